@@ -1,0 +1,69 @@
+#include "geometry/points/Point2D.h"
+
+#include "platform/numbers/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// The angle conversion keeps the nine-decimal pi that stored angles were computed with.
+constexpr double kDegreesPi = 3.141592654;
+
+} // namespace
+
+double CPoint2D::Distance(const CPoint2D& other) const
+{
+    const double dx = x - other.x;
+    const double dy = y - other.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+CPoint2D CPoint2D::Rotate(double angle) const
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {x * c - y * s, x * s + y * c};
+}
+
+IntPoint CPoint2D::GetPoint() const
+{
+    return {RoundToInt(x), RoundToInt(y)};
+}
+
+void Vector2::Rotate(double angle)
+{
+    *this = RotatedCopy(angle);
+}
+
+Vector2 Vector2::RotatedCopy(double angle) const
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {x * c - y * s, x * s + y * c};
+}
+
+double Vector2::AngleTo(const Vector2& other) const
+{
+    const double lengths = std::sqrt(x * x + y * y) * std::sqrt(other.x * other.x + other.y * other.y);
+    const double cosine = std::clamp((x * other.x + y * other.y) / lengths, -1.0, 1.0);
+    return std::acos(cosine);
+}
+
+double Vector2::AngleDegrees(Vector2 other) const
+{
+    return AngleTo(other) * 180.0 / kDegreesPi;
+}
+
+Vector2 Vector2::ProjectVector(const Vector2& onto) const
+{
+    const double squared = onto.x * onto.x + onto.y * onto.y;
+    if (squared == 0.0)
+        return {};
+    const double factor = (x * onto.x + y * onto.y) / squared;
+    return {onto.x * factor, onto.y * factor};
+}
+
+} // namespace corvantia

@@ -1,0 +1,78 @@
+#include "geometry/points/PointKinds.h"
+#include "geometry/points/VectorMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace corvantia;
+
+TEST(Points, PackedWordGivesUnsignedHalves)
+{
+    const CPoint2D p(std::uint32_t{0xFFFF0001u});
+    EXPECT_EQ(p, CPoint2D(1, 65535));
+}
+
+TEST(Points, WholeUnitsRoundHalfUp)
+{
+    EXPECT_EQ(CPoint2D(2.5, -2.5).GetPoint(), (IntPoint{3, -2}));
+    EXPECT_EQ(CPoint2D(-2.7, 1.49).GetPoint(), (IntPoint{-3, 1}));
+}
+
+TEST(Points, ArithmeticAndRotation)
+{
+    CPoint2D a(1, 2);
+    EXPECT_EQ(a.Offset({3, 4}), CPoint2D(4, 6));
+    EXPECT_EQ(a, CPoint2D(4, 6));
+    EXPECT_EQ(2.0 * a, CPoint2D(8, 12));
+    EXPECT_DOUBLE_EQ(CPoint2D(0, 0).Distance({3, 4}), 5.0);
+    const CPoint2D turned = CPoint2D(1, 0).Rotate(std::numbers::pi / 2);
+    EXPECT_NEAR(turned.x, 0.0, 1e-15);
+    EXPECT_NEAR(turned.y, 1.0, 1e-15);
+}
+
+TEST(Points, ZeroVectorsAreLeftAlone)
+{
+    CPoint2D zero;
+    EXPECT_EQ(NormalizeVector(zero), CPoint2D());
+    EXPECT_EQ(ScaleToLength(zero, 5.0), CPoint2D());
+    CPoint2D v(3, 4);
+    EXPECT_EQ(ScaleToLength(v, 10.0), CPoint2D(6, 8));
+    EXPECT_EQ(ProjectVector({1, 1}, {0, 0}), CPoint2D());
+}
+
+TEST(Points, NearestPointOfSegment)
+{
+    struct Case {
+        CPoint2D p;
+        CPoint2D nearest;
+        double distance;
+    };
+    const CPoint2D a(0, 0), b(10, 0);
+    for (const Case& c :
+        {Case{{15, 3}, b, std::hypot(5, 3)}, Case{{-4, 3}, a, 5.0}, Case{{0, 7}, a, 7.0}, Case{{4, -2}, {4, 0}, 2.0}}) {
+        CPoint2D nearest;
+        EXPECT_DOUBLE_EQ(PointToSegmentDistance(a, b, c.p, nearest), c.distance);
+        EXPECT_EQ(nearest, c.nearest);
+    }
+    CPoint2D nearest;
+    EXPECT_DOUBLE_EQ(PointToSegmentDistance(a, a, {3, 4}, nearest), 5.0);
+    EXPECT_EQ(nearest, a);
+}
+
+TEST(Points, AnglesOfParallelAndOppositeVectorsAreExact)
+{
+    const Vector2 u(0.1, 0.7);
+    EXPECT_EQ(u.AngleTo(Vector2(0.3, 2.1)), 0.0);
+    EXPECT_EQ(u.AngleTo(Vector2(-0.3, -2.1)), std::numbers::pi);
+    EXPECT_DOUBLE_EQ(Vector2(1, 0).AngleDegrees(Vector2(0, 1)), 90.0 * std::numbers::pi / 3.141592654);
+}
+
+TEST(Points, CornerGroup)
+{
+    EXPECT_EQ(IsPointKindGroupA(3), 0);
+    EXPECT_EQ(IsPointKindGroupA(46), 0);
+    EXPECT_EQ(IsPointKindGroupA(30), 30);
+    EXPECT_EQ(IsPointKindGroupA(0x10000 + 52), 52);
+}
