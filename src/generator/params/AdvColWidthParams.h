@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+
+namespace corvantia {
+
+class CParamStream;
+
+/// The advanced column-width table: for thirteen column widths, the X and Y width percentages (factors A and
+/// B) and the X and Y width amounts (factors C and D) that a width change applies to a column of that width.
+class CAdvColWidthParams {
+public:
+    static constexpr int kSchema = 2;
+    static constexpr int kRowCount = 13;
+    static constexpr int kDownLevelCount = 7;
+    static constexpr int kNotInFormat = 0xFFFF;
+
+    /// Link bits of `m_nLinkFlags`: a set bit keeps the second column of a pair apart from the first.
+    static constexpr int kPercentYApart = 0x01;
+    static constexpr int kAmountYApart = 0x02;
+
+    struct Row {
+        double width = 0.0;
+        double percentX = 100.0; ///< factor A
+        double percentY = 100.0; ///< factor B
+        double amountX = 0.0; ///< factor C
+        double amountY = 0.0; ///< factor D
+    };
+
+    CAdvColWidthParams();
+
+    void Serialize(CParamStream& stream, int schema);
+    static int DownLevelSchema(int downLevelIndex);
+
+    /// True when factor B equals factor A in every row while the two are linked.
+    bool PercentsLinked() const;
+    /// True when factor D equals factor C in every row while the two are linked.
+    bool AmountsLinked() const;
+    void SetLinks(bool linkPercents, bool linkAmounts);
+
+    /// Fills the table with the built-in preset of the kind (1 and 300 share one, 2 and 400 another, 3 a third,
+    /// any other kind the general one).
+    void SetPreset(int kind);
+
+    int m_nPreset = 0;
+    int m_nLinkFlags = 0;
+    double m_dAdvValue = 0.0;
+    std::array<Row, kRowCount> m_widthTable;
+};
+
+} // namespace corvantia
