@@ -1,0 +1,96 @@
+#include "platform/host/Prompts.h"
+
+#include <atomic>
+
+namespace corvantia {
+
+namespace {
+
+std::atomic<Prompts*> g_prompts{nullptr};
+
+Prompts& DefaultPrompts()
+{
+    static RecordingPrompts prompts;
+    return prompts;
+}
+
+constexpr PromptAnswer kOk[] = {PromptAnswer::Ok};
+constexpr PromptAnswer kOkCancel[] = {PromptAnswer::Ok, PromptAnswer::Cancel};
+constexpr PromptAnswer kYesNo[] = {PromptAnswer::Yes, PromptAnswer::No};
+constexpr PromptAnswer kYesNoCancel[] = {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Cancel};
+constexpr PromptAnswer kRetryCancel[] = {PromptAnswer::Retry, PromptAnswer::Cancel};
+constexpr PromptAnswer kAbortRetryIgnore[] = {PromptAnswer::Abort, PromptAnswer::Retry, PromptAnswer::Ignore};
+
+template <std::size_t N> PromptAnswer Pick(const PromptAnswer (&answers)[N], int index)
+{
+    return answers[index >= 0 && static_cast<std::size_t>(index) < N ? index : 0];
+}
+
+} // namespace
+
+PromptAnswer DefaultAnswer(const PromptMessage& message)
+{
+    switch (message.buttons) {
+    case PromptButtons::Ok:
+        return Pick(kOk, message.defaultButton);
+    case PromptButtons::OkCancel:
+        return Pick(kOkCancel, message.defaultButton);
+    case PromptButtons::YesNo:
+        return Pick(kYesNo, message.defaultButton);
+    case PromptButtons::YesNoCancel:
+        return Pick(kYesNoCancel, message.defaultButton);
+    case PromptButtons::RetryCancel:
+        return Pick(kRetryCancel, message.defaultButton);
+    case PromptButtons::AbortRetryIgnore:
+        return Pick(kAbortRetryIgnore, message.defaultButton);
+    }
+    return PromptAnswer::Ok;
+}
+
+PromptAnswer RecordingPrompts::Ask(const PromptMessage& message)
+{
+    m_messages.push_back(message);
+    return DefaultAnswer(message);
+}
+
+int RecordingPrompts::Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex)
+{
+    m_messages.push_back(PromptMessage{question, PromptButtons::OkCancel, PromptIcon::Question, 0, {}});
+    if (options.empty())
+        return -1;
+    return defaultIndex >= 0 && static_cast<std::size_t>(defaultIndex) < options.size() ? defaultIndex : 0;
+}
+
+void RecordingPrompts::BeginProgress(const std::string& title)
+{
+    m_inProgress = true;
+}
+
+bool RecordingPrompts::Progress(long long done, long long total)
+{
+    return true;
+}
+
+void RecordingPrompts::EndProgress()
+{
+    m_inProgress = false;
+}
+
+void RecordingPrompts::Clear()
+{
+    m_messages.clear();
+    m_beeps = 0;
+}
+
+Prompts& CurrentPrompts()
+{
+    Prompts* prompts = g_prompts.load(std::memory_order_acquire);
+    return prompts ? *prompts : DefaultPrompts();
+}
+
+void SetCurrentPrompts(Prompts* prompts)
+{
+    g_prompts.store(prompts, std::memory_order_release);
+}
+
+} // namespace corvantia

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+/// The buttons that a message offers.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+/// How a message presents itself.
+enum class PromptIcon { None, Information, Warning, Error, Question };
+
+/// The user's answer to a message.
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+/// One message or question for the user.
+struct PromptMessage {
+    std::string text;
+    PromptButtons buttons = PromptButtons::Ok;
+    PromptIcon icon = PromptIcon::None;
+    /// Which button is the default, counted from the first button of the set (0, 1 or 2).
+    int defaultButton = 0;
+    std::string title;
+};
+
+/// The answer that a message gives when the user takes its default button.
+PromptAnswer DefaultAnswer(const PromptMessage& message);
+
+/// Everything the engine asks of the user while it works: messages and questions, a choice among options in the
+/// middle of a task, progress with a cancel button, the wait cursor and the warning beep. The program window
+/// implements it with dialogs; RecordingPrompts is the default without a window.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    /// Shows a message and returns the user's answer.
+    virtual PromptAnswer Ask(const PromptMessage& message) = 0;
+
+    /// Lets the user pick one of options; returns its index, or -1 when the user cancelled.
+    virtual int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) = 0;
+
+    /// A long task starts; it reports its steps until EndProgress.
+    virtual void BeginProgress(const std::string& title) = 0;
+
+    /// Reports done of total steps; false when the user asked to cancel.
+    virtual bool Progress(long long done, long long total) = 0;
+
+    virtual void EndProgress() = 0;
+
+    /// The wait cursor, shown while the count of begun waits is positive.
+    virtual void BeginWait() = 0;
+    virtual void EndWait() = 0;
+
+    /// The short warning sound for a refused input.
+    virtual void Beep() = 0;
+
+    /// A plain message with an OK button.
+    void Tell(const std::string& text, PromptIcon icon = PromptIcon::Information)
+    {
+        Ask(PromptMessage{text, PromptButtons::Ok, icon, 0, {}});
+    }
+};
+
+/// Answers every message with its default button and every choice with its default option, never cancels, and
+/// keeps what it was asked so that the caller (a tool, a test) can read it afterwards.
+class RecordingPrompts final : public Prompts {
+public:
+    PromptAnswer Ask(const PromptMessage& message) override;
+    int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) override;
+    void BeginProgress(const std::string& title) override;
+    bool Progress(long long done, long long total) override;
+    void EndProgress() override;
+    void BeginWait() override { ++m_waits; }
+    void EndWait() override { --m_waits; }
+    void Beep() override { ++m_beeps; }
+
+    /// Every message and question asked, in order (a choice is kept as a question message).
+    const std::vector<PromptMessage>& Messages() const { return m_messages; }
+    int BeepCount() const { return m_beeps; }
+    int WaitDepth() const { return m_waits; }
+    bool InProgress() const { return m_inProgress; }
+    void Clear();
+
+private:
+    std::vector<PromptMessage> m_messages;
+    int m_beeps = 0;
+    int m_waits = 0;
+    bool m_inProgress = false;
+};
+
+/// The prompts in force: a RecordingPrompts until a program installs its own.
+Prompts& CurrentPrompts();
+
+/// Installs prompts that the caller keeps alive; null brings back the recording default.
+void SetCurrentPrompts(Prompts* prompts);
+
+/// Shows the wait cursor for the life of the object.
+class WaitCursor {
+public:
+    WaitCursor() : m_prompts(CurrentPrompts()) { m_prompts.BeginWait(); }
+    ~WaitCursor() { m_prompts.EndWait(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Prompts& m_prompts;
+};
+
+} // namespace corvantia
