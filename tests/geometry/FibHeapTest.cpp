@@ -98,8 +98,8 @@ TEST(FibHeap, ExtractsInOrderAfterManyCascadingCuts)
             ASSERT_EQ(heap.DecreaseKey(node, KeyNode(lower)), 0);
             if (i % 100 == 0)
                 static_cast<KeyNode*>(heap.ExtractMin())->key = 1e9; // gone from the heap
-            inside.erase(std::remove_if(inside.begin(), inside.end(), [](KeyNode* n) { return n->IsDetached(); }),
-                inside.end());
+            inside.erase(
+                std::remove_if(inside.begin(), inside.end(), [](KeyNode* n) { return n->IsDetached(); }), inside.end());
         }
         std::vector<double> expected;
         for (KeyNode* node : inside)

@@ -81,7 +81,7 @@ void CFibHeap::UnionRing(CFibHeapNode* ring)
 
 void CFibHeap::Consolidate()
 {
-    std::array<CFibHeapNode*, kDegreeSlots> byDegree {};
+    std::array<CFibHeapNode*, kDegreeSlots> byDegree{};
     m_min->m_left->m_right = nullptr;
     m_min->m_left = nullptr;
     CFibHeapNode* walk = m_min;
