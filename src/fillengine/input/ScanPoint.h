@@ -15,13 +15,16 @@ public:
     CScanPoint() = default;
     CScanPoint(double px, double py) : CPoint2D(px, py) { }
 
+    /// Identity of the caller's point that this point stands for (the region engine's link); 0 when none.
     int userValue = 0;
     int kind = kInterior;
     int segment = kNoSegment; ///< input segment whose control points describe the curve the point lies on
-    int fourth = -1;
-    int fifth = 0;
-    int value = 0;
-    int seventh = 0;
+    int piece = -1; ///< piece number for the region engine's piece precedence; -1 when none
+    int aux = 0; ///< carried along unchanged into the boundary points the region engine makes
+    int value = 0; ///< the caller's tag
+    /// Set to kOffsetDone once a contour offset has moved the point.
+    int offsetDone = 0;
+    static constexpr int kOffsetDone = 1234;
 
     /// Position and all seven values of another point.
     void CopyValues(const CScanPoint& other)
@@ -29,10 +32,10 @@ public:
         userValue = other.userValue;
         kind = other.kind;
         segment = other.segment;
-        fourth = other.fourth;
-        fifth = other.fifth;
+        piece = other.piece;
+        aux = other.aux;
         value = other.value;
-        seventh = other.seventh;
+        offsetDone = other.offsetDone;
     }
 };
 
