@@ -1,0 +1,173 @@
+#include "fillengine/regions/scan/ScanOutlines.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+bool HasWidth(const ValuesStruct& v)
+{
+    return v.Left->CurrentX != v.Right->CurrentX;
+}
+
+bool AllOutlineEdges(const ValuesStruct& a, const ValuesStruct& b)
+{
+    return !a.Left->IsCut() && !a.Right->IsCut() && !b.Left->IsCut() && !b.Right->IsCut();
+}
+
+bool TouchesCutPoint(const ValuesStruct& v)
+{
+    return v.Left->IsCutPoint() || v.Right->IsCutPoint();
+}
+
+} // namespace
+
+CScanRegion* CScanOutlines::NewRegion()
+{
+    return m_regions.emplace_back(std::make_unique<CScanRegion>()).get();
+}
+
+bool CScanOutlines::LinkRegions(ValuesStruct& old, ValuesStruct& fresh)
+{
+    if (!fresh.Region)
+        fresh.Region = NewRegion();
+    if (!old.Region || !HasWidth(old) || !HasWidth(fresh))
+        return false;
+    old.Region->Successors.push_back(fresh.Region);
+    fresh.Region->Predecessors.push_back(old.Region);
+    return true;
+}
+
+bool CScanOutlines::MaySkipLeftPoints(const ValuesStruct& old, const ValuesStruct& fresh, bool linked) const
+{
+    // A region that simply goes on from the one below along an unchanged left side does not repeat the shared
+    // point. Without a link the region below is closed here and needs the point itself.
+    return linked && !FullBoundaries && fresh.Left == old.Left && old.Region->Successors.size() <= 1
+        && fresh.Region->Predecessors.size() < 2;
+}
+
+void CScanOutlines::MatchIntervals(Intervals& old, Intervals& fresh, bool secondPass)
+{
+    if (!secondPass && std::any_of(fresh.begin(), fresh.end(), TouchesCutPoint)) {
+        MatchThroughCutPoints(old, fresh);
+        return;
+    }
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i].Region = i < m_intervalRegions.size() ? m_intervalRegions[i] : nullptr;
+
+    std::size_t k = 0;
+    std::size_t j = 0;
+    bool oldMet = false; // old[k] has met a new interval that it goes on into
+    while (k < old.size() && j < fresh.size()) {
+        ValuesStruct& o = old[k];
+        ValuesStruct& n = fresh[j];
+        if (o.Left->CurrentX == n.Left->CurrentX && o.Right->CurrentX == n.Right->CurrentX) {
+            if (HasWidth(o) || AllOutlineEdges(o, n)) {
+                if (n.Left != o.Left)
+                    AppendLeftPoint({n.Left, n.Right, o.Region});
+                if (n.Right != o.Right)
+                    AppendRightPoint({n.Left, n.Right, o.Region});
+                if (!(n.Left == o.Right && n.Right == o.Left))
+                    n.Region = o.Region;
+            } else {
+                n.Region = NewRegion();
+                AppendLeftPoint(o);
+                AppendRightPoint(o);
+                AppendLeftPoint(n);
+                AppendRightPoint(n);
+            }
+            ++k;
+            ++j;
+            oldMet = false;
+            continue;
+        }
+
+        const int rightOrder = CompareEdges(o.Right, n.Right);
+        if (rightOrder == 0) {
+            const bool linked = LinkRegions(o, n);
+            AppendLeftPoint(n);
+            AppendLeftPoint(o);
+            if (!(linked && !FullBoundaries && n.Right == o.Right)) {
+                AppendRightPoint(n);
+                AppendRightPoint(o);
+            }
+            ++k;
+            ++j;
+            oldMet = false;
+            continue;
+        }
+
+        // The old interval ends first (rightOrder 1), or the new one does (-1).
+        const bool overlap = rightOrder == 1 ? CompareEdges(n.Left, o.Right) == 1 : CompareEdges(o.Left, n.Right) == 1;
+        bool skipLeft = false;
+        if (overlap) {
+            const bool linked = LinkRegions(o, n);
+            skipLeft = MaySkipLeftPoints(o, n, linked);
+            if (!skipLeft)
+                AppendLeftPoint(n);
+        } else if (FullBoundaries) {
+            AppendLeftPoint(n);
+        }
+        if (!skipLeft)
+            AppendLeftPoint(o);
+        AppendRightPoint(n);
+        AppendRightPoint(o);
+        if (rightOrder == 1) {
+            ++k;
+            oldMet = false;
+        } else {
+            ++j;
+            oldMet = oldMet || overlap;
+        }
+    }
+
+    // Old intervals that nothing continues end on this line and close their regions here.
+    for (k += oldMet ? 1 : 0; k < old.size(); ++k) {
+        AppendLeftPoint(old[k]);
+        AppendRightPoint(old[k]);
+    }
+
+    m_intervalRegions.clear();
+    for (ValuesStruct& n : fresh) {
+        if (!n.Region) {
+            n.Region = NewRegion();
+            AppendLeftPoint(n);
+            AppendRightPoint(n);
+        }
+        m_intervalRegions.push_back(n.Region);
+    }
+}
+
+void CScanOutlines::MatchThroughCutPoints(Intervals& old, Intervals& fresh)
+{
+    auto bothCutPoints = [](const ValuesStruct& v) { return v.Left->IsCutPoint() && v.Right->IsCutPoint(); };
+
+    Intervals beside;
+    for (const ValuesStruct& v : fresh)
+        if (!(TouchesCutPoint(v) && (bothCutPoints(v) || !HasWidth(v))))
+            beside.push_back(v);
+
+    Intervals joined;
+    bool previousCopied = false;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const ValuesStruct& v = fresh[i];
+        if (!TouchesCutPoint(v)) {
+            joined.push_back(v);
+            previousCopied = true;
+            continue;
+        }
+        const bool joinable = bothCutPoints(v) && !previousCopied && i > 0 && i + 1 < fresh.size();
+        previousCopied = false;
+        if (joinable) {
+            joined.push_back({fresh[i - 1].Left, fresh[i + 1].Right, nullptr});
+            ++i;
+        }
+    }
+
+    MatchIntervals(old, beside, true);
+    MatchIntervals(beside, joined, true);
+    fresh = joined;
+}
+
+} // namespace corvantia

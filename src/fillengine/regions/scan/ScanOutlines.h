@@ -1,0 +1,150 @@
+#pragma once
+
+#include "fillengine/regions/scan/ScanTypes.h"
+
+#include <deque>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+/// A closed contour of engine points; contour 0 of a shape is its outer contour, the others its holes.
+using ScanContour = std::vector<CScanPoint*>;
+using ScanShape = std::vector<ScanContour>;
+
+/// The scan-line engine: outlines given in the row frame are split into y-monotone chains and swept upward
+/// into regions bounded by one chain on each side. The engine owns every point, edge and region it makes.
+class CScanOutlines {
+public:
+    /// Modes of AddPoint.
+    enum PointMode { kAdd = 0, kMoveEnd = 1, kMarkPiece = 2 };
+    static constexpr int kEvenOdd = 1;
+    /// Identities the engine hands out count up from here, apart from the keys callers use.
+    static constexpr ScanLink kFirstSelfLink = std::numeric_limits<int>::min();
+
+    CScanOutlines();
+    ~CScanOutlines();
+    CScanOutlines(const CScanOutlines&) = delete;
+    CScanOutlines& operator=(const CScanOutlines&) = delete;
+
+    void BeginObject(int classId, int fillRule);
+    void EndObject();
+    void BeginOutline();
+    void AddPoint(int mode, ScanLink link, int kind, int source, int piece, int tag, double x, double y);
+    void EndOutline(bool closed);
+    /// Attaches the open polylines of `cuts` as cut lines; `cuts` keeps them and must outlive the evaluation.
+    void AppendCutOutlines(CScanOutlines& cuts);
+    /// Sweeps everything into the regions of one class.
+    void Evaluate(int classId);
+    /// Appends one shape per connected group of regions; a non-zero offset moves the region sides along x
+    /// (negative inward).
+    void GetRegionOutlines(std::vector<ScanShape>& shapes, double offset);
+
+    const std::vector<std::unique_ptr<CScanRegion>>& Regions() const { return m_regions; }
+    const std::vector<CScanOutline>& Outlines() const { return m_outlines; }
+    const std::vector<SpliceConnect>& SpliceConnections() const { return m_spliceConnections; }
+    double LowestY() const { return m_lowestY; }
+    double HighestY() const { return m_highestY; }
+    int ObjectCount() const { return m_objectCount; }
+    /// A fresh identity for a point that links to itself.
+    ScanLink NewSelfLink() { return m_nextSelfLink++; }
+
+    int Clean = 1;
+    int FillClass = 0;
+    int BasePiece = 0;
+    std::vector<std::vector<int>> PieceMatrix;
+    bool FullBoundaries = false;
+    bool KeepActiveOrder = false;
+
+private:
+    using Intervals = std::vector<ValuesStruct>;
+
+    CScanPoint* NewPoint(double x, double y);
+    CScanPoint* CopyPoint(const CScanPoint& from);
+    CScanOutline& CurrentOutline();
+    CScanEdge& AppendEdge(CScanOutline& outline);
+    void MoveEdgeEnd(CScanEdge& edge, double y);
+    void RemoveCurrentOutline();
+    void CloseOutline(CScanOutline& outline);
+    void FinishOpenLine(CScanOutline& outline);
+    void BuildEdgeTable();
+
+    // The sweep, in ScanSweep.cpp and ScanIntervals.cpp.
+    void Sweep();
+    int CompareEdges(const CScanEdge* a, const CScanEdge* b) const;
+    int EdgePieceAgainst(const CScanEdge& a, const CScanEdge& b) const;
+    bool GoesBefore(const CScanEdge* later, const CScanEdge* earlier) const;
+    bool OnEventLine(const CScanEdge& edge) const;
+    bool IsInside(const std::vector<int>& counts) const;
+    void BuildIntervals(Intervals& out, bool withRegions, bool maySort);
+    void SortIntervals(Intervals& intervals, bool rebuild);
+    /// Where two neighbours differ in piece, moves every later item whose piece is grouped with the first
+    /// (matrix entry 2) directly behind it.
+    template <class Item, class PieceOf> void GroupByPiece(std::vector<Item>& items, PieceOf pieceOf) const
+    {
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+            const int piece = pieceOf(items[i]);
+            if (piece == pieceOf(items[i + 1]))
+                continue;
+            std::size_t insertAt = i + 1;
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                const int other = pieceOf(items[j]);
+                if (piece < BasePiece || other < BasePiece || PieceEntry(other, piece) != 2)
+                    continue;
+                Item moved = items[j];
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));
+                items.insert(items.begin() + static_cast<std::ptrdiff_t>(insertAt), moved);
+                ++insertAt;
+            }
+        }
+    }
+    int PieceEntry(int a, int b) const;
+    void SortActiveList();
+    void ResolveCrossings(Intervals& old);
+    void AppendLeftPoint(const ValuesStruct& interval);
+    void AppendRightPoint(const ValuesStruct& interval);
+    void AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge);
+    void ShareLinks();
+    void ActivateEdges(Intervals& out);
+    bool ActiveListOutOfOrder() const;
+    bool NextEvent();
+    void MatchIntervals(Intervals& old, Intervals& fresh, bool secondPass);
+    void MatchThroughCutPoints(Intervals& old, Intervals& fresh);
+    /// Gives the new interval a region when it has none and links it to the old one; true when linked.
+    bool LinkRegions(ValuesStruct& old, ValuesStruct& fresh);
+    bool MaySkipLeftPoints(const ValuesStruct& old, const ValuesStruct& fresh, bool linked) const;
+    CScanRegion* NewRegion();
+
+    // Contours, in ScanContours.cpp.
+    void AppendChainPoint(ScanContour& contour, CScanRegion& region, CScanPoint* point, bool leftChain);
+    void Trace(CScanRegion* region, bool up, ScanContour& contour);
+
+    std::deque<CScanPoint> m_points;
+    std::vector<CScanOutline> m_outlines;
+    std::vector<CScanEdge*> m_edgeTable;
+    std::vector<CScanEdge*> m_active;
+    std::size_t m_nextEdge = 0;
+    CPoint2D m_event;
+    std::vector<SpliceConnect> m_spliceConnections;
+    std::vector<std::unique_ptr<CScanRegion>> m_regions;
+    std::vector<CScanRegion*> m_intervalRegions;
+    std::vector<AppendStruct> m_appended;
+
+    CScanPoint m_current;
+    CScanPoint m_outlineFirst;
+    bool m_levelPending = false;
+    double m_lowestY = std::numeric_limits<double>::max();
+    double m_highestY = -std::numeric_limits<double>::max();
+
+    std::vector<int> m_objectRules;
+    std::vector<int> m_objectClasses;
+    int m_objectCount = 0;
+    int m_pendingClass = 0;
+    int m_pendingRule = kEvenOdd;
+
+    double m_contourOffset = 0.0;
+    ScanLink m_nextSelfLink = kFirstSelfLink;
+};
+
+} // namespace corvantia

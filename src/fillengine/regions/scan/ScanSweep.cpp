@@ -1,0 +1,384 @@
+#include "fillengine/regions/scan/ScanOutlines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+/// Two sweep positions closer than this are the same place; the directions then decide.
+constexpr double kSameX = 1e-10;
+/// Segments whose determinant is smaller than this are parallel and do not cross.
+constexpr double kParallel = 0.0001;
+
+int CurrentIndex(const CScanEdge& edge)
+{
+    return edge.Current < 0 ? 0 : edge.Current;
+}
+
+} // namespace
+
+bool CScanOutlines::OnEventLine(const CScanEdge& edge) const
+{
+    return edge.CurrentPoint().y == m_event.y;
+}
+
+int CScanOutlines::PieceEntry(int a, int b) const
+{
+    const int row = a - BasePiece;
+    const int column = b - BasePiece;
+    if (row < 0 || row >= static_cast<int>(PieceMatrix.size()))
+        throw std::out_of_range("piece matrix row");
+    const auto& entries = PieceMatrix[static_cast<std::size_t>(row)];
+    if (column < 0 || column >= static_cast<int>(entries.size()))
+        throw std::out_of_range("piece matrix column");
+    return entries[static_cast<std::size_t>(column)];
+}
+
+int CScanOutlines::EdgePieceAgainst(const CScanEdge& a, const CScanEdge& b) const
+{
+    if (a.Current > 0 && OnEventLine(a) && b.End.y == m_event.y)
+        return a.PointAt(a.Current - 1).piece;
+    return a.Piece;
+}
+
+int CScanOutlines::CompareEdges(const CScanEdge* a, const CScanEdge* b) const
+{
+    if (!a)
+        return 0;
+    if (!PieceMatrix.empty()) {
+        const int pa = EdgePieceAgainst(*a, *b);
+        const int pb = EdgePieceAgainst(*b, *a);
+        if (pa >= BasePiece && pb >= BasePiece) {
+            if (PieceEntry(pa, pb) != 0)
+                return 1;
+            if (PieceEntry(pb, pa) != 0)
+                return -1;
+        }
+    }
+    if (std::abs(a->CurrentX - b->CurrentX) < kSameX)
+        return 0;
+    return a->CurrentX < b->CurrentX ? 1 : -1;
+}
+
+bool CScanOutlines::GoesBefore(const CScanEdge* later, const CScanEdge* earlier) const
+{
+    const int order = CompareEdges(earlier, later);
+    if (order != 0)
+        return order == -1;
+    return CompareDirections(*earlier, CurrentIndex(*earlier), *later, CurrentIndex(*later)) > 0.0;
+}
+
+bool CScanOutlines::IsInside(const std::vector<int>& counts) const
+{
+    for (int object = static_cast<int>(counts.size()) - 1; object >= 0; --object) {
+        if (counts[static_cast<std::size_t>(object)] != 0)
+            return m_objectClasses[static_cast<std::size_t>(object)] == FillClass;
+    }
+    return false;
+}
+
+void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySort)
+{
+    bool resortDue = false;
+    for (CScanEdge* edge : m_active) {
+        const int piece = edge->Piece;
+        edge->AdvanceTo(m_event.y);
+        if ((edge->Piece != piece && edge->Current > 0) || (edge->Piece > 0 && edge->Start.y == m_event.y))
+            resortDue = true;
+    }
+    if (resortDue && maySort)
+        SortIntervals(out, withRegions);
+
+    std::vector<int> counts(static_cast<std::size_t>(m_objectCount), 0);
+    std::vector<CScanEdge*> bounds;
+    for (CScanEdge* edge : m_active) {
+        if (edge->IsCut()) {
+            bounds.push_back(edge);
+            bounds.push_back(edge);
+            continue;
+        }
+        if (edge->Object < 0 || edge->Object >= m_objectCount)
+            throw std::out_of_range("scan edge object");
+        const bool before = IsInside(counts);
+        int& count = counts[static_cast<std::size_t>(edge->Object)];
+        if (m_objectRules[static_cast<std::size_t>(edge->Object)] == kEvenOdd)
+            count = count == 0 ? 1 : 0;
+        else
+            count += edge->Reversed ? -1 : 1;
+        if (IsInside(counts) == before)
+            Clean = 0;
+        else
+            bounds.push_back(edge);
+    }
+
+    out.clear();
+    std::size_t nextRegion = 0;
+    for (std::size_t i = 0; i + 1 < bounds.size(); i += 2) {
+        ValuesStruct interval{bounds[i], bounds[i + 1], nullptr};
+        if (withRegions && nextRegion < m_intervalRegions.size())
+            interval.Region = m_intervalRegions[nextRegion++];
+        out.push_back(interval);
+    }
+}
+
+void CScanOutlines::SortIntervals(Intervals& intervals, bool rebuild)
+{
+    bool moved = false;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        for (std::size_t j = i + 1; j < intervals.size(); ++j) {
+            if (GoesBefore(intervals[j].Left, intervals[i].Left)) {
+                std::swap(intervals[i], intervals[j]);
+                moved = true;
+            }
+        }
+    }
+    if (moved && rebuild) {
+        m_intervalRegions.clear();
+        if (!PieceMatrix.empty())
+            GroupByPiece(intervals, [](const ValuesStruct& v) { return v.Left->Piece; });
+        for (const ValuesStruct& interval : intervals)
+            if (interval.Region)
+                m_intervalRegions.push_back(interval.Region);
+    }
+    SortActiveList();
+    if (!PieceMatrix.empty())
+        GroupByPiece(m_active, [](const CScanEdge* e) { return e->Piece; });
+}
+
+void CScanOutlines::SortActiveList()
+{
+    for (std::size_t i = 0; i < m_active.size(); ++i)
+        for (std::size_t j = i + 1; j < m_active.size(); ++j)
+            if (GoesBefore(m_active[j], m_active[i]))
+                std::swap(m_active[i], m_active[j]);
+}
+
+namespace {
+
+/// The stretch of an edge from its last point below the event line up to the line.
+struct SweptSegment {
+    CPoint2D from;
+    CPoint2D to;
+};
+
+SweptSegment SweptPart(const CScanEdge& edge, double eventY)
+{
+    int index = CurrentIndex(edge);
+    if (index > 0 && edge.PointAt(index).y == eventY)
+        --index;
+    return {edge.PointAt(index), CPoint2D(edge.CurrentX, eventY)};
+}
+
+/// Position along a where it meets b, or the largest double for parallel segments.
+double CrossingParameter(const SweptSegment& a, const SweptSegment& b)
+{
+    const CPoint2D s1 = a.from, s2 = a.to, t1 = b.from, t2 = b.to;
+    const double d = (s2.y - s1.y) * (t1.x - t2.x) - (t2.y - t1.y) * (s1.x - s2.x);
+    if (std::abs(d) < kParallel)
+        return std::numeric_limits<double>::max();
+    return ((s1.y - t1.y) * (t2.x - t1.x) - (t2.y - t1.y) * (s1.x - t1.x)) / d;
+}
+
+} // namespace
+
+void CScanOutlines::ResolveCrossings(Intervals& old)
+{
+    if (std::any_of(m_active.begin(), m_active.end(), [](const CScanEdge* e) { return e->Piece > 0; }))
+        return;
+    auto outOfOrder = [this](std::size_t i) { return CompareEdges(m_active[i - 1], m_active[i]) == -1; };
+    bool any = false;
+    for (std::size_t i = 1; i < m_active.size() && !any; ++i)
+        any = outOfOrder(i);
+    if (!any)
+        return;
+    Clean = 0;
+
+    std::vector<IntersectPair> pairs;
+    double lowest = std::numeric_limits<double>::max();
+    for (std::size_t i = 1; i < m_active.size(); ++i) {
+        if (!outOfOrder(i))
+            continue;
+        CScanEdge* a = m_active[i];
+        const SweptSegment sa = SweptPart(*a, m_event.y);
+        for (std::size_t k = 0; k < i; ++k) {
+            CScanEdge* b = m_active[k];
+            if (CompareEdges(b, a) != -1)
+                continue;
+            const double t = std::clamp(CrossingParameter(sa, SweptPart(*b, m_event.y)), 0.0, 1.0);
+            const CPoint2D at = sa.from + (sa.to - sa.from) * t;
+            pairs.push_back({b, a, at, b->CurrentPoint().piece, -1});
+            lowest = std::min(lowest, at.y);
+        }
+    }
+
+    bool resolved = false;
+    for (const IntersectPair& pair : pairs) {
+        if (pair.At.y != lowest)
+            continue;
+        CScanPoint* crossing = NewPoint(pair.At.x, pair.At.y);
+        crossing->kind = kScanVertex;
+        crossing->userValue = NewSelfLink();
+        crossing->piece = pair.Piece;
+        crossing->segment = -1;
+        CScanPoint* twin = CopyPoint(*crossing);
+        const bool first = pair.First->SplitAt(crossing);
+        const bool second = pair.Second->SplitAt(twin);
+        if (first || second) {
+            if (pair.At.y != m_event.y)
+                m_event = pair.At;
+            resolved = true;
+        }
+    }
+    if (resolved) {
+        BuildIntervals(old, true, false);
+        return;
+    }
+    if (!KeepActiveOrder) {
+        SortActiveList();
+        BuildIntervals(old, true, false);
+    }
+}
+
+void CScanOutlines::AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge)
+{
+    if (!region || (!chain.empty() && chain.back()->y == m_event.y))
+        return;
+    if (OnEventLine(edge)) {
+        chain.push_back(&edge.CurrentPoint());
+        return;
+    }
+    const CScanPoint& current = edge.CurrentPoint();
+    CScanPoint* p = NewPoint(edge.CurrentX, m_event.y);
+    p->value = edge.Tag;
+    p->segment = edge.Source;
+    p->piece = current.piece;
+    p->aux = current.aux;
+    chain.push_back(p);
+}
+
+void CScanOutlines::AppendLeftPoint(const ValuesStruct& interval)
+{
+    if (interval.Region)
+        AppendBoundaryPoint(interval.Region, interval.Region->Left, *interval.Left);
+}
+
+void CScanOutlines::AppendRightPoint(const ValuesStruct& interval)
+{
+    if (interval.Region)
+        AppendBoundaryPoint(interval.Region, interval.Region->Right, *interval.Right);
+}
+
+void CScanOutlines::ShareLinks()
+{
+    std::vector<CScanPoint*> vertices;
+    for (CScanEdge* edge : m_active)
+        if (OnEventLine(*edge))
+            vertices.push_back(&edge->CurrentPoint());
+    for (std::size_t i = m_nextEdge; i < m_edgeTable.size() && m_edgeTable[i]->Start.y == m_event.y; ++i)
+        vertices.push_back(m_edgeTable[i]->Points.front());
+
+    std::vector<ScanLink> handled;
+    for (CScanPoint* vertex : vertices) {
+        const ScanLink link = vertex->userValue;
+        if (link == kNoLink || std::find(handled.begin(), handled.end(), link) != handled.end())
+            continue;
+        handled.push_back(link);
+        for (CScanEdge* edge : m_active) {
+            CScanPoint& p = edge->CurrentPoint();
+            if (OnEventLine(*edge) && p.x == vertex->x && p.y == vertex->y)
+                p.userValue = link;
+        }
+        for (std::size_t i = m_nextEdge; i < m_edgeTable.size(); ++i) {
+            CScanEdge* edge = m_edgeTable[i];
+            if (edge->Start.y != m_event.y || edge->Start.x > vertex->x)
+                break;
+            if (edge->Start.x == vertex->x)
+                edge->Points.front()->userValue = link;
+        }
+    }
+}
+
+bool CScanOutlines::ActiveListOutOfOrder() const
+{
+    for (std::size_t i = 1; i < m_active.size(); ++i)
+        if (GoesBefore(m_active[i], m_active[i - 1]))
+            return true;
+    return false;
+}
+
+void CScanOutlines::ActivateEdges(Intervals& out)
+{
+    ShareLinks();
+    std::erase_if(m_active, [this](const CScanEdge* e) { return e->End.y <= m_event.y; });
+    while (m_nextEdge < m_edgeTable.size() && m_edgeTable[m_nextEdge]->Start.y <= m_event.y) {
+        CScanEdge* edge = m_edgeTable[m_nextEdge++];
+        edge->CurrentX = edge->Start.x;
+        edge->AdvanceTo(edge->Start.y);
+        auto at
+            = std::find_if(m_active.begin(), m_active.end(), [&](const CScanEdge* e) { return GoesBefore(edge, e); });
+        m_active.insert(at, edge);
+    }
+    BuildIntervals(out, false, true);
+    if (ActiveListOutOfOrder()) {
+        Clean = 0;
+        SortActiveList();
+        BuildIntervals(out, false, true);
+    }
+}
+
+bool CScanOutlines::NextEvent()
+{
+    std::erase_if(m_active, [this](const CScanEdge* e) { return e->End.y == m_event.y; });
+    bool found = false;
+    CPoint2D candidate;
+    if (m_nextEdge < m_edgeTable.size()) {
+        candidate = m_edgeTable[m_nextEdge]->Start;
+        found = true;
+    }
+    for (CScanEdge* edge : m_active) {
+        if (edge->Points.size() < 2)
+            continue;
+        if (edge->Current >= edge->LastIndex())
+            edge->Current = edge->LastIndex() - 1;
+        const CScanPoint& next = edge->PointAt(CurrentIndex(*edge) + 1);
+        if (!found || next.y < candidate.y || (next.y == candidate.y && next.x < candidate.x)) {
+            candidate = next;
+            found = true;
+        }
+    }
+    if (found)
+        m_event = candidate;
+    return found;
+}
+
+void CScanOutlines::Sweep()
+{
+    if (m_edgeTable.empty())
+        return;
+    m_nextEdge = 0;
+    m_event = m_edgeTable.front()->Start;
+    Intervals old;
+    Intervals fresh;
+    do {
+        BuildIntervals(old, true, true);
+        ResolveCrossings(old);
+        for (const ValuesStruct& interval : old) {
+            if (OnEventLine(*interval.Left))
+                AppendLeftPoint(interval);
+            if (OnEventLine(*interval.Right))
+                AppendRightPoint(interval);
+        }
+        ActivateEdges(fresh);
+        MatchIntervals(old, fresh, false);
+        const bool more = NextEvent();
+        old = fresh;
+        if (!more)
+            break;
+    } while (true);
+}
+
+} // namespace corvantia

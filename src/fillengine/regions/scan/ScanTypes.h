@@ -1,0 +1,117 @@
+#pragma once
+
+#include "fillengine/input/ScanPoint.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "geometry/points/Point2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+/// Identity of the caller's point that a scan point stands for: the caller's own keys, or for points that link
+/// to themselves an identity the engine hands out. 0 means none.
+using ScanLink = int;
+inline constexpr ScanLink kNoLink = 0;
+
+/// Point kinds of the region engine.
+inline constexpr int kScanAlongLine = 0; ///< a midpoint, a curve point or a point made on the sweep line
+inline constexpr int kScanVertex = 2; ///< a vertex given by the caller, or a crossing point
+
+/// One y-monotone chain of an outline, and its state at the sweep line.
+struct CScanEdge {
+    static constexpr int kOutlineEdge = 0;
+    static constexpr int kCutEdge = -1;
+    static constexpr unsigned kFirstOpenEdge = 1;
+    static constexpr unsigned kLastOpenEdge = 2;
+
+    std::vector<CScanPoint*> Points;
+    CPoint2D Start;
+    CPoint2D End;
+    int Source = -1;
+    int Tag = 0;
+    bool Reversed = false;
+    int Current = -1;
+    double CurrentX = 0.0;
+    int Piece = -1;
+    double InvSlope = 0.0;
+    ScanLink Link = kNoLink;
+    int CutKind = kOutlineEdge;
+    unsigned OpenEnds = 0;
+    int Object = 0;
+
+    bool Ascends() const { return Start.y < End.y; }
+    bool Descends() const { return Start.y > End.y; }
+    bool IsCut() const { return CutKind == kCutEdge; }
+    /// A cut edge that has shrunk to one point, as a cut line lying on one event line leaves.
+    bool IsCutPoint() const { return IsCut() && Start == End; }
+    int LastIndex() const { return static_cast<int>(Points.size()) - 1; }
+    CScanPoint& PointAt(int index) const;
+    CScanPoint& CurrentPoint() const { return PointAt(Current < 0 ? 0 : Current); }
+
+    /// Reverses the point order so that the chain runs from its lowest to its highest point.
+    void Reverse();
+    /// Moves `Current` to the segment that holds y and refreshes the slope.
+    void LocateSegment(double y);
+    /// Brings x, piece, link, tag and source up to the line at y.
+    void AdvanceTo(double y);
+    /// Inserts p after the current point when p lies strictly above it; true when it did.
+    bool SplitAt(CScanPoint* p);
+};
+
+/// Angle difference of the segments of a and b that hold the given point indexes: negative when a leaves a
+/// common point further to the left than b.
+double CompareDirections(const CScanEdge& a, int indexA, const CScanEdge& b, int indexB);
+
+/// The edges of one outline, owned.
+struct CScanOutline {
+    std::vector<std::unique_ptr<CScanEdge>> Edges;
+};
+
+/// One piece of the decomposition: bounded by one chain on the left and one on the right.
+struct CScanRegion {
+    static constexpr unsigned kLeftTraced = 1;
+    static constexpr unsigned kRightTraced = 2;
+
+    int LeftBase = 0;
+    int RightBase = 0;
+    std::vector<double> LeftRows;
+    std::vector<double> RightRows;
+    std::vector<CScanPoint*> Left; ///< bottom to top
+    std::vector<CScanPoint*> Right; ///< bottom to top
+    std::vector<CScanRegion*> Successors;
+    std::vector<CScanRegion*> Predecessors;
+    unsigned Traced = 0;
+
+    /// The point of the left boundary at y, from the row table built on first use.
+    CPoint2D LeftXAt(double y);
+    /// The point of the right boundary at y.
+    CPoint2D RightXAt(double y);
+};
+
+/// One inside interval on the sweep line.
+struct ValuesStruct {
+    CScanEdge* Left = nullptr;
+    CScanEdge* Right = nullptr;
+    CScanRegion* Region = nullptr;
+};
+
+/// A crossing of two active edges found during the sweep.
+struct IntersectPair {
+    CScanEdge* First = nullptr;
+    CScanEdge* Second = nullptr;
+    CPoint2D At;
+    int Piece = -1;
+    int Source = -1;
+};
+
+class CScanOutlines;
+
+/// An engine whose open polylines cut this engine's regions.
+struct AppendStruct {
+    CScanOutlines* Outlines = nullptr;
+    int CutKind = CScanEdge::kCutEdge;
+};
+
+} // namespace corvantia

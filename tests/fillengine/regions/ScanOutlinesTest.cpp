@@ -1,0 +1,386 @@
+#include "fillengine/regions/scan/ScanOutlines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+using Polygon = std::vector<CPoint2D>;
+
+void AddOutline(CScanOutlines& engine, const Polygon& points, bool closed = true)
+{
+    engine.BeginOutline();
+    for (const CPoint2D& p : points)
+        engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+    engine.EndOutline(closed);
+}
+
+void AddObject(CScanOutlines& engine, const std::vector<Polygon>& outlines, int classId = 0, int rule = 1)
+{
+    engine.BeginObject(classId, rule);
+    for (const Polygon& outline : outlines)
+        AddOutline(engine, outline);
+    engine.EndObject();
+}
+
+Polygon Square(double x0, double y0, double size)
+{
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+Polygon Chain(const std::vector<CScanPoint*>& points)
+{
+    Polygon result;
+    for (const CScanPoint* p : points)
+        result.push_back(*p);
+    return result;
+}
+
+std::vector<Polygon> EdgesOf(const CScanOutlines& engine, std::size_t outline = 0)
+{
+    std::vector<Polygon> edges;
+    for (const auto& edge : engine.Outlines().at(outline).Edges)
+        edges.push_back(Chain(edge->Points));
+    return edges;
+}
+
+double RegionArea(const std::vector<ScanShape>& shapes)
+{
+    double area = 0.0;
+    for (const ScanShape& shape : shapes)
+        for (const ScanContour& contour : shape)
+            for (std::size_t i = 0; i < contour.size(); ++i) {
+                const CScanPoint& a = *contour[i];
+                const CScanPoint& b = *contour[(i + 1) % contour.size()];
+                area += (b.x - a.x) * (b.y + a.y) / 2.0;
+            }
+    return area;
+}
+
+} // namespace
+
+TEST(ScanOutlines, SplitsOutlinesIntoMonotoneChainsWithoutLevelRuns)
+{
+    CScanOutlines rectangle;
+    AddOutline(rectangle, {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+    EXPECT_EQ(EdgesOf(rectangle), (std::vector<Polygon>{{{10, 0}, {10, 5}}, {{0, 5}, {0, 0}}}));
+
+    CScanOutlines diamond;
+    AddOutline(diamond, {{10, 5}, {5, 10}, {0, 5}, {5, 0}});
+    EXPECT_EQ(EdgesOf(diamond), (std::vector<Polygon>{{{5, 10}, {0, 5}, {5, 0}}, {{5, 0}, {10, 5}, {5, 10}}}));
+
+    CScanOutlines riser;
+    AddOutline(riser, {{0, 0}, {10, 0}, {10, 4}, {12, 4}, {12, 8}, {0, 8}});
+    EXPECT_EQ(EdgesOf(riser), (std::vector<Polygon>{{{10, 0}, {10, 4}}, {{12, 4}, {12, 8}}, {{0, 8}, {0, 0}}}));
+}
+
+TEST(ScanOutlines, DropsOutlinesWithoutHeight)
+{
+    CScanOutlines engine;
+    AddOutline(engine, {{0, 3}, {5, 3}, {9, 3}});
+    AddOutline(engine, {});
+    EXPECT_TRUE(engine.Outlines().empty());
+    engine.Evaluate(0);
+    EXPECT_TRUE(engine.Regions().empty());
+}
+
+TEST(ScanOutlines, LevelOpenLineBecomesTwoPointEdges)
+{
+    CScanOutlines engine;
+    AddOutline(engine, {{0, 3}, {10, 3}}, false);
+    const auto& edges = engine.Outlines().at(0).Edges;
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(Chain(edges[0]->Points), (Polygon{{0, 3}, {0, 3}}));
+    EXPECT_EQ(Chain(edges[1]->Points), (Polygon{{10, 3}, {10, 3}}));
+    EXPECT_FALSE(edges[0]->Reversed);
+    EXPECT_TRUE(edges[1]->Reversed);
+    EXPECT_EQ(edges[0]->OpenEnds, CScanEdge::kFirstOpenEdge);
+    EXPECT_EQ(edges[1]->OpenEnds, CScanEdge::kLastOpenEdge);
+}
+
+TEST(ScanOutlines, TaggedTwoPointCutGetsAMidpoint)
+{
+    CScanOutlines engine;
+    engine.BeginOutline();
+    engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 7, 0, 0);
+    engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, 4, 8);
+    engine.EndOutline(false);
+    EXPECT_EQ(EdgesOf(engine), (std::vector<Polygon>{{{0, 0}, {2, 4}, {4, 8}}}));
+    EXPECT_EQ(engine.Outlines()[0].Edges[0]->Points[1]->value, 7);
+}
+
+TEST(ScanOutlines, SquareIsOneRegionAndOneContour)
+{
+    CScanOutlines engine;
+    AddObject(engine, {Square(0, 0, 10)});
+    engine.Evaluate(0);
+    ASSERT_EQ(engine.Regions().size(), 1u);
+    EXPECT_EQ(Chain(engine.Regions()[0]->Left), (Polygon{{0, 0}, {0, 10}}));
+    EXPECT_EQ(Chain(engine.Regions()[0]->Right), (Polygon{{10, 0}, {10, 10}}));
+    EXPECT_EQ(engine.Clean, 1);
+
+    std::vector<ScanShape> shapes;
+    engine.GetRegionOutlines(shapes, 0.0);
+    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_EQ(shapes[0].size(), 1u);
+    EXPECT_EQ(Chain(shapes[0][0]), (Polygon{{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+}
+
+TEST(ScanOutlines, HoleSplitsTheSquareIntoFourLinkedRegions)
+{
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full boundaries" : "shared boundaries");
+        CScanOutlines engine;
+        engine.FullBoundaries = full;
+        AddObject(engine, {Square(0, 0, 30), Square(10, 10, 10)});
+        engine.Evaluate(0);
+        const auto& regions = engine.Regions();
+        ASSERT_EQ(regions.size(), 4u);
+        const CScanRegion* below = regions[0].get();
+        ASSERT_EQ(below->Successors.size(), 2u);
+        const CScanRegion* left = below->Successors[0];
+        const CScanRegion* right = below->Successors[1];
+        ASSERT_EQ(left->Successors.size(), 1u);
+        const CScanRegion* above = left->Successors[0];
+        EXPECT_EQ(above->Predecessors,
+            (std::vector<CScanRegion*>{const_cast<CScanRegion*>(left), const_cast<CScanRegion*>(right)}));
+        EXPECT_EQ(Chain(left->Right), (Polygon{{10, 10}, {10, 20}}));
+        EXPECT_EQ(Chain(right->Left), (Polygon{{20, 10}, {20, 20}}));
+        if (full) {
+            EXPECT_EQ(Chain(left->Left), (Polygon{{0, 10}, {0, 20}}));
+            EXPECT_EQ(Chain(right->Right), (Polygon{{30, 10}, {30, 20}}));
+        } else {
+            EXPECT_TRUE(left->Left.empty());
+            EXPECT_TRUE(right->Right.empty());
+
+            std::vector<ScanShape> shapes;
+            engine.GetRegionOutlines(shapes, 0.0);
+            ASSERT_EQ(shapes.size(), 1u);
+            ASSERT_EQ(shapes[0].size(), 2u);
+            EXPECT_EQ(Chain(shapes[0][0]),
+                (Polygon{{0, 0}, {0, 10}, {0, 20}, {0, 30}, {30, 30}, {30, 20}, {30, 10}, {30, 0}}));
+            EXPECT_EQ(Chain(shapes[0][1]), (Polygon{{10, 20}, {10, 10}, {20, 10}, {20, 20}}));
+        }
+    }
+}
+
+TEST(ScanOutlines, FillRulesAndClassesDecideOverlaps)
+{
+    struct Case {
+        const char* name;
+        int rule;
+        bool twoObjects;
+        int fillClass;
+        double area;
+        int clean;
+    };
+    // Squares 0..20 and 10..30 overlap in 10..20; each has area 400.
+    const Case cases[] = {
+        {"even-odd leaves the overlap out", 1, false, 0, 600.0, 1},
+        {"nonzero fills the overlap", 0, false, 0, 700.0, 0},
+        {"the later object lies on top", 1, true, 1, 400.0, 0},
+        {"the earlier class loses the overlap", 1, true, 0, 300.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScanOutlines engine;
+        if (c.twoObjects) {
+            AddObject(engine, {Square(0, 0, 20)}, 0, c.rule);
+            AddObject(engine, {Square(10, 10, 20)}, 1, c.rule);
+        } else {
+            AddObject(engine, {Square(0, 0, 20), Square(10, 10, 20)}, 0, c.rule);
+        }
+        engine.Evaluate(c.fillClass);
+        std::vector<ScanShape> shapes;
+        engine.GetRegionOutlines(shapes, 0.0);
+        EXPECT_NEAR(std::abs(RegionArea(shapes)), c.area, 1e-9);
+        EXPECT_EQ(engine.Clean, c.clean);
+    }
+}
+
+TEST(ScanOutlines, CrossingEdgesAreSplitAtTheirCrossing)
+{
+    CScanOutlines engine;
+    AddObject(engine, {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}});
+    engine.Evaluate(0);
+    EXPECT_EQ(engine.Clean, 0);
+    int crossings = 0;
+    for (const CScanOutline& outline : engine.Outlines())
+        for (const auto& edge : outline.Edges)
+            for (const CScanPoint* p : edge->Points)
+                if (p->x == 5.0 && p->y == 5.0 && p->kind == kScanVertex)
+                    ++crossings;
+    EXPECT_EQ(crossings, 2);
+    std::vector<ScanShape> shapes;
+    engine.GetRegionOutlines(shapes, 0.0);
+    EXPECT_NEAR(std::abs(RegionArea(shapes)), 50.0, 1e-9);
+}
+
+TEST(ScanOutlines, CutLinesSplitRegions)
+{
+    CScanOutlines vertical;
+    AddObject(vertical, {{{0, 0}, {20, 0}, {20, 10}, {0, 10}}});
+    CScanOutlines verticalCut;
+    AddOutline(verticalCut, {{10, -5}, {10, 15}}, false);
+    vertical.AppendCutOutlines(verticalCut);
+    vertical.Evaluate(0);
+    EXPECT_EQ(vertical.SpliceConnections().size(), 1u);
+    for (const auto& region : vertical.Regions())
+        EXPECT_TRUE(region->Successors.empty() && region->Predecessors.empty());
+    // The cut's ends beyond the rectangle leave regions without width, which give no contour.
+    std::vector<ScanShape> halves;
+    vertical.GetRegionOutlines(halves, 0.0);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(Chain(halves[0][0]), (Polygon{{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+    EXPECT_EQ(Chain(halves[1][0]), (Polygon{{10, 0}, {10, 10}, {20, 10}, {20, 0}}));
+
+    CScanOutlines horizontal;
+    AddObject(horizontal, {{{0, 0}, {20, 0}, {20, 10}, {0, 10}}});
+    CScanOutlines horizontalCut;
+    AddOutline(horizontalCut, {{5, 5}, {15, 5}}, false);
+    horizontal.AppendCutOutlines(horizontalCut);
+    horizontal.Evaluate(0);
+    const auto& regions = horizontal.Regions();
+    ASSERT_GE(regions.size(), 2u);
+    const CScanRegion* below = regions[0].get();
+    // The region below ends at the cut; the region above begins there, joined only through the cut's sides.
+    EXPECT_EQ(Chain(below->Left).back().y, 5.0);
+    EXPECT_EQ(Chain(below->Right).back().y, 5.0);
+    for (const CScanRegion* next : below->Successors)
+        EXPECT_TRUE(next->Left.empty() || next->Left.front()->y == 5.0);
+}
+
+TEST(ScanOutlines, CoincidentVerticesShareTheFirstLink)
+{
+    CScanOutlines engine;
+    engine.BeginObject(0, 1);
+    engine.BeginOutline();
+    engine.AddPoint(CScanOutlines::kAdd, 11, kScanVertex, 0, -1, 0, 0, 0);
+    engine.AddPoint(CScanOutlines::kAdd, 12, kScanVertex, 0, -1, 0, 10, 5);
+    engine.AddPoint(CScanOutlines::kAdd, 13, kScanVertex, 0, -1, 0, 0, 10);
+    engine.EndOutline(true);
+    engine.BeginOutline();
+    engine.AddPoint(CScanOutlines::kAdd, 0, kScanVertex, 0, -1, 0, 10, 5);
+    engine.AddPoint(CScanOutlines::kAdd, 0, kScanVertex, 0, -1, 0, 20, 0);
+    engine.AddPoint(CScanOutlines::kAdd, 0, kScanVertex, 0, -1, 0, 20, 10);
+    engine.EndOutline(true);
+    engine.EndObject();
+    engine.Evaluate(0);
+    for (const CScanOutline& outline : engine.Outlines())
+        for (const auto& edge : outline.Edges)
+            for (const CScanPoint* p : edge->Points)
+                if (p->x == 10.0 && p->y == 5.0)
+                    EXPECT_EQ(p->userValue, 12);
+}
+
+TEST(ScanOutlines, OffsetMovesSidesInwardButKeepsTwoUnits)
+{
+    struct Case {
+        double width;
+        double shift;
+    };
+    for (const Case c : {Case{10.0, 1.0}, Case{3.0, 0.5}, Case{1.5, 0.0}}) {
+        SCOPED_TRACE(c.width);
+        CScanOutlines engine;
+        engine.FullBoundaries = true;
+        AddObject(engine, {{{0, 0}, {c.width, 0}, {c.width, 10}, {0, 10}}});
+        engine.Evaluate(0);
+        std::vector<ScanShape> shapes;
+        engine.GetRegionOutlines(shapes, -1.0);
+        ASSERT_EQ(shapes.size(), 1u);
+        EXPECT_EQ(Chain(shapes[0][0]),
+            (Polygon{{c.shift, 0}, {c.shift, 10}, {c.width - c.shift, 10}, {c.width - c.shift, 0}}));
+    }
+}
+
+TEST(ScanOutlines, SeparateSquaresGiveSeparateShapes)
+{
+    CScanOutlines engine;
+    AddObject(engine, {Square(0, 0, 10), Square(20, 5, 10)});
+    engine.Evaluate(0);
+    std::vector<ScanShape> shapes;
+    engine.GetRegionOutlines(shapes, 0.0);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0][0].front()->x, 0.0);
+    EXPECT_EQ(shapes[1][0].front()->x, 20.0);
+}
+
+TEST(ScanOutlines, RowTablesInterpolateTheBoundary)
+{
+    CScanOutlines engine;
+    AddObject(engine, {{{0, 0}, {10, 0}, {20, 10}, {0, 10}}});
+    engine.Evaluate(0);
+    ASSERT_EQ(engine.Regions().size(), 1u);
+    CScanRegion& region = *engine.Regions()[0];
+    EXPECT_DOUBLE_EQ(region.RightXAt(5.0).x, 15.0);
+    EXPECT_DOUBLE_EQ(region.RightXAt(2.5).x, 12.5);
+    EXPECT_DOUBLE_EQ(region.LeftXAt(7.0).x, 0.0);
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+double ShoelaceArea(const std::vector<CPoint2D>& polygon)
+{
+    double area = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const CPoint2D& a = polygon[i];
+        const CPoint2D& b = polygon[(i + 1) % polygon.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(area) / 2.0;
+}
+
+/// A simple star-shaped polygon with pseudo-random radii, turned slightly so that no side is level.
+std::vector<CPoint2D> Star(int points, unsigned seed)
+{
+    std::vector<CPoint2D> result;
+    unsigned s = seed;
+    for (int i = 0; i < points; ++i) {
+        s = s * 214013u + 2531011u;
+        const double radius = 50.0 + static_cast<double>((s >> 16) & 0x7fff) / 32767.0 * 150.0;
+        const double angle = 0.1234 + 2.0 * 3.141592653589793 * i / points;
+        result.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return result;
+}
+
+std::vector<CPoint2D> Comb(int teeth)
+{
+    std::vector<CPoint2D> result{{0, 0}, {teeth * 20.0, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        result.push_back({t * 20.0 + 10.0, 100.0});
+        result.push_back({t * 20.0 + 5.0, 100.0});
+        result.push_back({t * 20.0 + 5.0, 20.0});
+        result.push_back({t * 20.0, 20.0});
+    }
+    result.back().x = 0.0;
+    return result;
+}
+
+} // namespace
+
+TEST(ScanOutlines, ContoursKeepTheAreaOfAwkwardPolygons)
+{
+    std::vector<std::vector<CPoint2D>> shapes{Comb(7)};
+    for (unsigned seed = 1; seed <= 20; ++seed)
+        shapes.push_back(Star(static_cast<int>(seed * 37), seed));
+    for (const auto& polygon : shapes) {
+        SCOPED_TRACE(polygon.size());
+        CScanOutlines engine;
+        AddObject(engine, {polygon});
+        engine.Evaluate(0);
+        std::vector<ScanShape> contours;
+        engine.GetRegionOutlines(contours, 0.0);
+        ASSERT_EQ(contours.size(), 1u);
+        EXPECT_EQ(contours[0].size(), 1u);
+        EXPECT_NEAR(std::abs(RegionArea(contours)), ShoelaceArea(polygon), 1e-6 * ShoelaceArea(polygon));
+    }
+}
+
+} // namespace corvantia
