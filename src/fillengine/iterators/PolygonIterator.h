@@ -63,7 +63,7 @@ struct PolygonIteratorState {
     std::list<SpliceConnect*> spliceConnects;
     std::list<AdditionalSplice*> additionalSplices;
     int ownsPoints = 0;
-    std::deque<PendingCurvePoint> pending;
+    std::deque<PendingCurvePoint> pending; ///< queued cubic nodes, returned before reading on
     std::vector<DirectionDefStruct> directions;
 };
 
