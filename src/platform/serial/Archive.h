@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/serial/RuntimeClass.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace corvantia {
+
+class CFile;
+class CObject;
+
+/// A fault of a class archive: a damaged or truncated stream, an unknown class, or a schema that cannot be read
+/// or written. The cause numbers are part of the archive's contract with its callers.
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause {
+        none = 0,
+        genericException = 1,
+        readOnly = 2,
+        endOfFile = 3,
+        writeOnly = 4,
+        badIndex = 5,
+        badClass = 6,
+        badSchema = 7,
+    };
+
+    CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) { }
+    Cause m_cause;
+};
+
+template <class T>
+concept ArchiveNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+
+/// Stores values to or loads them from a byte stream, little-endian, field by field. Objects go through the
+/// class-tag mechanism: a new class is written with its schema and name once, later objects of it by a class
+/// reference, and an object met again by a back reference, so a shared object is stored once.
+/// Every read is checked against the bytes left: a short stream raises `endOfFile`, never reads past the end.
+/// The schema in force for the object being read, and the older program version a save is made for, are fields of
+/// the archive.
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+
+    CArchive(CFile* file, Mode mode);
+    virtual ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsStoring() const { return m_mode == store; }
+    bool IsLoading() const { return m_mode == load; }
+    CFile* GetFile() const { return m_file; }
+    void Flush();
+    /// Detaches the archive from its file; later operations raise an archive exception.
+    void Close();
+
+    void Write(const void* bytes, std::size_t count);
+    /// Reads up to count bytes and returns how many there were.
+    std::size_t Read(void* bytes, std::size_t count);
+    /// Reads exactly count bytes or raises `endOfFile`.
+    void ReadExact(void* bytes, std::size_t count);
+    std::uint64_t BytesLeft() const;
+    /// Raises `endOfFile` unless the stream still holds that many bytes; call it before allocating for a count.
+    void EnsureAvailable(std::uint64_t count) const;
+
+    template <ArchiveNumber T> CArchive& operator<<(T value)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        Write(&value, sizeof value);
+        return *this;
+    }
+    template <ArchiveNumber T> CArchive& operator>>(T& value)
+    {
+        ReadExact(&value, sizeof value);
+        return *this;
+    }
+    template <ArchiveNumber T> T ReadValue()
+    {
+        T value{};
+        *this >> value;
+        return value;
+    }
+
+    /// Text in the archive's string form: a length prefix, then UTF-16 units. Reading also takes the 8-bit form.
+    CArchive& operator<<(const std::string& text);
+    CArchive& operator>>(std::string& text);
+
+    /// An element count: 16 bits, or 0xFFFF followed by 32 bits for large counts.
+    void WriteCount(std::size_t count);
+    /// Reads a count and checks that the bytes left can hold that many items of at least minItemBytes each.
+    std::size_t ReadCount(std::size_t minItemBytes = 1);
+
+    /// Writes an object with its class tag (or a back reference, or the null tag).
+    void WriteObject(const CObject* object);
+    /// Reads an object written by WriteObject: a new object of the stored class, the object already read for a back
+    /// reference, or null. The caller owns a new object. Raises `badClass` when the class is unknown or not derived
+    /// from the expected one, and `badSchema` when a class with a fixed schema meets another stored schema.
+    CObject* ReadObject(const CRuntimeClass* expected);
+    template <class T> T* ReadObjectOf() { return static_cast<T*>(ReadObject(&T::classRecord)); }
+
+    /// The schema of the object being read (the one stored with its class) or set by a caller that reads records
+    /// one by one.
+    std::uint32_t GetObjectSchema() const { return m_objectSchema; }
+    void SetObjectSchema(std::uint32_t schema) { m_objectSchema = schema; }
+
+    /// The index of the older program version being saved for (0 the oldest), or -1 for the current version.
+    int GetDownRevIndex() const { return m_downRevIndex; }
+    void SetDownRevIndex(int index) { m_downRevIndex = index; }
+    /// The schema a class stores in this archive: its current one, or its down-level entry for the version index.
+    std::uint32_t StoreSchemaOf(const CRuntimeClass& cls) const { return cls.StoreSchema(m_downRevIndex); }
+
+    /// Object nesting beyond this depth is refused on load, so a crafted stream cannot exhaust the stack.
+    static constexpr int MaxObjectDepth = 1000;
+
+private:
+    void RequireFile() const;
+    void WriteClass(const CRuntimeClass& cls);
+    const CRuntimeClass* ReadClass(std::uint32_t tag, std::uint32_t& schema);
+    std::uint32_t ReadTag();
+    void WriteTag(std::uint32_t index, bool isClass);
+
+    struct Loaded {
+        const CRuntimeClass* cls = nullptr;
+        CObject* object = nullptr;
+        std::uint32_t schema = 0;
+    };
+
+    CFile* m_file;
+    Mode m_mode;
+    std::uint32_t m_objectSchema = 0xFFFFFFFFu;
+    int m_downRevIndex = -1;
+    int m_depth = 0;
+    std::uint32_t m_nextIndex = 1;
+    std::unordered_map<const void*, std::uint32_t> m_stored;
+    std::vector<Loaded> m_loaded;
+};
+
+} // namespace corvantia

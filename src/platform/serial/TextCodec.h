@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvantia {
+
+/// UTF-16 to UTF-8 in the lenient form: a pair becomes one 4-byte sequence and an unpaired surrogate is encoded as
+/// a 3-byte sequence of its own value. A high surrogate as the very last unit ends the text early; `complete` then
+/// reports false and the text holds what came before it.
+std::string Utf16ToUtf8(std::u16string_view text, bool* complete = nullptr);
+
+/// UTF-8 to UTF-16 in the lenient form: the text ends at the first malformed or cut-off sequence; a decoded
+/// surrogate value or a value above U+10FFFF becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+
+/// Text in the Windows-1252 code page, one byte per character, to UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+/// Appends the UTF-8 form of one code point (surrogate values included, as 3 bytes).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+} // namespace corvantia

@@ -1,0 +1,143 @@
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "platform/serial/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+/// A small persistent class with a shared child, as design objects hold them.
+class Node : public CObject {
+public:
+    int value = 0;
+    std::string name;
+    Node* child = nullptr;
+    std::unique_ptr<Node> owned;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << value << name;
+            ar.WriteObject(child);
+        } else {
+            ar >> value >> name;
+            child = ar.ReadObjectOf<Node>();
+        }
+    }
+    static const CRuntimeClass classRecord;
+};
+
+const CRuntimeClass Node::classRecord{"Node", VersionableSchema | 3, &CreateInstance<Node>, &CObject::classRecord};
+
+class Fixed : public CObject {
+public:
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
+};
+
+const CRuntimeClass Fixed::classRecord{"Fixed", 1, &CreateInstance<Fixed>, &CObject::classRecord};
+
+std::vector<std::uint8_t> Store(const CObject* a, const CObject* b)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(a);
+    ar.WriteObject(b);
+    return file.Detach();
+}
+
+CArchiveException::Cause LoadFails(std::vector<std::uint8_t> bytes, const CRuntimeClass* expected = nullptr)
+{
+    CMemFile file(std::move(bytes));
+    CArchive ar(&file, CArchive::load);
+    try {
+        std::unique_ptr<CObject> object(ar.ReadObject(expected));
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
+}
+
+TEST(ClassArchive, WritesClassOnceAndSharedObjectsByReference)
+{
+    ASSERT_TRUE(RegisterRuntimeClass(Node::classRecord));
+    Node shared;
+    shared.value = 7;
+    shared.name = "é";
+    Node first;
+    first.child = &shared;
+    const auto bytes = Store(&first, &shared);
+    // New class tag, schema, name length, name; then the fields, then the child with a class reference.
+    const std::vector<std::uint8_t> head{0xFF, 0xFF, 3, 0, 4, 0, 'N', 'o', 'd', 'e'};
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+    EXPECT_EQ(bytes[bytes.size() - 2], 3) << "the last write is a back reference to the third entry";
+
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<Node> a(ar.ReadObjectOf<Node>());
+    ASSERT_TRUE(a && a->child);
+    std::unique_ptr<Node> b(a->child);
+    EXPECT_EQ(b->value, 7);
+    EXPECT_EQ(b->name, "é");
+    EXPECT_EQ(ar.GetObjectSchema(), 3u);
+    EXPECT_EQ(ar.ReadObjectOf<Node>(), b.get());
+}
+
+TEST(ClassArchive, RefusesUnknownClassesWrongSchemasAndBrokenReferences)
+{
+    RegisterRuntimeClass(Node::classRecord);
+    RegisterRuntimeClass(Fixed::classRecord);
+    EXPECT_EQ(LoadFails({0xFF, 0xFF, 1, 0, 3, 0, 'X', 'y', 'z'}), CArchiveException::badClass);
+    EXPECT_EQ(LoadFails({0xFF, 0xFF, 2, 0, 5, 0, 'F', 'i', 'x', 'e', 'd'}), CArchiveException::badSchema);
+    EXPECT_EQ(
+        LoadFails({0xFF, 0xFF, 1, 0, 5, 0, 'F', 'i', 'x', 'e', 'd'}, &Node::classRecord), CArchiveException::badClass);
+    EXPECT_EQ(LoadFails({0x05, 0x00}), CArchiveException::badIndex);
+    EXPECT_EQ(LoadFails({0x01, 0x80}), CArchiveException::badIndex);
+    EXPECT_EQ(LoadFails({0xFF, 0xFF, 1}), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFails({0xFF, 0xFF, 1, 0, 5, 0, 'F', 'i', 'x', 'e', 'd'}), CArchiveException::none);
+}
+
+TEST(ClassArchive, CountsAndStringsAreCheckedAgainstTheBytesLeft)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteCount(3);
+        ar.WriteCount(70000);
+        ar << std::string(300, 'a');
+    }
+    EXPECT_EQ(file.GetLength(), 2u + 6u + 6u + 600u);
+    file.Seek(0);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(ar.ReadCount(), 3u);
+    EXPECT_THROW(ar.ReadCount(1), CArchiveException) << "70000 items cannot fit in 606 bytes";
+
+    const std::vector<std::uint8_t> hugeString{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    CMemFile damaged(hugeString);
+    CArchive damagedAr(&damaged, CArchive::load);
+    std::string text;
+    EXPECT_THROW(damagedAr >> text, CArchiveException);
+
+    CMemFile narrow(std::vector<std::uint8_t>{3, 'a', 0x80, 'b'});
+    CArchive narrowAr(&narrow, CArchive::load);
+    narrowAr >> text;
+    EXPECT_EQ(text, "a\u20ACb") << "8-bit text is read as Windows-1252";
+}
+
+TEST(ClassArchive, DownLevelTablesChooseTheStoredSchema)
+{
+    static constexpr std::uint16_t table[]{0xFFFF, 4, 5};
+    const CRuntimeClass versioned{"Versioned", VersionableSchema | 9, nullptr, nullptr, table};
+    EXPECT_EQ(versioned.StoreSchema(-1), 9u);
+    EXPECT_EQ(versioned.StoreSchema(0), 0xFFFFu);
+    EXPECT_EQ(versioned.StoreSchema(1), 4u);
+    EXPECT_EQ(versioned.StoreSchema(6), 5u) << "a newer older version takes the last entry";
+}
+
+} // namespace
+} // namespace corvantia
