@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace corvantia {
+
+/// The document as design objects see it. The document implements it; objects never own it.
+class COru4DocInterface {
+public:
+    virtual ~COru4DocInterface() = default;
+
+    /// Whether the project defaults ask for tie-in and tie-off stitches to be shown apart from the object.
+    virtual bool HasSeparateTies() const = 0;
+    /// How many kinds of points the view shows: 2 and more also shows needle points of stitch lists.
+    virtual int GetPointDisplayLevel() const = 0;
+};
+
+/// The design view as design objects see it. Objects receive it through their draw parameters;
+/// a null pointer means there is no view (printing, tests, conversions), and objects carry on without it.
+class COru4ViewInterface {
+public:
+    virtual ~COru4ViewInterface() = default;
+
+    /// Shows a short message in the status area of the view; mode 1 is a transient warning.
+    virtual void ShowSizeStatus(const std::string& text, int mode) = 0;
+    /// The input mode of the view: 44 shows the order numbers of the vector digitizing wizard.
+    virtual int GetInputMode() const = 0;
+    /// The document the view shows, or null.
+    virtual COru4DocInterface* GetDocument() const = 0;
+};
+
+} // namespace corvantia

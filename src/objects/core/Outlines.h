@@ -1,0 +1,349 @@
+#pragma once
+
+#include "archive/XObject.h"
+#include "colors/ColorInfo.h"
+#include "generator/params/StitchParam.h"
+#include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/TieParams.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "stitches/points/DigitizePoint.h"
+#include "stitches/points/DigitizePointList.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CArchive;
+class CXArchive;
+class COutlineDrawParams;
+class CGeneralTransformation;
+class CMeasuredPath;
+class COutlines;
+
+using StitchArray = std::vector<CExpandedPoint>;
+using OutlineList = std::vector<COutlines*>;
+
+/// The incoming and outgoing Bezier handles of one node, kept by its object under the node's identifier.
+/// The record owns both handle points; a handle carries the identifier of its node.
+class BezierStruct : public CObject {
+public:
+    BezierStruct() = default;
+    BezierStruct(const BezierStruct& other);
+    BezierStruct& operator=(const BezierStruct& other);
+
+    std::unique_ptr<DigitizePoint> m_pIn;
+    std::unique_ptr<DigitizePoint> m_pOut;
+    std::uint32_t m_nValue = 0;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+};
+
+/// Two positions along an object's outlines and a type: a direction of the object's stitches.
+struct DirectionPoints {
+    struct Position {
+        int outline = 0;
+        int segment = 0;
+        double fraction = 0.0;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    Position first;
+    Position second;
+    int type = 0;
+    friend bool operator==(const DirectionPoints&, const DirectionPoints&) = default;
+};
+
+/// A point being dragged with its offset, kept while points of an object are moved with the mouse.
+struct DragStruct {
+    DigitizePoint* point = nullptr;
+    CPoint2D offset;
+};
+
+/// Bits of the lock and trim word (`m_nLockFlags`), as the "Lock / Trim" page sets them.
+namespace LockFlag {
+inline constexpr int TieInAfterTrim = 0x01;
+inline constexpr int TieIn = 0x02;
+inline constexpr int TieOff = 0x04;
+inline constexpr int AutoTie = 0x08;
+inline constexpr int AutoTrim = 0x10;
+inline constexpr int TieOffBeforeTrim = 0x20;
+} // namespace LockFlag
+
+/// The colour flag bit that marks a colour as used (selected).
+inline constexpr int ColorUsedFlag = 0x04;
+
+/// An entry of a design's colour sequence.
+struct ColorSequence {
+    int visible = 1;
+    CColorInfo color;
+    int locked = 0;
+    COutlines* object = nullptr;
+};
+using ColorSequenceArray = std::vector<ColorSequence>;
+
+/// Actions of `COutlines::SelectByColor`.
+namespace ColorAction {
+inline constexpr int SelectMatching = 1;
+inline constexpr int ShowMatching = 2;
+inline constexpr int HideMatching = 3;
+inline constexpr int ShowOthers = 4;
+inline constexpr int HideOthers = 5;
+inline constexpr int ShowAll = 6;
+inline constexpr int ShowOnlyMatching = 7;
+} // namespace ColorAction
+
+/// Process-wide switch of the digitised point markers: 0 hides them for the duration of a drawing call.
+extern int g_nPointMarkerMode;
+
+/// The base of every design object: walks, columns, fills, lettering, vector objects, machine functions
+/// and the design containers. It holds what every object has: its point lists, the stitches made from
+/// them, the parameter record handed to the stitch generator, its thread colours, its tie settings and
+/// its view and lock flags. The document, the views and the stitch output treat all objects alike
+/// through its virtual operations; the base bodies are neutral defaults that subclasses refine.
+class COutlines : public CXObject {
+public:
+    static constexpr int CurrentSchema = 23;
+    static constexpr int OldestLoadableSchema = 2;
+    static constexpr int OldestStorableSchema = 6;
+    static constexpr int DefaultLockLength = 64;
+    static constexpr int DefaultTrimLength = 64;
+    static constexpr int DefaultPointSize = 12;
+    static constexpr int NoTieIndex = -2;
+
+    COutlines();
+    /// The constructor of the kinds that report the type code held in their stitch parameter record.
+    explicit COutlines(int objectType);
+    ~COutlines() override;
+    COutlines(const COutlines&) = delete;
+    COutlines& operator=(const COutlines&) = delete;
+
+    using CXObject::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+
+    // Archiving
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    bool Equals(const CXObject& other) const override;
+    /// Stores or loads the direction points inside an element of the given name.
+    int SerializeDirectionPoints(CXArchive& ar, const std::string& element);
+
+    // Identity and tree
+    int ObjectType() const override;
+    virtual void SetTreeFlag(int flag);
+    virtual std::string GetName() const;
+    virtual std::string GetKindName() const;
+    virtual int SetNameParam(const std::string& name);
+    void SetName(const std::string& name);
+    void SetNameIndex(int groupNumber);
+    int GetNameIndex() const { return m_nGroupNumber; }
+    int GetObjectId() const { return m_nObjectId; }
+    virtual void CollectObjects(OutlineList& list);
+    virtual void AssignNumber(int counter[2]);
+    virtual int FindByNumber(int number, int sequence) const;
+    virtual int IsStitchObject() const;
+    virtual int CanEdit() const;
+    virtual int IsLetteringObject() const;
+    virtual int IsColumnObject() const;
+    virtual int IsColumnOrFill() const;
+    virtual int IsVectorObject() const;
+    virtual int ContainsDesign() const;
+    virtual int IsClosed() const;
+    virtual std::uint64_t GetCapabilities() const;
+    virtual std::uint64_t GetCapabilities2() const;
+    virtual int GetDefaultIndex() const;
+    virtual int GetLetterCount() const;
+    virtual void SetOwnerContext(int context);
+    virtual void SetLinkedObject(COutlines* linked);
+    virtual COutlines* GetLinkedObject() const;
+    virtual void SetArchiveContext(int editingStitches);
+    virtual int HasArchiveContext() const;
+    virtual void SetStitchTypeCode(int locked);
+    virtual void ClearRegenFlag();
+    virtual int GetTieIndex() const;
+
+    // Point lists
+    DigitizePointList& MainPoints() { return m_mainPoints; }
+    const DigitizePointList& MainPoints() const { return m_mainPoints; }
+    DigitizePointList& Rail1Points() { return m_rail1Points; }
+    DigitizePointList& Rail2Points() { return m_rail2Points; }
+    DigitizePtArray& OutlinePoints(int index);
+    virtual void GetAllPointLists(std::vector<DigitizePoint*>& list) const;
+    virtual int GetOutlinePoints(std::vector<DigitizePoint*>& list) const;
+    virtual DigitizePointList* FindPointList(const DigitizePoint* point);
+    virtual DigitizePoint* GetLastPoint(DigitizePoint** outPoint);
+    virtual DigitizePoint* FindDigitizePoint(const DigitizePoint* handle);
+    virtual int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out);
+    virtual int ForwardFindToAttached(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out);
+    virtual CObject* FindObjectForPoint(const DigitizePoint* point) const;
+    virtual void DeletePointObjects();
+    virtual DigitizePoint* GetFirstPoint();
+    virtual void GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2);
+    virtual int CollectPointLists(std::vector<DigitizePointList*>& outlines, std::vector<DigitizePointList*>& inner,
+        std::vector<DigitizePoint*>& entryExit);
+    virtual DigitizePoint* GetEntryPointPtr();
+    virtual DigitizePoint* GetExitPointPtr();
+    DigitizePoint* GetPreviousPoint(const DigitizePointList* list) const;
+    void ReversePointList(DigitizePointList& list);
+    DigitizePoint* RemoveTrailingHandle(DigitizePointList& list);
+    int FinishPointList(DigitizePointList& list);
+    void DeleteAuxObjects();
+    /// Gives the node copies of the given handles (position, kind and all); a handle not given is removed.
+    /// Answers 0 when the node carries an identifier that this object does not know.
+    virtual int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out);
+    /// Hands the given handle points to the node's record, which owns them from then on; with `removeMissing`
+    /// a handle not given is dropped, otherwise it stays.
+    int AttachHandles(DigitizePoint* node, std::unique_ptr<DigitizePoint> in, std::unique_ptr<DigitizePoint> out,
+        bool removeMissing = true);
+    /// The handle record of a node, or null.
+    BezierStruct* FindHandles(const DigitizePoint* point) const;
+
+    // Stitches
+    StitchArray& Stitches() { return m_stitches; }
+    const StitchArray& Stitches() const { return m_stitches; }
+    StitchArray& TieInStitches() { return m_tieInStitches; }
+    StitchArray& TieOffStitches() { return m_tieOffStitches; }
+    virtual int GetStitchCount() const;
+    virtual CExpandedPoint* GetStitch(int index);
+    CStitchParam& StitchParam() { return m_stitchParam; }
+    const CStitchParam& StitchParam() const { return m_stitchParam; }
+
+    // Colours
+    virtual int SetColorInfo(const CColorInfo* info, int number);
+    virtual int ApplyColorInfo(CColorInfo* out, int number);
+    virtual CColorInfo* GetColorInfo(int number);
+    virtual CColorInfo GetColorInfoCopy() const;
+    virtual CColorInfo GetLastColorInfo() const;
+    virtual int GetColorCount() const;
+    virtual int GetColorOverride() const;
+    virtual void InitColorCount();
+    virtual void ResetColorCount();
+    virtual void CollectColorSequence(ColorSequenceArray& sequence, int mode, int ignored, int flags);
+    virtual int SelectByColor(const CColorInfo& color, int action, OutlineList& list);
+    virtual void FindColorIndex(int block, int hide);
+    virtual int IsColorUsed(int number) const;
+    virtual void SetColorUsed(int number, int used);
+    virtual int MergeColorInfo(CColorInfo& running);
+    int CountUsedColors() const;
+    bool IsColorBlockVisible(int block) const;
+    std::vector<CColorInfo>& ExtraColors() { return m_extraColors; }
+
+    // Geometry and measures
+    virtual double DistanceToPoint(const CPoint2D& position);
+    virtual CPoint2D GetCenter();
+    virtual CPoint2D GetOutlineCentroid(double* width);
+    virtual double GetColumnWidthAt(double position);
+    virtual double GetColumnLength();
+    /// Fills the rectangle with the object's bounds; answers 0 when the object has none.
+    virtual int GetBoundingRect(CRect2D& rect, int flags);
+    /// Whether the position lies on the object: in its bounds and, when it has a region, in that region.
+    virtual int HitTestPoint(const CPoint2D& position);
+
+public:
+    // Members, in the order the archive and the object kinds rely on. Working members of the subclasses
+    // are kept here because the base constructs, copies and frees them.
+    int m_nDigitizingState = 0;
+    int m_nStitchState = 0;
+    int m_bShowTieInOff = 1;
+    std::vector<int> m_hiddenBlocks;
+    int m_nStoredValue = 0;
+    std::unique_ptr<CMeasuredPath> m_pPathCache1;
+    std::unique_ptr<CMeasuredPath> m_pPathCache2;
+    StitchArray m_stitches;
+    std::vector<CExpandedPoint*> m_stitchRefs;
+    CPoint2D m_refPoint;
+    CPoint2D m_limitPoint{2147483647.0, 2147483647.0};
+    int m_nTreeFlag = 0;
+    std::vector<CPoint2D> m_workPoints;
+    std::vector<DigitizePoint*> m_digitizeList;
+    std::vector<DragStruct> m_dragList;
+    int m_dragState[4] = {0, 0, 0, 0};
+    DigitizePtArray m_outlinePts0;
+    DigitizePtArray m_outlinePts1;
+    DigitizePtArray m_outlinePts2;
+    int m_nStoredIndex = -1;
+    int m_nWorkIndex = -1;
+    DigitizePointList m_mainPoints;
+    DigitizePointList m_rail1Points;
+    DigitizePointList m_rail2Points;
+    std::vector<DigitizePointList> m_curveLists;
+    std::vector<std::unique_ptr<COutlines>> m_attachments;
+    std::vector<COutlines*> m_attachmentList2;
+    int m_nLockFlags = 0;
+    int m_nWhenToTie = 0;
+    int m_nLockLength = DefaultLockLength;
+    int m_nTrimLength = DefaultTrimLength;
+    std::map<int, DigitizePoint*> m_pointById;
+    std::map<int, COutlines*> m_objectById;
+    StitchArray m_tieInStitches;
+    StitchArray m_tieOffStitches;
+    int m_nWorkA = -1;
+    int m_nWorkB = 0;
+    int m_bShowWireframeLines = 0;
+    int m_bShowWireframePoints = 0;
+    int m_bShowExpandedPoints = 0;
+    int m_bShowStitches = 1;
+    int m_bShowConnectors = 1;
+    int m_bShowExitPoints = 1;
+    int m_bHidden = 0;
+    int m_bLocked = 0;
+    int m_nObjectId = 0;
+    int m_bShowSpecialPoints = 1;
+    std::string m_strTypeName = "?";
+    CStitchParam m_stitchParam;
+    CRect2D m_rcWork;
+    std::vector<COutlines*> m_letters;
+    std::vector<DigitizePoint*> m_pointIds;
+    COutlines* m_pLetter = nullptr;
+    CColorInfo m_colorInfo;
+    std::vector<CColorInfo> m_extraColors;
+    std::vector<int> m_colorFlags;
+    int m_nTieIndex = NoTieIndex;
+    /// Handle records by node identifier, owned.
+    std::map<std::uint16_t, std::unique_ptr<BezierStruct>> m_pointObjects;
+    /// The node that owns a handle, by the handle's identifier.
+    std::map<std::uint16_t, DigitizePoint*> m_pointOwners;
+    COutlines* m_pFillOwner = nullptr;
+    int m_nNumber = -1;
+    int m_nNumberSeq = -1;
+    int m_nTreeCacheIndex = -1;
+    CTieParams m_tieIn;
+    CTieParams m_tieOff;
+    int m_nVectWizardState = 0;
+    int m_nVectWizardNumber = 0;
+    CPoint2D m_vectWizardLabelPos;
+    int m_nRebuildKey = 0;
+    int m_nSavedColor = -1;
+    int m_nColorCount = 0;
+    std::vector<std::unique_ptr<CObject>> m_auxList;
+    std::vector<DirectionPoints> m_directionPoints;
+    int m_bHasDirectionPoints = 0;
+    int m_nStoredValue4 = 0;
+    int m_bClosed = 0;
+    int m_nLegacySize = 0;
+    COutlines* m_pLinkedObject = nullptr;
+    int m_nEditingStitches = 0;
+    int m_bRegenerated = 0;
+    int m_nStoredValue5 = 0;
+    int m_nStoredValue2 = 0;
+    int m_nStoredValue3 = 0;
+    int m_nViewState1 = 0;
+    int m_nViewState2 = 0;
+    int m_nDigitizeRail = -1;
+    std::string m_strName;
+    int m_nPointSize = DefaultPointSize;
+    int m_nGroupNumber = -1;
+    int m_bIsShadow = 0;
+
+private:
+    void InitMembers();
+    void BindStitchParam();
+};
+
+} // namespace corvantia

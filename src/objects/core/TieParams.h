@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/serial/Object.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+/// The identifier of a custom stitch pattern or tie: its name and four numbers of the pattern library.
+class CCustomID : public CObject {
+public:
+    static constexpr int CurrentSchema = 1;
+
+    std::string m_strName;
+    int m_nValues[4] = {0, 0, 0, 0};
+
+    bool operator==(const CCustomID& other) const;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+};
+
+/// The tie-in or tie-off settings of a design object: which tie, how wide, how many stitches,
+/// and the stitches of a user-defined tie with the name of its pattern.
+class CTieParams : public CObject {
+public:
+    static constexpr int CurrentSchema = 2;
+    static constexpr double DefaultWidth = 4.0;
+
+    CTieParams() = default;
+    CTieParams(const CTieParams& other) : CObject(other) { *this = other; }
+    /// Copies the settings and the custom stitches; a record that names a custom tie keeps its own
+    /// stitches when the source has none.
+    CTieParams& operator=(const CTieParams& other);
+    bool operator==(const CTieParams& other) const;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    /// The tie chosen on the page (a combo index); above 4 the custom tie.
+    int Style = 0;
+    double Width = DefaultWidth;
+    int NumStitches = 0;
+    int RotateCustTie = 0;
+    std::vector<CExpandedPoint> m_customStitches;
+    std::string m_strCustomName;
+    /// Identifier of the custom pattern; null when there is none.
+    std::unique_ptr<CCustomID> m_pCustomId;
+};
+
+} // namespace corvantia
