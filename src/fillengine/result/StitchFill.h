@@ -8,16 +8,11 @@
 
 namespace corvantia {
 
-class COutlineRegion;
-class AdditionalSplice;
-class CPolygonIterator;
-class CSGFillInformation;
-class CSGFillEffects;
 struct SpliceConnect;
 
-/// The result of a fill: its evaluated regions with their splice connections and, after GenerateStitches, its
-/// stitches in sewing order, each with a flag that the caller uses as the stitch's function code.
-/// The engine writes every stitch through WriteStitch, which applies the stitch filter on the way in.
+/// The result of a fill: its splice connections and control points and its stitches in sewing order, each with a flag
+/// that the caller uses as the stitch's function code. The engine writes every stitch through WriteStitch, which
+/// applies the stitch filter on the way in.
 class CStitchFill {
 public:
     /// The shortest stitch the filter ever lets through, whatever the minimum says.
@@ -33,11 +28,9 @@ public:
 
         std::vector<CPoint2D> stitches;
         std::vector<int> stitchFlags; ///< parallel to stitches
-        std::list<COutlineRegion*> regions;
         double minStLength = 0.0;
         double maxStLength = 0.0;
         std::list<SpliceConnect*> spliceConnects;
-        std::list<AdditionalSplice*> additionalSplices;
         std::vector<CPoint2D> controlPoints; ///< design units
         int filterDisabled = 0;
         int merged = 0; ///< the last stitch has absorbed a short one
@@ -54,8 +47,6 @@ public:
     virtual int WriteStitch(double x, double y, int flag, int mode);
     virtual void ClearStitches();
 
-    /// Runs the engine's stitch pipeline over the regions; the request and chain must be the evaluation's.
-    void GenerateStitches(CSGFillInformation* request, CSGFillEffects* effects);
     int NumberOfStitches() const;
     /// Throws std::invalid_argument for an index out of range.
     void GetStitch(int index, double& x, double& y, int& flag) const;
@@ -63,11 +54,8 @@ public:
     double SetMaxStLength(double length);
     int DisableFilter(int disable);
     void AddSpliceDefinition(int a, int b, int c);
-    int GetLongestDirection(double& x1, double& y1, double& x2, double& y2);
-    /// Side chains of every stitch object as columns; null when there is nothing to convert.
-    CPolygonIterator* ConvertToColumn(CSGFillEffects* effects);
-    /// The regions' direction lines as two-point outlines of object 0; never null.
-    CPolygonIterator* GetDirectionLines();
+    /// The filter limits of a request's stitch filter.
+    void SetFilter(double minLength, double maxLength);
 
     State& GetState() const { return *m_state; }
 

@@ -1,0 +1,141 @@
+#include "fillengine/result/StitchFill.h"
+
+#include "fillengine/iterators/PolygonIterator.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+/// Stitch arrays grow by this many entries at a time.
+constexpr std::size_t kStitchGrowth = 10000;
+
+template <typename T> void ReserveInSteps(std::vector<T>& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(v.size() + kStitchGrowth);
+}
+
+} // namespace
+
+CStitchFill::State::~State()
+{
+    for (SpliceConnect* record : spliceConnects)
+        delete record;
+}
+
+CStitchFill::CStitchFill() : m_state(std::make_shared<State>())
+{
+}
+
+CStitchFill::~CStitchFill() = default;
+
+void CStitchFill::AppendStitch(CPoint2D p, int flag)
+{
+    State& s = *m_state;
+    ReserveInSteps(s.stitches);
+    ReserveInSteps(s.stitchFlags);
+    s.stitches.push_back(p);
+    s.stitchFlags.push_back(flag);
+}
+
+int CStitchFill::WriteStitch(double x, double y, int flag, int mode)
+{
+    State& s = *m_state;
+    const CPoint2D p(x, y);
+    if (s.stitches.empty() || flag != 0 || s.filterDisabled) {
+        AppendStitch(p, flag);
+        s.merged = 0;
+        return 1;
+    }
+    CPoint2D& last = s.stitches.back();
+    const double d = last.Distance(p);
+    const double minLength = s.minStLength > kFloorMinStitch ? s.minStLength : kFloorMinStitch;
+    if (d < minLength) {
+        if (!(mode & (kMergeShortAtMidpoint | kMoveLastToShort)) || s.merged)
+            return 0;
+        last = (mode & kMergeShortAtMidpoint) ? 0.5 * (last + p) : p;
+        s.merged = 1;
+        return 1;
+    }
+    if (s.maxStLength > 0.0 && d > s.maxStLength) {
+        const CPoint2D from = last;
+        const int n = static_cast<int>(std::floor(d / s.maxStLength));
+        for (int k = 1; k <= n; ++k)
+            AppendStitch(from + (double(k) / (n + 1)) * (p - from), 0);
+    }
+    AppendStitch(p, flag);
+    s.merged = 0;
+    return 1;
+}
+
+int CStitchFill::DeleteLastStitch()
+{
+    State& s = *m_state;
+    if (s.stitches.empty())
+        return 0;
+    s.stitches.pop_back();
+    s.stitchFlags.pop_back();
+    return 1;
+}
+
+int CStitchFill::GetLastStitch(double& x, double& y)
+{
+    const State& s = *m_state;
+    if (s.stitches.empty())
+        return 0;
+    x = s.stitches.back().x;
+    y = s.stitches.back().y;
+    return 1;
+}
+
+void CStitchFill::ClearStitches()
+{
+    m_state->stitches.clear();
+    m_state->stitchFlags.clear();
+}
+
+int CStitchFill::NumberOfStitches() const
+{
+    return static_cast<int>(m_state->stitches.size());
+}
+
+void CStitchFill::GetStitch(int index, double& x, double& y, int& flag) const
+{
+    const State& s = *m_state;
+    if (index < 0 || index >= NumberOfStitches())
+        throw std::invalid_argument("stitch index out of range");
+    x = s.stitches[index].x;
+    y = s.stitches[index].y;
+    flag = s.stitchFlags[index];
+}
+
+double CStitchFill::SetMaxStLength(double length)
+{
+    const double previous = m_state->maxStLength;
+    m_state->maxStLength = length;
+    return previous;
+}
+
+void CStitchFill::SetFilter(double minLength, double maxLength)
+{
+    m_state->minStLength = minLength;
+    m_state->maxStLength = maxLength;
+}
+
+int CStitchFill::DisableFilter(int disable)
+{
+    const int previous = m_state->filterDisabled;
+    m_state->filterDisabled = disable;
+    return previous;
+}
+
+void CStitchFill::AddSpliceDefinition(int a, int b, int c)
+{
+    // Reported back by GetSpliceConnect as (a, b, c), which reads (third, first, second).
+    m_state->spliceConnects.push_back(new SpliceConnect{b, c, a, 0});
+}
+
+} // namespace corvantia
