@@ -1,0 +1,529 @@
+#include "archive/binary/XBinReadArchive.h"
+
+#include "archive/XObject.h"
+#include "archive/binary/BinaryTree.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/TextCodec.h"
+
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <limits>
+
+namespace corvantia {
+
+namespace {
+
+/// A file may hold at most this many nodes per byte (plus a fixed allowance): shape references rebuild several
+/// nodes from a few words, but never without bound.
+constexpr std::uint64_t NodesPerByte = 8;
+constexpr std::uint64_t NodeAllowance = 1 << 16;
+constexpr std::size_t NameEntryMinBytes = 4;
+constexpr std::size_t ClassEntryMinBytes = 10;
+const std::string NullName = "*NULL*";
+
+[[noreturn]] void Damaged(const char* what)
+{
+    throw CArchiveException(CArchiveException::genericException, std::string("the archive is damaged: ") + what);
+}
+
+/// A bounds-checked cursor over the file's bytes.
+class Cursor {
+public:
+    explicit Cursor(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) { }
+
+    std::size_t Position() const { return m_position; }
+    std::size_t Left() const { return m_bytes.size() - m_position; }
+    void Seek(std::uint64_t position)
+    {
+        if (position > m_bytes.size())
+            Damaged("an offset points past the end");
+        m_position = static_cast<std::size_t>(position);
+    }
+    template <class T> T Get()
+    {
+        if (Left() < sizeof(T))
+            Damaged("the data ends early");
+        T value;
+        std::memcpy(&value, m_bytes.data() + m_position, sizeof value);
+        m_position += sizeof value;
+        return value;
+    }
+    /// UTF-16 units up to a zero unit, at most maxUnits of them.
+    std::string GetName(std::size_t maxUnits)
+    {
+        std::u16string units;
+        for (;;) {
+            const auto unit = Get<char16_t>();
+            if (unit == 0)
+                break;
+            if (units.size() == maxUnits)
+                Damaged("a name is too long");
+            units.push_back(unit);
+        }
+        return Utf16ToUtf8(units);
+    }
+
+private:
+    const std::vector<std::uint8_t>& m_bytes;
+    std::size_t m_position = 0;
+};
+
+} // namespace
+
+struct CXBinReadArchive::State {
+    std::vector<std::uint8_t> bytes;
+    std::deque<CHTreeNode> nodes;
+    std::uint64_t nodeBudget = 0;
+    CHTreeNode* root = nullptr;
+    CHTreeNode* current = nullptr;
+    CHTreeNode* lastLeft = nullptr;
+    std::unordered_map<std::uint16_t, std::string> nameById;
+    std::unordered_map<std::string, std::uint16_t> idByName;
+    std::unordered_map<const char*, std::uint16_t> nameCache;
+    std::unordered_map<std::uint16_t, std::string> classById;
+    std::unordered_map<std::uint32_t, CHTreeNode*> byOffset;
+    std::unordered_map<std::uint32_t, CXObject*> objects;
+    std::uint64_t resetClock = 0;
+
+    CHTreeNode* NewNode()
+    {
+        if (nodes.size() >= nodeBudget)
+            Damaged("it describes more elements than it could hold");
+        return &nodes.emplace_back();
+    }
+
+    void ReadTables(Cursor& in)
+    {
+        const auto names = in.Get<std::uint32_t>();
+        if (names > in.Left() / NameEntryMinBytes)
+            Damaged("the name table count is too large");
+        for (std::uint32_t i = 0; i < names; ++i) {
+            std::string name = in.GetName(BinMaxNameLength);
+            const auto id = in.Get<std::uint16_t>();
+            idByName[name] = id;
+            nameById[id] = std::move(name);
+        }
+        const auto classes = in.Get<std::uint32_t>();
+        if (classes > in.Left() / ClassEntryMinBytes)
+            Damaged("the class table count is too large");
+        for (std::uint32_t i = 0; i < classes; ++i) {
+            std::string name = in.GetName(BinMaxNameLength);
+            const auto id = in.Get<std::uint16_t>();
+            in.Get<std::uint16_t>();
+            in.Get<std::uint32_t>();
+            classById[id] = std::move(name);
+        }
+    }
+
+    /// Reads the records of a node's children until its child count is reached.
+    void ReadChildren(Cursor& in, CHTreeNode& node, int depth)
+    {
+        int obtained = 0;
+        while (obtained < node.childCount) {
+            int extra = 0;
+            CHTreeNode* child = ReadTreeNode(in, node, extra, depth + 1);
+            node.Append(child);
+            obtained += 1 + extra;
+        }
+        if (obtained != node.childCount)
+            Damaged("a run of references overshoots its parent");
+    }
+
+    /// Reads one record and answers its node; `extra` reports further nodes of a run already appended to the parent.
+    CHTreeNode* ReadTreeNode(Cursor& in, CHTreeNode& parent, int& extra, int depth)
+    {
+        if (depth > MaxDepth)
+            Damaged("elements are nested too deeply");
+        extra = 0;
+        const auto offset = static_cast<std::uint32_t>(in.Position());
+        const auto type = in.Get<std::uint16_t>();
+        if (type == BinType::ShapeReference || type == BinType::ShapeReferenceRun)
+            return ReadReference(in, parent, type == BinType::ShapeReferenceRun, extra, depth);
+        CHTreeNode* node = NewNode();
+        node->type = type;
+        node->recordOffset = offset;
+        byOffset[offset] = node;
+        node->nameId = in.Get<std::uint16_t>();
+        node->value = in.Get<std::uint32_t>();
+        std::uint32_t count = in.Get<std::uint16_t>();
+        if (count == BinCountEscape)
+            count = in.Get<std::uint32_t>();
+        if (count > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+            Damaged("a child count is too large");
+        node->childCount = static_cast<int>(count);
+        ReadChildren(in, *node, depth);
+        node->firstValueOffset = FirstPlainValue(*node);
+        return node;
+    }
+
+    CHTreeNode* ReadReference(Cursor& in, CHTreeNode& parent, bool isRun, int& extra, int depth)
+    {
+        const auto first = in.Get<std::uint32_t>();
+        const auto patternOffset = in.Get<std::uint32_t>();
+        const std::uint32_t more = isRun ? in.Get<std::uint32_t>() : 0;
+        const std::uint32_t stride = isRun ? in.Get<std::uint32_t>() : 0;
+        const auto found = byOffset.find(patternOffset);
+        if (found == byOffset.end())
+            Damaged("a reference names no earlier record");
+        if (more > 0 && (stride == 0 || first + static_cast<std::uint64_t>(more) * stride > bytes.size()))
+            Damaged("a run of references reaches past the data");
+        // Copy the pattern's shape first: the pattern may be an ancestor that is still growing.
+        const CHTreeNode& pattern = *found->second;
+        const std::uint16_t patternType = pattern.type;
+        const std::uint16_t patternName = pattern.nameId;
+        const int patternCount = pattern.childCount;
+        const std::uint32_t patternValue = pattern.value;
+        const std::uint32_t patternFirst = pattern.firstValueOffset;
+        struct ChildShape {
+            std::uint16_t type, nameId;
+            int childCount;
+            std::uint32_t value;
+        };
+        std::vector<ChildShape> shape;
+        for (const CHTreeNode* child = pattern.firstChild; child; child = child->nextSibling)
+            shape.push_back({child->type, child->nameId, child->childCount, child->value});
+        if (static_cast<int>(shape.size()) != patternCount)
+            Damaged("a reference names a record that is not complete");
+
+        CHTreeNode* node = nullptr;
+        for (std::uint32_t i = 0; i <= more; ++i) {
+            if (node)
+                parent.Append(node);
+            node = NewNode();
+            node->type = patternType;
+            node->nameId = patternName;
+            node->childCount = patternCount;
+            node->value = patternValue;
+            node->firstValueOffset = first + i * stride;
+            if (node->type >= BinType::FirstClassId)
+                node->value = in.Get<std::uint32_t>();
+            for (const ChildShape& s : shape) {
+                CHTreeNode* child = NewNode();
+                child->type = s.type;
+                child->nameId = s.nameId;
+                child->childCount = s.childCount;
+                child->value = s.value;
+                if (s.type >= BinType::FirstClassId)
+                    child->value = in.Get<std::uint32_t>();
+                else if (BinType::IsPlain(s.type))
+                    child->value = node->firstValueOffset + (s.value - patternFirst);
+                child->firstValueOffset = BinType::IsPlain(s.type) ? child->value : 0;
+                node->Append(child);
+            }
+            for (CHTreeNode* child = node->firstChild; child; child = child->nextSibling)
+                ReadChildren(in, *child, depth + 1);
+        }
+        extra = static_cast<int>(more);
+        return node;
+    }
+
+    void Parse()
+    {
+        Cursor in(bytes);
+        if (in.Left() < BinHeaderSize)
+            Damaged("the header is cut short");
+        in.Seek(BinTableOffsetField);
+        const auto tables = in.Get<std::uint32_t>();
+        if (tables == 0)
+            return;
+        in.Seek(tables);
+        ReadTables(in);
+        CHTreeNode holder;
+        int extra = 0;
+        root = ReadTreeNode(in, holder, extra, 0);
+        if (extra != 0)
+            Damaged("the root is a run");
+        root->parent = nullptr;
+    }
+
+    /// The next child of a node with that name id, by the lookup rules of the keyed archive.
+    CHTreeNode* Lookup(CHTreeNode& node, std::uint16_t id)
+    {
+        if (!node.lookup) {
+            node.lookup = std::make_unique<CHTreeNode::Lookup>();
+            for (CHTreeNode* child = node.firstChild; child; child = child->nextSibling)
+                node.lookup->byName[child->nameId].push_back(child);
+        }
+        CHTreeNode::Lookup& lookup = *node.lookup;
+        if (lookup.positioned && lookup.stamp < LatestReset(node))
+            lookup.positioned = false;
+        std::size_t index = 0;
+        if (lookup.positioned && lookup.lastId == id)
+            index = lookup.nextIndex;
+        const auto children = lookup.byName.find(id);
+        if (children == lookup.byName.end() || index >= children->second.size()) {
+            lookup.positioned = false;
+            return nullptr;
+        }
+        lookup.positioned = true;
+        lookup.lastId = id;
+        lookup.nextIndex = index + 1;
+        lookup.stamp = resetClock;
+        return children->second[index];
+    }
+
+    /// The latest reset that covers the node: its own or one of an ancestor's.
+    static std::uint64_t LatestReset(const CHTreeNode& node)
+    {
+        std::uint64_t latest = 0;
+        for (const CHTreeNode* n = &node; n; n = n->parent)
+            latest = std::max(latest, n->resetStamp);
+        return latest;
+    }
+
+    std::uint16_t IdOf(std::string_view name)
+    {
+        if (const auto cached = nameCache.find(name.data()); cached != nameCache.end()) {
+            const auto known = nameById.find(cached->second);
+            if (known != nameById.end() && known->second == name)
+                return cached->second;
+        }
+        const auto known = idByName.find(std::string(name));
+        if (known == idByName.end())
+            return 0;
+        nameCache[name.data()] = known->second;
+        return known->second;
+    }
+
+    /// The value bytes of the current node when it holds the type, else null.
+    const std::uint8_t* ValueOf(std::uint16_t type, std::size_t size) const
+    {
+        if (!current || current->type != type)
+            return nullptr;
+        if (current->value > bytes.size() || bytes.size() - current->value < size)
+            return nullptr;
+        return bytes.data() + current->value;
+    }
+};
+
+CXBinReadArchive::CXBinReadArchive() : CXArchive(false), m_state(std::make_unique<State>())
+{
+}
+
+CXBinReadArchive::~CXBinReadArchive() = default;
+
+bool CXBinReadArchive::OpenFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_error = "the archive file cannot be opened";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return OpenBuffer(std::move(bytes));
+}
+
+bool CXBinReadArchive::OpenBuffer(std::vector<std::uint8_t> bytes)
+{
+    m_state = std::make_unique<State>();
+    m_state->bytes = std::move(bytes);
+    m_state->nodeBudget = m_state->bytes.size() * NodesPerByte + NodeAllowance;
+    try {
+        m_state->Parse();
+    } catch (const CArchiveException& e) {
+        m_error = e.what();
+        m_state = std::make_unique<State>();
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+std::string CXBinReadArchive::NameOf(const CHTreeNode* node) const
+{
+    const auto known = m_state->nameById.find(node->nameId);
+    return known == m_state->nameById.end() || known->second.empty() ? NullName : known->second;
+}
+
+void CXBinReadArchive::ResetIter(CHTreeNode* node)
+{
+    if (node)
+        node->resetStamp = ++m_state->resetClock;
+}
+
+void CXBinReadArchive::ResetCurrIter()
+{
+    ResetIter(m_state->current);
+}
+
+std::string CXBinReadArchive::BeginFirstChild()
+{
+    State& s = *m_state;
+    if (!s.current || !s.current->firstChild)
+        return {};
+    s.current = s.current->firstChild;
+    s.lastLeft = nullptr;
+    return NameOf(s.current);
+}
+
+std::string CXBinReadArchive::NextElement()
+{
+    State& s = *m_state;
+    if (!s.current)
+        return {};
+    CHTreeNode* next = s.lastLeft && s.lastLeft->parent == s.current ? s.lastLeft->nextSibling : s.current->firstChild;
+    if (!next)
+        return {};
+    s.current = next;
+    return NameOf(next);
+}
+
+bool CXBinReadArchive::ObjectBegin(std::string_view name)
+{
+    State& s = *m_state;
+    if (!s.current) {
+        s.current = s.root;
+        return s.root != nullptr;
+    }
+    const std::uint16_t id = s.IdOf(name);
+    if (id == 0)
+        return false;
+    CHTreeNode* child = s.Lookup(*s.current, id);
+    if (!child)
+        return false;
+    s.current = child;
+    return true;
+}
+
+void CXBinReadArchive::ObjectEnd()
+{
+    State& s = *m_state;
+    if (!s.current)
+        return;
+    s.lastLeft = s.current;
+    s.current = s.current->parent;
+}
+
+int CXBinReadArchive::GetCurrentChildrenCount()
+{
+    return m_state->current ? m_state->current->childCount : 0;
+}
+
+template <class T> bool CXBinReadArchive::ReadNumber(std::uint16_t type, T& value)
+{
+    const std::uint8_t* data = m_state->ValueOf(type, sizeof(T));
+    if (!data)
+        return false;
+    std::memcpy(&value, data, sizeof(T));
+    return true;
+}
+
+bool CXBinReadArchive::Read(unsigned char& value)
+{
+    return ReadNumber(BinType::UnsignedChar, value);
+}
+bool CXBinReadArchive::Read(char& value)
+{
+    return ReadNumber(BinType::Char, value);
+}
+bool CXBinReadArchive::Read(short& value)
+{
+    return ReadNumber(BinType::Short, value);
+}
+bool CXBinReadArchive::Read(unsigned short& value)
+{
+    return ReadNumber(BinType::UnsignedShort, value);
+}
+bool CXBinReadArchive::Read(unsigned int& value)
+{
+    return ReadNumber(BinType::UnsignedInt, value);
+}
+bool CXBinReadArchive::Read(int& value)
+{
+    return ReadNumber(BinType::Int, value);
+}
+bool CXBinReadArchive::Read(float& value)
+{
+    return ReadNumber(BinType::Float, value);
+}
+bool CXBinReadArchive::Read(double& value)
+{
+    return ReadNumber(BinType::Double, value);
+}
+
+bool CXBinReadArchive::Read(std::string& text)
+{
+    text.clear();
+    const std::uint8_t* data = m_state->ValueOf(BinType::String, 0);
+    if (!data)
+        return false;
+    const std::size_t available = (m_state->bytes.size() - m_state->current->value) / sizeof(char16_t);
+    std::u16string units;
+    for (std::size_t i = 0; i < available; ++i) {
+        char16_t unit;
+        std::memcpy(&unit, data + i * sizeof unit, sizeof unit);
+        if (unit == 0) {
+            text = Utf16ToUtf8(units);
+            return true;
+        }
+        units.push_back(unit);
+    }
+    return false;
+}
+
+bool CXBinReadArchive::ReadBin(void* bytes, std::size_t& count)
+{
+    if (!bytes)
+        return false;
+    const std::uint8_t* data = m_state->ValueOf(BinType::Binary, count);
+    if (!data)
+        return false;
+    std::memcpy(bytes, data, count);
+    return true;
+}
+
+std::size_t CXBinReadArchive::AvailableBinBytes()
+{
+    const State& s = *m_state;
+    if (!s.current || s.current->type != BinType::Binary || s.current->value > s.bytes.size())
+        return 0;
+    return s.bytes.size() - s.current->value;
+}
+
+bool CXBinReadArchive::Read(CXObject*& object)
+{
+    State& s = *m_state;
+    if (!s.current)
+        return false;
+    if (s.current->type == BinType::NullObject) {
+        object = nullptr;
+        return true;
+    }
+    if (s.current->type < BinType::FirstClassId)
+        return false;
+    const std::uint32_t number = s.current->value;
+    if (const auto known = s.objects.find(number); known != s.objects.end()) {
+        object = known->second;
+        return true;
+    }
+    const auto cls = s.classById.find(s.current->type);
+    if (cls == s.classById.end())
+        return false;
+    std::unique_ptr<CObject> created(CreateObjectByName(cls->second));
+    auto* made = dynamic_cast<CXObject*>(created.get());
+    if (!made)
+        return false;
+    s.objects[number] = made;
+    if (!made->Serialize(*this)) {
+        s.objects.erase(number);
+        return false;
+    }
+    created.release();
+    object = made;
+    return true;
+}
+
+bool CXBinReadArchive::Read(CXObject& object)
+{
+    State& s = *m_state;
+    if (!s.current)
+        return false;
+    const std::uint32_t number = s.current->value;
+    if (!object.Serialize(*this))
+        return false;
+    s.objects[number] = &object;
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,261 @@
+#include "TestObjects.h"
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+#include "platform/serial/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace corvantia {
+namespace {
+
+using testing::Branch;
+using testing::Leaf;
+
+std::vector<std::uint8_t> StoreBinary(const std::function<void(CXArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CXBinStoreArchive ar;
+        ar.OpenStream(&file);
+        ar.WriteHeader();
+        write(ar);
+        ar.Finalize();
+    }
+    return file.Detach();
+}
+
+/// Little-endian words, for spelling out expected records.
+struct Bytes {
+    std::vector<std::uint8_t> out;
+    Bytes& u16(std::uint16_t v) { return Raw(&v, 2); }
+    Bytes& u32(std::uint32_t v) { return Raw(&v, 4); }
+    Bytes& name(const char* text)
+    {
+        for (const char* p = text; *p; ++p)
+            u16(static_cast<std::uint8_t>(*p));
+        return u16(0);
+    }
+    Bytes& Raw(const void* p, std::size_t n)
+    {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+        return *this;
+    }
+};
+
+/// Three coordinates in 24 bytes, as a repeated object of a large array.
+class Point3 : public CXObject {
+public:
+    double x = 0, y = 0, z = 0;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    bool Serialize(CXArchive& ar) override
+    {
+        ar.Value("X", x);
+        ar.Value("Y", y);
+        ar.Value("Z", z);
+        return true;
+    }
+    static const CRuntimeClass classRecord;
+};
+const CRuntimeClass Point3::classRecord{"Pt", VersionableSchema | 1, &CreateInstance<Point3>, &CObject::classRecord};
+
+TEST(BinaryArchive, AnEmptyArchiveIsOnlyItsHeader)
+{
+    EXPECT_EQ(StoreBinary([](CXArchive&) {}), Bytes().u32(1).u32(0).u32(0).u32(0).out);
+}
+
+TEST(BinaryArchive, LaysOutDataTablesAndRecords)
+{
+    const auto bytes = StoreBinary([](CXArchive& ar) {
+        ar.ObjectBegin("A");
+        int b = 5;
+        std::string c = "ab";
+        ar.Value("B", b);
+        ar.Value("C", c);
+        ar.Value("B", b);
+        ar.ObjectEnd();
+    });
+    Bytes expected;
+    expected.u32(1).u32(0).u32(0).u32(30);
+    expected.u32(5).name("ab").u32(5);
+    expected.u32(3).name("A").u16(2).name("B").u16(3).name("C").u16(4);
+    expected.u32(1).name("").u16(0).u16(0).u32(0);
+    expected.u16(0).u16(2).u32(0).u16(3);
+    expected.u16(16).u16(3).u32(16).u16(0);
+    expected.u16(3).u16(4).u32(20).u16(0);
+    expected.u16(16).u16(3).u32(26).u16(0);
+    EXPECT_EQ(bytes, expected.out);
+}
+
+TEST(BinaryArchive, RepeatedObjectsBecomeReferencesAndRuns)
+{
+    RegisterRuntimeClass(Point3::classRecord);
+    Point3 points[3];
+    for (int k = 0; k < 3; ++k)
+        points[k].x = k;
+    const auto bytes = StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("R");
+        for (Point3& p : points)
+            ar.Value("P", p);
+        ar.ObjectEnd();
+    });
+    const std::uint32_t tables = 16 + 3 * 24;
+    const std::size_t records = tables + 4 + 5 * 6 + 4 + 10 + (6 + 8);
+    ASSERT_EQ(bytes.size(), records + 10 + 40 + 26);
+    Bytes run;
+    run.u16(49).u32(16 + 24).u32(static_cast<std::uint32_t>(records + 10)).u32(1).u32(24).u32(2).u32(3);
+    EXPECT_TRUE(std::equal(run.out.begin(), run.out.end(), bytes.end() - 26));
+
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(bytes)) << reader.LastError();
+    ASSERT_TRUE(reader.ObjectBegin("R"));
+    for (int k = 0; k < 3; ++k) {
+        Point3 read;
+        read.x = -1;
+        ASSERT_TRUE(reader.Value("P", read));
+        EXPECT_EQ(read.x, k);
+    }
+}
+
+TEST(BinaryArchive, TwoLikeObjectsGiveOneSingleReference)
+{
+    RegisterRuntimeClass(Point3::classRecord);
+    Point3 a, b;
+    const auto bytes = StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("R");
+        ar.Value("P", a);
+        ar.Value("P", b);
+        ar.ObjectEnd();
+    });
+    Bytes single;
+    single.u16(48).u32(16 + 24).u32(static_cast<std::uint32_t>(bytes.size() - 14 - 40)).u32(2);
+    EXPECT_TRUE(std::equal(single.out.begin(), single.out.end(), bytes.end() - 14));
+}
+
+TEST(BinaryArchive, RoundTripsATreeWithSharedObjects)
+{
+    testing::RegisterTestClasses();
+    const auto tree = testing::SampleTree(true);
+    const auto bytes = StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("Design");
+        ar.Write(*tree);
+        ar.ObjectEnd();
+    });
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(bytes)) << reader.LastError();
+    Branch read;
+    ASSERT_TRUE(reader.ObjectBegin("Design"));
+    ASSERT_TRUE(reader.Read(read));
+    EXPECT_TRUE(read.Equals(*tree));
+    EXPECT_EQ(read.alias, read.owned.get()) << "the second pointer finds the object already read";
+    EXPECT_EQ(StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("Design");
+        ar.Write(read);
+        ar.ObjectEnd();
+    }),
+        bytes)
+        << "the same tree always gives the same bytes";
+}
+
+TEST(BinaryArchive, LookupsFollowDocumentOrderAndStartAgainWhenUsedUp)
+{
+    const auto bytes = StoreBinary([](CXArchive& ar) {
+        ar.ObjectBegin("Root");
+        for (int v : {1, 2})
+            ar.Value("K", v);
+        short s = 9;
+        ar.Value("S", s);
+        ar.ObjectEnd();
+    });
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(bytes));
+    ASSERT_TRUE(reader.ObjectBegin("anything enters the root"));
+    int v = 0;
+    EXPECT_TRUE(reader.Value("K", v));
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(reader.Value("K", v));
+    EXPECT_EQ(v, 2);
+    EXPECT_FALSE(reader.Value("K", v));
+    EXPECT_TRUE(reader.Value("K", v));
+    EXPECT_EQ(v, 1);
+    reader.ResetCurrIter();
+    EXPECT_TRUE(reader.Value("K", v));
+    EXPECT_EQ(v, 1);
+
+    int wrongType = 77;
+    ASSERT_TRUE(reader.ObjectBegin("S"));
+    EXPECT_FALSE(reader.Read(wrongType));
+    EXPECT_EQ(wrongType, 77);
+    reader.ObjectEnd();
+    long absent = 5;
+    EXPECT_FALSE(reader.Value("Missing", absent));
+    EXPECT_EQ(absent, 5);
+    EXPECT_EQ(reader.GetCurrentChildrenCount(), 3);
+}
+
+TEST(BinaryArchive, BlocksReportTheirSizeFirstAndRefuseSizesTheFileCannotHold)
+{
+    std::vector<std::uint8_t> block{1, 2, 3, 4, 5};
+    auto bytes = StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("Root");
+        ar.ValueBin("Blob", block);
+        ar.ObjectEnd();
+    });
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(bytes));
+    reader.ObjectBegin("Root");
+    std::size_t size = 0;
+    ASSERT_TRUE(reader.ValueBin("Blob", nullptr, size));
+    EXPECT_EQ(size, 5u);
+    std::vector<std::uint8_t> read(size);
+    ASSERT_TRUE(reader.ValueBin("Blob", read.data(), size));
+    EXPECT_EQ(read, block);
+
+    // Claim a huge block: the size lives at offset 16 of the data area.
+    const std::uint32_t huge = 0x7FFFFFFF;
+    std::memcpy(bytes.data() + 16, &huge, 4);
+    CXBinReadArchive damaged;
+    ASSERT_TRUE(damaged.OpenBuffer(bytes));
+    damaged.ObjectBegin("Root");
+    EXPECT_FALSE(damaged.ValueBin("Blob", nullptr, size));
+    EXPECT_EQ(size, 0u);
+}
+
+TEST(BinaryArchive, DamagedFilesAreRefusedWithAMessage)
+{
+    testing::RegisterTestClasses();
+    const auto tree = testing::SampleTree(true);
+    const auto good = StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("Design");
+        ar.Write(*tree);
+        ar.ObjectEnd();
+    });
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        CXBinReadArchive reader;
+        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+        if (!reader.OpenBuffer(cut)) {
+            EXPECT_FALSE(reader.LastError().empty());
+            continue;
+        }
+        Branch read;
+        if (reader.ObjectBegin("Design"))
+            reader.Read(read);
+    }
+    auto oversized = StoreBinary([](CXArchive& ar) {
+        ar.ObjectBegin("Root");
+        ar.ObjectEnd();
+    });
+    std::uint32_t tables = 0;
+    std::memcpy(&tables, oversized.data() + 12, 4);
+    const std::uint32_t count = 0x40000000;
+    std::memcpy(oversized.data() + tables, &count, 4);
+    CXBinReadArchive reader;
+    EXPECT_FALSE(reader.OpenBuffer(oversized));
+    EXPECT_NE(reader.LastError().find("damaged"), std::string::npos);
+}
+
+} // namespace
+} // namespace corvantia
