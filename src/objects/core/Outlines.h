@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvantia {
@@ -97,6 +98,9 @@ inline constexpr int HideOthers = 5;
 inline constexpr int ShowAll = 6;
 inline constexpr int ShowOnlyMatching = 7;
 } // namespace ColorAction
+
+/// Writes a stitch array into its text form ("F<function> x y ..."), or reads it back (storing clear).
+int StitchListText(bool store, StitchArray& stitches, std::string& text);
 
 /// Process-wide switch of the digitised point markers: 0 hides them for the duration of a drawing call.
 extern int g_nPointMarkerMode;
@@ -203,6 +207,10 @@ public:
         bool removeMissing = true);
     /// The handle record of a node, or null.
     BezierStruct* FindHandles(const DigitizePoint* point) const;
+
+    // Text forms of the keyed archive
+    /// Storing appends the list's path text to `text`; reading appends the points parsed from it to the list.
+    int PathText(bool storing, DigitizePointList& list, std::string& text, bool writeClose);
 
     // Stitches
     StitchArray& Stitches() { return m_stitches; }
@@ -340,10 +348,26 @@ public:
     int m_nPointSize = DefaultPointSize;
     int m_nGroupNumber = -1;
     int m_bIsShadow = 0;
+    /// Set when the main point list was read without points of the older curve form.
+    int m_bSmoothCurves = 0;
+    /// Copies that padded a rail while it was written for an older version. They stay alive while the
+    /// archive may still refer to their addresses.
+    std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
 
 private:
     void InitMembers();
     void BindStitchParam();
+    void WritePathText(const DigitizePointList& list, std::string& text, bool writeClose);
+    void ReadPathText(DigitizePointList& list, std::string_view text);
+
+    void StoreBase(CArchive& ar, int schema);
+    void LoadBase(CArchive& ar, int schema);
+    void StoreRails(CArchive& ar, int schema);
+    void StoreColors(CArchive& ar);
+    void LoadColors(CArchive& ar);
+    void SerializeHandleRecords(CArchive& ar);
+    void RebuildPointOwners();
+    void AfterLoad(int schema);
 };
 
 } // namespace corvantia

@@ -1,0 +1,20 @@
+#include "objects/core/ObjectBaseClasses.h"
+
+#include "colors/ColorInfo.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/TieParams.h"
+#include "stitches/StitchRecordClasses.h"
+#include "stitches/points/PointClasses.h"
+
+namespace corvantia {
+
+void RegisterObjectBaseClasses()
+{
+    RegisterStitchRecordClasses();
+    RegisterDigitizedPointClasses();
+    for (const CRuntimeClass* record : {&COutlines::classRecord, &BezierStruct::classRecord, &CColorInfo::classRecord,
+             &CTieParams::classRecord, &CCustomID::classRecord})
+        RegisterRuntimeClass(*record);
+}
+
+} // namespace corvantia

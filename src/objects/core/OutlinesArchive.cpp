@@ -1,0 +1,499 @@
+#include "archive/XArchive.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "platform/serial/Archive.h"
+
+#include <memory>
+
+namespace corvantia {
+
+namespace {
+
+// The first schema that stores each group of fields; the layout of the base part grew one field group
+// at a time, and every reader branches on these.
+constexpr int kViewFlagsSince = 2;
+constexpr int kLockFlagsSince = 3;
+constexpr int kLengthsSince = 4;
+constexpr int kEffectsKindOnly = 5;
+constexpr int kEffectsSince = 6;
+constexpr int kGroupNumberSince = 7;
+constexpr int kNameUntil = 7;
+constexpr int kEffectsKindRemappedUntil = 8;
+constexpr int kLockSince = 9;
+constexpr int kWhenToTieSince = 10;
+constexpr int kEditingStitchesSince = 11;
+constexpr int kShowTiesSince = 12;
+constexpr int kStoredValuesSince = 13;
+constexpr int kFillOutlineSince = 14;
+constexpr int kClosedSince = 15;
+constexpr int kTieWidthsSince = 16;
+constexpr int kSplitModeUntil = 16;
+constexpr int kCurveListsSince = 17;
+constexpr int kObjectIdSince = 18;
+constexpr int kDigitizingResetUntil = 18;
+constexpr int kHandleMapSince = 19;
+constexpr int kDecorativeSince = 20;
+constexpr int kTreeFlagSince = 21;
+constexpr int kTieRecordsSince = 22;
+constexpr int kStyleSince = 23;
+constexpr int kSingleTieFieldsUntil = 21;
+constexpr int kTieOffBeforeTrimSince = 21;
+constexpr int kAutoTieImpliesTiesUntil = 20;
+constexpr int kPaletteColorFirst = 21;
+constexpr int kPaletteColorLast = 22;
+/// The hand-edited stitch mode that also stores the extra list of the attached fill outline.
+constexpr int kEditingWithFillList = 10;
+
+std::int32_t ReadInt(CArchive& ar)
+{
+    return ar.ReadValue<std::int32_t>();
+}
+
+void WriteInt(CArchive& ar, int value)
+{
+    ar << static_cast<std::int32_t>(value);
+}
+
+CArchiveException Unavailable(const char* what)
+{
+    return CArchiveException(CArchiveException::badClass,
+        std::string("the stored object holds ") + what + ", which this program version cannot read yet");
+}
+
+/// An embedded object of a kind that the base does not hold yet: stored as the null object, and on load
+/// accepted only as the null object.
+void SerializeAbsentObject(CArchive& ar, const char* what)
+{
+    if (ar.IsStoring()) {
+        ar.WriteObject(nullptr);
+        return;
+    }
+    std::unique_ptr<CObject> object(ar.ReadObject(&CObject::classRecord));
+    if (object)
+        throw Unavailable(what);
+}
+
+/// A record that its owner stores with its class schema word in front, as the colour and tie records are:
+/// a stored word of 0 means there is no record.
+template <class Record> void SerializeEmbedded(CArchive& ar, Record& record)
+{
+    if (ar.IsStoring()) {
+        const std::uint32_t schema = ar.StoreSchemaOf(Record::classRecord);
+        ar << schema;
+        if (schema != 0)
+            record.Serialize(ar);
+        return;
+    }
+    const std::uint32_t outer = ar.GetObjectSchema();
+    const std::uint32_t schema = ar.ReadValue<std::uint32_t>();
+    if (schema != 0) {
+        ar.SetObjectSchema(schema);
+        record.Serialize(ar);
+    }
+    ar.SetObjectSchema(outer);
+}
+
+/// Reads a list of objects that the base keeps no copy of and drops it; the objects must be readable.
+void SkipObjectList(CArchive& ar)
+{
+    const std::size_t count = ar.ReadCount(2);
+    for (std::size_t i = 0; i < count; ++i)
+        std::unique_ptr<CObject> dropped(ar.ReadObject(&CObject::classRecord));
+}
+
+bool IsComplexFill(int type)
+{
+    return type == ObjectTypeCode::kComplexFill;
+}
+
+} // namespace
+
+void COutlines::Serialize(CArchive& ar)
+{
+    const auto outer = ar.GetObjectSchema();
+    const int schema = static_cast<int>(ar.IsStoring() ? ar.StoreSchemaOf(classRecord) : outer);
+    if (ar.IsStoring())
+        StoreBase(ar, schema);
+    else
+        LoadBase(ar, schema);
+    ar.SetObjectSchema(static_cast<std::uint32_t>(schema));
+}
+
+void COutlines::StoreRails(CArchive& ar, int schema)
+{
+    const bool pad = ObjectType() == ObjectTypeCode::kColumnMatched && schema < kStyleSince && !m_rail1Points.empty()
+        && !m_rail2Points.empty() && m_rail1Points.size() != m_rail2Points.size();
+    if (!pad) {
+        m_rail1Points.Serialize(ar);
+        m_rail2Points.Serialize(ar);
+        return;
+    }
+    // Older versions pair the rails point by point: the shorter rail repeats its last point.
+    DigitizePointList& shorter = m_rail1Points.size() < m_rail2Points.size() ? m_rail1Points : m_rail2Points;
+    const std::size_t wanted = std::max(m_rail1Points.size(), m_rail2Points.size());
+    const std::size_t added = wanted - shorter.size();
+    for (std::size_t i = 0; i < added; ++i) {
+        const DigitizePoint* last = shorter.back();
+        shorter.Append(last->GetPoint(), last->GetType());
+    }
+    m_rail1Points.Serialize(ar);
+    m_rail2Points.Serialize(ar);
+    for (std::size_t i = 0; i < added; ++i)
+        m_paddingPoints.push_back(shorter.RemoveBack());
+}
+
+void COutlines::StoreColors(CArchive& ar)
+{
+    SerializeEmbedded(ar, m_colorInfo);
+    WriteInt(ar, static_cast<int>(m_extraColors.size()));
+    for (CColorInfo& color : m_extraColors)
+        SerializeEmbedded(ar, color);
+}
+
+void COutlines::LoadColors(CArchive& ar)
+{
+    SerializeEmbedded(ar, m_colorInfo);
+    const auto count = ReadInt(ar);
+    // Every colour record takes at least its schema word.
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex, "negative number of colours");
+    ar.EnsureAvailable(static_cast<std::uint64_t>(count) * sizeof(std::uint32_t));
+    std::vector<CColorInfo> colors(static_cast<std::size_t>(count));
+    for (CColorInfo& color : colors)
+        SerializeEmbedded(ar, color);
+    m_extraColors = std::move(colors);
+}
+
+void COutlines::SerializeHandleRecords(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_pointObjects.size());
+        for (const auto& [id, record] : m_pointObjects) {
+            ar << id;
+            ar.WriteObject(record.get());
+        }
+        return;
+    }
+    const std::size_t count = ar.ReadCount(4);
+    std::map<std::uint16_t, std::unique_ptr<BezierStruct>> records;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto id = ar.ReadValue<std::uint16_t>();
+        std::unique_ptr<BezierStruct> record(ar.ReadObjectOf<BezierStruct>());
+        for (const auto& [otherId, other] : records)
+            if (other.get() == record.get()) {
+                record.release();
+                throw CArchiveException(CArchiveException::badClass, "one handle record serves two nodes");
+            }
+        records[id] = std::move(record);
+    }
+    m_pointObjects = std::move(records);
+}
+
+void COutlines::RebuildPointOwners()
+{
+    m_pointOwners.clear();
+    for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points})
+        for (DigitizePoint* point : *list) {
+            const auto id = static_cast<std::uint16_t>(point->GetId());
+            if (id != 0 && m_pointObjects.count(id))
+                m_pointOwners[id] = point;
+        }
+}
+
+void COutlines::StoreBase(CArchive& ar, int s)
+{
+    if (s < OldestStorableSchema || s > CurrentSchema)
+        throw CArchiveException(CArchiveException::badIndex, "design object: layout cannot be written");
+    m_paddingPoints.clear();
+    if (s >= kStyleSince)
+        ar << std::uint32_t{0}; // no style record of its own yet
+    m_mainPoints.Serialize(ar);
+    StoreRails(ar, s);
+    if (s >= kHandleMapSince)
+        SerializeHandleRecords(ar);
+    if (s >= kStyleSince)
+        StoreColors(ar);
+    if (s >= kCurveListsSince) {
+        ar.WriteCount(m_curveLists.size());
+        for (DigitizePointList& list : m_curveLists)
+            list.Serialize(ar);
+    }
+
+    int lockFlags = m_nLockFlags;
+    if (s < kTieOffBeforeTrimSince)
+        lockFlags &= ~LockFlag::TieOffBeforeTrim;
+    if (s <= kNameUntil)
+        ar << m_strName;
+    for (int flag : {m_bHidden, m_bShowWireframeLines, m_bShowWireframePoints, m_bShowExpandedPoints, m_bShowStitches,
+             m_bShowConnectors, m_bShowExitPoints})
+        WriteInt(ar, flag);
+    WriteInt(ar, lockFlags);
+    WriteInt(ar, m_nLockLength);
+    WriteInt(ar, m_nTrimLength);
+    SerializeAbsentObject(ar, "special effects");
+    if (s >= kGroupNumberSince)
+        WriteInt(ar, m_nGroupNumber);
+    if (s >= kLockSince) {
+        WriteInt(ar, m_bLocked);
+        if (s <= kSingleTieFieldsUntil) {
+            WriteInt(ar, m_tieIn.Style);
+            WriteInt(ar, m_tieOff.Style);
+        }
+    }
+    if (s >= kWhenToTieSince)
+        WriteInt(ar, m_nWhenToTie);
+    if (s >= kEditingStitchesSince)
+        WriteInt(ar, m_nEditingStitches);
+    if (s >= kShowTiesSince)
+        WriteInt(ar, m_bShowTieInOff);
+    if (s >= kStoredValuesSince && s < kDecorativeSince)
+        WriteInt(ar, m_nStoredValue5);
+    if (s >= kDecorativeSince)
+        WriteInt(ar, 0); // no decorative parameters
+    if (s >= kStoredValuesSince) {
+        for (int value : {m_nStoredValue, m_nStoredValue2, m_nStoredValue3, m_nStoredValue4})
+            WriteInt(ar, value);
+        SerializeAbsentObject(ar, "shadow parameters");
+        WriteInt(ar, m_bIsShadow);
+    }
+    if (s >= kFillOutlineSince)
+        SerializeAbsentObject(ar, "an attached fill outline");
+    if (s >= kClosedSince)
+        WriteInt(ar, m_bClosed);
+    if (s >= kTieWidthsSince && s <= kSingleTieFieldsUntil)
+        ar << m_tieIn.Width << m_tieOff.Width;
+    if (s >= kCurveListsSince)
+        WriteInt(ar, m_nDigitizingState);
+    if (s >= kObjectIdSince && s <= kSingleTieFieldsUntil) {
+        WriteInt(ar, m_tieIn.NumStitches);
+        WriteInt(ar, m_tieOff.NumStitches);
+    }
+    if (s >= kObjectIdSince)
+        WriteInt(ar, m_nObjectId);
+    if (s >= kDecorativeSince) {
+        WriteInt(ar, 0); // the obsolete block is always empty
+        if (m_nEditingStitches == kEditingWithFillList)
+            WriteInt(ar, 0); // no fill outline, so no extra list
+    }
+    if (s >= kTreeFlagSince)
+        WriteInt(ar, m_nTreeFlag);
+    if (s >= kTieRecordsSince) {
+        SerializeEmbedded(ar, m_tieIn);
+        SerializeEmbedded(ar, m_tieOff);
+    }
+    if (s >= kStyleSince)
+        WriteInt(ar, m_nStoredIndex);
+}
+
+void COutlines::LoadBase(CArchive& ar, int s)
+{
+    if (s < OldestLoadableSchema || s > CurrentSchema)
+        throw CArchiveException(CArchiveException::badSchema,
+            "design object: stored layout " + std::to_string(s) + " is not one this program reads");
+    if (s <= kDigitizingResetUntil)
+        m_nDigitizingState = 0;
+    if (s >= kStyleSince && ar.ReadValue<std::uint32_t>() != 0)
+        throw Unavailable("a style record");
+    m_mainPoints.Serialize(ar);
+    m_rail1Points.Serialize(ar);
+    m_rail2Points.Serialize(ar);
+    if (s >= kHandleMapSince)
+        SerializeHandleRecords(ar);
+    RebuildPointOwners();
+    if (s >= kStyleSince)
+        LoadColors(ar);
+    if (s >= kPaletteColorFirst && s <= kPaletteColorLast)
+        throw Unavailable("a palette colour");
+    if (s >= kCurveListsSince) {
+        const std::size_t count = ar.ReadCount(2);
+        std::vector<DigitizePointList> lists(count);
+        for (DigitizePointList& list : lists)
+            list.Serialize(ar);
+        m_curveLists = std::move(lists);
+    }
+    if (s == kEffectsKindOnly) {
+        DigitizePointList densityPoints;
+        densityPoints.Serialize(ar);
+    }
+    if (s <= kNameUntil) {
+        std::string discarded;
+        ar >> discarded;
+    }
+    if (s >= kViewFlagsSince)
+        for (int* flag : {&m_bHidden, &m_bShowWireframeLines, &m_bShowWireframePoints, &m_bShowExpandedPoints,
+                 &m_bShowStitches, &m_bShowConnectors, &m_bShowExitPoints})
+            *flag = ReadInt(ar);
+    m_nLockFlags = s >= kLockFlagsSince ? ReadInt(ar) : 0;
+    if (s >= kLengthsSince) {
+        m_nLockLength = ReadInt(ar);
+        m_nTrimLength = ReadInt(ar);
+    } else {
+        m_nLockLength = DefaultLockLength;
+        m_nTrimLength = DefaultTrimLength;
+    }
+    if (s == kEffectsKindOnly)
+        ReadInt(ar); // the effects kind; there is no effects record to apply it to
+    if (s >= kEffectsSince)
+        SerializeAbsentObject(ar, "special effects");
+    if (s >= kGroupNumberSince)
+        m_nGroupNumber = ReadInt(ar);
+    if (s >= kLockSince) {
+        m_bLocked = ReadInt(ar);
+        if (s <= kSingleTieFieldsUntil) {
+            m_tieIn.Style = ReadInt(ar);
+            m_tieOff.Style = ReadInt(ar);
+        }
+    }
+    if (s >= kWhenToTieSince)
+        m_nWhenToTie = ReadInt(ar);
+    if (s >= kEditingStitchesSince)
+        m_nEditingStitches = ReadInt(ar);
+    if (s >= kShowTiesSince)
+        m_bShowTieInOff = ReadInt(ar);
+    int decorativeMarker = 0;
+    if (s >= kStoredValuesSince && s < kDecorativeSince)
+        decorativeMarker = m_nStoredValue5 = ReadInt(ar);
+    if (s >= kDecorativeSince)
+        decorativeMarker = ReadInt(ar);
+    if (decorativeMarker != 0 && s >= kDecorativeSince) {
+        SerializeAbsentObject(ar, "decorative parameters");
+        SerializeAbsentObject(ar, "a sequin object");
+    }
+    if (s >= kStoredValuesSince) {
+        for (int* value : {&m_nStoredValue, &m_nStoredValue2, &m_nStoredValue3, &m_nStoredValue4})
+            *value = ReadInt(ar);
+        SerializeAbsentObject(ar, "shadow parameters");
+        m_bIsShadow = ReadInt(ar);
+    }
+    if (s >= kFillOutlineSince)
+        SerializeAbsentObject(ar, "an attached fill outline");
+    if (s >= kClosedSince)
+        m_bClosed = ReadInt(ar);
+    if (s >= kTieWidthsSince && s <= kSingleTieFieldsUntil)
+        ar >> m_tieIn.Width >> m_tieOff.Width;
+    if (s >= kCurveListsSince)
+        m_nDigitizingState = ReadInt(ar);
+    if (s >= kObjectIdSince && s <= kSingleTieFieldsUntil) {
+        m_tieIn.NumStitches = ReadInt(ar);
+        m_tieOff.NumStitches = ReadInt(ar);
+    }
+    if (s >= kObjectIdSince)
+        m_nObjectId = ReadInt(ar);
+    if (s >= kDecorativeSince) {
+        const auto legacy = ReadInt(ar);
+        if (legacy < 0)
+            throw CArchiveException(CArchiveException::badIndex, "negative size of an obsolete block");
+        ar.EnsureAvailable(static_cast<std::uint64_t>(legacy));
+        std::vector<std::uint8_t> dropped(static_cast<std::size_t>(legacy));
+        ar.ReadExact(dropped.data(), dropped.size());
+        m_nLegacySize = 0;
+        if (m_nEditingStitches == kEditingWithFillList && ReadInt(ar) != 0)
+            SkipObjectList(ar);
+    }
+    if (s >= kTreeFlagSince)
+        m_nTreeFlag = ReadInt(ar);
+    if (s >= kTieRecordsSince) {
+        SerializeEmbedded(ar, m_tieIn);
+        SerializeEmbedded(ar, m_tieOff);
+    }
+    if (s >= kStyleSince)
+        m_nStoredIndex = ReadInt(ar);
+    AfterLoad(s);
+}
+
+void COutlines::AfterLoad(int s)
+{
+    if (s == kLockFlagsSince) {
+        const int tieBoth = LockFlag::TieIn | LockFlag::TieOff;
+        const bool hasEither = (m_nLockFlags & (LockFlag::TieInAfterTrim | LockFlag::TieOffBeforeTrim)) != 0;
+        if (!hasEither && (m_nLockFlags & tieBoth) == tieBoth)
+            m_nLockFlags = LockFlag::TieInAfterTrim | LockFlag::TieOffBeforeTrim;
+    }
+    if (s >= kGroupNumberSince && m_nGroupNumber >= 0)
+        SetName(m_strName);
+    m_bShowTieInOff = 1;
+    if (s < kTieOffBeforeTrimSince && (m_nLockFlags & LockFlag::TieInAfterTrim))
+        m_nLockFlags |= LockFlag::TieOffBeforeTrim;
+    if (s <= kAutoTieImpliesTiesUntil && (m_nLockFlags & LockFlag::AutoTie))
+        m_nLockFlags |= LockFlag::TieIn | LockFlag::TieOff;
+    BindStitchParam();
+}
+
+bool COutlines::Serialize(CXArchive& ar)
+{
+    std::string text;
+    if (ar.IsStoring()) {
+        PathText(true, m_mainPoints, text, false);
+        if (!text.empty())
+            ar.Value("MainPointList", text);
+        if (m_bClosed)
+            ar.Value("Closed", m_bClosed);
+        if (m_bIsShadow)
+            ar.Value("IsShadow", m_bIsShadow);
+        if (m_nGroupNumber >= 0)
+            ar.Value("GroupNum", m_nGroupNumber);
+        if (m_nEditingStitches) {
+            ar.Value("EditingStitches", m_nEditingStitches);
+            std::string stitches;
+            StitchListText(true, m_stitches, stitches);
+            ar.Value("StitchList", stitches);
+        }
+        return true;
+    }
+    if (ar.Value("MainPointList", text) && !text.empty()) {
+        m_mainPoints.clear();
+        DeletePointObjects();
+        PathText(false, m_mainPoints, text, false);
+    }
+    ar.Value("Closed", m_bClosed);
+    ar.Value("IsShadow", m_bIsShadow);
+    ar.Value("GroupNum", m_nGroupNumber);
+    ar.Value("EditingStitches", m_nEditingStitches);
+    std::string stitches;
+    if (m_nEditingStitches && ar.Value("StitchList", stitches))
+        StitchListText(false, m_stitches, stitches);
+    if (m_nEditingStitches == 0)
+        InitColorCount();
+    BindStitchParam();
+    return true;
+}
+
+int COutlines::SerializeDirectionPoints(CXArchive& ar, const std::string& element)
+{
+    if (ar.IsStoring()) {
+        if (!m_bHasDirectionPoints || !ar.ObjectBegin(element))
+            return 0;
+        for (DirectionPoints& point : m_directionPoints) {
+            ar.ObjectBegin("DirectionPoint");
+            ar.Value("Seg1", point.first.segment);
+            ar.Value("Frac1", point.first.fraction);
+            ar.Value("OutlineIndex1", point.first.outline);
+            ar.Value("Seg2", point.second.segment);
+            ar.Value("Frac2", point.second.fraction);
+            ar.Value("OutlineIndex2", point.second.outline);
+            ar.Value("Type", point.type);
+            ar.ObjectEnd();
+        }
+        ar.ObjectEnd();
+        return 0;
+    }
+    if (!ar.ObjectBegin(element))
+        return 0;
+    m_bHasDirectionPoints = 1;
+    m_directionPoints.clear();
+    while (ar.ObjectBegin("DirectionPoint")) {
+        DirectionPoints point;
+        const bool complete = ar.Value("Seg1", point.first.segment) & ar.Value("Frac1", point.first.fraction)
+            & ar.Value("Seg2", point.second.segment) & ar.Value("Frac2", point.second.fraction);
+        ar.Value("OutlineIndex1", point.first.outline);
+        ar.Value("OutlineIndex2", point.second.outline);
+        ar.Value("Type", point.type);
+        ar.ObjectEnd();
+        if (complete)
+            m_directionPoints.push_back(point);
+    }
+    ar.ObjectEnd();
+    return 0;
+}
+
+} // namespace corvantia

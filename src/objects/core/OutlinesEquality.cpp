@@ -1,0 +1,85 @@
+#include "objects/core/Outlines.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+bool SamePoint(const DigitizePoint& a, const DigitizePoint& b)
+{
+    return a.GetType() == b.GetType() && a.GetId() == b.GetId() && a.GetData() == b.GetData()
+        && a.GetPoint() == b.GetPoint();
+}
+
+bool SameOptionalPoint(const DigitizePoint* a, const DigitizePoint* b)
+{
+    return a && b ? SamePoint(*a, *b) : a == b;
+}
+
+bool SameList(const DigitizePointList& a, const DigitizePointList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SamePoint(*a[i], *b[i]))
+            return false;
+    return true;
+}
+
+bool SameStitches(const StitchArray& a, const StitchArray& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CExpandedPoint& p, const CExpandedPoint& q) {
+        return p.GetPoint2D() == q.GetPoint2D() && p.GetFunctionCode() == q.GetFunctionCode()
+            && p.GetAttribute() == q.GetAttribute();
+    });
+}
+
+bool SameHandles(const std::map<std::uint16_t, std::unique_ptr<BezierStruct>>& a,
+    const std::map<std::uint16_t, std::unique_ptr<BezierStruct>>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && SameOptionalPoint(x.second->m_pIn.get(), y.second->m_pIn.get())
+            && SameOptionalPoint(x.second->m_pOut.get(), y.second->m_pOut.get())
+            && x.second->m_nValue == y.second->m_nValue;
+    });
+}
+
+bool SameColors(const std::vector<CColorInfo>& a, const std::vector<CColorInfo>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const CColorInfo& x, const CColorInfo& y) { return x.IsEqual(y); });
+}
+
+} // namespace
+
+bool COutlines::Equals(const CXObject& other) const
+{
+    const auto* o = dynamic_cast<const COutlines*>(&other);
+    if (!o || o->GetRuntimeClass() != GetRuntimeClass() || o->ObjectType() != ObjectType())
+        return false;
+    if (!SameList(m_mainPoints, o->m_mainPoints) || !SameList(m_rail1Points, o->m_rail1Points)
+        || !SameList(m_rail2Points, o->m_rail2Points) || !SameHandles(m_pointObjects, o->m_pointObjects))
+        return false;
+    if (m_curveLists.size() != o->m_curveLists.size())
+        return false;
+    for (std::size_t i = 0; i < m_curveLists.size(); ++i)
+        if (!SameList(m_curveLists[i], o->m_curveLists[i]))
+            return false;
+    const auto settings = [](const COutlines& x) {
+        return std::tuple(x.m_bHidden, x.m_bShowWireframeLines, x.m_bShowWireframePoints, x.m_bShowExpandedPoints,
+            x.m_bShowStitches, x.m_bShowConnectors, x.m_bShowExitPoints, x.m_nLockFlags, x.m_nLockLength,
+            x.m_nTrimLength, x.m_nGroupNumber, x.m_bLocked, x.m_nWhenToTie, x.m_nEditingStitches, x.m_bClosed,
+            x.m_nDigitizingState, x.m_nTreeFlag, x.m_bIsShadow, x.m_nStoredIndex, x.m_nStoredValue, x.m_nStoredValue2,
+            x.m_nStoredValue3, x.m_nStoredValue4);
+    };
+    if (settings(*this) != settings(*o))
+        return false;
+    if (!m_colorInfo.IsEqual(o->m_colorInfo) || !SameColors(m_extraColors, o->m_extraColors))
+        return false;
+    if (!(m_tieIn == o->m_tieIn) || !(m_tieOff == o->m_tieOff))
+        return false;
+    return m_nEditingStitches == 0 || SameStitches(m_stitches, o->m_stitches);
+}
+
+} // namespace corvantia

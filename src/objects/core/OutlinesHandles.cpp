@@ -1,0 +1,117 @@
+#include "objects/core/Outlines.h"
+
+#include "platform/numbers/Random.h"
+#include "platform/serial/Archive.h"
+
+namespace corvantia {
+
+namespace {
+
+CObject* CreateBezierStruct()
+{
+    return new BezierStruct();
+}
+
+std::unique_ptr<DigitizePoint> CopyOf(const DigitizePoint* point)
+{
+    return point ? std::make_unique<DigitizePoint>(*point) : nullptr;
+}
+
+/// The identifier after `id` in the order in which free identifiers are sought: 0 is never used.
+std::uint16_t NextIdentifier(std::uint16_t id)
+{
+    ++id;
+    return id == 0 ? 1 : id;
+}
+
+} // namespace
+
+const CRuntimeClass BezierStruct::classRecord{"BezierStruct", 1, &CreateBezierStruct, &CObject::classRecord, {}};
+
+BezierStruct::BezierStruct(const BezierStruct& other) : CObject(other)
+{
+    *this = other;
+}
+
+BezierStruct& BezierStruct::operator=(const BezierStruct& other)
+{
+    if (this != &other) {
+        m_pIn = CopyOf(other.m_pIn.get());
+        m_pOut = CopyOf(other.m_pOut.get());
+        m_nValue = other.m_nValue;
+    }
+    return *this;
+}
+
+const CRuntimeClass* BezierStruct::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void BezierStruct::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::uint32_t{0};
+        ar.WriteObject(m_pIn.get());
+        ar.WriteObject(m_pOut.get());
+        ar << m_nValue;
+        return;
+    }
+    ar.ReadValue<std::uint32_t>();
+    std::unique_ptr<DigitizePoint> in(ar.ReadObjectOf<DigitizePoint>());
+    std::unique_ptr<DigitizePoint> out(ar.ReadObjectOf<DigitizePoint>());
+    if (in && in == out) {
+        out.release();
+        throw CArchiveException(CArchiveException::badClass, "one handle point stands on both sides of a node");
+    }
+    ar >> m_nValue;
+    m_pIn = std::move(in);
+    m_pOut = std::move(out);
+}
+
+int COutlines::AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out)
+{
+    return AttachHandles(node, CopyOf(in), CopyOf(out), true);
+}
+
+int COutlines::AttachHandles(
+    DigitizePoint* node, std::unique_ptr<DigitizePoint> in, std::unique_ptr<DigitizePoint> out, bool removeMissing)
+{
+    if (!node)
+        return 0;
+    for (auto it = m_attachments.rbegin(); it != m_attachments.rend(); ++it)
+        if ((*it)->m_mainPoints.Contains(node))
+            return (*it)->AttachHandles(node, std::move(in), std::move(out), removeMissing);
+
+    auto id = static_cast<std::uint16_t>(node->GetId());
+    auto found = m_pointObjects.find(id);
+    if (found == m_pointObjects.end()) {
+        if (id != 0)
+            return 0;
+        if (!in && !out)
+            return 1;
+        id = NextIdentifier(static_cast<std::uint16_t>(NextRandom15()));
+        while (m_pointObjects.count(id))
+            id = NextIdentifier(id);
+        found = m_pointObjects.emplace(id, std::make_unique<BezierStruct>()).first;
+        m_pointOwners[id] = node;
+    }
+    BezierStruct& record = *found->second;
+    if (in || removeMissing)
+        record.m_pIn = std::move(in);
+    if (out || removeMissing)
+        record.m_pOut = std::move(out);
+    if (!record.m_pIn && !record.m_pOut) {
+        m_pointObjects.erase(found);
+        m_pointOwners.erase(id);
+        node->SetId(0);
+        return 1;
+    }
+    for (DigitizePoint* handle : {record.m_pIn.get(), record.m_pOut.get()})
+        if (handle)
+            handle->SetId(static_cast<short>(id));
+    node->SetId(static_cast<short>(id));
+    return 1;
+}
+
+} // namespace corvantia

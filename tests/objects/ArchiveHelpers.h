@@ -1,0 +1,44 @@
+#pragma once
+
+#include "objects/core/ObjectBaseClasses.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace corvantia::testing {
+
+/// Bytes written by `write` into a store archive made for the older version `downRev` (-1: current).
+inline std::vector<std::uint8_t> Store(const std::function<void(CArchive&)>& write, int downRev = -1)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.SetDownRevIndex(downRev);
+        write(ar);
+        ar.Flush();
+    }
+    return file.Detach();
+}
+
+/// Runs `read` on a load archive over the bytes.
+inline void Load(const std::vector<std::uint8_t>& bytes, const std::function<void(CArchive&)>& read)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+}
+
+/// An object written through the object mechanism and read back as a new object.
+template <class T> std::unique_ptr<T> RoundTrip(const T& object, int downRev = -1)
+{
+    RegisterObjectBaseClasses();
+    const auto bytes = Store([&](CArchive& ar) { ar.WriteObject(&object); }, downRev);
+    std::unique_ptr<T> copy;
+    Load(bytes, [&](CArchive& ar) { copy.reset(ar.ReadObjectOf<T>()); });
+    return copy;
+}
+
+} // namespace corvantia::testing

@@ -1,0 +1,188 @@
+#include "objects/core/OutlineGeometry.h"
+#include "geometry/points/VectorMath.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+DigitizePtArray Points(std::initializer_list<CPoint2D> points, int kind = PointKind::Corner)
+{
+    DigitizePtArray out;
+    for (const CPoint2D& p : points)
+        out.emplace_back(p, kind);
+    return out;
+}
+
+int CountKind(const DigitizePtArray& points, int kind)
+{
+    return static_cast<int>(
+        std::count_if(points.begin(), points.end(), [kind](const DigitizePt& p) { return p.GetKind() == kind; }));
+}
+
+TEST(OutlineGeometry, CircumcentreFindsTheCentreAndRefusesLines)
+{
+    const CPoint2D centre = Circumcentre({0, 0}, {1, 1}, {2, 0});
+    EXPECT_NEAR(centre.x, 1.0, 1e-12);
+    EXPECT_NEAR(centre.y, 0.0, 1e-12);
+    struct Case {
+        CPoint2D a, b, c;
+    };
+    for (const Case& c : {Case{{0, 0}, {1, 0}, {2, 0}}, Case{{0, 0}, {0, 0}, {2, 3}}, Case{{0, 0}, {5, 5}, {5, 5}},
+             Case{{0, 0}, {100, 0}, {200, 0.5}}}) {
+        const CPoint2D none = Circumcentre(c.a, c.b, c.c);
+        EXPECT_EQ(none.x, DBL_MAX);
+        EXPECT_EQ(none.y, DBL_MAX);
+    }
+}
+
+TEST(OutlineGeometry, ArcSamplesLieOnTheCircleAtTheStepLength)
+{
+    // A quarter circle of radius 50: each half is 39.27 long, the step 5, so 7 pieces and 6 inner points.
+    const double h = 50.0 / std::sqrt(2.0);
+    const DigitizePtArray arc = Points({{50, 0}, {h, h}, {0, 50}}, PointKind::ArcPoint);
+    DigitizePtArray out;
+    ArcPointsToPolyline(arc, out, 1.0, 1.0, false, false);
+    ASSERT_EQ(out.size(), 1u + 6u + 1u + 6u);
+    EXPECT_EQ(CountKind(out, PointKind::ArcSample), 12);
+    for (const DigitizePt& p : out)
+        EXPECT_NEAR(std::hypot(p.GetPoint().x, p.GetPoint().y), 50.0, 1e-9);
+    // Counter-clockwise travel: the angle grows along the output.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        EXPECT_GT(std::atan2(out[i].GetPoint().y, out[i].GetPoint().x),
+            std::atan2(out[i - 1].GetPoint().y, out[i - 1].GetPoint().x));
+}
+
+TEST(OutlineGeometry, ArcFallsBackToStraightLinesAndLeavesTheLastPoint)
+{
+    DigitizePtArray out;
+    ArcPointsToPolyline(Points({{0, 0}, {10, 0}, {20, 0}}), out, 1.0, 1.0, false, false);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].GetPoint(), CPoint2D(10, 0));
+
+    // Four arc points: three arcs, the last point is the caller's.
+    out.clear();
+    ArcPointsToPolyline(Points({{50, 0}, {0, 50}, {-50, 0}, {0, -50}}), out, 1.0, 1.0, false, false);
+    EXPECT_NE(out.back().GetPoint(), CPoint2D(0, -50));
+    EXPECT_EQ(CountKind(out, PointKind::Corner), 3);
+}
+
+TEST(OutlineGeometry, SplineThroughTwoPointsIsTheirSegment)
+{
+    DigitizePtArray out;
+    SplinePointsToPolyline(Points({{0, 0}, {30, 0}}), out, 2, nullptr, 100.0 * 100.0);
+    ASSERT_EQ(out.size(), 4u);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].GetPoint().y, 0.0);
+        if (i > 0) {
+            EXPECT_GT(out[i].GetPoint().x, out[i - 1].GetPoint().x);
+            EXPECT_LT(out[i].GetPoint().x, 30.0);
+        }
+    }
+    EXPECT_EQ(out[0].GetKind(), PointKind::Corner);
+    EXPECT_EQ(out[1].GetKind(), PointKind::CurveSample);
+}
+
+TEST(OutlineGeometry, SplinePassesThroughItsPointsAndMarksSelectedSpans)
+{
+    const DigitizePtArray points = Points({{0, 0}, {100, 100}, {200, 0}, {300, 100}});
+    std::vector<int> marks{0, 0, 0, 1};
+    DigitizePtArray out;
+    SplinePointsToPolyline(points, out, 4, &marks, 4.0);
+    EXPECT_TRUE(marks.empty());
+    int anchors = 0;
+    for (const DigitizePt& p : out)
+        for (const DigitizePt& q : points)
+            anchors += p.GetPoint() == q.GetPoint();
+    EXPECT_EQ(anchors, 3); // the last point is left to the caller
+    EXPECT_EQ(out.front().GetKind(), PointKind::Corner); // span 0 sees points 0..2
+    EXPECT_EQ(out.back().GetKind(), PointKind::CurveSample + 2000); // span 2 sees the marked point
+    for (std::size_t i = 1; i < out.size(); ++i)
+        EXPECT_LE(SquaredLength(out[i].GetPoint() - out[i - 1].GetPoint()), 4.0);
+}
+
+TEST(OutlineGeometry, StraightBezierKeepsItsStartingDensity)
+{
+    // Collinear controls with pieces shorter than the limit: no doubling.
+    int n = 4;
+    const double X[4] = {0, 10, 20, 30};
+    const double Y[4] = {0, 0, 0, 0};
+    const auto samples = SampleCubicSegment(X, Y, n, 100.0, BezierBasis);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(samples.size(), 5u);
+    EXPECT_NEAR(samples[2].x, 15.0, 1e-12);
+
+    // A sharp bend doubles until the pieces are short.
+    n = 4;
+    const double BX[4] = {0, 100, 0, 100};
+    const double BY[4] = {0, 100, 100, 0};
+    SampleCubicSegment(BX, BY, n, 1.0, BezierBasis);
+    EXPECT_GT(n, 4);
+    EXPECT_LE(n, MaxCubicSamples);
+}
+
+TEST(OutlineGeometry, MirroredHandle)
+{
+    CPoint2D out[4];
+    MirroredHandleBezier({0, 0}, {1, 2}, {10, 0}, {12, 3}, out);
+    EXPECT_EQ(out[2], CPoint2D(8, -3));
+    EXPECT_EQ(out[3], CPoint2D(10, 0));
+    EXPECT_EQ(out[1], CPoint2D(1, 2));
+}
+
+DigitizePtArray Square(double size)
+{
+    return Points({{0, 0}, {size, 0}, {size, size}, {0, size}, {0, 0}});
+}
+
+void ExpectSquare(const DigitizePtArray& points, double lo, double hi)
+{
+    ASSERT_EQ(points.size(), 5u);
+    for (const DigitizePt& p : points) {
+        EXPECT_TRUE(std::fabs(p.GetPoint().x - lo) < 1e-9 || std::fabs(p.GetPoint().x - hi) < 1e-9) << p.GetPoint().x;
+        EXPECT_TRUE(std::fabs(p.GetPoint().y - lo) < 1e-9 || std::fabs(p.GetPoint().y - hi) < 1e-9) << p.GetPoint().y;
+        EXPECT_EQ(p.GetKind(), PointKind::Corner);
+    }
+}
+
+TEST(OutlineGeometry, OffsetGrowsAndShrinksASquare)
+{
+    DigitizePtArray grown = Square(100);
+    OffsetContour(grown, -10, false);
+    ExpectSquare(grown, -10, 110);
+
+    DigitizePtArray shrunk = Square(100);
+    OffsetContour(shrunk, 10, false);
+    ExpectSquare(shrunk, 10, 90);
+}
+
+TEST(OutlineGeometry, OffsetCollapsesASquareIntoItsCentre)
+{
+    DigitizePtArray points = Square(100);
+    OffsetContour(points, 60, false);
+    ASSERT_FALSE(points.empty());
+    for (const DigitizePt& p : points) {
+        EXPECT_NEAR(p.GetPoint().x, 50.0, 1e-9);
+        EXPECT_NEAR(p.GetPoint().y, 50.0, 1e-9);
+    }
+}
+
+TEST(OutlineGeometry, OffsetOfAnOpenLineMovesItSideways)
+{
+    DigitizePtArray line = Points({{0, 0}, {50, 0}, {100, 0}});
+    OffsetContour(line, 5, false);
+    ASSERT_EQ(line.size(), 3u);
+    for (const DigitizePt& p : line)
+        EXPECT_NEAR(p.GetPoint().y, 5.0, 1e-9); // left of travel, y up
+    DigitizePtArray same = Points({{0, 0}, {50, 0}});
+    const DigitizePtArray before = same;
+    OffsetContour(same, 0, false);
+    EXPECT_EQ(same.size(), before.size());
+}
+
+} // namespace
+} // namespace corvantia
