@@ -264,15 +264,15 @@ void COutlines::CollectColorSequence(ColorSequenceArray& sequence, int mode, int
         if (color.m_nColorIndex == -2 && mode != kKeepIndexes) {
             // A colour without a place yet joins the last entry when it is the same thread.
             if (!sequence.empty() && sequence.back().color.IsEqual(color)) {
-                color.m_nColorIndex = sequence.back().color.m_nColorIndex;
-                SetColorInfo(&color, i);
+                GetColorInfo(i)->m_nColorIndex = sequence.back().color.m_nColorIndex;
                 continue;
             }
             color.m_nColorIndex = -1;
         }
         if (mode == 0 && color.m_nColorIndex != static_cast<int>(sequence.size())) {
+            // The index is not part of a colour's equality, so it is stored directly.
             color.m_nColorIndex = static_cast<int>(sequence.size());
-            SetColorInfo(&color, i);
+            GetColorInfo(i)->m_nColorIndex = color.m_nColorIndex;
         }
         sequence.push_back({IsColorBlockVisible(i) ? 1 : 0, color, m_bLocked, letterByLetter ? this : nullptr});
     }

@@ -1,0 +1,491 @@
+#include "ArchiveHelpers.h"
+
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace corvantia {
+namespace {
+
+using testing::Load;
+using testing::RoundTrip;
+using testing::Store;
+
+CColorInfo Thread(int rgb, int code, const char* name)
+{
+    CColorInfo c;
+    c.m_nColor = rgb;
+    c.m_nCode = code;
+    c.m_strName = name;
+    c.m_strType = "Polyester";
+    return c;
+}
+
+/// An object with something in every stored field that the base keeps.
+std::unique_ptr<COutlines> RichObject()
+{
+    auto o = std::make_unique<COutlines>();
+    DigitizePoint* a = o->m_mainPoints.Append({0, 0}, PointKind::Corner);
+    DigitizePoint* b = o->m_mainPoints.Append({100, 50}, PointKind::SmoothBezier);
+    o->m_mainPoints.Append({200, 0}, PointKind::Corner);
+    const DigitizePoint out({30, 40}, PointKind::BezierHandle);
+    const DigitizePoint in({70, 60}, PointKind::BezierHandle);
+    o->AttachAtPoint(a, nullptr, &out);
+    o->AttachAtPoint(b, &in, nullptr);
+    o->m_rail1Points.Append({5, 5}, PointKind::Corner);
+    o->m_curveLists.emplace_back();
+    o->m_curveLists.back().Append({9, 9}, PointKind::Curve);
+    o->m_colorInfo = Thread(0x0000FF, 1800, "Red");
+    o->m_extraColors = {Thread(0x00FF00, 1801, "Green"), Thread(0xFF0000, 1802, "Blue")};
+    o->m_bHidden = 1;
+    o->m_bShowWireframeLines = 1;
+    o->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOffBeforeTrim;
+    o->m_nLockLength = 80;
+    o->m_nTrimLength = 120;
+    o->m_nGroupNumber = 4;
+    o->m_bLocked = 1;
+    o->m_nWhenToTie = 1;
+    o->m_bClosed = 1;
+    o->m_nDigitizingState = 1;
+    o->m_nTreeFlag = 3;
+    o->m_nStoredIndex = 17;
+    o->m_nStoredValue3 = 5;
+    o->m_tieIn.Style = 2;
+    o->m_tieIn.Width = 6.5;
+    o->m_tieOff.NumStitches = 3;
+    o->m_tieOff.m_strCustomName = "Knot";
+    o->m_tieOff.m_customStitches = {CExpandedPoint(0, {1, 2}, 1), CExpandedPoint(0, {3, 4}, 1)};
+    return o;
+}
+
+TEST(Outlines, StartsEmptyWithOneColourAndNoGroup)
+{
+    const COutlines o;
+    EXPECT_EQ(o.ObjectType(), 0);
+    EXPECT_EQ(o.GetColorCount(), 1);
+    EXPECT_EQ(o.GetStitchCount(), 0);
+    EXPECT_EQ(o.GetNameIndex(), -1);
+    EXPECT_EQ(o.GetName(), "");
+    EXPECT_EQ(o.GetTieIndex(), -2);
+    EXPECT_EQ(o.GetCapabilities(), 0x2000008u);
+    EXPECT_EQ(o.m_nLockLength, 64);
+    EXPECT_EQ(o.m_stitchParam.m_pStitches, &o.m_stitches);
+    EXPECT_EQ(o.m_stitchParam.m_pOutlinePts1, &o.m_outlinePts1);
+    const COutlines typed(ObjectTypeCode::kColumnMatched);
+    EXPECT_EQ(typed.ObjectType(), ObjectTypeCode::kColumnMatched);
+    EXPECT_EQ(typed.m_nDigitizeRail, 7);
+    EXPECT_NE(o.GetObjectId(), typed.GetObjectId());
+}
+
+TEST(Outlines, StitchCountFollowsTheTieSwitch)
+{
+    COutlines o;
+    o.m_stitches.resize(10);
+    o.m_tieInStitches.resize(2);
+    o.m_tieOffStitches.resize(3);
+    EXPECT_EQ(o.GetStitchCount(), 15);
+    EXPECT_EQ(o.GetStitch(0), &o.m_tieInStitches[0]);
+    EXPECT_EQ(o.GetStitch(14), &o.m_tieOffStitches[2]);
+    o.m_bShowTieInOff = 0;
+    EXPECT_EQ(o.GetStitchCount(), 10);
+    EXPECT_EQ(o.GetStitch(0), &o.m_stitches[0]);
+    EXPECT_EQ(o.GetStitch(10), nullptr);
+}
+
+TEST(Outlines, GroupNumberPrefixesTheName)
+{
+    COutlines o;
+    o.SetNameIndex(3);
+    o.SetName("Leaf");
+    EXPECT_EQ(o.GetName(), "#3 Leaf");
+}
+
+TEST(Outlines, PointListOperations)
+{
+    COutlines o;
+    DigitizePointList& list = o.m_mainPoints;
+    EXPECT_EQ(o.GetLastPoint(nullptr), nullptr);
+    DigitizePoint* first = list.Append({0, 0}, PointKind::OutlineStart);
+    DigitizePoint* out = nullptr;
+    EXPECT_EQ(o.GetLastPoint(&out), first);
+    EXPECT_EQ(out, nullptr);
+
+    DigitizePoint* middle = list.Append({10, 0}, PointKind::SmoothBezier);
+    DigitizePoint* last = list.Append({20, 0}, PointKind::Corner);
+    const DigitizePoint in({8, 2}, PointKind::BezierHandle);
+    const DigitizePoint outgoing({12, -2}, PointKind::BezierHandle);
+    o.AttachAtPoint(middle, &in, &outgoing);
+    EXPECT_EQ(o.GetPreviousPoint(nullptr), middle);
+    EXPECT_EQ(o.FindPointList(middle), &list);
+
+    o.ReversePointList(list);
+    EXPECT_EQ(list.front(), last);
+    EXPECT_EQ(list.front()->GetType(), PointKind::OutlineStart);
+    EXPECT_EQ(first->GetType(), PointKind::Corner);
+    DigitizePoint* newIn = nullptr;
+    DigitizePoint* newOut = nullptr;
+    ASSERT_TRUE(o.FindAttachedAtPoint(middle, &newIn, &newOut));
+    EXPECT_EQ(newIn->GetPoint(), CPoint2D(12, -2)); // handles swap sides
+    EXPECT_EQ(newOut->GetPoint(), CPoint2D(8, 2));
+    EXPECT_EQ(o.FindDigitizePoint(newOut), middle);
+
+    // Finishing a list whose last point has an outgoing handle keeps the point and drops the handle.
+    o.ReversePointList(list);
+    list.RemoveBack();
+    EXPECT_EQ(o.FinishPointList(list), 1);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(middle->GetType(), PointKind::CuspBezier);
+    o.FindAttachedAtPoint(middle, &newIn, &newOut);
+    EXPECT_NE(newIn, nullptr);
+    EXPECT_EQ(newOut, nullptr);
+    // Without one the rubber point goes, and a handle before it too.
+    list.Append({30, 0}, PointKind::BezierHandle);
+    list.Append({40, 0}, PointKind::Corner);
+    o.FinishPointList(list);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(o.FinishPointList(o.m_rail1Points), 0);
+}
+
+TEST(Outlines, HandlesRemovedLeaveTheNodeWithoutIdentifier)
+{
+    COutlines o;
+    DigitizePoint* node = o.m_mainPoints.Append({0, 0}, PointKind::SmoothBezier);
+    const DigitizePoint h({1, 1}, PointKind::BezierHandle);
+    o.AttachAtPoint(node, &h, nullptr);
+    EXPECT_NE(node->GetId(), 0);
+    EXPECT_EQ(o.FindObjectForPoint(node), node);
+    o.AttachAtPoint(node, nullptr, nullptr);
+    EXPECT_EQ(node->GetId(), 0);
+    EXPECT_TRUE(o.m_pointObjects.empty());
+    // A node carrying an identifier this object does not know is refused.
+    node->SetId(77);
+    EXPECT_EQ(o.AttachAtPoint(node, &h, nullptr), 0);
+}
+
+TEST(Outlines, ColourSteps)
+{
+    COutlines o;
+    o.SetColorUsed(0, 1);
+    EXPECT_TRUE(o.m_colorFlags.empty());
+    EXPECT_EQ(o.IsColorUsed(0), 0);
+    EXPECT_EQ(o.GetColorInfo(-1), &o.m_colorInfo);
+
+    const CColorInfo red = Thread(0x0000FF, 1800, "Red");
+    EXPECT_EQ(o.SetColorInfo(&red, 0), 1);
+    EXPECT_EQ(o.SetColorInfo(&red, 0), 0);
+    EXPECT_EQ(o.SetColorInfo(&red, 3), 0);
+
+    o.m_extraColors = {Thread(1, 1, "a"), Thread(2, 2, "b")};
+    EXPECT_EQ(o.GetColorCount(), 3);
+    o.SetColorUsed(2, 1);
+    EXPECT_EQ(o.GetColorInfo(-1), &o.m_extraColors[1]);
+    EXPECT_EQ(o.CountUsedColors(), 1);
+    EXPECT_THROW(o.SetColorUsed(-1, 1), std::invalid_argument);
+    // A negative number changes the used colours only.
+    const CColorInfo green = Thread(0x00FF00, 5, "Green");
+    EXPECT_EQ(o.SetColorInfo(&green, -1), 1);
+    EXPECT_EQ(o.m_extraColors[1].m_nColor, 0x00FF00);
+    EXPECT_EQ(o.m_colorInfo.m_nColor, 0x0000FF);
+    CColorInfo copy;
+    EXPECT_EQ(o.ApplyColorInfo(&copy, -1), 1);
+    EXPECT_EQ(copy.m_strName, "Green");
+    EXPECT_EQ(o.GetLastColorInfo().m_strName, "Green");
+}
+
+TEST(Outlines, ShowAndHideByColour)
+{
+    COutlines o;
+    o.m_colorInfo = Thread(0x0000FF, 1, "Red");
+    o.m_extraColors = {Thread(0x00FF00, 2, "Green")};
+    const CColorInfo red = o.m_colorInfo;
+    OutlineList list;
+    o.SelectByColor(red, ColorAction::SelectMatching, list);
+    o.SelectByColor(red, ColorAction::SelectMatching, list);
+    EXPECT_EQ(list.size(), 1u);
+    o.SelectByColor(red, ColorAction::HideOthers, list);
+    EXPECT_EQ(o.m_hiddenBlocks, std::vector<int>{1});
+    EXPECT_TRUE(o.IsColorBlockVisible(0));
+    EXPECT_FALSE(o.IsColorBlockVisible(1));
+    o.SelectByColor(red, ColorAction::ShowAll, list);
+    EXPECT_TRUE(o.m_hiddenBlocks.empty());
+    o.FindColorIndex(0, 1);
+    EXPECT_FALSE(o.IsColorBlockVisible(0));
+
+    COutlines single;
+    single.m_colorInfo = red;
+    single.SelectByColor(red, ColorAction::HideMatching, list);
+    EXPECT_EQ(single.m_bHidden, 1);
+    single.SelectByColor(Thread(0x00FF00, 9, "x"), ColorAction::ShowOnlyMatching, list);
+    EXPECT_EQ(single.m_bHidden, 1);
+    single.SelectByColor(red, ColorAction::ShowOnlyMatching, list);
+    EXPECT_EQ(single.m_bHidden, 0);
+}
+
+TEST(Outlines, ColourSequenceNumbersTheColours)
+{
+    COutlines a;
+    a.m_colorInfo = Thread(0x0000FF, 1, "Red");
+    COutlines b;
+    b.m_colorInfo = Thread(0x0000FF, 1, "Red");
+    b.m_extraColors = {Thread(0x00FF00, 2, "Green")};
+    ColorSequenceArray sequence;
+    a.CollectColorSequence(sequence, 0, 0, 0);
+    b.CollectColorSequence(sequence, 0, 0, 0);
+    ASSERT_EQ(sequence.size(), 3u); // several colours list even a repeated one in mode 0
+    EXPECT_EQ(a.m_colorInfo.m_nColorIndex, 0);
+    EXPECT_EQ(b.m_colorInfo.m_nColorIndex, 1);
+    EXPECT_EQ(b.m_extraColors[0].m_nColorIndex, 2);
+    ColorSequenceArray merged;
+    a.CollectColorSequence(merged, -1, 0, 0);
+    a.CollectColorSequence(merged, -1, 0, 0);
+    EXPECT_EQ(merged.size(), 1u);
+}
+
+TEST(Outlines, DistanceToStitches)
+{
+    COutlines o;
+    EXPECT_EQ(o.DistanceToPoint({0, 0}), DBL_MAX);
+    o.m_stitches = {CExpandedPoint(1, {0, 0}), CExpandedPoint(1, {5, 5})};
+    EXPECT_EQ(o.DistanceToPoint({0, 0}), DBL_MAX);
+    o.m_stitches = {CExpandedPoint(0, {0, 0}), CExpandedPoint(1, {50, 50}), CExpandedPoint(0, {100, 0})};
+    EXPECT_EQ(o.DistanceToPoint({50, 0}), 0.0);
+    EXPECT_DOUBLE_EQ(o.DistanceToPoint({50, 10}), 10.0);
+}
+
+TEST(Outlines, OutlineCentroidIsLengthWeighted)
+{
+    COutlines o;
+    o.m_outlinePts0 = {DigitizePt({0, 0}, 2), DigitizePt({100, 0}, 2)};
+    o.m_outlinePts1 = {DigitizePt({0, 10}, 2), DigitizePt({0, 30}, 2)};
+    double width = -1;
+    const CPoint2D c = o.GetOutlineCentroid(&width);
+    EXPECT_DOUBLE_EQ(c.x, 100.0 * 50.0 / 120.0);
+    EXPECT_DOUBLE_EQ(c.y, 20.0 * 20.0 / 120.0);
+    EXPECT_EQ(width, 0.0);
+    COutlines lone;
+    lone.m_outlinePts0 = {DigitizePt({7, 7}, 2)};
+    EXPECT_EQ(lone.GetOutlineCentroid(nullptr), CPoint2D(0, 0));
+}
+
+TEST(OutlinesArchive, CurrentLayoutKeepsEveryStoredMember)
+{
+    const auto original = RichObject();
+    original->m_bShowTieInOff = 0;
+    const auto copy = RoundTrip(*original);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->Equals(*original));
+    EXPECT_TRUE(copy->m_tieOff == original->m_tieOff);
+    EXPECT_TRUE(copy->m_colorInfo.IsEqual(original->m_colorInfo));
+    EXPECT_EQ(copy->m_pointObjects.size(), original->m_pointObjects.size());
+    EXPECT_EQ(copy->m_nLockFlags, original->m_nLockFlags);
+    EXPECT_EQ(copy->m_bShowTieInOff, 1);
+    EXPECT_EQ(copy->m_nObjectId, original->m_nObjectId);
+    EXPECT_EQ(copy->GetName(), "#4 ");
+    ASSERT_EQ(copy->m_mainPoints.size(), 3u);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    ASSERT_TRUE(copy->FindAttachedAtPoint(copy->m_mainPoints[1], &in, &out));
+    EXPECT_EQ(in->GetPoint(), CPoint2D(70, 60));
+    EXPECT_EQ(copy->FindObjectForPoint(copy->m_mainPoints[1]), copy->m_mainPoints[1]);
+    EXPECT_EQ(copy->m_stitchParam.m_pStitches, &copy->m_stitches);
+}
+
+TEST(OutlinesArchive, OlderVersionsGetTheirLayouts)
+{
+    struct Case {
+        int downRev;
+        int lockFlags; ///< read back
+        int groupNumber; ///< read back
+        int digitizing; ///< read back
+        double tieWidth; ///< read back
+        bool curveLists; ///< kept
+        bool customTie; ///< kept
+    };
+    // Layouts 6, 8, 9, 10, 12, 16, 20 for versions 0 to 6.
+    for (const Case& c : {Case{0, 0x02, -1, 0, 4.0, false, false}, Case{1, 0x02, 4, 0, 4.0, false, false},
+             Case{4, 0x02, 4, 0, 4.0, false, false}, Case{5, 0x02, 4, 0, 6.5, false, false},
+             Case{6, 0x02, 4, 1, 6.5, true, false}, Case{-1, 0x22, 4, 1, 6.5, true, true}}) {
+        SCOPED_TRACE(c.downRev);
+        const auto copy = RoundTrip(*RichObject(), c.downRev);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->m_nLockFlags, c.lockFlags);
+        EXPECT_EQ(copy->m_nGroupNumber, c.groupNumber);
+        EXPECT_EQ(copy->m_nDigitizingState, c.digitizing);
+        EXPECT_EQ(copy->m_tieIn.Width, c.tieWidth);
+        EXPECT_EQ(copy->m_curveLists.size(), c.curveLists ? 1u : 0u);
+        EXPECT_EQ(copy->m_tieOff.m_strCustomName, c.customTie ? "Knot" : "");
+        EXPECT_EQ(copy->m_mainPoints.size(), 3u);
+    }
+}
+
+TEST(OutlinesArchive, OlderColumnsPairTheirRailsWithoutChangingThem)
+{
+    COutlines column(ObjectTypeCode::kColumnMatched);
+    for (int i = 0; i < 5; ++i)
+        column.m_rail1Points.Append({0, i * 10.0}, PointKind::Corner);
+    for (int i = 0; i < 3; ++i)
+        column.m_rail2Points.Append({30, i * 10.0}, PointKind::Curve);
+    const auto copy = RoundTrip(column, 3);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_rail1Points.size(), 5u);
+    ASSERT_EQ(copy->m_rail2Points.size(), 5u);
+    EXPECT_EQ(copy->m_rail2Points[4]->GetPoint(), CPoint2D(30, 20));
+    EXPECT_EQ(copy->m_rail2Points[4]->GetType(), PointKind::Curve);
+    EXPECT_EQ(column.m_rail1Points.size(), 5u);
+    EXPECT_EQ(column.m_rail2Points.size(), 3u);
+    EXPECT_EQ(RoundTrip(column)->m_rail2Points.size(), 3u);
+}
+
+/// The bytes of the base part in an early layout, written field by field as that version wrote them.
+std::vector<std::uint8_t> EarlyRecord(int schema, int lockFlags)
+{
+    return Store([&](CArchive& ar) {
+        for (int list = 0; list < 3; ++list)
+            ar.WriteCount(0);
+        if (schema <= 7)
+            ar << std::string("old name");
+        for (int flag = 0; flag < 7; ++flag)
+            ar << std::int32_t{0};
+        if (schema >= 3)
+            ar << std::int32_t{lockFlags};
+        if (schema >= 4)
+            ar << std::int32_t{40} << std::int32_t{50};
+        if (schema == 5)
+            ar << std::int32_t{0};
+        if (schema >= 6)
+            ar.WriteObject(nullptr);
+        if (schema >= 7)
+            ar << std::int32_t{-1};
+        if (schema >= 9)
+            ar << std::int32_t{0} << std::int32_t{0} << std::int32_t{0};
+        if (schema >= 10)
+            ar << std::int32_t{0};
+        if (schema >= 11)
+            ar << std::int32_t{0};
+        if (schema >= 12)
+            ar << std::int32_t{0};
+        if (schema >= 13) {
+            ar << std::int32_t{0};
+            for (int i = 0; i < 4; ++i)
+                ar << std::int32_t{0};
+            ar.WriteObject(nullptr);
+            ar << std::int32_t{0};
+        }
+        if (schema >= 14)
+            ar.WriteObject(nullptr);
+        if (schema >= 15)
+            ar << std::int32_t{0};
+        if (schema >= 16)
+            ar << 4.0 << 4.0;
+        if (schema >= 17) {
+            ar << std::int32_t{0};
+        }
+        if (schema >= 18)
+            ar << std::int32_t{0} << std::int32_t{0} << std::int32_t{1234};
+        if (schema >= 20)
+            ar << std::int32_t{0} << std::int32_t{0} << std::int32_t{0} << std::int32_t{0} << std::int32_t{0}
+               << std::int32_t{0} << std::int32_t{0} << std::int32_t{0};
+    });
+}
+
+TEST(OutlinesArchive, EarlyLockFlagsAreBroughtUpToDate)
+{
+    struct Case {
+        int schema;
+        int stored;
+        int loaded;
+    };
+    for (const Case& c : {Case{2, 0x06, 0x00}, Case{3, 0x06, 0x21}, Case{10, 0x08, 0x0E}, Case{10, 0x01, 0x21}}) {
+        SCOPED_TRACE(c.schema);
+        COutlines o;
+        Load(EarlyRecord(c.schema, c.stored), [&](CArchive& ar) {
+            ar.SetObjectSchema(static_cast<std::uint32_t>(c.schema));
+            o.Serialize(ar);
+            EXPECT_EQ(ar.BytesLeft(), 0u);
+        });
+        EXPECT_EQ(o.m_nLockFlags, c.loaded);
+        EXPECT_EQ(o.m_nLockLength, c.schema >= 4 ? 40 : 64);
+        EXPECT_EQ(o.GetName(), "");
+    }
+}
+
+TEST(OutlinesArchive, LayoutsOutsideTheRangeAreRefused)
+{
+    for (int schema : {1, 24}) {
+        COutlines o;
+        Load(EarlyRecord(3, 0), [&](CArchive& ar) {
+            ar.SetObjectSchema(static_cast<std::uint32_t>(schema));
+            try {
+                o.Serialize(ar);
+                FAIL() << schema;
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+            }
+        });
+    }
+}
+
+TEST(OutlinesArchive, DamagedStreamsFailCleanly)
+{
+    RegisterObjectBaseClasses();
+    const auto original = RichObject();
+    const auto bytes = Store([&](CArchive& ar) { ar.WriteObject(original.get()); });
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+        const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        Load(part, [&](CArchive& ar) {
+            EXPECT_THROW(std::unique_ptr<COutlines>(ar.ReadObjectOf<COutlines>()), CArchiveException) << cut;
+        });
+    }
+}
+
+TEST(OutlinesText, PathTextKeepsKindsAndHandles)
+{
+    const auto original = RichObject();
+    original->m_mainPoints[2]->SetData(9);
+    std::string text;
+    original->PathText(true, original->m_mainPoints, text, false);
+    EXPECT_EQ(text, "0 0 m 30 40 70 60 100 50 c 200 0 L 9 S ");
+    COutlines read;
+    read.PathText(false, read.m_mainPoints, text, false);
+    ASSERT_EQ(read.m_mainPoints.size(), 3u);
+    EXPECT_EQ(read.m_mainPoints[1]->GetType(), PointKind::SmoothBezier);
+    EXPECT_EQ(read.m_mainPoints[2]->GetType(), PointKind::Corner);
+    EXPECT_EQ(read.m_mainPoints[2]->GetData(), 9u);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    read.FindAttachedAtPoint(read.m_mainPoints[0], &in, &out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(30, 40));
+    EXPECT_EQ(in, nullptr);
+    EXPECT_EQ(read.m_bSmoothCurves, 1);
+
+    COutlines older;
+    std::string olderText = "1.5 2 m 3 4 a\r\n5 6 L 7 8 m 9 cp";
+    older.PathText(false, older.m_mainPoints, olderText, false);
+    ASSERT_EQ(older.m_mainPoints.size(), 4u);
+    EXPECT_EQ(older.m_mainPoints[1]->GetType(), PointKind::Curve);
+    EXPECT_EQ(older.m_mainPoints[3]->GetType(), PointKind::OutlineStart);
+    EXPECT_EQ(older.m_bClosed, 1);
+    EXPECT_EQ(older.m_bSmoothCurves, 0);
+}
+
+TEST(OutlinesText, StitchTextRoundTrip)
+{
+    StitchArray stitches{CExpandedPoint(0, {1.4, 2.6}), CExpandedPoint(0, {3, 4}), CExpandedPoint(32, {5, 6})};
+    std::string text;
+    StitchListText(true, stitches, text);
+    EXPECT_EQ(text, "F0 1 3 3 4 F32 5 6 ");
+    StitchArray read;
+    text += " 7";
+    StitchListText(false, read, text);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[2].GetFunctionCode(), 32);
+    EXPECT_EQ(read[0].GetPoint2D(), CPoint2D(1, 3));
+}
+
+} // namespace
+} // namespace corvantia
