@@ -1,0 +1,204 @@
+#include "fillengine/regions/graph/FillGraph.h"
+
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <stdexcept>
+
+namespace corvantia {
+
+CEdge::CEdge(CVertex* a, CVertex* b, int edgeKind, double edgeWeight, CGraphRegion* owner)
+    : ownerRegion(owner), first(a), second(b), kind(edgeKind), weight(edgeWeight)
+{
+    if (!a || !b)
+        throw std::invalid_argument("edge without a vertex");
+    a->incidentEdges.push_back(this);
+    b->incidentEdges.push_back(this);
+}
+
+void CVertex::MarkComponent()
+{
+    if (mark == kComponentMark)
+        return;
+    std::deque<CVertex*> queue{this};
+    while (!queue.empty()) {
+        CVertex* v = queue.front();
+        queue.pop_front();
+        if (v->mark == kComponentMark)
+            continue;
+        v->mark = kComponentMark;
+        for (CEdge* e : v->incidentEdges)
+            queue.push_back(e->Other(v));
+    }
+}
+
+double AutoDensityTable::SpacingFor(double width) const
+{
+    constexpr double kFirstWidth = 10.0;
+    constexpr double kWidthStep = 10.0;
+    constexpr double kLastWidth = kFirstWidth + kWidthStep * (kValues - 1);
+    if (width < kFirstWidth)
+        return std::max(1.0, spacing[0]);
+    if (width >= kLastWidth)
+        return spacing[kValues - 1];
+    const int i = std::clamp(static_cast<int>((width - kFirstWidth) / kWidthStep), 0, kValues - 2);
+    const double w0 = kFirstWidth + kWidthStep * i;
+    const double w1 = w0 + kWidthStep;
+    if (w1 - w0 < 0.005)
+        return (spacing[i] + spacing[i + 1]) / 2.0;
+    return spacing[i] + (width - w0) / (w1 - w0) * (spacing[i + 1] - spacing[i]);
+}
+
+CFillGraph::CFillGraph() = default;
+
+CFillGraph::~CFillGraph()
+{
+    // Regions go first: they only look at vertices and edges.
+    m_regions.clear();
+    m_vertices.clear();
+    m_edges.clear();
+}
+
+CVertex* CFillGraph::NewVertex(const CPoint2D& position, int objectKey)
+{
+    auto& v = m_vertices.emplace_back(std::make_unique<CVertex>());
+    v->position = position;
+    v->objectKey = objectKey;
+    return v.get();
+}
+
+CEdge* CFillGraph::NewEdge(CVertex* a, CVertex* b, int kind, double weight, CGraphRegion* owner)
+{
+    return m_edges.emplace_back(std::make_unique<CEdge>(a, b, kind, weight, owner)).get();
+}
+
+CGraphRegion* CFillGraph::NewRegion()
+{
+    return m_regions.emplace_back(std::make_unique<CGraphRegion>()).get();
+}
+
+void CFillGraph::DeleteRegion(CGraphRegion* region)
+{
+    auto it = std::find_if(m_regions.begin(), m_regions.end(), [region](const auto& r) { return r.get() == region; });
+    if (it == m_regions.end())
+        throw std::invalid_argument("region is not in the graph");
+    m_regions.erase(it);
+}
+
+bool CFillGraph::IsStitchEdge(CEdge* edge, StitchEdgeKey& key)
+{
+    if (edge->kind != kRowEdge)
+        return false;
+    for (const auto& region : m_regions) {
+        const auto& rows = region->rowEdges;
+        if (std::find(rows.begin(), rows.end(), edge) != rows.end()) {
+            key = reinterpret_cast<StitchEdgeKey>(edge);
+            break;
+        }
+    }
+    return true;
+}
+
+void CFillGraph::SetObjectIndex(int index)
+{
+    for (const auto& v : m_vertices)
+        v->objectKey = index;
+    for (const auto& region : m_regions) {
+        for (CGraphPoint& p : region->leftChain)
+            p.objectKey = index;
+        for (CGraphPoint& p : region->rightChain)
+            p.objectKey = index;
+    }
+}
+
+namespace {
+
+template <class T> void EraseFirst(std::vector<T*>& list, const T* item)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end())
+        list.erase(it);
+}
+
+} // namespace
+
+void CFillGraph::RemoveEdge(CEdge* edge, bool keep)
+{
+    EraseFirst(edge->first->incidentEdges, edge);
+    EraseFirst(edge->second->incidentEdges, edge);
+    auto it = std::find_if(m_edges.begin(), m_edges.end(), [edge](const auto& e) { return e.get() == edge; });
+    if (it == m_edges.end())
+        return;
+    if (keep)
+        it->release();
+    m_edges.erase(it);
+}
+
+void CFillGraph::RemoveVertex(CVertex* vertex, bool withEdges, bool keep)
+{
+    auto it = std::find_if(m_vertices.begin(), m_vertices.end(), [vertex](const auto& v) { return v.get() == vertex; });
+    if (it == m_vertices.end())
+        return;
+    if (withEdges) {
+        const std::vector<CEdge*> incident = vertex->incidentEdges;
+        for (CEdge* e : incident)
+            if (e->first == vertex || e->second == vertex)
+                RemoveEdge(e, keep);
+    }
+    if (keep) {
+        it->release();
+    } else {
+        vertex->incidentEdges.clear();
+        vertex->forestEdges.clear();
+    }
+    m_vertices.erase(it);
+}
+
+void CFillGraph::Absorb(CFillGraph& other)
+{
+    for (auto& e : other.m_edges)
+        m_edges.push_back(std::move(e));
+    for (auto& v : other.m_vertices)
+        m_vertices.push_back(std::move(v));
+    for (auto& r : other.m_regions)
+        m_regions.push_back(std::move(r));
+    other.m_edges.clear();
+    other.m_vertices.clear();
+    other.m_regions.clear();
+    for (const auto& [key, t] : other.directions)
+        directions[key] = t;
+    for (const auto& [key, t] : other.densities)
+        densities[key] = t;
+}
+
+bool CFillGraph::SetObjectDirection(int key, CSGTransformation* direction)
+{
+    directions[key] = direction;
+    const auto it = densities.find(key);
+    currentTransformation = it == densities.end() ? nullptr : it->second;
+    return it != densities.end();
+}
+
+double CFillGraph::GetRepresentativeWidth()
+{
+    std::vector<double> widths;
+    for (const auto& region : m_regions) {
+        if (!region->bottomLeft || !region->topLeft)
+            continue;
+        int first = 0;
+        int last = -1;
+        region->GetRowRange(*this, region->bottomLeft, region->topLeft, true, first, last, false, false, false);
+        for (int i = first; i <= last; ++i) {
+            const double y = region->RowPosition(i);
+            widths.push_back(std::abs(region->LeftPointAt(y).x - region->RightPointAt(y).x));
+        }
+    }
+    if (widths.empty())
+        return 0.0;
+    std::sort(widths.begin(), widths.end());
+    return widths[widths.size() * 3 / 4];
+}
+
+} // namespace corvantia

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "fillengine/regions/graph/GraphElements.h"
+
+#include <limits>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CGraphRegion;
+class CScanOutlines;
+class CSGFillEffects;
+class CSGFillInformation;
+class CSGTransformation;
+class CStitchFill;
+class CStitchLine;
+class CShortStitchEvaluator;
+struct SpliceConnect;
+
+/// Where a fill row enters or leaves the fill away from a region corner.
+struct FillRowRecord {
+    int flag = 0;
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double y = 0.0;
+};
+
+/// What FindVertexNear looks for.
+struct VertexQuery {
+    enum Mode { kPlain = 0, kEntry = 1, kExit = 2 };
+    CPoint2D point;
+    double tolerance = 0.0;
+    int markFilter = -1;
+    CGraphRegion* region = nullptr;
+    int kind = 0;
+    int select = 0;
+    int mode = kPlain;
+    CGraphRegion** extra = nullptr;
+};
+
+/// A point of a travel run: graph and design positions with the row it lies on.
+struct CFillLinePoint {
+    CPoint2D graph;
+    double leftX = 0.0;
+    double rightX = 0.0;
+    CPoint2D design;
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    int middle = 0;
+};
+
+/// The automatic density table: row spacings at the row widths 10, 20, ..., 110.
+struct AutoDensityTable {
+    static constexpr int kValues = 11;
+    double spacing[kValues] = {6.0, 5.0, 4.5, 4.0, 3.8, 3.6, 3.4, 3.2, 3.0, 3.0, 3.0};
+    std::vector<double> samples;
+
+    double SpacingFor(double width) const;
+};
+
+/// The base of every graph the fill engine stitches: graph regions, corner and row vertices and the edges
+/// between them, with the parameters, transformations and output that turn a route into stitches.
+class CFillGraph {
+public:
+    static constexpr double kUnset = std::numeric_limits<double>::max();
+
+    CFillGraph();
+    virtual ~CFillGraph();
+    CFillGraph(const CFillGraph&) = delete;
+    CFillGraph& operator=(const CFillGraph&) = delete;
+
+    virtual bool IsTrapuntoGraph() const { return false; }
+    /// Builds the regions and their corner vertices from a swept scan engine.
+    virtual void Build(CScanOutlines& outlines, CSGFillInformation* request, double extra);
+    virtual int GetEdgePriority(CVertex* vertex, CEdge* edge) { return 0; }
+    /// Whether the edge must be sewn; `key` names the set of alternatives it belongs to.
+    virtual bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key);
+    /// Turns a route into stitches; the base graph has nothing to sew.
+    virtual void StitchSequence(std::list<StitchEdgeStruct>& sequence) { }
+    virtual void AddBridgeEdges();
+    virtual int LinkGraph(
+        const CPoint2D& a, const CPoint2D& b, CFillGraph* other, const CPoint2D& c, const CPoint2D& d);
+    virtual void SetObjectIndex(int index);
+    virtual void FindEndVertices(
+        CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint);
+    virtual bool LinkRingEnds(CGraphRegion*& top, CGraphRegion*& bottom);
+    virtual void RemoveEdge(CEdge* edge, bool keep);
+    virtual void RemoveVertex(CVertex* vertex, bool withEdges, bool keep);
+    virtual CVertex* FindVertexNear(const VertexQuery& query);
+    virtual bool MergeRegions(CFillGraph* lowerGraph, CGraphRegion* lower, CFillGraph* upperGraph, CGraphRegion* upper)
+    {
+        return false;
+    }
+    virtual bool CloseRegionRing();
+    virtual void SetDensity(double density);
+    virtual double GetDensity() const { return Density; }
+    virtual double GetStitchLength() const;
+    virtual double SetStitchLength(double length);
+    virtual double GetBorderInset() const { return 0.0; }
+    virtual CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut);
+    virtual CPoint2D TransformPoint(double x, double y);
+    virtual int EmitGraphPoint(const CFillLinePoint& point);
+    virtual int EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1,
+        int flag2, double minimumJump);
+    virtual void Absorb(CFillGraph& other);
+    virtual CVertex* SplitRegionAt(CGraphRegion* region, double y, int side, int kind, int flag, CGraphRegion** extra)
+    {
+        return nullptr;
+    }
+    virtual void AdjustEndVertices(CVertex*& entry, CVertex*& exit) { }
+
+    // Building (the base build's steps).
+    void BuildCornerVertices();
+    void WalkRegionSides(int side, CVertex*& last, CGraphRegion* region);
+    CVertex* GetCornerVertex(const CGraphPoint& point, CVertex*& last);
+    void SetRegionEndOffsets();
+
+    // Mapping.
+    void SelectObject(int key);
+    CPoint2D GraphPointToDesign(const CGraphPoint& point, int* keyOut);
+    CPoint2D GetVertexPosition(CVertex* vertex);
+    void EmitTravelRun(const std::vector<CFillLinePoint>& run, double maximumStep);
+    /// Lets the stitch line move a row's ends; without a stitch line they stay.
+    void AdjustRowEnds(double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2);
+
+    double GetRepresentativeWidth();
+    bool SetObjectDirection(int key, CSGTransformation* direction);
+    CPoint2D NearestFillPoint(CPoint2D& out, FillRowRecord* record, const CPoint2D& p);
+    double GetMaxWidth(CPoint2D& first, CPoint2D& second);
+
+    CVertex* NewVertex(const CPoint2D& position, int objectKey);
+    CEdge* NewEdge(CVertex* a, CVertex* b, int kind, double weight, CGraphRegion* owner = nullptr);
+    CGraphRegion* NewRegion();
+    /// Removes a region from the list and destroys it.
+    void DeleteRegion(CGraphRegion* region);
+
+    const std::vector<std::unique_ptr<CGraphRegion>>& Regions() const { return m_regions; }
+    const std::vector<std::unique_ptr<CVertex>>& Vertices() const { return m_vertices; }
+    const std::vector<std::unique_ptr<CEdge>>& Edges() const { return m_edges; }
+    CStitchLine* StitchLine() const { return m_stitchLine; }
+
+    CSGFillEffects* effects = nullptr;
+    std::map<int, CSGTransformation*> directions;
+    std::map<int, CSGTransformation*> densities;
+    CSGTransformation* currentTransformation = nullptr;
+    int NumOverlapLines = 0;
+    int ringClosed = 0;
+    int rowBlockSwitch = 0;
+    CPoint2D lastPoint{kUnset, kUnset};
+    int lastObjectKey = -1;
+    int directStitch = 0;
+    int underlayType = -2;
+    int selected = 0;
+    int sequenced = 0;
+    int passMark = 0;
+    CPoint2D entryPoint;
+    CPoint2D exitPoint;
+    std::vector<ConnectedGraphStruct> connectedGraphs;
+    FillRowRecord entryRow;
+    FillRowRecord exitRow;
+    void* curve = nullptr;
+    CFillGraph* firstUnderlay = nullptr;
+    CFillGraph* secondUnderlay = nullptr;
+    int AllowInteriorEntryExit = 0;
+    double regionEndInset = 0.0;
+    int underlay = 0;
+    int decorative = 0;
+    double ShortStitchWidthThreshold = 0.0;
+    double ShortStitchThreshold = 50.0;
+    double ShortStitchScale = 150.0;
+    double SpliceOverlap = 0.0;
+    int ShortStitch = 0;
+    double Density = 4.0;
+    double TravelLength = 25.0;
+    CStitchFill* output = nullptr;
+    CSGFillInformation* request = nullptr;
+    AutoDensityTable densityTable;
+    int AutoDensity = 0;
+
+protected:
+    void MergeVerticalChains();
+    void PruneShortEnds();
+    void SquareFreeEnds();
+    bool BridgeOnce(CVertex* v, bool& fallback);
+
+    std::vector<std::unique_ptr<CGraphRegion>> m_regions;
+    std::vector<std::unique_ptr<CVertex>> m_vertices;
+    std::vector<std::unique_ptr<CEdge>> m_edges;
+    CStitchLine* m_stitchLine = nullptr; ///< owned once stitch lines are made by Prepare
+};
+
+/// True when no point of either chain of the region lies on a splice.
+bool HasOnlyPlainPoints(const CGraphRegion& region);
+
+} // namespace corvantia

@@ -1,0 +1,380 @@
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include "fillengine/request/FillInformation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kBridgeWeightBase = 10000.0;
+constexpr double kBridgeWeightPerUnit = 10.0;
+constexpr double kRingGap = 0.5;
+constexpr double kRingClosureWeight = 0.5;
+constexpr double kTouchingEnds = 0.1;
+constexpr double kEndTolerance = 5.0;
+constexpr double kInteriorMargin = 5.0;
+constexpr double kRowPiece = 20.0;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+CPoint2D FootOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double lengthSquared = d.x * d.x + d.y * d.y;
+    if (lengthSquared == 0.0)
+        return a;
+    const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
+    return a + d * t;
+}
+
+/// The nearest point of a region's rows to P, sampling one row per unit of height.
+struct RowHit {
+    double distance = CFillGraph::kUnset;
+    CPoint2D foot;
+    double y = 0.0;
+};
+
+RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& p, bool select)
+{
+    RowHit hit;
+    const double bottom = region.BottomY();
+    const double h = region.TopY() - bottom;
+    const int n = static_cast<int>(std::floor(h)) + 1;
+    for (int i = 0; i <= n; ++i) {
+        const double y = bottom + static_cast<double>(i) / n * h;
+        int leftKey = kNoObjectKey;
+        int rightKey = kNoObjectKey;
+        const CPoint2D lp = region.LeftPointAt(y, &leftKey);
+        const CPoint2D rp = region.RightPointAt(y, &rightKey);
+        std::vector<CPoint2D> pieces;
+        if (select) {
+            const CPoint2D ml = graph.MapPoint(lp, leftKey, leftKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+            const CPoint2D mr = graph.MapPoint(rp, rightKey, rightKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+            const int k = std::max(1, static_cast<int>(Length(mr - ml) / kRowPiece));
+            for (int j = 0; j <= k; ++j) {
+                const CPoint2D g = lp + (rp - lp) * (static_cast<double>(j) / k);
+                pieces.push_back(graph.MapPoint(g, leftKey, rightKey, lp.x, rp.x, nullptr));
+            }
+        } else {
+            pieces = {lp, rp};
+        }
+        for (std::size_t j = 1; j < pieces.size(); ++j) {
+            const CPoint2D foot = FootOnSegment(pieces[j - 1], pieces[j], p);
+            const double d = Length(p - foot);
+            if (d < hit.distance) {
+                hit.distance = d;
+                hit.foot = foot;
+                hit.y = y;
+            }
+        }
+    }
+    return hit;
+}
+
+} // namespace
+
+void CFillGraph::AddBridgeEdges()
+{
+    if (m_vertices.empty())
+        return;
+    bool fallback = true;
+    while (fallback) {
+        fallback = false;
+        m_vertices.front()->MarkComponent();
+        for (std::size_t i = 0; i < m_vertices.size(); ++i) {
+            CVertex* v = m_vertices[i].get();
+            if (v->mark == CVertex::kComponentMark || v->incidentEdges.empty())
+                continue;
+            BridgeOnce(v, fallback);
+        }
+    }
+}
+
+bool CFillGraph::BridgeOnce(CVertex* v, bool& fallback)
+{
+    // The bridge joins V's component to the nearest vertex already reached.
+    fallback = true;
+    const CPoint2D from = GetVertexPosition(v);
+    CVertex* nearest = nullptr;
+    double best = kUnset;
+    for (const auto& other : m_vertices) {
+        if (other->mark != CVertex::kComponentMark)
+            continue;
+        const double d = Length(GetVertexPosition(other.get()) - from);
+        if (d < best) {
+            best = d;
+            nearest = other.get();
+        }
+    }
+    if (!nearest)
+        return false;
+    v->MarkComponent();
+    NewEdge(v, nearest, kBridgeEdge, kBridgeWeightPerUnit * best + kBridgeWeightBase);
+    return true;
+}
+
+bool CFillGraph::LinkRingEnds(CGraphRegion*& top, CGraphRegion*& bottom)
+{
+    top = nullptr;
+    bottom = nullptr;
+    CGraphRegion* lowest = nullptr;
+    for (const auto& r : m_regions) {
+        if (!r->regionsBelow.empty())
+            continue;
+        if (lowest)
+            return false;
+        lowest = r.get();
+    }
+    if (!lowest)
+        return false;
+    CGraphRegion* highest = lowest;
+    while (!highest->regionsAbove.empty())
+        highest = highest->regionsAbove.front();
+    if (!highest->topLeft || !highest->topRight || !lowest->bottomLeft || !lowest->bottomRight)
+        return false;
+    const bool leftMeets
+        = Length(GetVertexPosition(highest->topLeft) - GetVertexPosition(lowest->bottomLeft)) < kRingGap;
+    const bool rightMeets
+        = Length(GetVertexPosition(lowest->bottomRight) - GetVertexPosition(highest->topRight)) < kRingGap;
+    if (!leftMeets || !rightMeets)
+        return false;
+    NewEdge(highest->topLeft, lowest->bottomLeft, kRingClosureEdge, kRingClosureWeight);
+    NewEdge(highest->topRight, lowest->bottomRight, kRingClosureEdge, kRingClosureWeight);
+    ringClosed = 1;
+    top = highest;
+    bottom = lowest;
+    return true;
+}
+
+bool CFillGraph::CloseRegionRing()
+{
+    CGraphRegion* top = nullptr;
+    CGraphRegion* bottom = nullptr;
+    return LinkRingEnds(top, bottom);
+}
+
+namespace {
+
+struct RegionEnd {
+    CGraphRegion* region = nullptr;
+    bool top = false;
+};
+
+RegionEnd NearestEnd(CFillGraph& graph, const CPoint2D& a, const CPoint2D& b)
+{
+    RegionEnd best;
+    double bestScore = CFillGraph::kUnset;
+    for (const auto& r : graph.Regions()) {
+        for (const bool top : {true, false}) {
+            const CVertex* l = top ? r->topLeft : r->bottomLeft;
+            const CVertex* rt = top ? r->topRight : r->bottomRight;
+            if (!l || !rt)
+                continue;
+            const double score = Length(a - l->position) + Length(b - rt->position);
+            if (score < bestScore) {
+                bestScore = score;
+                best = {r.get(), top};
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int CFillGraph::LinkGraph(const CPoint2D& a, const CPoint2D& b, CFillGraph* other, const CPoint2D& c, const CPoint2D& d)
+{
+    const RegionEnd mine = NearestEnd(*this, a, b);
+    const RegionEnd theirs = other ? NearestEnd(*other, c, d) : RegionEnd{};
+    if (!mine.region || !theirs.region)
+        return 0;
+    CVertex* myLeft = mine.top ? mine.region->topLeft : mine.region->bottomLeft;
+    CVertex* myRight = mine.top ? mine.region->topRight : mine.region->bottomRight;
+    CVertex* theirLeft = theirs.top ? theirs.region->topLeft : theirs.region->bottomLeft;
+    CVertex* theirRight = theirs.top ? theirs.region->topRight : theirs.region->bottomRight;
+    const bool touching = Length(myLeft->position - theirLeft->position) < kTouchingEnds
+        && Length(myRight->position - theirRight->position) < kTouchingEnds;
+    if (touching && mine.top != theirs.top) {
+        const bool mineLower = mine.top;
+        const bool merged = mineLower ? MergeRegions(this, mine.region, other, theirs.region)
+                                      : MergeRegions(other, theirs.region, this, mine.region);
+        if (merged)
+            return 2;
+    }
+    NewEdge(myLeft, theirLeft, kGraphLinkEdge, kMinEdgeWeight);
+    NewEdge(myRight, theirRight, kGraphLinkEdge, kMinEdgeWeight);
+    (mine.top ? mine.region->regionsAbove : mine.region->regionsBelow).push_back(theirs.region);
+    (theirs.top ? theirs.region->regionsAbove : theirs.region->regionsBelow).push_back(mine.region);
+    return 1;
+}
+
+CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
+{
+    double bestDistance = kUnset;
+    CGraphRegion* best = nullptr;
+    bool rightSide = false;
+    double bestY = 0.0;
+    CPoint2D chosen;
+    for (const auto& owned : m_regions) {
+        CGraphRegion* r = owned.get();
+        if (query.region ? r != query.region
+                         : (query.markFilter != -1 && (!r->bottomLeft || r->bottomLeft->mark != query.markFilter)))
+            continue;
+        if (query.select && r->bottomLeft)
+            SelectObject(r->bottomLeft->objectKey);
+        double yL = 0.0;
+        double yR = 0.0;
+        const CPoint2D pL = r->NearestOnLeftChain(this, query.select != 0, yL, query.point);
+        const CPoint2D pR = r->NearestOnRightChain(this, query.select != 0, yR, query.point);
+        const bool interior
+            = query.mode != VertexQuery::kPlain && !(underlay && underlayType != 4) && AllowInteriorEntryExit != 0;
+        double distance = std::min(Length(query.point - pL), Length(query.point - pR));
+        RowHit hit;
+        if (interior) {
+            hit = NearestRowPoint(*this, *r, query.point, query.select != 0);
+            distance = hit.distance;
+        }
+        if (distance >= bestDistance)
+            continue;
+        bestDistance = distance;
+        best = r;
+        rightSide = Length(query.point - pL) > Length(query.point - pR);
+        bestY = rightSide ? yR : yL;
+        int leftKey = kNoObjectKey;
+        int rightKey = kNoObjectKey;
+        const CPoint2D lp = r->LeftPointAt(bestY, &leftKey);
+        const CPoint2D rp = r->RightPointAt(bestY, &rightKey);
+        FillRowRecord* record = query.mode == VertexQuery::kEntry ? &entryRow
+            : query.mode == VertexQuery::kExit                    ? &exitRow
+                                                                  : nullptr;
+        if (record) {
+            *record = FillRowRecord{};
+            const double span = Length(pL - pR);
+            if (interior && Length(hit.foot - pL) > kInteriorMargin && Length(hit.foot - pR) > kInteriorMargin
+                && span > kInteriorMargin) {
+                const double c = rightSide ? rp.x : lp.x;
+                const double along = lp.x + Length(pL - hit.foot) / span * (rp.x - lp.x);
+                record->flag = 1;
+                record->leftKey = leftKey;
+                record->rightKey = rightKey;
+                record->x1 = query.mode == VertexQuery::kExit ? c : along;
+                record->x2 = query.mode == VertexQuery::kExit ? along : c;
+                record->y = hit.y;
+            }
+        }
+        chosen = rightSide ? rp : lp;
+    }
+    if (!best)
+        return nullptr;
+
+    const double tol = query.tolerance;
+    const double dt = std::abs(bestY - best->TopY());
+    const double db = std::abs(bestY - best->BottomY());
+    CVertex* result = nullptr;
+    double distance = 0.0;
+    if (dt > db && db < tol) {
+        result = rightSide ? best->bottomRight : best->bottomLeft;
+        distance = db;
+    } else if (dt >= tol) {
+        return SplitRegionAt(best, bestY, rightSide ? 1 : -1, query.kind, 0, query.extra);
+    } else {
+        result = rightSide ? best->topRight : best->topLeft;
+        distance = dt;
+    }
+    if (distance > 0.0 && result && Length(chosen - result->position) > tol)
+        return SplitRegionAt(best, bestY, rightSide ? 1 : -1, query.kind, 1, query.extra);
+    return result;
+}
+
+void CFillGraph::FindEndVertices(CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint)
+{
+    CPoint2D in;
+    CPoint2D out;
+    if (entryPoint)
+        in = *entryPoint;
+    else if (request)
+        request->GetEntryPoint(in.x, in.y);
+    if (exitPoint)
+        out = *exitPoint;
+    else if (request)
+        request->GetExitPoint(out.x, out.y);
+
+    VertexQuery query;
+    query.tolerance = kEndTolerance;
+    query.select = 1;
+    query.point = in;
+    query.mode = VertexQuery::kEntry;
+    if (CVertex* v = FindVertexNear(query))
+        entry = v;
+    if (entryPoint && exitPoint && *entryPoint == *exitPoint) {
+        exit = entry;
+        return;
+    }
+    query.point = out;
+    query.mode = VertexQuery::kExit;
+    if (CVertex* v = FindVertexNear(query))
+        exit = v;
+}
+
+CPoint2D CFillGraph::NearestFillPoint(CPoint2D& out, FillRowRecord* record, const CPoint2D& p)
+{
+    double best = kUnset;
+    for (const auto& owned : m_regions) {
+        CGraphRegion* r = owned.get();
+        if (r->bottomLeft)
+            SelectObject(r->bottomLeft->objectKey);
+        double yL = 0.0;
+        double yR = 0.0;
+        const CPoint2D pL = r->NearestOnLeftChain(this, true, yL, p);
+        const CPoint2D pR = r->NearestOnRightChain(this, true, yR, p);
+        const RowHit hit = NearestRowPoint(*this, *r, p, true);
+        if (hit.distance >= best)
+            continue;
+        best = hit.distance;
+        out = hit.foot;
+        if (record) {
+            const CPoint2D lp = r->LeftPointAt(hit.y);
+            const CPoint2D rp = r->RightPointAt(hit.y);
+            record->y = hit.y;
+            const double span = Length(pL - pR);
+            record->x1 = span > 0.01 ? lp.x + Length(pL - hit.foot) / span * (rp.x - lp.x) : lp.x;
+        }
+    }
+    return out;
+}
+
+double CFillGraph::GetMaxWidth(CPoint2D& first, CPoint2D& second)
+{
+    double widest = 0.0;
+    for (const auto& owned : m_regions) {
+        CGraphRegion* r = owned.get();
+        if (!r->bottomLeft || !r->topLeft)
+            continue;
+        int lo = 0;
+        int hi = -1;
+        r->GetRowRange(*this, r->bottomLeft, r->topLeft, true, lo, hi, false, false, false);
+        for (int i = lo; i <= hi; ++i) {
+            const double y = r->RowPosition(i);
+            int leftKey = kNoObjectKey;
+            int rightKey = kNoObjectKey;
+            const CPoint2D l = r->LeftPointAt(y, &leftKey);
+            const CPoint2D rt = r->RightPointAt(y, &rightKey);
+            const double width = Length(l - rt);
+            if (width > widest) {
+                widest = width;
+                first = MapPoint(l, leftKey, rightKey, l.x, rt.x, nullptr);
+                second = MapPoint(rt, leftKey, rightKey, l.x, rt.x, nullptr);
+            }
+        }
+    }
+    return widest;
+}
+
+} // namespace corvantia

@@ -1,0 +1,245 @@
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+#include "fillengine/transform/SGCurve.h"
+#include "fillengine/transform/SGTransformation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+/// Bounds closer than this map a row point with one object alone.
+constexpr double kMinBlendSpan = 1.0;
+/// Largest fallback step and smallest tolerance of a travel curve.
+constexpr double kTravelFallbackStep = 7.5;
+constexpr double kTravelTolerance = 3.0;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+} // namespace
+
+void CFillGraph::SetDensity(double density)
+{
+    Density = density;
+}
+
+double CFillGraph::GetStitchLength() const
+{
+    return TravelLength;
+}
+
+double CFillGraph::SetStitchLength(double length)
+{
+    return TravelLength;
+}
+
+void CFillGraph::AdjustRowEnds(
+    double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2)
+{
+    // Row ends move only through a stitch line, which this graph does not have.
+}
+
+void CFillGraph::SelectObject(int key)
+{
+    if (!effects)
+        return;
+    if (key != effects->currentSegmentIndex) {
+        const auto found = directions.find(key);
+        CSGTransformation* direction = found == directions.end() ? nullptr : found->second;
+        if (effects->GetMultiDirection())
+            effects->SetMultiDirectionTrans(direction);
+        effects->currentSegmentIndex = key;
+        const auto density = densities.find(key);
+        currentTransformation = density == densities.end() ? nullptr : density->second;
+    } else if (key == -1 && effects->GetMultiDirection()) {
+        effects->SetMultiDirectionTrans(nullptr);
+    }
+}
+
+CPoint2D CFillGraph::TransformPoint(double x, double y)
+{
+    if (currentTransformation)
+        currentTransformation->CalcStitch(x, y);
+    if (effects)
+        effects->CalcStitch(x, y);
+    return {x, y};
+}
+
+CPoint2D CFillGraph::MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut)
+{
+    if (keyA != keyB && low != kUnset && high != kUnset && std::abs(low - high) > kMinBlendSpan) {
+        // Points between two objects are blended from the two objects' mappings of the row's ends.
+        const double t = (point.x - low) / (high - low);
+        const CPoint2D p1 = MapPoint({low, point.y}, keyA, keyA, kUnset, kUnset, nullptr);
+        const CPoint2D p2 = MapPoint({high, point.y}, keyB, keyB, kUnset, kUnset, nullptr);
+        if (keyOut)
+            *keyOut = keyA;
+        return p1 + (p2 - p1) * t;
+    }
+    if (keyA == kNoObjectKey) {
+        if (keyOut)
+            *keyOut = keyA;
+        return point;
+    }
+    SelectObject(keyA);
+    if (keyOut)
+        *keyOut = keyA;
+    return TransformPoint(point.x, point.y);
+}
+
+CPoint2D CFillGraph::GraphPointToDesign(const CGraphPoint& point, int* keyOut)
+{
+    if (point.objectKey == kNoObjectKey)
+        return point;
+    SelectObject(point.objectKey);
+    if (keyOut)
+        *keyOut = point.objectKey;
+    return TransformPoint(point.x, point.y);
+}
+
+CPoint2D CFillGraph::GetVertexPosition(CVertex* vertex)
+{
+    SelectObject(vertex->objectKey);
+    return MapPoint(vertex->position, vertex->objectKey, vertex->objectKey, kUnset, kUnset, nullptr);
+}
+
+int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1,
+    int flag2, double minimumJump)
+{
+    if (!output)
+        throw std::invalid_argument("fill graph without an output");
+    int key = keyA;
+    const CPoint2D p = MapPoint(point, keyA, keyB, low, high, &key);
+    if (keyOut)
+        *keyOut = key;
+    const int direct = directStitch;
+
+    double restoreMax = -1.0;
+    double qx = 0.0;
+    double qy = 0.0;
+    const bool haveLast = output->GetLastStitch(qx, qy) != 0;
+    if (haveLast && !(lastPoint.x == kUnset && lastPoint.y == kUnset) && !direct) {
+        const CPoint2D q(qx, qy);
+        const double reach = std::max(GetStitchLength(), TravelLength);
+        const double d = Length(p - q);
+        if (d > reach && key == lastObjectKey) {
+            // Travel stitches follow the straight line in graph space, so they follow the direction mapping.
+            const int n = static_cast<int>(d / TravelLength) + 1;
+            for (int i = 1; i < n; ++i) {
+                const CPoint2D g = lastPoint + (point - lastPoint) * (static_cast<double>(i) / n);
+                const CPoint2D s = TransformPoint(g.x, g.y);
+                output->WriteStitch(s.x, s.y, 0, 0);
+            }
+        } else if (d > std::max(minimumJump, TravelLength)) {
+            restoreMax = output->SetMaxStLength(std::max(TravelLength, GetStitchLength()));
+        }
+    }
+    directStitch = direct;
+    lastPoint = point;
+    lastObjectKey = key;
+    const int result = output->WriteStitch(p.x, p.y, flag1, flag2);
+    if (restoreMax >= 0.0)
+        output->SetMaxStLength(restoreMax);
+    return result;
+}
+
+int CFillGraph::EmitGraphPoint(const CFillLinePoint& point)
+{
+    return EmitPoint(point.graph, point.leftKey, point.rightKey, point.leftX, point.rightX, nullptr, 0, 0, 0.0);
+}
+
+void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double maximumStep)
+{
+    if (run.empty())
+        throw std::invalid_argument("empty travel run");
+    if (run.size() == 1 || !output)
+        return;
+
+    std::vector<CPoint2D> path{run.front().design};
+    double quarterWidth = kUnset;
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const CFillLinePoint& a = run[i - 1];
+        const CFillLinePoint& b = run[i];
+        const double d = Length(b.design - a.design);
+        if (d > TravelLength && a.leftKey == b.leftKey && a.rightKey == b.rightKey) {
+            const int n = static_cast<int>(d / TravelLength) + 1;
+            for (int j = 1; j < n; ++j) {
+                const double t = static_cast<double>(j) / n;
+                const CFillLinePoint& ends = t > 0.5 ? b : a;
+                const CPoint2D g = a.graph + (b.graph - a.graph) * t;
+                path.push_back(MapPoint(g, ends.leftKey, ends.rightKey, ends.leftX, ends.rightX, nullptr));
+            }
+        }
+        path.push_back(b.design);
+        quarterWidth = std::min(quarterWidth, std::abs(b.leftX - b.rightX) / 4.0);
+    }
+
+    CSGCurve curve;
+    curve.SetPoints(path);
+    const double total = curve.TotalLength();
+    const double fallback = std::min(maximumStep, kTravelFallbackStep);
+    const double tolerance = std::max(kTravelTolerance, quarterWidth == kUnset ? 0.0 : quarterWidth);
+
+    std::size_t middle = run.size();
+    double toMiddle = 0.0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (i > 0)
+            toMiddle += Length(run[i].design - run[i - 1].design);
+        if (run[i].middle) {
+            middle = i;
+            break;
+        }
+    }
+
+    double position = 0.0;
+    if (middle < run.size() && toMiddle < maximumStep) {
+        // Start from the run's middle point, the first of the following points that the output takes.
+        position = toMiddle;
+        std::size_t i = middle;
+        for (; i < run.size(); ++i) {
+            if (i > middle)
+                position += Length(run[i].design - run[i - 1].design);
+            if (EmitGraphPoint(run[i]) != 0)
+                break;
+        }
+        if (i >= run.size()) {
+            EmitGraphPoint(run.back());
+            return;
+        }
+    } else {
+        EmitGraphPoint(run.front());
+    }
+
+    CPoint2D previous = run.front().design;
+    double step = maximumStep;
+    while (position < total) {
+        CPoint2D next;
+        double nextPosition = position;
+        curve.FindChordStep(next, nextPosition, previous, position, fallback, step, tolerance, total);
+        bool lastStep = false;
+        if (total - nextPosition <= fallback / 3.0 || nextPosition <= position) {
+            nextPosition = total;
+            curve.PointAtLength(next, total);
+            lastStep = true;
+        }
+        output->WriteStitch(next.x, next.y, 0, 0);
+        previous = next;
+        position = nextPosition;
+        if (lastStep)
+            break;
+        const double remaining = total - position;
+        step = remaining / std::max(1.0, std::ceil(remaining / maximumStep));
+    }
+    lastPoint = run.back().graph;
+}
+
+} // namespace corvantia

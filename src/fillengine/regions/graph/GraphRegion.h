@@ -1,0 +1,136 @@
+#pragma once
+
+#include "fillengine/regions/graph/GraphElements.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CFillGraph;
+class CShortStitchEvaluator;
+
+/// One block of a region's row mapping: inside a block the height is linear in the row position.
+struct BlockVals {
+    /// Tags: a straight block, or a turning one whose right (left) row ends advance farther.
+    static constexpr int kStraight = 0;
+    static constexpr int kRightAdvances = -1;
+    static constexpr int kLeftAdvances = 1;
+
+    double startPosition = 0.0;
+    double endPosition = 0.0;
+    double startHeight = 0.0;
+    double endHeight = 0.0;
+    int tag = kStraight;
+    std::shared_ptr<CShortStitchEvaluator> evaluator; ///< made only for turning blocks
+};
+
+/// A y-monotone strip of a fill graph: a left and a right chain running upward, closed by two corner vertices
+/// at each end, with its neighbours across both ends. It answers the boundary and row questions of the graphs.
+class CGraphRegion {
+public:
+    static constexpr double kUnset = std::numeric_limits<double>::max();
+    static constexpr unsigned kLeftWalked = 1;
+    static constexpr unsigned kRightWalked = 2;
+
+    CGraphRegion() = default;
+    virtual ~CGraphRegion();
+    CGraphRegion(const CGraphRegion&) = delete;
+    CGraphRegion& operator=(const CGraphRegion&) = delete;
+
+    /// The boundary point at a height and its chain point's object key; outside the region's height the
+    /// answer may come from a neighbour (see the extensions and continuation switches).
+    CPoint2D LeftPointAt(double y, int* key = nullptr, bool continueFlag = false);
+    CPoint2D RightPointAt(double y, int* key = nullptr, bool continueFlag = false);
+    /// The point of one chain at a height, within the region's own extent.
+    CPoint2D ChainPointAt(const std::vector<CGraphPoint>& chain, int& cursor, double y, int* key) const;
+    /// Both row ends at a height in design space; `adjust` lets the graph's stitch line move them.
+    void RowEnds(CFillGraph& graph, double y, CPoint2D& left, CPoint2D& right, bool adjust);
+    /// The row's left end (side -1), right end (1) or midpoint, in design space.
+    CPoint2D RowPoint(int side, double y, CFillGraph& graph);
+    /// Direction of one side at a height, in radians.
+    double BoundaryAngle(int side, double y);
+    /// An x at least `margin` inward from one side (1 right, else left).
+    double InsetX(int side, double y, double margin);
+    /// Nearest point of a chain to the target, mapped into design space when asked; `height` gets the
+    /// graph-space y there.
+    CPoint2D NearestOnLeftChain(CFillGraph* graph, bool map, double& height, const CPoint2D& target);
+    CPoint2D NearestOnRightChain(CFillGraph* graph, bool map, double& height, const CPoint2D& target);
+    /// Where a splice with the end tags a and b and the given value meets the region: 1 with the height and the
+    /// side (bottom -2, top 2, left -1, right 1), else 0.
+    int FindSpliceCrossing(int a, int b, int value, double& height, int& side) const;
+
+    // Row questions.
+    void GetRowRange(CFillGraph& graph, const CVertex* start, const CVertex* end, bool upward, int& first, int& last,
+        bool strict, bool tolerant, bool continuation);
+    /// The height of row `row`, with the evaluator of the block used.
+    double RowPosition(int row, CShortStitchEvaluator** evaluator = nullptr);
+    /// The height at parameter t between u and v, with the evaluator of the block there.
+    double RowPosition(double t, double u, double v, CShortStitchEvaluator** evaluator = nullptr);
+    double MappedWidth(const CPoint2D& a, const CPoint2D& b) const;
+    /// Whether the rows may need blocks, and the largest turn between rows at object changes.
+    bool MeasureRowTurn(CFillGraph& graph, double& largestTurn);
+
+    double BottomY() const { return bottomLeft ? bottomLeft->position.y : leftChain.front().y; }
+    double TopY() const { return topLeft ? topLeft->position.y : leftChain.back().y; }
+    double Height() const { return leftChain.back().y - leftChain.front().y; }
+
+    std::vector<CGraphRegion*> regionsAbove;
+    std::vector<CGraphRegion*> regionsBelow;
+    std::vector<CGraphPoint> leftChain;
+    std::vector<CGraphPoint> rightChain;
+    CVertex* bottomLeft = nullptr;
+    CVertex* bottomRight = nullptr;
+    std::vector<CVertex*> leftRowVertices;
+    std::vector<CVertex*> rightRowVertices;
+    CVertex* topLeft = nullptr;
+    CVertex* topRight = nullptr;
+    unsigned walkFlags = 0;
+    std::vector<CEdge*> rowEdges;
+    std::vector<CEdge*> secondEdges;
+    int leftCursor = 0;
+    int rightCursor = 0;
+    int upwardContinuation = 0;
+    int downwardContinuation = 0;
+    int bottomExtension = 0;
+    int topExtension = 0;
+    double bottomSpliceOverlap = 0.0;
+    double topSpliceOverlap = 0.0;
+    double bottomCornerX = kUnset;
+    double secondBottomCornerX = kUnset;
+    double topCornerX = kUnset;
+    double secondTopCornerX = kUnset;
+    int rowMapping = -1; ///< -1 unresolved, 0 none, 1 mapped
+    int visitMark = 0;
+    std::vector<CEdge*> thirdEdges;
+    std::vector<CGraphRegion*> connectedRegions;
+    std::vector<ConnectGraphRegion> connections;
+    double rowSpacing = 4.0;
+    int mappingCursor = -1;
+    std::vector<BlockVals> rowBlocks;
+
+    /// Design-space outline segments sorted into bands of height 4, built on the first containment test.
+    struct EdgeBins {
+        CPoint2D from;
+        CPoint2D to;
+    };
+    std::vector<std::vector<EdgeBins>> edgeBands;
+    int boundsLeft = 0;
+    int boundsTop = 0;
+    int boundsRight = 0;
+    int boundsBottom = 0;
+
+private:
+    CPoint2D SidePointAt(bool left, double y, int* key, bool continueFlag);
+    CPoint2D NearestOnChain(const std::vector<CGraphPoint>& chain, CFillGraph* graph, bool map, double& height,
+        const CPoint2D& target) const;
+    void BuildRowBlocks(CFillGraph& graph, double lo, double hi, double& total);
+    const BlockVals* BlockForPosition(double position);
+    const BlockVals* BlockForHeight(double height);
+};
+
+/// Distance from p to the infinite line through a and b, with the foot of the perpendicular.
+double PointLineDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, CPoint2D& foot);
+
+} // namespace corvantia

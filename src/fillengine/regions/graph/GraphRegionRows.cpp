@@ -1,0 +1,349 @@
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include "fillengine/transform/SGTransformation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+/// Rows that turn by more than this inside a region get row blocks.
+constexpr double kTurningRows = 0.2617993877991494;
+/// Vertices closer in height than this get no row blocks.
+constexpr double kMinBlockedHeight = 6.0;
+constexpr double kBlockHeight = 100.0;
+constexpr double kStrictMargin = 0.01;
+constexpr double kTolerance = 0.00001;
+constexpr double kMinTurn = 0.00001;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+double AngleBetween(const CPoint2D& u, const CPoint2D& v)
+{
+    const double lu = Length(u);
+    const double lv = Length(v);
+    if (lu == 0.0 || lv == 0.0)
+        return 0.0;
+    return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0));
+}
+
+CPoint2D Toward(const CPoint2D& from, const CPoint2D& to, double distance)
+{
+    const double length = Length(to - from);
+    return length == 0.0 ? from : from + (to - from) * (distance / length);
+}
+
+} // namespace
+
+void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CVertex* end, bool upward, int& first,
+    int& last, bool strict, bool tolerant, bool continuation)
+{
+    const double T = tolerant ? kTolerance : 0.0;
+    rowSpacing = graph.Density / 2.0;
+    const double S = rowSpacing;
+    const double bottomY = BottomY();
+    const double topY = TopY();
+
+    double hs = start->position.y;
+    if (hs == bottomY)
+        hs += bottomExtension;
+    else if (hs == topY)
+        hs += topExtension;
+    double he = end->position.y;
+    if (he == topY)
+        he += topExtension;
+    else if (he == bottomY)
+        he += bottomExtension;
+
+    auto plainRange = [&](double from, double to, int& f, int& l) {
+        if (upward) {
+            f = static_cast<int>(std::ceil(from / S - T - (strict ? kStrictMargin : 0.0)));
+            l = static_cast<int>(std::floor(to / S + T - (strict ? kStrictMargin : 0.0)));
+        } else {
+            f = static_cast<int>(std::floor(to / S + T - (strict ? kStrictMargin : 0.0)));
+            l = static_cast<int>(std::ceil(from / S - T - (strict ? kStrictMargin : 0.0)));
+        }
+    };
+    plainRange(hs, he, first, last);
+
+    // Mapped rows of decorative fills need the decorative stitch line's answer; without one they stay plain.
+    if (rowMapping == -1 && graph.decorative)
+        rowMapping = 0;
+    if (rowMapping == 1) {
+        if (start == bottomLeft || start == bottomRight)
+            --first;
+        if (end == bottomLeft || end == bottomRight)
+            --last;
+    }
+
+    auto rangeFromPositions = [&](double ps, double pe) {
+        if (start->position.y == bottomY)
+            ps += bottomExtension;
+        else if (end->position.y == topY)
+            pe += topExtension;
+        else if (end->position.y == bottomY)
+            pe += bottomExtension;
+        else if (start->position.y == topY)
+            ps += topExtension;
+        if (upward) {
+            first = static_cast<int>(std::ceil(ps / S - T));
+            last = static_cast<int>(std::floor(pe / S + T - (strict ? kStrictMargin : 0.0)));
+        } else {
+            first = static_cast<int>(std::floor(pe / S + T - (strict ? kStrictMargin : 0.0)));
+            last = static_cast<int>(std::ceil(ps / S - T));
+        }
+    };
+
+    double largestTurn = 0.0;
+    if (graph.decorative) {
+        rowBlocks.clear();
+    } else if (!rowBlocks.empty() && rowBlocks.front().startHeight == bottomY && rowBlocks.back().endHeight == topY) {
+        const bool downward = start->position.y > end->position.y;
+        double ps = downward ? rowBlocks.back().endPosition : rowBlocks.front().startPosition;
+        double pe = downward ? rowBlocks.front().startPosition : rowBlocks.back().endPosition;
+        for (const BlockVals& b : rowBlocks) {
+            auto convert = [&b](double h, double& out) {
+                if (h >= b.startHeight && h <= b.endHeight && b.endHeight != b.startHeight)
+                    out = b.startPosition
+                        + (h - b.startHeight) / (b.endHeight - b.startHeight) * (b.endPosition - b.startPosition);
+            };
+            convert(start->position.y, ps);
+            convert(end->position.y, pe);
+        }
+        rangeFromPositions(ps, pe);
+        // Short-stitch evaluators of turning blocks are made by the stitch line's owner; none is kept here.
+        for (BlockVals& b : rowBlocks)
+            b.evaluator.reset();
+    } else if (!graph.rowBlockSwitch && MeasureRowTurn(graph, largestTurn)) {
+        rowBlocks.clear();
+        mappingCursor = -1;
+        const double lo = std::min(start->position.y, end->position.y);
+        const double hi = std::max(start->position.y, end->position.y);
+        if (largestTurn > kTurningRows && hi - lo > kMinBlockedHeight) {
+            const int plainIndex = upward ? last : first;
+            double total = 0.0;
+            BuildRowBlocks(graph, lo, hi, total);
+            const double ps = start->position.y;
+            const double pe = start->position.y + total;
+            rangeFromPositions(ps, pe);
+            int& index = upward ? last : first;
+            if (((index - plainIndex) % 2 != 0) && pe != 0.0) {
+                const double factor = (pe + S) / pe;
+                for (std::size_t i = 0; i < rowBlocks.size(); ++i) {
+                    rowBlocks[i].endPosition *= factor;
+                    if (i > 0)
+                        rowBlocks[i].startPosition *= factor;
+                }
+                ++index;
+            }
+        }
+    }
+
+    if (continuation) {
+        if (upward) {
+            first -= downwardContinuation;
+            last += upwardContinuation;
+        } else {
+            last -= downwardContinuation;
+            first += upwardContinuation;
+        }
+    }
+}
+
+void CGraphRegion::BuildRowBlocks(CFillGraph& graph, double lo, double hi, double& total)
+{
+    const double D = hi - lo;
+    const int n = std::max(1, static_cast<int>(D / kBlockHeight + 1.0));
+    rowBlocks.assign(static_cast<std::size_t>(n), BlockVals{});
+    double p = lo;
+    total = 0.0;
+    const double S = rowSpacing;
+    for (int w = 0; w < n; ++w) {
+        const double y0 = w == 0 ? lo : lo + (static_cast<double>(w) / n) * D;
+        const double y1 = w == n - 1 ? hi : lo + (static_cast<double>(w + 1) / n) * D;
+        CPoint2D L0, R0, L1, R1;
+        RowEnds(graph, y0, L0, R0, false);
+        RowEnds(graph, y1, L1, R1, false);
+        const int k = static_cast<int>(std::abs(y1 - y0) * 0.5 + 1.0);
+        const double h = std::abs(y1 - y0) / k;
+        BlockVals& block = rowBlocks[static_cast<std::size_t>(w)];
+        block.startHeight = y0;
+        block.endHeight = y1;
+        block.startPosition = p;
+
+        const bool turns
+            = Length(R0 - L0) >= 1.0 && Length(R1 - L1) >= 1.0 && AngleBetween(R0 - L0, R1 - L1) >= kMinTurn;
+        if (turns) {
+            std::vector<CPoint2D> lefts;
+            std::vector<CPoint2D> rights;
+            for (int i = 0; i <= k; ++i) {
+                CPoint2D l, r;
+                RowEnds(graph, y0 + i * h, l, r, false);
+                lefts.push_back(l);
+                rights.push_back(r);
+            }
+            double m = std::min(Length(R0 - L0), Length(R1 - L1));
+            double advanceLeft = 0.0;
+            double advanceRight = 0.0;
+            CPoint2D foot;
+            for (int i = 0; i <= k; ++i) {
+                m = std::min(m, Length(rights[i] - lefts[i]));
+                if (i >= 1) {
+                    advanceLeft += PointLineDistance(lefts[i], lefts[i - 1], rights[i - 1], foot);
+                    advanceRight += PointLineDistance(rights[i], lefts[i - 1], rights[i - 1], foot);
+                }
+            }
+            double length = 0.0;
+            for (int i = 0; i <= k; ++i) {
+                const double rowLength = Length(rights[i] - lefts[i]);
+                const double q = std::max(m, 0.75 * rowLength);
+                CPoint2D pivot;
+                if (rowLength < 1.0)
+                    pivot = (lefts[i] + rights[i]) * 0.5;
+                else if (advanceLeft <= advanceRight)
+                    pivot = Toward(lefts[i], rights[i], q);
+                else
+                    pivot = Toward(rights[i], lefts[i], q);
+                if (i >= 1)
+                    length += PointLineDistance(pivot, lefts[i - 1], rights[i - 1], foot);
+            }
+            block.endPosition = p + length;
+            block.tag = advanceRight > advanceLeft ? BlockVals::kRightAdvances : BlockVals::kLeftAdvances;
+        } else {
+            block.endPosition = p + (y1 - y0);
+            block.tag = BlockVals::kStraight;
+        }
+        if (w == n - 1) {
+            const double r = hi - std::floor(hi / S - kStrictMargin) * S;
+            const double end = std::floor(block.endPosition / S - kStrictMargin) * S + r;
+            if (block.tag == BlockVals::kStraight || end > block.startPosition)
+                block.endPosition = end;
+        }
+        const double blockLength = block.endPosition - block.startPosition;
+        p += blockLength;
+        total += blockLength;
+    }
+}
+
+const BlockVals* CGraphRegion::BlockForPosition(double position)
+{
+    if (mappingCursor >= 0 && mappingCursor < static_cast<int>(rowBlocks.size())) {
+        const BlockVals& cached = rowBlocks[static_cast<std::size_t>(mappingCursor)];
+        if (position >= cached.startPosition && position <= cached.endPosition)
+            return &cached;
+    }
+    mappingCursor = static_cast<int>(rowBlocks.size()) - 1;
+    for (std::size_t i = 0; i < rowBlocks.size(); ++i)
+        if (rowBlocks[i].endPosition > position) {
+            mappingCursor = static_cast<int>(i);
+            break;
+        }
+    return &rowBlocks[static_cast<std::size_t>(mappingCursor)];
+}
+
+const BlockVals* CGraphRegion::BlockForHeight(double height)
+{
+    if (mappingCursor >= 0 && mappingCursor < static_cast<int>(rowBlocks.size())) {
+        const BlockVals& cached = rowBlocks[static_cast<std::size_t>(mappingCursor)];
+        if (height >= cached.startHeight && height <= cached.endHeight)
+            return &cached;
+    }
+    mappingCursor = static_cast<int>(rowBlocks.size()) - 1;
+    for (std::size_t i = 0; i < rowBlocks.size(); ++i)
+        if (rowBlocks[i].endHeight > height) {
+            mappingCursor = static_cast<int>(i);
+            break;
+        }
+    return &rowBlocks[static_cast<std::size_t>(mappingCursor)];
+}
+
+double CGraphRegion::RowPosition(int row, CShortStitchEvaluator** evaluator)
+{
+    if (evaluator)
+        *evaluator = nullptr;
+    const double b = row * rowSpacing;
+    if (rowBlocks.empty())
+        return b;
+    const BlockVals& block = *BlockForPosition(b);
+    if (evaluator)
+        *evaluator = block.evaluator.get();
+    if (block.endPosition == block.startPosition)
+        return block.startHeight;
+    return block.startHeight
+        + (b - block.startPosition) / (block.endPosition - block.startPosition) * (block.endHeight - block.startHeight);
+}
+
+double CGraphRegion::RowPosition(double t, double u, double v, CShortStitchEvaluator** evaluator)
+{
+    if (evaluator)
+        *evaluator = nullptr;
+    const double height = u + (v - u) * t;
+    if (!rowBlocks.empty() && evaluator)
+        *evaluator = BlockForHeight(height)->evaluator.get();
+    return height;
+}
+
+double CGraphRegion::MappedWidth(const CPoint2D& a, const CPoint2D& b) const
+{
+    const double dy = std::abs(b.y - a.y);
+    if (rowBlocks.empty())
+        return dy;
+    const double heights = rowBlocks.back().endHeight - rowBlocks.front().startHeight;
+    if (heights <= 0.001)
+        return 0.0;
+    return dy * (rowBlocks.back().endPosition - rowBlocks.front().startPosition) / heights;
+}
+
+bool CGraphRegion::MeasureRowTurn(CFillGraph& graph, double& largestTurn)
+{
+    largestTurn = 0.0;
+    if (!bottomLeft || !bottomRight)
+        return false;
+    const CPoint2D baseLeft = graph.GraphPointToDesign(
+        CGraphPoint(bottomLeft->position.x, bottomLeft->position.y, 0, bottomLeft->objectKey), nullptr);
+    const CPoint2D baseRight = graph.GraphPointToDesign(
+        CGraphPoint(bottomRight->position.x, bottomRight->position.y, 0, bottomRight->objectKey), nullptr);
+    const CPoint2D baseRow = baseRight - baseLeft;
+    bool result = false;
+    for (const bool leftSide : {true, false}) {
+        const auto& chain = leftSide ? leftChain : rightChain;
+        CPoint2D compared = baseRow;
+        bool haveKey = false;
+        int lastKey = 0;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const CGraphPoint& p = chain[i];
+            if (haveKey && p.objectKey == lastKey)
+                continue;
+            const auto found = graph.directions.find(p.objectKey);
+            if (found != graph.directions.end() && found->second) {
+                CSGTransformation* t = found->second;
+                if (t->IsCurved() || t->IsCustDens())
+                    return false;
+                if (!t->HorizontalLinesPreserved())
+                    result = true;
+                lastKey = p.objectKey;
+                haveKey = true;
+            }
+            if (i == 0)
+                continue;
+            int otherKey = kNoObjectKey;
+            const CPoint2D other = leftSide ? RightPointAt(p.y, &otherKey) : LeftPointAt(p.y, &otherKey);
+            const CPoint2D a = graph.GraphPointToDesign(p, nullptr);
+            const CPoint2D b = graph.GraphPointToDesign(CGraphPoint(other.x, other.y, 0, otherKey), nullptr);
+            const CPoint2D row = leftSide ? b - a : a - b;
+            if (Length(row) > 0.0 && Length(compared) > 0.0)
+                largestTurn = std::max(largestTurn, std::abs(AngleBetween(compared, row)));
+            compared = row;
+        }
+    }
+    return result;
+}
+
+} // namespace corvantia

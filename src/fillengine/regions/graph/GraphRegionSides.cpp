@@ -1,0 +1,330 @@
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kLevelSide = 0.00001;
+/// Nearest points closer than this to a segment end take that end's height.
+constexpr double kAtSegmentEnd = 0.01;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+CPoint2D NearestOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double lengthSquared = d.x * d.x + d.y * d.y;
+    if (lengthSquared == 0.0)
+        return a;
+    const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
+    return a + d * t;
+}
+
+double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    return Length(p - NearestOnSegment(a, b, p));
+}
+
+/// The neighbour across one end whose corners lie nearest to the cached corner positions.
+CGraphRegion* NearestNeighbour(
+    const std::vector<CGraphRegion*>& neighbours, bool below, bool leftSide, double cache, double otherCache)
+{
+    CGraphRegion* best = nullptr;
+    double bestDistance = CGraphRegion::kUnset;
+    for (CGraphRegion* n : neighbours) {
+        const CVertex* near
+            = below ? (leftSide ? n->topLeft : n->topRight) : (leftSide ? n->bottomLeft : n->bottomRight);
+        const CVertex* far
+            = below ? (leftSide ? n->topRight : n->topLeft) : (leftSide ? n->bottomRight : n->bottomLeft);
+        if (!near || !far)
+            continue;
+        double distance = std::abs(near->position.x - cache);
+        if (otherCache != CGraphRegion::kUnset)
+            distance += std::abs(far->position.x - otherCache);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = n;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+CGraphRegion::~CGraphRegion() = default;
+
+double PointLineDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, CPoint2D& foot)
+{
+    const CPoint2D d = b - a;
+    const double lengthSquared = d.x * d.x + d.y * d.y;
+    if (lengthSquared == 0.0) {
+        foot = a;
+        return Length(p - a);
+    }
+    const double t = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared;
+    foot = a + d * t;
+    return Length(p - foot);
+}
+
+CPoint2D CGraphRegion::ChainPointAt(const std::vector<CGraphPoint>& chain, int& cursor, double y, int* key) const
+{
+    if (chain.empty())
+        throw std::out_of_range("graph region chain is empty");
+    const int last = static_cast<int>(chain.size()) - 1;
+    cursor = std::clamp(cursor, 0, last);
+    while (cursor > 0 && y < chain[static_cast<std::size_t>(cursor)].y)
+        --cursor;
+    while (cursor < last && y >= chain[static_cast<std::size_t>(cursor) + 1].y)
+        ++cursor;
+    const CGraphPoint& a = chain[static_cast<std::size_t>(cursor)];
+    if (key)
+        *key = a.objectKey;
+    if (cursor == last && y >= a.y)
+        return topExtension > 0 ? CPoint2D(a.x, std::min(y, a.y + topExtension)) : CPoint2D(a);
+    if (cursor == 0 && y <= a.y)
+        return bottomExtension > 0 ? CPoint2D(a.x, std::max(y, a.y - bottomExtension)) : CPoint2D(a);
+    const CGraphPoint& b = chain[static_cast<std::size_t>(cursor) + 1];
+    if (b.y == a.y)
+        return {a.x, y};
+    return {a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x), y};
+}
+
+CPoint2D CGraphRegion::SidePointAt(bool left, double y, int* key, bool continueFlag)
+{
+    const CVertex* bottomCorner = left ? bottomLeft : bottomRight;
+    const CVertex* topCorner = left ? topLeft : topRight;
+    const double bottomY = bottomCorner ? bottomCorner->position.y : (left ? leftChain : rightChain).front().y;
+    const double topY = topCorner ? topCorner->position.y : (left ? leftChain : rightChain).back().y;
+
+    const bool goBelow
+        = y < bottomY && !regionsBelow.empty() && (bottomExtension < 0 || downwardContinuation < 0 || continueFlag);
+    const bool goAbove
+        = !goBelow && y > topY && !regionsAbove.empty() && (topExtension > 0 || upwardContinuation > 0 || continueFlag);
+    if (goBelow || goAbove) {
+        const auto& neighbours = goBelow ? regionsBelow : regionsAbove;
+        CGraphRegion* edgeNeighbour = left ? neighbours.front() : neighbours.back();
+        const double cache
+            = goBelow ? (left ? bottomCornerX : secondBottomCornerX) : (left ? topCornerX : secondTopCornerX);
+        const double otherCache
+            = goBelow ? (left ? secondBottomCornerX : bottomCornerX) : (left ? secondTopCornerX : topCornerX);
+        if (continueFlag)
+            return edgeNeighbour->SidePointAt(left, y, key, true);
+        if (cache == kUnset)
+            return edgeNeighbour->SidePointAt(left, y, key, false);
+        CGraphRegion* n = NearestNeighbour(neighbours, goBelow, left, cache, otherCache);
+        if (!n)
+            n = edgeNeighbour;
+        int leftKey = kNoObjectKey;
+        int rightKey = kNoObjectKey;
+        const CPoint2D nl = n->LeftPointAt(y, &leftKey, false);
+        const CPoint2D nr = n->RightPointAt(y, &rightKey, false);
+        const CVertex* corner = goBelow ? bottomCorner : topCorner;
+        const int extension = goBelow ? bottomExtension : topExtension;
+        const bool plainCache = goBelow ? downwardContinuation < 0 : upwardContinuation > 0;
+        double x = cache;
+        if (!plainCache && extension != 0 && corner) {
+            const double shift = corner->position.x - cache;
+            x = cache + shift * ((y - corner->position.y - extension) / (-extension)) - shift;
+        }
+        int sideKey = left ? leftKey : rightKey;
+        if (x <= nl.x) {
+            x = nl.x;
+            sideKey = leftKey;
+        } else if (x >= nr.x) {
+            x = nr.x;
+            sideKey = rightKey;
+        }
+        if (key)
+            *key = sideKey;
+        return {x, y};
+    }
+    return ChainPointAt(left ? leftChain : rightChain, left ? leftCursor : rightCursor, y, key);
+}
+
+CPoint2D CGraphRegion::LeftPointAt(double y, int* key, bool continueFlag)
+{
+    return SidePointAt(true, y, key, continueFlag);
+}
+
+CPoint2D CGraphRegion::RightPointAt(double y, int* key, bool continueFlag)
+{
+    return SidePointAt(false, y, key, continueFlag);
+}
+
+void CGraphRegion::RowEnds(CFillGraph& graph, double y, CPoint2D& left, CPoint2D& right, bool adjust)
+{
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    left = LeftPointAt(y, &leftKey, false);
+    right = RightPointAt(y, &rightKey, false);
+    if (adjust)
+        graph.AdjustRowEnds(left.x, right.x, y, leftKey, rightKey, std::numbers::pi / 2, std::numbers::pi / 2);
+    left = graph.MapPoint(left, leftKey, leftKey, kUnset, kUnset, nullptr);
+    right = graph.MapPoint(right, rightKey, rightKey, kUnset, kUnset, nullptr);
+}
+
+CPoint2D CGraphRegion::RowPoint(int side, double y, CFillGraph& graph)
+{
+    CPoint2D left;
+    CPoint2D right;
+    RowEnds(graph, y, left, right, true);
+    if (side == -1)
+        return left;
+    if (side == 1)
+        return right;
+    return (left + right) * 0.5;
+}
+
+double CGraphRegion::BoundaryAngle(int side, double y)
+{
+    const bool left = side == -1;
+    const double middle = (TopY() + BottomY()) / 2.0;
+    CPoint2D from;
+    CPoint2D to;
+    if (y < middle) {
+        from = SidePointAt(left, y, nullptr, false);
+        to = SidePointAt(left, y + 1.0, nullptr, false);
+    } else {
+        from = SidePointAt(left, y - 1.0, nullptr, false);
+        to = SidePointAt(left, y, nullptr, false);
+    }
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    if (dx == 0.0 && dy == 0.0)
+        return 0.0;
+    if (std::abs(dy) < kLevelSide)
+        return std::numbers::pi / 2;
+    return std::atan2(dy, dx);
+}
+
+double CGraphRegion::InsetX(int side, double y, double margin)
+{
+    const bool right = side == 1;
+    const CPoint2D l = LeftPointAt(y, nullptr, false);
+    const CPoint2D r = RightPointAt(y, nullptr, false);
+    const double middle = (l.x + r.x) / 2.0;
+    const double inward = right ? -1.0 : 1.0;
+    double candidate = (right ? r.x : l.x) + inward * margin;
+    auto beyondMiddle = [&] { return right ? candidate < middle : candidate > middle; };
+
+    const int n = static_cast<int>(2.0 * std::abs(margin + 1.0));
+    std::vector<CPoint2D> samples;
+    for (int i = 0; i <= n; ++i) {
+        const double h = n == 0 ? y - margin : y - margin + 2.0 * margin * i / n;
+        samples.push_back(SidePointAt(!right, h, nullptr, true));
+    }
+    for (std::size_t i = 1; i < samples.size() && !beyondMiddle(); ++i) {
+        while (!beyondMiddle() && SegmentDistance(samples[i - 1], samples[i], {candidate, y}) < margin)
+            candidate += inward;
+    }
+    return beyondMiddle() ? middle : candidate;
+}
+
+CPoint2D CGraphRegion::NearestOnChain(
+    const std::vector<CGraphPoint>& chain, CFillGraph* graph, bool map, double& height, const CPoint2D& target) const
+{
+    if (chain.empty())
+        throw std::out_of_range("graph region chain is empty");
+    auto design
+        = [&](const CGraphPoint& p) { return map && graph ? graph->GraphPointToDesign(p, nullptr) : CPoint2D(p); };
+    CPoint2D best = design(chain.front());
+    double bestDistance = Length(best - target);
+    height = chain.front().y;
+    CPoint2D a = best;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        const CPoint2D b = design(chain[i]);
+        const CPoint2D nearest = NearestOnSegment(a, b, target);
+        const double distance = Length(nearest - target);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = nearest;
+            const double ya = chain[i - 1].y;
+            const double yb = chain[i].y;
+            const double span = Length(b - a);
+            if (Length(nearest - a) <= kAtSegmentEnd || span == 0.0)
+                height = ya;
+            else if (Length(nearest - b) <= kAtSegmentEnd)
+                height = yb;
+            else
+                height = ya + Length(nearest - a) / span * (yb - ya);
+        }
+        a = b;
+    }
+    return best;
+}
+
+CPoint2D CGraphRegion::NearestOnLeftChain(CFillGraph* graph, bool map, double& height, const CPoint2D& target)
+{
+    return NearestOnChain(leftChain, graph, map, height, target);
+}
+
+CPoint2D CGraphRegion::NearestOnRightChain(CFillGraph* graph, bool map, double& height, const CPoint2D& target)
+{
+    return NearestOnChain(rightChain, graph, map, height, target);
+}
+
+int CGraphRegion::FindSpliceCrossing(int a, int b, int value, double& height, int& side) const
+{
+    if (leftChain.empty() || rightChain.empty())
+        throw std::out_of_range("graph region chain is empty");
+    auto pairIs = [a, b](int p, int q) { return (p == a && q == b) || (p == b && q == a); };
+    if (pairIs(leftChain.front().spliceTag, rightChain.front().spliceTag)) {
+        height = leftChain.front().y;
+        side = -2;
+        return 1;
+    }
+    if (pairIs(leftChain.back().spliceTag, rightChain.back().spliceTag)) {
+        height = leftChain.back().y;
+        side = 2;
+        return 1;
+    }
+    // Along a side: the stretch between the first and the last point tagged with an end of the splice.
+    for (const int code : {-1, 1}) {
+        const auto& chain = code == -1 ? leftChain : rightChain;
+        int opened = -1;
+        int firstClose = -1;
+        int lastClose = -1;
+        for (int i = 0; i < static_cast<int>(chain.size()); ++i) {
+            const int tag = chain[static_cast<std::size_t>(i)].spliceTag;
+            if (tag != a && tag != b)
+                continue;
+            if (opened < 0)
+                opened = i;
+            else {
+                if (firstClose < 0)
+                    firstClose = i;
+                lastClose = i;
+            }
+        }
+        if (opened >= 0 && firstClose >= 0) {
+            for (int i = opened; i <= firstClose; ++i)
+                if (chain[static_cast<std::size_t>(i)].value != value)
+                    return 0;
+        }
+        if (opened < 0 || lastClose < 0) {
+            if (code == 1)
+                return 0;
+            continue;
+        }
+        if (chain[static_cast<std::size_t>((opened + lastClose) / 2)].value != value) {
+            if (code == 1)
+                return 0;
+            continue;
+        }
+        height = (chain[static_cast<std::size_t>(opened)].y + chain[static_cast<std::size_t>(lastClose)].y) / 2.0;
+        side = code;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace corvantia

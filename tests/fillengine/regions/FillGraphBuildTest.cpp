@@ -1,0 +1,107 @@
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace corvantia {
+namespace {
+
+using Polygon = std::vector<CPoint2D>;
+
+void Sweep(CScanOutlines& engine, const std::vector<Polygon>& outlines)
+{
+    engine.BeginObject(0, 1);
+    for (const Polygon& outline : outlines) {
+        engine.BeginOutline();
+        for (const CPoint2D& p : outline)
+            engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine.EndOutline(true);
+    }
+    engine.EndObject();
+    engine.Evaluate(0);
+}
+
+class PlainGraph : public CFillGraph { };
+
+} // namespace
+
+TEST(FillGraphBuild, RegionsAroundAHoleShareTheirCorners)
+{
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}});
+    PlainGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    ASSERT_EQ(graph.Regions().size(), 4u);
+    for (const auto& r : graph.Regions()) {
+        ASSERT_TRUE(r->bottomLeft && r->bottomRight && r->topLeft && r->topRight);
+        EXPECT_EQ(r->walkFlags, CGraphRegion::kLeftWalked | CGraphRegion::kRightWalked);
+    }
+    // The lower region's top corners are the side regions' bottom corners.
+    const CGraphRegion& below = *graph.Regions()[0];
+    ASSERT_EQ(below.regionsAbove.size(), 2u);
+    EXPECT_EQ(below.topLeft, below.regionsAbove[0]->bottomLeft);
+    EXPECT_EQ(below.topRight, below.regionsAbove[1]->bottomRight);
+    std::set<std::pair<double, double>> corners;
+    for (const auto& v : graph.Vertices())
+        corners.insert({v->position.x, v->position.y});
+    EXPECT_EQ(corners.size(), graph.Vertices().size());
+}
+
+TEST(FillGraphBuild, StackedRegionsMergeIntoOne)
+{
+    // A comb's back gives one region below the teeth; each tooth is one region above it.
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {50, 0}, {50, 40}, {40, 40}, {40, 10}, {10, 10}, {10, 40}, {0, 40}}});
+    PlainGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    ASSERT_EQ(graph.Regions().size(), 3u);
+    const CGraphRegion& back = *graph.Regions()[0];
+    EXPECT_EQ(back.regionsAbove.size(), 2u);
+    for (const CGraphRegion* tooth : back.regionsAbove) {
+        EXPECT_EQ(tooth->leftChain.back().y, 40.0);
+        EXPECT_EQ(tooth->regionsBelow.size(), 1u);
+    }
+}
+
+TEST(FillGraphBuild, RowRangesFollowTheSpacing)
+{
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 2.005}, {10, 2.005}, {10, 5}, {0, 5}}});
+    PlainGraph graph;
+    graph.Density = 2.0; // rows one unit apart
+    graph.Build(engine, nullptr, 0.0);
+    ASSERT_EQ(graph.Regions().size(), 1u);
+    CGraphRegion& r = *graph.Regions()[0];
+    int first = 0;
+    int last = 0;
+    r.GetRowRange(graph, r.bottomLeft, r.topLeft, true, first, last, true, false, false);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 4);
+    r.GetRowRange(graph, r.bottomLeft, r.topLeft, true, first, last, false, false, false);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 5);
+    EXPECT_DOUBLE_EQ(r.RowPosition(3), 3.0);
+    r.upwardContinuation = 2;
+    r.GetRowRange(graph, r.bottomLeft, r.topLeft, true, first, last, false, false, true);
+    EXPECT_EQ(last, 7);
+}
+
+TEST(FillGraphBuild, BoundaryLookupsInterpolateAndExtend)
+{
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {20, 0}, {30, 10}, {0, 10}}});
+    PlainGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    CGraphRegion& r = *graph.Regions()[0];
+    EXPECT_DOUBLE_EQ(r.RightPointAt(5.0).x, 25.0);
+    EXPECT_DOUBLE_EQ(r.RightPointAt(10.0).x, 30.0);
+    r.topExtension = 3;
+    EXPECT_EQ(r.LeftPointAt(20.0), CPoint2D(0.0, 13.0));
+    EXPECT_NEAR(r.BoundaryAngle(1, 2.0), std::atan2(1.0, 1.0), 1e-12);
+}
+
+} // namespace corvantia
