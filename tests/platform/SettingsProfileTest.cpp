@@ -1,4 +1,5 @@
 #include "platform/settings/SettingsProfile.h"
+#include "platform/files/FindIgnoringCase.h"
 #include "platform/files/UserFolders.h"
 #include "platform/settings/ProfileSections.h"
 
@@ -90,4 +91,16 @@ TEST(UserFolders, FollowTheXdgVariables)
         ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(UserFolders, DataFilesAreFoundWithoutRegardToCase)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "alphabets");
+    std::ofstream(folder / "alphabets" / "block.OFA") << "x";
+    EXPECT_EQ(FindIgnoringCase(folder.Path(), "ALPHABETS/Block.ofa"), folder / "alphabets" / "block.OFA");
+    EXPECT_EQ(FindIgnoringCase(folder.Path(), "alphabets/block.OFA"), folder / "alphabets" / "block.OFA");
+    EXPECT_EQ(FindIgnoringCase(folder.Path(), "alphabets/script.ofa"), std::nullopt);
+    EXPECT_EQ(FindIgnoringCase(folder.Path(), "../etc/passwd"), std::nullopt);
+    EXPECT_EQ(FindIgnoringCase(folder.Path(), "/etc/passwd"), std::nullopt);
 }
