@@ -1,7 +1,7 @@
 #include "generator/params/StitchParam.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
-#include "support/BufferStream.h"
+#include "generator/support/BufferStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,135 @@
+#include "generator/GenerateStitches.h"
+
+#include "generator/columns/FillColumnGenerator.h"
+#include "generator/columns/SatinColumnGenerator.h"
+#include "generator/core/GeneratorContext.h"
+#include "generator/core/WalkOrdering.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "generator/params/StitchParam.h"
+#include "generator/special/SimpleGenerators.h"
+#include "generator/walks/WalkGenerator.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "stitches/points/DigitizePoint.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Room reserved in the output array ahead of appending, as the array's growth step.
+constexpr std::size_t kOutputReserve = 5000;
+
+bool IsColumn(int type)
+{
+    return type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree
+        || type == ObjectTypeCode::kSingleLineColumn;
+}
+
+bool FinitePoints(const std::vector<DigitizePt>* points)
+{
+    if (!points)
+        return true;
+    for (const DigitizePt& point : *points)
+        if (!std::isfinite(point.GetPoint().x) || !std::isfinite(point.GetPoint().y))
+            return false;
+    return true;
+}
+
+/// Coordinates that are not numbers cannot be stitched: such an object gets no stitches at all.
+bool Stitchable(const CStitchParam& record)
+{
+    const auto finite = [](const CPoint2D* p) { return !p || (std::isfinite(p->x) && std::isfinite(p->y)); };
+    return FinitePoints(record.m_pOutlinePts1) && FinitePoints(record.m_pOutlinePts2) && finite(record.m_pEntryPoint)
+        && finite(record.m_pExitPoint);
+}
+
+void GenerateWalk(CGeneratorContext& context)
+{
+    const CStitchParam& record = context.Record();
+    const int kind = record.m_nStitchKind;
+    if (kind == WalkKind::kBean) {
+        CBeanWalkGenerator generator(context);
+        generator.Generate();
+    } else if (kind == WalkKind::kDecorative || kind == WalkKind::kPattern) {
+        CPatternWalkGenerator generator(context);
+        generator.Generate();
+    } else {
+        CWalkGenerator generator(context);
+        generator.Generate();
+    }
+    OrderWalkToEntryAndExit(*record.m_pStitches, context);
+    if (record.m_nRetrace)
+        AppendReturnRun(*record.m_pStitches, record.m_dRetraceOffset);
+}
+
+void GenerateColumn(CGeneratorContext& context)
+{
+    const CStitchParam& record = context.Record();
+    const int matchedSides = record.m_nObjectType == ObjectTypeCode::kColumnFree ? 0 : 1;
+    switch (record.m_nStitchKind) {
+    case ColumnKind::kFill: {
+        CFillColumnGenerator generator(context);
+        generator.Generate(matchedSides);
+        break;
+    }
+    case ColumnKind::kEStitch: {
+        CEStitchColumnGenerator generator(context);
+        generator.Generate(matchedSides);
+        break;
+    }
+    case ColumnKind::kTackle: {
+        CTackleColumnGenerator generator(context);
+        generator.Generate(matchedSides);
+        break;
+    }
+    default: {
+        CSatinColumnGenerator generator(context);
+        generator.Generate(matchedSides);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+bool IsGeneratorAvailable(int objectType)
+{
+    return objectType != ObjectTypeCode::kComplexFill && objectType != ObjectTypeCode::kCrossStitchWalk;
+}
+
+std::uint16_t GenerateStitches(CStitchParam* record)
+{
+    if (!record || !record->m_pStitches)
+        return 0;
+    std::vector<CExpandedPoint>& output = *record->m_pStitches;
+    output.clear();
+    output.shrink_to_fit();
+    if (!Stitchable(*record))
+        return 0;
+    output.reserve(kOutputReserve);
+
+    CGeneratorContext context(*record);
+    const int type = record->m_nObjectType;
+    if (type == ObjectTypeCode::kWalk) {
+        GenerateWalk(context);
+    } else if (IsColumn(type)) {
+        GenerateColumn(context);
+    } else if (type == ObjectTypeCode::kManual) {
+        CManualGenerator generator(context);
+        generator.Generate();
+    } else if (type == ObjectTypeCode::kConnector) {
+        CWalkGenerator generator(context);
+        generator.Generate();
+    } else if (type == ObjectTypeCode::kNoStitches) {
+        CEmptyGenerator generator(context);
+        generator.Generate();
+    } else if (type == ObjectTypeCode::kBorer) {
+        CBorerGenerator generator(context);
+        generator.Generate();
+    }
+    // Complex fills and cross stitch have no generator in this library yet: they produce nothing.
+    return 0;
+}
+
+} // namespace corvantia
