@@ -71,7 +71,7 @@ WindowlessHost::WindowlessHost(
     : m_profile(std::make_unique<SettingsProfile>(configFolder / kSettingsFileName)),
       m_units(std::make_unique<CMeasurements>()), m_shippedData(std::move(shippedData)), m_userData(std::move(userData))
 {
-    m_units->Load(*m_profile);
+    m_units->Load(*this);
 }
 
 WindowlessHost::~WindowlessHost() = default;

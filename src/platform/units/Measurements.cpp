@@ -1,5 +1,6 @@
 #include "platform/units/Measurements.h"
 
+#include "platform/host/Host.h"
 #include "platform/numbers/NumberText.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -115,9 +116,20 @@ MeasurementSystem LocaleMeasurementSystem()
 
 void CMeasurements::Load(const SettingsProfile& profile, MeasurementSystem system)
 {
+    LoadWith(profile, system, [](int id) { return LookupText(id); });
+}
+
+void CMeasurements::Load(Host& host)
+{
+    LoadWith(host.Profile(), LocaleMeasurementSystem(), [&host](int id) { return host.Text(id); });
+}
+
+template <typename TextOf>
+void CMeasurements::LoadWith(const SettingsProfile& profile, MeasurementSystem system, TextOf textOf)
+{
     m_unitTexts.assign(kUnitCount, {});
     for (int unit = 0; unit < kUnitCount; ++unit) {
-        std::string text = LookupText(kUnits[unit].textId);
+        std::string text = textOf(kUnits[unit].textId);
         m_unitTexts[unit] = text.empty() ? std::string(kUnits[unit].builtinText) : std::move(text);
     }
     m_units.assign(kKindCount, PU_POINTS);

@@ -5,6 +5,7 @@
 
 namespace corvantia {
 
+class Host;
 class SettingsProfile;
 
 /// The kinds of measurement that the program shows, each in a unit of the user's choice. Kinds up to
@@ -61,8 +62,12 @@ public:
 
     /// Fills the unit texts and every kind's unit from the profile's section "Measurements"; a missing value takes
     /// the default of the given measurement system.
+    /// The unit names come from the built-in texts.
     void Load(const SettingsProfile& profile, MeasurementSystem system);
     void Load(const SettingsProfile& profile) { Load(profile, LocaleMeasurementSystem()); }
+
+    /// Loads from the host's profile, with the unit names from the host's texts.
+    void Load(Host& host);
 
     /// Writes the units of the user's kinds to the profile.
     void Save(SettingsProfile& profile) const;
@@ -99,6 +104,7 @@ public:
 
 private:
     int StoredUnit(int kind) const;
+    template <typename TextOf> void LoadWith(const SettingsProfile& profile, MeasurementSystem system, TextOf textOf);
 
     std::vector<std::string> m_unitTexts;
 };
