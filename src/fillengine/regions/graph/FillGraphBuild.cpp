@@ -64,8 +64,10 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
 
     // Regions that go on along an unchanged side leave the shared points to their neighbours; a graph region
     // needs both chains whole, so the sweep is run again with every region complete by itself.
-    const bool incomplete = std::any_of(outlines.Regions().begin(), outlines.Regions().end(),
-        [](const auto& r) { return r->Left.empty() || r->Right.empty(); });
+    const bool incomplete = std::any_of(outlines.Regions().begin(), outlines.Regions().end(), [](const auto& r) {
+        return r->Left.empty() || r->Right.empty() || r->Left.front()->y != r->Right.front()->y
+            || r->Left.back()->y != r->Right.back()->y;
+    });
     if (incomplete && !outlines.FullBoundaries) {
         outlines.FullBoundaries = true;
         outlines.Evaluate(outlines.FillClass);

@@ -1,0 +1,325 @@
+#include "fillengine/regions/partition/PartitionGraph.h"
+
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+constexpr unsigned kBottomVisited = 1;
+constexpr unsigned kTopVisited = 2;
+/// A split level this close to an existing row vertex uses that vertex.
+constexpr double kSplitTolerance = 1.0;
+constexpr double kFineSplitTolerance = 0.05;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+CVertex* LowerEnd(const CEdge* e)
+{
+    return e->first->position.y <= e->second->position.y ? e->first : e->second;
+}
+
+CVertex* UpperEnd(const CEdge* e)
+{
+    return e->first->position.y <= e->second->position.y ? e->second : e->first;
+}
+
+} // namespace
+
+CPartitionGraph::~CPartitionGraph() = default;
+
+void CPartitionGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest, double extra)
+{
+    CFillGraph::Build(outlines, fillRequest, extra);
+    for (const auto& owned : m_regions) {
+        CGraphRegion* r = owned.get();
+        auto middle = [this](CVertex* left, CVertex* right) {
+            if (left->position == right->position)
+                return left;
+            return NewVertex((left->position + right->position) * 0.5, left->objectKey);
+        };
+        CVertex* bottom = middle(r->bottomLeft, r->bottomRight);
+        CVertex* top = middle(r->topLeft, r->topRight);
+        r->rowEdges.push_back(NewEdge(bottom, top, kRowEdge, kMinEdgeWeight, r));
+    }
+    AddCutEdges();
+    for (const auto& e : m_edges)
+        UpdateEdgeWeight(e.get());
+}
+
+int CPartitionGraph::IndexOf(const CGraphRegion* region) const
+{
+    for (std::size_t i = 0; i < m_regions.size(); ++i)
+        if (m_regions[i].get() == region)
+            return static_cast<int>(i);
+    throw std::invalid_argument("region is not in the graph");
+}
+
+void CPartitionGraph::CollectBottom(CGraphRegion* r, std::vector<CVertex*>& cut, std::vector<unsigned>& visits)
+{
+    unsigned& bits = visits[static_cast<std::size_t>(IndexOf(r))];
+    if (bits & kBottomVisited)
+        return;
+    bits |= kBottomVisited;
+    cut.push_back(r->bottomLeft);
+    if (!r->rowEdges.empty() && LowerEnd(r->rowEdges.front()) != r->bottomLeft)
+        cut.push_back(LowerEnd(r->rowEdges.front()));
+    if (r->bottomRight != r->bottomLeft)
+        cut.push_back(r->bottomRight);
+    for (CGraphRegion* below : r->regionsBelow)
+        CollectTop(below, cut, visits);
+}
+
+void CPartitionGraph::CollectTop(CGraphRegion* r, std::vector<CVertex*>& cut, std::vector<unsigned>& visits)
+{
+    unsigned& bits = visits[static_cast<std::size_t>(IndexOf(r))];
+    if (bits & kTopVisited)
+        return;
+    bits |= kTopVisited;
+    cut.push_back(r->topLeft);
+    if (!r->rowEdges.empty() && UpperEnd(r->rowEdges.back()) != r->topLeft)
+        cut.push_back(UpperEnd(r->rowEdges.back()));
+    if (r->topRight != r->topLeft)
+        cut.push_back(r->topRight);
+    for (CGraphRegion* above : r->regionsAbove)
+        CollectBottom(above, cut, visits);
+}
+
+void CPartitionGraph::AddCutEdges()
+{
+    std::vector<unsigned> visits(m_regions.size(), 0);
+    auto chain = [this](std::vector<CVertex*>& cut) {
+        // Ordered along the cut, so that the chain joining its vertices is the shortest.
+        std::stable_sort(
+            cut.begin(), cut.end(), [](const CVertex* a, const CVertex* b) { return a->position.x < b->position.x; });
+        for (std::size_t i = 1; i < cut.size(); ++i)
+            if (cut[i] != cut[i - 1])
+                UpdateEdgeWeight(NewEdge(cut[i - 1], cut[i], kCutEdge, kMinEdgeWeight));
+    };
+    for (std::size_t i = 0; i < m_regions.size(); ++i) {
+        CGraphRegion* r = m_regions[i].get();
+        if (!(visits[i] & kBottomVisited)) {
+            std::vector<CVertex*> cut;
+            CollectBottom(r, cut, visits);
+            chain(cut);
+        }
+        if (!(visits[i] & kTopVisited)) {
+            std::vector<CVertex*> cut;
+            CollectTop(r, cut, visits);
+            chain(cut);
+        }
+    }
+}
+
+void CPartitionGraph::UpdateEdgeWeight(CEdge* edge)
+{
+    edge->weight = std::max(edge->weight, kMinEdgeWeight);
+    if (edge->kind == kRowEdge && edge->ownerRegion) {
+        const CVertex* lower = LowerEnd(edge);
+        const double dy = UpperEnd(edge)->position.y - lower->position.y;
+        const int n = static_cast<int>(std::floor(dy * 0.5 + 1.0));
+        double sum = 0.0;
+        CPoint2D previous;
+        for (int i = 0; i <= n; ++i) {
+            const double y = lower->position.y + static_cast<double>(i) / n * dy;
+            const CPoint2D mid = (edge->ownerRegion->LeftPointAt(y) + edge->ownerRegion->RightPointAt(y)) * 0.5;
+            if (i > 0)
+                sum += Length(mid - previous);
+            previous = mid;
+        }
+        edge->weight = sum > kMinEdgeWeight ? sum : kMinEdgeWeight;
+    } else if (edge->kind == kCutEdge || edge->kind == kSplitEdge) {
+        edge->weight = std::max(kMinEdgeWeight, Length(edge->first->position - edge->second->position));
+    }
+}
+
+CVertex* CPartitionGraph::SplitRegionAt(
+    CGraphRegion* region, double y, int side, int makeRow, int fine, CGraphRegion** extra)
+{
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    CPoint2D l = region->LeftPointAt(y, &leftKey);
+    CPoint2D r = region->RightPointAt(y, &rightKey);
+    if (makeRow)
+        AdjustRowEnds(l.x, r.x, y, leftKey, rightKey, std::numbers::pi / 2, std::numbers::pi / 2);
+    const CPoint2D m = (l + r) * 0.5;
+    if (region->rowEdges.empty())
+        throw std::invalid_argument("region without row edges");
+
+    std::vector<CVertex*> passed;
+    std::size_t spanning = 0;
+    for (; spanning < region->rowEdges.size(); ++spanning) {
+        const CEdge* e = region->rowEdges[spanning];
+        if ((UpperEnd(e)->position.y - y) * (LowerEnd(e)->position.y - y) <= 0.0
+            || spanning + 1 == region->rowEdges.size())
+            break;
+        passed.push_back(LowerEnd(e));
+    }
+    CEdge* span = region->rowEdges[spanning];
+    const double tolerance = fine ? kFineSplitTolerance : kSplitTolerance;
+    CVertex* split = nullptr;
+    if (std::abs(LowerEnd(span)->position.y - y) <= tolerance)
+        split = LowerEnd(span);
+    else if (std::abs(UpperEnd(span)->position.y - y) <= tolerance)
+        split = UpperEnd(span);
+    else {
+        CVertex* nl = NewVertex(l, leftKey);
+        CVertex* nm = NewVertex(m, leftKey);
+        CVertex* nr = NewVertex(r, rightKey);
+        region->leftRowVertices.push_back(nl);
+        region->rightRowVertices.push_back(nr);
+        UpdateEdgeWeight(NewEdge(nl, nm, kSplitEdge, kMinEdgeWeight));
+        UpdateEdgeWeight(NewEdge(nm, nr, kSplitEdge, kMinEdgeWeight));
+        std::vector<CVertex*> chain = passed;
+        chain.push_back(LowerEnd(span));
+        chain.push_back(nm);
+        for (std::size_t i = spanning + 1; i < region->rowEdges.size(); ++i)
+            chain.push_back(LowerEnd(region->rowEdges[i]));
+        chain.push_back(UpperEnd(region->rowEdges.back()));
+        const std::vector<CEdge*> old = region->rowEdges;
+        for (CEdge* e : old)
+            RemoveEdge(e, false);
+        region->rowEdges.clear();
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            CEdge* e = NewEdge(chain[i - 1], chain[i], kRowEdge, kMinEdgeWeight, region);
+            region->rowEdges.push_back(e);
+            UpdateEdgeWeight(e);
+        }
+        split = nm;
+    }
+
+    const CPoint2D target = side == -1 ? l : r;
+    CVertex* best = nullptr;
+    double bestDistance = kUnset;
+    for (CEdge* e : split->incidentEdges) {
+        if (e->kind == kRowEdge)
+            continue;
+        CVertex* other = e->Other(split);
+        const double d = Length(other->position - target);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = other;
+        }
+    }
+    return best ? best : split;
+}
+
+bool CPartitionGraph::MergeRegions(CFillGraph* lowerGraph, CGraphRegion* a, CFillGraph* upperGraph, CGraphRegion* b)
+{
+    auto* graphA = dynamic_cast<CPartitionGraph*>(lowerGraph);
+    auto* graphB = dynamic_cast<CPartitionGraph*>(upperGraph);
+    if (!graphA || !graphB || !b->regionsBelow.empty())
+        return false;
+    auto mergeChain = [](std::vector<CGraphPoint>& lower, const std::vector<CGraphPoint>& upper, CVertex* corner) {
+        if (upper.empty() || lower.empty())
+            return;
+        if (upper.front().y <= lower.back().y) {
+            lower.back().objectKey = upper.front().objectKey;
+            if (corner)
+                corner->objectKey = upper.front().objectKey;
+        }
+        const double highest = lower.back().y;
+        for (const CGraphPoint& p : upper)
+            if (p.y > highest)
+                lower.push_back(p);
+    };
+    mergeChain(a->leftChain, b->leftChain, a->topLeft);
+    mergeChain(a->rightChain, b->rightChain, a->topRight);
+
+    if (!graphA->m_edges.empty() && !b->rowEdges.empty() && !a->rowEdges.empty()) {
+        CEdge* moved = b->rowEdges.front();
+        CVertex* oldLower = LowerEnd(moved);
+        // Take the edge out of B without destroying it, then hang it on a's last row edge.
+        graphB->RemoveEdge(moved, true);
+        graphA->m_edges.emplace_back(moved);
+        moved->ownerRegion = a;
+        CVertex* attach = UpperEnd(a->rowEdges.back());
+        if (moved->first == oldLower)
+            moved->first = attach;
+        else
+            moved->second = attach;
+        moved->first->incidentEdges.push_back(moved);
+        if (moved->second != moved->first)
+            moved->second->incidentEdges.push_back(moved);
+        for (CVertex* v : {oldLower, b->bottomLeft, b->bottomRight})
+            if (v && v != attach)
+                graphB->RemoveVertex(v, false, false);
+        a->leftRowVertices.push_back(a->topLeft);
+        a->rightRowVertices.push_back(a->topRight);
+        a->topLeft = b->topLeft;
+        a->topRight = b->topRight;
+        a->leftRowVertices.insert(a->leftRowVertices.end(), b->leftRowVertices.begin(), b->leftRowVertices.end());
+        a->rightRowVertices.insert(a->rightRowVertices.end(), b->rightRowVertices.begin(), b->rightRowVertices.end());
+        for (CEdge* e : b->rowEdges) {
+            e->ownerRegion = a;
+            a->rowEdges.push_back(e);
+        }
+        for (std::size_t i = 1; i < b->rowEdges.size(); ++i) {
+            auto it = std::find_if(graphB->m_edges.begin(), graphB->m_edges.end(),
+                [e = b->rowEdges[i]](const auto& p) { return p.get() == e; });
+            if (it != graphB->m_edges.end() && graphB != graphA) {
+                it->release();
+                graphB->m_edges.erase(it);
+                graphA->m_edges.emplace_back(b->rowEdges[i]);
+            }
+        }
+    }
+    for (CGraphRegion* above : b->regionsAbove) {
+        auto it = std::find(above->regionsBelow.begin(), above->regionsBelow.end(), b);
+        if (it != above->regionsBelow.end())
+            *it = a;
+        else
+            above->regionsBelow.push_back(a);
+        a->regionsAbove.push_back(above);
+    }
+    graphB->DeleteRegion(b);
+    return true;
+}
+
+void CPartitionGraph::MoveEdgeEnd(CVertex* newVertex, CVertex* oldVertex, CEdge* edge)
+{
+    if (edge->first == oldVertex)
+        edge->first = newVertex;
+    if (edge->second == oldVertex)
+        edge->second = newVertex;
+    newVertex->incidentEdges.push_back(edge);
+    auto it = std::find(oldVertex->incidentEdges.begin(), oldVertex->incidentEdges.end(), edge);
+    if (it != oldVertex->incidentEdges.end())
+        oldVertex->incidentEdges.erase(it);
+}
+
+void CPartitionGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)
+{
+    // Row ends move only when a stitch line changes them; this graph's rows keep their ends.
+    if (regionEndInset > 0.0)
+        SetRegionEndOffsets();
+    if (underlay)
+        return;
+    for (const auto& owned : m_regions) {
+        CGraphRegion* r = owned.get();
+        for (std::size_t i = 0; i + 1 < r->regionsAbove.size(); ++i) {
+            CGraphRegion* p = r->regionsAbove[i];
+            CGraphRegion* q = r->regionsAbove[i + 1];
+            const double x = (q->bottomLeft->position.x + p->bottomRight->position.x) * 0.5;
+            p->secondBottomCornerX = x;
+            q->bottomCornerX = x;
+        }
+        for (std::size_t i = 0; i + 1 < r->regionsBelow.size(); ++i) {
+            CGraphRegion* p = r->regionsBelow[i];
+            CGraphRegion* q = r->regionsBelow[i + 1];
+            const double x = (q->topLeft->position.x + p->topRight->position.x) * 0.5;
+            p->secondTopCornerX = x;
+            q->topCornerX = x;
+        }
+    }
+}
+
+} // namespace corvantia

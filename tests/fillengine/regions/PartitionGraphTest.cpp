@@ -1,0 +1,113 @@
+#include "fillengine/regions/partition/PartitionGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/regions/sequencer/GraphSequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace corvantia {
+namespace {
+
+using Polygon = std::vector<CPoint2D>;
+
+void Sweep(CScanOutlines& engine, const std::vector<Polygon>& outlines)
+{
+    engine.BeginObject(0, 1);
+    for (const Polygon& outline : outlines) {
+        engine.BeginOutline();
+        for (const CPoint2D& p : outline)
+            engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine.EndOutline(true);
+    }
+    engine.EndObject();
+    engine.Evaluate(0);
+}
+
+Polygon Comb(int teeth)
+{
+    // A back 20 high with teeth 10 wide and 80 long, 10 apart.
+    Polygon result{{0, 0}, {teeth * 20.0 - 10.0, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        result.push_back({t * 20.0 + 10.0, 100.0});
+        result.push_back({t * 20.0, 100.0});
+        if (t > 0) {
+            result.push_back({t * 20.0, 20.0});
+            result.push_back({t * 20.0 - 10.0, 20.0});
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(PartitionGraph, EveryRegionGetsOneRowEdgeAndTheRouteSewsThemAll)
+{
+    struct Case {
+        const char* name;
+        std::vector<Polygon> outlines;
+        std::size_t regions;
+    };
+    const Case cases[] = {
+        {"square", {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, 1},
+        {"ring", {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}}, 4},
+        {"comb of 7", {Comb(7)}, 8},
+        {"slanted teeth",
+            {{{0, 0}, {40, 0}, {30, 100}, {25, 100}, {25, 20}, {20, 20}, {10, 100}, {5, 100}, {5, 20}, {0, 20}}}, 3},
+        {"two islands", {{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {{60, 10}, {90, 10}, {90, 50}, {60, 50}}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScanOutlines engine;
+        Sweep(engine, c.outlines);
+        CPartitionGraph graph;
+        graph.Build(engine, nullptr, 0.0);
+        ASSERT_EQ(graph.Regions().size(), c.regions);
+        std::map<const CEdge*, int> rowEdges;
+        for (const auto& r : graph.Regions()) {
+            ASSERT_EQ(r->rowEdges.size(), 1u);
+            rowEdges[r->rowEdges.front()] = 0;
+            EXPECT_GE(r->rowEdges.front()->weight, r->Height() * 0.999);
+        }
+        for (const auto& e : graph.Edges())
+            EXPECT_GE(e->weight, kMinEdgeWeight);
+
+        CGraphSequencer sequencer;
+        sequencer.Sequence(&graph, nullptr, nullptr);
+        CVertex* current = sequencer.startVertex;
+        for (const StitchEdgeStruct& s : sequencer.Route()) {
+            if (!s.edge)
+                continue;
+            CVertex* entry = s.forward ? s.edge->first : s.edge->second;
+            EXPECT_EQ(entry, current);
+            current = s.edge->Other(entry);
+            if (s.sew)
+                ++rowEdges[s.edge];
+        }
+        EXPECT_EQ(current, sequencer.endVertex);
+        for (const auto& [edge, sewn] : rowEdges)
+            EXPECT_EQ(sewn, 1);
+    }
+}
+
+TEST(PartitionGraph, SplittingARegionInsertsRowAndSplitEdges)
+{
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}}});
+    CPartitionGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    CGraphRegion* region = graph.Regions().front().get();
+    const std::size_t vertices = graph.Vertices().size();
+    CVertex* left = graph.SplitRegionAt(region, 20.0, -1, 0, 0, nullptr);
+    EXPECT_EQ(graph.Vertices().size(), vertices + 3);
+    ASSERT_EQ(region->rowEdges.size(), 2u);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->position, CPoint2D(0, 20));
+    // A level within 1.0 of the new middle vertex creates nothing.
+    CVertex* right = graph.SplitRegionAt(region, 20.5, 1, 0, 0, nullptr);
+    EXPECT_EQ(graph.Vertices().size(), vertices + 3);
+    EXPECT_EQ(right->position, CPoint2D(40, 20));
+}
+
+} // namespace corvantia
