@@ -49,12 +49,14 @@ PromptAnswer DefaultAnswer(const PromptMessage& message)
 
 PromptAnswer RecordingPrompts::Ask(const PromptMessage& message)
 {
+    std::lock_guard lock(m_mutex);
     m_messages.push_back(message);
     return DefaultAnswer(message);
 }
 
 int RecordingPrompts::Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex)
 {
+    std::lock_guard lock(m_mutex);
     m_messages.push_back(PromptMessage{question, PromptButtons::OkCancel, PromptIcon::Question, 0, {}});
     if (options.empty())
         return -1;
@@ -63,6 +65,7 @@ int RecordingPrompts::Choose(const std::string& question, const std::vector<std:
 
 void RecordingPrompts::BeginProgress(const std::string& title)
 {
+    std::lock_guard lock(m_mutex);
     m_inProgress = true;
 }
 
@@ -73,11 +76,55 @@ bool RecordingPrompts::Progress(long long done, long long total)
 
 void RecordingPrompts::EndProgress()
 {
+    std::lock_guard lock(m_mutex);
     m_inProgress = false;
+}
+
+void RecordingPrompts::BeginWait()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_waits;
+}
+
+void RecordingPrompts::EndWait()
+{
+    std::lock_guard lock(m_mutex);
+    --m_waits;
+}
+
+void RecordingPrompts::Beep()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_beeps;
+}
+
+std::vector<PromptMessage> RecordingPrompts::Messages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_messages;
+}
+
+int RecordingPrompts::BeepCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_beeps;
+}
+
+int RecordingPrompts::WaitDepth() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waits;
+}
+
+bool RecordingPrompts::InProgress() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_inProgress;
 }
 
 void RecordingPrompts::Clear()
 {
+    std::lock_guard lock(m_mutex);
     m_messages.clear();
     m_beeps = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
 };
 
 /// Answers every message with its default button and every choice with its default option, never cancels, and
-/// keeps what it was asked so that the caller (a tool, a test) can read it afterwards.
+/// keeps what it was asked so that the caller (a tool, a test) can read it afterwards. Any thread may ask.
 class RecordingPrompts final : public Prompts {
 public:
     PromptAnswer Ask(const PromptMessage& message) override;
@@ -71,18 +72,19 @@ public:
     void BeginProgress(const std::string& title) override;
     bool Progress(long long done, long long total) override;
     void EndProgress() override;
-    void BeginWait() override { ++m_waits; }
-    void EndWait() override { --m_waits; }
-    void Beep() override { ++m_beeps; }
+    void BeginWait() override;
+    void EndWait() override;
+    void Beep() override;
 
     /// Every message and question asked, in order (a choice is kept as a question message).
-    const std::vector<PromptMessage>& Messages() const { return m_messages; }
-    int BeepCount() const { return m_beeps; }
-    int WaitDepth() const { return m_waits; }
-    bool InProgress() const { return m_inProgress; }
+    std::vector<PromptMessage> Messages() const;
+    int BeepCount() const;
+    int WaitDepth() const;
+    bool InProgress() const;
     void Clear();
 
 private:
+    mutable std::mutex m_mutex;
     std::vector<PromptMessage> m_messages;
     int m_beeps = 0;
     int m_waits = 0;
