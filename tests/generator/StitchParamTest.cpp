@@ -2,6 +2,8 @@
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/support/BufferStream.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,39 @@ TEST(FillOutlineParams, RoundTripsAndCopiesWithoutChildren)
     copy.CopyFrom(area);
     EXPECT_EQ(copy.m_dBlur, 3.0);
     EXPECT_TRUE(copy.m_children.empty());
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(StitchParam, ClassArchiveSavesForAnOlderVersionByItsIndex)
+{
+    CStitchParam record;
+    record.m_nStitchKind = ColumnKind::kEdgeFill;
+    record.m_dStitchLength = 31.5;
+    CMemFile file;
+    {
+        CArchive out(&file, CArchive::store);
+        out.SetDownRevIndex(2);
+        record.Serialize(out);
+        out.Flush();
+    }
+    file.Seek(0);
+    CArchive in(&file, CArchive::load);
+    in.SetObjectSchema(CStitchParam::classRecord.StoreSchema(2));
+    CStitchParam loaded;
+    loaded.Serialize(in);
+    EXPECT_EQ(loaded.m_nStitchKind, ColumnKind::kFill);
+    EXPECT_EQ(loaded.m_dStitchLength, 31.5);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+
+    CMemFile empty;
+    CArchive truncated(&empty, CArchive::load);
+    truncated.SetObjectSchema(16);
+    EXPECT_THROW(loaded.Serialize(truncated), CArchiveException);
 }
 
 } // namespace

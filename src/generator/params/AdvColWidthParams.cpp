@@ -57,13 +57,6 @@ void CAdvColWidthParams::Serialize(CParamStream& stream, int schema)
         stream.Int32(m_nLinkFlags);
 }
 
-int CAdvColWidthParams::DownLevelSchema(int downLevelIndex)
-{
-    if (downLevelIndex < 0 || downLevelIndex >= kDownLevelCount)
-        return kSchema;
-    return downLevelIndex == kDownLevelCount - 1 ? 2 : kNotInFormat;
-}
-
 bool CAdvColWidthParams::PercentsLinked() const
 {
     return !(m_nLinkFlags & kPercentYApart)

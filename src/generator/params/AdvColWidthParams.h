@@ -1,19 +1,20 @@
 #pragma once
 
+#include "platform/serial/Object.h"
+
 #include <array>
 
 namespace corvantia {
 
+class CArchive;
 class CParamStream;
 
 /// The advanced column-width table: for thirteen column widths, the X and Y width percentages (factors A and
 /// B) and the X and Y width amounts (factors C and D) that a width change applies to a column of that width.
-class CAdvColWidthParams {
+class CAdvColWidthParams : public CObject {
 public:
     static constexpr int kSchema = 2;
     static constexpr int kRowCount = 13;
-    static constexpr int kDownLevelCount = 7;
-    static constexpr int kNotInFormat = 0xFFFF;
 
     /// Link bits of `m_nLinkFlags`: a set bit keeps the second column of a pair apart from the first.
     static constexpr int kPercentYApart = 0x01;
@@ -30,7 +31,9 @@ public:
     CAdvColWidthParams();
 
     void Serialize(CParamStream& stream, int schema);
-    static int DownLevelSchema(int downLevelIndex);
+    void Serialize(CArchive& ar) override;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
 
     /// True when factor B equals factor A in every row while the two are linked.
     bool PercentsLinked() const;

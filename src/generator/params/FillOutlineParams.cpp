@@ -53,13 +53,4 @@ void CFillOutlineParams::Serialize(CParamStream& stream, int schema)
         stream.Double(m_dBlur);
 }
 
-int CFillOutlineParams::DownLevelSchema(int downLevelIndex)
-{
-    static constexpr std::array<int, kDownLevelCount> kSchemas{
-        kNotInFormat, kNotInFormat, kNotInFormat, kNotInFormat, kNotInFormat, 1, 2};
-    if (downLevelIndex < 0 || downLevelIndex >= kDownLevelCount)
-        return kSchema;
-    return kSchemas[static_cast<std::size_t>(downLevelIndex)];
-}
-
 } // namespace corvantia

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/serial/Object.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace corvantia {
 
+class CArchive;
 class CParamStream;
 class CPoint2D;
 class DigitizePt;
@@ -22,17 +25,16 @@ inline constexpr int kSatin = 6;
 /// The parameters of one inner outline of a complex fill, or of one nested area of a column or fill. Areas
 /// form a tree below the root record that `CStitchParam::m_pAreaParams` names; while a sub-generator stitches
 /// one area, the area's record overrides the object's own values.
-class CFillOutlineParams {
+class CFillOutlineParams : public CObject {
 public:
     static constexpr int kSchema = 5;
-    static constexpr int kDownLevelCount = 7;
-    /// Schema word of a record that a down-level format does not know.
-    static constexpr int kNotInFormat = 0xFFFF;
 
     /// Copies every value but the working references and the child list.
     void CopyFrom(const CFillOutlineParams& source);
     void Serialize(CParamStream& stream, int schema);
-    static int DownLevelSchema(int downLevelIndex);
+    void Serialize(CArchive& ar) override;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
 
     int m_nOutlineType = OutlineType::kHole; ///< "OutlineType"
     /// Two lattice vectors (x, y of the first, then of the second) on which tiled outlines repeat.

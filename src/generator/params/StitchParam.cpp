@@ -83,12 +83,4 @@ void CStitchParam::CopyParams(const CStitchParam& source)
     m_bAllowInteriorEntryExit = source.m_bAllowInteriorEntryExit;
 }
 
-int CStitchParam::DownLevelSchema(int downLevelIndex)
-{
-    static constexpr std::array<int, kDownLevelCount> kSchemas{5, 5, 8, 8, 12, 13, 15};
-    if (downLevelIndex < 0 || downLevelIndex >= kDownLevelCount)
-        return kSchema;
-    return kSchemas[static_cast<std::size_t>(downLevelIndex)];
-}
-
 } // namespace corvantia

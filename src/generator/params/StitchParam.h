@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/serial/Object.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@ class CPoint2D;
 class CFillOutlineParams;
 class CCrossStitchParams;
 class CColumnClip;
+class CArchive;
 class CParamStream;
 struct CSGOutlineParams;
 
@@ -32,12 +35,15 @@ inline constexpr int kTwoColourBlend = 0x80;
 } // namespace StitchFlag
 
 /// The two values of the stitch filter.
-class CFilterParams {
+class CFilterParams : public CObject {
 public:
     static constexpr int kSchema = 1;
 
     void Copy(const CFilterParams& source);
     void Serialize(CParamStream& stream);
+    void Serialize(CArchive& ar) override;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
 
     double m_dMinStitchLength = 0.0; ///< "filter.MinStitchLength"
     double m_dMaxStitchLength = 0.0; ///< "filter.MaxStitchLength"
@@ -63,17 +69,16 @@ using COutlineParamsOwner = std::unique_ptr<CSGOutlineParams, void (*)(CSGOutlin
 /// generator reads everything and writes only the stitch array. The references that an object sets only for
 /// the time of one generation (entry and exit points, areas, motifs, clip region, cross-stitch values) are
 /// never stored or copied. Lengths are in 0.1 mm.
-class CStitchParam {
+class CStitchParam : public CObject {
 public:
     /// The class-library schema written by default, and the highest one loaded.
     static constexpr int kSchema = 16;
     static constexpr int kNewestLoadableSchema = 17;
     static constexpr int kOldestLoadableSchema = 3;
-    static constexpr int kDownLevelCount = 7;
 
     CStitchParam();
     explicit CStitchParam(int objectType);
-    ~CStitchParam();
+    ~CStitchParam() override;
     CStitchParam(const CStitchParam&) = delete;
     CStitchParam& operator=(const CStitchParam&) = delete;
 
@@ -82,9 +87,11 @@ public:
 
     /// Stores the record at `schema`, or loads it from a stream written at `schema`.
     void Serialize(CParamStream& stream, int schema);
-
-    /// The schema written for a down-level save of the given index (0 to 6), as the document chooses it.
-    static int DownLevelSchema(int downLevelIndex);
+    /// The class-archive form: loads by the archive's object schema, stores by the class's schema for the
+    /// archive's target version.
+    void Serialize(CArchive& ar) override;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
 
     int m_nObjectType = 0;
 
