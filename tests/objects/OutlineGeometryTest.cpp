@@ -24,22 +24,6 @@ int CountKind(const DigitizePtArray& points, int kind)
         std::count_if(points.begin(), points.end(), [kind](const DigitizePt& p) { return p.GetKind() == kind; }));
 }
 
-TEST(OutlineGeometry, CircumcentreFindsTheCentreAndRefusesLines)
-{
-    const CPoint2D centre = Circumcentre({0, 0}, {1, 1}, {2, 0});
-    EXPECT_NEAR(centre.x, 1.0, 1e-12);
-    EXPECT_NEAR(centre.y, 0.0, 1e-12);
-    struct Case {
-        CPoint2D a, b, c;
-    };
-    for (const Case& c : {Case{{0, 0}, {1, 0}, {2, 0}}, Case{{0, 0}, {0, 0}, {2, 3}}, Case{{0, 0}, {5, 5}, {5, 5}},
-             Case{{0, 0}, {100, 0}, {200, 0.5}}}) {
-        const CPoint2D none = Circumcentre(c.a, c.b, c.c);
-        EXPECT_EQ(none.x, DBL_MAX);
-        EXPECT_EQ(none.y, DBL_MAX);
-    }
-}
-
 TEST(OutlineGeometry, ArcSamplesLieOnTheCircleAtTheStepLength)
 {
     // A quarter circle of radius 50: each half is 39.27 long, the step 5, so 7 pieces and 6 inner points.
@@ -103,26 +87,6 @@ TEST(OutlineGeometry, SplinePassesThroughItsPointsAndMarksSelectedSpans)
     EXPECT_EQ(out.back().GetKind(), PointKind::CurveSample + 2000); // span 2 sees the marked point
     for (std::size_t i = 1; i < out.size(); ++i)
         EXPECT_LE(SquaredLength(out[i].GetPoint() - out[i - 1].GetPoint()), 4.0);
-}
-
-TEST(OutlineGeometry, StraightBezierKeepsItsStartingDensity)
-{
-    // Collinear controls with pieces shorter than the limit: no doubling.
-    int n = 4;
-    const double X[4] = {0, 10, 20, 30};
-    const double Y[4] = {0, 0, 0, 0};
-    const auto samples = SampleCubicSegment(X, Y, n, 100.0, BezierBasis);
-    EXPECT_EQ(n, 4);
-    EXPECT_EQ(samples.size(), 5u);
-    EXPECT_NEAR(samples[2].x, 15.0, 1e-12);
-
-    // A sharp bend doubles until the pieces are short.
-    n = 4;
-    const double BX[4] = {0, 100, 0, 100};
-    const double BY[4] = {0, 100, 100, 0};
-    SampleCubicSegment(BX, BY, n, 1.0, BezierBasis);
-    EXPECT_GT(n, 4);
-    EXPECT_LE(n, MaxCubicSamples);
 }
 
 TEST(OutlineGeometry, MirroredHandle)

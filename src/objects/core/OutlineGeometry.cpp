@@ -1,5 +1,7 @@
 #include "objects/core/OutlineGeometry.h"
 
+#include "geometry/curves/CubicSampling.h"
+#include "geometry/curves/ThreePointArc.h"
 #include "geometry/points/VectorMath.h"
 #include "stitches/points/PointKinds.h"
 
@@ -13,10 +15,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr double kCoincident = 0.00001;
-constexpr double kCollinearSine = 0.01;
-constexpr double kAngle170 = 2.9670597283903604;
-constexpr double kAngle150 = 2.6179938779914944;
 constexpr int kSplineStartSamples = 4;
 
 double ClampedAngle(const CPoint2D& a, const CPoint2D& b)
@@ -77,7 +75,7 @@ void AppendArcOfThree(const DigitizePt& p0, const DigitizePt& p1, const Digitize
     const CPoint2D centre = Circumcentre(p0.GetPoint(), p1.GetPoint(), p2.GetPoint());
     if (!skipFirst)
         out.push_back(p0);
-    if (centre.x == DBL_MAX) {
+    if (IsNoCentre(centre)) {
         out.push_back(p1);
         return;
     }
@@ -92,26 +90,6 @@ void AppendArcOfThree(const DigitizePt& p0, const DigitizePt& p1, const Digitize
         out, centre, p1.GetPoint(), ArcAngle(centre, p1.GetPoint(), p2.GetPoint(), ccw), ccw, stepLength);
 }
 
-/// The smallest angle at an inner sample between the directions to its two neighbours.
-double SmallestBend(const std::vector<CPoint2D>& samples, int n)
-{
-    double smallest = std::numbers::pi;
-    for (int k = 1; k + 1 < n; ++k)
-        smallest = std::min(smallest, ClampedAngle(samples[k - 1] - samples[k], samples[k + 1] - samples[k]));
-    return smallest;
-}
-
-bool NeedsMoreSamples(const std::vector<CPoint2D>& samples, int n, double maxSquared)
-{
-    const double bend = SmallestBend(samples, n);
-    for (int k = 1; k < n; ++k) {
-        const double l = SquaredLength(samples[k] - samples[k - 1]);
-        if (l > maxSquared || (l > maxSquared / 4.0 && bend < kAngle170) || (l > maxSquared / 16.0 && bend < kAngle150))
-            return true;
-    }
-    return false;
-}
-
 void AppendSegment(DigitizePtArray& out, const DigitizePt& first, const std::vector<CPoint2D>& samples, int n,
     int firstKind, int sampleKind)
 {
@@ -123,64 +101,6 @@ void AppendSegment(DigitizePtArray& out, const DigitizePt& first, const std::vec
 }
 
 } // namespace
-
-const double CatmullRomBasis[16] = {
-    -0.5,
-    1.5,
-    -1.5,
-    0.5, //
-    1.0,
-    -2.5,
-    2.0,
-    -0.5, //
-    -0.5,
-    0.0,
-    0.5,
-    0.0, //
-    0.0,
-    1.0,
-    0.0,
-    0.0,
-};
-
-const double BezierBasis[16] = {
-    -1.0,
-    3.0,
-    -3.0,
-    1.0, //
-    3.0,
-    -6.0,
-    3.0,
-    0.0, //
-    -3.0,
-    3.0,
-    0.0,
-    0.0, //
-    1.0,
-    0.0,
-    0.0,
-    0.0,
-};
-
-CPoint2D Circumcentre(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c)
-{
-    const CPoint2D none(DBL_MAX, DBL_MAX);
-    const CPoint2D ab = b - a;
-    const CPoint2D bc = c - b;
-    const double lab = VectorLength(ab);
-    const double lbc = VectorLength(bc);
-    if (lab < kCoincident || lbc < kCoincident)
-        return none;
-    const double cross = CrossProduct(ab, bc);
-    if (std::fabs(cross) / (lab * lbc) <= kCollinearSine)
-        return none;
-    // Solve for the point equidistant from the three: the perpendicular bisectors of ab and bc meet there.
-    const CPoint2D ac = c - a;
-    const double d = 2.0 * CrossProduct(ab, ac);
-    const double lab2 = SquaredLength(ab);
-    const double lac2 = SquaredLength(ac);
-    return {a.x + (ac.y * lab2 - ab.y * lac2) / d, a.y + (ab.x * lac2 - ac.x * lab2) / d};
-}
 
 void ArcPointsToPolyline(
     const DigitizePtArray& in, DigitizePtArray& out, double factor, double step, bool useFactor, bool skipFirst)
@@ -200,34 +120,6 @@ void ArcPointsToPolyline(
     }
     for (std::size_t i = 0; i + 2 < c; ++i)
         AppendArcOfThree(in[i], in[i + 1], in[i + 2], out, factor, step, useFactor, i != 0);
-}
-
-std::vector<CPoint2D> SampleCubicSegment(
-    const double X[4], const double Y[4], int& count, double maxSquared, const double basis[16])
-{
-    double cx[4];
-    double cy[4];
-    for (int i = 0; i < 4; ++i) {
-        cx[i] = cy[i] = 0.0;
-        for (int j = 0; j < 4; ++j) {
-            cx[i] += X[j] * basis[i * 4 + j];
-            cy[i] += Y[j] * basis[i * 4 + j];
-        }
-    }
-    int n = std::max(1, count);
-    std::vector<CPoint2D> samples;
-    for (;;) {
-        samples.assign(static_cast<std::size_t>(n) + 1, CPoint2D());
-        for (int k = 0; k < n; ++k) {
-            const double t = static_cast<double>(k) / n;
-            samples[k] = {((cx[0] * t + cx[1]) * t + cx[2]) * t + cx[3], ((cy[0] * t + cy[1]) * t + cy[2]) * t + cy[3]};
-        }
-        if (n >= MaxCubicSamples || !NeedsMoreSamples(samples, n, maxSquared))
-            break;
-        n *= 2;
-    }
-    count = n;
-    return samples;
 }
 
 void SplinePointsToPolyline(
@@ -252,7 +144,7 @@ void SplinePointsToPolyline(
             anyMarked = anyMarked || marked(index);
         }
         int n = kSplineStartSamples;
-        const auto samples = SampleCubicSegment(X, Y, n, maxSquared, CatmullRomBasis);
+        const auto samples = SampleCubicSegment(X, Y, n, maxSquared, kCatmullRomBasis);
         const int raise = anyMarked ? PointKind::SelectedOffset : 0;
         AppendSegment(out, in[j], samples, n, in[j].GetKind() + raise, PointKind::CurveSample + raise);
     }
@@ -273,7 +165,7 @@ void BezierPointsToPolyline(const DigitizePtArray& in, DigitizePtArray& out, int
             X[m] = in[3 * j + m].GetPoint().x;
             Y[m] = in[3 * j + m].GetPoint().y;
         }
-        const auto samples = SampleCubicSegment(X, Y, n, maxSquared, BezierBasis);
+        const auto samples = SampleCubicSegment(X, Y, n, maxSquared, kBezierBasis);
         AppendSegment(out, in[3 * j], samples, n, in[3 * j].GetKind(), PointKind::CurveSample);
     }
 }

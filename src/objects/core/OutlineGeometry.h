@@ -7,28 +7,11 @@
 
 namespace corvantia {
 
-/// A sampler never splits a segment into more pieces than this.
-inline constexpr int MaxCubicSamples = 1024;
-
-/// The centre of the circle through three points, or (DBL_MAX, DBL_MAX) when two neighbours coincide
-/// or the points are nearly on one line.
-CPoint2D Circumcentre(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c);
-
 /// Appends the polyline of a run of arc points. Each arc between two consecutive points lies on the
 /// circle through that pair and the point before it; the run's last point is left to the caller.
 /// The step length is `step * factor` when `useFactor` is set, otherwise it follows the radius.
 void ArcPointsToPolyline(
     const DigitizePtArray& in, DigitizePtArray& out, double factor, double step, bool useFactor, bool skipFirst);
-
-/// Power-basis matrices of the two cubic forms: rows give the t^3, t^2, t and constant coefficients.
-extern const double CatmullRomBasis[16];
-extern const double BezierBasis[16];
-
-/// Samples one cubic segment at t = k / n for k = 0 .. n - 1, doubling n (from its value on entry, up to
-/// `MaxCubicSamples`) until the pieces are short enough for their bends. Answers n + 1 positions, of
-/// which the last is not used, and leaves the final n in `count`.
-std::vector<CPoint2D> SampleCubicSegment(
-    const double X[4], const double Y[4], int& count, double maxSquared, const double basis[16]);
 
 /// Appends a Catmull-Rom spline through the first `count` points, which passes through each of them.
 /// Points on segments whose control points are marked get their kind raised by the selection offset.
