@@ -1,5 +1,8 @@
 #include "geometry/transform/AffineTransformation.h"
 
+#include "archive/XArchive.h"
+#include "platform/serial/Archive.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -266,6 +269,27 @@ void CAffineTransformation::SetComponents(double sx, double sy, double shx, doub
         m_v[1][0] = shy * m_v[0][0];
     SetUnlessUnchanged(m_v[0][2], tx);
     SetUnlessUnchanged(m_v[1][2], ty);
+}
+
+void CAffineTransformation::Serialize(CArchive& ar)
+{
+    double* entries = &m_v[0][0];
+    for (int i = 0; i < 6; ++i) {
+        if (ar.IsStoring())
+            ar << entries[i];
+        else
+            ar >> entries[i];
+    }
+}
+
+bool CAffineTransformation::Serialize(CXArchive& ar)
+{
+    static constexpr const char* kKeys[2][3] = {{"V00", "V01", "V02"}, {"V10", "V11", "V12"}};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column)
+            ar.Value(kKeys[row][column], m_v[row][column]);
+    }
+    return true;
 }
 
 bool operator==(const CAffineTransformation& a, const CAffineTransformation& b)

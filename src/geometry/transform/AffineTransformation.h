@@ -78,6 +78,11 @@ public:
     /// and six significant digits, read without regard to the locale. Entries without a number keep their value.
     bool SerializeAsText(bool storing, std::string& text);
 
+    /// The six entries as doubles in row order V00, V01, V02, V10, V11, V12.
+    void Serialize(CArchive& ar) override;
+    /// The values "V00" to "V12"; an entry whose element is missing keeps its value. Answers true.
+    bool Serialize(CXArchive& ar) override;
+
     friend bool operator==(const CAffineTransformation& a, const CAffineTransformation& b);
 
 private:

@@ -24,6 +24,10 @@ int TruncateHalfUp(double value)
 
 } // namespace
 
+void CGeneralTransformation::Serialize(CArchive&)
+{
+}
+
 void CGeneralTransformation::TransformPoint(CPoint2D&) const
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/XObject.h"
 #include "geometry/points/Point2D.h"
 #include "geometry/points/Vector3.h"
 
@@ -12,12 +13,18 @@ class CAffineTransformation;
 ///
 /// The digitised-point operations are templates over the point record: the record answers its position
 /// with `GetPoint()` and takes it back with `SetPoint()`, and every kind maps it through TransformPoint.
-class CGeneralTransformation {
+///
+/// Transformations are values that own nothing. The base keeps no class archiving of its own: kinds with a stream
+/// form write it, and owners of the others write what they need.
+class CGeneralTransformation : public CXObject {
 public:
     CGeneralTransformation() = default;
     CGeneralTransformation(const CGeneralTransformation&) = default;
     CGeneralTransformation& operator=(const CGeneralTransformation&) = default;
-    virtual ~CGeneralTransformation() = default;
+    ~CGeneralTransformation() override = default;
+
+    using CXObject::Serialize;
+    void Serialize(CArchive& ar) override;
 
     virtual bool IsAffine() const { return false; }
 

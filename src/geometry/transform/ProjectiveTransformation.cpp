@@ -1,5 +1,10 @@
 #include "geometry/transform/ProjectiveTransformation.h"
 
+#include "archive/XArchive.h"
+#include "geometry/points/PointArchive.h"
+#include "platform/numbers/Rounding.h"
+#include "platform/serial/Archive.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,6 +58,53 @@ void CProjectiveTransformation::SetCorners(const CPoint2D in[4])
 void CProjectiveTransformation::SetMatrix(const CAffineTransformation& matrix)
 {
     m_affine = matrix;
+}
+
+void CProjectiveTransformation::SerializeData(CArchive& ar, bool doubleRect)
+{
+    m_affine.Serialize(ar);
+    if (ar.IsStoring()) {
+        if (doubleRect)
+            ar << m_rect;
+        else
+            ar << static_cast<std::int32_t>(RoundToInt(m_rect.left))
+               << static_cast<std::int32_t>(RoundToInt(m_rect.top))
+               << static_cast<std::int32_t>(RoundToInt(m_rect.right))
+               << static_cast<std::int32_t>(RoundToInt(m_rect.bottom));
+        for (const CPoint2D& corner : m_corners)
+            ar << corner;
+        return;
+    }
+    if (doubleRect) {
+        ar >> m_rect;
+    } else {
+        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+        ar >> left >> top >> right >> bottom;
+        m_rect = CRect2D(left, right, top, bottom);
+    }
+    for (CPoint2D& corner : m_corners)
+        ar >> corner;
+    m_outOfDate = true;
+}
+
+bool CProjectiveTransformation::Serialize(CXArchive& ar)
+{
+    std::string text;
+    if (ar.IsStoring())
+        m_affine.SerializeAsText(true, text);
+    if (ar.Value("AffineTransformation", text) && ar.IsLoading() && !text.empty())
+        m_affine.SerializeAsText(false, text);
+    if (ar.ObjectBegin("Rectangle")) {
+        ar.Attribute("left", m_rect.left);
+        ar.Attribute("right", m_rect.right);
+        ar.Attribute("top", m_rect.top);
+        ar.Attribute("bottom", m_rect.bottom);
+        ar.ObjectEnd();
+    }
+    static constexpr const char* kCornerKeys[4] = {"Point1", "Point2", "Point3", "Point4"};
+    for (int i = 0; i < 4; ++i)
+        SerializePoint(ar, kCornerKeys[i], m_corners[i]);
+    return true;
 }
 
 void CProjectiveTransformation::UpdateCoefficients() const

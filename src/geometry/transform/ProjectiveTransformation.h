@@ -29,6 +29,13 @@ public:
     /// Takes over the affine stage; the coefficients stay as they are.
     void SetMatrix(const CAffineTransformation& matrix) override;
 
+    /// The stream form that owners write: the affine stage, the rectangle (four doubles, or with `doubleRect`
+    /// false four whole numbers left, top, right, bottom) and the four corners.
+    virtual void SerializeData(CArchive& ar, bool doubleRect);
+    /// "AffineTransformation" as text, "Rectangle" and "Point1" to "Point4" as attributes. Answers true.
+    using CGeneralTransformation::Serialize;
+    bool Serialize(CXArchive& ar) override;
+
     /// True while the coefficients wait to be worked out from the corners.
     bool CoefficientsOutOfDate() const { return m_outOfDate; }
 
