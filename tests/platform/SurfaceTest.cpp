@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace corvantia;
@@ -110,4 +111,18 @@ TEST(PngFile, WritesAPictureThatBeginsWithTheSignature)
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_NE(WritePng(Picture(), folder / "empty.png"), "");
+}
+
+TEST(PictureSurface, FarAwayAndBrokenCoordinatesDrawOnlyWhatIsInside)
+{
+    PictureSurface surface(10, 10);
+    surface.SetPen({kRed, 1000000, PenStyle::Solid});
+    surface.MoveTo({-2000000000, 5});
+    surface.LineTo({2000000000, 5});
+    EXPECT_EQ(surface.GetPixel({0, 5}), kRed);
+    EXPECT_EQ(surface.GetPixel({9, 5}), kRed);
+    ASSERT_TRUE(surface.SetTransform({1e150, 0, 0, 1e150, 0, 0}));
+    surface.LineTo({3, 3});
+    surface.Ellipse({-2000000000, -2000000000, 2000000000, 2000000000});
+    EXPECT_FALSE(surface.SetTransform({NAN, 0, 0, 1, 0, 0}));
 }

@@ -16,6 +16,7 @@ constexpr int kDashOff = 6;
 constexpr int kDotOn = 3;
 constexpr int kDotOff = 3;
 
+constexpr int kWidestPen = 256; // pixels; wider pens are drawn this wide
 constexpr int kFewestEllipseVertices = 8;
 constexpr int kMostEllipseVertices = 4096;
 constexpr double kBezierPixelsPerStep = 2.0;
@@ -111,7 +112,7 @@ void PictureSurface::Touch(int x, int y)
 void PictureSurface::TouchPenAt(int x, int y)
 {
     const double scale = std::sqrt(std::abs(Determinant(m_matrix)));
-    const int width = m_pen.width <= 1 ? 1 : std::max(1, RoundToInt(m_pen.width * scale));
+    const int width = m_pen.width <= 1 ? 1 : std::clamp(RoundToInt(m_pen.width * scale), 1, kWidestPen);
     if (width == 1) {
         Touch(x, y);
         return;
@@ -119,14 +120,62 @@ void PictureSurface::TouchPenAt(int x, int y)
     // A wide pen is a round nib centred on the line.
     const double radius = width / 2.0;
     const int reach = CeilToInt(radius);
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx)
+    const int firstRow = std::max(-reach, -y);
+    const int lastRow = std::min(reach, m_picture.Height() - 1 - y);
+    const int firstColumn = std::max(-reach, -x);
+    const int lastColumn = std::min(reach, m_picture.Width() - 1 - x);
+    for (int dy = firstRow; dy <= lastRow; ++dy)
+        for (int dx = firstColumn; dx <= lastColumn; ++dx)
             if (dx * dx + dy * dy <= radius * radius)
                 Touch(x + dx, y + dy);
 }
 
+namespace {
+
+/// Cuts a line to the rectangle [low, high] on both axes (Liang and Barsky); false when nothing of it is inside.
+/// Keeps lines with far-away ends from walking millions of pixels outside the picture.
+bool ClipLine(PictureSurface::DevicePoint& from, PictureSurface::DevicePoint& to, double lowX, double lowY,
+    double highX, double highY, bool& endCut)
+{
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    double enter = 0;
+    double leave = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {from.x - lowX, highX - from.x, from.y - lowY, highY - from.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return false;
+    endCut = leave < 1;
+    const PictureSurface::DevicePoint start = from;
+    to = {start.x + leave * dx, start.y + leave * dy};
+    from = {start.x + enter * dx, start.y + enter * dy};
+    return true;
+}
+
+} // namespace
+
 void PictureSurface::TouchLine(DevicePoint from, DevicePoint to, bool withEnd)
 {
+    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
+        return;
+    const double margin = 2.0 + kWidestPen;
+    bool endCut = false;
+    if (!ClipLine(from, to, -margin, -margin, m_picture.Width() + margin, m_picture.Height() + margin, endCut))
+        return;
+    // A cut end lies outside the picture, so drawing it changes nothing.
+    withEnd = withEnd || endCut;
     int x = RoundToInt(from.x);
     int y = RoundToInt(from.y);
     const int x1 = RoundToInt(to.x);

@@ -37,12 +37,13 @@ public:
     void PolyBezier(std::span<const SurfacePoint> points) override;
     void DrawPicture(const Picture& picture, const SurfaceRect& target) override;
 
-private:
+    /// A point in the picture's pixels.
     struct DevicePoint {
         double x;
         double y;
     };
 
+private:
     DevicePoint ToDevice(double x, double y) const;
     void Touch(int x, int y);
     void TouchPenAt(int x, int y);
