@@ -104,3 +104,22 @@ TEST(UserFolders, DataFilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(FindIgnoringCase(folder.Path(), "../etc/passwd"), std::nullopt);
     EXPECT_EQ(FindIgnoringCase(folder.Path(), "/etc/passwd"), std::nullopt);
 }
+
+TEST(SettingsProfile, DeferredWritesReachTheFileTogether)
+{
+    TempFolder folder;
+    const auto file = folder / "settings.ini";
+    SettingsProfile profile(file);
+    {
+        const SettingsProfile::DeferredWrites outer(profile);
+        {
+            const SettingsProfile::DeferredWrites inner(profile);
+            profile.WriteInt("Frame", "Left", 10);
+        }
+        profile.WriteInt("Frame", "Top", 20);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    const SettingsProfile reread(file);
+    EXPECT_EQ(reread.GetInt("Frame", "Left", 0), 10);
+    EXPECT_EQ(reread.GetInt("Frame", "Top", 0), 20);
+}

@@ -98,6 +98,8 @@ struct SettingsProfile::Contents {
     };
 
     mutable std::mutex mutex;
+    int deferred = 0;
+    bool pending = false;
     std::vector<Section> sections;
     std::unordered_map<std::string, std::size_t> bySection;
     std::string lastError;
@@ -262,11 +264,33 @@ std::string SettingsProfile::LastError() const
     return m_contents->lastError;
 }
 
+SettingsProfile::DeferredWrites::DeferredWrites(SettingsProfile& profile) : m_profile(profile)
+{
+    std::lock_guard lock(m_profile.m_contents->mutex);
+    ++m_profile.m_contents->deferred;
+}
+
+SettingsProfile::DeferredWrites::~DeferredWrites()
+{
+    bool save = false;
+    {
+        std::lock_guard lock(m_profile.m_contents->mutex);
+        save = --m_profile.m_contents->deferred == 0 && m_profile.m_contents->pending;
+    }
+    if (save)
+        m_profile.Persist();
+}
+
 bool SettingsProfile::Persist()
 {
     if (m_file.empty())
         return true;
     std::lock_guard lock(m_contents->mutex);
+    if (m_contents->deferred > 0) {
+        m_contents->pending = true;
+        return true;
+    }
+    m_contents->pending = false;
     m_contents->lastError = WriteFileAtomically(m_file, m_contents->Text());
     return m_contents->lastError.empty();
 }

@@ -45,6 +45,19 @@ public:
     bool WriteInt(std::string_view section, std::string_view key, int value);
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+    /// Holds the writes made during its life in memory and saves them together when it ends, for a caller that
+    /// writes many settings at once; a failure of that save shows in LastError. Nests.
+    class DeferredWrites {
+    public:
+        explicit DeferredWrites(SettingsProfile& profile);
+        ~DeferredWrites();
+        DeferredWrites(const DeferredWrites&) = delete;
+        DeferredWrites& operator=(const DeferredWrites&) = delete;
+
+    private:
+        SettingsProfile& m_profile;
+    };
+
     /// Replaces the contents with those of a profile text, as the file holds it.
     void LoadText(std::string_view text);
 

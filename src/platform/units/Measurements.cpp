@@ -140,6 +140,7 @@ void CMeasurements::LoadWith(const SettingsProfile& profile, MeasurementSystem s
 
 void CMeasurements::Save(SettingsProfile& profile) const
 {
+    const SettingsProfile::DeferredWrites together(profile);
     for (int kind = 0; kind <= kLastStoredKind && kind < static_cast<int>(m_units.size()); ++kind)
         profile.WriteInt(ProfileSection::kMeasurements, kKindKeys[kind], m_units[kind]);
 }
