@@ -1,0 +1,88 @@
+#pragma once
+
+#include "fillengine/segments/BaseSegment.h"
+
+#include <list>
+#include <vector>
+
+namespace corvantia {
+
+class CRegionPoint;
+class EdgeFillTransformation;
+
+/// The column mapping of a two-sided segment: rungs run from the second side to the first, evenly along both;
+/// segment-space y runs along the column and x across each rung. Rows are the rungs themselves.
+class CColumn2Segment : public CBaseSegment {
+public:
+    /// Intervals of consecutive rungs closer than this, edge to edge, belong to one region.
+    static constexpr double kJoinGap = 5.0;
+
+    struct ScanStruct {
+        CPoint2D p1; ///< on the second side, design space
+        CPoint2D p2; ///< on the first side
+        double xs = 0.0;
+        double xe = 0.0;
+        double y = 0.0;
+        int index1 = 0;
+        int index2 = 0;
+        std::vector<CPoint2D> crossings; ///< island crossings, segment space
+    };
+
+    struct Region {
+        enum Flags { kSideAEmitted = 1, kSideBEmitted = 2 };
+        std::vector<CPoint2D> sideA;
+        std::vector<CPoint2D> sideB;
+        std::list<Region*> successors;
+        std::list<Region*> predecessors;
+        int flags = 0;
+        std::vector<int> matches;
+    };
+
+    CColumn2Segment() = default;
+    ~CColumn2Segment() override;
+
+    /// Builds rungs between the chains; the optional index lists pair corresponding points of the two sides.
+    void BuildRungs(const std::vector<CRegionPoint*>& second, const std::vector<CRegionPoint*>& first,
+        const std::vector<int>* secondMatches = nullptr, const std::vector<int>* firstMatches = nullptr);
+    /// The same from plain positions.
+    void BuildRungs(const std::vector<CPoint2D>& second, const std::vector<CPoint2D>& first,
+        const std::vector<int>* secondMatches, const std::vector<int>* firstMatches);
+    /// Shifts the column so that its first rung (atEnd 0) or last rung (atEnd 1) starts at (x, y).
+    void MoveTo(int atEnd, double x, double y);
+
+    void FromSegmentSpace(CPoint2D& p) override;
+    void GetRowDirection(CPoint2D& out, const CPoint2D& at) override;
+    bool GetFirstSidePoint(CPoint2D& out, int index) override;
+    bool GetSecondSidePoint(CPoint2D& out, int index) override;
+    bool AddIslandCrossings(const IslandRings& rings, int ringIndex, int, int) override;
+    bool BuildColumnRegions(COutlineSink& output, CSGFillEffects* effects, int kind) override;
+    bool IsSegmentMapping() const override { return true; }
+    bool HasStraightRows() const override { return false; }
+
+    void EmitRegionOutlines(COutlineSink& output, int kind, CSGFillEffects* effects, double angle, double offset);
+
+    int RungCount() const { return static_cast<int>(rungs.size()); }
+
+    std::list<Region*> activeRegions;
+    std::list<Region*> doneRegions;
+    double rungSpacing = 2.0;
+    double columnLength = 0.0;
+    std::vector<ScanStruct> rungs;
+    std::vector<CPoint2D> secondSidePoints;
+    std::vector<CPoint2D> firstSidePoints;
+    CSegment* owner = nullptr;
+    int reserved = 0;
+    EdgeFillTransformation* target = nullptr;
+
+private:
+    void PlaceRungX();
+    void MeasureColumn(double secondLength, double firstLength);
+    void MapSidePoints(const std::vector<CPoint2D>& side, bool first);
+    /// The rung below y and the fraction of the way to the next one.
+    int RungAt(double y, double& e) const;
+    /// A region's point as the outline takes it: offset, mapped into the target strip, turned and chained.
+    void EmitPoint(COutlineSink& output, CPoint2D point, CPoint2D partner, int kind, CSGFillEffects* effects,
+        double angle, double offset) const;
+};
+
+} // namespace corvantia
