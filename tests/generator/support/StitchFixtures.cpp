@@ -84,8 +84,10 @@ void RenderStitches(const std::vector<CExpandedPoint>& stitches, const std::file
     }
     for (const CExpandedPoint& s : stitches) {
         const auto [x, y] = toPixel(s.GetPoint2D());
-        if (picture.Contains(static_cast<int>(x), static_cast<int>(y)))
-            picture.SetPixel(static_cast<int>(x), static_cast<int>(y), 0xffd02020);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (picture.Contains(static_cast<int>(x) + dx, static_cast<int>(y) + dy))
+                    picture.SetPixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy, 0xffd02020);
     }
     WritePng(picture, file);
 }
