@@ -4,6 +4,7 @@
 #include "colors/ColorInfo.h"
 #include "generator/params/StitchParam.h"
 #include "geometry/points/Point2D.h"
+#include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/TieParams.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -24,6 +25,8 @@ class CXArchive;
 class COutlineDrawParams;
 class CGeneralTransformation;
 class CMeasuredPath;
+class CImageEdgeDetector;
+class COru4ViewInterface;
 class COutlines;
 
 using StitchArray = std::vector<CExpandedPoint>;
@@ -208,6 +211,26 @@ public:
     /// The handle record of a node, or null.
     BezierStruct* FindHandles(const DigitizePoint* point) const;
 
+    // Digitizing: the tools turn mouse and key events into these steps. A null list means the main list.
+    virtual void SetDigitizingMode(int mode, double tolerance, int recompute);
+    virtual int DigitizeCommand(int command, int value1, int value2);
+    virtual int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list);
+    virtual int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list);
+    virtual int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list);
+    virtual int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
+        DigitizePointList* target);
+    /// Ends the input; 0 when it is not valid, after telling the user through the view when there is one.
+    virtual int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close);
+    /// Adds a point to a Bezier chain that arrives as a flat sequence, handles as points of their own.
+    void AddPointToList(DigitizePointList& list, std::unique_ptr<DigitizePoint> point, bool merge);
+    /// Turns a freehand trail into points about `spacing` apart, fitted with Bezier curves.
+    int ConvertFreehandPoints(double spacing, DigitizePointList& list, std::vector<CPoint2D>& trail);
+    /// How many real points the object's outlines hold; the object kinds count them.
+    virtual int GetOutlineCount(int flags);
+    /// Recomputes the wireframe after the points changed by the offset; the object kinds do the work.
+    virtual void CalcWireframeAt(const CPoint2D& offset, int mode);
+
     // Text forms of the keyed archive
     /// Storing appends the list's path text to `text`; reading appends the points parsed from it to the list.
     int PathText(bool storing, DigitizePointList& list, std::string& text, bool writeClose);
@@ -348,6 +371,8 @@ public:
     int m_nPointSize = DefaultPointSize;
     int m_nGroupNumber = -1;
     int m_bIsShadow = 0;
+    /// The edge tracer while a picture is traced; not owned.
+    CImageEdgeDetector* m_pEdgeDetector = nullptr;
     /// Set when the main point list was read without points of the older curve form.
     int m_bSmoothCurves = 0;
     /// Copies that padded a rail while it was written for an older version. They stay alive while the
@@ -359,6 +384,12 @@ private:
     void BindStitchParam();
     void WritePathText(const DigitizePointList& list, std::string& text, bool writeClose);
     void ReadPathText(DigitizePointList& list, std::string_view text);
+    void FinishBezierClick(DigitizePointList& points, const CPoint2D& position, int clickKind, int bezier, int zoom);
+    /// Appends a fitted chain of nodes and handles, attaching each handle to its node.
+    void AppendChain(DigitizePointList& list, const std::vector<TypedPoint>& chain);
+    bool RefitCurveRuns(DigitizePointList& list);
+    void SwapWithStash(int mode);
+    void ConvertLists(int mode, double tolerance);
 
     void StoreBase(CArchive& ar, int schema);
     void LoadBase(CArchive& ar, int schema);

@@ -1,0 +1,274 @@
+#include "geometry/curves/BezierApprox.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+void ClassifyCurvePoints(std::vector<TypedPoint>& chain);
+
+namespace {
+
+constexpr int kWireframeAfterEdit = 4;
+constexpr int kRecomputeWireframe = 2;
+constexpr int kClassicState = 0;
+constexpr int kBezierState = 1;
+constexpr int kFreehandState = 2;
+constexpr int kColumnTransientState = 3;
+
+bool HasAdjacentCurvePoints(const DigitizePointList& list)
+{
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (list[i - 1]->GetType() == PointKind::Curve && list[i]->GetType() == PointKind::Curve)
+            return true;
+    return false;
+}
+
+std::vector<TypedPoint> Typed(const DigitizePtArray& polyline)
+{
+    std::vector<TypedPoint> out;
+    out.reserve(polyline.size());
+    for (const DigitizePt& p : polyline)
+        out.push_back({p.GetPoint(), p.GetKind()});
+    return out;
+}
+
+bool IsColumnKind(int type)
+{
+    return IsTwoRailColumnType(type);
+}
+
+} // namespace
+
+void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
+{
+    if (mode == kBezierState && m_nDigitizingState != kClassicState) {
+        bool refitted = false;
+        for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points})
+            refitted = RefitCurveRuns(*list) || refitted;
+        if (m_nDigitizingState == kColumnTransientState)
+            m_nDigitizingState = kBezierState;
+        if (refitted)
+            CalcWireframeAt({}, kWireframeAfterEdit);
+        return;
+    }
+    if ((mode == kClassicState && m_nDigitizingState == kClassicState) || m_nDigitizingState == kFreehandState)
+        return;
+    if (!m_curveLists.empty()) {
+        const bool stale = mode == kClassicState
+            && (HasAdjacentCurvePoints(m_mainPoints) || HasAdjacentCurvePoints(m_rail1Points)
+                || HasAdjacentCurvePoints(m_rail2Points));
+        if (!stale) {
+            SwapWithStash(mode);
+            CalcWireframeAt({}, kWireframeAfterEdit);
+            return;
+        }
+        m_curveLists.clear();
+    }
+    m_nDigitizingState = mode;
+    ConvertLists(mode, tolerance);
+    if (recompute == kRecomputeWireframe)
+        CalcWireframeAt({}, kWireframeAfterEdit);
+}
+
+bool COutlines::RefitCurveRuns(DigitizePointList& list)
+{
+    bool refitted = false;
+    std::size_t i = 1;
+    while (i < list.size()) {
+        if (list[i]->GetType() != PointKind::Curve) {
+            ++i;
+            continue;
+        }
+        DigitizePoint* before = list[i - 1];
+        std::size_t end = i;
+        while (end < list.size() && list[end]->GetType() == PointKind::Curve)
+            ++end;
+        DigitizePoint* after = end < list.size() ? list[end] : nullptr;
+        std::vector<TypedPoint> run{{before->GetPoint(), PointKind::Corner}};
+        for (std::size_t k = i; k < end; ++k)
+            run.push_back({list[k]->GetPoint(), PointKind::Curve});
+        if (after)
+            run.push_back({after->GetPoint(), PointKind::Corner});
+
+        if (run.size() == 2) {
+            list[i]->SetType(PointKind::Corner);
+            i = end;
+            continue;
+        }
+        if (m_nDigitizingState == kColumnTransientState && run.size() == 3
+            && ObjectType() == ObjectTypeCode::kColumnMatched) {
+            list[i]->SetType(PointKind::ArcPoint);
+            if (after)
+                after->SetType(PointKind::Corner);
+            i = end;
+            continue;
+        }
+        std::vector<TypedPoint> fitted;
+        if (m_nDigitizingState == kColumnTransientState) {
+            CBezierApprox().SmoothOutline(run, fitted, false);
+        } else {
+            CBezierApprox().FitCurves(run, fitted, false);
+            ClassifyCurvePoints(fitted);
+        }
+        // The fit starts with the point before the run; the rest replaces the run.
+        if (!fitted.empty())
+            fitted.erase(fitted.begin());
+        if (after && !fitted.empty() && fitted.back().type != PointKind::BezierHandle)
+            fitted.pop_back();
+        std::vector<std::unique_ptr<DigitizePoint>> oldRun;
+        for (std::size_t k = i; k < end; ++k)
+            oldRun.push_back(list.Remove(list[i]));
+        DigitizePoint* node = before;
+        std::unique_ptr<DigitizePoint> pendingIn;
+        bool afterNode = true;
+        for (const TypedPoint& p : fitted) {
+            if (p.type == PointKind::BezierHandle) {
+                auto handle = std::make_unique<DigitizePoint>(p.point, PointKind::BezierHandle);
+                if (afterNode)
+                    AttachHandles(node, nullptr, std::move(handle), false);
+                else
+                    pendingIn = std::move(handle);
+                afterNode = false;
+                continue;
+            }
+            node = list.InsertBefore(
+                after, std::make_unique<DigitizePoint>(p.point, static_cast<short>(PointKind::SmoothBezier)));
+            if (pendingIn)
+                AttachHandles(node, std::move(pendingIn), nullptr, false);
+            afterNode = true;
+        }
+        if (after) {
+            if (pendingIn)
+                AttachHandles(after, std::move(pendingIn), nullptr, false);
+            after->SetType(PointKind::Corner);
+        } else if (node != before) {
+            node->SetType(PointKind::Corner);
+        }
+        refitted = true;
+        i = after ? static_cast<std::size_t>(list.IndexOf(after)) + 1 : list.size();
+    }
+    return refitted;
+}
+
+void COutlines::SwapWithStash(int mode)
+{
+    m_nDigitizingState = mode;
+    const bool column = IsColumnKind(ObjectType());
+    DigitizePointList stash;
+    bool firstList = true;
+    for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points}) {
+        if (list->empty())
+            continue;
+        if (column && list == &m_rail2Points && !firstList)
+            list->front()->SetType(PointKind::OutlineStart);
+        while (!list->empty())
+            stash.Append(list->Remove(list->front()));
+        firstList = false;
+    }
+    DigitizePointList old = std::move(m_curveLists.front());
+    m_curveLists.clear();
+    m_curveLists.push_back(std::move(stash));
+
+    if (column) {
+        DigitizePointList* into = &m_rail1Points;
+        int starts = 0;
+        while (!old.empty()) {
+            auto point = old.Remove(old.front());
+            if (point->GetType() == PointKind::OutlineStart) {
+                if (++starts == 2)
+                    into = &m_rail2Points;
+                point->SetType(PointKind::Corner);
+            }
+            into->Append(std::move(point));
+        }
+        return;
+    }
+    DigitizePointList* into = &m_mainPoints;
+    while (!old.empty())
+        into->Append(old.Remove(old.front()));
+}
+
+void COutlines::ConvertLists(int mode, double tolerance)
+{
+    const int type = ObjectType();
+    if (type == ObjectTypeCode::kComplexFill)
+        return;
+    const bool column = IsColumnKind(type);
+    const bool lineColumn = type == ObjectTypeCode::kSingleLineColumn;
+    struct Pair {
+        DigitizePointList* list;
+        DigitizePtArray* polyline;
+    };
+    std::vector<Pair> pairs{{&m_mainPoints, m_outlinePts0.empty() ? &m_outlinePts1 : &m_outlinePts0}};
+    if (!lineColumn) {
+        pairs.push_back(
+            {&m_rail1Points, m_rail1Points.empty() && !m_outlinePts1.empty() ? &m_outlinePts0 : &m_outlinePts1});
+        pairs.push_back({&m_rail2Points, &m_outlinePts2});
+    }
+    if (lineColumn && mode == kClassicState)
+        pairs.front().polyline = &m_outlinePts0;
+
+    DigitizePointList stash;
+    auto moveToStash = [&](DigitizePointList& list) {
+        if (column && !list.empty())
+            list.front()->SetType(PointKind::OutlineStart);
+        while (!list.empty())
+            stash.Append(list.Remove(list.front()));
+    };
+    const CBezierApprox fitter;
+    for (const Pair& pair : pairs) {
+        DigitizePointList& list = *pair.list;
+        if (mode == kClassicState) {
+            if (pair.polyline->empty())
+                continue;
+            if (type == ObjectTypeCode::kColumnMatched) {
+                if (pair.list != &m_rail2Points)
+                    continue;
+                std::vector<TypedPoint> first = Typed(m_outlinePts1);
+                std::vector<TypedPoint> second = Typed(m_outlinePts2);
+                std::vector<TypedPoint> reduced;
+                fitter.FitSegment(first, reduced, tolerance, &second);
+                moveToStash(m_rail1Points);
+                moveToStash(m_rail2Points);
+                const std::size_t half = reduced.size() / 2;
+                for (std::size_t k = 0; k < reduced.size(); ++k)
+                    (k < half ? m_rail1Points : m_rail2Points)
+                        .Append(reduced[k].point, static_cast<short>(reduced[k].type));
+                continue;
+            }
+            std::vector<TypedPoint> rail = Typed(*pair.polyline);
+            std::vector<TypedPoint> reduced;
+            fitter.FitSegment(rail, reduced, tolerance, nullptr);
+            moveToStash(list);
+            for (const TypedPoint& p : reduced)
+                list.Append(p.point, static_cast<short>(p.type));
+            continue;
+        }
+        if (list.empty())
+            continue;
+        const bool hasHandles
+            = std::any_of(list.begin(), list.end(), [this](DigitizePoint* p) { return FindHandles(p) != nullptr; });
+        if (hasHandles)
+            continue;
+        std::vector<TypedPoint> points;
+        for (const DigitizePoint* p : list)
+            points.push_back({p->GetPoint(), p->GetType()});
+        const int firstKind = list.front()->GetType();
+        std::vector<TypedPoint> fitted;
+        fitter.FitCurves(points, fitted, type != ObjectTypeCode::kColumnMatched);
+        ClassifyCurvePoints(fitted);
+        moveToStash(list);
+        for (const TypedPoint& p : fitted)
+            AddPointToList(list, std::make_unique<DigitizePoint>(p.point, static_cast<short>(p.type)), false);
+        if (!list.empty())
+            list.front()->SetType(static_cast<short>(firstKind));
+    }
+    if (!stash.empty()) {
+        m_curveLists.clear();
+        m_curveLists.push_back(std::move(stash));
+    }
+}
+
+} // namespace corvantia

@@ -1,0 +1,235 @@
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineTexts.h"
+#include "objects/core/Outlines.h"
+#include "platform/host/Prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+constexpr int kZoom = 100;
+
+/// A walk-like object that counts its real points as the object kinds do.
+class TwoPointObject : public COutlines {
+public:
+    using COutlines::COutlines;
+    int GetOutlineCount(int) override
+    {
+        int real = 0;
+        for (const DigitizePoint* p : m_mainPoints)
+            real += p->GetType() != PointKind::BezierHandle;
+        return real - 1; // the rubber point that follows the mouse does not count
+    }
+};
+
+class StatusView : public COru4ViewInterface {
+public:
+    void ShowSizeStatus(const std::string& text, int mode) override
+    {
+        shown = text;
+        shownMode = mode;
+    }
+    int GetInputMode() const override { return 0; }
+    COru4DocInterface* GetDocument() const override { return nullptr; }
+    std::string shown;
+    int shownMode = 0;
+};
+
+std::vector<short> Kinds(const DigitizePointList& list)
+{
+    std::vector<short> kinds;
+    for (const DigitizePoint* p : list)
+        kinds.push_back(p->GetType());
+    return kinds;
+}
+
+TEST(Digitize, ClassicClicksPlaceCornersAndCompletionDropsTheRubberPoint)
+{
+    TwoPointObject o;
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 100)})
+        o.DigitizeClick(p, 0, 0, kZoom, nullptr, nullptr);
+    o.DigitizeMovePoint({150, 120}, 0, nullptr);
+    EXPECT_EQ(o.m_mainPoints.back()->GetPoint(), CPoint2D(150, 120));
+    EXPECT_EQ(o.m_digitizeList.size(), 1u);
+    StatusView view;
+    EXPECT_EQ(o.DigitizeComplete(&view, kZoom, nullptr, {}, 0), 1);
+    EXPECT_EQ(o.m_mainPoints.size(), 2u);
+    EXPECT_EQ(Kinds(o.m_mainPoints), (std::vector<short>{2, 2}));
+    EXPECT_TRUE(view.shown.empty());
+}
+
+TEST(Digitize, TooFewPointsAreRefusedWithAMessage)
+{
+    RegisterOutlineTexts();
+    auto* prompts = dynamic_cast<RecordingPrompts*>(&CurrentPrompts());
+    ASSERT_NE(prompts, nullptr);
+    const int beeps = prompts->BeepCount();
+    TwoPointObject o;
+    o.DigitizeClick({0, 0}, 0, 0, kZoom, nullptr, nullptr);
+    StatusView view;
+    EXPECT_EQ(o.DigitizeComplete(&view, kZoom, nullptr, {}, 0), 0);
+    EXPECT_EQ(view.shown, "Walk element must have at least 2 points to be valid");
+    EXPECT_EQ(view.shownMode, 1);
+    EXPECT_EQ(prompts->BeepCount(), beeps + 1);
+    EXPECT_EQ(o.m_mainPoints.size(), 1u);
+    // Manual stitches take a single point, and no view is needed.
+    TwoPointObject manual(ObjectTypeCode::kManual);
+    manual.DigitizeClick({0, 0}, 0, 0, kZoom, nullptr, nullptr);
+    EXPECT_EQ(manual.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+}
+
+TEST(Digitize, ADoubleClickEndsABezierCurve)
+{
+    struct Case {
+        double gap;
+        std::size_t points;
+    };
+    // At zoom 100 a second click closer than 7 units to the last one ends the curve there.
+    for (const Case& c : {Case{6, 3}, Case{7, 4}}) {
+        SCOPED_TRACE(c.gap);
+        TwoPointObject o;
+        o.m_nDigitizingState = 1;
+        o.DigitizeAddPoint({0, 0}, nullptr);
+        o.DigitizeClick({100, 0}, 0, 1, kZoom, nullptr, nullptr);
+        o.DigitizeMovePoint({100, 0}, 0, nullptr);
+        o.DigitizeClick({100, 0}, 0, 1, kZoom, nullptr, nullptr);
+        o.DigitizeMovePoint({100 + c.gap, 0}, 0, nullptr);
+        o.DigitizeClick({100 + c.gap, 0}, 0, 1, kZoom, nullptr, nullptr);
+        EXPECT_EQ(o.m_mainPoints.size(), c.points);
+        if (c.points == 3) {
+            EXPECT_EQ(o.m_mainPoints[1]->GetType(), PointKind::CuspBezier);
+        }
+    }
+}
+
+TEST(Digitize, BezierClicksGiveHandlesMirroredAboutTheNode)
+{
+    TwoPointObject o;
+    o.m_nDigitizingState = 1;
+    o.DigitizeClick({0, 0}, 0, 1, kZoom, nullptr, nullptr);
+    o.DigitizeClick({100, 0}, 0, 1, kZoom, nullptr, nullptr); // finishes the first point with a handle
+    o.DigitizeMovePoint({100, 50}, 0, nullptr);
+    o.DigitizeClick({150, 50}, 0, 1, kZoom, nullptr, nullptr); // finishes (100, 50)
+    DigitizePoint* first = o.m_mainPoints[0];
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    o.FindAttachedAtPoint(first, &in, &out);
+    EXPECT_EQ(first->GetType(), PointKind::Corner);
+    EXPECT_EQ(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    DigitizePoint* second = o.m_mainPoints[1];
+    o.FindAttachedAtPoint(second, &in, &out);
+    EXPECT_EQ(second->GetType(), PointKind::SmoothBezier);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(150, 50));
+    EXPECT_EQ(in->GetPoint(), CPoint2D(50, 50));
+}
+
+TEST(Digitize, DraggingTheFirstPointGivesItNoIncomingHandle)
+{
+    TwoPointObject o;
+    o.m_nDigitizingState = 1;
+    o.DigitizeAddPoint({10, 10}, nullptr);
+    o.DigitizeMovePoint({40, 10}, 1, nullptr);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    o.FindAttachedAtPoint(o.m_mainPoints[0], &in, &out);
+    EXPECT_EQ(o.m_mainPoints[0]->GetType(), PointKind::Corner);
+    EXPECT_EQ(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(40, 10));
+    // Dragging again moves the handle it has.
+    o.DigitizeMovePoint({50, 20}, 1, nullptr);
+    o.FindAttachedAtPoint(o.m_mainPoints[0], &in, &out);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(50, 20));
+    // In classic input a drag does nothing.
+    TwoPointObject classic;
+    classic.DigitizeAddPoint({10, 10}, nullptr);
+    classic.DigitizeMovePoint({40, 10}, 1, nullptr);
+    EXPECT_TRUE(classic.m_pointObjects.empty());
+}
+
+TEST(Digitize, FreehandTrails)
+{
+    TwoPointObject o;
+    o.m_nDigitizingState = 2;
+    EXPECT_EQ(o.DigitizeClick({0, 0}, 0, 0, kZoom, nullptr, nullptr), 200);
+    o.DigitizeMovePoint({3, 0}, 0, nullptr);
+    o.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0);
+    ASSERT_EQ(o.m_mainPoints.size(), 1u); // two kept points become one corner
+    EXPECT_EQ(o.m_mainPoints[0]->GetType(), PointKind::Corner);
+    EXPECT_TRUE(o.m_workPoints.empty());
+
+    // A long wavy trail becomes nodes with handles, from its first point to its last.
+    TwoPointObject wave;
+    std::vector<CPoint2D> trail;
+    for (int i = 0; i <= 400; ++i)
+        trail.push_back({static_cast<double>(i), 40.0 * std::sin(i / 40.0)});
+    DigitizePointList list;
+    wave.ConvertFreehandPoints(10, list, trail);
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list.front()->GetPoint(), CPoint2D(0, 0));
+    EXPECT_NEAR(list.back()->GetPoint().x, 400.0, 1e-9);
+    EXPECT_FALSE(wave.m_pointObjects.empty());
+    for (const DigitizePoint* p : list)
+        EXPECT_NE(p->GetType(), PointKind::BezierHandle);
+}
+
+TEST(Digitize, AddPointToListAssemblesAChain)
+{
+    COutlines o;
+    DigitizePointList list;
+    auto add = [&](CPoint2D p, short kind) { o.AddPointToList(list, std::make_unique<DigitizePoint>(p, kind), true); };
+    add({0, 0}, PointKind::Corner);
+    add({10, 10}, PointKind::BezierHandle); // outgoing handle of (0, 0)
+    add({20, 10}, PointKind::BezierHandle); // waits for the next node
+    add({30, 0}, PointKind::SmoothBezier);
+    ASSERT_EQ(list.size(), 2u);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    o.FindAttachedAtPoint(list[0], &in, &out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(10, 10));
+    o.FindAttachedAtPoint(list[1], &in, &out);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->GetPoint(), CPoint2D(20, 10));
+
+    // A repeated corner merges into the point before it, which takes both handles.
+    DigitizePointList repeat;
+    auto put
+        = [&](CPoint2D p, short kind) { o.AddPointToList(repeat, std::make_unique<DigitizePoint>(p, kind), true); };
+    put({0, 0}, PointKind::Corner);
+    put({-10, 0}, PointKind::BezierHandle);
+    put({50, 0}, PointKind::Corner);
+    put({50, 0}, PointKind::Corner);
+    put({60, 0}, PointKind::BezierHandle);
+    ASSERT_EQ(repeat.size(), 2u);
+    o.FindAttachedAtPoint(repeat[1], &in, &out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(60, 0));
+}
+
+TEST(Digitize, ClassicCurvePointsBecomeBezierNodes)
+{
+    TwoPointObject o;
+    o.m_nDigitizingState = 1;
+    o.m_mainPoints.Append({0, 0}, PointKind::Corner);
+    o.m_mainPoints.Append({50, 50}, PointKind::Curve);
+    o.m_mainPoints.Append({100, 60}, PointKind::Curve);
+    o.m_mainPoints.Append({150, 0}, PointKind::Corner);
+    o.SetDigitizingMode(1, 0.0, 0);
+    for (const DigitizePoint* p : o.m_mainPoints)
+        EXPECT_NE(p->GetType(), PointKind::Curve);
+    EXPECT_EQ(o.m_mainPoints.front()->GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(o.m_mainPoints.back()->GetPoint(), CPoint2D(150, 0));
+    EXPECT_EQ(o.m_mainPoints.back()->GetType(), PointKind::Corner);
+    EXPECT_FALSE(o.m_pointObjects.empty());
+}
+
+} // namespace
+} // namespace corvantia
