@@ -1,0 +1,60 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+
+#include <vector>
+
+namespace corvantia {
+
+class CFillGraph;
+class CGraphRegion;
+
+/// Turns the rows of a fill graph into stitches. Rows come in fill space (horizontal, y the row height, x along
+/// the row) between two edges; the line decides where the needle goes and hands every point to the graph, which
+/// maps it to the design and writes it to the output. One pass over the rows is bracketed by BeginRows and EndRows.
+class CStitchLine {
+public:
+    /// The side that GetRowEnd reads: -1 the left boundary, anything else the right.
+    static constexpr int kLeftSide = -1;
+
+    CStitchLine() = default;
+    CStitchLine(const CStitchLine&) = delete;
+    CStitchLine& operator=(const CStitchLine&) = delete;
+    virtual ~CStitchLine();
+
+    /// Stitches the row from x0 to x1 at height y; returns 0 when the row was taken as a satin alternation row.
+    virtual int StitchRow(CFillGraph* graph, CGraphRegion* region, double x0, double x1, double y, int edgeA, int edgeB,
+        int counted, int rowCode, const double* yOverride);
+    virtual void BeginRows(int first, int last, double value, int reverse) { }
+    virtual void EndRows() { }
+    /// +1 for an odd row and -1 for an even one.
+    virtual int RowParity(int row) const { return row % 2 != 0 ? 1 : -1; }
+    virtual int AdvanceSatinRow() { return 0; }
+    /// Lengthens or shortens the row's two ends by the pull compensation, in place.
+    virtual void ApplyPullCompensation(CFillGraph* graph, double& x0, double& x1, double y, int edgeA, int edgeB);
+    virtual int IsPullCompensated() const;
+    virtual int StitchWholeRow(CFillGraph* graph, CGraphRegion* region, double y) { return 0; }
+    virtual void GetRowEnd(CPoint2D& out, int extra, CGraphRegion* region, int side, double y);
+    virtual int IsZigZag() const { return 0; }
+    virtual int IsShortRow(double length) const { return 0; }
+
+    int zigZag = 0;
+    double XPullComp = 100.0;
+    double YPullComp = 100.0;
+    double XPullOffset = 0.0;
+    double YPullOffset = 0.0;
+    double MinColWidth = 0.0;
+    double MaxColWidth = 0.0;
+    double MaxPullComp = 0.0;
+    int SmallColumnPullComp = 0;
+    double SmallColumnWidth = 20.0;
+    double SmallColumnPullScale = 110.0;
+    int reverse = 0;
+    CPoint2D lastPoint;
+    std::vector<double> rowLengths; ///< lengths of the counted rows
+
+private:
+    double RowAngle(CFillGraph* graph, double x0, double x1, double y, int edgeA, int edgeB) const;
+};
+
+} // namespace corvantia
