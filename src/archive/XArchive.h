@@ -12,6 +12,7 @@
 namespace corvantia {
 
 class CXObject;
+class CPrjDefaults;
 
 using CStringArray = std::vector<std::string>;
 using CStringList = std::list<std::string>;
@@ -32,6 +33,15 @@ public:
     virtual bool IsStoring() const { return m_bStoring; }
     bool IsLoading() const { return !IsStoring(); }
     virtual bool IsXML() const { return false; }
+
+    /// Option bits that the caller gives the objects it stores or loads (bit 0: each object writes its kind name
+    /// with its style; 0x800: a design writes its object list first).
+    int GetOptions() const { return m_nOptions; }
+    void SetOptions(int options) { m_nOptions = options; }
+    bool HasOption(int bit) const { return (m_nOptions & bit) != 0; }
+    /// The project defaults from which loaded objects start, or null; not owned.
+    const CPrjDefaults* GetProjectDefaults() const { return m_pDefaults; }
+    void SetProjectDefaults(const CPrjDefaults* defaults) { m_pDefaults = defaults; }
 
     /// Loading: enters the first child of the current element and answers its name ("*NULL*" for an empty name),
     /// or an empty string when there is none.
@@ -156,6 +166,8 @@ protected:
 
 private:
     bool m_bStoring;
+    int m_nOptions = 0;
+    const CPrjDefaults* m_pDefaults = nullptr;
     std::unordered_map<const CXObject*, std::uint32_t> m_writtenObjects;
 };
 

@@ -34,6 +34,8 @@ public:
     /// Colour, thread number, both names and needle pattern are the same.
     bool IsEqual(const CColorInfo& other) const;
     static bool IsDifferent(const CColorInfo& a, const CColorInfo& b) { return !a.IsEqual(b); }
+    /// The text that lists show for the colour: thread number and name, or the colour value without a thread.
+    std::string FormatText() const;
 
     CNeedlePattern* GetNeedlePattern() const { return m_pNeedlePattern.get(); }
     void SetNeedlePattern(const CNeedlePattern* pattern);

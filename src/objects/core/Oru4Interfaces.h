@@ -1,13 +1,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace corvantia {
+
+class CExpandedPoint;
 
 /// The document as design objects see it. The document implements it; objects never own it.
 class COru4DocInterface {
 public:
     virtual ~COru4DocInterface() = default;
+
+    /// The editing mode of the document; 3 while stitches are edited one by one.
+    virtual int GetEditingMode() const = 0;
+    /// The current stitch and the selected stitches of stitch editing: pointers into the objects' stitch arrays.
+    virtual std::vector<CExpandedPoint*>& CurrentStitches() = 0;
+    virtual std::vector<CExpandedPoint*>& SelectedStitches() = 0;
 
     /// Whether the project defaults ask for tie-in and tie-off stitches to be shown apart from the object.
     virtual bool HasSeparateTies() const = 0;

@@ -6,7 +6,9 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/core/OutputSinks.h"
 #include "objects/core/TieParams.h"
+#include "objects/core/ties/TieBuilder.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePoint.h"
 #include "stitches/points/DigitizePointList.h"
@@ -28,6 +30,10 @@ class CMeasuredPath;
 class CImageEdgeDetector;
 class COru4ViewInterface;
 class COutlines;
+class CColorDrawParams;
+class COru4DocInterface;
+class CPrjDefaults;
+class CNeedlePattern;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -105,6 +111,14 @@ inline constexpr int ShowOnlyMatching = 7;
 /// Writes a stitch array into its text form ("F<function> x y ..."), or reads it back (storing clear).
 int StitchListText(bool store, StitchArray& stitches, std::string& text);
 
+/// A mirror: its centre and the lines through it across which a point is reflected, in this order.
+struct MirrorDescription {
+    CPoint2D centre;
+    bool acrossVertical = false;
+    bool acrossHorizontal = false;
+    bool acrossDiagonal = false;
+};
+
 /// Process-wide switch of the digitised point markers: 0 hides them for the duration of a drawing call.
 extern int g_nPointMarkerMode;
 
@@ -122,6 +136,8 @@ public:
     static constexpr int DefaultTrimLength = 64;
     static constexpr int DefaultPointSize = 12;
     static constexpr int NoTieIndex = -2;
+    /// Edited-stitches mode in which transforming the parts leaves the stitches where they are.
+    static constexpr int kKeepStitchesInPlace = 2;
 
     COutlines();
     /// The constructor of the kinds that report the type code held in their stitch parameter record.
@@ -276,6 +292,108 @@ public:
     /// Whether the position lies on the object: in its bounds and, when it has a region, in that region.
     virtual int HitTestPoint(const CPoint2D& position);
 
+    // Sewing sequence: stitch generation, trims, ties and the stitch output of one object
+    /// Regenerates the object's stitches through the object stitch generator, while generation is on.
+    virtual void GenerateStitches(int mode);
+    /// Whether a trim is needed between the previous object and this one; marks the tie requests it implies.
+    virtual int InsertTrim(COutlines* previous);
+    /// Rebuilds this object's tie-in and the previous object's tie-off as their connection asks.
+    virtual int UpdateTies(COutlines* previous, int force);
+    /// Rebuilds the tie-off of the last object of a design.
+    virtual void UpdateTieOff(int force);
+    /// Empties and rebuilds the tie-in (atStart set) or the tie-off.
+    virtual void GenerateTie(int atStart);
+    /// The tie geometry of a column-like object at one end; false for other objects.
+    virtual bool CalcCurveSegment(bool atStart, TieEndGeometry& geometry);
+    virtual IntPoint GetFirstStitchPoint() const;
+    virtual IntPoint GetLastStitchPoint() const;
+    virtual IntPoint GetFirstOutputPoint() const;
+    virtual IntPoint GetLastOutputPoint() const;
+    /// The stitch at an index of the output sequence, and the array it lies in (`StitchPart`).
+    CExpandedPoint* GetStitchAndPart(int index, int* part);
+    virtual int IndexOfStitch(const CExpandedPoint* stitch, const StitchArray& array) const;
+    virtual int GetStitchFunction(int index);
+    virtual int ClampStitchIndex(const CExpandedPoint* stitch) const;
+    virtual int EmitCondensedOutput(CondensedList& list);
+    virtual int EmitCondensedFunction(CondensedList& list);
+    /// Condensed form of one tie array.
+    void AppendCondensedStitches(CondensedList& list, bool tieIn) const;
+    virtual void WriteExpanded(CExpandedSave& saver, int withTies);
+    virtual void AddToColorSequence(CStatusInfo& statistics);
+    virtual void AppendStitches(StitchArray& out);
+    virtual void AddStitchCounts(int counts[2]);
+    /// Selects the stitches lying in a rectangle while the document edits stitches.
+    virtual int SelectStitchesInRect(COru4DocInterface* document, const CRect2D& rect);
+    /// The extent of the stitches, each passed through the transformation when one is given.
+    virtual int GetTransformedStitchRect(CRect2D& rect, const CGeneralTransformation* transformation);
+    virtual COutlines* GetLastChild() const;
+    virtual int GetEditFlags() const;
+    virtual int HasEditFlags() const;
+    virtual int IsEditable() const;
+    virtual int IsDecorativeMode1() const;
+    int GetEditingStitches() const { return m_nEditingStitches; }
+    void SetEditingStitches(int mode) { m_nEditingStitches = mode; }
+    /// The connecting run that leads into this object, or null.
+    COutlines* GetConnector() const { return m_pConnector.get(); }
+    void SetConnector(std::unique_ptr<COutlines> connector);
+    /// A deep copy made through the class archive.
+    std::unique_ptr<COutlines> Clone() const;
+    void CopyParamsFrom(const COutlines& source);
+    void CopySettingsFrom(const COutlines& source);
+
+    // Place in the object tree and the colour sequence of a design
+    virtual int CountColorChanges(CColorInfo& running) const;
+    /// Colour changes the object holds itself: 0 for a plain object.
+    int CountOwnColorChanges() const;
+    virtual int ReplaceColor(const CColorInfo& oldColor, const CColorInfo& newColor, int matchIndex);
+    virtual const CNeedlePattern* GetNeedlePattern(int number) const;
+    virtual int GetNeedlePatternData(int number) const;
+    virtual int SetNeedlePattern(const CNeedlePattern* pattern, int number);
+    virtual void EnsureNeedlePattern(int length, int number);
+    virtual void ClearColors();
+    std::string GetNumberText() const;
+    std::string GetTreeTitle(CXObject* context) override;
+    virtual std::string GetTreeTitle(const CXObject* previous) const;
+    virtual std::string GetStyleKey() const;
+    /// Names the object after a built-in text: the part after its first line break.
+    void SetNameFromResource(int textId);
+
+    // Container services that the design overrides
+    virtual int RegenerateDesign();
+    virtual int CollectLinkedObject(OutlineList& list);
+    virtual int ContainsDesign(const COutlines* design) const;
+    virtual int IsSameOrOwner(const COutlines* object) const;
+    virtual COutlines* FindObjectByNumber(int number, int sequence);
+    virtual int FindInTree(
+        const COutlines* object, std::vector<std::unique_ptr<COutlines>>** list, int& counter, bool byIndex);
+    virtual int UngroupContaining(COutlines* object);
+    virtual int RemoveObjects(
+        OutlineList& remove, int* firstPosition, std::vector<std::unique_ptr<COutlines>>* removed);
+    virtual int CollectFollowingSameColor(const COutlines* object, OutlineList& list);
+    virtual void LinkToObject(int value, COutlines* next);
+    virtual int DeleteSelectedPoints(int mode);
+    virtual void SetDefaultEntryExit(int flag);
+    virtual std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode);
+    virtual std::unique_ptr<COutlines> CreateRunEquivalent();
+
+    // Geometry of the object as a whole
+    /// Recomputes the wireframe after the points moved by the offset; the object kinds do the work.
+    virtual void CalcWireframeAt(const CPoint2D& offset, int mode);
+    virtual void CalcVectorBounds();
+    virtual int GetFullBoundingRect(CRect2D& rect);
+    virtual int GetInvalidateRect(CRect2D& rect);
+    virtual void Transform(const CGeneralTransformation& transformation, int pointsOnly);
+    virtual void Move(double dx, double dy);
+    virtual void MirrorAt(double x);
+    /// Rotates by the angle in radians about the centre, or about the centre of the bounding rectangle.
+    virtual void Rotate(double angle, const CPoint2D* centre);
+    virtual void Scale(double xFactor, double yFactor, const CPoint2D* centre);
+    /// Transforms the generated output: the stitch arrays, unless the stitches are to stay in place.
+    virtual void TransformParts(const CGeneralTransformation& transformation);
+    virtual void FitToRect(const CRect2D& target, const CRect2D& source, int mode);
+    virtual void ApplyTrackerChange(const CRect2D& oldRect, const CRect2D& newRect, int moveOnly, int mode);
+    static void ReflectPoint(const MirrorDescription& mirror, CPoint2D& point);
+
 public:
     // Members, in the order the archive and the object kinds rely on. Working members of the subclasses
     // are kept here because the base constructs, copies and frees them.
@@ -359,6 +477,8 @@ public:
     int m_bClosed = 0;
     int m_nLegacySize = 0;
     COutlines* m_pLinkedObject = nullptr;
+    /// The connecting run that leads into this object; owned.
+    std::unique_ptr<COutlines> m_pConnector;
     int m_nEditingStitches = 0;
     int m_bRegenerated = 0;
     int m_nStoredValue5 = 0;
@@ -378,6 +498,10 @@ public:
     /// Copies that padded a rail while it was written for an older version. They stay alive while the
     /// archive may still refer to their addresses.
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
+
+protected:
+    /// The given centre, or the whole-number centre of the bounding rectangle.
+    CPoint2D RotationCentre(const CPoint2D* centre);
 
 private:
     void InitMembers();

@@ -178,39 +178,4 @@ void COutlines::ReadPathText(DigitizePointList& list, std::string_view text)
     m_bSmoothCurves = olderCurves ? 0 : 1;
 }
 
-int StitchListText(bool store, StitchArray& stitches, std::string& text)
-{
-    if (store) {
-        int previous = 0;
-        bool first = true;
-        for (const CExpandedPoint& stitch : stitches) {
-            if (first || stitch.GetFunctionCode() != previous) {
-                text += "F" + std::to_string(stitch.GetFunctionCode()) + " ";
-                previous = stitch.GetFunctionCode();
-                first = false;
-            }
-            const IntPoint p = stitch.GetPoint();
-            text += std::to_string(p.x) + " " + std::to_string(p.y) + " ";
-        }
-        return 1;
-    }
-    stitches.clear();
-    int function = 0;
-    std::optional<double> x;
-    for (std::string_view token : Tokens(text)) {
-        if (token.front() == 'F') {
-            function = LeadingInteger(token.substr(1));
-            continue;
-        }
-        const double value = TokenValue(token);
-        if (!x) {
-            x = value;
-            continue;
-        }
-        stitches.emplace_back(function, CPoint2D(*x, value));
-        x.reset();
-    }
-    return 1;
-}
-
 } // namespace corvantia

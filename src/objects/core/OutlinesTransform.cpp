@@ -1,0 +1,145 @@
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/SewingSequence.h"
+
+namespace corvantia {
+
+namespace {
+
+void TransformList(const CGeneralTransformation& t, DigitizePointList& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        t.TransformDigitizePoint(*list[i]);
+}
+
+void TransformArray(const CGeneralTransformation& t, std::vector<DigitizePt>& points)
+{
+    for (DigitizePt& point : points)
+        t.TransformDigitizePoint(point);
+}
+
+void TransformStitches(const CGeneralTransformation& t, StitchArray& stitches)
+{
+    for (CExpandedPoint& stitch : stitches)
+        stitch.SetPoint2D(t.TransformCopy(stitch.GetPoint2D()));
+}
+
+/// A shape-changing transformation turns the second handle kind into plain handles.
+bool KeepsHandleShape(const CGeneralTransformation& t)
+{
+    const auto* affine = dynamic_cast<const CAffineTransformation*>(&t);
+    return !affine || affine->IsConformal();
+}
+
+} // namespace
+
+void COutlines::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    if (pointsOnly) {
+        for (DigitizePtArray* wireframe : {&m_outlinePts0, &m_outlinePts1, &m_outlinePts2})
+            TransformArray(transformation, *wireframe);
+        return;
+    }
+    for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points})
+        TransformList(transformation, *list);
+    const bool plainHandles = transformation.IsAffine() && !KeepsHandleShape(transformation);
+    for (auto& [id, handles] : m_pointObjects) {
+        for (DigitizePoint* handle : {handles->m_pIn.get(), handles->m_pOut.get()}) {
+            if (!handle)
+                continue;
+            if (plainHandles && handle->GetType() == PointKind::HandlePoint)
+                handle->SetType(PointKind::BezierHandle);
+            transformation.TransformDigitizePoint(*handle);
+        }
+    }
+    for (auto& attached : m_attachments)
+        attached->Transform(transformation, 0);
+}
+
+void COutlines::TransformParts(const CGeneralTransformation& transformation)
+{
+    if (m_nEditingStitches == kKeepStitchesInPlace)
+        return;
+    for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
+        TransformStitches(transformation, *stitches);
+}
+
+void COutlines::FitToRect(const CRect2D& target, const CRect2D& source, int /*mode*/)
+{
+    CAffineTransformation fit;
+    fit.MapRectToRect(target, source);
+    Transform(fit, 0);
+}
+
+void COutlines::ApplyTrackerChange(const CRect2D& oldRect, const CRect2D& newRect, int moveOnly, int mode)
+{
+    if (!moveOnly) {
+        FitToRect(oldRect, newRect, mode);
+        return;
+    }
+    Move(oldRect.left - newRect.left, oldRect.top - newRect.top);
+    CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
+}
+
+void COutlines::Move(double dx, double dy)
+{
+    CAffineTransformation translation;
+    translation.Translate(dx, dy);
+    if (GetEditingStitches())
+        TransformParts(translation);
+    Transform(translation, 0);
+}
+
+void COutlines::MirrorAt(double x)
+{
+    CAffineTransformation mirror;
+    mirror.MirrorX(x);
+    if (GetEditingStitches())
+        TransformParts(mirror);
+    Transform(mirror, 0);
+}
+
+CPoint2D COutlines::RotationCentre(const CPoint2D* centre)
+{
+    if (centre)
+        return *centre;
+    CRect2D rect;
+    GetBoundingRect(rect, 0);
+    return {static_cast<double>(static_cast<int>((rect.left + rect.right) / 2)),
+        static_cast<double>(static_cast<int>((rect.top + rect.bottom) / 2))};
+}
+
+void COutlines::Rotate(double angle, const CPoint2D* centre)
+{
+    CAffineTransformation rotation;
+    rotation.RotateAbout(angle, RotationCentre(centre));
+    if (GetEditingStitches())
+        TransformParts(rotation);
+    Transform(rotation, 0);
+}
+
+void COutlines::Scale(double xFactor, double yFactor, const CPoint2D* centre)
+{
+    const CPoint2D about = RotationCentre(centre);
+    CAffineTransformation scaling;
+    scaling.Translate(-about.x, -about.y);
+    scaling.Scale(xFactor, yFactor);
+    scaling.Translate(about.x, about.y);
+    Transform(scaling, 0);
+}
+
+void COutlines::ReflectPoint(const MirrorDescription& mirror, CPoint2D& point)
+{
+    const CPoint2D c = mirror.centre;
+    if (mirror.acrossVertical)
+        point.x = c.x - (point.x - c.x);
+    if (mirror.acrossHorizontal)
+        point.y = c.y - (point.y - c.y);
+    if (mirror.acrossDiagonal) {
+        const CPoint2D relative = point - c;
+        point = CPoint2D(relative.y, relative.x) + c;
+    }
+}
+
+} // namespace corvantia

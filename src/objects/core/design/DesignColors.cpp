@@ -1,0 +1,91 @@
+#include "objects/core/design/Design.h"
+
+namespace corvantia {
+
+COutlines* CDesign::ChildOfColorStep(int& number) const
+{
+    int base = 0;
+    for (const auto& child : m_children) {
+        const int count = child->GetColorCount();
+        if (number >= base && number < base + count) {
+            number -= base;
+            return child.get();
+        }
+        base += count;
+    }
+    return nullptr;
+}
+
+int CDesign::SetColorInfo(const CColorInfo* info, int number)
+{
+    int changed = COutlines::SetColorInfo(info, 0);
+    if (number == -1) {
+        for (auto& child : m_children)
+            changed |= child->SetColorInfo(info, -1);
+        return changed;
+    }
+    if (COutlines* child = ChildOfColorStep(number))
+        changed |= child->SetColorInfo(info, number);
+    return changed;
+}
+
+int CDesign::ApplyColorInfo(CColorInfo* out, int number)
+{
+    COutlines* child = ChildOfColorStep(number);
+    return child ? child->ApplyColorInfo(out, number) : 0;
+}
+
+CColorInfo CDesign::GetColorInfoCopy() const
+{
+    return m_children.empty() ? COutlines::GetColorInfoCopy() : m_children.front()->GetColorInfoCopy();
+}
+
+CColorInfo CDesign::GetLastColorInfo() const
+{
+    return m_children.empty() ? COutlines::GetLastColorInfo() : m_children.back()->GetLastColorInfo();
+}
+
+int CDesign::ReplaceColor(const CColorInfo& oldColor, const CColorInfo& newColor, int matchIndex)
+{
+    int replaced = 0;
+    for (auto& child : m_children)
+        replaced |= child->ReplaceColor(oldColor, newColor, matchIndex);
+    return replaced;
+}
+
+int CDesign::CountColorChanges(CColorInfo& running) const
+{
+    int changes = 0;
+    for (const auto& child : m_children)
+        changes += child->CountColorChanges(running);
+    return changes;
+}
+
+int CDesign::GetColorCount() const
+{
+    CColorInfo running;
+    running.m_nColor = CColorInfo::NoColor;
+    return 1 + CountColorChanges(running);
+}
+
+void CDesign::CollectColorSequence(ColorSequenceArray& sequence, int mode, int ignored, int flags)
+{
+    bool fresh = !(IsSingleFunction() && !sequence.empty());
+    for (auto& child : m_children) {
+        const std::size_t before = sequence.size();
+        child->CollectColorSequence(sequence, mode, ignored, flags | (fresh ? 1 : 0));
+        fresh = fresh && sequence.size() == before;
+        if (mode == 0 && child->GetColorCount() > 1)
+            fresh = true;
+    }
+}
+
+int CDesign::SelectByColor(const CColorInfo& color, int action, OutlineList& list)
+{
+    int any = 0;
+    for (auto& child : m_children)
+        any |= child->SelectByColor(color, action, list);
+    return any;
+}
+
+} // namespace corvantia

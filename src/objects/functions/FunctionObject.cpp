@@ -1,0 +1,30 @@
+#include "objects/functions/FunctionObject.h"
+
+#include "platform/serial/Archive.h"
+
+namespace corvantia {
+
+void ThrowSchemaFault(const CArchive& ar)
+{
+    if (ar.IsStoring())
+        throw CArchiveException(CArchiveException::badIndex, "the object cannot be stored in this file version");
+    throw CArchiveException(CArchiveException::badSchema, "the file holds an object version that cannot be read");
+}
+
+std::uint32_t CMachineFunctionObject::SerializeBase(CArchive& ar, const CRuntimeClass& cls)
+{
+    const std::uint32_t schema = ar.IsStoring() ? ar.StoreSchemaOf(cls) : ar.GetObjectSchema();
+    if (schema == UnsavableSchema)
+        return schema;
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(*&COutlines::classRecord) : 0;
+    if (ar.IsStoring())
+        ar << baseSchema;
+    else
+        ar >> baseSchema;
+    ar.SetObjectSchema(baseSchema);
+    COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+    return schema;
+}
+
+} // namespace corvantia

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+
+#include <cstdint>
+#include <span>
+
+namespace corvantia {
+
+/// What machine functions and markers share: no outline of their own, no stitches of their own unless
+/// they say so, no tracker editing, and the class-archive base step that writes nothing at all for a
+/// program version that does not know the class.
+class CMachineFunctionObject : public COutlines {
+public:
+    using COutlines::COutlines;
+
+    int IsStitchObject() const override { return 0; }
+    void GenerateStitches(int /*mode*/) override { }
+    void ApplyTrackerChange(const CRect2D&, const CRect2D&, int, int) override { }
+
+protected:
+    /// Stores or loads the base part under the class's schema and answers that schema; 0xFFFF means
+    /// the archive's version does not know the class, and nothing was written or read.
+    std::uint32_t SerializeBase(CArchive& ar, const CRuntimeClass& cls);
+};
+
+/// Raises the archive fault for a schema that the class cannot read (loading) or write (storing).
+[[noreturn]] void ThrowSchemaFault(const CArchive& ar);
+
+} // namespace corvantia

@@ -1,0 +1,524 @@
+#include "objects/functions/MachineFunctions.h"
+
+#include "archive/XArchive.h"
+#include "objects/core/ObjectTexts.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/OutputSinks.h"
+#include "objects/core/SewingSequence.h"
+#include "platform/host/Host.h"
+#include "platform/serial/Archive.h"
+#include "platform/units/Measurements.h"
+#include "stitches/condensed/DavFunc.h"
+
+#include <cstdio>
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::uint16_t kColorChangeDownLevel[] = {1, 1, 1, 1, 1, 1, 1};
+constexpr std::uint16_t kTrimDownLevel[] = {2, 2, 2, 2, 2, 2, 2};
+constexpr std::uint16_t kReturnOriginDownLevel[] = {1, 1, 1, 1, 1, 1, 1};
+constexpr std::uint16_t kSpeedDownLevel[] = {0xFFFF, 0xFFFF, 0xFFFF, 2, 2, 2, 2};
+constexpr std::uint16_t kSequinDownLevel[] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 2, 2};
+constexpr std::uint16_t kDesignMarkerDownLevel[] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 1};
+
+/// Parameter bytes of the condensed machine-function records of trims and speeds.
+constexpr int kTrimFunction = 7;
+constexpr int kSpeedFunction = 9;
+constexpr int kFunctionTerminator = 10;
+
+/// A needle shift is measured in needle gauges of this many design units per needle position.
+constexpr int kNeedleGaugeUnits = 271;
+/// Measurement kind of lengths shown in the object tree.
+constexpr int kLengthMeasurement = 6;
+/// Saver mode with which a colour change announces its colour.
+constexpr int kColorChangeSaverMode = 3;
+
+template <class T>
+constexpr CRuntimeClass MakeRecord(const char* name, int schema, std::span<const std::uint16_t> downLevel)
+{
+    return CRuntimeClass{name, VersionableSchema | static_cast<std::uint32_t>(schema), &CreateInstance<T>,
+        &COutlines::classRecord, downLevel};
+}
+
+/// The member colour step that a block-wide colour step addresses.
+int MemberColorIndex(int number)
+{
+    return number == -1 ? 0 : number;
+}
+
+} // namespace
+
+// Colour change
+
+CColorChange::CColorChange()
+    : CMachineFunctionObject(ObjectTypeCode::kColorChange), m_blockStart(CPoint2D(0, 0), PointKind::EntryPoint),
+      m_blockEnd(CPoint2D(0, 0), PointKind::ExitPoint)
+{
+    m_stitches.push_back(CExpandedCC());
+    SetNameFromResource(TextId::InsertColorChange);
+}
+
+const CRuntimeClass CColorChange::classRecord
+    = MakeRecord<CColorChange>("CColorChange", CurrentSchema, kColorChangeDownLevel);
+
+const CRuntimeClass* CColorChange::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CColorChange::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeBase(ar, classRecord);
+    if (schema == UnsavableSchema)
+        return;
+    if (schema != 1 && schema != 2)
+        throw CArchiveException(CArchiveException::badIndex, "a colour change has no such version");
+}
+
+int CColorChange::ObjectType() const
+{
+    return ObjectTypeCode::kColorChange;
+}
+
+std::string CColorChange::GetKindName() const
+{
+    return "function.ColorChange";
+}
+
+int CColorChange::CountColorChanges(CColorInfo& /*running*/) const
+{
+    return 1;
+}
+
+bool CColorChange::HasMembers() const
+{
+    return !m_block.empty() && m_block.front() != this;
+}
+
+void CColorChange::ClearColors()
+{
+    COutlines::ClearColors();
+    for (COutlines* member : m_block)
+        if (member != this)
+            member->ClearColors();
+}
+
+int CColorChange::SetColorInfo(const CColorInfo* info, int number)
+{
+    int changed = COutlines::SetColorInfo(info, 0);
+    for (COutlines* member : m_block)
+        if (member != this)
+            changed |= member->SetColorInfo(info, MemberColorIndex(number));
+    if (COutlines* linked = GetLinkedObject(); linked && linked->ObjectType() == ObjectTypeCode::kApplique)
+        linked->GenerateStitches(1);
+    return changed;
+}
+
+int CColorChange::ApplyColorInfo(CColorInfo* out, int number)
+{
+    int changed = 0;
+    for (COutlines* member : m_block)
+        if (member != this)
+            changed |= member->ApplyColorInfo(out, MemberColorIndex(number));
+    return changed;
+}
+
+void CColorChange::SetTreeFlag(int flag)
+{
+    for (COutlines* member : m_block) {
+        if (member == this)
+            continue;
+        member->SetTreeFlag(flag);
+        member->m_nTreeFlag = flag;
+    }
+}
+
+const CNeedlePattern* CColorChange::GetNeedlePattern(int number) const
+{
+    if (m_block.empty())
+        return nullptr;
+    const CNeedlePattern* reference = nullptr;
+    for (COutlines* member : m_block) {
+        if (member == this)
+            return COutlines::GetNeedlePattern(number);
+        const CNeedlePattern* pattern = member->GetNeedlePattern(0);
+        if (!reference) {
+            reference = pattern;
+            continue;
+        }
+        if (!pattern || !(*pattern == *reference))
+            return nullptr;
+    }
+    return reference;
+}
+
+int CColorChange::SetBlockNeedlePattern(const CNeedlePattern* pattern)
+{
+    if (!HasMembers())
+        return 0;
+    int result = SetNeedlePattern(pattern, 0);
+    for (COutlines* member : m_block)
+        result = member->SetNeedlePattern(pattern, 0);
+    return result;
+}
+
+void CColorChange::SetDefaultEntryExit(int /*flag*/)
+{
+    if (!HasMembers())
+        return;
+    const COutlines* first = nullptr;
+    const COutlines* last = nullptr;
+    for (COutlines* member : m_block)
+        if (member->HasEditFlags()) {
+            if (!first)
+                first = member;
+            last = member;
+        }
+    const IntPoint start = first ? first->GetFirstStitchPoint() : IntPoint{};
+    const IntPoint end = last ? last->GetLastStitchPoint() : IntPoint{};
+    m_blockStart.SetPoint(CPoint2D(start.x, start.y));
+    m_blockEnd.SetPoint(CPoint2D(end.x, end.y));
+}
+
+int CColorChange::GetBoundingRect(CRect2D& rect, int flags)
+{
+    if (!HasMembers())
+        return 0;
+    RectUnion bounds;
+    for (COutlines* member : m_block) {
+        CRect2D r;
+        if (member != this && member->GetBoundingRect(r, flags))
+            bounds.Add(Normalized(r));
+    }
+    if (!bounds.Any())
+        return 0;
+    rect = bounds.Get();
+    return 1;
+}
+
+std::uint64_t CColorChange::GetCapabilities() const
+{
+    std::uint64_t capabilities = 0;
+    for (COutlines* member : m_block)
+        if (member != this)
+            capabilities |= member->GetCapabilities();
+    return capabilities;
+}
+
+std::string CColorChange::GetTreeTitle(const CXObject* previous) const
+{
+    const CNeedlePattern* pattern = COutlines::GetNeedlePattern(0);
+    const int rapport = GetNeedlePatternData(0);
+    const std::string colourText = m_colorInfo.FormatText();
+    if (rapport == 0 || !pattern)
+        return colourText;
+
+    char head[64];
+    std::snprintf(head, sizeof head, "R: %d/4 AN: %d ", rapport * 4, pattern->GetFirstUsedPosition() + 1);
+    std::string title = head;
+    const auto* before = dynamic_cast<const CColorChange*>(previous);
+    const CNeedlePattern* previousPattern = before ? before->COutlines::GetNeedlePattern(0) : nullptr;
+    if (before && before->GetNeedlePatternData(0) != 0 && previousPattern) {
+        const double shift
+            = (pattern->GetFirstUsedPosition() - previousPattern->GetFirstUsedPosition()) * kNeedleGaugeUnits
+            + (before->m_blockEnd.GetX() - m_blockStart.GetX());
+        std::string distance;
+        CurrentHost().Units().FromPoints(kLengthMeasurement, shift, &distance, true);
+        title += "DX:" + distance;
+    }
+    return title + " (" + colourText + ")";
+}
+
+void CColorChange::WriteExpanded(CExpandedSave& saver, int /*withTies*/)
+{
+    saver.AddColor(GetColorInfoCopy(), kColorChangeSaverMode);
+}
+
+int CColorChange::EmitCondensedFunction(CondensedList& list)
+{
+    list.push_back(std::make_unique<CDavFunc45>());
+    return 1;
+}
+
+void CColorChange::AddToColorSequence(CStatusInfo& statistics)
+{
+    statistics.AddObject(this);
+    statistics.StartColor(true);
+    statistics.AddOutline(this);
+}
+
+// Trim
+
+CTrim::CTrim(bool automatic, const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectTypeCode::kTrim)
+{
+    m_stitches.push_back(CExpandedTrim());
+    SetAutomatic(automatic);
+}
+
+const CRuntimeClass CTrim::classRecord = MakeRecord<CTrim>("CTrim", CurrentSchema, kTrimDownLevel);
+
+const CRuntimeClass* CTrim::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CTrim::SetAutomatic(bool automatic)
+{
+    m_bAutomatic = automatic ? 1 : 0;
+    SetNameFromResource(automatic ? TextId::AutomaticTrim : TextId::InsertTrim);
+}
+
+void CTrim::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeBase(ar, classRecord);
+    if (schema == UnsavableSchema)
+        return;
+    if (schema == 1 && ar.IsLoading()) {
+        m_bAutomatic = 0;
+        return;
+    }
+    if (schema != 2)
+        ThrowSchemaFault(ar);
+    if (ar.IsStoring()) {
+        ar << m_bAutomatic;
+        return;
+    }
+    ar >> m_bAutomatic;
+    if (m_bAutomatic)
+        SetNameFromResource(TextId::AutomaticTrim);
+}
+
+bool CTrim::Serialize(CXArchive& ar)
+{
+    ar.Value("AutoTrim", m_bAutomatic);
+    if (!ar.IsStoring() && m_bAutomatic)
+        SetNameFromResource(TextId::AutomaticTrim);
+    return 1;
+}
+
+int CTrim::ObjectType() const
+{
+    return ObjectTypeCode::kTrim;
+}
+
+std::string CTrim::GetKindName() const
+{
+    return "function.Trim";
+}
+
+int CTrim::EmitCondensedFunction(CondensedList& list)
+{
+    list.push_back(std::make_unique<CDavFunc13>(kTrimFunction, kFunctionTerminator));
+    return 1;
+}
+
+void CTrim::AddToColorSequence(CStatusInfo& statistics)
+{
+    statistics.AddObject(this);
+    statistics.AddTrim();
+    statistics.AddOutline(this);
+}
+
+// Return to origin
+
+CReturnOrigin::CReturnOrigin() : CReturnOrigin(nullptr)
+{
+}
+
+CReturnOrigin::CReturnOrigin(const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectTypeCode::kReturnOrigin)
+{
+    SetNameFromResource(TextId::InsertReturnToOrigin);
+}
+
+const CRuntimeClass CReturnOrigin::classRecord
+    = MakeRecord<CReturnOrigin>("CReturnOrigin", CurrentSchema, kReturnOriginDownLevel);
+
+const CRuntimeClass* CReturnOrigin::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CReturnOrigin::Serialize(CArchive& ar)
+{
+    SerializeBase(ar, classRecord);
+}
+
+int CReturnOrigin::ObjectType() const
+{
+    return ObjectTypeCode::kReturnOrigin;
+}
+
+std::string CReturnOrigin::GetKindName() const
+{
+    return "function.ReturnToOrigin";
+}
+
+int CReturnOrigin::EmitCondensedFunction(CondensedList& list)
+{
+    list.push_back(std::make_unique<CDavFunc09>());
+    list.push_back(std::make_unique<CDavFunc29>());
+    return 1;
+}
+
+// Speed
+
+CSpeed::CSpeed(const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectTypeCode::kSpeed)
+{
+    SetNameFromResource(TextId::Speed);
+}
+
+const CRuntimeClass CSpeed::classRecord = MakeRecord<CSpeed>("CSpeed", CurrentSchema, kSpeedDownLevel);
+
+const CRuntimeClass* CSpeed::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CSpeed::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeBase(ar, classRecord);
+    if (schema == UnsavableSchema)
+        return;
+    if (schema == 1) {
+        if (ar.IsLoading())
+            m_nSpeed = static_cast<std::int16_t>(m_nSpeed);
+        return;
+    }
+    if (schema != 2)
+        ThrowSchemaFault(ar);
+    std::int16_t speed = static_cast<std::int16_t>(m_nSpeed);
+    if (ar.IsStoring()) {
+        ar << speed;
+        return;
+    }
+    ar >> speed;
+    m_nSpeed = speed;
+}
+
+int CSpeed::ObjectType() const
+{
+    return ObjectTypeCode::kSpeed;
+}
+
+std::string CSpeed::GetKindName() const
+{
+    return "function.Speed";
+}
+
+int CSpeed::EmitCondensedFunction(CondensedList& list)
+{
+    list.push_back(std::make_unique<CDavFunc13>(kSpeedFunction, kFunctionTerminator));
+    return 1;
+}
+
+// Sequin
+
+CSequin::CSequin() : CMachineFunctionObject(ObjectTypeCode::kSequin)
+{
+    SetNameFromResource(TextId::SequinEject);
+}
+
+CSequin::CSequin(int diameter, int functionType) : CSequin()
+{
+    m_nDiameter = diameter;
+    m_nFunctionType = functionType;
+    m_stitches.push_back(CExpandedSequin());
+    m_stitches.back().SetAttribute(functionType);
+}
+
+const CRuntimeClass CSequin::classRecord = MakeRecord<CSequin>("CSequin", CurrentSchema, kSequinDownLevel);
+
+const CRuntimeClass* CSequin::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CSequin::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeBase(ar, classRecord);
+    if (schema != 1 && schema != 2)
+        return;
+    if (ar.IsStoring()) {
+        ar << m_nDiameter << m_nFunctionType;
+        return;
+    }
+    ar >> m_nDiameter >> m_nFunctionType;
+    m_nOverlap = 0;
+    GenerateStitches(1);
+}
+
+bool CSequin::Serialize(CXArchive& ar)
+{
+    ar.Value("Diameter", m_nDiameter);
+    ar.Value("FunctionType", m_nFunctionType);
+    if (!ar.IsStoring()) {
+        m_nOverlap = 0;
+        CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
+        GenerateStitches(1);
+    }
+    return 1;
+}
+
+int CSequin::ObjectType() const
+{
+    return ObjectTypeCode::kSequin;
+}
+
+std::string CSequin::GetKindName() const
+{
+    return "Sequin";
+}
+
+void CSequin::GenerateStitches(int /*mode*/)
+{
+    const CPoint2D position = m_stitches.empty() ? CPoint2D() : m_stitches.front().GetPoint2D();
+    m_stitches.clear();
+    m_stitches.emplace_back(CExpandedSequin());
+    m_stitches.back().SetPoint2D(position);
+    m_stitches.back().SetAttribute(m_nFunctionType);
+}
+
+int CSequin::GetBoundingRect(CRect2D& /*rect*/, int /*flags*/)
+{
+    // A sequin drop reports no rectangle of its own: its extent is that of the sequin shape, which
+    // belongs to the sequin objects.
+    return 0;
+}
+
+// Design marker
+
+CDesignMarker::CDesignMarker() : CMachineFunctionObject(ObjectTypeCode::kDesignMarker)
+{
+    m_stitches.push_back(CExpandedMarker());
+    SetNameFromResource(TextId::InsertColorChange);
+}
+
+const CRuntimeClass CDesignMarker::classRecord
+    = MakeRecord<CDesignMarker>("CDesignMarker", CurrentSchema, kDesignMarkerDownLevel);
+
+const CRuntimeClass* CDesignMarker::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CDesignMarker::Serialize(CArchive& ar)
+{
+    SerializeBase(ar, classRecord);
+}
+
+int CDesignMarker::ObjectType() const
+{
+    return ObjectTypeCode::kDesignMarker;
+}
+
+void RegisterMachineFunctionClasses()
+{
+    for (const CRuntimeClass* record : {&CColorChange::classRecord, &CTrim::classRecord, &CReturnOrigin::classRecord,
+             &CSpeed::classRecord, &CSequin::classRecord, &CDesignMarker::classRecord})
+        RegisterRuntimeClass(*record);
+}
+
+} // namespace corvantia

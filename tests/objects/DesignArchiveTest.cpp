@@ -1,0 +1,200 @@
+#include "ArchiveHelpers.h"
+#include "DesignFixtures.h"
+
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/functions/MachineFunctions.h"
+#include "platform/serial/File.h"
+#include "stitches/condensed/DavFunc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace corvantia::testing {
+namespace {
+
+/// Older program version whose design schema is 3 and that knows no speeds, borers or sequins.
+constexpr int kVersionIndex2 = 2;
+
+std::unique_ptr<CDesign> SampleDesign()
+{
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(Stitched(kRed, {{0, 0}, {10, 5}, {20, 0}}));
+    design->AddChild(std::make_unique<CTrim>(true, nullptr));
+    auto group = std::make_unique<CDesign>();
+    group->SetName("Inner");
+    group->AddChild(Stitched(kBlue, {{30, 30}, {40, 40}}));
+    group->AddChild(std::make_unique<CColorChange>());
+    auto speed = std::make_unique<CSpeed>();
+    speed->SetSpeed(-7);
+    group->AddChild(std::move(speed));
+    design->AddChild(std::move(group));
+    design->AddChild(std::make_unique<CSequin>(60, 3));
+    design->AddChild(std::make_unique<CReturnOrigin>());
+    design->AddChild(std::make_unique<CDesignMarker>());
+    design->RepeatParams().mode = RepeatMode::StepAndRepeat;
+    design->RepeatParams().columns = 2;
+    design->Transformation().Translate(5, 6);
+    return design;
+}
+
+std::unique_ptr<CDesign> ReadDesign(const std::vector<std::uint8_t>& bytes)
+{
+    std::unique_ptr<CDesign> copy;
+    Load(bytes, [&](CArchive& ar) { copy.reset(ar.ReadObjectOf<CDesign>()); });
+    return copy;
+}
+
+TEST(DesignArchive, ClassArchiveKeepsTheWholeTree)
+{
+    RegisterFixtures();
+    const auto design = SampleDesign();
+    const auto copy = RoundTrip(*design);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->Equals(*design));
+    ASSERT_EQ(copy->GetChildCount(), 6);
+    EXPECT_EQ(copy->GetName(), "Design");
+    const auto* inner = dynamic_cast<const CDesign*>(copy->GetChild(2));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetName(), "Inner");
+    EXPECT_EQ(dynamic_cast<const CSpeed*>(inner->GetChild(2))->GetSpeed(), -7);
+    EXPECT_TRUE(dynamic_cast<const CTrim*>(copy->GetChild(1))->IsAutomatic());
+    const auto* sequin = dynamic_cast<const CSequin*>(copy->GetChild(3));
+    EXPECT_EQ(sequin->GetDiameter(), 60);
+    ASSERT_EQ(sequin->m_stitches.size(), 1u);
+    EXPECT_EQ(sequin->m_stitches[0].GetAttribute(), 3);
+    EXPECT_EQ(copy->RepeatParams().columns, 2);
+}
+
+TEST(DesignArchive, SavingForAnOlderVersionFlattensTheTree)
+{
+    RegisterFixtures();
+    const auto design = SampleDesign();
+    const auto bytes = Store([&](CArchive& ar) { ar.WriteObject(design.get()); }, kVersionIndex2);
+    const auto copy = ReadDesign(bytes);
+    ASSERT_NE(copy, nullptr);
+    std::vector<int> types;
+    for (const auto& child : copy->Children())
+        types.push_back(child->ObjectType());
+    // the group is gone, a colour change stands between red and blue, and the speed, sequin and design marker,
+    // which that version does not know, are left out
+    const std::vector<int> expected{ObjectTypeCode::kWalk, ObjectTypeCode::kTrim, ObjectTypeCode::kReturnOrigin,
+        ObjectTypeCode::kColorChange, ObjectTypeCode::kWalk, ObjectTypeCode::kColorChange};
+    EXPECT_EQ(types, expected);
+}
+
+TEST(DesignArchive, TrimSchemasLoadAsTheirVersionsSay)
+{
+    RegisterFixtures();
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        const auto copy = RoundTrip(CTrim(automatic, nullptr));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->IsAutomatic(), automatic);
+        EXPECT_EQ(copy->GetName(), automatic ? "Auto Trim" : "Trim");
+    }
+}
+
+TEST(DesignArchive, UnknownSchemasFailCleanly)
+{
+    RegisterFixtures();
+    CDesign design;
+    auto bytes = Store([&](CArchive& ar) { ar.WriteObject(&design); });
+    // The class record holds the schema word right after the new-class tag.
+    const std::uint16_t unknownSchema = 9;
+    std::memcpy(bytes.data() + 2, &unknownSchema, 2);
+    EXPECT_THROW(ReadDesign(bytes), CArchiveException);
+}
+
+std::vector<std::uint8_t> StoreKeyed(CDesign& design)
+{
+    CMemFile file;
+    {
+        CXBinStoreArchive ar;
+        ar.OpenStream(&file);
+        ar.WriteHeader();
+        ar.ObjectBegin("Design");
+        design.Serialize(ar);
+        ar.ObjectEnd();
+        ar.Finalize();
+    }
+    return file.Detach();
+}
+
+TEST(DesignArchive, KeyedArchiveSkipsKindsItDoesNotKnow)
+{
+    RegisterFixtures();
+    CDesign design;
+    design.SetName("Keyed");
+    design.AddChild(std::make_unique<CTrim>(true, nullptr));
+    design.AddChild(Stitched(kRed, {{0, 0}, {1, 1}}));
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(std::make_unique<CColorChange>());
+    design.AddChild(std::move(group));
+    design.AddChild(std::make_unique<CReturnOrigin>());
+
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(StoreKeyed(design))) << reader.LastError();
+    ASSERT_TRUE(reader.ObjectBegin("Design"));
+    CDesign copy;
+    ASSERT_TRUE(copy.Serialize(reader));
+    EXPECT_EQ(copy.GetName(), "Keyed");
+    // the fixture walk has no registered kind: it is skipped and the others keep their order
+    ASSERT_EQ(copy.GetChildCount(), 3);
+    EXPECT_EQ(copy.GetChild(0)->ObjectType(), ObjectTypeCode::kTrim);
+    EXPECT_TRUE(dynamic_cast<const CTrim*>(copy.GetChild(0))->IsAutomatic());
+    const auto* inner = dynamic_cast<const CDesign*>(copy.GetChild(1));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetDesignType(), DesignType::KeyedGroup);
+    EXPECT_EQ(inner->GetChildCount(), 1);
+    EXPECT_EQ(copy.GetChild(2)->ObjectType(), ObjectTypeCode::kReturnOrigin);
+}
+
+TEST(MachineFunctions, CondensedRecordsOfEachFunction)
+{
+    struct Case {
+        std::unique_ptr<COutlines> object;
+        std::vector<CEmbData::Bytes> records;
+    };
+    Case cases[] = {
+        {std::make_unique<CColorChange>(), {CDavFunc45().GetBytes()}},
+        {std::make_unique<CTrim>(false, nullptr), {CDavFunc13(7, 10).GetBytes()}},
+        {std::make_unique<CSpeed>(), {CDavFunc13(9, 10).GetBytes()}},
+        {std::make_unique<CReturnOrigin>(), {CDavFunc09().GetBytes(), CDavFunc29().GetBytes()}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.object->GetKindName());
+        CondensedList list;
+        c.object->EmitCondensedFunction(list);
+        std::vector<CEmbData::Bytes> bytes;
+        for (const auto& record : list)
+            bytes.push_back(record->GetBytes());
+        EXPECT_EQ(bytes, c.records);
+    }
+}
+
+TEST(MachineFunctions, ColourChangeBlockForwardsToItsMembers)
+{
+    CColorChange change;
+    CRect2D rect;
+    EXPECT_EQ(change.GetNeedlePattern(0), nullptr);
+    EXPECT_EQ(change.GetBoundingRect(rect, 0), 0);
+    EXPECT_EQ(change.GetCapabilities(), 0u);
+
+    auto first = Stitched(kRed, {{0, 0}, {10, 10}});
+    auto second = Stitched(kRed, {{50, 20}, {60, 30}});
+    change.Block() = {first.get(), second.get()};
+    ASSERT_EQ(change.GetBoundingRect(rect, 0), 1);
+    change.SetDefaultEntryExit(0);
+    EXPECT_EQ(change.GetEntryPointPtr()->GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(change.GetExitPointPtr()->GetPoint(), CPoint2D(60, 30));
+    const CColorInfo blue = Colour(kBlue);
+    EXPECT_EQ(change.SetColorInfo(&blue, -1), 1);
+    EXPECT_EQ(second->GetColorInfoCopy().m_nColor, kBlue);
+    EXPECT_EQ(change.CountOwnColorChanges(), 1);
+}
+
+} // namespace
+} // namespace corvantia::testing

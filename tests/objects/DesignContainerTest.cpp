@@ -1,0 +1,245 @@
+#include "DesignFixtures.h"
+
+#include "objects/core/ObjectTypes.h"
+#include "objects/functions/MachineFunctions.h"
+#include "stitches/condensed/DavFunc.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+int CountOfType(const CDesign& design, int type)
+{
+    int count = 0;
+    for (const auto& child : design.Children())
+        count += child->ObjectType() == type ? 1 : 0;
+    return count;
+}
+
+/// Two red walks whose connection is `gap` long, with automatic trims switched on for the second.
+std::unique_ptr<CDesign> TwoRedWalks(double gap, int trimLength = 64)
+{
+    auto design = std::make_unique<CDesign>();
+    design->AddChild(Stitched(kRed, {{0, 0}, {10, 0}}));
+    auto second = Stitched(kRed, {{10 + gap, 0}, {20 + gap, 0}});
+    second->m_nLockFlags |= LockFlag::AutoTrim;
+    second->m_nTrimLength = trimLength;
+    design->AddChild(std::move(second));
+    return design;
+}
+
+TEST(DesignContainer, AnEmptyDesignHasNothingToSew)
+{
+    CDesign design;
+    CondensedList records;
+    EXPECT_EQ(design.GetStitchCount(), 0);
+    EXPECT_EQ(design.GetFirstStitchPoint(), (IntPoint{0, 0}));
+    EXPECT_EQ(design.EmitCondensedOutput(records), 0);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(design.InsertTrim(nullptr), 0);
+    EXPECT_EQ(design.GetKindName(), "Group");
+    EXPECT_EQ(design.ObjectType(), ObjectTypeCode::kDesign);
+}
+
+TEST(DesignContainer, AutomaticTrimStandsWhereTheConnectionReachesTheTrimLength)
+{
+    struct Case {
+        double gap;
+        int trims;
+    };
+    for (const Case c : {Case{63, 0}, Case{64, 1}, Case{200, 1}}) {
+        SCOPED_TRACE(c.gap);
+        const auto owner = TwoRedWalks(c.gap);
+        CDesign& design = *owner;
+        design.InsertTrim(nullptr);
+        EXPECT_EQ(CountOfType(design, ObjectTypeCode::kTrim), c.trims);
+        design.InsertTrim(nullptr);
+        EXPECT_EQ(CountOfType(design, ObjectTypeCode::kTrim), c.trims) << "a second run keeps what the first left";
+        if (c.trims) {
+            const auto* trim = dynamic_cast<const CTrim*>(design.GetChild(1));
+            ASSERT_NE(trim, nullptr);
+            EXPECT_TRUE(trim->IsAutomatic());
+            EXPECT_EQ(trim->GetName(), "Auto Trim");
+        }
+    }
+}
+
+TEST(DesignContainer, AutomaticTrimGoesWhenItsConnectionCloses)
+{
+    auto owner = TwoRedWalks(100);
+    CDesign& design = *owner;
+    design.InsertTrim(nullptr);
+    ASSERT_EQ(CountOfType(design, ObjectTypeCode::kTrim), 1);
+    for (CExpandedPoint& stitch : design.GetChild(2)->m_stitches)
+        stitch.SetX2D(stitch.GetX2D() - 95);
+    design.InsertTrim(nullptr);
+    EXPECT_EQ(CountOfType(design, ObjectTypeCode::kTrim), 0);
+}
+
+TEST(DesignContainer, ObjectsOfDifferentColoursGetNoAutomaticTrim)
+{
+    auto owner = TwoRedWalks(500);
+    CDesign& design = *owner;
+    const CColorInfo blue = Colour(kBlue);
+    design.GetChild(1)->SetColorInfo(&blue, 0);
+    design.InsertTrim(nullptr);
+    EXPECT_EQ(CountOfType(design, ObjectTypeCode::kTrim), 0);
+}
+
+TEST(DesignContainer, TrimMarksTheTieRequestsOfBothEnds)
+{
+    auto owner = TwoRedWalks(100);
+    CDesign& design = *owner;
+    design.GetChild(0)->m_nLockFlags |= LockFlag::TieOffBeforeTrim;
+    design.GetChild(1)->m_nLockFlags |= LockFlag::TieInAfterTrim;
+    EXPECT_EQ(design.GetChild(1)->InsertTrim(design.GetChild(0)), 1);
+    EXPECT_TRUE(design.GetChild(0)->m_nLockFlags & LockFlag::TieOff);
+    EXPECT_TRUE(design.GetChild(1)->m_nLockFlags & LockFlag::TieIn);
+}
+
+TEST(DesignContainer, CondensedOutputPutsColourChangesAndTrimsBetweenObjects)
+{
+    auto owner = TwoRedWalks(100);
+    CDesign& design = *owner;
+    design.AddChild(Stitched(kBlue, {{500, 0}, {510, 0}}));
+    CondensedList records;
+    ASSERT_EQ(design.EmitCondensedOutput(records), 1);
+    // jump, 2 stitches, normal; trim; jump, 2, normal; colour change; jump, 2, normal
+    ASSERT_EQ(records.size(), 14u);
+    EXPECT_EQ(records[4]->GetBytes(), CDavFunc13(7, 10).GetBytes());
+    EXPECT_EQ(records[9]->GetBytes(), CDavFunc45().GetBytes());
+}
+
+TEST(DesignContainer, StitchesAreIndexedAcrossTheChildren)
+{
+    CDesign design;
+    design.AddChild(Stitched(kRed, {{0, 0}, {1, 0}, {2, 0}}));
+    design.AddChild(Stitched(kRed, {{5, 5}, {6, 6}}));
+    ASSERT_EQ(design.GetStitchCount(), 5);
+    EXPECT_EQ(design.GetStitch(3)->GetPoint(), (IntPoint{5, 5}));
+    EXPECT_EQ(design.GetStitch(5), nullptr);
+    EXPECT_EQ(design.ClampStitchIndex(design.GetStitch(4)), 4);
+    CExpandedPoint stranger;
+    EXPECT_EQ(design.ClampStitchIndex(&stranger), 5);
+    EXPECT_EQ(design.GetLastStitchPoint(), (IntPoint{6, 6}));
+}
+
+TEST(DesignContainer, StepAndRepeatBuildsOneCopyPerGridCell)
+{
+    CDesign design;
+    design.AddChild(Stitched(kRed, {{0, 0}, {100, 100}}));
+    CRepeatParams& repeat = design.RepeatParams();
+    repeat.mode = RepeatMode::StepAndRepeat;
+    repeat.columns = 3;
+    repeat.rows = 2;
+    design.CalcWireframeAt(CPoint2D(0, 0), 4);
+    EXPECT_EQ(design.RepeatCopies().size(), 6u);
+    EXPECT_EQ(design.GetRepeatCount(), 6);
+    repeat.counted = 0;
+    EXPECT_EQ(design.GetRepeatCount(), 1);
+
+    repeat.columns = 1;
+    repeat.rows = 1;
+    design.InvalidateRepeats();
+    design.CalcWireframeAt(CPoint2D(0, 0), 4);
+    EXPECT_TRUE(design.RepeatCopies().empty());
+}
+
+TEST(DesignContainer, UngroupingDissolvesTheGroupThatHoldsTheObject)
+{
+    CDesign root;
+    auto group = std::make_unique<CDesign>();
+    auto walk = Stitched(kRed, {{0, 0}, {1, 1}});
+    COutlines* inner = walk.get();
+    group->AddChild(std::move(walk));
+    group->AddChild(Stitched(kRed, {{2, 2}, {3, 3}}));
+    CDesign* groupPtr = group.get();
+    root.AddChild(Stitched(kBlue, {{9, 9}, {8, 8}}));
+    root.AddChild(std::move(group));
+
+    EXPECT_EQ(root.UngroupContaining(&root), 0);
+    EXPECT_EQ(root.UngroupContaining(inner), 1);
+    ASSERT_EQ(root.GetChildCount(), 3);
+    EXPECT_EQ(root.GetChild(1), inner);
+    EXPECT_EQ(root.IndexOfChild(groupPtr), -1);
+}
+
+TEST(DesignContainer, RemovingAnObjectTakesTheColourChangeThatLeadsIntoIt)
+{
+    CDesign design;
+    design.AddChild(std::make_unique<CColorChange>());
+    auto walk = Stitched(kRed, {{0, 0}, {1, 1}});
+    COutlines* target = walk.get();
+    design.AddChild(std::move(walk));
+    design.AddChild(Stitched(kRed, {{2, 2}, {3, 3}}));
+    OutlineList remove{target};
+    std::vector<std::unique_ptr<COutlines>> removed;
+    int first = 99;
+    EXPECT_EQ(design.RemoveObjects(remove, &first, &removed), 1);
+    EXPECT_EQ(design.GetChildCount(), 1);
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_EQ(first, -1);
+}
+
+TEST(DesignTree, ChildrenAreGroupedByColour)
+{
+    const auto groupSizes = [](CDesign& design) {
+        std::vector<int> sizes;
+        COutlineIterator root = design.GetOutlineStartIterator();
+        COutlineIterator walker = design.GetFirstChildIterator(root);
+        while (walker.IsValid()) {
+            COutlineIterator node = design.GetNextChild(walker);
+            if (!node.IsValid())
+                break;
+            if (node.m_pObject != &design) {
+                sizes.push_back(0);
+                continue;
+            }
+            int members = 0;
+            COutlineIterator inside = design.GetFirstChildIterator(node);
+            while (inside.IsValid() && design.GetNextChild(inside).IsValid())
+                ++members;
+            sizes.push_back(members);
+        }
+        return sizes;
+    };
+
+    CDesign plain;
+    plain.AddChild(Stitched(kRed, {{0, 0}}));
+    plain.AddChild(Stitched(kRed, {{1, 0}}));
+    plain.AddChild(Stitched(kBlue, {{2, 0}}));
+    EXPECT_EQ(plain.GetOutlineStartIterator().m_nMode, 2);
+    EXPECT_EQ(groupSizes(plain), (std::vector<int>{2, 1}));
+
+    CDesign withChange;
+    withChange.AddChild(Stitched(kRed, {{0, 0}}));
+    withChange.AddChild(std::make_unique<CColorChange>());
+    withChange.AddChild(Stitched(kRed, {{1, 0}}));
+    withChange.AddChild(Stitched(kBlue, {{2, 0}}));
+    // a group of one red walk, the colour change on its own (0), a red group and a blue group
+    EXPECT_EQ(groupSizes(withChange), (std::vector<int>{1, 0, 1, 1}));
+
+    CDesign vectors;
+    vectors.SetDesignType(DesignType::Vector);
+    vectors.AddChild(Stitched(kRed, {{0, 0}}));
+    EXPECT_EQ(vectors.GetOutlineStartIterator().m_nMode, 0);
+}
+
+TEST(DesignTree, NumbersFollowTheTree)
+{
+    CDesign root;
+    root.AddChild(Stitched(kRed, {{0, 0}}));
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(Stitched(kRed, {{0, 0}}));
+    root.AddChild(std::move(group));
+    root.GetChild(0)->SetName("Walk");
+    int counter[2] = {3, 4};
+    root.AssignNumber(counter);
+    EXPECT_EQ(root.GetChild(0)->GetTreeTitle(nullptr), "6. Walk");
+    EXPECT_EQ(root.FindObjectByNumber(4, -1), &root);
+    EXPECT_EQ(root.FindObjectByNumber(5, 6), static_cast<CDesign*>(root.GetChild(1))->GetChild(0));
+}
+
+} // namespace
+} // namespace corvantia::testing

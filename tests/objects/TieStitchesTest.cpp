@@ -1,0 +1,169 @@
+#include "DesignFixtures.h"
+
+#include "objects/core/SewingSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia::testing {
+namespace {
+
+std::vector<CExpandedPoint> StitchRun(std::initializer_list<CPoint2D> points)
+{
+    std::vector<CExpandedPoint> stitches;
+    for (const CPoint2D& p : points)
+        stitches.emplace_back(ExpandedFunction::Stitch, p);
+    return stitches;
+}
+
+std::vector<CPoint2D> Positions(const std::vector<CExpandedPoint>& stitches)
+{
+    std::vector<CPoint2D> positions;
+    for (const CExpandedPoint& stitch : stitches)
+        positions.push_back(stitch.GetPoint2D());
+    return positions;
+}
+
+TEST(TieStitches, AutomaticTieInFollowsTheFirstStitch)
+{
+    struct Case {
+        const char* name;
+        double firstStitch;
+        double width;
+        std::vector<CPoint2D> expected;
+    };
+    const Case cases[] = {
+        // 16 -> 12 -> 8: one stitch, stretched to the tie length along the first stitch
+        {"length 10", 10, 4, {{4, 0}}},
+        // the count falls to 0 and the single stitch lies on the second stitch
+        {"length 5", 5, 4, {{5, 0}}},
+        // one stitch 4 back from the second stitch
+        {"length 7", 7, 4, {{3, 0}}},
+        // a long first stitch keeps three zigzag stitches, each reversed and shortened by 0.667
+        {"length 100", 100, 4, {{12, 0}, {4, 0}, {9, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CExpandedPoint> tie;
+        BuildBuiltInTieIn(
+            StitchRun({{0, 0}, {c.firstStitch, 0}, {c.firstStitch + 10, 0}}), {0, c.width, 0}, nullptr, tie);
+        EXPECT_EQ(Positions(tie), c.expected);
+        for (const CExpandedPoint& stitch : tie)
+            EXPECT_EQ(stitch.GetAttribute(), kTieStitchAttribute);
+    }
+}
+
+TEST(TieStitches, CopyingStylesNeedFourStitches)
+{
+    std::vector<CExpandedPoint> tie;
+    for (int style : {1, 2}) {
+        SCOPED_TRACE(style);
+        BuildBuiltInTieIn(StitchRun({{0, 0}, {10, 0}}), {style, 4, 0}, nullptr, tie);
+        EXPECT_TRUE(tie.empty());
+    }
+    BuildBuiltInTieIn(StitchRun({{0, 0}, {10, 0}}), {0, 4, 0}, nullptr, tie);
+    EXPECT_EQ(tie.size(), 1u);
+
+    const auto run = StitchRun({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+    BuildBuiltInTieIn(run, {1, 4, 3}, nullptr, tie);
+    EXPECT_EQ(Positions(tie), (std::vector<CPoint2D>{{10, 0}, {0, 0}, {10, 0}}));
+    BuildBuiltInTieIn(run, {2, 4, 5}, nullptr, tie);
+    EXPECT_EQ(Positions(tie), (std::vector<CPoint2D>{{20, 0}, {10, 0}, {0, 0}, {10, 0}, {20, 0}}));
+    tie.clear();
+    BuildBuiltInTieOff(run, {1, 4, 2}, nullptr, TieSequinForm::None, tie);
+    EXPECT_EQ(Positions(tie), (std::vector<CPoint2D>{{20, 0}, {30, 0}}));
+}
+
+TEST(TieStitches, CrossAndTriangleStylesLeaveTheEndByTheTieLength)
+{
+    const auto run = StitchRun({{0, 0}, {3, 0}, {20, 0}, {40, 0}});
+    std::vector<CExpandedPoint> tie;
+    BuildBuiltInTieIn(run, {3, 4, 0}, nullptr, tie);
+    EXPECT_EQ(Positions(tie), (std::vector<CPoint2D>{{0, 0}, {8, 0}, {-8, 0}}));
+    BuildBuiltInTieIn(run, {4, 4, 0}, nullptr, tie);
+    EXPECT_EQ(Positions(tie), (std::vector<CPoint2D>{{4, -4}, {4, 4}, {8, 0}}));
+}
+
+TEST(TieStitches, AutomaticTieOffAcrossAColumnEndGrowsWithItsWidth)
+{
+    TieEndGeometry end;
+    end.centre = CPoint2D(100, 50);
+    end.direction = CPoint2D(1, 0);
+    end.railDistance[0] = 15;
+    end.railDistance[1] = 15;
+    std::vector<CExpandedPoint> tie;
+    BuildBuiltInTieOff(StitchRun({{0, 50}, {100, 50}}), {0, 6, 0}, &end, TieSequinForm::None, tie);
+    // width 30: four stitches at -3u, 3u, -4u, 2u with u = 1
+    EXPECT_EQ(Positions(tie), (std::vector<CPoint2D>{{97, 50}, {103, 50}, {96, 50}, {102, 50}}));
+}
+
+TEST(TieStitches, ObjectsBuildTheirTiesFromTheirSettings)
+{
+    auto walk = Stitched(kRed, {{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+    walk->m_tieIn.Style = 7;
+    walk->GenerateTie(1);
+    EXPECT_TRUE(walk->m_tieInStitches.empty()) << "a custom style without custom stitches makes no tie";
+    walk->m_tieIn.Style = 12;
+    walk->GenerateTie(1);
+    EXPECT_FALSE(walk->m_tieInStitches.empty()) << "an unknown style falls back to the automatic one";
+
+    walk->m_tieOffStitches.assign(3, CExpandedPoint());
+    walk->m_bShowTieInOff = 1;
+    EXPECT_EQ(walk->GetStitchCount(), 4 + static_cast<int>(walk->m_tieInStitches.size()) + 3);
+    const int tieIns = static_cast<int>(walk->m_tieInStitches.size());
+    int part = -1;
+    EXPECT_EQ(walk->GetStitchAndPart(tieIns + 3, &part), &walk->m_stitches[3]);
+    EXPECT_EQ(part, StitchPart::Stitches);
+    EXPECT_EQ(walk->GetStitchAndPart(tieIns + 4, &part), &walk->m_tieOffStitches[0]);
+    EXPECT_EQ(part, StitchPart::TieOff);
+}
+
+TEST(TieStitches, OutputPointsOfAnObjectWithoutStitches)
+{
+    FixtureStitchObject empty;
+    EXPECT_EQ(empty.GetLastOutputPoint(), (IntPoint{INT_MAX, INT_MAX}));
+    EXPECT_EQ(empty.GetLastStitchPoint(), (IntPoint{0, 0}));
+    EXPECT_THROW(empty.GetFirstOutputPoint(), std::invalid_argument);
+}
+
+TEST(TieStitches, TieUpdateRebuildsBothTiesAtAColourChange)
+{
+    CDesign design;
+    design.AddChild(Stitched(kRed, {{0, 0}, {100, 0}, {200, 0}}));
+    design.AddChild(Stitched(kBlue, {{210, 0}, {300, 0}, {400, 0}}));
+    design.GetChild(0)->m_nLockFlags = LockFlag::TieOff;
+    design.GetChild(1)->m_nLockFlags = LockFlag::TieIn;
+    design.GetChild(0)->m_nWhenToTie = 1;
+    design.GetChild(1)->m_nWhenToTie = 1;
+    design.UpdateTies(nullptr, 0);
+    EXPECT_FALSE(design.GetChild(1)->m_tieInStitches.empty());
+    EXPECT_FALSE(design.GetChild(0)->m_tieOffStitches.empty());
+
+    // the same colour with ties only when necessary: a short connection needs none
+    const CColorInfo red = Colour(kRed);
+    design.GetChild(1)->SetColorInfo(&red, 0);
+    design.GetChild(0)->m_tieOffStitches.clear();
+    design.UpdateTies(nullptr, 0);
+    EXPECT_TRUE(design.GetChild(1)->m_tieInStitches.empty());
+    EXPECT_TRUE(design.GetChild(0)->m_tieOffStitches.empty());
+}
+
+TEST(TieStitches, HandEditedStitchesKeepTheirTiesUnlessForced)
+{
+    auto walk = Stitched(kRed, {{0, 0}, {100, 0}, {200, 0}});
+    walk->m_nLockFlags = LockFlag::TieIn;
+    walk->m_tieInStitches.assign(2, CExpandedPoint());
+    walk->SetEditingStitches(1);
+    walk->UpdateTies(nullptr, 0);
+    EXPECT_EQ(walk->m_tieInStitches.size(), 2u);
+    walk->UpdateTies(nullptr, 1);
+    EXPECT_EQ(walk->m_tieInStitches.size(), 3u);
+    walk->SetEditingStitches(2);
+    walk->m_tieInStitches.clear();
+    walk->UpdateTies(nullptr, 0);
+    EXPECT_EQ(walk->m_tieInStitches.size(), 3u) << "mode 2 counts as generated stitches";
+}
+
+} // namespace
+} // namespace corvantia::testing
