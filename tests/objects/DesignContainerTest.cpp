@@ -20,6 +20,7 @@ int CountOfType(const CDesign& design, int type)
 /// Two red walks whose connection is `gap` long, with automatic trims switched on for the second.
 std::unique_ptr<CDesign> TwoRedWalks(double gap, int trimLength = 64)
 {
+    RegisterFixtures();
     auto design = std::make_unique<CDesign>();
     design->AddChild(Stitched(kRed, {{0, 0}, {10, 0}}));
     auto second = Stitched(kRed, {{10 + gap, 0}, {20 + gap, 0}});

@@ -478,13 +478,13 @@ TEST(OutlinesText, StitchTextRoundTrip)
     StitchArray stitches{CExpandedPoint(0, {1.4, 2.6}), CExpandedPoint(0, {3, 4}), CExpandedPoint(32, {5, 6})};
     std::string text;
     StitchListText(true, stitches, text);
-    EXPECT_EQ(text, "F0 1 3 3 4 F32 5 6 ");
+    EXPECT_EQ(text, "1.4 2.6 3 4 F32 5 6 ");
     StitchArray read;
     text += " 7";
     StitchListText(false, read, text);
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[2].GetFunctionCode(), 32);
-    EXPECT_EQ(read[0].GetPoint2D(), CPoint2D(1, 3));
+    EXPECT_EQ(read[0].GetPoint2D(), CPoint2D(1.4, 2.6));
 }
 
 } // namespace
