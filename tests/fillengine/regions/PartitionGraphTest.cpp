@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace corvantia {
 namespace {
@@ -64,10 +65,8 @@ TEST(PartitionGraph, EveryRegionGetsOneRowEdgeAndTheRouteSewsThemAll)
         CPartitionGraph graph;
         graph.Build(engine, nullptr, 0.0);
         ASSERT_EQ(graph.Regions().size(), c.regions);
-        std::map<const CEdge*, int> rowEdges;
         for (const auto& r : graph.Regions()) {
             ASSERT_EQ(r->rowEdges.size(), 1u);
-            rowEdges[r->rowEdges.front()] = 0;
             EXPECT_GE(r->rowEdges.front()->weight, r->Height() * 0.999);
         }
         for (const auto& e : graph.Edges())
@@ -75,6 +74,15 @@ TEST(PartitionGraph, EveryRegionGetsOneRowEdgeAndTheRouteSewsThemAll)
 
         CGraphSequencer sequencer;
         sequencer.Sequence(&graph, nullptr, nullptr);
+        // Bridges may split regions while the route is planned, so the row edges are read afterwards.
+        std::map<const CEdge*, int> rowEdges;
+        for (const auto& r : graph.Regions())
+            for (const CEdge* e : r->rowEdges)
+                rowEdges[e] = 0;
+        int bridges = 0;
+        for (const auto& e : graph.Edges())
+            bridges += e->kind == kBridgeEdge ? 1 : 0;
+        EXPECT_EQ(bridges, std::string(c.name) == "two islands" ? 1 : 0);
         CVertex* current = sequencer.startVertex;
         for (const StitchEdgeStruct& s : sequencer.Route()) {
             if (!s.edge)

@@ -19,6 +19,7 @@ class CStitchFill;
 class CStitchLine;
 class CShortStitchEvaluator;
 struct SpliceConnect;
+struct OutlinePointsHolder;
 
 /// Where a fill row enters or leaves the fill away from a region corner.
 struct FillRowRecord {
@@ -186,7 +187,11 @@ protected:
     void MergeVerticalChains();
     void PruneShortEnds();
     void SquareFreeEnds();
-    bool BridgeOnce(CVertex* v, bool& fallback);
+    /// One bridge between the nearest facing ring points of a reached and an unreached region; false when
+    /// the rings offer none.
+    bool BridgeThroughRings(OutlinePointsHolder& rings, std::vector<std::pair<CGraphRegion*, CGraphRegion*>>& splitOff);
+    /// Joins V's component to the nearest vertex already reached.
+    void BridgeToNearest(CVertex* v);
 
     std::vector<std::unique_ptr<CGraphRegion>> m_regions;
     std::vector<std::unique_ptr<CVertex>> m_vertices;

@@ -1,6 +1,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
+#include "fillengine/regions/rings/OutlinePoints.h"
 #include "fillengine/request/FillInformation.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ constexpr double kTouchingEnds = 0.1;
 constexpr double kEndTolerance = 5.0;
 constexpr double kInteriorMargin = 5.0;
 constexpr double kRowPiece = 20.0;
+/// Bridge ends are looked for this close to the nearest facing ring points.
+constexpr double kBridgeTolerance = 2.0;
 
 double Length(const CPoint2D& v)
 {
@@ -84,6 +87,8 @@ void CFillGraph::AddBridgeEdges()
 {
     if (m_vertices.empty())
         return;
+    OutlinePointsHolder rings;
+    std::vector<std::pair<CGraphRegion*, CGraphRegion*>> splitOff;
     bool fallback = true;
     while (fallback) {
         fallback = false;
@@ -92,15 +97,126 @@ void CFillGraph::AddBridgeEdges()
             CVertex* v = m_vertices[i].get();
             if (v->mark == CVertex::kComponentMark || v->incidentEdges.empty())
                 continue;
-            BridgeOnce(v, fallback);
+            if (BridgeThroughRings(rings, splitOff)) {
+                i = static_cast<std::size_t>(-1); // the scan starts again from the head
+                continue;
+            }
+            fallback = true;
+            BridgeToNearest(v);
         }
     }
+    DeleteOutlinePoints(rings);
 }
 
-bool CFillGraph::BridgeOnce(CVertex* v, bool& fallback)
+bool CFillGraph::BridgeThroughRings(
+    OutlinePointsHolder& rings, std::vector<std::pair<CGraphRegion*, CGraphRegion*>>& splitOff)
 {
-    // The bridge joins V's component to the nearest vertex already reached.
-    fallback = true;
+    auto unreached
+        = [](const CGraphRegion* r) { return r->bottomLeft && r->bottomLeft->mark != CVertex::kComponentMark ? 1 : 0; };
+    if (!rings.points) {
+        for (std::size_t i = 0; i < m_regions.size(); ++i) {
+            CGraphRegion* r = m_regions[i].get();
+            const int ring = static_cast<int>(i);
+            const int value = unreached(r);
+            for (const CGraphPoint& p : r->leftChain) {
+                const CPoint2D d = GraphPointToDesign(p, nullptr);
+                AddOutlinePoint(rings, ring, value, 0, 0, nullptr, d.x, d.y);
+            }
+            for (auto it = r->rightChain.rbegin(); it != r->rightChain.rend(); ++it) {
+                const CPoint2D d = GraphPointToDesign(*it, nullptr);
+                AddOutlinePoint(rings, ring, value, 0, 0, nullptr, d.x, d.y);
+            }
+            if (rings.points && ring < rings.points->RingCount() && rings.points->Head(ring))
+                rings.points->CloseRing(ring, COutlinePoints::kPolygonStep);
+        }
+        if (!rings.points)
+            return false;
+        rings.points->Triangulate(0, 0, 0);
+    } else {
+        for (std::size_t i = 0; i < m_regions.size(); ++i)
+            SetRingValue(rings, static_cast<int>(i), unreached(m_regions[i].get()));
+    }
+
+    int ringU = -1;
+    int ringR = -1;
+    CPoint2D pu;
+    CPoint2D pr;
+    if (!FindShortestOpenLink(rings, ringU, ringR, pu, pr))
+        return false;
+    if (ringU < 0 || ringR < 0 || ringU >= static_cast<int>(m_regions.size())
+        || ringR >= static_cast<int>(m_regions.size()))
+        return false;
+    CGraphRegion* ru = m_regions[static_cast<std::size_t>(ringU)].get();
+    CGraphRegion* rr = m_regions[static_cast<std::size_t>(ringR)].get();
+    if (!unreached(ru) && !unreached(rr))
+        return false;
+
+    auto choose = [&](CGraphRegion* base, const CPoint2D& target) {
+        std::vector<CGraphRegion*> candidates{base};
+        for (const auto& [from, off] : splitOff)
+            if (from == base)
+                candidates.push_back(off);
+        if (candidates.size() < 2)
+            return base;
+        CGraphRegion* best = base;
+        double bestDistance = kUnset;
+        for (CGraphRegion* c : candidates) {
+            double h = 0.0;
+            const double d = std::min(Length(c->NearestOnLeftChain(this, true, h, target) - target),
+                Length(c->NearestOnRightChain(this, true, h, target) - target));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = c;
+            }
+        }
+        return best;
+    };
+    CGraphRegion* chosenU = choose(ru, pu);
+    CGraphRegion* chosenR = choose(rr, pr);
+
+    CGraphRegion* extraU = nullptr;
+    CGraphRegion* extraR = nullptr;
+    VertexQuery query;
+    query.tolerance = kBridgeTolerance;
+    query.kind = 1;
+    query.select = 1;
+    query.point = pu;
+    query.region = chosenU;
+    query.extra = &extraU;
+    CVertex* l = FindVertexNear(query);
+    query.point = pr;
+    query.region = chosenR;
+    query.extra = &extraR;
+    CVertex* m = FindVertexNear(query);
+    if (extraU)
+        splitOff.emplace_back(ru, extraU);
+    if (extraR)
+        splitOff.emplace_back(rr, extraR);
+    if (!l || !m)
+        return false;
+    auto firstUnmarkedCorner = [](CGraphRegion* r) -> CVertex* {
+        for (CVertex* c : {r->topLeft, r->topRight, r->bottomLeft, r->bottomRight})
+            if (c && c->mark != CVertex::kComponentMark)
+                return c;
+        return nullptr;
+    };
+    if (l->mark == CVertex::kComponentMark && m->mark == CVertex::kComponentMark) {
+        if (CVertex* c = firstUnmarkedCorner(chosenU))
+            l = c;
+        else if (CVertex* c2 = firstUnmarkedCorner(chosenR))
+            m = c2;
+        else
+            return false; // both ends already reached: a bridge here would join nothing
+    }
+    l->MarkComponent();
+    m->MarkComponent();
+    NewEdge(l, m, kBridgeEdge,
+        kBridgeWeightPerUnit * Length(GetVertexPosition(m) - GetVertexPosition(l)) + kBridgeWeightBase);
+    return true;
+}
+
+void CFillGraph::BridgeToNearest(CVertex* v)
+{
     const CPoint2D from = GetVertexPosition(v);
     CVertex* nearest = nullptr;
     double best = kUnset;
@@ -114,10 +230,9 @@ bool CFillGraph::BridgeOnce(CVertex* v, bool& fallback)
         }
     }
     if (!nearest)
-        return false;
+        return;
     v->MarkComponent();
     NewEdge(v, nearest, kBridgeEdge, kBridgeWeightPerUnit * best + kBridgeWeightBase);
-    return true;
 }
 
 bool CFillGraph::LinkRingEnds(CGraphRegion*& top, CGraphRegion*& bottom)

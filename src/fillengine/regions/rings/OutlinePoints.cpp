@@ -1,0 +1,420 @@
+#include "fillengine/regions/rings/OutlinePoints.h"
+
+#include "fillengine/iterators/PolygonIterator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+/// Successive ring points closer than this are merged by Clean.
+constexpr double kMergeDistance = 0.5;
+/// Rings of at most this area are dropped by Clean when asked.
+constexpr double kSmallRingArea = 2.0;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+} // namespace
+
+CDPoint::CDPoint(const CDPoint& other) : CPoint2D(other)
+{
+    *this = other;
+}
+
+CDPoint& CDPoint::operator=(const CDPoint& other)
+{
+    if (this == &other)
+        return *this;
+    x = other.x;
+    y = other.y;
+    next = other.next;
+    prev = other.prev;
+    connectionId = other.connectionId;
+    fixedFlag = other.fixedFlag;
+    attribute = other.attribute;
+    ringIndex = other.ringIndex;
+    objectIndex = other.objectIndex;
+    arcLength = other.arcLength;
+    pointIndex = other.pointIndex;
+    links = other.links;
+    sequenceIndex = other.sequenceIndex;
+    secondIndex = other.secondIndex;
+    source = other.source;
+    return *this;
+}
+
+bool CDPoint::HasLinkAt(const CPoint2D& position) const
+{
+    return std::any_of(links.begin(), links.end(), [&](const CDPoint* l) { return *l == position; });
+}
+
+int CDPoint::AddLink(CDPoint* other)
+{
+    if (other == this || HasLinkAt(*other))
+        return 0;
+    links.push_back(other);
+    return 1;
+}
+
+int CDPoint::RemoveLinkAt(const CPoint2D& position)
+{
+    auto it = std::find_if(links.begin(), links.end(), [&](const CDPoint* l) { return *l == position; });
+    if (it == links.end())
+        return 0;
+    links.erase(it);
+    return 1;
+}
+
+void CDPoint::ClearLinks()
+{
+    for (CDPoint* l : links)
+        std::erase(l->links, this);
+    links.clear();
+}
+
+void CDPoint::AddCoincident(CDPoint* other)
+{
+    if (std::find(coincident.begin(), coincident.end(), other) == coincident.end())
+        coincident.push_back(other);
+}
+
+COutlinePoints::COutlinePoints() = default;
+COutlinePoints::~COutlinePoints() = default;
+
+CDPoint* COutlinePoints::Head(int ring) const
+{
+    if (ring < 0 || ring >= RingCount())
+        throw std::out_of_range("ring index");
+    return heads[static_cast<std::size_t>(ring)];
+}
+
+CDPoint* COutlinePoints::NewPoint(const CDPoint& from)
+{
+    auto& p = m_store.emplace_back(std::make_unique<CDPoint>(from));
+    p->links.clear();
+    p->coincident.clear();
+    p->connectionId = -1;
+    return p.get();
+}
+
+void COutlinePoints::LinkAfter(CDPoint* after, CDPoint* p)
+{
+    p->prev = after;
+    p->next = after->next;
+    after->next->prev = p;
+    after->next = p;
+}
+
+void COutlinePoints::Unlink(CDPoint* p)
+{
+    p->prev->next = p->next;
+    p->next->prev = p->prev;
+    p->next = p->prev = p;
+}
+
+void COutlinePoints::Subdivide(int ring, CDPoint* from, const CDPoint& to, double step, CDPoint* after)
+{
+    if (step <= 0.0)
+        return;
+    const int n = static_cast<int>(std::ceil(Length(to - *from) / step)) + 1;
+    // Exactly one fixed end hands its partner's attribute to the points between; else the larger one wins.
+    int attribute = std::max(from->attribute, to.attribute);
+    if ((from->fixedFlag != 0) != (to.fixedFlag != 0))
+        attribute = from->fixedFlag ? to.attribute : from->attribute;
+    const CPoint2D start = *from;
+    CDPoint* last = after;
+    for (int i = 1; i < n; ++i) {
+        CDPoint* q = NewPoint(to);
+        const CPoint2D at = start + (to - start) * (static_cast<double>(i) / n);
+        q->x = at.x;
+        q->y = at.y;
+        q->fixedFlag = 0;
+        q->ringIndex = ring;
+        q->source = last->source;
+        q->attribute = attribute;
+        LinkAfter(last, q);
+        last = q;
+    }
+}
+
+CDPoint* COutlinePoints::AddPoint(int ring, const CDPoint& point, int value, double step)
+{
+    if (ring < 0)
+        throw std::out_of_range("ring index");
+    if (ring >= RingCount()) {
+        heads.resize(static_cast<std::size_t>(ring) + 1, nullptr);
+        outlines.resize(heads.size());
+        outlines[static_cast<std::size_t>(ring)] = {0, 0, 0, value};
+    }
+    CDPoint* p = NewPoint(point);
+    p->ringIndex = ring;
+    CDPoint*& head = heads[static_cast<std::size_t>(ring)];
+    if (!head) {
+        head = p;
+        p->next = p->prev = p;
+        return p;
+    }
+    CDPoint* last = head->prev;
+    p->next = p->prev = p;
+    Subdivide(ring, last, *p, step, last);
+    CDPoint* tail = head->prev;
+    LinkAfter(tail, p);
+    return p;
+}
+
+void COutlinePoints::CloseRing(int ring, double step)
+{
+    CDPoint* head = Head(ring);
+    if (!head || head->next == head || step <= 0.0)
+        return;
+    CDPoint* last = head->prev;
+    Subdivide(ring, last, *head, step, last);
+}
+
+void COutlinePoints::AddPolygons(CPolygonIterator& iterator, int& objectCounter)
+{
+    for (int object = 0; object < iterator.GetNumObjects(); ++object) {
+        for (int outline = 0; outline < iterator.GetNumOutlines(object); ++outline) {
+            const int ring = RingCount();
+            heads.push_back(nullptr);
+            outlines.push_back({0, 0, outline > 0 ? 1 : 0, 0});
+            const int count = iterator.GetNumOutlinePoints(object, outline);
+            for (int k = 0; k < count; ++k) {
+                CDPoint p;
+                iterator.GetPoint(object, outline, k, p.x, p.y, nullptr, nullptr, nullptr, nullptr);
+                p.objectIndex = objectCounter;
+                p.pointIndex = k;
+                AddPoint(ring, p, 0, kPolygonStep);
+            }
+            if (heads[static_cast<std::size_t>(ring)])
+                CloseRing(ring, kPolygonStep);
+        }
+        ++objectCounter;
+    }
+}
+
+double COutlinePoints::GetRingArea(int ring) const
+{
+    if (ring < 0 || ring >= RingCount() || !heads[static_cast<std::size_t>(ring)])
+        return 0.0;
+    double sum = 0.0;
+    const CDPoint* head = heads[static_cast<std::size_t>(ring)];
+    const CDPoint* p = head;
+    do {
+        sum += (p->next->y - p->y) * (p->next->x + p->x);
+        p = p->next;
+    } while (p != head);
+    return sum / 2.0;
+}
+
+void COutlinePoints::Clean(bool removeSmall)
+{
+    for (CDPoint*& head : heads) {
+        if (!head)
+            continue;
+        CDPoint* p = head;
+        do {
+            while (p->next != p && Length(*p->next - *p) < kMergeDistance) {
+                CDPoint* gone = p->next;
+                if (gone == head)
+                    head = gone->next;
+                Unlink(gone);
+            }
+            p = p->next;
+        } while (p != head && p->next != p);
+    }
+    if (removeSmall) {
+        int lowestRemoved = RingCount();
+        for (int ring = RingCount() - 1; ring >= 0; --ring) {
+            if (std::abs(GetRingArea(ring)) > kSmallRingArea)
+                continue;
+            heads.erase(heads.begin() + ring);
+            outlines.erase(outlines.begin() + ring);
+            lowestRemoved = ring;
+        }
+        for (int ring = lowestRemoved; ring < RingCount(); ++ring) {
+            CDPoint* head = heads[static_cast<std::size_t>(ring)];
+            if (!head)
+                continue;
+            CDPoint* p = head;
+            do {
+                p->ringIndex = ring;
+                p = p->next;
+            } while (p != head);
+        }
+    }
+    ComputeArcLengths();
+    ComputeOrientations();
+}
+
+void COutlinePoints::ComputeArcLengths()
+{
+    for (CDPoint* head : heads) {
+        if (!head)
+            continue;
+        double sum = 0.0;
+        CDPoint* p = head->next;
+        CDPoint* before = head;
+        while (p != head) {
+            sum += Length(*p - *before);
+            p->arcLength = sum;
+            before = p;
+            p = p->next;
+        }
+        head->arcLength = sum + Length(*head - *before);
+    }
+}
+
+void SetRingValue(OutlinePointsHolder& holder, int ring, int value)
+{
+    if (!holder.points)
+        return;
+    COutlinePoints& set = *holder.points;
+    if (ring < 0 || ring >= set.RingCount())
+        return;
+    set.outlines[static_cast<std::size_t>(ring)].value = value;
+    CDPoint* head = set.heads[static_cast<std::size_t>(ring)];
+    if (!head)
+        return;
+    CDPoint* p = head;
+    do {
+        p->objectIndex = value;
+        p = p->next;
+    } while (p != head);
+}
+
+int FindShortestOpenLink(const OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b)
+{
+    if (!holder.points)
+        return 0;
+    double best = std::numeric_limits<double>::max();
+    bool found = false;
+    holder.points->ForEachPoint([&](const CDPoint* p) {
+        if (p->objectIndex == 0)
+            return;
+        for (const CDPoint* l : p->links) {
+            if (l->objectIndex != 0)
+                continue;
+            const double d = Length(*l - *p);
+            if (d < best) {
+                best = d;
+                ringA = p->ringIndex;
+                ringB = l->ringIndex;
+                a = *p;
+                b = *l;
+                found = true;
+            }
+        }
+    });
+    return found ? 1 : 0;
+}
+
+double GetLongestLink(const OutlinePointsHolder& holder)
+{
+    if (!holder.points)
+        return 0.0;
+    double longest = 0.0;
+    holder.points->ForEachPoint([&](const CDPoint* p) {
+        for (const CDPoint* l : p->links)
+            longest = std::max(longest, Length(*l - *p));
+    });
+    return longest;
+}
+
+CDPoint* AddOutlinePoint(OutlinePointsHolder& holder, int ring, int value, int fixedFlag, int attribute,
+    const void* source, double x, double y)
+{
+    if (!holder.points)
+        holder.points = std::make_unique<COutlinePoints>();
+    CDPoint p(x, y);
+    p.ringIndex = ring;
+    p.objectIndex = value;
+    p.fixedFlag = fixedFlag;
+    p.attribute = attribute;
+    p.source = source;
+    return holder.points->AddPoint(ring, p, value, COutlinePoints::kPolygonStep);
+}
+
+void DeleteOutlinePoints(OutlinePointsHolder& holder)
+{
+    holder.points.reset();
+}
+
+double DistanceToSegment(const CPoint2D& a, const CPoint2D& b, CPoint2D& closest, const CPoint2D& p)
+{
+    const CPoint2D d = a - b;
+    const double dd = d.x * d.x + d.y * d.y;
+    const double t = dd == 0.0 ? 0.0 : ((p.x - b.x) * d.x + (p.y - b.y) * d.y) / dd;
+    closest = t < 0.0 ? b : (t > 1.0 ? a : b + d * t);
+    return Length(p - closest);
+}
+
+bool PointOnSegment(double x1, double y1, double x2, double y2, double px, double py, double tol)
+{
+    if (std::abs(x1 - x2) < tol)
+        return (py - y1) * (py - y2) <= tol && std::abs(px - x2) < tol;
+    if (std::abs(y1 - y2) < tol)
+        return (px - x1) * (px - x2) <= tol && std::abs(py - y2) < tol;
+    const double ty = (py - y1) / (y2 - y1);
+    const double tx = (px - x1) / (x2 - x1);
+    return std::abs(ty - tx) < 10.0 * tol && ty >= -tol && ty <= 1.0 + tol;
+}
+
+bool IntersectRingSegments(const CPoint2D& a, int& parallel, const CPoint2D& c, const CPoint2D& b, const CPoint2D& d,
+    CPoint2D& point, double& s, double& t, double tol, double eps)
+{
+    const double den = (b.y - c.y) * (a.x - d.x) - (d.y - a.y) * (c.x - b.x);
+    if (std::abs(den) >= eps) {
+        s = ((d.x - a.x) * (c.y - a.y) - (d.y - a.y) * (c.x - a.x)) / den;
+        t = ((c.y - a.y) * (b.x - c.x) - (b.y - c.y) * (c.x - a.x)) / den;
+        point = c + (b - c) * s;
+        parallel = 0;
+        return s >= -tol && s <= 1.0 + tol && t >= -tol && t <= 1.0 + tol;
+    }
+    parallel = 1;
+    const double cb = Length(b - c);
+    if (a == c || d == c) {
+        point = c;
+        s = 0.0;
+        t = d == c ? 1.0 : 0.0;
+        return true;
+    }
+    if (a == b || d == b) {
+        point = b;
+        s = 1.0;
+        t = d == b ? 1.0 : 0.0;
+        return true;
+    }
+    if (PointOnSegment(c.x, c.y, b.x, b.y, a.x, a.y, tol)) {
+        point = a;
+        s = cb == 0.0 ? 0.0 : Length(a - c) / cb;
+        t = 0.0;
+        return true;
+    }
+    if (PointOnSegment(c.x, c.y, b.x, b.y, d.x, d.y, tol)) {
+        point = d;
+        s = cb == 0.0 ? 0.0 : Length(d - c) / cb;
+        t = 1.0;
+        return true;
+    }
+    const double ad = Length(d - a);
+    for (const bool atC : {true, false}) {
+        const CPoint2D& q = atC ? c : b;
+        if (PointOnSegment(a.x, a.y, d.x, d.y, q.x, q.y, tol)) {
+            point = q;
+            s = atC ? 0.0 : 1.0;
+            t = ad == 0.0 ? 0.0 : Length(q - a) / ad;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace corvantia

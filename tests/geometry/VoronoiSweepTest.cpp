@@ -1,0 +1,79 @@
+#include "geometry/voronoi/VoronoiSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace corvantia {
+namespace {
+
+using Edge = std::pair<int, int>;
+
+std::set<Edge> Bisectors(std::vector<VoronoiSite> sites)
+{
+    std::stable_sort(sites.begin(), sites.end(),
+        [](const VoronoiSite& a, const VoronoiSite& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::set<Edge> edges;
+    SweepVoronoiBisectors(sites, [&](int a, int b) { edges.insert({std::min(a, b), std::max(a, b)}); });
+    return edges;
+}
+
+/// Delaunay edges by the empty-circle test over every triangle.
+std::set<Edge> BruteForce(const std::vector<VoronoiSite>& s)
+{
+    std::set<Edge> edges;
+    const int n = static_cast<int>(s.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            for (int k = j + 1; k < n; ++k) {
+                const double ax = s[i].x, ay = s[i].y, bx = s[j].x, by = s[j].y, cx = s[k].x, cy = s[k].y;
+                const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+                if (std::abs(d) < 1e-12)
+                    continue;
+                const double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay)
+                                      + (cx * cx + cy * cy) * (ay - by))
+                    / d;
+                const double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx)
+                                      + (cx * cx + cy * cy) * (bx - ax))
+                    / d;
+                const double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
+                bool empty = true;
+                for (int m = 0; m < n && empty; ++m)
+                    if (m != i && m != j && m != k)
+                        empty = (s[m].x - ux) * (s[m].x - ux) + (s[m].y - uy) * (s[m].y - uy) > r2 * (1 + 1e-9);
+                if (empty)
+                    for (const Edge e : {Edge{i, j}, Edge{i, k}, Edge{j, k}})
+                        edges.insert({s[e.first].index, s[e.second].index});
+            }
+    return edges;
+}
+
+} // namespace
+
+TEST(VoronoiSweep, BisectorsAreTheDelaunayEdges)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<VoronoiSite> sites;
+        unsigned s = seed;
+        for (int i = 0; i < 40; ++i) {
+            s = s * 214013u + 2531011u;
+            const double x = ((s >> 16) & 0x7fff) / 32767.0 * 1000.0;
+            s = s * 214013u + 2531011u;
+            const double y = ((s >> 16) & 0x7fff) / 32767.0 * 1000.0;
+            sites.push_back({x, y, i});
+        }
+        EXPECT_EQ(Bisectors(sites), BruteForce(sites));
+    }
+}
+
+TEST(VoronoiSweep, CollinearAndTinySetsOfSites)
+{
+    EXPECT_TRUE(Bisectors({{0, 0, 0}, {5, 5, 1}}).empty());
+    EXPECT_EQ(Bisectors({{0, 0, 0}, {10, 0, 1}, {20, 0, 2}, {30, 0, 3}}), (std::set<Edge>{{0, 1}, {1, 2}, {2, 3}}));
+    EXPECT_EQ(Bisectors({{0, 0, 0}, {0, 10, 1}, {0, 20, 2}}), (std::set<Edge>{{0, 1}, {1, 2}}));
+}
+
+} // namespace corvantia
