@@ -36,6 +36,14 @@ void CArchiveParamStream::Bytes(std::uint8_t* data, std::size_t count)
         m_archive.Write(data, count);
 }
 
+void CArchiveParamStream::Text(std::string& text)
+{
+    if (m_archive.IsLoading())
+        m_archive >> text;
+    else
+        m_archive << text;
+}
+
 void CArchiveParamStream::Skip(std::uint32_t count)
 {
     // The count comes from the file: it is checked against what is left before anything is read.

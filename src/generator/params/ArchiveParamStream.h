@@ -15,6 +15,7 @@ public:
     void Int32(std::int32_t& value) override;
     void Double(double& value) override;
     void Bytes(std::uint8_t* data, std::size_t count) override;
+    void Text(std::string& text) override;
     void Skip(std::uint32_t count) override;
     void NullObjectReference() override;
     [[noreturn]] void Fail(Fault cause) override;

@@ -3,6 +3,7 @@
 #include "generator/params/AdvColWidthParams.h"
 #include "generator/params/ArchiveParamStream.h"
 #include "generator/params/FillOutlineParams.h"
+#include "generator/params/LetterParams.h"
 #include "generator/params/StitchParam.h"
 #include "platform/serial/Archive.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr std::array<std::uint16_t, 7> kStitchParamDownRev{5, 5, 8, 8, 12, 13, 15};
 constexpr std::array<std::uint16_t, 7> kFillOutlineDownRev{
     UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, 1, 2};
+constexpr std::array<std::uint16_t, 7> kLetterDownRev{2, 3, 4, 4, 4, 4, 4};
+constexpr std::array<std::uint16_t, 7> kShadowDownRev{
+    UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, 3, 4};
 constexpr std::array<std::uint16_t, 7> kAdvColWidthDownRev{
     UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, UnsavableSchema, 2};
 
@@ -37,6 +41,23 @@ const CRuntimeClass CFillOutlineParams::classRecord{"CFillOutlineParams",
 const CRuntimeClass CAdvColWidthParams::classRecord{"CAdvColWidthParams",
     VersionableSchema | CAdvColWidthParams::kSchema, &CreateInstance<CAdvColWidthParams>, &CObject::classRecord,
     kAdvColWidthDownRev};
+
+const CRuntimeClass CLetterParam::classRecord{"CLetterParam", VersionableSchema | CLetterParam::kSchema,
+    &CreateInstance<CLetterParam>, &CObject::classRecord, kLetterDownRev};
+const CRuntimeClass CShadowParams::classRecord{"CShadowParams", VersionableSchema | CShadowParams::kSchema,
+    &CreateInstance<CShadowParams>, &CObject::classRecord, kShadowDownRev};
+
+void CLetterParam::Serialize(CArchive& ar)
+{
+    CArchiveParamStream stream(ar, "CLetterParam");
+    Serialize(stream, ExchangeSchema(ar, classRecord));
+}
+
+void CShadowParams::Serialize(CArchive& ar)
+{
+    CArchiveParamStream stream(ar, "CShadowParams");
+    Serialize(stream, ExchangeSchema(ar, classRecord));
+}
 
 void CFilterParams::Serialize(CArchive& ar)
 {
@@ -71,6 +92,8 @@ void RegisterStitchParamClasses()
     RegisterRuntimeClass(CStitchParam::classRecord);
     RegisterRuntimeClass(CFillOutlineParams::classRecord);
     RegisterRuntimeClass(CAdvColWidthParams::classRecord);
+    RegisterRuntimeClass(CLetterParam::classRecord);
+    RegisterRuntimeClass(CShadowParams::classRecord);
 }
 
 } // namespace corvantia

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace corvantia {
 
@@ -22,6 +23,8 @@ public:
     virtual void Int32(std::int32_t& value) = 0;
     virtual void Double(double& value) = 0;
     virtual void Bytes(std::uint8_t* data, std::size_t count) = 0;
+    /// Text in the archive's string form.
+    virtual void Text(std::string& text) = 0;
     /// Loading only: reads and drops that many bytes; a count beyond the end of the data is a fault of the stream.
     virtual void Skip(std::uint32_t count) = 0;
     /// A null object reference in the archive's object form; loading reads one object reference and drops it.

@@ -23,6 +23,17 @@ public:
     void Int32(std::int32_t& value) override { Exchange(&value, sizeof value); }
     void Double(double& value) override { Exchange(&value, sizeof value); }
     void Bytes(std::uint8_t* data, std::size_t count) override { Exchange(data, count); }
+    void Text(std::string& text) override
+    {
+        std::uint32_t size = static_cast<std::uint32_t>(text.size());
+        Exchange(&size, sizeof size);
+        if (m_loading) {
+            if (size > m_bytes.size() - m_read)
+                throw std::out_of_range("text past the end");
+            text.resize(size);
+        }
+        Exchange(text.data(), size);
+    }
     void Skip(std::uint32_t count) override
     {
         if (count > m_bytes.size() - m_read)

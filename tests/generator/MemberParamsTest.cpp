@@ -1,0 +1,118 @@
+#include "generator/params/AdvColWidthParams.h"
+#include "generator/params/LetterParams.h"
+#include "generator/support/BufferStream.h"
+#include "platform/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+using test::BufferStream;
+
+template <class Record> void RoundTrip(Record& from, Record& to, int schema)
+{
+    BufferStream out;
+    from.Serialize(out, schema);
+    BufferStream in(out.bytes());
+    to.Serialize(in, schema);
+    EXPECT_EQ(in.unread(), 0u);
+}
+
+TEST(ShadowParams, OlderSchemasKeepOnlyWhatTheyCarry)
+{
+    CShadowParams shadow(7.5, 1, 2, 3, 4);
+    shadow.m_dShadowOffset = 40.0;
+    shadow.m_dShadowAngle = 10.0;
+    CShadowParams loaded(0.0, 9, 9, 9, 9);
+    RoundTrip(shadow, loaded, 1);
+    EXPECT_EQ(loaded.m_dShadowOverlap, 7.5);
+    EXPECT_EQ(loaded.m_dShadowOffset, 25.0);
+    EXPECT_EQ(loaded.m_dShadowAngle, -45.0);
+    EXPECT_EQ(loaded.m_nAlternate, 9);
+    EXPECT_EQ(loaded.m_bPending, 1);
+
+    CShadowParams current;
+    RoundTrip(shadow, current, CShadowParams::kSchema);
+    EXPECT_EQ(current.m_nStitchTop, 4);
+    EXPECT_EQ(current.m_nUniqueId, shadow.m_nUniqueId);
+}
+
+TEST(ShadowParams, TheIdentifierComesFromTheClock)
+{
+    ManualClock clock;
+    std::tm local{};
+    local.tm_year = 126;
+    local.tm_mon = 2;
+    local.tm_mday = 4;
+    local.tm_hour = 5;
+    local.tm_min = 6;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    clock.Set(std::chrono::system_clock::from_time_t(std::mktime(&local)));
+    clock.Advance(std::chrono::milliseconds(250));
+    SetCurrentClock(&clock);
+    const std::uint32_t id = MakeShadowUniqueId();
+    SetCurrentClock(nullptr);
+    const std::uint32_t stamp = ((3u * 713 + 4 * 23 + 5) * 60 + 6) * 60 + 7;
+    EXPECT_EQ(id, ((stamp << 6) + 25u) * 2);
+}
+
+TEST(LetterParam, SchemaOneStreamsLoadWithCentredJustification)
+{
+    BufferStream out;
+    std::string text = "AB";
+    out.Text(text);
+    for (int value : {1, 0, 1, 0, 1, 3, 0}) {
+        std::int32_t v = value;
+        out.Int32(v);
+    }
+    for (int i = 0; i < 14; ++i) {
+        double d = 10.0 + i;
+        out.Double(d);
+    }
+    for (std::int32_t v : {5, 6}) {
+        out.Int32(v);
+    }
+    CLetterParam letter;
+    letter.m_nJustification = 2;
+    BufferStream in(out.bytes());
+    letter.Serialize(in, 1);
+    EXPECT_EQ(in.unread(), 0u);
+    EXPECT_EQ(letter.m_strText, "AB");
+    EXPECT_EQ(letter.m_nJustification, 1);
+    EXPECT_EQ(letter.m_nBaselineKind, 3);
+    EXPECT_EQ(letter.m_dLinePitch, 10.0);
+    EXPECT_EQ(letter.m_monogramHeight[2], 23.0);
+    EXPECT_EQ(letter.m_nFabricSize, 6);
+
+    BufferStream refused;
+    EXPECT_THROW(letter.Serialize(refused, 1), BufferStream::Failure) << "schema 1 cannot be written";
+    CLetterParam copy;
+    letter.m_nStitchOrder = 33;
+    RoundTrip(letter, copy, CLetterParam::kSchema);
+    EXPECT_EQ(copy.m_nStitchOrder, 33);
+    EXPECT_EQ(copy.m_nJustification, 1);
+}
+
+TEST(AdvColWidthParams, PresetsAndLinks)
+{
+    CAdvColWidthParams table;
+    EXPECT_EQ(table.m_widthTable[12].width, 195.0);
+    EXPECT_TRUE(table.PercentsLinked());
+    table.m_widthTable[3].percentY = 90.0;
+    EXPECT_FALSE(table.PercentsLinked());
+    table.SetLinks(true, false);
+    EXPECT_EQ(table.m_nLinkFlags, CAdvColWidthParams::kAmountYApart);
+    table.SetPreset(0);
+    EXPECT_EQ(table.m_widthTable[8].width, 85.0);
+    table.SetPreset(300);
+    EXPECT_EQ(table.m_widthTable[12].width, 125.0);
+    CAdvColWidthParams loaded;
+    RoundTrip(table, loaded, 2);
+    EXPECT_EQ(loaded.m_nPreset, 300);
+    EXPECT_EQ(loaded.m_nLinkFlags, table.m_nLinkFlags);
+}
+
+} // namespace
+} // namespace corvantia
