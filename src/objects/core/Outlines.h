@@ -377,8 +377,6 @@ public:
     virtual std::unique_ptr<COutlines> CreateRunEquivalent();
 
     // Geometry of the object as a whole
-    /// Recomputes the wireframe after the points moved by the offset; the object kinds do the work.
-    virtual void CalcWireframeAt(const CPoint2D& offset, int mode);
     virtual void CalcVectorBounds();
     virtual int GetFullBoundingRect(CRect2D& rect);
     virtual int GetInvalidateRect(CRect2D& rect);

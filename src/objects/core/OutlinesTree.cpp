@@ -246,9 +246,6 @@ int COutlines::IsDecorativeMode1() const
 {
     return 0;
 }
-void COutlines::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
-{
-}
 void COutlines::CalcVectorBounds()
 {
 }
