@@ -141,6 +141,7 @@ TEST(GeometryArchive, ProjectiveKeyedForm)
     const std::string xml = StoreXml([&](CXArchive& ar) { t.Serialize(ar); });
     EXPECT_NE(xml.find("<Point4 X=\"0\" Y=\"6.125\"/>"), std::string::npos) << xml;
     CProjectiveTransformation loaded;
+    loaded.TransformCopy({0.5, 0.5}); // works out the default coefficients first
     LoadXml(xml, [&](CXArchive& ar) { EXPECT_TRUE(loaded.Serialize(ar)); });
     EXPECT_EQ(loaded.GetRect(), t.GetRect());
     EXPECT_EQ(loaded.GetAffineStage(), t.GetAffineStage());

@@ -104,6 +104,9 @@ bool CProjectiveTransformation::Serialize(CXArchive& ar)
     static constexpr const char* kCornerKeys[4] = {"Point1", "Point2", "Point3", "Point4"};
     for (int i = 0; i < 4; ++i)
         SerializePoint(ar, kCornerKeys[i], m_corners[i]);
+    // Loaded corners and rectangle need their coefficients worked out again, also in an object already used.
+    if (ar.IsLoading())
+        m_outOfDate = true;
     return true;
 }
 
