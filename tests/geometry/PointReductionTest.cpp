@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace corvantia;
 
@@ -106,4 +108,42 @@ TEST(PointReduction, TwoRailsStayInStep)
     }
     EXPECT_EQ(out[half - 1].point, CPoint2D(200, 0));
     EXPECT_EQ(out.back().point, CPoint2D(200, 40));
+}
+
+TEST(CurveTools, AwkwardOutlinesGiveWellFormedFiniteResults)
+{
+    // Repeated points, collinear runs, stray handles and every point kind the tools read, mixed at random.
+    std::mt19937 random(5);
+    const int kinds[] = {2, 2, 2, 3, 6, 46, 52, 53, 62, 30, 5};
+    const CBezierApprox fitter;
+    const auto finite = [](const std::vector<TypedPoint>& points) {
+        return std::all_of(points.begin(), points.end(),
+            [](const TypedPoint& p) { return std::isfinite(p.point.x) && std::isfinite(p.point.y); });
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<TypedPoint> in;
+        const int count = 1 + static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i) {
+            CPoint2D p(static_cast<double>(random() % 60), static_cast<double>(random() % 60));
+            if (random() % 5 == 0 && !in.empty())
+                p = in.back().point;
+            else if (random() % 7 == 0 && in.size() > 1)
+                p = in.back().point * 2.0 - in[in.size() - 2].point;
+            in.push_back({p, kinds[random() % 11]});
+        }
+        std::vector<TypedPoint> smoothed, curves, reduced, paired;
+        fitter.SmoothOutline(in, smoothed, random() % 2 == 0);
+        fitter.FitCurves(in, curves, random() % 2 == 0);
+        std::vector<TypedPoint> rail = in;
+        fitter.FitSegment(rail, reduced, 0.5 + (random() % 30) / 10.0, nullptr);
+        std::vector<TypedPoint> first = in;
+        std::vector<TypedPoint> second = in;
+        for (TypedPoint& p : second)
+            p.point = p.point + CPoint2D(3, 4);
+        fitter.FitSegment(first, paired, 1.0, &second);
+        ASSERT_TRUE(finite(smoothed) && finite(curves) && finite(reduced) && finite(paired)) << round;
+        if (!smoothed.empty()) {
+            ASSERT_EQ((smoothed.size() - 1) % 3, 0u) << round;
+        }
+    }
 }
