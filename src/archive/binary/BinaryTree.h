@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,16 +69,11 @@ struct CHTreeNode {
     /// The node's own data offset for a plain type, else that of its first plain child (0 when none).
     std::uint32_t firstValueOffset = 0;
 
-    /// Reading: children by name id in order, and where the last lookup stopped.
-    struct Lookup {
-        std::unordered_map<std::uint16_t, std::vector<CHTreeNode*>> byName;
-        std::uint16_t lastId = 0;
-        std::size_t nextIndex = 0;
-        bool positioned = false;
-        std::uint64_t stamp = 0;
-    };
-    std::unique_ptr<Lookup> lookup;
-    std::uint64_t resetStamp = 0;
+    /// Reading: the child that the last lookup answered (null when not positioned), its name id, and when.
+    CHTreeNode* lookupLast = nullptr;
+    std::uint32_t lookupStamp = 0;
+    std::uint32_t resetStamp = 0;
+    std::uint16_t lookupId = 0;
 
     void Append(CHTreeNode* child)
     {
@@ -88,6 +84,65 @@ struct CHTreeNode {
             firstChild = child;
         lastChild = child;
     }
+};
+
+/// Owns the nodes of one archive in large blocks: millions of small records without one allocation each, at
+/// addresses that never move.
+class NodeArena {
+public:
+    CHTreeNode* New()
+    {
+        if (m_used == BlockSize || m_blocks.empty()) {
+            m_blocks.push_back(std::make_unique<CHTreeNode[]>(BlockSize));
+            m_used = 0;
+        }
+        ++m_count;
+        return &m_blocks.back()[m_used++];
+    }
+    std::size_t size() const { return m_count; }
+    template <class Visit> void ForEach(Visit visit)
+    {
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            const std::size_t used = b + 1 == m_blocks.size() ? m_used : BlockSize;
+            for (std::size_t i = 0; i < used; ++i)
+                visit(m_blocks[b][i]);
+        }
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 4096;
+    std::vector<std::unique_ptr<CHTreeNode[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::size_t m_count = 0;
+};
+
+/// Remembers the id of a name by the address of the text that the caller passed, as the literal keys of a keyed
+/// Serialize come again on every call. A hit is confirmed against the interned text, so a reused buffer holding
+/// another name is never mistaken for it.
+class NameIdCache {
+public:
+    /// The cached id, or 0 when the text at this address is not known.
+    std::uint16_t Find(std::string_view name, const std::vector<std::string>& names) const
+    {
+        const Slot& slot = m_slots[SlotOf(name.data())];
+        if (slot.text != name.data() || slot.id == 0 || slot.id >= names.size())
+            return 0;
+        return names[slot.id] == name ? slot.id : 0;
+    }
+    void Remember(std::string_view name, std::uint16_t id) { m_slots[SlotOf(name.data())] = {name.data(), id}; }
+
+private:
+    static constexpr std::size_t SlotCount = 512;
+    struct Slot {
+        const char* text = nullptr;
+        std::uint16_t id = 0;
+    };
+    static std::size_t SlotOf(const char* text)
+    {
+        const auto bits = reinterpret_cast<std::uintptr_t>(text);
+        return (bits ^ (bits >> 9)) % SlotCount;
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(SlotCount);
 };
 
 /// A class named in the archive, with its id and (storing) the first node of each shape written in full.

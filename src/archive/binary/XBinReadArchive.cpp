@@ -6,7 +6,6 @@
 #include "platform/serial/TextCodec.h"
 
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <limits>
 
@@ -73,24 +72,26 @@ private:
 
 struct CXBinReadArchive::State {
     std::vector<std::uint8_t> bytes;
-    std::deque<CHTreeNode> nodes;
+    NodeArena nodes;
     std::uint64_t nodeBudget = 0;
     CHTreeNode* root = nullptr;
     CHTreeNode* current = nullptr;
     CHTreeNode* lastLeft = nullptr;
-    std::unordered_map<std::uint16_t, std::string> nameById;
+    std::vector<std::string> nameById;
     std::unordered_map<std::string, std::uint16_t> idByName;
-    std::unordered_map<const char*, std::uint16_t> nameCache;
+    NameIdCache nameCache;
+    /// Nodes with many children find the first child of a name through an index.
+    std::unordered_map<const CHTreeNode*, std::unordered_map<std::uint16_t, CHTreeNode*>> firstByName;
     std::unordered_map<std::uint16_t, std::string> classById;
     std::unordered_map<std::uint32_t, CHTreeNode*> byOffset;
     std::unordered_map<std::uint32_t, CXObject*> objects;
-    std::uint64_t resetClock = 0;
+    std::uint32_t resetClock = 0;
 
     CHTreeNode* NewNode()
     {
         if (nodes.size() >= nodeBudget)
             Damaged("it describes more elements than it could hold");
-        return &nodes.emplace_back();
+        return nodes.New();
     }
 
     void ReadTables(Cursor& in)
@@ -102,6 +103,8 @@ struct CXBinReadArchive::State {
             std::string name = in.GetName(BinMaxNameLength);
             const auto id = in.Get<std::uint16_t>();
             idByName[name] = id;
+            if (nameById.size() <= id)
+                nameById.resize(id + 1u);
             nameById[id] = std::move(name);
         }
         const auto classes = in.Get<std::uint32_t>();
@@ -237,36 +240,50 @@ struct CXBinReadArchive::State {
         root->parent = nullptr;
     }
 
-    /// The next child of a node with that name id, by the lookup rules of the keyed archive.
+    /// The next child of a node with that name id, by the lookup rules of the keyed archive: the same id as the
+    /// last lookup continues after the child it answered, another id starts at its first child, and a lookup that
+    /// finds nothing forgets the position.
     CHTreeNode* Lookup(CHTreeNode& node, std::uint16_t id)
     {
-        if (!node.lookup) {
-            node.lookup = std::make_unique<CHTreeNode::Lookup>();
-            for (CHTreeNode* child = node.firstChild; child; child = child->nextSibling)
-                node.lookup->byName[child->nameId].push_back(child);
+        if (node.lookupLast && node.lookupStamp < LatestReset(node))
+            node.lookupLast = nullptr;
+        CHTreeNode* found = nullptr;
+        if (node.lookupLast && node.lookupId == id) {
+            found = node.lookupLast->nextSibling;
+            while (found && found->nameId != id)
+                found = found->nextSibling;
+        } else {
+            found = FirstChildNamed(node, id);
         }
-        CHTreeNode::Lookup& lookup = *node.lookup;
-        if (lookup.positioned && lookup.stamp < LatestReset(node))
-            lookup.positioned = false;
-        std::size_t index = 0;
-        if (lookup.positioned && lookup.lastId == id)
-            index = lookup.nextIndex;
-        const auto children = lookup.byName.find(id);
-        if (children == lookup.byName.end() || index >= children->second.size()) {
-            lookup.positioned = false;
+        node.lookupLast = found;
+        node.lookupId = id;
+        node.lookupStamp = resetClock;
+        return found;
+    }
+
+    CHTreeNode* FirstChildNamed(const CHTreeNode& node, std::uint16_t id)
+    {
+        constexpr int ScannedChildren = 32;
+        if (node.childCount <= ScannedChildren) {
+            for (CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
+                if (child->nameId == id)
+                    return child;
+            }
             return nullptr;
         }
-        lookup.positioned = true;
-        lookup.lastId = id;
-        lookup.nextIndex = index + 1;
-        lookup.stamp = resetClock;
-        return children->second[index];
+        auto [index, made] = firstByName.try_emplace(&node);
+        if (made) {
+            for (CHTreeNode* child = node.firstChild; child; child = child->nextSibling)
+                index->second.try_emplace(child->nameId, child);
+        }
+        const auto first = index->second.find(id);
+        return first == index->second.end() ? nullptr : first->second;
     }
 
     /// The latest reset that covers the node: its own or one of an ancestor's.
-    static std::uint64_t LatestReset(const CHTreeNode& node)
+    static std::uint32_t LatestReset(const CHTreeNode& node)
     {
-        std::uint64_t latest = 0;
+        std::uint32_t latest = 0;
         for (const CHTreeNode* n = &node; n; n = n->parent)
             latest = std::max(latest, n->resetStamp);
         return latest;
@@ -274,15 +291,12 @@ struct CXBinReadArchive::State {
 
     std::uint16_t IdOf(std::string_view name)
     {
-        if (const auto cached = nameCache.find(name.data()); cached != nameCache.end()) {
-            const auto known = nameById.find(cached->second);
-            if (known != nameById.end() && known->second == name)
-                return cached->second;
-        }
+        if (const std::uint16_t cached = nameCache.Find(name, nameById))
+            return cached;
         const auto known = idByName.find(std::string(name));
         if (known == idByName.end())
             return 0;
-        nameCache[name.data()] = known->second;
+        nameCache.Remember(name, known->second);
         return known->second;
     }
 
@@ -332,8 +346,8 @@ bool CXBinReadArchive::OpenBuffer(std::vector<std::uint8_t> bytes)
 
 std::string CXBinReadArchive::NameOf(const CHTreeNode* node) const
 {
-    const auto known = m_state->nameById.find(node->nameId);
-    return known == m_state->nameById.end() || known->second.empty() ? NullName : known->second;
+    const auto& names = m_state->nameById;
+    return node->nameId >= names.size() || names[node->nameId].empty() ? NullName : names[node->nameId];
 }
 
 void CXBinReadArchive::ResetIter(CHTreeNode* node)

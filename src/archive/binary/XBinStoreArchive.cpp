@@ -7,7 +7,6 @@
 #include "platform/serial/TextCodec.h"
 
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <map>
 
@@ -47,7 +46,7 @@ struct CXBinStoreArchive::State {
     std::uint64_t flushed = 0;
     bool finalized = false;
 
-    std::deque<CHTreeNode> nodes;
+    NodeArena nodes;
     CHTreeNode* root = nullptr;
     CHTreeNode* current = nullptr;
 
@@ -55,7 +54,7 @@ struct CXBinStoreArchive::State {
     std::uint16_t nextClassId = BinType::FirstClassId;
     std::unordered_map<std::string, std::uint16_t> nameIds;
     std::vector<std::string> names;
-    std::unordered_map<const char*, std::uint16_t> nameCache;
+    NameIdCache nameCache;
     std::map<std::string, CClassDefinition, std::less<>> classes;
     std::unordered_map<std::uint16_t, CClassDefinition*> classById;
     std::unordered_map<const CRuntimeClass*, std::uint16_t> classCache;
@@ -97,11 +96,8 @@ struct CXBinStoreArchive::State {
 
     std::uint16_t InternName(std::string_view name)
     {
-        if (const auto cached = nameCache.find(name.data()); cached != nameCache.end()) {
-            const std::string& known = names[cached->second];
-            if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0)
-                return cached->second;
-        }
+        if (const std::uint16_t cached = nameCache.Find(name, names))
+            return cached;
         std::uint16_t id = 0;
         if (const auto known = nameIds.find(std::string(name)); known != nameIds.end()) {
             id = known->second;
@@ -116,7 +112,7 @@ struct CXBinStoreArchive::State {
                 names.resize(id + 1u);
             names[id] = std::string(name);
         }
-        nameCache[name.data()] = id;
+        nameCache.Remember(name, id);
         return id;
     }
 
@@ -262,7 +258,7 @@ bool CXBinStoreArchive::WriteHeader()
 bool CXBinStoreArchive::ObjectBegin(std::string_view name)
 {
     State& s = *m_state;
-    CHTreeNode& node = s.nodes.emplace_back();
+    CHTreeNode& node = *s.nodes.New();
     node.nameId = s.InternName(name);
     CHTreeNode* parent = s.current ? s.current : s.root;
     if (parent) {
@@ -397,11 +393,11 @@ void CXBinStoreArchive::Finalize()
         return;
     s.finalized = true;
     if (s.root) {
-        for (CHTreeNode& node : s.nodes) {
+        s.nodes.ForEach([](CHTreeNode& node) {
             const NodeShape shape = ComputeShape(node);
             node.signature = shape.signature;
             node.firstValueOffset = shape.firstValueOffset;
-        }
+        });
         const std::uint32_t tables = s.Offset();
         s.WriteTables();
         s.WriteTreeNode(*s.root);
