@@ -119,6 +119,10 @@ struct MirrorDescription {
     bool acrossDiagonal = false;
 };
 
+/// Draws the marker of one digitised point by its kind. The owner may be null; `reserved` must be null.
+void DrawDigitizePoint(const COutlines* owner, COutlineDrawParams& params, const DigitizePoint& point, int filled,
+    const void* reserved, const CGeneralTransformation* transformation);
+
 /// Process-wide switch of the digitised point markers: 0 hides them for the duration of a drawing call.
 extern int g_nPointMarkerMode;
 
@@ -226,6 +230,15 @@ public:
         bool removeMissing = true);
     /// The handle record of a node, or null.
     BezierStruct* FindHandles(const DigitizePoint* point) const;
+
+    // Drawing
+    /// Draws the object's stitches in its colours; answers 0 when it stopped early at the draw parameters' stop
+    /// stitch or stitch budget, so that a later call goes on from where this one left off.
+    virtual int Draw(COutlineDrawParams& params);
+    /// Draws one sequin centred at logical (x, y) with a diameter of `sizeCode` design units.
+    virtual void DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d);
+    virtual void DrawPointMarker(COutlineDrawParams& params, DigitizePoint& point, int filled, void* reserved,
+        const CGeneralTransformation* transformation);
 
     // Digitizing: the tools turn mouse and key events into these steps. A null list means the main list.
     virtual void SetDigitizingMode(int mode, double tolerance, int recompute);

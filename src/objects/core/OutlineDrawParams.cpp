@@ -1,0 +1,40 @@
+#include "objects/core/OutlineDrawParams.h"
+
+namespace corvantia {
+
+namespace {
+constexpr ColorRef kGreyed = 0xC0C0C0;
+}
+
+CColorDrawParams::CColorDrawParams(std::vector<ColorRef> palette) : m_palette(std::move(palette))
+{
+    m_nColor = m_palette.empty() ? 0 : m_palette.front();
+}
+
+ColorRef CColorDrawParams::GetColor() const
+{
+    return m_bGreyed ? kGreyed : m_nColor;
+}
+
+void CColorDrawParams::StepColor(int step)
+{
+    const int count = static_cast<int>(m_palette.size());
+    if (step == 0 || count == 0)
+        return;
+    m_nColorIndex += step;
+    if (step > 0 && m_nColorIndex >= count)
+        m_nColorIndex %= count;
+    if (step < 0 && m_nColorIndex < 0)
+        m_nColorIndex = m_nColorIndex % count == 0 ? 0 : count + m_nColorIndex % count;
+    m_nColor = m_palette[m_nColorIndex];
+}
+
+COutlineDrawParams::COutlineDrawParams(Surface& surface, int zoom, std::vector<ColorRef> palette)
+    : CColorDrawParams(std::move(palette))
+{
+    m_pSurface = &surface;
+    m_nZoom = zoom;
+    m_colorInfo.m_nColorIndex = -2;
+}
+
+} // namespace corvantia

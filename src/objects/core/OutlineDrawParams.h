@@ -1,0 +1,105 @@
+#pragma once
+
+#include "colors/ColorInfo.h"
+#include "geometry/points/Point2D.h"
+#include "geometry/transform/MultiTransformation.h"
+#include "platform/graphics/ColorRef.h"
+
+#include <vector>
+
+namespace corvantia {
+
+class COru4DocInterface;
+class COru4ViewInterface;
+class COutlines;
+class CExpandedPoint;
+class Surface;
+
+/// The device and the view of one drawing pass.
+class CBasicDrawParams {
+public:
+    virtual ~CBasicDrawParams() = default;
+
+    /// The design view, or null when there is none (printing, tests).
+    COru4ViewInterface* m_pView = nullptr;
+    COru4DocInterface* m_pDocument = nullptr;
+    Surface* m_pSurface = nullptr;
+    /// Percent: one design unit is zoom / 100 logical units.
+    int m_nZoom = 100;
+    /// Non-zero while the object drawn is the only selected one.
+    int m_nHighlight = 0;
+    int m_nSelected = 0;
+    /// Size of the point markers, from the "PointSize" option.
+    int m_nPointSize = 12;
+    /// Large point markers; both clear gives small ones.
+    int m_bMarkerFlag1 = 1;
+    int m_bMarkerFlag2 = 1;
+};
+
+/// The colour cursor of a drawing pass: it walks the design palette as colour changes are met.
+class CColorDrawParams {
+public:
+    CColorDrawParams() = default;
+    explicit CColorDrawParams(std::vector<ColorRef> palette);
+    virtual ~CColorDrawParams() = default;
+
+    /// The current display colour, or grey while the pass is greyed.
+    virtual ColorRef GetColor() const;
+    virtual void SetColor(ColorRef color) { m_nColor = color; }
+    /// Moves the cursor by a number of colours, wrapping round the palette.
+    virtual void StepColor(int step);
+    int AdvanceIndex(int step)
+    {
+        m_nColorIndex += step;
+        return step;
+    }
+
+    std::vector<ColorRef> m_palette;
+    int m_nColorIndex = 0;
+    ColorRef m_nColor = 0;
+    /// Colour index that alone is drawn; -1 draws every colour.
+    int m_nSelectedColor = -1;
+    int m_bGreyed = 0;
+};
+
+/// Where a drawing pass stopped, so that the next call goes on from there.
+struct DrawProgress {
+    /// Drawing stops after this stitch.
+    const CExpandedPoint* stopStitch = nullptr;
+    COutlines* lastObject = nullptr;
+    COutlines* resumeObject = nullptr;
+    int resumeIndex = 0;
+    /// In logical units.
+    CPoint2D lastPoint;
+    int sequinPending = 0;
+};
+
+/// Everything one drawing pass hands from object to object in design order.
+class COutlineDrawParams : public CBasicDrawParams, public CColorDrawParams {
+public:
+    /// A start each object with a move; joined to the previous object's last point.
+    static constexpr int ConnectMove = 1;
+    static constexpr int ConnectLine = 2;
+
+    COutlineDrawParams() { m_colorInfo.m_nColorIndex = -2; }
+    COutlineDrawParams(Surface& surface, int zoom, std::vector<ColorRef> palette);
+
+    virtual int GetConnectionMode() const { return m_nConnectionMode; }
+    virtual void SetConnectionMode(int mode) { m_nConnectionMode = mode; }
+    virtual const CColorInfo& GetColorInfo() const { return m_colorInfo; }
+    virtual void SetColorInfo(const CColorInfo& info) { m_colorInfo = info; }
+
+    int m_nDecoration = 1;
+    int m_nSecond = 1;
+    int m_nConnectionMode = ConnectMove;
+    CColorInfo m_colorInfo;
+    /// Applied to positions while it holds a transformation.
+    CMultiTransformation m_transformation;
+    /// The objects whose drawing is under way.
+    std::vector<COutlines*> m_drawing;
+    /// Stitches drawn by one call at most; 0 for no limit.
+    int m_nStitchBudget = 0;
+    DrawProgress m_progress;
+};
+
+} // namespace corvantia
