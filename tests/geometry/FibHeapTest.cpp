@@ -46,6 +46,21 @@ TEST(FibHeap, EmptyAndSingle)
     EXPECT_TRUE(heap.IsEmpty());
 }
 
+TEST(FibHeap, CopiesOfNodesStartDetached)
+{
+    CFibHeap heap;
+    KeyNode a(2), b(1);
+    heap.Insert(&a);
+    heap.Insert(&b);
+    heap.ExtractMin();
+    const KeyNode copy = a;
+    EXPECT_TRUE(copy.IsDetached());
+    EXPECT_EQ(copy.key, 2);
+    std::vector<KeyNode> grown(3);
+    grown.resize(100);
+    EXPECT_TRUE(grown[0].IsDetached());
+}
+
 TEST(FibHeap, EqualKeysKeepTheEarlierMinimum)
 {
     CFibHeap heap;

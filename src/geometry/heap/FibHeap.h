@@ -9,8 +9,10 @@ namespace corvantia {
 class CFibHeapNode {
 public:
     CFibHeapNode() = default;
-    CFibHeapNode(const CFibHeapNode&) = delete;
-    CFibHeapNode& operator=(const CFibHeapNode&) = delete;
+    /// The heap's links belong to the node's place in a heap, not to its value: a copy starts detached, and an
+    /// assignment keeps the links of the node assigned to.
+    CFibHeapNode(const CFibHeapNode&) { }
+    CFibHeapNode& operator=(const CFibHeapNode&) { return *this; }
     virtual ~CFibHeapNode() = default;
 
     /// Copies the other node's key into this one.
