@@ -1,6 +1,7 @@
 #include "ArchiveHelpers.h"
 
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineTexts.h"
 #include "objects/functions/MarkerFunctions.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,12 @@ TEST(MarkerFunctions, OlderVersionsGetWhatTheyKnow)
 
 TEST(MarkerFunctions, MarkersMakeNoStitchesExceptTheVectorUnit)
 {
+    RegisterOutlineTexts();
+    CStop stop;
+    stop.m_stitches.resize(3);
+    stop.GenerateStitches(1);
+    EXPECT_EQ(stop.m_stitches.size(), 3u); // left as they are: a marker makes none
+    EXPECT_EQ(stop.GetName(), "Machine Stop");
     EXPECT_EQ(CPragma().IsStitchObject(), 0);
     EXPECT_EQ(CStop().IsStitchObject(), 0);
     EXPECT_EQ(CVectorUnit().IsStitchObject(), 1);

@@ -428,6 +428,8 @@ bool COutlines::Serialize(CXArchive& ar)
             ar.Value("MainPointList", text);
         if (m_bClosed)
             ar.Value("Closed", m_bClosed);
+        if (m_nDigitizingState == 0)
+            SetDigitizingMode(1, 0.0, 0);
         if (m_bIsShadow)
             ar.Value("IsShadow", m_bIsShadow);
         if (m_nGroupNumber >= 0)
@@ -446,12 +448,15 @@ bool COutlines::Serialize(CXArchive& ar)
         PathText(false, m_mainPoints, text, false);
     }
     ar.Value("Closed", m_bClosed);
+    if (m_nDigitizingState == 0)
+        SetDigitizingMode(1, 0.0, 0);
     ar.Value("IsShadow", m_bIsShadow);
     ar.Value("GroupNum", m_nGroupNumber);
     ar.Value("EditingStitches", m_nEditingStitches);
     std::string stitches;
     if (m_nEditingStitches && ar.Value("StitchList", stitches))
         StitchListText(false, m_stitches, stitches);
+    CalcWireframeAt({}, 4);
     if (m_nEditingStitches == 0)
         InitColorCount();
     BindStitchParam();

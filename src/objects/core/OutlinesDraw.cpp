@@ -293,8 +293,16 @@ int StitchPainter::Run()
     if (m_params.GetConnectionMode() == COutlineDrawParams::ConnectLine
         && !m_object.GetColorInfoCopy().IsEqual(m_params.GetColorInfo()))
         m_params.SetConnectionMode(COutlineDrawParams::ConnectMove);
-    if (m_params.m_progress.lastObject != &m_object)
-        m_params.m_progress.lastObject = &m_object;
+    COutlines* previous = m_params.m_progress.lastObject;
+    if (previous != &m_object) {
+        // A trim between two objects breaks the line that would join them.
+        const bool sameLetter = m_object.m_pLetter && previous && previous->m_pLetter == m_object.m_pLetter;
+        if (m_params.GetConnectionMode() == COutlineDrawParams::ConnectLine && previous && m_object.HasEditFlags()
+            && !sameLetter && m_object.InsertTrim(previous))
+            m_params.SetConnectionMode(COutlineDrawParams::ConnectMove);
+        if (m_object.HasEditFlags())
+            m_params.m_progress.lastObject = &m_object;
+    }
     ChooseColor();
 
     const int start = std::max(0, m_params.m_progress.resumeIndex);

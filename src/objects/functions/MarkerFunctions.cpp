@@ -1,6 +1,7 @@
 #include "objects/functions/MarkerFunctions.h"
 
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineTexts.h"
 #include "platform/serial/Archive.h"
 
 namespace corvantia {
@@ -19,6 +20,9 @@ template <class T> CObject* Create()
 {
     return new T();
 }
+
+/// Saver mode of a colour change that is written even to the same colour.
+constexpr int kForcedColorChange = 3;
 
 constexpr std::uint32_t kMarkerSchemaWord = VersionableSchema | CMarkerFunction::CurrentSchema;
 
@@ -77,6 +81,7 @@ bool CMarkerFunction::Equals(const CXObject& other) const
 
 CPragma::CPragma() : CMarkerFunction(ObjectTypeCode::kPragma)
 {
+    SetNameFromResource(TextId::Pragma);
 }
 
 void CPragma::SerializeValues(CArchive& ar)
@@ -94,6 +99,7 @@ bool CPragma::SameValues(const CMarkerFunction& other) const
 
 CRepeatBegin::CRepeatBegin() : CMarkerFunction(ObjectTypeCode::kRepeatBegin)
 {
+    SetNameFromResource(TextId::RepeatBegin);
 }
 
 void CRepeatBegin::SerializeValues(CArchive& ar)
@@ -111,6 +117,7 @@ bool CRepeatBegin::SameValues(const CMarkerFunction& other) const
 
 CRotation::CRotation() : CMarkerFunction(ObjectTypeCode::kRotation)
 {
+    SetNameFromResource(TextId::Rotation);
 }
 
 void CRotation::SerializeValues(CArchive& ar)
@@ -128,6 +135,7 @@ bool CRotation::SameValues(const CMarkerFunction& other) const
 
 CScale::CScale() : CMarkerFunction(ObjectTypeCode::kScale)
 {
+    SetNameFromResource(TextId::Scale);
 }
 
 void CScale::SerializeValues(CArchive& ar)
@@ -147,6 +155,7 @@ bool CScale::SameValues(const CMarkerFunction& other) const
 
 CStop::CStop() : CMarkerFunction(ObjectTypeCode::kStop)
 {
+    SetNameFromResource(TextId::MachineStop);
 }
 
 void CStop::SerializeValues(CArchive& ar)
@@ -157,6 +166,11 @@ void CStop::SerializeValues(CArchive& ar)
         ar >> m_nValue;
 }
 
+void CStop::WriteExpanded(CExpandedSave& saver, int)
+{
+    saver.AddColor(GetColorInfoCopy(), kForcedColorChange);
+}
+
 bool CStop::SameValues(const CMarkerFunction& other) const
 {
     return m_nValue == static_cast<const CStop&>(other).m_nValue;
@@ -164,6 +178,7 @@ bool CStop::SameValues(const CMarkerFunction& other) const
 
 CStupfel::CStupfel() : CMarkerFunction(ObjectTypeCode::kStupfel)
 {
+    SetNameFromResource(TextId::Stupfel);
 }
 
 void CStupfel::SerializeValues(CArchive& ar)
@@ -181,6 +196,7 @@ bool CStupfel::SameValues(const CMarkerFunction& other) const
 
 CThreadFeed::CThreadFeed() : CMarkerFunction(ObjectTypeCode::kThreadFeed)
 {
+    SetNameFromResource(TextId::ThreadFeed);
 }
 
 void CThreadFeed::SerializeValues(CArchive& ar)
@@ -198,6 +214,7 @@ bool CThreadFeed::SameValues(const CMarkerFunction& other) const
 
 CVectorUnit::CVectorUnit() : CMarkerFunction(ObjectTypeCode::kVectorUnit)
 {
+    SetNameFromResource(TextId::VectorUnit);
 }
 
 void CVectorUnit::SerializeValues(CArchive& ar)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/core/Outlines.h"
+#include "objects/core/OutputSinks.h"
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ public:
     using COutlines::Serialize;
     void Serialize(CArchive& ar) override;
     int IsStitchObject() const override { return 0; }
+    /// Markers make no stitches.
+    void GenerateStitches(int) override { }
     bool Equals(const CXObject& other) const override;
 
 protected:
@@ -97,6 +100,8 @@ public:
     /// Keeps the value sign-extended to 32 bits.
     void SetValue(std::int16_t value) { m_nValue = static_cast<std::uint32_t>(static_cast<std::int32_t>(value)); }
     std::uint32_t GetStoredValue() const { return m_nValue; }
+    /// The machine stops as at a colour change that keeps the thread.
+    void WriteExpanded(CExpandedSave& saver, int withTies) override;
     std::uint64_t GetCapabilities() const override { return 1; }
     std::string GetKindName() const override { return "function.Stop"; }
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
