@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 namespace corvantia {
 namespace {
@@ -105,6 +107,10 @@ TEST(BinaryArchive, RepeatedObjectsBecomeReferencesAndRuns)
     const std::uint32_t tables = 16 + 3 * 24;
     const std::size_t records = tables + 4 + 5 * 6 + 4 + 10 + (6 + 8);
     ASSERT_EQ(bytes.size(), records + 10 + 40 + 26);
+    Bytes classes;
+    classes.u32(2).name("").u16(0).u16(0).u32(0).name("Pt").u16(50).u16(0).u32(0);
+    EXPECT_TRUE(std::equal(classes.out.begin(), classes.out.end(), bytes.begin() + tables + 4 + 5 * 6))
+        << "the group class has id 0 and the first object class 50";
     Bytes run;
     run.u16(49).u32(16 + 24).u32(static_cast<std::uint32_t>(records + 10)).u32(1).u32(24).u32(2).u32(3);
     EXPECT_TRUE(std::equal(run.out.begin(), run.out.end(), bytes.end() - 26));
@@ -255,6 +261,41 @@ TEST(BinaryArchive, DamagedFilesAreRefusedWithAMessage)
     CXBinReadArchive reader;
     EXPECT_FALSE(reader.OpenBuffer(oversized));
     EXPECT_NE(reader.LastError().find("damaged"), std::string::npos);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(BinaryArchive, FilesAreReplacedOnlyByACompleteArchive)
+{
+    const auto path = std::filesystem::temp_directory_path() / "corvantia-binary-archive-test.bin";
+    const auto save = [&](int value, bool fail) {
+        CXBinStoreArchive ar;
+        ASSERT_TRUE(ar.OpenFile(path));
+        ar.WriteHeader();
+        ar.ObjectBegin("Root");
+        ar.Value("V", value);
+        if (fail)
+            throw std::runtime_error("the writer gave up");
+        ar.ObjectEnd();
+    };
+    const auto load = [&] {
+        CXBinReadArchive ar;
+        int value = 0;
+        EXPECT_TRUE(ar.OpenFile(path)) << ar.LastError();
+        ar.ObjectBegin("Root");
+        ar.Value("V", value);
+        return value;
+    };
+    save(1, false);
+    EXPECT_EQ(load(), 1);
+    EXPECT_THROW(save(2, true), std::runtime_error);
+    EXPECT_EQ(load(), 1) << "a failed save keeps the old file";
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -149,3 +149,56 @@ TEST(RiffArchive, TruncatedFormsReadAsFarAsTheyGo)
 
 } // namespace
 } // namespace corvantia
+
+#include "TestObjects.h"
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+
+namespace corvantia {
+namespace {
+
+TEST(RiffArchive, CarriesAnObjectTreeInACompressedChunk)
+{
+    testing::RegisterTestClasses();
+    const auto tree = testing::SampleTree(true);
+    CMemFile keyed;
+    {
+        CXBinStoreArchive ar;
+        ar.OpenStream(&keyed);
+        ar.WriteHeader();
+        ar.ObjectBegin("Design");
+        ar.Write(*tree);
+        ar.ObjectEnd();
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CRiffListArchive form(&ar, "ZIV9");
+        CRiffChunkArchive chunk(form, "proj");
+        CCompressData compressor;
+        std::uint32_t crc = 0;
+        ASSERT_TRUE(compressor.Compress(keyed.Data(), keyed.GetLength(), &crc));
+        chunk << static_cast<std::uint32_t>(keyed.GetLength()) << crc;
+        compressor.SaveCompressedData(chunk);
+    }
+    CArchive ar(&file, CArchive::load);
+    file.Seek(0);
+    CRiffListArchive form(&ar, "ZIV9");
+    CRiffChunkArchive chunk(form, "proj");
+    const auto size = chunk.ReadValue<std::uint32_t>();
+    const auto crc = chunk.ReadValue<std::uint32_t>();
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>(chunk.GetLength()) - 8);
+    chunk.ReadExact(packed.data(), packed.size());
+    std::vector<std::uint8_t> restored(size);
+    ASSERT_EQ(CDecompressData::Decompress(packed.data(), packed.size(), restored.data(), size, crc, false),
+        CDecompressData::ok);
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(restored)) << reader.LastError();
+    testing::Branch read;
+    ASSERT_TRUE(reader.ObjectBegin("Design"));
+    ASSERT_TRUE(reader.Read(read));
+    EXPECT_TRUE(read.Equals(*tree));
+}
+
+} // namespace
+} // namespace corvantia

@@ -254,3 +254,56 @@ TEST(XmlArchives, SharedObjectsAreWrittenInFullAtEveryOccurrence)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(XmlArchives, StringListsKeepTheirCountAndAnEmptyListReadsBackUnchanged)
+{
+    const std::string xml = StoreXml([](CXmlStoreArchive& ar) {
+        ar.ObjectBegin("R");
+        CStringArray none;
+        ar.ObjectBegin("Empty");
+        EXPECT_FALSE(ar.Write(none));
+        ar.ObjectEnd();
+        CStringList some{"a", "b"};
+        ar.ObjectBegin("Some");
+        EXPECT_TRUE(ar.Write(some));
+        ar.ObjectEnd();
+        ar.ObjectEnd();
+    });
+    EXPECT_NE(xml.find("<Empty Count=\"0\"/>"), std::string::npos);
+    CXmlReadArchive reader(xml.data(), xml.size());
+    ASSERT_TRUE(reader.ObjectBegin("R"));
+    CStringArray kept{"old"};
+    ASSERT_TRUE(reader.ObjectBegin("Empty"));
+    EXPECT_TRUE(reader.Read(kept));
+    EXPECT_EQ(kept, CStringArray{"old"});
+    reader.ObjectEnd();
+    CStringList list;
+    ASSERT_TRUE(reader.ObjectBegin("Some"));
+    EXPECT_TRUE(reader.Read(list));
+    EXPECT_EQ(list, (CStringList{"a", "b"}));
+    reader.ObjectEnd();
+}
+
+TEST(XmlReadArchive, TruncatedDocumentsAreRefusedOrReadAsFarAsTheyGo)
+{
+    testing::RegisterTestClasses();
+    const auto tree = testing::SampleTree(false);
+    const std::string xml = StoreXml([&](CXmlStoreArchive& ar) {
+        ar.ObjectBegin("Design");
+        ar.Write(*tree);
+        ar.ObjectEnd();
+    });
+    for (std::size_t length = 0; length < xml.size(); length += 7) {
+        CXmlReadArchive reader(xml.data(), length);
+        Branch read;
+        if (reader.ObjectBegin("Design"))
+            reader.Read(read);
+        EXPECT_TRUE(!reader.ParseError().empty() || length == 0 || length >= xml.size() - 2);
+    }
+}
+
+} // namespace
+} // namespace corvantia

@@ -2,6 +2,7 @@
 
 #include "archive/XObject.h"
 #include "archive/binary/BinaryTree.h"
+#include "platform/io/ByteReader.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/TextCodec.h"
 
@@ -26,47 +27,20 @@ const std::string NullName = "*NULL*";
     throw CArchiveException(CArchiveException::genericException, std::string("the archive is damaged: ") + what);
 }
 
-/// A bounds-checked cursor over the file's bytes.
-class Cursor {
-public:
-    explicit Cursor(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) { }
-
-    std::size_t Position() const { return m_position; }
-    std::size_t Left() const { return m_bytes.size() - m_position; }
-    void Seek(std::uint64_t position)
-    {
-        if (position > m_bytes.size())
-            Damaged("an offset points past the end");
-        m_position = static_cast<std::size_t>(position);
+/// UTF-16 units up to a zero unit, at most maxUnits of them.
+std::string ReadName(ByteReader& in, std::size_t maxUnits)
+{
+    std::u16string units;
+    for (;;) {
+        const auto unit = static_cast<char16_t>(in.ReadU16LE());
+        if (unit == 0)
+            break;
+        if (units.size() == maxUnits)
+            in.Fail("a name is longer than the archive allows");
+        units.push_back(unit);
     }
-    template <class T> T Get()
-    {
-        if (Left() < sizeof(T))
-            Damaged("the data ends early");
-        T value;
-        std::memcpy(&value, m_bytes.data() + m_position, sizeof value);
-        m_position += sizeof value;
-        return value;
-    }
-    /// UTF-16 units up to a zero unit, at most maxUnits of them.
-    std::string GetName(std::size_t maxUnits)
-    {
-        std::u16string units;
-        for (;;) {
-            const auto unit = Get<char16_t>();
-            if (unit == 0)
-                break;
-            if (units.size() == maxUnits)
-                Damaged("a name is too long");
-            units.push_back(unit);
-        }
-        return Utf16ToUtf8(units);
-    }
-
-private:
-    const std::vector<std::uint8_t>& m_bytes;
-    std::size_t m_position = 0;
-};
+    return Utf16ToUtf8(units);
+}
 
 } // namespace
 
@@ -94,33 +68,33 @@ struct CXBinReadArchive::State {
         return nodes.New();
     }
 
-    void ReadTables(Cursor& in)
+    void ReadTables(ByteReader& in)
     {
-        const auto names = in.Get<std::uint32_t>();
-        if (names > in.Left() / NameEntryMinBytes)
+        const auto names = in.ReadU32LE();
+        if (names > in.Remaining() / NameEntryMinBytes)
             Damaged("the name table count is too large");
         for (std::uint32_t i = 0; i < names; ++i) {
-            std::string name = in.GetName(BinMaxNameLength);
-            const auto id = in.Get<std::uint16_t>();
+            std::string name = ReadName(in, BinMaxNameLength);
+            const auto id = in.ReadU16LE();
             idByName[name] = id;
             if (nameById.size() <= id)
                 nameById.resize(id + 1u);
             nameById[id] = std::move(name);
         }
-        const auto classes = in.Get<std::uint32_t>();
-        if (classes > in.Left() / ClassEntryMinBytes)
+        const auto classes = in.ReadU32LE();
+        if (classes > in.Remaining() / ClassEntryMinBytes)
             Damaged("the class table count is too large");
         for (std::uint32_t i = 0; i < classes; ++i) {
-            std::string name = in.GetName(BinMaxNameLength);
-            const auto id = in.Get<std::uint16_t>();
-            in.Get<std::uint16_t>();
-            in.Get<std::uint32_t>();
+            std::string name = ReadName(in, BinMaxNameLength);
+            const auto id = in.ReadU16LE();
+            in.ReadU16LE();
+            in.ReadU32LE();
             classById[id] = std::move(name);
         }
     }
 
     /// Reads the records of a node's children until its child count is reached.
-    void ReadChildren(Cursor& in, CHTreeNode& node, int depth)
+    void ReadChildren(ByteReader& in, CHTreeNode& node, int depth)
     {
         int obtained = 0;
         while (obtained < node.childCount) {
@@ -134,24 +108,24 @@ struct CXBinReadArchive::State {
     }
 
     /// Reads one record and answers its node; `extra` reports further nodes of a run already appended to the parent.
-    CHTreeNode* ReadTreeNode(Cursor& in, CHTreeNode& parent, int& extra, int depth)
+    CHTreeNode* ReadTreeNode(ByteReader& in, CHTreeNode& parent, int& extra, int depth)
     {
         if (depth > MaxDepth)
             Damaged("elements are nested too deeply");
         extra = 0;
         const auto offset = static_cast<std::uint32_t>(in.Position());
-        const auto type = in.Get<std::uint16_t>();
+        const auto type = in.ReadU16LE();
         if (type == BinType::ShapeReference || type == BinType::ShapeReferenceRun)
             return ReadReference(in, parent, type == BinType::ShapeReferenceRun, extra, depth);
         CHTreeNode* node = NewNode();
         node->type = type;
         node->recordOffset = offset;
         byOffset[offset] = node;
-        node->nameId = in.Get<std::uint16_t>();
-        node->value = in.Get<std::uint32_t>();
-        std::uint32_t count = in.Get<std::uint16_t>();
+        node->nameId = in.ReadU16LE();
+        node->value = in.ReadU32LE();
+        std::uint32_t count = in.ReadU16LE();
         if (count == BinCountEscape)
-            count = in.Get<std::uint32_t>();
+            count = in.ReadU32LE();
         if (count > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
             Damaged("a child count is too large");
         node->childCount = static_cast<int>(count);
@@ -160,12 +134,12 @@ struct CXBinReadArchive::State {
         return node;
     }
 
-    CHTreeNode* ReadReference(Cursor& in, CHTreeNode& parent, bool isRun, int& extra, int depth)
+    CHTreeNode* ReadReference(ByteReader& in, CHTreeNode& parent, bool isRun, int& extra, int depth)
     {
-        const auto first = in.Get<std::uint32_t>();
-        const auto patternOffset = in.Get<std::uint32_t>();
-        const std::uint32_t more = isRun ? in.Get<std::uint32_t>() : 0;
-        const std::uint32_t stride = isRun ? in.Get<std::uint32_t>() : 0;
+        const auto first = in.ReadU32LE();
+        const auto patternOffset = in.ReadU32LE();
+        const std::uint32_t more = isRun ? in.ReadU32LE() : 0;
+        const std::uint32_t stride = isRun ? in.ReadU32LE() : 0;
         const auto found = byOffset.find(patternOffset);
         if (found == byOffset.end())
             Damaged("a reference names no earlier record");
@@ -200,7 +174,7 @@ struct CXBinReadArchive::State {
             node->value = patternValue;
             node->firstValueOffset = first + i * stride;
             if (node->type >= BinType::FirstClassId)
-                node->value = in.Get<std::uint32_t>();
+                node->value = in.ReadU32LE();
             for (const ChildShape& s : shape) {
                 CHTreeNode* child = NewNode();
                 child->type = s.type;
@@ -208,7 +182,7 @@ struct CXBinReadArchive::State {
                 child->childCount = s.childCount;
                 child->value = s.value;
                 if (s.type >= BinType::FirstClassId)
-                    child->value = in.Get<std::uint32_t>();
+                    child->value = in.ReadU32LE();
                 else if (BinType::IsPlain(s.type))
                     child->value = node->firstValueOffset + (s.value - patternFirst);
                 child->firstValueOffset = BinType::IsPlain(s.type) ? child->value : 0;
@@ -223,13 +197,15 @@ struct CXBinReadArchive::State {
 
     void Parse()
     {
-        Cursor in(bytes);
-        if (in.Left() < BinHeaderSize)
+        ByteReader in(bytes);
+        if (in.Remaining() < BinHeaderSize)
             Damaged("the header is cut short");
         in.Seek(BinTableOffsetField);
-        const auto tables = in.Get<std::uint32_t>();
+        const auto tables = in.ReadU32LE();
         if (tables == 0)
             return;
+        if (tables > bytes.size())
+            Damaged("the tables lie past the end");
         in.Seek(tables);
         ReadTables(in);
         CHTreeNode holder;
@@ -337,6 +313,10 @@ bool CXBinReadArchive::OpenBuffer(std::vector<std::uint8_t> bytes)
         m_state->Parse();
     } catch (const CArchiveException& e) {
         m_error = e.what();
+        m_state = std::make_unique<State>();
+        return false;
+    } catch (const ReadError& e) {
+        m_error = std::string("the archive is damaged: ") + e.what();
         m_state = std::make_unique<State>();
         return false;
     }

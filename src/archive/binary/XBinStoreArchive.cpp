@@ -7,6 +7,8 @@
 #include "platform/serial/TextCodec.h"
 
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -42,6 +44,10 @@ bool SameShape(const CHTreeNode& node, const CHTreeNode& pattern)
 struct CXBinStoreArchive::State {
     CFile* stream = nullptr;
     std::unique_ptr<CDiskFile> ownFile;
+    /// A file of our own is written under a temporary name and renamed over the target once complete.
+    std::filesystem::path target;
+    std::filesystem::path temporary;
+    int uncaughtAtOpen = 0;
     std::vector<std::uint8_t> buffer;
     std::uint64_t flushed = 0;
     bool finalized = false;
@@ -60,6 +66,48 @@ struct CXBinStoreArchive::State {
     std::unordered_map<const CRuntimeClass*, std::uint16_t> classCache;
 
     std::uint64_t Position() const { return flushed + buffer.size(); }
+
+    /// Leaves the target untouched and drops the temporary file.
+    void Abandon()
+    {
+        if (!ownFile)
+            return;
+        ownFile->Close();
+        ownFile.reset();
+        stream = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
+
+    void Complete()
+    {
+        if (root) {
+            nodes.ForEach([](CHTreeNode& node) {
+                const NodeShape shape = ComputeShape(node);
+                node.signature = shape.signature;
+                node.firstValueOffset = shape.firstValueOffset;
+            });
+            const std::uint32_t tables = Offset();
+            WriteTables();
+            WriteTreeNode(*root);
+            Flush();
+            stream->Seek(BinTableOffsetField);
+            stream->Write(&tables, sizeof tables);
+        } else {
+            Flush();
+        }
+        stream->Flush();
+        if (!ownFile)
+            return;
+        std::error_code renamed;
+        if (ownFile->Close())
+            std::filesystem::rename(temporary, target, renamed);
+        else
+            renamed = std::make_error_code(std::errc::io_error);
+        if (renamed)
+            throw CArchiveException(CArchiveException::genericException, "the archive file could not be completed");
+        ownFile.reset();
+    }
 
     std::uint32_t Offset() const
     {
@@ -223,6 +271,12 @@ CXBinStoreArchive::CXBinStoreArchive() : CXArchive(true), m_state(std::make_uniq
 
 CXBinStoreArchive::~CXBinStoreArchive()
 {
+    State& s = *m_state;
+    if (s.ownFile && std::uncaught_exceptions() > s.uncaughtAtOpen) {
+        // The writer failed part-way: the old file stays as it was.
+        s.Abandon();
+        return;
+    }
     try {
         Finalize();
     } catch (const CArchiveException&) {
@@ -232,11 +286,17 @@ CXBinStoreArchive::~CXBinStoreArchive()
 
 bool CXBinStoreArchive::OpenFile(const std::filesystem::path& path)
 {
+    State& s = *m_state;
     auto file = std::make_unique<CDiskFile>();
-    if (!file->Open(path, CDiskFile::Mode::write))
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    if (!file->Open(temporary, CDiskFile::Mode::write))
         return false;
-    m_state->ownFile = std::move(file);
-    m_state->stream = m_state->ownFile.get();
+    s.ownFile = std::move(file);
+    s.stream = s.ownFile.get();
+    s.target = path;
+    s.temporary = std::move(temporary);
+    s.uncaughtAtOpen = std::uncaught_exceptions();
     return true;
 }
 
@@ -392,24 +452,12 @@ void CXBinStoreArchive::Finalize()
     if (!s.stream || s.finalized)
         return;
     s.finalized = true;
-    if (s.root) {
-        s.nodes.ForEach([](CHTreeNode& node) {
-            const NodeShape shape = ComputeShape(node);
-            node.signature = shape.signature;
-            node.firstValueOffset = shape.firstValueOffset;
-        });
-        const std::uint32_t tables = s.Offset();
-        s.WriteTables();
-        s.WriteTreeNode(*s.root);
-        s.Flush();
-        s.stream->Seek(BinTableOffsetField);
-        s.stream->Write(&tables, sizeof tables);
-    } else {
-        s.Flush();
+    try {
+        s.Complete();
+    } catch (...) {
+        s.Abandon();
+        throw;
     }
-    s.stream->Flush();
-    if (s.ownFile && !s.ownFile->Close())
-        throw CArchiveException(CArchiveException::genericException, "the archive file could not be completed");
 }
 
 } // namespace corvantia

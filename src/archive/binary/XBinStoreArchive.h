@@ -18,7 +18,8 @@ public:
     CXBinStoreArchive();
     ~CXBinStoreArchive() override;
 
-    /// Creates or truncates the file; false when it cannot be opened.
+    /// Writes the file under a temporary name beside it, renamed over the file when finalised, so that a save that
+    /// fails (or is left by an exception) keeps the old file whole. False when it cannot be created.
     virtual bool OpenFile(const std::filesystem::path& path);
     /// Writes into a caller's stream instead of a file of its own.
     bool OpenStream(CFile* stream);

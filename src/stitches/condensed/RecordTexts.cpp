@@ -1,5 +1,7 @@
 #include "stitches/condensed/RecordTexts.h"
 
+#include "platform/text/StringTable.h"
+
 #include <array>
 #include <string_view>
 
@@ -62,6 +64,8 @@ constexpr std::array<NamedText, 41> Texts{{
 
 std::string LoadRecordText(int id)
 {
+    if (std::string text = LookupText(id); !text.empty())
+        return text;
     for (const NamedText& entry : Texts) {
         if (entry.id == id)
             return std::string(entry.text);

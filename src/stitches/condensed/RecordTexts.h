@@ -49,7 +49,7 @@ inline constexpr int CfAngle = 36265;
 inline constexpr int CfDensity = 36267;
 } // namespace RecordText
 
-/// The text of a record-name number in the user's language.
+/// The text of a record-name number: the host's text for it when one was added, else the built-in English one.
 std::string LoadRecordText(int id);
 
 } // namespace corvantia
