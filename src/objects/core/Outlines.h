@@ -390,6 +390,11 @@ public:
     virtual std::unique_ptr<COutlines> CreateRunEquivalent();
 
     // Geometry of the object as a whole
+    /// Evaluates a point list into its wireframe: every curve becomes short straight pieces (kind 6), and the
+    /// points of selected parts get the selection offset. `fine` doubles the curve resolution.
+    virtual void CalcWireframePoints(const DigitizePointList& list, DigitizePtArray& out, double resolution, bool fine);
+    /// The box of the selected part of the last wireframe calculated (x left to right, y bottom to top).
+    const CRect2D& GetSelectionRect() const { return m_selectionRect; }
     virtual void CalcVectorBounds();
     virtual int GetFullBoundingRect(CRect2D& rect);
     virtual int GetInvalidateRect(CRect2D& rect);
@@ -490,6 +495,7 @@ public:
     COutlines* m_pLinkedObject = nullptr;
     /// The connecting run that leads into this object; owned.
     std::unique_ptr<COutlines> m_pConnector;
+    CRect2D m_selectionRect;
     int m_nEditingStitches = 0;
     int m_bRegenerated = 0;
     int m_nStoredValue5 = 0;
