@@ -1,6 +1,10 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include "fillengine/lines/PartitionLine.h"
+#include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/rows/AutoDensityRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,24 +38,9 @@ void CVertex::MarkComponent()
     }
 }
 
-double AutoDensityTable::SpacingFor(double width) const
+CFillGraph::CFillGraph() : densityTable(std::make_unique<AutoDensityRows>())
 {
-    constexpr double kFirstWidth = 10.0;
-    constexpr double kWidthStep = 10.0;
-    constexpr double kLastWidth = kFirstWidth + kWidthStep * (kValues - 1);
-    if (width < kFirstWidth)
-        return std::max(1.0, spacing[0]);
-    if (width >= kLastWidth)
-        return spacing[kValues - 1];
-    const int i = std::clamp(static_cast<int>((width - kFirstWidth) / kWidthStep), 0, kValues - 2);
-    const double w0 = kFirstWidth + kWidthStep * i;
-    const double w1 = w0 + kWidthStep;
-    if (w1 - w0 < 0.005)
-        return (spacing[i] + spacing[i + 1]) / 2.0;
-    return spacing[i] + (width - w0) / (w1 - w0) * (spacing[i + 1] - spacing[i]);
 }
-
-CFillGraph::CFillGraph() = default;
 
 CFillGraph::~CFillGraph()
 {
@@ -181,8 +170,42 @@ bool CFillGraph::SetObjectDirection(int key, CSGTransformation* direction)
     return it != densities.end();
 }
 
+void CFillGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
+{
+    output = out;
+    request = fillRequest;
+    m_stitchLine.reset();
+    // Decorative and island stitch lines are made by their own graphs; every other fill sews partition rows.
+    if (fillRequest)
+        m_stitchLine = std::make_unique<CPartitionLine>(*fillRequest, out);
+    effects = chain;
+    if (!fillRequest)
+        return;
+    const CSGFillParams& fill = *fillRequest->GetFillParams();
+    Density = fill.Density;
+    TravelLength = fill.TravelLength;
+    ShortStitch = fill.ShortStitch;
+    ShortStitchThreshold = fill.ShortStitchThreshold;
+    ShortStitchWidthThreshold = fill.ShortStitchWidthThreshold;
+    ShortStitchScale = fill.ShortStitchScale;
+    SpliceOverlap = fill.SpliceOverlap;
+    NumOverlapLines = fill.NumOverlapLines;
+    AllowInteriorEntryExit = fill.AllowInteriorEntryExit;
+    if (underlay)
+        return;
+    AutoDensity = fill.AutoDensity;
+    densityTable->SetDensities(fill);
+    if (AutoDensity && !IsTrapuntoGraph())
+        SetDensity(densityTable->SpacingForWidth(GetRepresentativeWidth()));
+}
+
 double CFillGraph::GetRepresentativeWidth()
 {
+    if (m_stitchLine && !m_stitchLine->rowLengths.empty()) {
+        std::vector<double> rows = m_stitchLine->rowLengths;
+        std::sort(rows.begin(), rows.end());
+        return rows[rows.size() * 3 / 4];
+    }
     std::vector<double> widths;
     for (const auto& region : m_regions) {
         if (!region->bottomLeft || !region->topLeft)

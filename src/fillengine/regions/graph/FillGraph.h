@@ -10,6 +10,7 @@
 
 namespace corvantia {
 
+class AutoDensityRows;
 class CGraphRegion;
 class CScanOutlines;
 class CSGFillEffects;
@@ -55,15 +56,6 @@ struct CFillLinePoint {
     int middle = 0;
 };
 
-/// The automatic density table: row spacings at the row widths 10, 20, ..., 110.
-struct AutoDensityTable {
-    static constexpr int kValues = 11;
-    double spacing[kValues] = {6.0, 5.0, 4.5, 4.0, 3.8, 3.6, 3.4, 3.2, 3.0, 3.0, 3.0};
-    std::vector<double> samples;
-
-    double SpacingFor(double width) const;
-};
-
 /// The base of every graph the fill engine stitches: graph regions, corner and row vertices and the edges
 /// between them, with the parameters, transformations and output that turn a route into stitches.
 class CFillGraph {
@@ -87,6 +79,8 @@ public:
     virtual int LinkGraph(
         const CPoint2D& a, const CPoint2D& b, CFillGraph* other, const CPoint2D& c, const CPoint2D& d);
     virtual void SetObjectIndex(int index);
+    /// Takes the output and request, makes the stitch line and copies the fill parameters the stitching needs.
+    virtual void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
     virtual void FindEndVertices(
         CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint);
     virtual bool LinkRingEnds(CGraphRegion*& top, CGraphRegion*& bottom);
@@ -114,6 +108,8 @@ public:
         return nullptr;
     }
     virtual void AdjustEndVertices(CVertex*& entry, CVertex*& exit) { }
+    /// Stitches the attached underlays, then routes this graph from its entry point to its exit point.
+    virtual void Stitch(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
 
     // Building (the base build's steps).
     void BuildCornerVertices();
@@ -143,7 +139,7 @@ public:
     const std::vector<std::unique_ptr<CGraphRegion>>& Regions() const { return m_regions; }
     const std::vector<std::unique_ptr<CVertex>>& Vertices() const { return m_vertices; }
     const std::vector<std::unique_ptr<CEdge>>& Edges() const { return m_edges; }
-    CStitchLine* StitchLine() const { return m_stitchLine; }
+    CStitchLine* StitchLine() const { return m_stitchLine.get(); }
 
     CSGFillEffects* effects = nullptr;
     std::map<int, CSGTransformation*> directions;
@@ -180,7 +176,7 @@ public:
     double TravelLength = 25.0;
     CStitchFill* output = nullptr;
     CSGFillInformation* request = nullptr;
-    AutoDensityTable densityTable;
+    std::unique_ptr<AutoDensityRows> densityTable; ///< spacings by row width, for automatic density
     int AutoDensity = 0;
 
 protected:
@@ -196,7 +192,7 @@ protected:
     std::vector<std::unique_ptr<CGraphRegion>> m_regions;
     std::vector<std::unique_ptr<CVertex>> m_vertices;
     std::vector<std::unique_ptr<CEdge>> m_edges;
-    CStitchLine* m_stitchLine = nullptr; ///< owned once stitch lines are made by Prepare
+    std::unique_ptr<CStitchLine> m_stitchLine;
 };
 
 /// True when no point of either chain of the region lies on a splice.

@@ -1,6 +1,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
+#include "fillengine/lines/PartitionLine.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
 #include "fillengine/transform/SGCurve.h"
@@ -30,22 +31,32 @@ double Length(const CPoint2D& v)
 void CFillGraph::SetDensity(double density)
 {
     Density = density;
+    if (auto* line = dynamic_cast<CPartitionLine*>(m_stitchLine.get()))
+        line->Density = density;
 }
 
 double CFillGraph::GetStitchLength() const
 {
+    if (const auto* line = dynamic_cast<const CPartitionLine*>(m_stitchLine.get()))
+        return line->StLength;
     return TravelLength;
 }
 
 double CFillGraph::SetStitchLength(double length)
 {
-    return TravelLength;
+    auto* line = dynamic_cast<CPartitionLine*>(m_stitchLine.get());
+    if (!line)
+        return TravelLength;
+    const double previous = line->StLength;
+    line->StLength = length;
+    return previous;
 }
 
 void CFillGraph::AdjustRowEnds(
     double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2)
 {
-    // Row ends move only through a stitch line, which this graph does not have.
+    if (m_stitchLine)
+        m_stitchLine->ApplyPullCompensation(this, x1, x2, y, leftKey, rightKey);
 }
 
 void CFillGraph::SelectObject(int key)

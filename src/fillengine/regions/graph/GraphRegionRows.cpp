@@ -67,8 +67,10 @@ void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CV
             f = static_cast<int>(std::ceil(from / S - T - (strict ? kStrictMargin : 0.0)));
             l = static_cast<int>(std::floor(to / S + T - (strict ? kStrictMargin : 0.0)));
         } else {
-            f = static_cast<int>(std::floor(to / S + T - (strict ? kStrictMargin : 0.0)));
-            l = static_cast<int>(std::ceil(from / S - T - (strict ? kStrictMargin : 0.0)));
+            // Downward the range starts at the start vertex above and ends at the end vertex below, so that
+            // both directions give a region the same rows.
+            f = static_cast<int>(std::floor(from / S + T - (strict ? kStrictMargin : 0.0)));
+            l = static_cast<int>(std::ceil(to / S - T - (strict ? kStrictMargin : 0.0)));
         }
     };
     plainRange(hs, he, first, last);

@@ -2,9 +2,28 @@
 
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include <list>
 #include <vector>
 
 namespace corvantia {
+
+class CShortStitchEvaluator;
+
+/// One row of a fill chain, in sewing order.
+struct StitchingLine {
+    CEdge* edge = nullptr;
+    int placeholder = 0;
+    int direction = 1; ///< 1 from the left end to the right end
+    double level = 0.0;
+    CGraphRegion* region = nullptr;
+    CShortStitchEvaluator* evaluator = nullptr;
+    int candidate = 0;
+    int kind = 0;
+    double level2 = 0.0;
+    int gapFlag = 0;
+    std::vector<ConnectGraphRegion> startConnections;
+    std::vector<ConnectGraphRegion> endConnections;
+};
 
 /// The graph of ordinary fill rows: one or more row edges per region from the middle of its bottom row to the
 /// middle of its top row, cut edges that chain the vertices lying on a cut between regions, and split edges
@@ -25,6 +44,8 @@ public:
         CGraphRegion* region, double y, int side, int makeRow, int fine, CGraphRegion** extra) override;
     void AdjustEndVertices(CVertex*& start, CVertex*& end) override;
 
+    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+
     void AddCutEdges();
     void UpdateEdgeWeight(CEdge* edge);
     static void MoveEdgeEnd(CVertex* newVertex, CVertex* oldVertex, CEdge* edge);
@@ -32,7 +53,23 @@ public:
     int walkMode = 0;
     int bentRowsFlag = 0;
 
+    using Route = std::list<StitchEdgeStruct>;
+    /// Lays out the rows of the chain that starts at `first`; `position` moves past the chain. Answers the row
+    /// counter of the chain's first row.
+    int StitchFillChain(Route::iterator first, Route::iterator& position, Route::iterator end,
+        std::vector<StitchingLine>& rows, double currentX);
+    int StitchShortRow(int rowIndex, StitchingLine& row);
+    void CheckTravelLength(int currentKey, int rowKey, double from, double to, double level);
+    int HasBentRowRegion();
+
 private:
+    struct StitchState;
+    void StitchChain(StitchState& state, Route::iterator& it, Route& route);
+    void TravelThroughRegion(StitchState& state, Route::iterator it, Route& route);
+    void MoveAlongCut(StitchState& state, Route::iterator& it, Route& route);
+    void EmitPending(StitchState& state);
+    void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
+        double level, int key, bool selectPoint);
     void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);
     void CollectTop(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);
     int IndexOf(const CGraphRegion* region) const;

@@ -1,0 +1,279 @@
+#include "fillengine/regions/partition/PartitionGraph.h"
+
+#include "fillengine/lines/PartitionLine.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/rows/AutoDensityRows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kHalfPi = std::numbers::pi / 2;
+/// A free region end whose row is wider than this gets its chain's end row exactly at the border.
+constexpr double kMarkedEndWidth = 3.0;
+constexpr std::array<double, 8> kShortRowTable{0.7, 0.9, 0.75, 0.85, 0.65, 0.8, 0.65, 0.85};
+constexpr double kMinShortening = 0.5;
+constexpr double kShortRowStretch = 1.4;
+
+/// One sewn element of a chain and where it lies along the chain.
+struct ChainElement {
+    StitchEdgeStruct* step = nullptr;
+    CGraphRegion* region = nullptr;
+    CVertex* entry = nullptr;
+    CVertex* exit = nullptr;
+    int first = 0;
+    int last = 0;
+    double from = 0.0; ///< chain position at the entry
+    double to = 0.0; ///< chain position at the exit
+};
+
+double ShortRowFactor(int index)
+{
+    return kShortRowTable[static_cast<std::size_t>(std::abs(index % 8))];
+}
+
+} // namespace
+
+int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator& position, Route::iterator end,
+    std::vector<StitchingLine>& rows, double currentX)
+{
+    std::vector<ChainElement> chain;
+    Route::iterator it = firstStep;
+    chain.push_back({&*it});
+    position = std::next(it);
+    while (chain.back().step->chainsToNext) {
+        Route::iterator next = position;
+        while (next != end && !(next->edge && next->sew))
+            ++next;
+        if (next == end)
+            break;
+        chain.push_back({&*next});
+        position = std::next(next);
+    }
+
+    double chainPosition = 0.0;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        ChainElement& e = chain[i];
+        CEdge* edge = e.step->edge;
+        e.region = edge->ownerRegion;
+        e.entry = e.step->forward ? edge->first : edge->second;
+        e.exit = e.step->forward ? edge->second : edge->first;
+        const bool upward = e.exit->position.y >= e.entry->position.y;
+        e.region->GetRowRange(*this, e.entry, e.exit, upward, e.first, e.last, true, false, false);
+        if (i == 0)
+            chainPosition = e.entry->position.y;
+        e.from = chainPosition;
+        const double width = e.region->MappedWidth(e.entry->position, e.exit->position);
+        chainPosition += upward ? width : -width;
+        e.to = chainPosition;
+    }
+
+    // Free region ends get a row exactly at the border.
+    auto markedEnd = [this](CGraphRegion* r, const CVertex* v) {
+        const double y = v->position.y;
+        const double width = std::abs(r->RightPointAt(y).x - r->LeftPointAt(y).x);
+        const bool atBottom = y == r->BottomY();
+        const bool free = atBottom ? r->regionsBelow.empty() : r->regionsAbove.empty();
+        return (m_stitchLine && m_stitchLine->IsShortRow(width)) || (free && width > kMarkedEndWidth);
+    };
+    ChainElement& head = chain.front();
+    ChainElement& tail = chain.back();
+    const bool startMarked = !underlay && markedEnd(head.region, head.entry);
+    const bool endMarked = !underlay && markedEnd(tail.region, tail.exit);
+    int firstIndex = head.first;
+    int lastIndex = tail.last;
+    const bool forward = head.exit->position.y >= head.entry->position.y;
+    if (startMarked && firstIndex % 2 != 0)
+        firstIndex += forward ? -1 : 1;
+    if (endMarked && lastIndex % 2 != 0)
+        lastIndex += forward ? 1 : -1;
+
+    const bool plain = underlay || (!AutoDensity && !startMarked && !endMarked && !(ShortStitch && bentRowsFlag));
+    rows.clear();
+    if (plain) {
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            ChainElement& e = chain[i];
+            const int from = i == 0 ? firstIndex : e.first;
+            const int to = i + 1 == chain.size() ? lastIndex : e.last;
+            const bool up = e.exit->position.y >= e.entry->position.y;
+            if (up ? to < from : from < to)
+                continue;
+            const int step = up ? 1 : -1;
+            int direction = e.first % 2 == 0 ? 1 : 0;
+            for (int k = from;; k += step) {
+                StitchingLine row;
+                row.edge = e.step->edge;
+                row.region = e.region;
+                row.level = e.region->RowPosition(k, &row.evaluator);
+                row.level2 = row.level;
+                row.direction = direction;
+                direction = 1 - direction;
+                rows.push_back(std::move(row));
+                if (k == to)
+                    break;
+            }
+        }
+    } else {
+        double start = startMarked ? head.entry->position.y : head.region->RowPosition(firstIndex);
+        double finish = endMarked ? tail.exit->position.y : tail.region->RowPosition(lastIndex);
+        if (head.entry->position.y == head.region->BottomY())
+            start -= head.region->bottomSpliceOverlap - head.region->bottomExtension;
+        if (tail.exit->position.y == tail.region->TopY())
+            finish += tail.region->topSpliceOverlap + tail.region->topExtension;
+        // Chain positions of the two ends.
+        const double startPos
+            = head.from + (start - head.entry->position.y) * (forward ? 1.0 : -1.0) * (forward ? 1.0 : -1.0);
+        const double finishPos = tail.to + (finish - tail.exit->position.y);
+        const double length = std::abs(finishPos - startPos);
+        int n = static_cast<int>(std::floor(length / (Density * 0.5) + 0.5));
+        std::vector<double> levels;
+        if (AutoDensity) {
+            for (double p = 0.0; p <= length; p += Density / 8.0) {
+                const double at = startPos + (finishPos > startPos ? p : -p);
+                for (const ChainElement& e : chain) {
+                    if ((at - e.from) * (at - e.to) <= 0.0) {
+                        const double f = e.to == e.from ? 0.0 : (at - e.from) / (e.to - e.from);
+                        const double y = e.region->RowPosition(f, e.entry->position.y, e.exit->position.y);
+                        densityTable->AddWidthSample(
+                            std::abs(e.region->RightPointAt(y).x - e.region->LeftPointAt(y).x));
+                        break;
+                    }
+                }
+            }
+            n = densityTable->BuildRows(startPos, finishPos) - 1;
+        }
+        if (n >= 1) {
+            if (startMarked && firstIndex % 2 != 0 && !(m_stitchLine && m_stitchLine->IsZigZag())) {
+                firstIndex += forward ? -1 : 1;
+                ++n;
+            }
+            const double spacing = length / n;
+            int direction = firstIndex % 2 == 0 ? 1 : 0;
+            for (int k = 0; k <= n; ++k) {
+                const double at = AutoDensity ? densityTable->RowPosition(k)
+                                              : startPos + (finishPos > startPos ? 1.0 : -1.0) * k * spacing;
+                const ChainElement* holder = &chain.back();
+                for (const ChainElement& e : chain)
+                    if ((at - e.from) * (at - e.to) <= 0.0) {
+                        holder = &e;
+                        break;
+                    }
+                const double f = std::abs(holder->to - holder->from) < 0.001
+                    ? 0.0
+                    : (at - holder->from) / (holder->to - holder->from);
+                StitchingLine row;
+                row.edge = holder->step->edge;
+                row.region = holder->region;
+                row.level = holder->region->RowPosition(
+                    std::clamp(f, 0.0, 1.0), holder->entry->position.y, holder->exit->position.y, &row.evaluator);
+                row.level2 = row.level;
+                row.direction = direction;
+                direction = 1 - direction;
+                rows.push_back(std::move(row));
+            }
+        }
+        if (ShortStitch) {
+            for (std::size_t i = 1; i < rows.size(); ++i) {
+                CPoint2D l, r, pl, pr;
+                rows[i].region->RowEnds(*this, rows[i].level, l, r, true);
+                rows[i - 1].region->RowEnds(*this, rows[i - 1].level, pl, pr, true);
+                const double dL = l.Distance(pl);
+                const double dR = r.Distance(pr);
+                const double threshold = ShortStitchThreshold / 100.0;
+                int candidate = 0;
+                if (dR > dL && dL / dR < threshold)
+                    candidate = -1;
+                else if (dL >= dR && dL > 0.0 && dR / dL < threshold)
+                    candidate = 1;
+                if (l.Distance(r) < ShortStitchWidthThreshold)
+                    candidate = 0;
+                rows[i].candidate = candidate;
+            }
+        }
+    }
+
+    // Connections to other graphs go to the row nearest their level, at the nearer end.
+    for (const ChainElement& e : chain) {
+        const double lo = std::min(e.entry->position.y, e.exit->position.y);
+        const double hi = std::max(e.entry->position.y, e.exit->position.y);
+        for (const ConnectGraphRegion& c : e.region->connections) {
+            if (c.here.y < lo || c.here.y > hi)
+                continue;
+            if (rows.empty()) {
+                StitchingLine placeholder;
+                placeholder.placeholder = 1;
+                placeholder.edge = e.step->edge;
+                placeholder.region = e.region;
+                placeholder.level = placeholder.level2 = e.entry->position.y;
+                rows.push_back(std::move(placeholder));
+            }
+            StitchingLine* nearest = &rows.front();
+            for (StitchingLine& r : rows)
+                if (std::abs(r.level - c.here.y) < std::abs(nearest->level - c.here.y))
+                    nearest = &r;
+            const double lx = nearest->region->LeftPointAt(nearest->level).x;
+            const double rx = nearest->region->RightPointAt(nearest->level).x;
+            (std::abs(c.here.x - lx) <= std::abs(c.here.x - rx) ? nearest->startConnections : nearest->endConnections)
+                .push_back(c);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            for (const auto& later : {rows[j].startConnections, rows[j].endConnections})
+                for (const ConnectGraphRegion& c : later) {
+                    std::erase_if(
+                        rows[i].startConnections, [&](const ConnectGraphRegion& x) { return x.graph == c.graph; });
+                    std::erase_if(
+                        rows[i].endConnections, [&](const ConnectGraphRegion& x) { return x.graph == c.graph; });
+                }
+    (void)currentX;
+    return firstIndex;
+}
+
+int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
+{
+    const double t = ShortRowFactor(rowIndex);
+    const double f = t + (ShortStitchScale / 100.0 - 1.0) * (1.0 - t);
+    const bool negative = row.kind < 0;
+    double leftLevel = negative ? row.level2 : row.level;
+    double rightLevel = negative ? row.level : row.level2;
+    int kl = kNoObjectKey;
+    int kr = kNoObjectKey;
+    CPoint2D left = row.region->LeftPointAt(leftLevel, &kl);
+    CPoint2D right = row.region->RightPointAt(rightLevel, &kr);
+    AdjustRowEnds(left.x, right.x, row.level, kl, kr, kHalfPi, kHalfPi);
+    CPoint2D p1 = MapPoint(left, kl, kl, kUnset, kUnset, nullptr);
+    CPoint2D p2 = MapPoint(right, kr, kr, kUnset, kUnset, nullptr);
+    const double v = p1.Distance(p2) * (1.0 - f);
+    if (std::abs(v) > kMinShortening) {
+        const double length = p1.Distance(p2);
+        if (row.candidate < 0 && length > 0.0)
+            p1 = p1 + (p2 - p1) * (v / length);
+        else if (length > 0.0)
+            p2 = p2 + (p1 - p2) * (v / length);
+    }
+    const double reach = std::max(GetStitchLength(), TravelLength) * kShortRowStretch;
+    const double previousMax = output->SetMaxStLength(reach);
+    if (previousMax == 0.0)
+        output->SetMaxStLength(0.0);
+    directStitch = 1;
+    lastPoint = row.direction == 1 ? right : left;
+    if (row.direction == 1) {
+        output->WriteStitch(p1.x, p1.y, 0, 0);
+        output->WriteStitch(p2.x, p2.y, 0, 0);
+    } else {
+        output->WriteStitch(p2.x, p2.y, 0, 0);
+        output->WriteStitch(p1.x, p1.y, 0, 0);
+    }
+    directStitch = 0;
+    output->SetMaxStLength(previousMax);
+    return 1;
+}
+
+} // namespace corvantia

@@ -1,0 +1,493 @@
+#include "fillengine/regions/partition/PartitionGraph.h"
+
+#include "fillengine/lines/StitchLine.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/result/StitchFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kHalfPi = std::numbers::pi / 2;
+/// Travel crosses the rows of a region at least this far from their ends, or at the middle of rows that
+/// are too narrow for it.
+constexpr double kTravelMargin = 24.0;
+constexpr double kNarrowTravelMargin = 6.0;
+constexpr double kNarrowRow = 0.01;
+/// How far a travel level keeps from the cut it follows, at most.
+constexpr double kCutLevelOffset = 2.0;
+
+CVertex* EntryOf(const StitchEdgeStruct& s)
+{
+    return s.forward ? s.edge->first : s.edge->second;
+}
+
+CVertex* ExitOf(const StitchEdgeStruct& s)
+{
+    return s.forward ? s.edge->second : s.edge->first;
+}
+
+bool IsCutKind(int kind)
+{
+    return kind == kCutEdge || kind == kSplitEdge || kind == kGraphLinkEdge;
+}
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+} // namespace
+
+struct CPartitionGraph::StitchState {
+    double currentX = 0.0;
+    int currentKey = kNoObjectKey;
+    CVertex* currentVertex = nullptr;
+    double travelLevel = 0.0;
+    bool rowPending = false;
+    bool firstChain = true;
+    std::vector<CFillLinePoint> pending;
+    bool pendingCentred = false;
+    CPoint2D designPosition;
+};
+
+int CPartitionGraph::HasBentRowRegion()
+{
+    for (const auto& r : m_regions) {
+        double turn = 0.0;
+        if (r->MeasureRowTurn(*this, turn))
+            return 1;
+    }
+    return 0;
+}
+
+void CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from, double to, double level)
+{
+    if (!m_stitchLine)
+        return;
+    const double d = std::abs(from - to);
+    if (m_stitchLine->IsZigZag()) {
+        if (!underlay || d <= TravelLength)
+            return;
+        m_stitchLine->zigZag = 0;
+        m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
+        m_stitchLine->zigZag = 1;
+        return;
+    }
+    if (!m_stitchLine->IsShortRow(d))
+        m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
+}
+
+void CPartitionGraph::EmitPending(StitchState& state)
+{
+    if (state.pending.empty())
+        return;
+    EmitTravelRun(state.pending, TravelLength);
+    state.designPosition = state.pending.back().design;
+    state.currentKey = state.pending.back().leftKey;
+    state.pending.clear();
+    state.pendingCentred = false;
+}
+
+void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+{
+    bentRowsFlag = HasBentRowRegion();
+    for (const auto& r : m_regions)
+        r->walkFlags = 0;
+
+    // Chains: sewn row edges that continue each other without a branch are filled as one.
+    StitchEdgeStruct* previous = nullptr;
+    for (StitchEdgeStruct& s : route) {
+        if (!s.edge)
+            continue;
+        if (!s.sew) {
+            if (!(s.edge->kind == kCutEdge || s.edge->kind == kSplitEdge))
+                previous = nullptr;
+            continue;
+        }
+        if (previous && previous->forward == s.forward && previous->edge->passFlag == s.edge->passFlag
+            && previous->edge->kind == kRowEdge && s.edge->kind == kRowEdge) {
+            CGraphRegion* before = previous->edge->ownerRegion;
+            CGraphRegion* here = s.edge->ownerRegion;
+            if (s.forward) {
+                previous->edge->chainLinkSecond = s.edge;
+                s.edge->chainLinkFirst = previous->edge;
+            } else {
+                previous->edge->chainLinkFirst = s.edge;
+                s.edge->chainLinkSecond = previous->edge;
+            }
+            const auto contains = [](const std::vector<CGraphRegion*>& list, const CGraphRegion* r) {
+                return std::find(list.begin(), list.end(), r) != list.end();
+            };
+            bool chained = false;
+            if (before && here) {
+                const bool above = contains(before->regionsAbove, here);
+                const bool below = contains(before->regionsBelow, here);
+                chained = (!above && !below)
+                    || (above && before->regionsAbove.size() == 1 && here->regionsBelow.size() == 1)
+                    || (below && before->regionsBelow.size() == 1 && here->regionsAbove.size() == 1);
+            }
+            if (chained) {
+                previous->chainsToNext = 1;
+                s.chainedFromPrevious = 1;
+            }
+        }
+        previous = &s;
+    }
+    if (route.empty() || !output)
+        return;
+
+    StitchState state;
+    auto firstWithEdge = std::find_if(route.begin(), route.end(), [](const StitchEdgeStruct& s) { return s.edge; });
+    if (firstWithEdge == route.end())
+        return;
+    state.currentVertex = EntryOf(*firstWithEdge);
+    state.currentX = state.currentVertex->position.x;
+    state.currentKey = state.currentVertex->objectKey;
+    SelectObject(-1);
+
+    CVertex* lastExit = state.currentVertex;
+    bool firstElement = true;
+    for (auto it = route.begin(); it != route.end();) {
+        if (!it->edge) {
+            ++it;
+            continue;
+        }
+        CVertex* entry = EntryOf(*it);
+        CVertex* exit = ExitOf(*it);
+        lastExit = exit;
+        SelectObject(entry->objectKey);
+        double lx = 0.0;
+        double ly = 0.0;
+        const bool hasStitch = output->GetLastStitch(lx, ly) != 0;
+        if ((!hasStitch && !(walkMode & kCentreWalk)) || (firstElement && !underlay)) {
+            if (entryRow.flag) {
+                CheckTravelLength(entryRow.leftKey, entryRow.rightKey, entryRow.x1, entryRow.x2, entryRow.y);
+                state.currentX = entryRow.x2;
+            } else {
+                EmitPoint(entry->position, entry->objectKey, entry->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            }
+        }
+        firstElement = false;
+        const int kind = it->edge->kind;
+        if (kind == kRowEdge && it->sew) {
+            StitchChain(state, it, route);
+            continue;
+        }
+        if (kind == kRowEdge) {
+            TravelThroughRegion(state, it, route);
+        } else if (kind == kCutEdge || kind == kSplitEdge) {
+            MoveAlongCut(state, it, route);
+            continue;
+        } else if (kind == kBridgeEdge || kind == 14) {
+            state.rowPending = false;
+            EmitPending(state);
+            EmitPoint(entry->position, entry->objectKey, entry->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            state.currentX = exit->position.x;
+            state.currentKey = exit->objectKey;
+        } else if (kind == kGraphLinkEdge || kind == kRingClosureEdge) {
+            state.rowPending = false;
+            state.currentX = exit->position.x;
+            state.currentKey = exit->objectKey;
+        }
+        ++it;
+    }
+
+    if (walkMode & kCentreWalk) {
+        EmitPending(state);
+        return;
+    }
+    EmitPending(state);
+    if (state.rowPending)
+        CheckTravelLength(
+            state.currentKey, lastExit->objectKey, state.currentX, lastExit->position.x, state.travelLevel);
+    if (exitRow.flag) {
+        CheckTravelLength(exitRow.leftKey, exitRow.rightKey, exitRow.x1, exitRow.x2, exitRow.y);
+        EmitPoint({exitRow.x2, exitRow.y}, exitRow.leftKey, exitRow.rightKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+    } else if (!underlay) {
+        EmitPoint(lastExit->position, lastExit->objectKey, lastExit->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+    }
+    EmitPending(state);
+}
+
+void CPartitionGraph::MoveAlongCut(StitchState& state, Route::iterator& it, Route& route)
+{
+    if (state.rowPending) {
+        ++it;
+        return;
+    }
+    state.travelLevel = EntryOf(*it)->position.y;
+    const double entryLevel = state.travelLevel;
+    Route::iterator lastCut = it;
+    while (it != route.end() && (!it->edge || IsCutKind(it->edge->kind))) {
+        if (it->edge) {
+            lastCut = it;
+            state.currentVertex = ExitOf(*it);
+        }
+        ++it;
+    }
+    state.rowPending = true;
+    if (it == route.end())
+        return;
+    const double d = std::min(Density * 0.25, kCutLevelOffset);
+    CGraphRegion* r = it->edge->ownerRegion;
+    if (!r)
+        return;
+    if (EntryOf(*lastCut) == lastCut->edge->first) {
+        double level = entryLevel - d;
+        if (r->regionsBelow.empty()) {
+            level = std::max(level, r->bottomLeft->position.y);
+        } else if (level < r->regionsBelow.front()->BottomY()) {
+            level = r->bottomLeft->position.y;
+        }
+        state.travelLevel = level;
+    } else {
+        double level = entryLevel + d;
+        if (r->regionsAbove.empty()) {
+            level = std::min(level, r->topLeft->position.y);
+        } else if (level > r->regionsAbove.front()->TopY()) {
+            level = r->topLeft->position.y;
+        }
+        state.travelLevel = level;
+    }
+}
+
+void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it, Route& route)
+{
+    CGraphRegion* r = it->edge->ownerRegion;
+    CVertex* entry = EntryOf(*it);
+    CVertex* exit = ExitOf(*it);
+    if (!r)
+        return;
+
+    double aimX = state.currentX;
+    bool found = false;
+    for (auto next = std::next(it); next != route.end(); ++next) {
+        if (!next->edge)
+            continue;
+        if (IsCutKind(next->edge->kind)) {
+            aimX = ExitOf(*next)->position.x;
+            continue;
+        }
+        if (next->edge->kind != kRowEdge)
+            continue;
+        const double level = EntryOf(*next)->position.y;
+        int kl = kNoObjectKey;
+        int kr = kNoObjectKey;
+        double x1 = r->LeftPointAt(level, &kl).x;
+        double x2 = r->RightPointAt(level, &kr).x;
+        AdjustRowEnds(x1, x2, level, kl, kr, kHalfPi, kHalfPi);
+        if (next->sew) {
+            int first = 0;
+            int last = 0;
+            r->GetRowRange(*this, EntryOf(*next), ExitOf(*next),
+                ExitOf(*next)->position.y >= EntryOf(*next)->position.y, first, last, true, false, false);
+            aimX = m_stitchLine && m_stitchLine->RowParity(first) == -1 ? x1 : x2;
+        } else {
+            aimX = (x1 + x2) / 2.0;
+        }
+        found = true;
+        break;
+    }
+    if (!found && (walkMode & kCentreWalk))
+        return;
+
+    int k1 = kNoObjectKey;
+    int k2 = kNoObjectKey;
+    double inL = r->LeftPointAt(entry->position.y, &k1).x;
+    double inR = r->RightPointAt(entry->position.y, &k2).x;
+    AdjustRowEnds(inL, inR, entry->position.y, k1, k2, kHalfPi, kHalfPi);
+    double outL = r->LeftPointAt(exit->position.y, &k1).x;
+    double outR = r->RightPointAt(exit->position.y, &k2).x;
+    AdjustRowEnds(outL, outR, exit->position.y, k1, k2, kHalfPi, kHalfPi);
+
+    double s = inR - inL < kNarrowRow ? 0.5 : (state.currentX - inL) / (inR - inL);
+    if (s < 0.0)
+        s = 0.5;
+    s = std::min(s, 1.0);
+    double t = (aimX - outL) / (outR - outL);
+    if (outR - outL < kNarrowRow || t < 0.0)
+        t = s;
+    t = std::min(t, 1.0);
+    if (walkMode & kCentreWalk)
+        s = t = 0.5;
+
+    const bool upward = exit->position.y >= entry->position.y;
+    int a = 0;
+    int b = 0;
+    r->GetRowRange(*this, entry, exit, upward, a, b, true, false, false);
+    if ((upward && b < a) || (!upward && a < b)) {
+        if (state.rowPending && !state.pending.empty())
+            EmitPending(state);
+        return;
+    }
+    const int step = upward ? 1 : -1;
+    const int n = std::abs(b - a) + 1;
+    double margin = kTravelMargin;
+    int k = 0;
+    for (int i = a;; i += step, ++k) {
+        const double y = r->RowPosition(i);
+        int kl = kNoObjectKey;
+        int kr = kNoObjectKey;
+        double left = r->LeftPointAt(y, &kl).x;
+        double right = r->RightPointAt(y, &kr).x;
+        AdjustRowEnds(left, right, y, kl, kr, kHalfPi, kHalfPi);
+        const double width = right - left;
+        double f = s + static_cast<double>(k) / n * (t - s);
+        if (k == 0)
+            margin = std::max(kNarrowTravelMargin, std::min(kTravelMargin, std::abs(width) / 2.0));
+        if (std::abs(width) > 0.0 && (f * std::abs(width) < margin || margin > (1.0 - f) * std::abs(width))) {
+            if (f > 0.5)
+                f = std::max(0.5, 1.0 - margin / std::abs(width));
+            else
+                f = std::min(0.5, margin / std::abs(width));
+            if (f == 0.5)
+                state.pendingCentred = true;
+        }
+        CFillLinePoint p;
+        p.graph = {left + f * width, y};
+        p.leftX = left;
+        p.rightX = right;
+        p.leftKey = kl;
+        p.rightKey = kr;
+        p.design = MapPoint(p.graph, kl, kr, left, right, nullptr);
+        if (k == 0 && state.rowPending) {
+            EmitPending(state);
+            CheckTravelLength(state.currentKey, kl, state.currentX, p.graph.x, state.travelLevel);
+            state.rowPending = false;
+        } else if (!state.pending.empty()) {
+            const CFillLinePoint& last = state.pending.back();
+            const double distance = Length(p.design - last.design);
+            if (distance > TravelLength / 2.0) {
+                const int pieces = static_cast<int>(std::ceil(2.0 * distance / TravelLength));
+                for (int j = 1; j < pieces; ++j) {
+                    CFillLinePoint q = p;
+                    q.graph = last.graph + (p.graph - last.graph) * (static_cast<double>(j) / pieces);
+                    q.design = MapPoint(q.graph, kl, kr, left, right, nullptr);
+                    state.pending.push_back(q);
+                }
+            }
+        }
+        if (state.pendingCentred && (s < 0.1 || s > 0.9)) {
+            p.middle = 1;
+            state.pendingCentred = false;
+        }
+        state.pending.push_back(p);
+        state.currentX = p.graph.x;
+        if (i == b)
+            break;
+    }
+}
+
+void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections,
+    double x, double level, int key, bool selectPoint)
+{
+    state.designPosition = MapPoint({x, level}, key, key, kUnset, kUnset, nullptr);
+    if (!state.pending.empty())
+        EmitPending(state);
+    bool stitched = false;
+    for (const ConnectGraphRegion& c : connections) {
+        CFillGraph* other = c.graph;
+        if (!other || other->selected || other->sequenced)
+            continue;
+        if (selectPoint)
+            GraphPointToDesign(c.here, nullptr);
+        other->entryPoint = state.designPosition;
+        other->exitPoint = state.designPosition;
+        if (!stitched && !underlay)
+            EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        stitched = true;
+        other->Stitch(output, request, effects);
+        lastPoint = {kUnset, kUnset};
+    }
+    if (stitched && !underlay)
+        EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 1, 0.0);
+}
+
+void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route& route)
+{
+    std::vector<StitchingLine> rows;
+    Route::iterator position = it;
+    const Route::iterator first = it;
+    const int counter = StitchFillChain(first, position, route.end(), rows, state.currentX);
+    const int lastCounter = counter + static_cast<int>(rows.size()) - 1;
+    CVertex* chainExit = nullptr;
+    for (auto e = first; e != position; ++e)
+        if (e->edge && e->sew)
+            chainExit = ExitOf(*e);
+
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        StitchingLine& row = rows[a];
+        CGraphRegion* region = row.region;
+        int leftKey = kNoObjectKey;
+        int rightKey = kNoObjectKey;
+        const double leftX = region->LeftPointAt(row.level, &leftKey).x;
+        const double rightX = region->RightPointAt(row.level, &rightKey).x;
+        double startX = row.direction == 1 ? leftX : rightX;
+        double endX = row.direction == 1 ? rightX : leftX;
+        const int startKey = row.direction == 1 ? leftKey : rightKey;
+
+        if (a == 0) {
+            if (!state.pending.empty()) {
+                const CFillLinePoint last = state.pending.back();
+                EmitPending(state);
+                if (!state.rowPending) {
+                    state.rowPending = true;
+                    state.currentX = last.graph.x;
+                    state.travelLevel = last.graph.y;
+                }
+            }
+            if (state.rowPending) {
+                const double aim = startX;
+                if (!(m_stitchLine && m_stitchLine->IsShortRow(std::abs(state.currentX - aim))))
+                    CheckTravelLength(state.currentKey, startKey, state.currentX, aim, state.travelLevel);
+                state.currentX = aim;
+                state.currentKey = leftKey;
+                state.rowPending = false;
+            }
+            if (m_stitchLine)
+                m_stitchLine->BeginRows(counter, lastCounter, Density / 2.0, first->edge->passFlag);
+        }
+        if (!row.startConnections.empty() && first->sew != 27)
+            HandleConnections(state, row.startConnections, startX, row.level, leftKey, true);
+
+        SelectObject(leftKey);
+        if (!row.placeholder) {
+            AdjustRowEnds(startX, endX, row.level, leftKey, rightKey, kHalfPi, kHalfPi);
+            const int endMode = a + 1 == rows.size() ? 2 : 0;
+            int made = 0;
+            if (row.candidate != 0 && row.gapFlag) {
+                made = StitchShortRow(static_cast<int>(a), row);
+            } else if (m_stitchLine) {
+                made = m_stitchLine->StitchRow(
+                    this, region, startX, endX, row.level, leftKey, rightKey, 1, endMode, nullptr);
+            }
+            state.currentKey = rightKey;
+            if (made) {
+                state.currentX = endX;
+                state.rowPending = false;
+            }
+        }
+        if (!row.endConnections.empty() && first->sew != 27)
+            HandleConnections(state, row.endConnections, endX, row.level, rightKey, false);
+    }
+    if (m_stitchLine)
+        m_stitchLine->EndRows();
+    EmitPending(state);
+    state.firstChain = false;
+    if (chainExit)
+        state.currentVertex = chainExit;
+    if (rows.empty() && chainExit) {
+        // A chain without rows leaves the needle where it was; the route goes on from the chain's end.
+        state.rowPending = true;
+        state.travelLevel = chainExit->position.y;
+    }
+    it = position;
+}
+
+} // namespace corvantia

@@ -1,0 +1,240 @@
+#include "fillengine/regions/partition/PartitionGraph.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace corvantia {
+namespace {
+
+using Polygon = std::vector<CPoint2D>;
+
+struct Shape {
+    std::string name;
+    std::vector<Polygon> outlines;
+    bool separateParts = false; ///< the run may jump straight between parts on a bridge
+};
+
+Polygon Rect(double x0, double y0, double x1, double y1, bool clockwise = false)
+{
+    Polygon p{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (clockwise)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+Polygon Circle(double cx, double cy, double r, int n, bool clockwise = false)
+{
+    Polygon p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 0.01 + 2 * 3.141592653589793 * i / n;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    if (clockwise)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+Polygon Comb(int teeth)
+{
+    Polygon result{{0, 0}, {teeth * 60.0 - 30.0, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        result.push_back({t * 60.0 + 30.0, 300.0});
+        result.push_back({t * 60.0, 300.0});
+        if (t > 0) {
+            result.push_back({t * 60.0, 60.0});
+            result.push_back({t * 60.0 - 30.0, 60.0});
+        }
+    }
+    return result;
+}
+
+Polygon Spiral()
+{
+    Polygon outer;
+    Polygon inner;
+    for (int i = 0; i <= 200; ++i) {
+        const double a = i * 0.05;
+        const double r = 40.0 + a * 25.0;
+        outer.push_back({r * std::cos(a), r * std::sin(a)});
+        inner.push_back({(r - 30.0) * std::cos(a), (r - 30.0) * std::sin(a)});
+    }
+    std::reverse(inner.begin(), inner.end());
+    outer.insert(outer.end(), inner.begin(), inner.end());
+    return outer;
+}
+
+bool Inside(const std::vector<Polygon>& outlines, const CPoint2D& p)
+{
+    int crossings = 0;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const CPoint2D& a = poly[i];
+            const CPoint2D& b = poly[(i + 1) % poly.size()];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+                ++crossings;
+        }
+    return crossings % 2 != 0;
+}
+
+double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double l2 = d.x * d.x + d.y * d.y;
+    const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
+    return p.Distance(a + d * t);
+}
+
+double DistanceToOutline(const std::vector<Polygon>& outlines, const CPoint2D& p)
+{
+    double best = 1e300;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i)
+            best = std::min(best, SegmentDistance(poly[i], poly[(i + 1) % poly.size()], p));
+    return best;
+}
+
+std::vector<CPoint2D> FillStitches(const Shape& shape, CSGFillInformation& request)
+{
+    CScanOutlines engine;
+    engine.BeginObject(0, 1);
+    for (const Polygon& outline : shape.outlines) {
+        engine.BeginOutline();
+        for (const CPoint2D& p : outline)
+            engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine.EndOutline(true);
+    }
+    engine.EndObject();
+    engine.Evaluate(0);
+    CStitchFill fill;
+    fill.SetMaxStLength(70.0);
+    CPartitionGraph graph;
+    graph.Build(engine, &request, 0.0);
+    graph.Prepare(&fill, &request, nullptr);
+    graph.entryPoint = shape.outlines.front().front();
+    graph.exitPoint = shape.outlines.front()[shape.outlines.front().size() / 2];
+    graph.Stitch(&fill, &request, nullptr);
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill.NumberOfStitches(); ++i) {
+        double x = 0.0;
+        double y = 0.0;
+        int flag = 0;
+        fill.GetStitch(i, x, y, flag);
+        stitches.push_back({x, y});
+    }
+    return stitches;
+}
+
+void Render(const Shape& shape, const std::vector<CPoint2D>& stitches)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Polygon& poly : shape.outlines)
+        for (const CPoint2D& p : poly) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    const double scale = 700.0 / std::max(maxX - minX, maxY - minY);
+    Picture picture(760, 760, 0xffffffff);
+    auto line = [&](CPoint2D a, CPoint2D b, std::uint32_t colour) {
+        const int n = static_cast<int>(a.Distance(b) * scale) + 1;
+        for (int i = 0; i <= n; ++i) {
+            const CPoint2D p = a + (b - a) * (static_cast<double>(i) / n);
+            const int px = static_cast<int>(30 + (p.x - minX) * scale);
+            const int py = static_cast<int>(730 - (p.y - minY) * scale);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, colour);
+        }
+    };
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        line(stitches[i - 1], stitches[i], 0xff2040a0);
+    for (const Polygon& poly : shape.outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i)
+            line(poly[i], poly[(i + 1) % poly.size()], 0xffd02020);
+    WritePng(picture, std::string(folder) + "/fill-" + shape.name + ".png");
+}
+
+} // namespace
+
+TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
+{
+    const std::vector<Shape> shapes{
+        {"square", {Rect(0, 0, 400, 400)}},
+        {"ring", {Circle(0, 0, 500, 120), Circle(0, 0, 200, 60, true)}},
+        {"comb", {Comb(7)}},
+        {"two-islands", {Rect(0, 0, 200, 200), Rect(300, 50, 500, 300)}, true},
+        {"letter", {Rect(0, 0, 300, 500), Rect(60, 300, 240, 440, true), Rect(60, 60, 240, 240, true)}},
+        {"spiral", {Spiral()}},
+        {"sliver", {{{0, 0}, {600, 0}, {600, 5}, {0, 5}}}},
+    };
+    CSGFillInformation request;
+    const double rowSpacing = request.GetFillParams()->Density / 2.0;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<CPoint2D> stitches = FillStitches(shape, request);
+        Render(shape, stitches);
+        ASSERT_GT(stitches.size(), 2u);
+
+        double farthestOutside = 0.0;
+        double longest = 0.0;
+        std::vector<bool> inside;
+        for (const CPoint2D& p : stitches)
+            inside.push_back(Inside(shape.outlines, p) || DistanceToOutline(shape.outlines, p) <= 1.0);
+        for (std::size_t i = 0; i < stitches.size(); ++i) {
+            if (!inside[i]) {
+                // A bridge between separate parts is one straight jump from one part to the other.
+                std::size_t before = i;
+                std::size_t after = i;
+                while (before > 0 && !inside[before])
+                    --before;
+                while (after + 1 < stitches.size() && !inside[after])
+                    ++after;
+                const bool onBridge
+                    = shape.separateParts && SegmentDistance(stitches[before], stitches[after], stitches[i]) <= 0.5;
+                if (!onBridge)
+                    farthestOutside = std::max(farthestOutside, DistanceToOutline(shape.outlines, stitches[i]));
+            }
+            if (i > 0)
+                longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+        }
+        EXPECT_LE(farthestOutside, 1.0);
+        EXPECT_LE(longest, 70.0 + 1e-6);
+
+        // Every point of the shape lies within a row spacing and half a millimetre of some stitch.
+        double widestGap = 0.0;
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (const Polygon& poly : shape.outlines)
+            for (const CPoint2D& p : poly) {
+                minX = std::min(minX, p.x);
+                minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x);
+                maxY = std::max(maxY, p.y);
+            }
+        const double step = std::max(2.0, std::max(maxX - minX, maxY - minY) / 120.0);
+        for (double y = minY + step / 2; y < maxY; y += step)
+            for (double x = minX + step / 2; x < maxX; x += step) {
+                const CPoint2D p(x, y);
+                if (!Inside(shape.outlines, p))
+                    continue;
+                double nearest = 1e300;
+                for (std::size_t i = 1; i < stitches.size() && nearest > rowSpacing; ++i)
+                    nearest = std::min(nearest, SegmentDistance(stitches[i - 1], stitches[i], p));
+                widestGap = std::max(widestGap, nearest);
+            }
+        EXPECT_LE(widestGap, rowSpacing + 5.0);
+    }
+}
+
+} // namespace corvantia
