@@ -270,3 +270,50 @@ TEST(Generation, BrokenRecordsGiveNoStitchesAndNoCrash)
 
 } // namespace
 } // namespace corvantia::test
+
+namespace corvantia::test {
+namespace {
+
+TEST(Generation, DamagedValuesNeverHangOrOverflow)
+{
+    const double nan = std::nan("");
+    struct Damage {
+        const char* name;
+        void (*apply)(ObjectRecord&);
+    };
+    const Damage damages[] = {
+        {"no spacing", [](ObjectRecord& r) { r.param.m_dDensity = 0.0; }},
+        {"spacing not a number", [](ObjectRecord& r) { r.param.m_dDensity = std::nan(""); }},
+        {"stitch length not a number", [](ObjectRecord& r) { r.param.m_dStitchLength = std::nan(""); }},
+        {"no maximum stitch length", [](ObjectRecord& r) { r.param.m_nValue7 = 0; }},
+        {"huge coordinates",
+            [](ObjectRecord& r) {
+                r.points2 = Points({{0, 0}, {1e12, 1e12}});
+            }},
+        {"huge underlay values",
+            [](ObjectRecord& r) {
+                r.param.m_nUnderlay1Type = 0;
+                r.param.m_underlay1 = {1e300, 1e300, 1e-300, 1e-300, 0};
+            }},
+    };
+    (void)nan;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        for (int type : {ObjectTypeCode::kWalk, ObjectTypeCode::kColumnMatched, ObjectTypeCode::kManual}) {
+            for (int kind : {0, 1, 3, 105}) {
+                ObjectRecord r(type);
+                r.points1 = Points({{0, 0}, {300, 0}});
+                r.points2 = Points({{0, 40}, {300, 40}});
+                r.param.m_nStitchKind = kind;
+                r.SetEntry({0, 0});
+                r.SetExit({300, 40});
+                damage.apply(r);
+                GenerateStitches(&r.param);
+                EXPECT_LT(r.stitches.size(), 100000u);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace corvantia::test

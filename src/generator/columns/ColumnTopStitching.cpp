@@ -149,7 +149,9 @@ void CColumnGenerator::TopStitchingRun(RungRun& run)
         const double DA = matched ? groupEnd - groupStart : first.GetTotalLength();
         const double DB = matched ? groupEnd - groupStart : second.GetTotalLength();
         const double longer = std::max(std::fabs(DA), std::fabs(DB));
-        const int rungs = std::clamp(static_cast<int>(std::trunc(longer / m_stitchSpacing + 0.5)), 1, kMostRungs);
+        const double wanted = std::trunc(longer / m_stitchSpacing + 0.5);
+        const int rungs
+            = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(kMostRungs))) : 1;
         if (m_shortStitcher && m_shortStitchesOn && !matched)
             m_shortStitcher->Prepare(DA, DB);
         double sA = DA / rungs;

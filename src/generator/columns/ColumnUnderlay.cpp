@@ -137,7 +137,7 @@ void CColumnGenerator::BuildUnderlayRunPoints(const CStitchPath& railA, const CS
     const double total = line.GetTotalLength();
     const double inset = GetEndInset();
     const double available = total - 2.0 * inset;
-    if (available <= kShortestRunLine || !(m_underlayStitchLength > 0.0))
+    if (!(available > kShortestRunLine) || !std::isfinite(available) || !(m_underlayStitchLength > 0.0))
         return;
     const int evenCount = NearestWholeNumber(available / m_underlayStitchLength);
     const double step = evenCount == 0 ? m_underlayStitchLength : available / evenCount;
@@ -155,7 +155,7 @@ void CColumnGenerator::BuildUnderlayRunPoints(const CStitchPath& railA, const CS
     out.push_back(current);
     double h = std::min(step, available);
     // A run never has more points than its length allows at the shortest step; this bounds broken input.
-    const auto mostPoints = static_cast<std::size_t>(available / 0.5) + 2;
+    const auto mostPoints = static_cast<std::size_t>(std::min(available / 0.5, 1e7)) + 2;
     for (std::size_t placed = 0; placed < mostPoints; ++placed) {
         const double minStep = std::min(h, kLargestRunMinStep);
         double next = 0.0;

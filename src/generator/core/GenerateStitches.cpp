@@ -19,6 +19,13 @@ namespace {
 
 /// Room reserved in the output array ahead of appending, as the array's growth step.
 constexpr std::size_t kOutputReserve = 5000;
+/// No hoop is a kilometre wide: coordinates beyond this are damage, and such an object gets no stitches.
+constexpr double kLargestCoordinate = 1e7;
+
+bool Usable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestCoordinate;
+}
 
 bool IsColumn(int type)
 {
@@ -31,15 +38,15 @@ bool FinitePoints(const std::vector<DigitizePt>* points)
     if (!points)
         return true;
     for (const DigitizePt& point : *points)
-        if (!std::isfinite(point.GetPoint().x) || !std::isfinite(point.GetPoint().y))
+        if (!Usable(point.GetPoint().x) || !Usable(point.GetPoint().y))
             return false;
     return true;
 }
 
-/// Coordinates that are not numbers cannot be stitched: such an object gets no stitches at all.
+/// Coordinates that are not numbers, or lie far beyond any hoop, cannot be stitched: such an object gets none.
 bool Stitchable(const CStitchParam& record)
 {
-    const auto finite = [](const CPoint2D* p) { return !p || (std::isfinite(p->x) && std::isfinite(p->y)); };
+    const auto finite = [](const CPoint2D* p) { return !p || (Usable(p->x) && Usable(p->y)); };
     return FinitePoints(record.m_pOutlinePts1) && FinitePoints(record.m_pOutlinePts2) && finite(record.m_pEntryPoint)
         && finite(record.m_pExitPoint);
 }
