@@ -300,7 +300,14 @@ bool CXBinReadArchive::OpenFile(const std::filesystem::path& path)
         m_error = "the archive file cannot be opened";
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        m_error = "the archive file cannot be read";
+        return false;
+    }
     return OpenBuffer(std::move(bytes));
 }
 
