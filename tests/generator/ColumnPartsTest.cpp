@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace corvantia::test {
 namespace {
@@ -149,6 +150,37 @@ TEST(ColumnPasses, ClosedColumnOpensAtTheExit)
     ASSERT_GT(ring.stitches.size(), 100u);
     EXPECT_LT(ring.stitches.front().GetPoint2D().Distance({100, 20}), 25.0);
     EXPECT_LT(ring.stitches.back().GetPoint2D().Distance({100, 20}), 25.0);
+}
+
+} // namespace
+} // namespace corvantia::test
+
+namespace corvantia::test {
+namespace {
+
+TEST(ColumnPasses, GapSectionsGetNoRungs)
+{
+    for (int kind : {0, 3}) {
+        SCOPED_TRACE(kind);
+        ObjectRecord column(ObjectTypeCode::kColumnMatched);
+        column.points1 = Points({{0, 0}, {100, 0}, {140, 0}, {240, 0}});
+        column.points2 = Points({{0, 40}, {100, 40}, {140, 40}, {240, 40}});
+        column.points1[1].SetType(9);
+        column.points2[1].SetType(9);
+        column.param.m_nStitchKind = kind;
+        column.SetEntry({0, 0});
+        column.SetExit({240, 40});
+        GenerateStitches(&column.param);
+        RenderStitches(column.stitches, PictureFolder() / ("column-gap-" + std::to_string(kind) + ".png"), 3.0);
+        ASSERT_GT(column.stitches.size(), 50u);
+        const auto inGap = std::count_if(column.stitches.begin(), column.stitches.end(),
+            [](const CExpandedPoint& s) { return s.GetX2D() > 104.0 && s.GetX2D() < 136.0; });
+        EXPECT_EQ(inGap, 0);
+        double farthest = 0.0;
+        for (const CExpandedPoint& s : column.stitches)
+            farthest = std::max(farthest, s.GetX2D());
+        EXPECT_NEAR(farthest, 240.0, 1e-6);
+    }
 }
 
 } // namespace
