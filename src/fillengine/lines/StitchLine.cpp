@@ -21,7 +21,7 @@ int CStitchLine::IsPullCompensated() const
         || MaxColWidth != 0.0 || (SmallColumnPullComp && SmallColumnPullScale != 100.0);
 }
 
-void CStitchLine::GetRowEnd(CPoint2D& out, int, CGraphRegion* region, int side, double y)
+void CStitchLine::GetRowEnd(CPoint2D& out, CFillGraph*, CGraphRegion* region, int side, double y)
 {
     out = side == kLeftSide ? region->LeftPointAt(y) : region->RightPointAt(y);
 }

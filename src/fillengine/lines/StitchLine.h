@@ -34,7 +34,8 @@ public:
     virtual void ApplyPullCompensation(CFillGraph* graph, double& x0, double& x1, double y, int edgeA, int edgeB);
     virtual int IsPullCompensated() const;
     virtual int StitchWholeRow(CFillGraph* graph, CGraphRegion* region, double y) { return 0; }
-    virtual void GetRowEnd(CPoint2D& out, int extra, CGraphRegion* region, int side, double y);
+    /// The point of the region's left (side -1) or right boundary at height y.
+    virtual void GetRowEnd(CPoint2D& out, CFillGraph* graph, CGraphRegion* region, int side, double y);
     virtual int IsZigZag() const { return 0; }
     virtual int IsShortRow(double length) const { return 0; }
 

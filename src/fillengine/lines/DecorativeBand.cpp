@@ -1,0 +1,541 @@
+#include "fillengine/lines/DecorativeBand.h"
+
+#include "fillengine/plane/PlaneGeometry.h"
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kHuge = std::numeric_limits<double>::max();
+/// Crossings this close to either end of a searched segment do not count.
+constexpr double kEndClearance = 1.0;
+/// Row mode that follows the band edges into the regions below.
+constexpr int kFollowBelow = 32;
+
+CGraphPoint BoundaryPoint(CGraphRegion* region, bool left, double y)
+{
+    int key = kNoObjectKey;
+    const CPoint2D p = left ? region->LeftPointAt(y, &key) : region->RightPointAt(y, &key);
+    return CGraphPoint(p.x, p.y, 0, key);
+}
+
+double CornerY(const CVertex* corner, const std::vector<CGraphPoint>& chain, bool bottom)
+{
+    if (corner)
+        return corner->position.y;
+    return bottom ? chain.front().y : chain.back().y;
+}
+
+/// The id of the edge end at a height, else of the lower end.
+int EdgeIdAt(const CGraphPoint& a, const CGraphPoint& b, double y)
+{
+    if (a.y == y)
+        return a.objectKey;
+    if (b.y == y)
+        return b.objectKey;
+    return a.y < b.y ? a.objectKey : b.objectKey;
+}
+
+/// Walks the band's outline through linked regions, keeping the open piece between the walks.
+class BandWalker {
+public:
+    BandWalker(
+        double density, double yLow, double yHigh, BandPieces& pieces, int rowMode, std::vector<CGraphRegion*>& visited)
+        : m_low(yLow), m_pieces(pieces), m_mode(rowMode), m_visited(visited)
+    {
+        const double extra = rowMode == kFollowBelow ? std::max(0.0, density / 2.0 - (yHigh - yLow)) : 0.0;
+        m_top = yHigh + extra;
+    }
+
+    void Walk(CGraphRegion* region, CGraphRegion* from);
+    void WalkBelow(CGraphRegion* region, CGraphRegion* from);
+    void JoinAcrossBottom(CGraphRegion* region);
+    void Finish();
+
+private:
+    Edge& Open()
+    {
+        if (!m_open)
+            m_open = std::make_unique<Edge>();
+        return *m_open;
+    }
+    void Close()
+    {
+        m_pieces.push_back(std::move(m_open));
+        m_open = std::make_unique<Edge>();
+    }
+    void WalkLeftUp(CGraphRegion* region, bool closes);
+    void WalkRightDown(CGraphRegion* region);
+
+    double m_low;
+    double m_top = 0.0;
+    BandPieces& m_pieces;
+    int m_mode;
+    std::vector<CGraphRegion*>& m_visited;
+    std::unique_ptr<Edge> m_open;
+};
+
+void BandWalker::WalkLeftUp(CGraphRegion* region, bool closes)
+{
+    const double bottom = region->BottomY();
+    bool started = false;
+    for (const CGraphPoint& p : region->leftChain) {
+        if (!started) {
+            if (!(p.y > m_low))
+                continue;
+            started = true;
+            Open().points.push_back(BoundaryPoint(region, true, std::max(m_low, bottom)));
+        }
+        if (closes && p.y > m_top) {
+            Open().points.push_back(BoundaryPoint(region, true, m_top));
+            Close();
+            return;
+        }
+        Open().points.push_back(p);
+    }
+}
+
+void BandWalker::WalkRightDown(CGraphRegion* region)
+{
+    const double top = region->TopY();
+    bool started = false;
+    for (auto it = region->rightChain.rbegin(); it != region->rightChain.rend(); ++it) {
+        const CGraphPoint& p = *it;
+        if (!started) {
+            if (!(p.y < m_top))
+                continue;
+            started = true;
+            Open().points.push_back(BoundaryPoint(region, false, std::min(m_top, top)));
+        }
+        if (p.y < m_low) {
+            Open().points.push_back(BoundaryPoint(region, false, m_low));
+            Close();
+            return;
+        }
+        Open().points.push_back(p);
+    }
+}
+
+void BandWalker::Walk(CGraphRegion* region, CGraphRegion* from)
+{
+    m_visited.push_back(region);
+    Open();
+    WalkLeftUp(region, true);
+    if (m_top > region->TopY()) {
+        const auto& above = region->regionsAbove;
+        for (CGraphRegion* next : above)
+            if (next != from)
+                Walk(next, region);
+        if (m_mode != kFollowBelow && !above.empty() && above.back() != from && !above.back()->regionsBelow.empty()
+            && above.back()->regionsBelow.back() != region)
+            Close();
+    }
+    WalkRightDown(region);
+    if (m_mode == kFollowBelow && m_low < region->BottomY()) {
+        const auto& below = region->regionsBelow;
+        for (auto it = below.rbegin(); it != below.rend(); ++it)
+            if (*it != from)
+                WalkBelow(*it, region);
+    }
+}
+
+void BandWalker::WalkBelow(CGraphRegion* region, CGraphRegion* from)
+{
+    m_visited.push_back(region);
+    const auto& above = region->regionsAbove;
+    auto it = std::find(above.begin(), above.end(), from);
+    if (it != above.end())
+        for (++it; it != above.end(); ++it)
+            Walk(*it, region);
+    WalkRightDown(region);
+    if (m_low < region->BottomY()) {
+        const auto& below = region->regionsBelow;
+        for (auto b = below.rbegin(); b != below.rend(); ++b)
+            if (*b != from)
+                WalkBelow(*b, region);
+    }
+    WalkLeftUp(region, false);
+}
+
+void BandWalker::JoinAcrossBottom(CGraphRegion* region)
+{
+    if (m_pieces.empty() || !region->regionsBelow.empty() || !(m_low < region->BottomY()))
+        return;
+    Edge& open = Open();
+    if (open.points.empty())
+        open.points.push_back(
+            BoundaryPoint(region, false, std::max(m_low, CornerY(region->bottomRight, region->rightChain, true))));
+    auto joined = std::make_unique<Edge>();
+    joined->points = open.points;
+    joined->points.insert(joined->points.end(), m_pieces.front()->points.begin(), m_pieces.front()->points.end());
+    m_pieces.front() = std::move(joined);
+    m_open.reset();
+}
+
+void BandWalker::Finish()
+{
+    if (m_open)
+        m_pieces.push_back(std::move(m_open));
+    for (auto& piece : m_pieces)
+        GetIntBounds(*piece);
+}
+
+} // namespace
+
+void CollectCrossings(EdgeStruct& crossings, CGraphRegion* region, const std::vector<CGraphRegion*>* visited, double y,
+    double lo, double hi)
+{
+    if (visited) {
+        for (CGraphRegion* r : *visited) {
+            if (y < r->BottomY() || y > r->TopY())
+                continue;
+            const bool unbounded = r->BottomY() < region->TopY();
+            CollectCrossings(crossings, r, nullptr, y, unbounded ? -kHuge : lo, unbounded ? kHuge : hi);
+        }
+    } else if (y > region->TopY()) {
+        for (CGraphRegion* r : region->regionsAbove)
+            CollectCrossings(crossings, r, nullptr, y, lo, hi);
+    } else if (y < region->BottomY()) {
+        for (CGraphRegion* r : region->regionsBelow)
+            CollectCrossings(crossings, r, nullptr, y, lo, hi);
+    } else if (lo <= hi) {
+        for (bool left : {true, false}) {
+            const CGraphPoint p = BoundaryPoint(region, left, y);
+            crossings.xs.push_back(std::clamp(p.x, lo, hi));
+            crossings.ids.push_back(p.objectKey);
+        }
+    }
+    // Order the pairs by their entry x, the ids moving with them.
+    const std::size_t pairs = crossings.xs.size() / 2;
+    std::vector<std::size_t> order(pairs);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return crossings.xs[2 * a] < crossings.xs[2 * b]; });
+    EdgeStruct sorted;
+    for (std::size_t i : order) {
+        sorted.xs.insert(sorted.xs.end(), {crossings.xs[2 * i], crossings.xs[2 * i + 1]});
+        sorted.ids.insert(sorted.ids.end(), {crossings.ids[2 * i], crossings.ids[2 * i + 1]});
+    }
+    crossings.xs = std::move(sorted.xs);
+    crossings.ids = std::move(sorted.ids);
+}
+
+bool IsInsideBand(const ScanCrossings& lines, int& id1, int& id2, double x, double y, double y0, double h)
+{
+    const int n = static_cast<int>(lines.size()) - 1;
+    if (n < 1)
+        return false;
+    int g = h == 0.0 ? 0 : static_cast<int>(std::floor((y - y0) / h));
+    g = std::clamp(g, 0, n - 1);
+    const double f = h == 0.0 ? 0.0 : (y - (y0 + h * g)) / h;
+    const EdgeStruct& a = lines[g];
+    const EdgeStruct& b = lines[g + 1];
+    if (a.xs.size() == b.xs.size()) {
+        for (std::size_t i = 0; i + 1 < a.xs.size(); i += 2) {
+            const double left = a.xs[i] + f * (b.xs[i] - a.xs[i]);
+            const double right = a.xs[i + 1] + f * (b.xs[i + 1] - a.xs[i + 1]);
+            if ((left - x) * (right - x) <= 0.0) {
+                id1 = a.ids[i];
+                id2 = a.ids[i + 1];
+                return true;
+            }
+        }
+        return false;
+    }
+    const EdgeStruct& nearer = f > 0.5 ? b : a;
+    for (std::size_t i = 0; i + 1 < nearer.xs.size(); i += 2) {
+        if ((nearer.xs[i + 1] - x) * (nearer.xs[i] - x) <= 0.0) {
+            id1 = nearer.ids[i];
+            id2 = nearer.ids[i + 1];
+            return true;
+        }
+    }
+    return false;
+}
+
+void CollectBandEdges(double density, CGraphRegion* region, double yLow, double yHigh, BandPieces& pieces, int rowMode,
+    std::vector<CGraphRegion*>& visited)
+{
+    BandWalker walker(density, yLow, yHigh, pieces, rowMode, visited);
+    walker.Walk(region, nullptr);
+    walker.JoinAcrossBottom(region);
+    walker.Finish();
+}
+
+void ClampBandEdges(BandPieces& pieces, double lo, double hi, double y)
+{
+    for (auto& piece : pieces)
+        for (CGraphPoint& p : piece->points)
+            if (p.y >= y)
+                p.x = std::clamp(p.x, lo, hi);
+}
+
+void GetBandLimits(const std::vector<CGraphRegion*>& visited, double& lo, double& hi, const CGraphRegion* current)
+{
+    lo = -kHuge;
+    hi = kHuge;
+    const auto isVisited
+        = [&](const CGraphRegion* r) { return std::find(visited.begin(), visited.end(), r) != visited.end(); };
+    for (const CGraphRegion* r : visited) {
+        if (r->regionsBelow.size() <= 1 || r->BottomY() < current->TopY())
+            continue;
+        const auto& below = r->regionsBelow;
+        const auto firstVisited = std::find_if(below.begin(), below.end(), isVisited);
+        if (firstVisited == below.end())
+            continue;
+        if (firstVisited != below.begin()) {
+            const CGraphRegion* before = *std::prev(firstVisited);
+            if (before->topRight)
+                lo = std::max(lo, before->topRight->position.x);
+        }
+        for (auto it = firstVisited; it != below.end(); ++it) {
+            if (!isVisited(*it)) {
+                if ((*it)->topLeft)
+                    hi = std::min(hi, (*it)->topLeft->position.x);
+                break;
+            }
+        }
+    }
+}
+
+void GetIntBounds(Edge& piece)
+{
+    if (piece.points.empty())
+        return;
+    piece.left = piece.right = static_cast<int>(piece.points.front().x);
+    piece.top = piece.bottom = static_cast<int>(piece.points.front().y);
+    for (std::size_t i = 1; i < piece.points.size(); ++i) {
+        const CGraphPoint& p = piece.points[i];
+        piece.left = std::min(piece.left, static_cast<int>(std::floor(p.x)));
+        piece.right = std::max(piece.right, static_cast<int>(std::ceil(p.x)));
+        piece.top = std::min(piece.top, static_cast<int>(std::floor(p.y)));
+        piece.bottom = std::max(piece.bottom, static_cast<int>(std::ceil(p.y)));
+    }
+    --piece.left;
+    --piece.top;
+    ++piece.right;
+    ++piece.bottom;
+}
+
+bool IntersectPiece(const Edge& piece, CGraphPoint& crossing, double& distance, CPoint2D a, CPoint2D b)
+{
+    distance = kHuge;
+    const int left = static_cast<int>(std::floor(std::min(a.x, b.x)));
+    const int right = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+    const int top = static_cast<int>(std::floor(std::min(a.y, b.y)));
+    const int bottom = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+    if (right < piece.left || left > piece.right || bottom < piece.top || top > piece.bottom)
+        return false;
+    bool found = false;
+    for (std::size_t i = 1; i < piece.points.size(); ++i) {
+        const CGraphPoint& p = piece.points[i - 1];
+        const CGraphPoint& q = piece.points[i];
+        double s;
+        double t;
+        CPoint2D x;
+        if (!SegmentIntersection(s, t, x, a.x, a.y, b.x, b.y, p.x, p.y, q.x, q.y))
+            continue;
+        const double d = x.Distance(a);
+        if (d <= kEndClearance || x.Distance(b) <= kEndClearance || d >= distance)
+            continue;
+        distance = d;
+        crossing = CGraphPoint(x.x, x.y, 0, EdgeIdAt(p, q, x.y));
+        found = true;
+    }
+    return found;
+}
+
+bool FirstCrossing(const BandPieces& pieces, BandHit& hit, CPoint2D a, CPoint2D b)
+{
+    hit.distance = kHuge;
+    hit.piece = nullptr;
+    for (const auto& piece : pieces) {
+        CGraphPoint c;
+        double d;
+        if (IntersectPiece(*piece, c, d, a, b) && d < hit.distance) {
+            hit.distance = d;
+            hit.point = c;
+            hit.piece = piece.get();
+        }
+    }
+    return hit.piece != nullptr;
+}
+
+double NearestOnPiece(const Edge& piece, CGraphPoint& out, int direction, CPoint2D p1, CPoint2D p2)
+{
+    double best = kHuge;
+    const bool segment = p1 != p2;
+    const double length = segment ? p1.Distance(p2) : 0.0;
+    for (const CGraphPoint& p : piece.points) {
+        CPoint2D foot;
+        double d = segment ? NearestPointOnSegment(p1, p2, p, foot) : p.Distance(p1);
+        if (!segment)
+            foot = p1;
+        if (segment && direction != 0 && length > 0.0)
+            d += std::min(1.0, foot.Distance(direction < 0 ? p1 : p2) / length);
+        if (d < best) {
+            best = d;
+            out = p;
+        }
+    }
+    return best;
+}
+
+BandHit NearestOnBand(const BandPieces& pieces, int direction, CPoint2D p1, CPoint2D p2)
+{
+    BandHit hit;
+    hit.distance = kHuge;
+    for (const auto& piece : pieces) {
+        CGraphPoint p;
+        const double d = NearestOnPiece(*piece, p, direction, p1, p2);
+        if (d < hit.distance) {
+            hit.distance = d;
+            hit.point = p;
+            hit.piece = piece.get();
+        }
+    }
+    return hit;
+}
+
+double NearestOnPieceMapped(const Edge& piece, CFillGraph& graph, CGraphPoint& out, CPoint2D p)
+{
+    constexpr double kShortEdge = 0.00001;
+    double best = kHuge;
+    const auto mapped = [&](const CGraphPoint& q) {
+        return graph.MapPoint(q, q.objectKey, q.objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+    };
+    for (std::size_t i = 1; i < piece.points.size(); ++i) {
+        const CGraphPoint& a = piece.points[i - 1];
+        const CGraphPoint& b = piece.points[i];
+        const CPoint2D ma = mapped(a);
+        const CPoint2D mb = mapped(b);
+        CPoint2D foot;
+        const double d = NearestPointOnSegment(ma, mb, p, foot);
+        if (d >= best)
+            continue;
+        best = d;
+        const double length = ma.Distance(mb);
+        const double t = length < kShortEdge ? 0.0 : foot.Distance(ma) / length;
+        const CPoint2D q = a + t * (b - a);
+        out = CGraphPoint(q.x, q.y, 0, EdgeIdAt(a, b, q.y));
+    }
+    return best;
+}
+
+BandHit NearestOnBandMapped(const BandPieces& pieces, CFillGraph& graph, CPoint2D p)
+{
+    BandHit hit;
+    hit.distance = kHuge;
+    for (const auto& piece : pieces) {
+        CGraphPoint q;
+        const double d = NearestOnPieceMapped(*piece, graph, q, p);
+        if (d < hit.distance) {
+            hit.distance = d;
+            hit.point = q;
+            hit.piece = piece.get();
+        }
+    }
+    return hit;
+}
+
+namespace {
+
+struct NearestEdge {
+    int index = -1; ///< the edge from point index - 1 to point index
+    CPoint2D foot;
+    int id = kNoObjectKey;
+};
+
+NearestEdge NearestEdgeOf(const Edge& piece, CPoint2D p)
+{
+    NearestEdge best;
+    double distance = kHuge;
+    for (std::size_t i = 1; i < piece.points.size(); ++i) {
+        CPoint2D foot;
+        const double d = NearestPointOnSegment(piece.points[i - 1], piece.points[i], p, foot);
+        if (d < distance) {
+            distance = d;
+            best = {static_cast<int>(i), foot, EdgeIdAt(piece.points[i - 1], piece.points[i], foot.y)};
+        }
+    }
+    return best;
+}
+
+/// Drops the points after the run's last turn in y; a run without a turn in y (or of one point) is dropped.
+void CutToLastTurn(std::vector<CFillLinePoint>& run)
+{
+    if (run.size() < 2) {
+        run.clear();
+        return;
+    }
+    int direction = 0;
+    std::size_t end = run.size();
+    for (std::size_t i = run.size() - 1; i > 0; --i) {
+        const double dy = run[i].design.y - run[i - 1].design.y;
+        const int d = dy > 0.0 ? 1 : (dy < 0.0 ? -1 : 0);
+        if (d == 0)
+            continue;
+        if (direction == 0) {
+            direction = d;
+            continue;
+        }
+        if (d != direction) {
+            end = i + 1;
+            break;
+        }
+    }
+    if (direction == 0)
+        run.clear();
+    else
+        run.resize(end);
+}
+
+} // namespace
+
+CPoint2D TravelAlongOutline(
+    const Edge& piece, CFillGraph& graph, int flags, CPoint2D a, CPoint2D b, double travelLength)
+{
+    const CPoint2D none(kHuge, kHuge);
+    if (piece.points.size() < 2)
+        return none;
+    const NearestEdge from = NearestEdgeOf(piece, a);
+    const NearestEdge to = NearestEdgeOf(piece, b);
+    std::vector<CFillLinePoint> run;
+    const auto add = [&](CPoint2D p, int id) {
+        CFillLinePoint point;
+        point.graph = from.foot;
+        point.design = p;
+        point.leftKey = point.rightKey = id;
+        run.push_back(point);
+    };
+    constexpr double kFarStart = 10.0;
+    if ((flags & kTravelFromStart) && a.Distance(b) > kFarStart && a != none)
+        add(a, from.id);
+    add(from.foot, from.id);
+    if (from.index < to.index) {
+        for (int i = from.index; i < to.index; ++i)
+            add(piece.points[i], piece.points[i].objectKey);
+    } else {
+        for (int i = from.index - 1; i >= to.index; --i)
+            add(piece.points[i], piece.points[i].objectKey);
+    }
+    add(to.foot, to.id);
+    if (flags & kTravelToLastTurn)
+        CutToLastTurn(run);
+    if (run.empty())
+        return none;
+    const CPoint2D last = run.back().design;
+    for (CFillLinePoint& p : run)
+        p.design = graph.MapPoint(p.design, p.leftKey, p.rightKey, 0.0, 0.0, nullptr);
+    graph.EmitTravelRun(run, travelLength);
+    return last;
+}
+
+} // namespace corvantia

@@ -1,0 +1,160 @@
+#include "fillengine/lines/DecorativeBand.h"
+#include "fillengine/lines/DecorativeStitchLine.h"
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+/// A region bounded by two chains in fill space.
+void MakeRegion(CGraphRegion& region, std::vector<CGraphPoint> left, std::vector<CGraphPoint> right)
+{
+    region.leftChain = std::move(left);
+    region.rightChain = std::move(right);
+}
+
+CSGFillInformation DecorativeRequest(bool withReverse)
+{
+    CSGFillInformation request;
+    CSGFillParams& fill = *request.GetFillParams();
+    fill.StitchType = CSGFillParams::kDecorative;
+    fill.StLength = 40.0;
+    fill.Density = 20.0;
+    fill.MinLineStitchLength = 8.0;
+    request.BeginAddDecorative(0.785398163397448279);
+    // A zigzag motif 40 long and 15 high, given at a slant so that normalising has something to do.
+    for (int i = 0; i <= 4; ++i) {
+        const CPoint2D p(10.0 * i, i % 2 ? 15.0 : 0.0);
+        const CPoint2D turned = CPoint2D(p.x + 100, p.y + 50).Rotate(0.3);
+        request.AddStitch(turned.x, turned.y, i == 2 ? 7 : 0);
+    }
+    if (withReverse) {
+        request.BeginAddDecorative(0.785398163397448279);
+        for (int i = 0; i <= 2; ++i)
+            request.AddStitch(20.0 * i, i == 1 ? 10.0 : 0.0, 0);
+    }
+    return request;
+}
+
+TEST(DecorativeLine, PatternIsNormalisedAndMirrored)
+{
+    const CSGFillInformation request = DecorativeRequest(false);
+    CDecorativeStitchLine line(nullptr, request);
+    ASSERT_EQ(line.primaryPattern.size(), 5u);
+    EXPECT_NEAR(line.primaryPattern.front().p.x, 0.0, 1e-9);
+    EXPECT_NEAR(line.patternLength, 40.0, 1e-9);
+    EXPECT_NEAR(line.primaryPattern.back().p.y, line.primaryPattern.front().p.y, 1e-9);
+    EXPECT_NEAR(line.patternHeight, 15.0, 1e-9);
+    EXPECT_EQ(line.primaryPattern[2].flags, 7);
+    ASSERT_EQ(line.reversePattern.size(), 5u);
+    EXPECT_NEAR(line.reversePattern[1].p.x, 40.0 - line.primaryPattern[1].p.x, 1e-9);
+    EXPECT_EQ(line.NumPartLine, 1);
+    EXPECT_NEAR(line.PartLineAngle, 45.0, 1e-9);
+
+    const CSGFillInformation two = DecorativeRequest(true);
+    CDecorativeStitchLine withSecond(nullptr, two);
+    ASSERT_EQ(withSecond.reversePattern.size(), 3u);
+    // The second pattern is scaled by the ratio of the x extents as given (the first was given turned by 0.3) and
+    // turned to run the other way.
+    EXPECT_NEAR(withSecond.reversePattern.back().p.x, -40.0 * 40.0 / (40.0 * std::cos(0.3)), 1e-9);
+}
+
+TEST(DecorativeBand, InsideTestAndCrossings)
+{
+    CGraphRegion region;
+    MakeRegion(region, {CGraphPoint(0, 0, 0, 1), CGraphPoint(0, 100, 0, 1)},
+        {CGraphPoint(200, 0, 0, 2), CGraphPoint(100, 100, 0, 2)});
+    ScanCrossings lines(4);
+    for (int i = 0; i < 4; ++i)
+        CollectCrossings(lines[i], &region, nullptr, 10.0 * i, -1e300, 1e300);
+    EXPECT_EQ(lines[2].xs, (std::vector<double>{0, 180}));
+    int a = 0;
+    int b = 0;
+    EXPECT_TRUE(IsInsideBand(lines, a, b, 185, 5, 0, 10)); // the right edge runs from 200 to 190 here
+    EXPECT_EQ(b, 2);
+    EXPECT_TRUE(IsInsideBand(lines, a, b, 0, 5, 0, 10));
+    EXPECT_FALSE(IsInsideBand(lines, a, b, 196, 5, 0, 10));
+
+    BandPieces pieces;
+    std::vector<CGraphRegion*> visited;
+    CollectBandEdges(20.0, &region, 10, 30, pieces, 0, visited);
+    ASSERT_FALSE(pieces.empty());
+    BandHit hit;
+    EXPECT_TRUE(FirstCrossing(pieces, hit, CPoint2D(150, 20), CPoint2D(250, 20)));
+    EXPECT_NEAR(hit.point.x, 180, 1e-9);
+    // Within 1.0 of the segment's end a crossing does not count.
+    EXPECT_FALSE(FirstCrossing(pieces, hit, CPoint2D(150, 20), CPoint2D(180.5, 20)));
+}
+
+TEST(DecorativeLine, RowsStayInsideTheRegion)
+{
+    const CSGFillInformation request = DecorativeRequest(false);
+    CStitchFill output;
+    CFillGraph graph;
+    graph.output = &output;
+    CDecorativeStitchLine line(&output, request);
+    CGraphRegion region;
+    std::vector<CGraphPoint> left;
+    std::vector<CGraphPoint> right;
+    for (int i = 0; i <= 10; ++i) {
+        const double y = 20.0 * i;
+        left.emplace_back(40 * std::sin(i * 0.6), y, 0, 1);
+        right.emplace_back(320 + 30 * std::cos(i * 0.5), y, 0, 2);
+    }
+    MakeRegion(region, left, right);
+    line.BeginRows(0, 9, 20.0, 0);
+    for (int row = 0; row < 9; ++row) {
+        const double y = 20.0 * row;
+        const CPoint2D l = region.LeftPointAt(y);
+        const CPoint2D r = region.RightPointAt(y);
+        if (row % 2 == 0)
+            line.StitchRow(&graph, &region, l.x, r.x, y, 1, 2, 1, 0, nullptr);
+        else
+            line.StitchRow(&graph, &region, r.x, l.x, y, 2, 1, 1, 0, nullptr);
+    }
+    line.EndRows();
+    ASSERT_GT(output.NumberOfStitches(), 50);
+    int outside = 0;
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < output.NumberOfStitches(); ++i) {
+        double x, y;
+        int flag;
+        output.GetStitch(i, x, y, flag);
+        stitches.emplace_back(x, y);
+        const double lx = region.LeftPointAt(y).x;
+        const double rx = region.RightPointAt(y).x;
+        if (x < lx - 1.0 || x > rx + 1.0 || y < -1.0 || y > 200.0 + 1.0)
+            ++outside;
+    }
+    EXPECT_EQ(outside, 0);
+
+    constexpr int kSize = 600;
+    PictureSurface surface(kSize, kSize);
+    const auto pixel = [](CPoint2D p) { return SurfacePoint{int(60 + p.x * 1.4), int(kSize - 60 - p.y * 1.4)}; };
+    std::vector<SurfacePoint> outline;
+    for (const auto& p : left)
+        outline.push_back(pixel(p));
+    for (auto it = right.rbegin(); it != right.rend(); ++it)
+        outline.push_back(pixel(*it));
+    outline.push_back(outline.front());
+    surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    surface.Polyline(outline);
+    std::vector<SurfacePoint> path;
+    for (const CPoint2D& s : stitches)
+        path.push_back(pixel(s));
+    surface.SetPen(Pen{MakeColorRef(200, 40, 40), 1, PenStyle::Solid});
+    surface.Polyline(path);
+    EXPECT_EQ(WritePng(surface.GetPicture(), std::filesystem::path(testing::TempDir()) / "decorative-band.png"), "");
+}
+
+} // namespace
+} // namespace corvantia
