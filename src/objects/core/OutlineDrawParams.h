@@ -14,6 +14,7 @@ class COru4ViewInterface;
 class COutlines;
 class CExpandedPoint;
 class Surface;
+class DigitizePoint;
 
 /// The device and the view of one drawing pass.
 class CBasicDrawParams {
@@ -31,6 +32,8 @@ public:
     int m_nSelected = 0;
     /// Size of the point markers, from the "PointSize" option.
     int m_nPointSize = 12;
+    /// The points selected for editing, the last being edited; null when there is no selection.
+    std::vector<DigitizePoint*>* m_pSelection = nullptr;
     /// Large point markers; both clear gives small ones.
     int m_bMarkerFlag1 = 1;
     int m_bMarkerFlag2 = 1;

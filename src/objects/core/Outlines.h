@@ -260,6 +260,20 @@ public:
     /// Recomputes the wireframe after the points changed by the offset; the object kinds do the work.
     virtual void CalcWireframeAt(const CPoint2D& offset, int mode);
 
+    // Point editing: moving points and handles keeps the curves smooth
+    virtual void OffsetPoint(DigitizePoint* point, double dx, double dy);
+    /// Chooses the handles shown for the point being edited (the last of the selection of the draw parameters),
+    /// or, given a point, hides the shown ones.
+    virtual int UpdateActiveHandles(
+        COutlineDrawParams* params, DigitizePoint* given, int drawMode, DigitizePointList* list);
+    /// Brings curves up to date after handles were dragged or arc points changed.
+    virtual void RecalcOutlineCurves();
+    /// Reshapes the neighbours of a point that is about to be deleted, so the curve keeps its course.
+    int PrepareCurveForRemoval(DigitizePointList& list, DigitizePoint* point);
+    int DeletePoints(DigitizePointList& list, const std::vector<DigitizePoint*>& selection);
+    /// Discards the points kept from the other input mode.
+    void ClearCurveLists();
+
     // Text forms of the keyed archive
     /// Storing appends the list's path text to `text`; reading appends the points parsed from it to the list.
     int PathText(bool storing, DigitizePointList& list, std::string& text, bool writeClose);
@@ -530,6 +544,10 @@ private:
     void AppendChain(DigitizePointList& list, const std::vector<TypedPoint>& chain);
     bool RefitCurveRuns(DigitizePointList& list);
     void SwapWithStash(int mode);
+    void KeepArcNeighboursTangent(DigitizePoint& before, const CPoint2D& moved, DigitizePoint& after);
+    bool MoveHandle(DigitizePoint& handle, const CPoint2D& offset);
+    void MoveLinkedPoint(DigitizePoint& point);
+    bool ReplaceArcPoints(DigitizePointList& list);
     void ConvertLists(int mode, double tolerance);
 
     void StoreBase(CArchive& ar, int schema);
