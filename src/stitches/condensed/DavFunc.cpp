@@ -23,6 +23,12 @@ int TruncateToInt(double x)
     return static_cast<int>(x);
 }
 
+/// Ten times a whole value, wrapping like the 32-bit field it goes into rather than overflowing.
+int TimesTen(int value)
+{
+    return static_cast<int>(static_cast<std::int64_t>(value) * 10);
+}
+
 std::string Fixed(double value, int decimals)
 {
     char buffer[64];
@@ -115,7 +121,7 @@ void CDavFunc07_00::GetDisplayText(std::string& text) const
 CDavFunc07_20::CDavFunc07_20(int a) : CDavFunc(7)
 {
     m_bytes[2] = 20;
-    Set14Bit(a * 10);
+    Set14Bit(TimesTen(a));
 }
 void CDavFunc07_20::GetDisplayText(std::string& text) const
 {
@@ -210,7 +216,7 @@ void CDavFunc19::GetDisplayText(std::string& text) const
 CDavFunc20::CDavFunc20(int a, int b) : CDavFunc(20)
 {
     Set7Bit(a);
-    Set14Bit(b * 10);
+    Set14Bit(TimesTen(b));
 }
 void CDavFunc20::GetDisplayText(std::string& text) const
 {
@@ -322,7 +328,7 @@ int CDavFunc32::PackedValue(int type, double x)
     if (type == 9 || type == 10) {
         const int n = TruncateToInt(x);
         const int tens = n / 10 + (n % 10 > 4 ? 1 : 0);
-        return std::clamp(tens * 100, 100, 1900);
+        return std::clamp(tens, 1, 19) * 100;
     }
     if ((type >= 11 && type <= 14) || type == 18)
         return TruncateToInt(x);
