@@ -238,3 +238,46 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
 }
 
 } // namespace corvantia
+
+#include "fillengine/regions/passes/FillGraphPasses.h"
+
+namespace corvantia {
+
+TEST(FillGraphPasses, SeparateGraphsAreLinkedOrderedAndStitchedInOneRun)
+{
+    CSGFillInformation request;
+    CStitchFill fill;
+    fill.SetMaxStLength(70.0);
+    std::vector<std::unique_ptr<CScanOutlines>> engines;
+    std::vector<std::unique_ptr<CPartitionGraph>> graphs;
+    FillGraphList pass;
+    for (const Polygon& square : {Rect(300, 0, 500, 200), Rect(0, 0, 200, 200), Rect(0, 300, 200, 500)}) {
+        auto& engine = engines.emplace_back(std::make_unique<CScanOutlines>());
+        engine->BeginObject(0, 1);
+        engine->BeginOutline();
+        for (const CPoint2D& p : square)
+            engine->AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine->EndOutline(true);
+        engine->EndObject();
+        engine->Evaluate(0);
+        auto& graph = graphs.emplace_back(std::make_unique<CPartitionGraph>());
+        graph->Build(*engine, &request, 0.0);
+        pass.push_back(graph.get());
+    }
+    ConnectFillGraphs(pass, {}, false, 2.0);
+    FillGraphList ordered;
+    CFillGraph* first = OrderFillGraphs(pass, ordered, {0, 0}, {0, 500});
+    ASSERT_EQ(first, graphs[1].get());
+    // The path runs from the entry square to the exit square over the links; the third square hangs off it.
+    ASSERT_GE(ordered.size(), 2u);
+    EXPECT_EQ(ordered.back(), graphs[2].get());
+    StitchFillGraphs(ordered, &request, &fill, nullptr);
+    EXPECT_GT(fill.NumberOfStitches(), 100);
+    double x = 0.0;
+    double y = 0.0;
+    int flag = 0;
+    fill.GetStitch(fill.NumberOfStitches() - 1, x, y, flag);
+    EXPECT_LT(CPoint2D(x, y).Distance({0, 500}), 50.0);
+}
+
+} // namespace corvantia

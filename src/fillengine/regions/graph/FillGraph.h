@@ -75,6 +75,8 @@ public:
     virtual bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key);
     /// Turns a route into stitches; the base graph has nothing to sew.
     virtual void StitchSequence(std::list<StitchEdgeStruct>& sequence) { }
+    /// Joins this graph across splices as a pass of its own.
+    virtual void ConnectSplices(const std::list<SpliceConnect*>& splices, bool link);
     virtual void AddBridgeEdges();
     virtual int LinkGraph(
         const CPoint2D& a, const CPoint2D& b, CFillGraph* other, const CPoint2D& c, const CPoint2D& d);

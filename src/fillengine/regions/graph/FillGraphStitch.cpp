@@ -1,11 +1,35 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/regions/sequencer/GraphSequencer.h"
+#include "fillengine/result/StitchFill.h"
 
 namespace corvantia {
 
+void CFillGraph::ConnectSplices(const std::list<SpliceConnect*>& splices, bool link)
+{
+    FillGraphList pass{this};
+    ConnectFillGraphs(pass, splices, link, SpliceOverlap);
+}
+
 void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
 {
+    for (CFillGraph* underlayGraph : {firstUnderlay, secondUnderlay}) {
+        if (!underlayGraph)
+            continue;
+        underlayGraph->entryPoint = entryPoint;
+        underlayGraph->exitPoint = entryPoint;
+        FillGraphList pass{underlayGraph};
+        FillGraphList ordered;
+        OrderFillGraphs(pass, ordered, entryPoint, entryPoint);
+        double x = 0.0;
+        double y = 0.0;
+        if (underlayGraph == secondUnderlay && out && out->GetLastStitch(x, y) && !ordered.empty()) {
+            ordered.front()->AllowInteriorEntryExit = 1;
+            ordered.front()->entryPoint = {x, y};
+        }
+        StitchFillGraphs(ordered, fillRequest, out, chain);
+    }
     sequenced = 1;
     CGraphSequencer sequencer;
     sequencer.Sequence(this, &entryPoint, &exitPoint);

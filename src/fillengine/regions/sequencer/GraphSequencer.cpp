@@ -69,6 +69,8 @@ void CGraphSequencer::Sequence(CFillGraph* graph, const CPoint2D* startPoint, co
         CVertex* start = graph->Vertices().front().get();
         CVertex* end = start;
         graph->FindEndVertices(start, end, startPoint, endPoint);
+        const std::list<SpliceConnect*> noSplices;
+        graph->ConnectSplices(noSplices, graph->underlayType == 1 && graph->underlay);
         graph->AdjustEndVertices(start, end);
         graph->AddBridgeEdges();
         graph->CloseRegionRing();

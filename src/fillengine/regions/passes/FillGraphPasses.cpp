@@ -1,0 +1,465 @@
+#include "fillengine/regions/passes/FillGraphPasses.h"
+
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/rings/OutlinePoints.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kReached = 2;
+constexpr int kVisited = -2;
+constexpr double kBandHeight = 4.0;
+constexpr double kContainTolerance = 0.5;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+struct PassRegions {
+    std::vector<CGraphRegion*> regions;
+    std::map<const CGraphRegion*, CFillGraph*> graphOf;
+};
+
+PassRegions Collect(const FillGraphList& graphs)
+{
+    PassRegions pass;
+    for (CFillGraph* g : graphs)
+        for (const auto& r : g->Regions()) {
+            pass.regions.push_back(r.get());
+            pass.graphOf[r.get()] = g;
+        }
+    return pass;
+}
+
+bool AnyGraphContainsPoint(const PassRegions& pass, const CPoint2D& p)
+{
+    std::set<CFillGraph*> tried;
+    for (CGraphRegion* r : pass.regions) {
+        CFillGraph* g = pass.graphOf.at(r);
+        if (tried.insert(g).second && GraphContainsPoint(*g, p.x, p.y, kContainTolerance))
+            return true;
+    }
+    return false;
+}
+
+bool PairIs(int p, int q, int a, int b)
+{
+    return (p == a && q == b) || (p == b && q == a);
+}
+
+void Link(
+    CFillGraph* g1, CGraphRegion* r1, const CGraphPoint& p1, CFillGraph* g2, CGraphRegion* r2, const CGraphPoint& p2)
+{
+    g1->connectedGraphs.push_back({g2, nullptr, p1, p2});
+    g2->connectedGraphs.push_back({g1, nullptr, p2, p1});
+    r1->connections.push_back({g2, r2, p1, p2});
+    r2->connections.push_back({g1, r1, p2, p1});
+}
+
+/// Moves a region's bottom (or top) end past the splice while both ends stay inside the pass.
+void OverlapEnd(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double v, bool bottom)
+{
+    const int n = static_cast<int>(std::ceil(v * 3.0));
+    bool accepted = false;
+    for (int i = 1; i <= n; ++i) {
+        const double d = i * v / n;
+        const CVertex* left = bottom ? r.bottomLeft : r.topLeft;
+        const CVertex* right = bottom ? r.bottomRight : r.topRight;
+        const double y = bottom ? left->position.y - d : left->position.y + d;
+        const CPoint2D a = g.MapPoint(
+            {left->position.x, y}, left->objectKey, left->objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+        const CPoint2D b = g.MapPoint({right->position.x, y}, right->objectKey, right->objectKey, CFillGraph::kUnset,
+            CFillGraph::kUnset, nullptr);
+        if (!AnyGraphContainsPoint(pass, a) || !AnyGraphContainsPoint(pass, b))
+            break;
+        accepted = true;
+    }
+    if (accepted)
+        (bottom ? r.bottomSpliceOverlap : r.topSpliceOverlap) = v;
+}
+
+CGraphPoint SidePoint(CGraphRegion& r, int code, double height)
+{
+    int key = kNoObjectKey;
+    if (code == -1 || code == 1) {
+        const CPoint2D p = code == -1 ? r.LeftPointAt(height, &key) : r.RightPointAt(height, &key);
+        return CGraphPoint(p.x, p.y, 0, key);
+    }
+    const double y = code == -2 ? r.BottomY() : r.TopY();
+    const CPoint2D l = r.LeftPointAt(y, &key);
+    const CPoint2D rt = r.RightPointAt(y);
+    return CGraphPoint((l.x + rt.x) / 2.0, y, 0, key);
+}
+
+} // namespace
+
+void ConnectFillGraphs(FillGraphList& graphs, const std::list<SpliceConnect*>& splices, bool link, double overlap)
+{
+    if (graphs.empty())
+        return;
+    PassRegions pass = Collect(graphs);
+
+    if (overlap > 0.0 && !splices.empty() && !graphs.front()->IsTrapuntoGraph()) {
+        for (const SpliceConnect* s : splices) {
+            const int a = s->first;
+            const int b = s->second;
+            const int t = s->third;
+            std::vector<CGraphRegion*> side;
+            std::vector<CGraphRegion*> ends;
+            std::vector<bool> endIsBottom;
+            auto addOnce = [](std::vector<CGraphRegion*>& list, CGraphRegion* r) {
+                if (std::find(list.begin(), list.end(), r) == list.end())
+                    list.push_back(r);
+            };
+            for (CGraphRegion* r : pass.regions) {
+                auto onSplice = [t](const CGraphPoint& p) { return p.value == t && p.spliceTag == 0; };
+                if (std::any_of(r->leftChain.begin(), r->leftChain.end(), onSplice)
+                    || std::any_of(r->rightChain.begin(), r->rightChain.end(), onSplice))
+                    addOnce(side, r);
+                if (PairIs(r->leftChain.front().spliceTag, r->rightChain.front().spliceTag, a, b)) {
+                    ends.push_back(r);
+                    endIsBottom.push_back(true);
+                    addOnce(side, r);
+                }
+                if (PairIs(r->leftChain.back().spliceTag, r->rightChain.back().spliceTag, a, b)) {
+                    ends.push_back(r);
+                    endIsBottom.push_back(false);
+                    addOnce(side, r);
+                }
+            }
+            if (ends.size() == 1) {
+                OverlapEnd(*ends.front(), *pass.graphOf.at(ends.front()), pass, overlap, endIsBottom.front());
+            } else if (ends.size() >= 2) {
+                for (CGraphRegion* r : side) {
+                    auto onS
+                        = [&](const CGraphPoint& p) { return p.spliceTag == a || p.spliceTag == b || p.value == t; };
+                    for (CGraphPoint& p : r->leftChain)
+                        if (onS(p))
+                            p.x -= overlap / 2.0;
+                    for (CGraphPoint& p : r->rightChain)
+                        if (onS(p))
+                            p.x += overlap / 2.0;
+                }
+            }
+        }
+    }
+
+    std::map<const CGraphRegion*, const CGraphRegion*> paired;
+    if (link) {
+        for (const SpliceConnect* s : splices) {
+            if (s->used != 0)
+                continue;
+            CGraphRegion* r1 = nullptr;
+            CGraphRegion* r2 = nullptr;
+            double h1 = 0.0, h2 = 0.0;
+            int c1 = 0, c2 = 0;
+            for (CGraphRegion* r : pass.regions) {
+                double h = 0.0;
+                int code = 0;
+                if (!r->FindSpliceCrossing(s->first, s->second, s->third, h, code))
+                    continue;
+                if (!r1) {
+                    r1 = r;
+                    h1 = h;
+                    c1 = code;
+                } else if (r != r1) {
+                    r2 = r;
+                    h2 = h;
+                    c2 = code;
+                    break;
+                }
+            }
+            if (!r1 || !r2 || std::abs(c1) + std::abs(c2) != 3)
+                continue;
+            if (std::abs(c1) == 2) {
+                std::swap(r1, r2);
+                std::swap(h1, h2);
+                std::swap(c1, c2);
+            }
+            Link(pass.graphOf.at(r1), r1, SidePoint(*r1, c1, h1), pass.graphOf.at(r2), r2, SidePoint(*r2, c2, h2));
+            paired[r1] = r2;
+            paired[r2] = r1;
+        }
+    }
+
+    std::map<int, CGraphRegion*> firstWithTag;
+    for (CGraphRegion* r : pass.regions) {
+        for (const auto* chain : {&r->leftChain, &r->rightChain})
+            for (const CGraphPoint& p : *chain) {
+                const int tag = p.spliceTag;
+                if (tag == 0 || tag == -1)
+                    continue;
+                auto found = firstWithTag.find(tag);
+                if (found == firstWithTag.end()) {
+                    firstWithTag[tag] = r;
+                    continue;
+                }
+                CGraphRegion* other = found->second;
+                if (pass.graphOf.at(r) == pass.graphOf.at(other))
+                    continue;
+                const auto pair = paired.find(other);
+                if (pair != paired.end() && pair->second == r)
+                    continue;
+                CGraphPoint there;
+                for (const auto* otherChain : {&other->leftChain, &other->rightChain})
+                    for (const CGraphPoint& q : *otherChain)
+                        if (q.spliceTag == tag)
+                            there = q;
+                Link(pass.graphOf.at(other), other, there, pass.graphOf.at(r), r, p);
+            }
+    }
+}
+
+void ConnectGraphs(FillGraphList& graphs)
+{
+    if (graphs.empty())
+        return;
+    CFillGraph* start = graphs.front();
+    OutlinePointsHolder rings;
+    PassRegions pass = Collect(graphs);
+    std::vector<CGraphRegion*> ringRegion = pass.regions;
+    for (int round = 0;; ++round) {
+        std::deque<CFillGraph*> work{start};
+        while (!work.empty()) {
+            CFillGraph* g = work.front();
+            work.pop_front();
+            g->passMark = kReached;
+            for (auto it = g->connectedGraphs.rbegin(); it != g->connectedGraphs.rend(); ++it)
+                if (it->graph && it->graph->passMark != kReached)
+                    work.push_front(it->graph);
+        }
+        if (std::all_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return g->passMark == kReached; }))
+            break;
+        for (std::size_t i = 0; i < ringRegion.size(); ++i) {
+            CFillGraph* g = pass.graphOf.at(ringRegion[i]);
+            const int value = g->passMark != kReached ? 1 : 0;
+            if (round == 0) {
+                for (const CGraphPoint& p : ringRegion[i]->leftChain) {
+                    const CPoint2D d = g->GraphPointToDesign(p, nullptr);
+                    AddOutlinePoint(rings, static_cast<int>(i), value, 0, 0, nullptr, d.x, d.y);
+                }
+                for (auto it = ringRegion[i]->rightChain.rbegin(); it != ringRegion[i]->rightChain.rend(); ++it) {
+                    const CPoint2D d = g->GraphPointToDesign(*it, nullptr);
+                    AddOutlinePoint(rings, static_cast<int>(i), value, 0, 0, nullptr, d.x, d.y);
+                }
+                if (rings.points)
+                    rings.points->CloseRing(static_cast<int>(i), COutlinePoints::kPolygonStep);
+            } else {
+                SetRingValue(rings, static_cast<int>(i), value);
+            }
+        }
+        if (round == 0 && rings.points)
+            rings.points->Triangulate(0, 0, 0);
+        int ringU = -1;
+        int ringR = -1;
+        CPoint2D u;
+        CPoint2D reached;
+        if (!FindShortestOpenLink(rings, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
+            || ringU >= static_cast<int>(ringRegion.size()) || ringR >= static_cast<int>(ringRegion.size()))
+            break;
+        CGraphRegion* ru = ringRegion[static_cast<std::size_t>(ringU)];
+        CGraphRegion* rr = ringRegion[static_cast<std::size_t>(ringR)];
+        CFillGraph* gu = pass.graphOf.at(ru);
+        CFillGraph* gr = pass.graphOf.at(rr);
+        auto nearest = [&u](CGraphRegion* r, CFillGraph* g) {
+            CGraphPoint best;
+            double bestDistance = CFillGraph::kUnset;
+            for (const auto* chain : {&r->leftChain, &r->rightChain})
+                for (const CGraphPoint& p : *chain) {
+                    const double d = Length(g->GraphPointToDesign(p, nullptr) - u);
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = p;
+                    }
+                }
+            return best;
+        };
+        const CGraphPoint onU = nearest(ru, gu);
+        const CGraphPoint onR = nearest(rr, gr);
+        gu->connectedGraphs.push_back({gr, nullptr, onU, onR});
+        gr->connectedGraphs.push_back({gu, nullptr, onR, onU});
+        ru->connections.push_back({gr, rr, onU, onR});
+        rr->connections.push_back({gu, ru, onR, onU});
+        start = gu;
+    }
+    std::erase_if(graphs, [](const CFillGraph* g) { return g->passMark != kReached; });
+    DeleteOutlinePoints(rings);
+}
+
+void FindGraphPath(CFillGraph* from, CFillGraph* to, FillGraphList& out)
+{
+    struct Item {
+        int depth;
+        CFillGraph* graph;
+    };
+    std::deque<Item> work{{0, from}};
+    std::vector<CFillGraph*> path;
+    while (!work.empty()) {
+        const Item item = work.front();
+        work.pop_front();
+        item.graph->passMark = kVisited;
+        if (static_cast<int>(path.size()) <= item.depth)
+            path.resize(static_cast<std::size_t>(item.depth) + 1, nullptr);
+        path[static_cast<std::size_t>(item.depth)] = item.graph;
+        if (item.graph == to) {
+            work.clear();
+            path.resize(static_cast<std::size_t>(item.depth) + 1);
+            break;
+        }
+        for (auto it = item.graph->connectedGraphs.rbegin(); it != item.graph->connectedGraphs.rend(); ++it)
+            if (it->graph && it->graph->passMark != kVisited)
+                work.push_front({item.depth + 1, it->graph});
+    }
+    for (CFillGraph* g : path)
+        if (g)
+            out.push_back(g);
+}
+
+CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPoint2D& entry, const CPoint2D& exit)
+{
+    if (graphs.empty())
+        return nullptr;
+    auto nearestGraph = [&graphs](const CPoint2D& p) {
+        CFillGraph* best = nullptr;
+        double bestDistance = CFillGraph::kUnset;
+        for (CFillGraph* g : graphs)
+            for (const auto& r : g->Regions()) {
+                if (r->bottomLeft)
+                    g->SelectObject(r->bottomLeft->objectKey);
+                double h = 0.0;
+                const double d = std::min(Length(r->NearestOnLeftChain(g, true, h, p) - p),
+                    Length(r->NearestOnRightChain(g, true, h, p) - p));
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = g;
+                }
+            }
+        return best;
+    };
+    CFillGraph* entryGraph = nearestGraph(entry);
+    CFillGraph* exitGraph = nearestGraph(exit);
+    if (!entryGraph)
+        return nullptr;
+    ConnectGraphs(graphs);
+    if (entryGraph != exitGraph && exitGraph) {
+        FindGraphPath(entryGraph, exitGraph, out);
+    } else {
+        out.push_back(entryGraph);
+    }
+    for (CFillGraph* g : out)
+        g->selected = 1;
+    if (out.empty())
+        return nullptr;
+    out.front()->entryPoint = entry;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        CFillGraph* g = out[i];
+        CFillGraph* h = out[i + 1];
+        for (const ConnectedGraphStruct& c : g->connectedGraphs)
+            if (c.graph == h) {
+                g->exitPoint = g->GraphPointToDesign(c.here, nullptr);
+                h->entryPoint = h->GraphPointToDesign(c.there, nullptr);
+                break;
+            }
+    }
+    out.back()->exitPoint = exit;
+    return out.front();
+}
+
+void StitchFillGraphs(
+    const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output, CSGFillEffects* effects)
+{
+    for (CFillGraph* g : graphs) {
+        if (request)
+            request->CalcAutoStitchType(g->GetRepresentativeWidth());
+        if (!g->underlay)
+            g->Prepare(output, request, effects);
+        g->Stitch(output, request, effects);
+    }
+}
+
+int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D& p, double tolerance)
+{
+    if (region.edgeBands.empty()) {
+        std::vector<CPoint2D> outline;
+        for (const CGraphPoint& q : region.leftChain)
+            outline.push_back(graph.GraphPointToDesign(q, nullptr));
+        for (auto it = region.rightChain.rbegin(); it != region.rightChain.rend(); ++it)
+            outline.push_back(graph.GraphPointToDesign(*it, nullptr));
+        if (outline.empty())
+            return 0;
+        if (outline.back() != outline.front())
+            outline.push_back(outline.front());
+        int left = static_cast<int>(outline.front().x);
+        int right = left;
+        int top = static_cast<int>(outline.front().y);
+        int bottom = top;
+        for (const CPoint2D& q : outline) {
+            if (q.x < left)
+                left = static_cast<int>(std::floor(q.x)) - 1;
+            if (q.x > right)
+                right = static_cast<int>(std::ceil(q.x)) + 1;
+            if (q.y < top)
+                top = static_cast<int>(std::floor(q.y)) - 1;
+            if (q.y > bottom)
+                bottom = static_cast<int>(std::ceil(q.y)) + 1;
+        }
+        region.boundsLeft = left - 1;
+        region.boundsTop = top - 1;
+        region.boundsRight = right + 1;
+        region.boundsBottom = bottom + 1;
+        const int bands = static_cast<int>((region.boundsBottom - region.boundsTop) / kBandHeight) + 1;
+        region.edgeBands.assign(static_cast<std::size_t>(bands), {});
+        auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - region.boundsTop) / kBandHeight)); };
+        for (std::size_t i = 1; i < outline.size(); ++i) {
+            const CPoint2D& a = outline[i - 1];
+            const CPoint2D& b = outline[i];
+            const int lo = std::max(0, std::min(bandOf(a.y), bandOf(b.y)) - 1);
+            const int hi = std::min(bands - 1, std::max(bandOf(a.y), bandOf(b.y)) + 1);
+            for (int band = lo; band <= hi; ++band)
+                region.edgeBands[static_cast<std::size_t>(band)].push_back({a, b});
+        }
+    }
+    const int band = static_cast<int>(std::floor((p.y - region.boundsTop) / kBandHeight));
+    if (band < 0 || band >= static_cast<int>(region.edgeBands.size()))
+        return 0;
+    int sum = 0;
+    for (const CGraphRegion::EdgeBins& e : region.edgeBands[static_cast<std::size_t>(band)]) {
+        const CPoint2D& a = e.from;
+        const CPoint2D& b = e.to;
+        if (a.y != b.y && (a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
+            if (x > p.x)
+                sum += a.y < b.y ? 1 : -1;
+        }
+        if (tolerance > 0.0) {
+            const CPoint2D d = b - a;
+            const double l2 = d.x * d.x + d.y * d.y;
+            const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
+            if (Length(p - (a + d * t)) < tolerance)
+                return 1;
+        }
+    }
+    return sum;
+}
+
+bool GraphContainsPoint(CFillGraph& graph, double x, double y, double tolerance)
+{
+    for (const auto& r : graph.Regions())
+        if (RegionContainsPoint(*r, graph, {x, y}, tolerance) != 0)
+            return true;
+    return false;
+}
+
+} // namespace corvantia
