@@ -6,7 +6,9 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/functions/Markers.h"
 
 #include <map>
 #include <mutex>
@@ -72,6 +74,10 @@ std::unique_ptr<COutlines> MakeReturnOrigin(const CPrjDefaults* defaults)
 {
     return std::make_unique<CReturnOrigin>(defaults);
 }
+template <class T> std::unique_ptr<COutlines> MakeWith(const CPrjDefaults* defaults)
+{
+    return std::make_unique<T>(defaults);
+}
 
 } // namespace
 
@@ -81,6 +87,8 @@ void RegisterDesignCoreClasses()
     RegisterObjectTexts();
     RegisterRuntimeClass(CDesign::classRecord);
     RegisterMachineFunctionClasses();
+    RegisterMarkerClasses();
+    RegisterRuntimeClass(CBorer::classRecord);
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);
@@ -88,6 +96,11 @@ void RegisterDesignCoreClasses()
     RegisterObjectKind("function.Speed", &MakeSpeed);
     RegisterObjectKind("function.Sequin", &Make<CSequin>);
     RegisterObjectKind("Sequin", &Make<CSequin>);
+    RegisterObjectKind("function.Borer", &MakeWith<CBorer>);
+    RegisterObjectKind("function.Comment", &MakeWith<CComment>);
+    RegisterObjectKind("function.Cord", &MakeWith<CCord>);
+    RegisterObjectKind("function.Festoon", &MakeWith<CFestoon>);
+    RegisterObjectKind("function.AutoBlattStitch", &MakeWith<CAutoBlattStitch>);
 }
 
 void RegisterObjectKind(std::string_view elementName, ObjectKindFactory factory)

@@ -1,0 +1,287 @@
+#include "objects/functions/Borer.h"
+
+#include "archive/XArchive.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/ObjectTexts.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/SewingSequence.h"
+#include "platform/numbers/Rounding.h"
+#include "platform/serial/Archive.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::uint16_t kBorerDownLevel[] = {0xFFFF, 0xFFFF, 0xFFFF, 2, 3, 3, 3};
+/// Stitches of this function do not count for a borer's extent.
+constexpr int kSkippedFunction = 8;
+/// Margin around the stitches of a borer outside bore-function mode.
+constexpr double kStitchMargin = 7.0;
+constexpr int kInflationStep = 10;
+/// The colour entry under which statistics and savers count borers.
+constexpr int kBorerColourIndex = -3;
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+/// A 16-bit value with its high byte first, as the older borer layout keeps its stitches.
+void ExchangeBigEndian(CArchive& ar, std::int16_t& value)
+{
+    std::uint8_t bytes[2] = {static_cast<std::uint8_t>((value >> 8) & 0xFF), static_cast<std::uint8_t>(value & 0xFF)};
+    if (ar.IsStoring()) {
+        ar.Write(bytes, 2);
+        return;
+    }
+    ar.ReadExact(bytes, 2);
+    value = static_cast<std::int16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+} // namespace
+
+const CRuntimeClass CBorer::classRecord{"CBorer", VersionableSchema | CBorer::CurrentSchema, &CreateInstance<CBorer>,
+    &COutlines::classRecord, kBorerDownLevel};
+
+CBorer::CBorer(const CPrjDefaults* /*defaults*/) : CMachineFunctionObject(ObjectTypeCode::kBorerObject)
+{
+    SetNameFromResource(TextId::Bore);
+}
+
+void CBorer::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeBase(ar, classRecord);
+    if (schema == UnsavableSchema)
+        return;
+    if (schema != 2 && schema != 3)
+        ThrowSchemaFault(ar);
+    std::int32_t count = static_cast<std::int32_t>(m_stitches.size());
+    Exchange(ar, count);
+    if (ar.IsLoading()) {
+        if (count < 0)
+            ThrowSchemaFault(ar);
+        ar.EnsureAvailable(static_cast<std::uint64_t>(count) * 5);
+        m_stitches.clear();
+    }
+    if (schema == 3)
+        SerializeSchema3(ar, count);
+    else
+        SerializeSchema2(ar, count);
+    ar.SetObjectSchema(schema);
+}
+
+void CBorer::SerializeSchema3(CArchive& ar, int count)
+{
+    Exchange(ar, m_centre.x);
+    Exchange(ar, m_centre.y);
+    Exchange(ar, m_dWidth);
+    for (int i = 0; i < count; ++i) {
+        CExpandedPoint point = ar.IsStoring() ? m_stitches[static_cast<std::size_t>(i)] : CExpandedPoint();
+        CExpandedPoint::SerializeSchema(ar.IsStoring() ? CExpandedPoint::StoreSchema(ar) : 0, ar);
+        point.Serialize(ar);
+        if (ar.IsLoading())
+            m_stitches.push_back(point);
+        ar.SetObjectSchema(CurrentSchema);
+    }
+}
+
+void CBorer::SerializeSchema2(CArchive& ar, int count)
+{
+    std::int32_t centre[2] = {RoundToInt(m_centre.x), RoundToInt(m_centre.y)};
+    if (ar.IsStoring()) {
+        ar.Write(centre, sizeof centre);
+    } else {
+        ar.ReadExact(centre, sizeof centre);
+        m_centre = CPoint2D(centre[0], centre[1]);
+    }
+    Exchange(ar, m_dWidth);
+    for (int i = 0; i < count; ++i) {
+        CExpandedPoint point = ar.IsStoring() ? m_stitches[static_cast<std::size_t>(i)] : CExpandedPoint();
+        std::uint8_t function = static_cast<std::uint8_t>(point.GetFunctionCode());
+        std::int16_t x = point.GetX();
+        std::int16_t y = point.GetY();
+        Exchange(ar, function);
+        ExchangeBigEndian(ar, x);
+        ExchangeBigEndian(ar, y);
+        if (ar.IsLoading())
+            m_stitches.emplace_back(function, CPoint2D(x, y));
+    }
+}
+
+bool CBorer::Serialize(CXArchive& ar)
+{
+    if (ar.ObjectBegin("CenterPoint")) {
+        ar.Value("X", m_centre.x);
+        ar.Value("Y", m_centre.y);
+        ar.ObjectEnd();
+    }
+    if (ar.IsLoading()) {
+        CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
+        GenerateStitches(1);
+    }
+    return true;
+}
+
+void CBorer::GenerateStitches(int mode)
+{
+    m_outlinePts0.assign(1, DigitizePt(m_centre, PointKind::Corner));
+    if (m_bBoreFunction) {
+        m_stitches.assign(1, CExpandedPoint(BoreFunction, m_centre, GetWidth()));
+        return;
+    }
+    m_stitchParam.m_pOutlinePts1 = &m_outlinePts0;
+    m_stitchParam.m_dLegacyEdgeWidth = GetWidth();
+    m_bBoreFunction = 1;
+    m_stitches.clear();
+    COutlines::GenerateStitches(mode);
+}
+
+void CBorer::WriteExpanded(CExpandedSave& saver, int withTies)
+{
+    // A machine file receives the real bore stitches; the design keeps its single bore point.
+    m_bBoreFunction = 0;
+    GenerateStitches(1);
+    COutlines::WriteExpanded(saver, withTies);
+    m_bBoreFunction = 1;
+    GenerateStitches(1);
+}
+
+int CBorer::GetBoundingRect(CRect2D& rect, int flags)
+{
+    if (m_bBoreFunction) {
+        const int half = GetWidth() / 2;
+        rect = CRect2D(std::trunc(m_centre.x - half), std::trunc(m_centre.x + half), std::trunc(m_centre.y + half),
+            std::trunc(m_centre.y - half));
+        if (flags)
+            InflateEmptyRect(rect, kInflationStep);
+        return 1;
+    }
+    if (m_stitches.empty())
+        return 0;
+    CRect2D extent(32000, -32000, -32000, 32000);
+    for (const CExpandedPoint& stitch : m_stitches) {
+        if (stitch.GetFunctionCode() == kSkippedFunction)
+            continue;
+        const CPoint2D p = stitch.GetPoint2D();
+        extent.left = std::min(extent.left, p.x);
+        extent.right = std::max(extent.right, p.x);
+        extent.top = std::max(extent.top, p.y);
+        extent.bottom = std::min(extent.bottom, p.y);
+    }
+    rect = CRect2D(extent.left - kStitchMargin, extent.right + kStitchMargin, extent.top + kStitchMargin,
+        extent.bottom - kStitchMargin);
+    return 1;
+}
+
+int CBorer::GetTransformedStitchRect(CRect2D& rect, const CGeneralTransformation* transformation)
+{
+    if (!m_bBoreFunction)
+        return COutlines::GetTransformedStitchRect(rect, transformation);
+    const CPoint2D centre = transformation ? transformation->TransformCopy(m_centre) : m_centre;
+    const int half = GetWidth() / 2;
+    rect = CRect2D(std::trunc(centre.x - half), std::trunc(centre.x + half), std::trunc(centre.y + half),
+        std::trunc(centre.y - half));
+    return 1;
+}
+
+int CBorer::HitTestPoint(const CPoint2D& position)
+{
+    // A diamond whose corners lie on the bore circle, with one unit of slack; right and bottom edges excluded.
+    const double c = std::cos(std::numbers::pi / 4);
+    const double s = std::sin(std::numbers::pi / 4);
+    const double d = c * m_dWidth / 2;
+    const double dx = position.x - m_centre.x;
+    const double dy = position.y - m_centre.y;
+    const double x = std::floor(c * dx - s * dy + 0.5);
+    const double y = std::floor(s * dx + c * dy + 0.5);
+    const double low = std::floor(-d) - 1;
+    const double high = std::ceil(d) + 1;
+    return x >= low && x < high && y >= low && y < high ? 1 : 0;
+}
+
+void CBorer::Move(double dx, double dy)
+{
+    const double wholeX = std::trunc(dx);
+    const double wholeY = std::trunc(dy);
+    for (CExpandedPoint& stitch : m_stitches)
+        stitch.SetPoint2D(stitch.GetPoint2D() + CPoint2D(wholeX, wholeY));
+    m_centre = m_centre + CPoint2D(dx, dy);
+}
+
+void CBorer::FitToRect(const CRect2D& target, const CRect2D& source, int /*mode*/)
+{
+    m_centre = CPoint2D(
+        static_cast<int>((target.left + target.right) / 2), static_cast<int>((target.top + target.bottom) / 2));
+    const float ratio = source.Width() == 0 ? 1.0f : static_cast<float>(target.Width() / source.Width());
+    m_dWidth = std::floor(static_cast<float>(m_dWidth) * ratio + 0.5f);
+    GenerateStitches(1);
+}
+
+void CBorer::Transform(const CGeneralTransformation& transformation, int /*pointsOnly*/)
+{
+    if (const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation))
+        m_dWidth *= (std::abs(affine->GetScaleX()) + std::abs(affine->GetScaleY())) / 2;
+    m_centre = transformation.TransformCopy(m_centre);
+}
+
+void CBorer::CentreFromStitches()
+{
+    if (m_stitches.size() < 2)
+        throw std::invalid_argument("a borer needs two stitches to take its centre from");
+    m_centre = m_stitches[1].GetPoint2D();
+}
+
+void CBorer::Rotate(double angle, const CPoint2D* centre)
+{
+    if (m_bBoreFunction)
+        return;
+    CAffineTransformation rotation;
+    rotation.RotateAbout(angle, RotationCentre(centre));
+    for (CExpandedPoint& stitch : m_stitches) {
+        const CPoint2D p = rotation.TransformCopy(stitch.GetPoint2D());
+        stitch.SetPoint2D(CPoint2D(RoundToInt(p.x), RoundToInt(p.y)));
+    }
+    CentreFromStitches();
+}
+
+void CBorer::ReflectStitches(const MirrorDescription& mirror)
+{
+    if (m_bBoreFunction)
+        return;
+    for (CExpandedPoint& stitch : m_stitches) {
+        CPoint2D p = stitch.GetPoint2D();
+        ReflectPoint(mirror, p);
+        stitch.SetPoint2D(CPoint2D(RoundToInt(p.x), RoundToInt(p.y)));
+    }
+    CentreFromStitches();
+}
+
+CColorInfo CBorer::BorerColour()
+{
+    CColorInfo colour;
+    colour.m_nColorIndex = kBorerColourIndex;
+    return colour;
+}
+
+int CBorer::CountColorChanges(CColorInfo& running) const
+{
+    const CColorInfo own = BorerColour();
+    if (running.m_nColor == CColorInfo::NoColor) {
+        running = own;
+        return 0;
+    }
+    if (running.m_nColorIndex != own.m_nColorIndex || CColorInfo::IsDifferent(running, own)) {
+        running = own;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace corvantia

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "objects/functions/FunctionObject.h"
+
+namespace corvantia {
+
+/// A bore: a hole of a width at a centre. In bore-function mode it stands in the stitch data as one
+/// bore point at its centre; outside that mode the stitch generator makes its stitches.
+class CBorer : public CMachineFunctionObject {
+public:
+    static constexpr int CurrentSchema = 3;
+    /// Function code of a bore point; its attribute is the bore width.
+    static constexpr int BoreFunction = 49;
+
+    explicit CBorer(const CPrjDefaults* defaults = nullptr);
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    std::string GetKindName() const override { return "function.Borer"; }
+    int HasEditFlags() const override { return 1; }
+
+    void GenerateStitches(int mode) override;
+    void WriteExpanded(CExpandedSave& saver, int withTies) override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    int GetTransformedStitchRect(CRect2D& rect, const CGeneralTransformation* transformation) override;
+    int HitTestPoint(const CPoint2D& position) override;
+    void Move(double dx, double dy) override;
+    void FitToRect(const CRect2D& target, const CRect2D& source, int mode) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    void Rotate(double angle, const CPoint2D* centre) override;
+    int CountColorChanges(CColorInfo& running) const override;
+    /// Mirrors the stitches outside bore-function mode; the centre follows the second stitch.
+    void ReflectStitches(const MirrorDescription& mirror);
+
+    int GetWidth() const { return static_cast<int>(m_dWidth); }
+    void SetWidth(int width) { m_dWidth = width; }
+    const CPoint2D& GetCenter() const { return m_centre; }
+    void SetCenter(double x, double y) { m_centre = CPoint2D(x, y); }
+    bool IsBoreFunctionMode() const { return m_bBoreFunction != 0; }
+
+private:
+    void SerializeSchema2(CArchive& ar, int count);
+    void SerializeSchema3(CArchive& ar, int count);
+    /// The colour under which statistics and savers count a borer.
+    static CColorInfo BorerColour();
+    /// After the stitches moved on their own, the centre is taken from the second stitch.
+    void CentreFromStitches();
+
+    CPoint2D m_centre;
+    double m_dWidth = 0.0;
+    int m_bBoreFunction = 1;
+};
+
+} // namespace corvantia

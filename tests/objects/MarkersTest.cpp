@@ -1,0 +1,115 @@
+#include "ArchiveHelpers.h"
+#include "DesignFixtures.h"
+
+#include "objects/functions/Borer.h"
+#include "objects/functions/Markers.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kVersionIndex2 = 2;
+constexpr int kVersionIndex3 = 3;
+
+template <class T> std::vector<std::uint8_t> StoreOne(T& object, int downRev)
+{
+    return Store([&](CArchive& ar) { ar.WriteObject(&object); }, downRev);
+}
+
+TEST(Markers, ValuesRoundTripAtTheCurrentSchema)
+{
+    RegisterFixtures();
+    CComment comment;
+    comment.SetCode(7);
+    comment.SetArgument(-300);
+    comment.SetText("Rahmen");
+    const auto commentCopy = RoundTrip(comment);
+    EXPECT_EQ(commentCopy->GetCode(), 7);
+    EXPECT_EQ(commentCopy->GetArgument(), -300);
+    EXPECT_EQ(commentCopy->GetText(), "Rahmen");
+
+    CCord cord;
+    cord.SetValue(0x1FF);
+    EXPECT_EQ(RoundTrip(cord)->GetValue(), 255) << "a switch travels as one byte";
+
+    CBlockEnd end;
+    end.m_nFirst = 3;
+    end.m_nSecond = -4;
+    const auto endCopy = RoundTrip(end);
+    EXPECT_EQ(endCopy->m_nFirst, 3);
+    EXPECT_EQ(endCopy->m_nSecond, -4);
+
+    CNeedlePosition needle;
+    needle.m_nByte = 200;
+    needle.m_nWord = -2;
+    const auto needleCopy = RoundTrip(needle);
+    EXPECT_EQ(needleCopy->m_nByte, 200);
+    EXPECT_EQ(needleCopy->m_nWord, -2);
+}
+
+TEST(Markers, OlderVersionsThatDoNotKnowAMarkerGetNothing)
+{
+    RegisterFixtures();
+    CMirror mirror;
+    mirror.m_nValue = 12;
+    const auto older = StoreOne(mirror, kVersionIndex2);
+    const auto known = StoreOne(mirror, kVersionIndex3);
+    EXPECT_LT(older.size() + 2, known.size()) << "index 2 writes the class tag and nothing of the object";
+    const auto copy = RoundTrip(mirror, kVersionIndex3);
+    EXPECT_EQ(copy->m_nValue, 12);
+}
+
+TEST(Markers, OnlyBlockMarkersCountAsStitchObjects)
+{
+    RegisterFixtures();
+    EXPECT_TRUE(CArrangeBlock().IsStitchObject());
+    EXPECT_TRUE(CBlockEnd().IsStitchObject());
+    EXPECT_FALSE(CMirror().IsStitchObject());
+    EXPECT_FALSE(CComment().IsStitchObject());
+    EXPECT_EQ(CComment().GetName(), "Comment");
+    EXPECT_EQ(CCord().GetCapabilities(), 1u);
+}
+
+TEST(Borer, OlderLayoutKeepsStitchesAsBigEndianWords)
+{
+    RegisterFixtures();
+    CBorer borer;
+    borer.SetCenter(10.4, 20.6);
+    borer.SetWidth(30);
+    borer.GenerateStitches(1);
+    borer.m_stitches.emplace_back(0, CPoint2D(-2, 5));
+    const auto bytes = StoreOne(borer, kVersionIndex3);
+    // the last stitch: function 0, x -2 high byte first, y 5
+    const std::vector<std::uint8_t> tail(bytes.end() - 5, bytes.end());
+    EXPECT_EQ(tail, (std::vector<std::uint8_t>{0, 0xFF, 0xFE, 0, 5}));
+
+    const auto copy = RoundTrip(borer, kVersionIndex3);
+    ASSERT_EQ(copy->m_stitches.size(), 2u);
+    EXPECT_EQ(copy->m_stitches[1].GetPoint2D(), CPoint2D(-2, 5));
+    EXPECT_EQ(copy->GetCenter(), CPoint2D(10, 21));
+    const auto current = RoundTrip(borer);
+    EXPECT_EQ(current->GetCenter(), CPoint2D(10.4, 20.6));
+    EXPECT_EQ(current->m_stitches.size(), 2u);
+}
+
+TEST(Borer, BorePointAndExtent)
+{
+    CBorer borer;
+    borer.SetCenter(100, 100);
+    borer.SetWidth(20);
+    borer.GenerateStitches(1);
+    ASSERT_EQ(borer.m_stitches.size(), 1u);
+    EXPECT_EQ(borer.m_stitches[0].GetFunctionCode(), CBorer::BoreFunction);
+    EXPECT_EQ(borer.m_stitches[0].GetAttribute(), 20);
+    CRect2D rect;
+    ASSERT_EQ(borer.GetBoundingRect(rect, 0), 1);
+    EXPECT_EQ(rect, CRect2D(90, 110, 110, 90));
+    EXPECT_TRUE(borer.HitTestPoint(CPoint2D(100, 108)));
+    EXPECT_FALSE(borer.HitTestPoint(CPoint2D(110, 110)));
+    borer.Move(5.5, 0);
+    EXPECT_EQ(borer.GetCenter(), CPoint2D(105.5, 100));
+}
+
+} // namespace
+} // namespace corvantia::testing
