@@ -2,37 +2,39 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <memory>
 #include <vector>
 
 namespace corvantia {
 
 class CRegionPoint;
 
-/// One end of a chord that a direction line lays across a region; both ends hold an entry naming the other.
-struct CDirectionLineConnector {
+/// One end of a chord that a direction line lays across a region; both ends name each other.
+class CDirectionLineConnector {
+public:
     CRegionPoint* partner = nullptr;
-    double lineParameter = 0.0; ///< position of this end along its direction line
-    int useCount = 0; ///< segment regions already bounded by the chord; 2 closes it
+    double lineParameter = 0.0;
+    int useCount = 0;
     int reserved = 0;
-    int lineIdentifier = -1; ///< the direction line that made the chord; -1 for the skeleton's chords
+    int lineId = -1; ///< the direction line that made the chord; -1 for the skeleton's chords
     int split = 0;
 };
 
-/// One point of a closed outline ring of a region.
+/// One point of an outline region's ring.
 class CRegionPoint {
 public:
     int outlineIndex = -1;
-    double arcLength = 0.0; ///< along the ring from its first point; the first point holds the perimeter
+    double arcLength = 0.0;
     CPoint2D position;
-    int attributeA = 0; ///< splice tag: runs of equal non-zero values mark a cut
-    int key = 0; ///< identifier of the point; 0 for none
+    int attributeA = 0; ///< splice tag: runs of one non-zero value mark a cut
+    int key = 0;
     int traceMark = 0;
     int railUse = 0;
     int attributeB = 0;
-    int attributeC = 0; ///< pair number given by direction-line clipping
+    int attributeC = 0; ///< pair number of direction-line clipping
     int attributeD = 0;
-    CRegionPoint* previous = this;
-    CRegionPoint* next = this;
+    CRegionPoint* previous = nullptr;
+    CRegionPoint* next = nullptr;
     std::vector<CDirectionLineConnector> directionLinks;
 };
 

@@ -1,0 +1,451 @@
+#include "fillengine/regions/outline/OutlineRegion.h"
+
+#include "fillengine/input/ScanPoint.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
+#include "fillengine/transform/DirectionEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace corvantia {
+
+namespace {
+
+/// A point where the outline folds back sharper than this many degrees is a spike tip.
+constexpr double kSpikeDegrees = 0.3;
+constexpr double kSamePoint = 0.001;
+/// Edges longer than this are split into pieces of about a quarter of their length's units.
+constexpr double kLongEdge = 3.9;
+constexpr double kPieceFactor = 0.25;
+constexpr double kProgramPi = 3.141592654;
+constexpr double kSpliceGap = 0.01;
+constexpr double kCurveGap = 0.01;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+double AngleDegrees(const CPoint2D& u, const CPoint2D& v)
+{
+    const double lu = Length(u);
+    const double lv = Length(v);
+    if (lu == 0.0 || lv == 0.0)
+        return 0.0;
+    return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0)) * 180.0 / kProgramPi;
+}
+
+double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double l2 = d.x * d.x + d.y * d.y;
+    const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
+    return Length(p - (a + d * t));
+}
+
+} // namespace
+
+int CrossingSign(const CPoint2D& a, const CPoint2D& b, const CPoint2D& q)
+{
+    if (q.x >= a.x && q.x >= b.x)
+        return 0;
+    if ((a.y - q.y) * (b.y - q.y) > 0.0)
+        return 0;
+    if (a.y == b.y)
+        return 0;
+    if (a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x) < q.x)
+        return 0;
+    if (a.y < q.y)
+        return 1;
+    if (b.y < q.y)
+        return -1;
+    return 0;
+}
+
+COutlineRegion::COutlineRegion() = default;
+COutlineRegion::~COutlineRegion() = default;
+
+CRegionPoint* COutlineRegion::NewPoint()
+{
+    return m_points.emplace_back(std::make_unique<CRegionPoint>()).get();
+}
+
+int COutlineRegion::PointCount() const
+{
+    int n = 0;
+    ForEachPoint([&n](const CRegionPoint*) { ++n; });
+    return n;
+}
+
+void COutlineRegion::AddPoint(int key, double x, double y, int attributeB, int attributeA, int attributeD)
+{
+    CRegionPoint* p = NewPoint();
+    if (key != 0)
+        pointsByKey[key] = p;
+    p->position = {x, y};
+    p->key = key;
+    p->attributeA = attributeA;
+    p->attributeB = attributeB;
+    p->attributeD = attributeD;
+    if (newOutline || outlines.empty()) {
+        p->previous = p->next = p;
+        outlines.push_back(p);
+        newOutline = 0;
+        return;
+    }
+    CRegionPoint* first = outlines.back();
+    p->next = first;
+    p->previous = first->previous;
+    first->previous->next = p;
+    first->previous = p;
+}
+
+void COutlineRegion::MeasureOutlines()
+{
+    for (std::size_t ring = 0; ring < outlines.size(); ++ring) {
+        CRegionPoint* first = outlines[ring];
+        double sum = 0.0;
+        first->outlineIndex = static_cast<int>(ring);
+        CRegionPoint* before = first;
+        for (CRegionPoint* p = first->next; p != first; p = p->next) {
+            p->outlineIndex = static_cast<int>(ring);
+            sum += Length(p->position - before->position);
+            p->arcLength = sum;
+            before = p;
+        }
+        first->arcLength = sum + Length(first->position - before->position);
+    }
+}
+
+void COutlineRegion::RemovePoint(CRegionPoint* p, CRegionPoint* heir)
+{
+    p->previous->next = p->next;
+    p->next->previous = p->previous;
+    for (CRegionPoint*& first : outlines)
+        if (first == p)
+            first = p->next != p ? p->next : heir;
+    if (heir->key == 0)
+        heir->key = p->key;
+    if (heir->attributeC == 0)
+        heir->attributeC = p->attributeC;
+    for (CDirectionLineConnector& link : p->directionLinks) {
+        if (link.partner)
+            for (CDirectionLineConnector& back : link.partner->directionLinks)
+                if (back.partner == p)
+                    back.partner = heir;
+        heir->directionLinks.push_back(link);
+    }
+    p->directionLinks.clear();
+    p->next = p->previous = p;
+}
+
+void COutlineRegion::SplitLongEdge(CRegionPoint* s, CRegionPoint* p)
+{
+    const double d = Length(p->position - s->position);
+    if (d <= kLongEdge)
+        return;
+    const int n = static_cast<int>(std::floor(d * kPieceFactor));
+    const bool sTagged = s->attributeA != 0 || s->key != 0;
+    const bool pTagged = p->attributeA != 0 || p->key != 0;
+    CRegionPoint* before = s;
+    for (int k = 1; k <= n; ++k) {
+        CRegionPoint* q = NewPoint();
+        q->position = s->position + (p->position - s->position) * (static_cast<double>(k) / (n + 1));
+        q->attributeD = (s->attributeD >= 0 || p->attributeD >= 0) ? std::max(s->attributeD, p->attributeD)
+                                                                   : std::min(s->attributeD, p->attributeD);
+        if (sTagged && pTagged)
+            q->attributeA = s->key != 0 ? p->attributeA : (p->key != 0 ? s->attributeA : p->attributeA);
+        q->previous = before;
+        q->next = p;
+        before->next = q;
+        p->previous = q;
+        before = q;
+    }
+}
+
+void COutlineRegion::CleanOutlines()
+{
+    for (std::size_t ring = 0; ring < outlines.size(); ++ring) {
+        CRegionPoint* p = outlines[ring];
+        CRegionPoint* s = p->previous;
+        // Every point is looked at once; removals and inserted points do not restart the walk.
+        int remaining = 0;
+        ForEachRingPoint(p, [&remaining](const CRegionPoint*) { ++remaining; });
+        for (; remaining > 0 && p->next != p; --remaining) {
+            CRegionPoint* next = p->next;
+            const double d = Length(p->position - s->position);
+            const double angle = AngleDegrees(next->position - p->position, s->position - p->position);
+            if ((angle < kSpikeDegrees || d <= kSamePoint) && (p->key == 0 || s->key == 0)) {
+                RemovePoint(p, s);
+                p = next;
+                continue;
+            }
+            SplitLongEdge(s, p);
+            s = p;
+            p = next;
+        }
+    }
+}
+
+void COutlineRegion::BuildEdgeBins()
+{
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::min();
+    ForEachPoint([&](const CRegionPoint* p) {
+        if (left > p->position.x)
+            left = static_cast<int>(p->position.x - 1.0);
+        if (right < p->position.x)
+            right = static_cast<int>(p->position.x + 1.0);
+        if (top > p->position.y)
+            top = static_cast<int>(p->position.y - 1.0);
+        if (bottom < p->position.y)
+            bottom = static_cast<int>(p->position.y + 1.0);
+    });
+    boundsLeft = left;
+    boundsTop = top;
+    boundsRight = right;
+    boundsBottom = bottom;
+    if (!edgeBins.empty() || outlines.empty())
+        return;
+    const int count = static_cast<int>((bottom - top) / binHeight) + 1;
+    edgeBins.assign(static_cast<std::size_t>(std::max(count, 1)), {});
+    auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / binHeight)); };
+    ForEachPoint([&](const CRegionPoint* p) {
+        const CRegionPoint* s = p->previous;
+        if (s->position == p->position)
+            return;
+        const int lo = std::max(0, std::min(bandOf(s->position.y), bandOf(p->position.y)));
+        const int hi = std::min(count - 1, std::max(bandOf(s->position.y), bandOf(p->position.y)));
+        for (int band = lo; band <= hi; ++band)
+            edgeBins[static_cast<std::size_t>(band)].push_back({&s->position, &p->position, 0});
+    });
+}
+
+int COutlineRegion::ContainsPoint(const CPoint2D& p)
+{
+    if (edgeBins.empty())
+        BuildEdgeBins();
+    const int band = static_cast<int>(std::floor((p.y - boundsTop) / binHeight));
+    if (band < 0 || band >= static_cast<int>(edgeBins.size()))
+        return 0;
+    int sum = 0;
+    for (const EdgeBins& e : edgeBins[static_cast<std::size_t>(band)])
+        if (e.from->y != e.to->y)
+            sum += CrossingSign(*e.from, *e.to, p);
+    return sum % 2 != 0 ? sum : 0;
+}
+
+void COutlineRegion::GetVerticalExtent(double& highest, double& lowest) const
+{
+    bool first = true;
+    ForEachPoint([&](const CRegionPoint* p) {
+        if (first) {
+            highest = lowest = p->position.y;
+            first = false;
+        }
+        highest = std::max(highest, p->position.y);
+        lowest = std::min(lowest, p->position.y);
+    });
+}
+
+void COutlineRegion::AddDirectionLink(CRegionPoint* a, CRegionPoint* b)
+{
+    a->directionLinks.push_back({b, 0.0, 0, 0, -1, 0});
+    b->directionLinks.push_back({a, 1.0, 0, 0, -1, 0});
+    ++directionCount;
+}
+
+void COutlineRegion::CollectDirectionLinks(std::list<CRegionPoint*>& out) const
+{
+    std::vector<std::pair<const CRegionPoint*, const CRegionPoint*>> reported;
+    ForEachPoint([&](CRegionPoint* p) {
+        for (const CDirectionLineConnector& link : p->directionLinks) {
+            const bool seen = std::any_of(reported.begin(), reported.end(), [&](const auto& r) {
+                return (r.first == p && r.second == link.partner) || (r.first == link.partner && r.second == p);
+            });
+            if (seen)
+                continue;
+            reported.emplace_back(p, link.partner);
+            out.push_back(p);
+            out.push_back(link.partner);
+        }
+    });
+}
+
+void COutlineRegion::ExportOutlines(std::vector<std::vector<CScanPoint*>>& out) const
+{
+    out.resize(outlines.size());
+    for (std::size_t ring = 0; ring < outlines.size(); ++ring) {
+        std::vector<CScanPoint*>& records = out[ring];
+        int count = 0;
+        for (CRegionPoint* p = outlines[ring];; p = p->next) {
+            ++count;
+            if (p->next == outlines[ring])
+                break;
+        }
+        while (static_cast<int>(records.size()) > count) {
+            delete records.back();
+            records.pop_back();
+        }
+        while (static_cast<int>(records.size()) < count)
+            records.push_back(new CScanPoint());
+        CRegionPoint* p = outlines[ring];
+        for (CScanPoint* r : records) {
+            r->x = p->position.x;
+            r->y = p->position.y;
+            r->userValue = p->key;
+            r->kind = p->attributeD;
+            r->value = p->attributeA;
+            p = p->next;
+        }
+    }
+}
+
+int COutlineRegion::ApplyAdditionalSplices(const std::list<AdditionalSplice*>& splices)
+{
+    if (splices.empty())
+        return 0;
+    int changed = 0;
+    for (CRegionPoint*& first : outlines) {
+        CRegionPoint* begin = first;
+        for (CRegionPoint* p = first->next; p != first && begin->attributeA != 0; p = p->next)
+            begin = p;
+        if (begin->attributeA != 0)
+            continue;
+        std::vector<int> handled;
+        CRegionPoint* p = begin;
+        do {
+            CRegionPoint* next = p->next;
+            if (next->attributeA != 0 && next->key == 0
+                && std::find(handled.begin(), handled.end(), next->attributeA) == handled.end()) {
+                const int value = next->attributeA;
+                handled.push_back(value);
+                CRegionPoint* runStart = p;
+                CRegionPoint* runEnd = next;
+                std::vector<CRegionPoint*> run;
+                while (runEnd->attributeA == value && runEnd->key == 0 && runEnd != runStart) {
+                    run.push_back(runEnd);
+                    runEnd = runEnd->next;
+                }
+                for (AdditionalSplice* splice : splices) {
+                    if (splice->spliceIndex != value || splice->points.size() < 2)
+                        continue;
+                    std::vector<CRegionPoint*> pts;
+                    for (const auto& q : splice->points)
+                        pts.push_back(q.get());
+                    std::size_t nearStart = 0;
+                    std::size_t nearEnd = 0;
+                    double bestStart = std::numeric_limits<double>::max();
+                    double bestEnd = bestStart;
+                    bool endLast = false;
+                    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                        const double ds = SegmentDistance(pts[i]->position, pts[i + 1]->position, runStart->position);
+                        const double de = SegmentDistance(pts[i]->position, pts[i + 1]->position, runEnd->position);
+                        if (ds < bestStart) {
+                            bestStart = ds;
+                            nearStart = i;
+                            endLast = false;
+                        }
+                        if (de < bestEnd) {
+                            bestEnd = de;
+                            nearEnd = i;
+                            endLast = true;
+                        }
+                    }
+                    const bool forwards = endLast && splice->kind == 1;
+                    const bool backwards = !endLast && splice->kind == -1;
+                    if (!forwards && !backwards)
+                        continue;
+                    for (CRegionPoint* r : run) {
+                        r->previous->next = r->next;
+                        r->next->previous = r->previous;
+                        if (first == r)
+                            first = r->next;
+                        r->directionLinks.clear();
+                    }
+                    pts[nearStart]->attributeD = -1;
+                    pts[nearEnd]->attributeD = -1;
+                    CRegionPoint* after = runStart;
+                    auto insertCopy = [&](const CRegionPoint* src, bool negate) {
+                        if (Length(src->position - after->position) < kSpliceGap)
+                            return;
+                        CRegionPoint* c = NewPoint();
+                        *c = *src;
+                        c->directionLinks.clear();
+                        if (negate)
+                            c->attributeA = -c->attributeA;
+                        c->previous = after;
+                        c->next = after->next;
+                        after->next->previous = c;
+                        after->next = c;
+                        after = c;
+                    };
+                    if (splice->kind == 1) {
+                        for (std::size_t i = nearStart + 1; i <= nearEnd && i < pts.size(); ++i)
+                            insertCopy(pts[i], false);
+                    } else {
+                        for (std::size_t i = nearStart + 1; i-- > nearEnd + 1;)
+                            insertCopy(pts[i], true);
+                    }
+                    changed = 1;
+                    break;
+                }
+                next = runEnd;
+            }
+            p = next;
+        } while (p != begin);
+    }
+    return changed;
+}
+
+std::unique_ptr<CCurvedDirectionTrans> COutlineRegion::MakeCurvedDirection(
+    int index, std::vector<CPoint2D>& piece, double start, double end, double v0, double v1) const
+{
+    const auto found = std::find_if(storedDirections.begin(), storedDirections.end(),
+        [index](const StoredDirections& d) { return d.index == index; });
+    if (found == storedDirections.end() || found->points.size() < 3)
+        return nullptr;
+    const std::vector<CPoint2D>& pts = found->points;
+    bool passedStart = false;
+    bool passedEnd = false;
+    int between = 0;
+    CPoint2D startPoint;
+    CPoint2D endPoint;
+    double length = 0.0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const double segment = Length(pts[i] - pts[i - 1]);
+        const double from = length;
+        length += segment;
+        auto at = [&](double target) {
+            const double t = segment == 0.0 ? 0.0 : (target - from) / segment;
+            return pts[i - 1] + (pts[i] - pts[i - 1]) * t;
+        };
+        if (!passedStart && length >= start) {
+            passedStart = true;
+            startPoint = at(start);
+            piece.push_back(startPoint);
+        }
+        if (!passedEnd && length >= end) {
+            passedEnd = true;
+            endPoint = at(end);
+            piece.push_back(endPoint);
+        }
+        if (passedStart != passedEnd && i + 1 < pts.size()) {
+            piece.push_back(pts[i]);
+            ++between;
+        }
+    }
+    if (!passedStart || !passedEnd || between == 0 || Length(endPoint - startPoint) <= kCurveGap)
+        return nullptr;
+    auto curve = std::make_unique<CCurvedDirectionTrans>();
+    curve->Init(startPoint.x, startPoint.y, endPoint.x, endPoint.y, v0, v1);
+    for (const CPoint2D& p : pts)
+        curve->AddValue(p.x, p.y);
+    curve->EndAdding();
+    return curve;
+}
+
+} // namespace corvantia

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "fillengine/regions/outline/RegionPoint.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class AdditionalSplice;
+class CCurvedDirectionTrans;
+class CCustomDensDirectionTrans;
+class CScanPoint;
+
+/// A direction line that crosses the region: its index and a copy of its points.
+struct StoredDirections {
+    int index = -1;
+    std::vector<CPoint2D> points;
+};
+
+/// The fill engine's working copy of one object's outlines: closed rings of points, cleaned, measured and
+/// indexed, with the chords direction lines lay across it.
+class COutlineRegion {
+public:
+    struct EdgeBins {
+        const CPoint2D* from = nullptr;
+        const CPoint2D* to = nullptr;
+        int reserved = 0;
+    };
+    static constexpr double kBinHeight = 4.0;
+
+    COutlineRegion();
+    virtual ~COutlineRegion();
+    COutlineRegion(const COutlineRegion&) = delete;
+    COutlineRegion& operator=(const COutlineRegion&) = delete;
+
+    void AddPoint(int key, double x, double y, int attributeB, int attributeA, int attributeD);
+    void MeasureOutlines();
+    /// Drops duplicate and fold-back points and splits long edges.
+    void CleanOutlines();
+    void BuildEdgeBins();
+    /// The signed crossing sum when the point is inside, 0 outside.
+    int ContainsPoint(const CPoint2D& p);
+    void GetVerticalExtent(double& highest, double& lowest) const;
+    void AddDirectionLink(CRegionPoint* a, CRegionPoint* b);
+    void CollectDirectionLinks(std::list<CRegionPoint*>& out) const;
+    /// Copies the rings into iterator point records, made as needed and owned by the array's holder.
+    void ExportOutlines(std::vector<std::vector<CScanPoint*>>& out) const;
+    /// Replaces splice-tagged runs of points by the additional splices' own points; non-zero when a ring changed.
+    int ApplyAdditionalSplices(const std::list<AdditionalSplice*>& splices);
+    /// The piece of a stored direction between two arc lengths as a direction curve, or null.
+    std::unique_ptr<CCurvedDirectionTrans> MakeCurvedDirection(
+        int index, std::vector<CPoint2D>& piece, double start, double end, double v0, double v1) const;
+
+    /// Visits every ring point, ring by ring from its first point.
+    template <class F> void ForEachPoint(F f) const
+    {
+        for (CRegionPoint* first : outlines) {
+            CRegionPoint* p = first;
+            do {
+                f(p);
+                p = p->next;
+            } while (p != first);
+        }
+    }
+    int PointCount() const;
+    template <class F> static void ForEachRingPoint(CRegionPoint* first, F f)
+    {
+        CRegionPoint* p = first;
+        do {
+            f(p);
+            p = p->next;
+        } while (p != first);
+    }
+
+    std::vector<CRegionPoint*> outlines;
+    std::unique_ptr<CCustomDensDirectionTrans> customDensity;
+    int newOutline = 1;
+    std::vector<StoredDirections> storedDirections;
+    std::map<int, CRegionPoint*> pointsByKey;
+    std::vector<std::list<EdgeBins>> edgeBins;
+    int boundsLeft = 0;
+    int boundsTop = 0;
+    int boundsRight = 0;
+    int boundsBottom = 0;
+    double binHeight = kBinHeight;
+    int directionCount = 0;
+
+private:
+    CRegionPoint* NewPoint();
+    void RemovePoint(CRegionPoint* p, CRegionPoint* heir);
+    void SplitLongEdge(CRegionPoint* s, CRegionPoint* p);
+
+    std::list<std::unique_ptr<CRegionPoint>> m_points;
+};
+
+/// The signed crossing of the edge a->b with the ray from q towards +x.
+int CrossingSign(const CPoint2D& a, const CPoint2D& b, const CPoint2D& q);
+
+} // namespace corvantia
