@@ -1,0 +1,340 @@
+#include "objects/core/ExpStitch.h"
+
+#include "archive/XArchive.h"
+#include "geometry/points/VectorMath.h"
+#include "geometry/transform/GeneralTransformation.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/OutputSinks.h"
+#include "objects/functions/MachineFunctions.h"
+#include "platform/serial/Archive.h"
+#include "platform/text/StringTable.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::uint16_t kDownRev[] = {2, 2, 2, 2, 3, 3, 3};
+constexpr int kExpandedName = 36013;
+constexpr int kRecordImageSchema = 1;
+constexpr std::size_t kRecordImageBytes = 40;
+constexpr std::size_t kCompactRecordBytes = 5;
+constexpr int kSequinDiameter = 50;
+constexpr int kSequinFunction = 16;
+/// How far a flat extent is widened, and how far the extent grows for hit tests.
+constexpr int kFlatWidening = 10;
+constexpr int kInflate = 20;
+
+CObject* CreateExpStitch()
+{
+    return new CExpStitch();
+}
+
+int Code(const CExpandedPoint& stitch)
+{
+    return stitch.GetFunctionCode() & 0xFF;
+}
+
+bool IsPlain(const CExpandedPoint& stitch)
+{
+    return Code(stitch) == ExpandedFunction::Stitch;
+}
+
+constexpr int kJump = 4;
+
+/// A record that stands at no place: a colour change (any odd function) or a marker.
+bool HasCoordinates(const CExpandedPoint& stitch)
+{
+    const int code = Code(stitch);
+    return (code & 1) == 0 && code != ExpandedFunction::Marker;
+}
+
+void WriteBigEndian16(CArchive& ar, int value)
+{
+    const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+    ar << static_cast<std::uint8_t>(v >> 8) << static_cast<std::uint8_t>(v & 0xFF);
+}
+
+int ReadBigEndian16(CArchive& ar)
+{
+    const auto high = ar.ReadValue<std::uint8_t>();
+    const auto low = ar.ReadValue<std::uint8_t>();
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((high << 8) | low));
+}
+
+CExpandedPoint ReadRecordImage(CArchive& ar)
+{
+    std::uint8_t image[kRecordImageBytes];
+    ar.ReadExact(image, sizeof image);
+    double x = 0.0;
+    double y = 0.0;
+    std::uint32_t attribute = 0;
+    std::memcpy(&x, image + 16, sizeof x);
+    std::memcpy(&y, image + 24, sizeof y);
+    std::memcpy(&attribute, image + 36, sizeof attribute);
+    return CExpandedPoint(image[32], CPoint2D(x, y), static_cast<std::int32_t>(attribute));
+}
+
+} // namespace
+
+const CRuntimeClass CExpStitch::classRecord{
+    "CExpStitch", VersionableSchema | CExpStitch::CurrentSchema, &CreateExpStitch, &COutlines::classRecord, kDownRev};
+
+CExpStitch::CExpStitch() : COutlines(ObjectTypeCode::kExpandedStitches)
+{
+    SetNameFromResource(kExpandedName);
+    m_stitchRect = CRect2D(EmptyLow, EmptyHigh, EmptyHigh, EmptyLow);
+}
+
+CExpStitch::~CExpStitch() = default;
+
+int CExpStitch::ObjectType() const
+{
+    return ObjectTypeCode::kExpandedStitches;
+}
+
+void CExpStitch::Serialize(CArchive& ar)
+{
+    const std::uint32_t own = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) : ar.GetObjectSchema();
+    if (ar.IsStoring()) {
+        ar << ar.StoreSchemaOf(COutlines::classRecord);
+    } else {
+        ar.SetObjectSchema(ar.ReadValue<std::uint32_t>());
+    }
+    COutlines::Serialize(ar);
+    ar.SetObjectSchema(own);
+    // The content follows the layout recorded for the class, so that a reader always knows which one it meets.
+    SerializeContent(ar, own);
+    ar.SetObjectSchema(own);
+    if (ar.IsLoading())
+        GenerateStitches(1);
+}
+
+void CExpStitch::SerializeContent(CArchive& ar, std::uint32_t schema)
+{
+    if (ar.IsStoring()) {
+        if (schema != CompactSchema && schema != CurrentSchema)
+            throw CArchiveException(CArchiveException::badIndex, "expanded stitches: layout cannot be written");
+        ar << static_cast<std::uint32_t>(m_stitches.size());
+        for (CExpandedPoint& stitch : m_stitches) {
+            if (schema == CompactSchema) {
+                const IntPoint p = stitch.GetPoint();
+                ar << static_cast<std::uint8_t>(Code(stitch));
+                WriteBigEndian16(ar, p.x);
+                WriteBigEndian16(ar, p.y);
+                continue;
+            }
+            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
+                stitch.Serialize(ar);
+            ar.SetObjectSchema(CurrentSchema);
+        }
+        return;
+    }
+    StitchArray loaded;
+    switch (schema) {
+    case kRecordImageSchema: {
+        const std::size_t count = ar.ReadCount(kRecordImageBytes);
+        loaded.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            loaded.push_back(ReadRecordImage(ar));
+        break;
+    }
+    case CompactSchema: {
+        const auto count = ar.ReadValue<std::uint32_t>();
+        ar.EnsureAvailable(static_cast<std::uint64_t>(count) * kCompactRecordBytes);
+        loaded.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const int function = ar.ReadValue<std::uint8_t>();
+            const int x = ReadBigEndian16(ar);
+            const int y = ReadBigEndian16(ar);
+            loaded.emplace_back(function, CPoint2D(x, y));
+        }
+        break;
+    }
+    case CurrentSchema: {
+        const auto count = ar.ReadValue<std::uint32_t>();
+        ar.EnsureAvailable(static_cast<std::uint64_t>(count) * sizeof(std::uint32_t));
+        loaded.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            CExpandedPoint stitch;
+            if (CExpandedPoint::SerializeSchema(0, ar) != 0)
+                stitch.Serialize(ar);
+            ar.SetObjectSchema(CurrentSchema);
+            loaded.push_back(stitch);
+        }
+        break;
+    }
+    default:
+        throw CArchiveException(CArchiveException::badSchema, "expanded stitches: unknown stored layout");
+    }
+    m_stitches.insert(m_stitches.end(), loaded.begin(), loaded.end());
+    m_bRectValid = false;
+}
+
+bool CExpStitch::Serialize(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        std::string text;
+        StitchListText(true, m_stitches, text);
+        ar.Value("StitchList", text);
+        return true;
+    }
+    std::string text;
+    if (ar.Value("StitchList", text) && !text.empty()) {
+        StitchArray stitches;
+        StitchListText(false, stitches, text);
+        m_stitches.insert(m_stitches.end(), stitches.begin(), stitches.end());
+        m_bRectValid = false;
+    }
+    GenerateStitches(1);
+    return true;
+}
+
+bool CExpStitch::Equals(const CXObject& other) const
+{
+    const auto* o = dynamic_cast<const CExpStitch*>(&other);
+    if (!o || !COutlines::Equals(other) || o->m_stitches.size() != m_stitches.size())
+        return false;
+    for (std::size_t i = 0; i < m_stitches.size(); ++i)
+        if (m_stitches[i].GetPoint2D() != o->m_stitches[i].GetPoint2D()
+            || m_stitches[i].GetFunctionCode() != o->m_stitches[i].GetFunctionCode()
+            || m_stitches[i].GetAttribute() != o->m_stitches[i].GetAttribute())
+            return false;
+    return true;
+}
+
+void CExpStitch::GenerateStitches(int)
+{
+    m_sequins.clear();
+    for (std::size_t i = 0; i + 1 < m_stitches.size(); ++i) {
+        if (Code(m_stitches[i]) != ExpandedFunction::Sequin)
+            continue;
+        auto marker = std::make_unique<CSequin>(kSequinDiameter, kSequinFunction);
+        marker->m_stitches.front().SetPoint2D(m_stitches[i + 1].GetPoint2D());
+        m_sequins.push_back(std::move(marker));
+    }
+}
+
+CRect2D CExpStitch::CalcStitchRect(bool plainOnly) const
+{
+    CRect2D rect(EmptyLow, EmptyHigh, EmptyHigh, EmptyLow);
+    for (const CExpandedPoint& stitch : m_stitches) {
+        if (plainOnly && !IsPlain(stitch))
+            continue;
+        const IntPoint p = stitch.GetPoint();
+        rect.left = std::min<double>(rect.left, p.x);
+        rect.right = std::max<double>(rect.right, p.x);
+        rect.top = std::max<double>(rect.top, p.y);
+        rect.bottom = std::min<double>(rect.bottom, p.y);
+    }
+    return rect;
+}
+
+int CExpStitch::GetBoundingRect(CRect2D& rect, int flags)
+{
+    constexpr int kInflateFlag = 1;
+    if (!m_bRectValid) {
+        m_stitchRect = CalcStitchRect(false);
+        m_bRectValid = true;
+    }
+    rect = m_stitchRect;
+    if (rect.left == EmptyLow && rect.right == EmptyHigh)
+        return 0;
+    if (flags & kInflateFlag) {
+        if (rect.left == rect.right) {
+            rect.left -= kFlatWidening;
+            rect.right += kFlatWidening;
+        }
+        if (rect.top == rect.bottom) {
+            rect.top += kFlatWidening;
+            rect.bottom -= kFlatWidening;
+        }
+        // With y growing upwards, a negative vertical inflation of the rectangle is a growth too.
+        rect.left -= kInflate;
+        rect.right += kInflate;
+        rect.top += kInflate;
+        rect.bottom -= kInflate;
+    }
+    return 1;
+}
+
+double CExpStitch::DistanceToPoint(const CPoint2D& position)
+{
+    double best = DBL_MAX;
+    bool havePrevious = false;
+    CPoint2D previous;
+    const int count = GetStitchCount();
+    for (int i = 0; i < count; ++i) {
+        const CExpandedPoint* stitch = GetStitch(i);
+        if (!stitch || !HasCoordinates(*stitch))
+            continue;
+        const IntPoint whole = stitch->GetPoint();
+        const CPoint2D p(whole.x, whole.y);
+        if (havePrevious && Code(*stitch) != kJump) {
+            CPoint2D nearest;
+            best = std::min(best, PointToSegmentDistance(previous, p, position, nearest));
+        }
+        previous = p;
+        havePrevious = true;
+    }
+    return best;
+}
+
+bool CExpStitch::StripEndJumps(bool atStart)
+{
+    StitchArray& removed = atStart ? m_removedLeadingJumps : m_removedTrailingJumps;
+    while (!m_stitches.empty()) {
+        CExpandedPoint& end = atStart ? m_stitches.front() : m_stitches.back();
+        if (IsPlain(end))
+            return true;
+        if (Code(end) != kJump)
+            return false;
+        removed.push_back(end);
+        if (atStart)
+            m_stitches.erase(m_stitches.begin());
+        else
+            m_stitches.pop_back();
+        m_bRectValid = false;
+    }
+    return true;
+}
+
+void CExpStitch::Transform(const CGeneralTransformation& transformation, int partsOnly)
+{
+    if (partsOnly)
+        return;
+    for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
+        for (CExpandedPoint& stitch : *stitches)
+            stitch.SetPoint2D(transformation.TransformCopy(stitch.GetPoint2D()));
+    m_bRectValid = false;
+}
+
+void CExpStitch::WriteExpanded(CExpandedSave& saver, int withTies)
+{
+    if (IsVectorObject())
+        return;
+    saver.AddColor(GetColorInfoCopy(), 0);
+    if (const COutlines* connector = GetConnector())
+        saver.AddStitches(connector->m_stitches);
+    if (withTies)
+        saver.AddStitches(m_tieInStitches);
+    // A sequin drop falls where the record after it stands.
+    for (std::size_t i = 0; i + 1 < m_stitches.size(); ++i)
+        if (Code(m_stitches[i]) == ExpandedFunction::Sequin)
+            m_stitches[i].SetPoint2D(m_stitches[i + 1].GetPoint2D());
+    saver.AddStitches(m_stitches);
+    if (withTies)
+        saver.AddStitches(m_tieOffStitches);
+}
+
+void RegisterExpandedStitchClasses()
+{
+    RegisterRuntimeClass(CExpStitch::classRecord);
+}
+
+} // namespace corvantia

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CSequin;
+
+/// A design object whose content is a run of finished stitches rather than an outline: what machine stitch
+/// files bring in. It keeps its stitches through editing, transformation, archiving and output.
+class CExpStitch : public COutlines {
+public:
+    static constexpr int CurrentSchema = 3;
+    /// The compact layout: five bytes per stitch, positions in whole units.
+    static constexpr int CompactSchema = 2;
+    static constexpr int EditFlags = 4;
+    static constexpr std::uint64_t Capabilities = 0x0A00010D;
+    /// The extent of no stitches at all.
+    static constexpr int EmptyLow = 0x7FFFFFFF;
+    static constexpr int EmptyHigh = static_cast<int>(0x80000001u);
+
+    CExpStitch();
+    ~CExpStitch() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
+
+    using COutlines::Serialize;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    bool Equals(const CXObject& other) const override;
+    int ObjectType() const override;
+    std::string GetStyleKey() const override { return "ExpandedObj"; }
+    std::string GetKindName() const override { return "ExpandedObj"; }
+    int GetEditFlags() const override { return EditFlags; }
+    std::uint64_t GetCapabilities() const override { return Capabilities; }
+    double DistanceToPoint(const CPoint2D& position) override;
+    /// Rebuilds the sequin markers from the sequin records; the stitches themselves are kept.
+    void GenerateStitches(int mode) override;
+    /// Flags: 1 widens a flat or empty-looking extent and inflates it for hit tests.
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    void Transform(const CGeneralTransformation& transformation, int partsOnly) override;
+    void TransformParts(const CGeneralTransformation&) override { }
+    void WriteExpanded(CExpandedSave& saver, int withTies) override;
+
+    /// The extent of all records, or of the plain stitches only: left and right the smallest and largest x,
+    /// top the largest and bottom the smallest y.
+    CRect2D CalcStitchRect(bool plainOnly) const;
+    /// Strips the jumps at the start (atStart set) or the end, up to the first plain stitch; answers false
+    /// when another record comes first.
+    bool StripEndJumps(bool atStart);
+    const std::vector<std::unique_ptr<CSequin>>& SequinMarkers() const { return m_sequins; }
+
+    /// Kept for the callers that ask for the compact layout; the layout written is the one the archive
+    /// records for the class, which the down-level table sets.
+    int m_bDownLevelRecords = 0;
+
+private:
+    void SerializeContent(CArchive& ar, std::uint32_t schema);
+
+    std::vector<std::unique_ptr<CSequin>> m_sequins;
+    CRect2D m_stitchRect;
+    bool m_bRectValid = false;
+    StitchArray m_removedLeadingJumps;
+    StitchArray m_removedTrailingJumps;
+};
+
+void RegisterExpandedStitchClasses();
+
+} // namespace corvantia

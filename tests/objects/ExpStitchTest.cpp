@@ -1,0 +1,140 @@
+#include "ArchiveHelpers.h"
+
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/ObjectTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace corvantia {
+namespace {
+
+using testing::Load;
+using testing::Store;
+
+std::unique_ptr<CExpStitch> Sample()
+{
+    auto o = std::make_unique<CExpStitch>();
+    o->m_stitches = {CExpandedPoint(4, {-3.4, 7.6}), CExpandedPoint(0, {10.25, 20.75}, 7), CExpandedPoint(16, {0, 0}),
+        CExpandedPoint(0, {40000.6, -40000.2}), CExpandedPoint(32, {5, 5})};
+    o->GenerateStitches(1);
+    return o;
+}
+
+std::unique_ptr<CExpStitch> RoundTrip(const CExpStitch& o, int downRev = -1)
+{
+    RegisterObjectBaseClasses();
+    RegisterExpandedStitchClasses();
+    return testing::RoundTrip(o, downRev);
+}
+
+TEST(ExpStitch, IsAnExpandedObject)
+{
+    const CExpStitch o;
+    EXPECT_EQ(o.ObjectType(), ObjectTypeCode::kExpandedStitches);
+    EXPECT_EQ(o.GetKindName(), "ExpandedObj");
+    EXPECT_EQ(o.GetEditFlags(), 4);
+    EXPECT_EQ(o.GetCapabilities(), 0x0A00010Du);
+}
+
+TEST(ExpStitch, CurrentLayoutKeepsEveryRecord)
+{
+    const auto original = Sample();
+    const auto copy = RoundTrip(*original);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->Equals(*original));
+    EXPECT_EQ(copy->SequinMarkers().size(), 1u);
+}
+
+TEST(ExpStitch, CompactLayoutRoundsToWholeSixteenBitUnits)
+{
+    auto original = Sample();
+    for (int downRev : {0, 3}) {
+        SCOPED_TRACE(downRev);
+        const auto copy = RoundTrip(*original, downRev);
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(copy->m_stitches.size(), 5u);
+        EXPECT_EQ(copy->m_stitches[0].GetPoint2D(), CPoint2D(-3, 8));
+        EXPECT_EQ(copy->m_stitches[1].GetPoint2D(), CPoint2D(10, 21));
+        EXPECT_EQ(copy->m_stitches[1].GetAttribute(), 0); // the compact form keeps no attribute
+        EXPECT_EQ(copy->m_stitches[3].GetPoint2D(),
+            CPoint2D(static_cast<std::int16_t>(40001), static_cast<std::int16_t>(-40000)));
+        EXPECT_EQ(copy->m_stitches[4].GetFunctionCode(), 32);
+    }
+    // The compact layout follows the layout stored for the class, so a reader always knows it.
+    original->m_bDownLevelRecords = 1;
+    EXPECT_TRUE(RoundTrip(*original)->Equals(*original));
+}
+
+TEST(ExpStitch, DamagedContentFailsCleanly)
+{
+    RegisterObjectBaseClasses();
+    RegisterExpandedStitchClasses();
+    const auto original = Sample();
+    const auto bytes = Store([&](CArchive& ar) { ar.WriteObject(original.get()); });
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 3) {
+        const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        Load(part, [&](CArchive& ar) {
+            EXPECT_THROW(std::unique_ptr<CExpStitch>(ar.ReadObjectOf<CExpStitch>()), CArchiveException) << cut;
+        });
+    }
+    CExpStitch o;
+    Load(Store([](CArchive& ar) { ar << std::uint32_t{0}; }), [&](CArchive& ar) {
+        ar.SetObjectSchema(4);
+        EXPECT_THROW(o.Serialize(ar), CArchiveException);
+    });
+}
+
+TEST(ExpStitch, KeyedArchiveCarriesTheStitchesAsText)
+{
+    const auto original = Sample();
+    CMemFile file;
+    {
+        CXBinStoreArchive store;
+        ASSERT_TRUE(store.OpenStream(&file));
+        store.WriteHeader();
+        store.ObjectBegin("Object");
+        original->Serialize(static_cast<CXArchive&>(store));
+        store.ObjectEnd();
+        store.Finalize();
+    }
+    CXBinReadArchive read;
+    ASSERT_TRUE(read.OpenBuffer(file.Bytes()));
+    CExpStitch copy;
+    ASSERT_TRUE(read.ObjectBegin("Object"));
+    copy.Serialize(static_cast<CXArchive&>(read));
+    ASSERT_EQ(copy.m_stitches.size(), 5u);
+    EXPECT_EQ(copy.m_stitches[0].GetPoint2D(), CPoint2D(-3.4, 7.6));
+    EXPECT_EQ(copy.m_stitches[1].GetPoint2D(), CPoint2D(10.3, 20.8));
+    EXPECT_EQ(copy.m_stitches[2].GetFunctionCode(), 16);
+    EXPECT_EQ(copy.SequinMarkers().size(), 1u);
+}
+
+TEST(ExpStitch, ExtentDistanceAndEnds)
+{
+    CExpStitch o;
+    CRect2D rect;
+    EXPECT_EQ(o.GetBoundingRect(rect, 1), 0);
+    EXPECT_EQ(o.DistanceToPoint({0, 0}), DBL_MAX);
+    CExpStitch single;
+    single.m_stitches = {CExpandedPoint(0, {100, 100})};
+    ASSERT_EQ(single.GetBoundingRect(rect, 1), 1);
+    EXPECT_EQ(rect.right - rect.left, 60.0); // 10 + 20 on each side
+    EXPECT_EQ(rect.top - rect.bottom, 60.0);
+
+    CExpStitch run;
+    run.m_stitches = {CExpandedPoint(4, {0, 0}), CExpandedPoint(4, {50, 0}), CExpandedPoint(0, {100, 0}),
+        CExpandedPoint(0, {100, 100}), CExpandedPoint(1, {0, 0}), CExpandedPoint(4, {300, 300})};
+    EXPECT_DOUBLE_EQ(run.DistanceToPoint({120, 50}), 20.0);
+    EXPECT_DOUBLE_EQ(run.DistanceToPoint({25, 0}), 25.0); // a segment ending at a jump does not count
+    EXPECT_TRUE(run.StripEndJumps(true));
+    EXPECT_EQ(run.m_stitches.size(), 4u);
+    EXPECT_FALSE(run.StripEndJumps(false)); // a colour change comes before the first plain stitch
+    EXPECT_EQ(run.m_stitches.size(), 3u);
+}
+
+} // namespace
+} // namespace corvantia
