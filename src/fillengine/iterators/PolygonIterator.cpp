@@ -41,6 +41,9 @@ void Fill(double* x, double* y, int i, CPoint2D p)
 
 PolygonIteratorState::~PolygonIteratorState()
 {
+    // Splice connections still listed were never handed on to a fill result; nobody else would free them.
+    for (SpliceConnect* record : spliceConnects)
+        delete record;
     if (!ownsPoints)
         return;
     for (ScanObject& object : objects)

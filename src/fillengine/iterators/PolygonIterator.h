@@ -60,7 +60,7 @@ struct PolygonIteratorState {
     std::vector<ScanObject> objects;
     std::vector<CPoint2D> controlPoints; ///< design units
     std::map<int, int> spliceConnect; ///< user values of a splice line's two ends, paired both ways
-    std::list<SpliceConnect*> spliceConnects;
+    std::list<SpliceConnect*> spliceConnects; ///< owned until moved on to a fill result
     std::list<AdditionalSplice*> additionalSplices;
     int ownsPoints = 0;
     std::deque<PendingCurvePoint> pending; ///< queued cubic nodes, returned before reading on

@@ -1,0 +1,97 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace corvantia {
+namespace {
+
+void AddSquare(CPolygonObject& polygon, double x0, double y0, double size)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(x0, y0, 0, -1, nullptr, nullptr);
+    polygon.AddLineTo(x0 + size, y0, nullptr, nullptr);
+    polygon.AddLineTo(x0 + size, y0 + size, nullptr, nullptr);
+    polygon.AddLineTo(x0, y0 + size, nullptr, nullptr);
+    polygon.AddLineTo(x0, y0, nullptr, nullptr);
+    polygon.EndOutline();
+}
+
+TEST(EvaluateOutlines, RegionsComeBackInDesignUnitsAndOutliveThePolygon)
+{
+    std::unique_ptr<CPolygonIterator> regions;
+    {
+        CPolygonObject polygon(1, 2.5);
+        polygon.BeginObject(0, 1);
+        AddSquare(polygon, 0, 0, 100);
+        AddSquare(polygon, 30, 30, 40);
+        polygon.EndObject();
+        int status = -1;
+        regions.reset(CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, &status));
+        EXPECT_EQ(status, 1);
+        EXPECT_THROW(CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 5.0, 0, nullptr), std::logic_error);
+    }
+    ASSERT_GE(regions->GetNumObjects(), 1);
+    int cornersFound = 0;
+    for (int o = 0; o < regions->GetNumObjects(); ++o) {
+        for (int l = 0; l < regions->GetNumOutlines(o); ++l) {
+            for (int p = 0; p < regions->GetNumOutlinePoints(o, l); ++p) {
+                double x, y;
+                regions->GetPoint(o, l, p, x, y, nullptr, nullptr, nullptr, nullptr);
+                EXPECT_GE(x, -1e-9);
+                EXPECT_LE(x, 100 + 1e-9);
+                EXPECT_GE(y, -1e-9);
+                EXPECT_LE(y, 100 + 1e-9);
+                for (auto [cx, cy] : {std::pair{0.0, 0.0}, std::pair{100.0, 100.0}, std::pair{30.0, 70.0}})
+                    if (std::abs(x - cx) < 1e-9 && std::abs(y - cy) < 1e-9)
+                        ++cornersFound;
+            }
+        }
+    }
+    EXPECT_GE(cornersFound, 3);
+    EXPECT_EQ(regions->GetState().controlPoints.size(), 32u);
+    EXPECT_NEAR(regions->GetState().controlPoints[2].x, 100.0, 1e-9);
+
+    double x[3];
+    double y[3];
+    int code = 0;
+    ASSERT_EQ(regions->GetNextSegment(x, y, code, nullptr, nullptr), 1);
+    EXPECT_EQ(code, kNewObject);
+    ASSERT_EQ(regions->GetNextSegment(x, y, code, nullptr, nullptr), 1);
+    EXPECT_EQ(code, kMoveTo);
+    int lines = 0;
+    while (regions->GetNextSegment(x, y, code, nullptr, nullptr) && code != kNewObject && code != kMoveTo)
+        lines += code == kLineTo;
+    EXPECT_GE(lines, 4);
+}
+
+TEST(EvaluateOutlines, SpliceLinesPairTheirEnds)
+{
+    CPolygonObject polygon;
+    polygon.BeginObject(0, 1);
+    AddSquare(polygon, 0, 0, 100);
+    polygon.EndObject();
+    CSplices splices;
+    splices.BeginSplice(1, 0);
+    splices.AddPoint(50, -10, 1, -1);
+    splices.AddLineTo(50, 110);
+    splices.EndSplice();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    const PolygonIteratorState& s = regions->GetState();
+    EXPECT_EQ(s.spliceConnect.size(), 2u);
+    // The splice's control points follow the polygon's four segments.
+    EXPECT_EQ(s.controlPoints.size(), 20u);
+    int a = 0, b = 0, c = 0;
+    ASSERT_EQ(regions->GetSpliceConnect(0, &a, &b, &c), 1);
+    EXPECT_EQ(a, 1); // the splice line's index
+    EXPECT_EQ(regions->GetSpliceConnect(1, &a, &b, &c), 0);
+    EXPECT_GE(regions->GetNumObjects(), 2);
+}
+
+} // namespace
+} // namespace corvantia
