@@ -12,6 +12,12 @@ class CMultiTransformation : public CGeneralTransformation {
 public:
     void Add(CGeneralTransformation* transformation, bool inverted);
     void RemoveAll() { m_entries.clear(); }
+    /// Takes the last entry off the chain, as a drawing pass does when it leaves what it entered.
+    void RemoveLast()
+    {
+        if (!m_entries.empty())
+            m_entries.pop_back();
+    }
     std::size_t GetCount() const { return m_entries.size(); }
 
     void TransformPoint(CPoint2D& point) const override;

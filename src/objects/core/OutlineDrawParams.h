@@ -51,6 +51,8 @@ public:
     virtual void SetColor(ColorRef color) { m_nColor = color; }
     /// Moves the cursor by a number of colours, wrapping round the palette.
     virtual void StepColor(int step);
+    /// The colour under the cursor as a thread colour, numbered by its place in the design.
+    void GetCurrentColorInfo(CColorInfo& colour) const;
     int AdvanceIndex(int step)
     {
         m_nColorIndex += step;
@@ -103,6 +105,20 @@ public:
     /// Stitches drawn by one call at most; 0 for no limit.
     int m_nStitchBudget = 0;
     DrawProgress m_progress;
+
+    // What the design container reads and sets while it walks its children.
+    int GetDecorationFlag() const { return m_nDecoration; }
+    void SetDecorationFlag(int flag) { m_nDecoration = flag; }
+    int GetSecondFlag() const { return m_nSecond; }
+    /// The colour index that alone is drawn, or -1 for every colour.
+    int GetColorFilter() const { return m_nSelectedColor; }
+    int GetColorIndex() const { return m_nColorIndex; }
+    /// Whether the pass draws the object: no object filter, or one that names it.
+    bool DrawsObject(const COutlines* object) const;
+    /// The objects alone to draw; empty draws all.
+    std::vector<const COutlines*> m_objectFilter;
+    /// Cleared for every repeat copy after the first.
+    int m_bFirstCopy = 1;
 };
 
 } // namespace corvantia

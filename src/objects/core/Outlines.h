@@ -378,6 +378,8 @@ public:
     virtual int SetNeedlePattern(const CNeedlePattern* pattern, int number);
     virtual void EnsureNeedlePattern(int length, int number);
     virtual void ClearColors();
+    /// Takes the object's colours from a colour cursor, one palette step per colour step.
+    virtual int AssignColorsFromCursor(CColorDrawParams& cursor);
     std::string GetNumberText() const;
     std::string GetTreeTitle(CXObject* context) override;
     virtual std::string GetTreeTitle(const CXObject* previous) const;
@@ -410,6 +412,17 @@ public:
     /// The box of the selected part of the last wireframe calculated (x left to right, y bottom to top).
     const CRect2D& GetSelectionRect() const { return m_selectionRect; }
     virtual void CalcVectorBounds();
+    /// Draws the object as part of a whole design; a plain object draws itself.
+    virtual int DrawDesign(COutlineDrawParams& params);
+    /// Draws the marks of the object's entry and exit points.
+    virtual void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all);
+    /// Steps the colour cursor of a stitch-list conversion as the object asks; answers 0.
+    virtual int ConvertToStitchList(COutlineDrawParams& context);
+    /// Draws a wireframe and the markers of its point list; the transformation, when given, places both.
+    virtual void DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
+        COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation);
+    /// Inverts the outline of the object's rectangle, to mark it while it is dragged.
+    virtual void DrawXorOutline(COutlineDrawParams& params);
     virtual int GetFullBoundingRect(CRect2D& rect);
     virtual int GetInvalidateRect(CRect2D& rect);
     virtual void Transform(const CGeneralTransformation& transformation, int pointsOnly);

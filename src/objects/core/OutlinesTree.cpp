@@ -1,7 +1,9 @@
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "platform/text/StringTable.h"
 
+#include <algorithm>
 #include <map>
 
 namespace corvantia {
@@ -121,6 +123,31 @@ void COutlines::ClearColors()
 {
     for (int& flags : m_colorFlags)
         flags &= ~ColorUsedFlag;
+}
+
+int COutlines::AssignColorsFromCursor(CColorDrawParams& cursor)
+{
+    if (IsVectorObject())
+        return 0;
+    const int count = GetColorCount();
+    for (int i = 0; i < count; ++i) {
+        CColorInfo colour;
+        cursor.GetCurrentColorInfo(colour);
+        SetColorInfo(&colour, i);
+        if (i + 1 < count)
+            cursor.StepColor(1);
+    }
+    return 0;
+}
+
+void CColorDrawParams::GetCurrentColorInfo(CColorInfo& colour) const
+{
+    if (m_palette.empty())
+        return;
+    const int count = static_cast<int>(m_palette.size());
+    const int index = ((m_nColorIndex % count) + count) % count;
+    colour.m_nColor = static_cast<std::int32_t>(m_palette[static_cast<std::size_t>(index)]);
+    colour.m_nColorIndex = m_nColorIndex + 1;
 }
 
 std::string COutlines::GetNumberText() const
@@ -248,6 +275,24 @@ int COutlines::IsDecorativeMode1() const
 }
 void COutlines::CalcVectorBounds()
 {
+}
+
+int COutlines::DrawDesign(COutlineDrawParams& params)
+{
+    return Draw(params);
+}
+void COutlines::DrawEntryExitMarks(COutlineDrawParams& /*params*/, int /*value*/, int /*all*/)
+{
+}
+int COutlines::ConvertToStitchList(COutlineDrawParams& /*context*/)
+{
+    return 0;
+}
+
+bool COutlineDrawParams::DrawsObject(const COutlines* object) const
+{
+    return m_objectFilter.empty()
+        || std::find(m_objectFilter.begin(), m_objectFilter.end(), object) != m_objectFilter.end();
 }
 
 int COutlines::GetFullBoundingRect(CRect2D& rect)

@@ -41,6 +41,12 @@ public:
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
     int EmitCondensedFunction(CondensedList& list) override;
     void AddToColorSequence(CStatusInfo& statistics) override;
+    int AssignColorsFromCursor(CColorDrawParams& cursor) override;
+
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override;
+    void DrawEntryExitMarks(COutlineDrawParams&, int, int) override { }
+    int ConvertToStitchList(COutlineDrawParams& context) override;
 
 private:
     /// Whether the block has members to visit: not empty and not headed by the colour change itself.
@@ -90,6 +96,7 @@ public:
     int ObjectType() const override;
     std::string GetKindName() const override;
     int EmitCondensedFunction(CondensedList& list) override;
+    int DrawDesign(COutlineDrawParams& params) override;
 };
 
 /// A change of sewing speed.
@@ -132,6 +139,7 @@ public:
     std::string GetKindName() const override;
     void GenerateStitches(int mode) override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
+    int DrawDesign(COutlineDrawParams& params) override;
 
     int GetDiameter() const { return m_nDiameter; }
     int GetFunctionType() const { return m_nFunctionType; }
@@ -155,6 +163,7 @@ public:
     static const CRuntimeClass classRecord;
     void Serialize(CArchive& ar) override;
     int ObjectType() const override;
+    int DrawDesign(COutlineDrawParams& params) override;
 };
 
 /// Registers the run-time classes of the machine functions with the class archive.

@@ -170,6 +170,11 @@ public:
     int HitTestPoint(const CPoint2D& position) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
 
+    // Drawing
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override;
+    void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
+
     // Archiving
     void Serialize(CArchive& ar) override;
     bool Serialize(CXArchive& ar) override;
@@ -235,6 +240,9 @@ public:
     const CAffineTransformation& Placement() const { return m_placement; }
 
     int GetDesignType() const override { return DesignType::RepeatCopy; }
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override;
+    void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     void CalcWireframeAt(const CPoint2D& offset, int flags) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
