@@ -22,6 +22,8 @@ constexpr int kFineBezierStep = 4;
 /// The curve samplers take the square of the longest piece they may leave; a resolution R gives pieces of at
 /// most 256 / sqrt(R) units: 16 units (1.6 mm) for an ordinary wireframe, about 11 for a fine one.
 constexpr double kSquaredPieceScale = 65536.0;
+/// Room made in the output for each input point, so that long outlines do not grow point by point.
+constexpr std::size_t kExpectedPointsPerNode = 16;
 /// Step length of arcs through their neighbours.
 constexpr double kArcTolerance = 2.0;
 
@@ -52,6 +54,7 @@ public:
         m_out.clear();
         if (list.empty())
             return;
+        m_out.reserve(list.size() * kExpectedPointsPerNode);
         Start(list[0]);
         for (std::size_t i = 1; i < list.size(); ++i)
             Take(list[i]);
@@ -73,6 +76,7 @@ private:
     void Start(DigitizePoint* first)
     {
         m_pending = first;
+        m_pendingOut = HandlesOf(first).second;
         m_pendingKind = first->GetType() == PointKind::Curve ? PointKind::Corner : first->GetType();
         if (IsSelected(first)) {
             m_partSelected = true;
@@ -89,9 +93,12 @@ private:
 
     bool PendingSelected() const { return IsSelected(m_pending) || m_partSelected || m_outlineSelected; }
 
-    void MakePending(DigitizePoint* point)
+    void MakePending(DigitizePoint* point) { MakePending(point, HandlesOf(point).second); }
+
+    void MakePending(DigitizePoint* point, DigitizePoint* outgoing)
     {
         m_pending = point;
+        m_pendingOut = outgoing;
         m_pendingKind = point->GetType();
         m_partSelected = IsSelected(point);
         if (StartsOutline(point->GetType()))
@@ -196,23 +203,28 @@ private:
         m_run.clear();
     }
 
-    void BezierPiece(DigitizePoint* point)
+    /// The pending point, its outgoing handle, the point's incoming handle and the point make one cubic.
+    void BezierPiece(DigitizePoint* point, DigitizePoint* pointIn, DigitizePoint* pointOut)
     {
-        DigitizePoint* pendingIn = nullptr;
-        DigitizePoint* pendingOut = nullptr;
-        m_object.FindAttachedAtPoint(m_pending, &pendingIn, &pendingOut);
-        DigitizePoint* pointIn = nullptr;
-        DigitizePoint* pointOut = nullptr;
-        m_object.FindAttachedAtPoint(point, &pointIn, &pointOut);
         if (point->GetType() == PointKind::Curve)
             point->SetType(PointKind::SmoothBezier);
-        const DigitizePtArray quad{PendingAsPoint(), DigitizePt(pendingOut ? *pendingOut : *m_pending),
+        const DigitizePtArray quad{PendingAsPoint(), DigitizePt(m_pendingOut ? *m_pendingOut : *m_pending),
             DigitizePt(pointIn ? *pointIn : *point), DigitizePt(*point)};
         const std::size_t from = m_out.size();
         const bool selected = PendingSelected() || IsSelected(point);
         BezierPointsToPolyline(quad, m_out, 0, m_maxSquared, m_bezierStep);
         MarkFrom(from, selected);
-        MakePending(point);
+        MakePending(point, pointOut);
+    }
+
+    /// The handles of a node; points without an identifier have none.
+    std::pair<DigitizePoint*, DigitizePoint*> HandlesOf(DigitizePoint* point) const
+    {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        if (point->GetId() != 0)
+            m_object.FindAttachedAtPoint(point, &in, &out);
+        return {in, out};
     }
 
     void Take(DigitizePoint* point)
@@ -244,11 +256,9 @@ private:
             MakePending(point);
             return;
         }
-        DigitizePoint* in = nullptr;
-        DigitizePoint* out = nullptr;
-        const bool hasHandles = m_object.FindAttachedAtPoint(point, &in, &out) && (in || out);
-        if (hasHandles) {
-            BezierPiece(point);
+        const auto [in, out] = HandlesOf(point);
+        if (in || out) {
+            BezierPiece(point, in, out);
             return;
         }
         if (IsNodeKind(p) && IsNodeKind(k)) {
@@ -311,6 +321,7 @@ private:
     const double m_maxSquared;
     const int m_bezierStep;
     DigitizePoint* m_pending = nullptr;
+    DigitizePoint* m_pendingOut = nullptr;
     int m_pendingKind = 0;
     bool m_partSelected = false;
     bool m_outlineSelected = false;
@@ -357,7 +368,6 @@ void COutlines::CalcWireframePoints(const DigitizePointList& list, DigitizePtArr
     WireframeWalk(*this, out, resolution, fine).Run(list);
     if (!m_pointIds.empty())
         m_selectionRect = SelectionBox(out);
-    out.shrink_to_fit();
 }
 
 } // namespace corvantia
