@@ -4,6 +4,7 @@
 #include "archive/binary/XBinStoreArchive.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,84 @@ TEST(ExpStitch, ExtentDistanceAndEnds)
     EXPECT_EQ(run.m_stitches.size(), 4u);
     EXPECT_FALSE(run.StripEndJumps(false)); // a colour change comes before the first plain stitch
     EXPECT_EQ(run.m_stitches.size(), 3u);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+class StitchDocument : public COru4DocInterface {
+public:
+    int GetEditingMode() const override { return 3; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return marked; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 0; }
+    std::vector<CExpandedPoint*> marked;
+    std::vector<CExpandedPoint*> selected;
+};
+
+StitchArray Line(int count, double step, double x0 = 0)
+{
+    StitchArray s;
+    for (int i = 0; i < count; ++i)
+        s.emplace_back(0, CPoint2D(x0 + i * step, 0));
+    return s;
+}
+
+TEST(ExpStitchEditing, EndCleanupTakesShortStitchesWithinItsBudget)
+{
+    CExpStitch jumpsOnly;
+    jumpsOnly.m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff | LockFlag::AutoTrim;
+    jumpsOnly.m_stitches = {CExpandedPoint(4, {0, 0}), CExpandedPoint(4, {10, 0})};
+    jumpsOnly.CleanupEnd(true, 5);
+    EXPECT_EQ(jumpsOnly.m_nLockFlags, LockFlag::AutoTrim);
+
+    // Seven stitches 1 apart, then long ones: the budget of five takes five.
+    CExpStitch shortStart;
+    shortStart.m_stitches = Line(7, 1);
+    for (const CExpandedPoint& p : Line(10, 30, 100))
+        shortStart.m_stitches.push_back(p);
+    shortStart.CleanupEnd(true, 5);
+    EXPECT_EQ(shortStart.m_stitches.size(), 12u);
+
+    // Jumps do not count against the budget.
+    CExpStitch jumps;
+    jumps.m_stitches = {CExpandedPoint(4, {0, 0}), CExpandedPoint(4, {0, 0}), CExpandedPoint(4, {0, 0})};
+    for (const CExpandedPoint& p : Line(5, 1))
+        jumps.m_stitches.push_back(p);
+    for (const CExpandedPoint& p : Line(10, 30, 100))
+        jumps.m_stitches.push_back(p);
+    jumps.CleanupEnd(true, 5);
+    EXPECT_EQ(jumps.RemovedLeadingJumps().size(), 3u);
+    EXPECT_EQ(jumps.m_stitches.front().GetPoint2D(), CPoint2D(4, 0));
+}
+
+TEST(ExpStitchEditing, SelectionAndDeletion)
+{
+    CExpStitch o;
+    o.m_stitches = Line(6, 10);
+    StitchDocument document;
+    EXPECT_EQ(o.ClearStitchSelection(&document, CRect2D(5, 35, -1, 1)), 45400);
+    ASSERT_EQ(document.selected.size(), 1u);
+    EXPECT_EQ(document.selected[0], &o.m_stitches[1]);
+    EXPECT_EQ(document.marked.size(), 3u);
+
+    EXPECT_EQ(o.HitTestVector(&document, CRect2D(15, 35, -1, 1)), 45400);
+    ASSERT_EQ(document.selected.size(), 2u);
+    EXPECT_EQ(o.DeleteSelectedStitches(document), 1);
+    ASSERT_EQ(o.m_stitches.size(), 4u);
+    EXPECT_EQ(o.m_stitches[2].GetPoint2D(), CPoint2D(40, 0));
+    ASSERT_EQ(document.selected.size(), 1u);
+    EXPECT_EQ(document.selected[0], &o.m_stitches[2]);
+
+    CExpStitch single;
+    single.m_stitches = Line(1, 10);
+    document.selected = {&single.m_stitches[0]};
+    EXPECT_EQ(single.DeleteSelectedStitches(document), 0);
+    EXPECT_EQ(single.m_stitches.size(), 1u);
 }
 
 } // namespace

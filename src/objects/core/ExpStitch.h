@@ -8,6 +8,7 @@
 namespace corvantia {
 
 class CSequin;
+class COru4DocInterface;
 
 /// A design object whose content is a run of finished stitches rather than an outline: what machine stitch
 /// files bring in. It keeps its stitches through editing, transformation, archiving and output.
@@ -53,6 +54,20 @@ public:
     /// when another record comes first.
     bool StripEndJumps(bool atStart);
     const std::vector<std::unique_ptr<CSequin>>& SequinMarkers() const { return m_sequins; }
+
+    /// The cleanup filter of one end: takes off short, retraced and folded-back stitches that imported ties
+    /// leave, so that proper ties can be made.
+    void CleanupEnd(bool atStart, double minimumLength);
+    /// Deletes the stitches of the document's stitch selection; answers 0 when there was nothing to delete.
+    int DeleteSelectedStitches(COru4DocInterface& document);
+    int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect) override;
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// The marker of one stitch: a circle, a dot or nothing, by zoom and selection.
+    void DrawStitchMarker(COutlineDrawParams& params, const DigitizePoint& point, bool selected,
+        const CGeneralTransformation* transformation, int selectedCount);
+    const StitchArray& RemovedLeadingJumps() const { return m_removedLeadingJumps; }
 
     /// Kept for the callers that ask for the compact layout; the layout written is the one the archive
     /// records for the class, which the down-level table sets.

@@ -239,6 +239,12 @@ public:
     virtual void DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d);
     virtual void DrawPointMarker(COutlineDrawParams& params, DigitizePoint& point, int filled, void* reserved,
         const CGeneralTransformation* transformation);
+    /// Marks of the entry and exit and, for stitch lists, of the stitches; the base draws none.
+    virtual void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation);
+    /// Selects into the document's stitch selection the stitches inside the rectangle; answers an edit code.
+    virtual int HitTestVector(COru4DocInterface* document, const CRect2D& rect);
+    virtual int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect);
 
     // Digitizing: the tools turn mouse and key events into these steps. A null list means the main list.
     virtual void SetDigitizingMode(int mode, double tolerance, int recompute);

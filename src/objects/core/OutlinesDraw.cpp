@@ -352,6 +352,20 @@ int COutlines::Draw(COutlineDrawParams& params)
     return StitchPainter(*this, params).Run();
 }
 
+void COutlines::DrawEntryExitMarks(COutlineDrawParams&, int, const CGeneralTransformation*)
+{
+}
+
+int COutlines::HitTestVector(COru4DocInterface*, const CRect2D&)
+{
+    return 0;
+}
+
+int COutlines::ClearStitchSelection(COru4DocInterface*, const CRect2D&)
+{
+    return 0;
+}
+
 void COutlines::DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int)
 {
     Surface* surface = params.m_pSurface;
