@@ -3,6 +3,9 @@
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 
 #include <memory>
@@ -51,6 +54,57 @@ void PairSpliceEnds(const CScanOutlines& splices, PolygonIteratorState& iterator
     }
 }
 
+/// Hands the splice builder's additional splices to the iterator, in design units, with the end identifiers of
+/// their splice lines; the engine's records of those lines are marked used.
+void MoveAdditionalSplices(PolygonBuilderState& splices, const BuilderFrame& frame, PolygonIteratorState& out)
+{
+    for (AdditionalSplice* extra : splices.additionalSplices) {
+        for (SpliceConnect* record : out.spliceConnects) {
+            if (record->third != extra->spliceIndex)
+                continue;
+            record->used = 1;
+            extra->reserved1 = record->first;
+            extra->reserved2 = record->second;
+        }
+        extra->firstPoint = frame.FromFrame(extra->firstPoint);
+        extra->lastPoint = frame.FromFrame(extra->lastPoint);
+        for (auto& point : extra->points)
+            point->position = frame.FromFrame(point->position);
+        out.additionalSplices.push_back(extra);
+    }
+    splices.additionalSplices.clear();
+}
+
+/// An object's outlines as an outline region, each outline a ring of its own.
+std::unique_ptr<COutlineRegion> RegionOf(const ScanObject& object)
+{
+    auto region = std::make_unique<COutlineRegion>();
+    for (const ScanOutline& outline : object) {
+        region->newOutline = 1;
+        for (const CScanPoint* p : outline)
+            region->AddPoint(p->userValue, p->x, p->y, p->kind, p->value, p->segment);
+    }
+    return region;
+}
+
+/// Cuts every object along the additional splices, then lets them go.
+void ApplyAdditionalSplices(PolygonIteratorState& out)
+{
+    for (ScanObject& object : out.objects) {
+        const std::unique_ptr<COutlineRegion> region = RegionOf(object);
+        if (!region->ApplyAdditionalSplices(out.additionalSplices))
+            continue;
+        for (ScanOutline& outline : object)
+            for (CScanPoint* p : outline)
+                delete p;
+        object.clear();
+        region->ExportOutlines(object);
+    }
+    for (AdditionalSplice* extra : out.additionalSplices)
+        delete extra;
+    out.additionalSplices.clear();
+}
+
 } // namespace
 
 CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
@@ -93,6 +147,10 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
         out.controlPoints.push_back(source.frame.FromFrame(c));
     for (const SpliceConnect& record : engine.SpliceConnections())
         out.spliceConnects.push_back(new SpliceConnect(record));
+    if (splices)
+        MoveAdditionalSplices(splices->GetState(), splices->GetState().frame, out);
+    if (!out.additionalSplices.empty())
+        ApplyAdditionalSplices(out);
     return iterator.release();
 }
 

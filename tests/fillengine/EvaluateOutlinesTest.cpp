@@ -1,6 +1,8 @@
 #include "fillengine/PolygonProcessor.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
+#include "fillengine/regions/outline/RegionPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,49 @@ TEST(EvaluateOutlines, SpliceLinesPairTheirEnds)
     EXPECT_EQ(a, 1); // the splice line's index
     EXPECT_EQ(regions->GetSpliceConnect(1, &a, &b, &c), 0);
     EXPECT_GE(regions->GetNumObjects(), 2);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(SpliceBuilder, AdditionalSplicesTakeTheirOwnPoints)
+{
+    CSplices splices;
+    splices.BeginSplice(3, 0);
+    splices.AddPoint(0, 0, 1, -1);
+    splices.AddLineTo(100, 0);
+    splices.EndSplice();
+    splices.BeginSpliceAdditional(-1);
+    splices.AddPoint(0, 0, 2, -1);
+    splices.AddLineTo(50, 20);
+    splices.AddLineTo(100, 0);
+    splices.EndSpliceAdditional();
+    const PolygonBuilderState& s = splices.GetState();
+    ASSERT_EQ(s.additionalSplices.size(), 1u);
+    const AdditionalSplice& extra = *s.additionalSplices.front();
+    EXPECT_EQ(extra.kind, -1);
+    EXPECT_EQ(extra.spliceIndex, 3);
+    EXPECT_EQ(extra.points.size(), 3u); // a line hands an additional splice its end point only
+    const CPoint2D last = s.frame.FromFrame(extra.lastPoint);
+    EXPECT_NEAR(last.x, 100, 1e-9);
+    EXPECT_NEAR(last.y, 0, 1e-9);
+    EXPECT_EQ(extra.points.front()->attributeA, 3);
+
+    // The evaluation takes the additional splices over, applies them to the regions and lets them go.
+    CPolygonObject polygon;
+    polygon.BeginObject(0, 1);
+    AddSquare(polygon, -10, -10, 120);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    EXPECT_TRUE(splices.GetState().additionalSplices.empty());
+    EXPECT_TRUE(regions->GetState().additionalSplices.empty());
+    EXPECT_GE(regions->GetNumObjects(), 1);
+    ASSERT_FALSE(regions->GetState().spliceConnects.empty());
+    EXPECT_EQ(regions->GetState().spliceConnects.front()->used, 1);
 }
 
 } // namespace

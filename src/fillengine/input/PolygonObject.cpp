@@ -1,6 +1,7 @@
 #include "fillengine/input/PolygonObject.h"
 
 #include "fillengine/curves/CurveFitting.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 
 namespace corvantia {
@@ -20,7 +21,11 @@ PolygonBuilderState::PolygonBuilderState(double scale, int close)
     frame.scale = scale;
 }
 
-PolygonBuilderState::~PolygonBuilderState() = default;
+PolygonBuilderState::~PolygonBuilderState()
+{
+    for (AdditionalSplice* splice : additionalSplices)
+        delete splice;
+}
 
 void PolygonBuilderState::RecordLine(CPoint2D from, CPoint2D to)
 {

@@ -26,7 +26,7 @@ struct PolygonBuilderState {
     CPoint2D lastPoint; ///< builder frame
     /// Four per input segment, builder frame: a Bezier's start, controls and end; a line's start twice, end twice.
     std::vector<CPoint2D> controlPoints;
-    std::list<AdditionalSplice*> additionalSplices; ///< extensions of splice lines; moved out by the evaluation
+    std::list<AdditionalSplice*> additionalSplices; ///< owned; moved out by the evaluation
     AdditionalSplice* currentAdditional = nullptr;
     int spliceIndex = 0;
     BuilderFrame frame;
@@ -61,7 +61,7 @@ private:
     std::shared_ptr<PolygonBuilderState> m_state;
 };
 
-/// The user's splice lines that cut a fill into parts.
+/// The user's splice lines that cut a fill into parts, with optional additional splices per line.
 /// Same frame and control polygon as CPolygonObject.
 class CSplices {
 public:
@@ -76,6 +76,9 @@ public:
     void AddLineTo(double x, double y);
     void AddBezier(double c1x, double c1y, double c2x, double c2y, double x, double y);
     void EndSplice();
+    /// kind -1 or 1: the side of the current splice line that the extension belongs to.
+    void BeginSpliceAdditional(int kind);
+    void EndSpliceAdditional();
 
     PolygonBuilderState& GetState() const { return *m_state; }
 

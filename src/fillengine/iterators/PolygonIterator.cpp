@@ -2,6 +2,7 @@
 
 #include "fillengine/curves/CurveFitting.h"
 #include "fillengine/input/ScanPoint.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +42,11 @@ void Fill(double* x, double* y, int i, CPoint2D p)
 
 PolygonIteratorState::~PolygonIteratorState()
 {
-    // Splice connections still listed were never handed on to a fill result; nobody else would free them.
+    // Records still listed were never handed on to a fill result; nobody else would free them.
     for (SpliceConnect* record : spliceConnects)
         delete record;
+    for (AdditionalSplice* splice : additionalSplices)
+        delete splice;
     if (!ownsPoints)
         return;
     for (ScanObject& object : objects)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace corvantia {
+
+/// The number of processors the process may run on, from its affinity mask; 1 when the query fails.
+int AvailableProcessors();
+
+/// Builds one result per object on `workers` joinable threads. Each worker takes the next object index under one
+/// lock, builds outside it, and stores the result in that object's slot under the lock again; the results come back
+/// in object order whatever order they finished in. The builder gets the lock for the few shared writes it makes.
+template <class Result>
+std::vector<std::unique_ptr<Result>> BuildInParallel(
+    int count, int workers, const std::function<std::unique_ptr<Result>(int, std::mutex&)>& build)
+{
+    std::vector<std::unique_ptr<Result>> slots(static_cast<std::size_t>(count));
+    std::mutex lock;
+    int next = 0;
+    const auto work = [&] {
+        for (;;) {
+            int index;
+            {
+                std::lock_guard guard(lock);
+                if (next >= count)
+                    return;
+                index = next++;
+            }
+            std::unique_ptr<Result> result = build(index, lock);
+            std::lock_guard guard(lock);
+            slots[static_cast<std::size_t>(index)] = std::move(result);
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers));
+    for (int i = 0; i < workers; ++i)
+        threads.emplace_back(work);
+    for (std::thread& t : threads)
+        t.join();
+    return slots;
+}
+
+} // namespace corvantia

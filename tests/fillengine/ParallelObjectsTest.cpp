@@ -1,0 +1,38 @@
+#include "fillengine/parallel/ParallelObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+
+namespace corvantia {
+namespace {
+
+TEST(ParallelObjects, ResultsComeBackInObjectOrderOnePerObject)
+{
+    EXPECT_GE(AvailableProcessors(), 1);
+    for (auto [count, workers] : {std::pair{2, 8}, std::pair{37, 4}, std::pair{1, 1}, std::pair{0, 3}}) {
+        SCOPED_TRACE(count);
+        std::atomic<int> built{0};
+        std::set<std::thread::id> threadsSeen;
+        const auto results = BuildInParallel<int>(count, workers, [&](int index, std::mutex& lock) {
+            // Earlier objects take longer, so they finish last.
+            std::this_thread::sleep_for(std::chrono::microseconds((count - index) * 50));
+            ++built;
+            {
+                std::lock_guard guard(lock);
+                threadsSeen.insert(std::this_thread::get_id());
+            }
+            return std::make_unique<int>(index);
+        });
+        ASSERT_EQ(results.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(*results[i], i);
+        EXPECT_EQ(built.load(), count);
+        EXPECT_LE(threadsSeen.size(), static_cast<std::size_t>(std::min(count, workers)));
+    }
+}
+
+} // namespace
+} // namespace corvantia
