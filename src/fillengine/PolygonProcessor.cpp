@@ -7,6 +7,7 @@
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/result/StitchFill.h"
 
 #include <memory>
 #include <set>
@@ -152,6 +153,14 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
     if (!out.additionalSplices.empty())
         ApplyAdditionalSplices(out);
     return iterator.release();
+}
+
+void CPolygonProcessor::AppendFill(CStitchFill* fill, CStitchFill* other)
+{
+    CStitchFill::State& to = fill->GetState();
+    CStitchFill::State& from = other->GetState();
+    to.regions.splice(to.regions.end(), from.regions);
+    to.spliceConnects.splice(to.spliceConnects.end(), from.spliceConnects);
 }
 
 } // namespace corvantia

@@ -5,6 +5,7 @@ namespace corvantia {
 class CPolygonObject;
 class CSplices;
 class CPolygonIterator;
+class CStitchFill;
 
 /// The door into the fill engine.
 class CPolygonProcessor {
@@ -15,6 +16,8 @@ public:
     /// which this engine cannot do yet: it throws std::logic_error.
     static CPolygonIterator* EvaluateOutlines(
         CPolygonObject* polygon, CSplices* splices, int mode, double distance, int unused, int* status);
+    /// Moves every region and splice connection of other to the end of fill's; other keeps none.
+    static void AppendFill(CStitchFill* fill, CStitchFill* other);
 };
 
 } // namespace corvantia

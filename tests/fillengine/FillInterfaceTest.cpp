@@ -204,3 +204,44 @@ TEST(StitchFilter, ShortStitchesMergeOnceAndLongOnesSplit)
 
 } // namespace
 } // namespace corvantia
+
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+
+namespace corvantia {
+namespace {
+
+TEST(FillResult, AppendedRegionsAreOwnedOnceAndReportTheirDirectionLines)
+{
+    auto first = std::make_unique<CStitchFill>();
+    auto second = std::make_unique<CStitchFill>();
+    std::unique_ptr<CPolygonIterator> none(first->GetDirectionLines());
+    EXPECT_EQ(none->GetNumObjects(), 0);
+
+    auto* region = new COutlineRegion;
+    for (CPoint2D p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 50), CPoint2D(0, 50)})
+        region->AddPoint(0, p.x, p.y, 0, 0, 0);
+    CRegionPoint* bottom = region->outlines.front()->next;
+    CRegionPoint* top = bottom->next->next;
+    region->AddDirectionLink(bottom, top);
+    second->GetState().regions.push_back(region);
+    second->AddSpliceDefinition(1, 2, 3);
+
+    CPolygonProcessor::AppendFill(first.get(), second.get());
+    EXPECT_TRUE(second->GetState().regions.empty());
+    EXPECT_TRUE(second->GetState().spliceConnects.empty());
+    EXPECT_EQ(first->GetState().regions.size(), 1u);
+    EXPECT_EQ(first->GetState().spliceConnects.size(), 1u);
+
+    std::unique_ptr<CPolygonIterator> lines(first->GetDirectionLines());
+    ASSERT_EQ(lines->GetNumObjects(), 2);
+    ASSERT_EQ(lines->GetNumOutlines(0), 1);
+    EXPECT_EQ(lines->GetNumOutlines(1), 0);
+    double x, y;
+    lines->GetPoint(0, 0, 1, x, y, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 50);
+}
+
+} // namespace
+} // namespace corvantia

@@ -1,8 +1,13 @@
 #include "fillengine/result/StitchFill.h"
 
+#include "fillengine/input/ScanPoint.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace corvantia {
@@ -22,8 +27,12 @@ template <typename T> void ReserveInSteps(std::vector<T>& v)
 
 CStitchFill::State::~State()
 {
+    for (COutlineRegion* region : regions)
+        delete region;
     for (SpliceConnect* record : spliceConnects)
         delete record;
+    for (AdditionalSplice* splice : additionalSplices)
+        delete splice;
 }
 
 CStitchFill::CStitchFill() : m_state(std::make_shared<State>())
@@ -130,6 +139,32 @@ int CStitchFill::DisableFilter(int disable)
     const int previous = m_state->filterDisabled;
     m_state->filterDisabled = disable;
     return previous;
+}
+
+CPolygonIterator* CStitchFill::GetDirectionLines()
+{
+    auto iterator = std::make_unique<CPolygonIterator>();
+    PolygonIteratorState& out = iterator->GetState();
+    out.ownsPoints = 1;
+    if (m_state->regions.empty())
+        return iterator.release();
+    out.objects.resize(2);
+    for (const COutlineRegion* region : m_state->regions) {
+        std::list<CRegionPoint*> ends;
+        region->CollectDirectionLinks(ends);
+        for (auto it = ends.begin(); it != ends.end() && std::next(it) != ends.end(); std::advance(it, 2)) {
+            ScanOutline& line = out.objects[0].emplace_back();
+            for (const CRegionPoint* p : {*it, *std::next(it)}) {
+                auto* point = new CScanPoint(p->position.x, p->position.y);
+                point->userValue = p->key;
+                point->kind = p->attributeB;
+                point->segment = p->attributeD;
+                point->value = p->attributeA;
+                line.push_back(point);
+            }
+        }
+    }
+    return iterator.release();
 }
 
 void CStitchFill::AddSpliceDefinition(int a, int b, int c)

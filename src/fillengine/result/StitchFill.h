@@ -8,9 +8,13 @@
 
 namespace corvantia {
 
+class AdditionalSplice;
+class COutlineRegion;
+class CPolygonIterator;
 struct SpliceConnect;
 
-/// The result of a fill: its splice connections and control points and its stitches in sewing order, each with a flag
+/// The result of a fill: its evaluated regions with their splice connections and control points, and its stitches
+/// in sewing order, each with a flag
 /// that the caller uses as the stitch's function code. The engine writes every stitch through WriteStitch, which
 /// applies the stitch filter on the way in.
 class CStitchFill {
@@ -28,9 +32,11 @@ public:
 
         std::vector<CPoint2D> stitches;
         std::vector<int> stitchFlags; ///< parallel to stitches
+        std::list<COutlineRegion*> regions; ///< owned
         double minStLength = 0.0;
         double maxStLength = 0.0;
-        std::list<SpliceConnect*> spliceConnects;
+        std::list<SpliceConnect*> spliceConnects; ///< owned
+        std::list<AdditionalSplice*> additionalSplices; ///< owned
         std::vector<CPoint2D> controlPoints; ///< design units
         int filterDisabled = 0;
         int merged = 0; ///< the last stitch has absorbed a short one
@@ -56,6 +62,8 @@ public:
     void AddSpliceDefinition(int a, int b, int c);
     /// The filter limits of a request's stitch filter.
     void SetFilter(double minLength, double maxLength);
+    /// The regions' direction lines as two-point outlines of object 0 (object 1 stays empty); never null.
+    CPolygonIterator* GetDirectionLines();
 
     State& GetState() const { return *m_state; }
 
