@@ -1,0 +1,61 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace corvantia {
+
+class CExpandedPoint;
+
+/// Record bytes of the expanded stitch file ".exp": two signed bytes per stitch, relative to the previous record
+/// in 0.1 mm, and four-byte function records that start with kEscape.
+namespace ExpRecord {
+inline constexpr std::uint8_t kEscape = 0x80;
+inline constexpr std::uint8_t kColorChange = 0x01;
+inline constexpr std::uint8_t kTrimCode = 0x80;
+inline constexpr std::uint8_t kTrimMark = 0x07;
+inline constexpr std::uint8_t kIgnored = 0x10;
+/// Positions beyond this distance from the start in either direction mean the data is not a stitch file.
+inline constexpr int kCoordinateLimit = 16384;
+} // namespace ExpRecord
+
+/// Writes expanded points as ".exp" records. Positions are relative to the previous record; trims and colour
+/// changes keep the position and sequin drops write nothing. Every move must fit a signed byte, which the stitch
+/// filter ensures; a larger difference is stored as its low byte.
+class ExpWriter {
+public:
+    void Add(const CExpandedPoint& point);
+    void Add(std::span<const CExpandedPoint> points);
+
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    std::vector<std::uint8_t> TakeBytes() { return std::move(m_bytes); }
+
+private:
+    void Put(std::uint8_t a, std::uint8_t b);
+    void PutMove(const IntPoint& to);
+
+    std::vector<std::uint8_t> m_bytes;
+    IntPoint m_last{0, 0};
+};
+
+std::vector<std::uint8_t> WriteExpBytes(std::span<const CExpandedPoint> points);
+
+/// Why reading ".exp" data failed.
+enum class ExpReadFault { None, Truncated, OutOfRange };
+
+/// Reads ".exp" records into expanded points, positions from (0, 0). A last odd byte is ignored. On a fault the
+/// output is left as it was.
+ExpReadFault ReadExpStitches(std::span<const std::uint8_t> bytes, std::vector<CExpandedPoint>& out);
+
+/// Writes the points as a ".exp" file, through a temporary file renamed into place.
+bool SaveExpFile(const std::filesystem::path& path, std::span<const CExpandedPoint> points);
+
+/// Reads a ".exp" file. A file that cannot be opened shows the path and the system's reason; data out of range
+/// shows the program's message; both answer false and leave out as it was.
+bool ReadExpFile(const std::filesystem::path& path, std::vector<CExpandedPoint>& out);
+
+} // namespace corvantia
