@@ -1,0 +1,170 @@
+#include "app/dialogs/FileDialogs.h"
+
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/startup/FileSettings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+
+namespace corvantia {
+
+namespace {
+
+// The filter entry that open dialogs start on: the one the last open dialog ended on.
+int g_rememberedFilterIndex = 1;
+
+std::string InitialFolder(const std::string& initialPath)
+{
+    const std::size_t slash = initialPath.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        return initialPath.substr(0, slash);
+    if (!initialPath.empty() && std::filesystem::is_directory(initialPath))
+        return initialPath;
+    return LastOpenFolder(CurrentHost().Profile());
+}
+
+void WriteFileSetting(const FileSetting& setting, bool value)
+{
+    CurrentHost().Profile().WriteInt(ProfileSection::kFile, setting.key, value ? 1 : 0);
+}
+
+} // namespace
+
+QStringList CFileBaseDlg::QtFilters(const std::string& filter)
+{
+    QStringList filters;
+    for (const FilterEntry& entry : ParseFilter(filter)) {
+        QStringList patterns;
+        for (const std::string& pattern : entry.patterns)
+            patterns << QString::fromStdString(pattern == "*.*" ? "*" : pattern);
+        QString description = QString::fromStdString(entry.description);
+        if (const qsizetype open = description.indexOf(" ("); open > 0)
+            description.truncate(open);
+        filters << description + " (" + patterns.join(' ') + ')';
+    }
+    return filters;
+}
+
+CFileBaseDlg::CFileBaseDlg(bool open, const std::string& filter, unsigned flags, int filterIndex, QWidget* parent,
+    const std::string& initialFileName, const std::string& initialPath, bool stripExtension)
+    : QFileDialog(parent), m_filter(filter), m_qtFilters(QtFilters(filter)), m_checks(filter, flags, CurrentPrompts())
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setFileMode(open ? ((flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
+                     : QFileDialog::AnyFile);
+    if (open && !(flags & OFN_FILEMUSTEXIST))
+        setFileMode((flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    setNameFilters(m_qtFilters);
+    const int tableSize = static_cast<int>(m_checks.Table().size());
+    const int index = filterIndex > 0 && filterIndex < tableSize ? filterIndex : (filter.empty() ? 0 : 1);
+    if (index > 0 && index <= m_qtFilters.size())
+        selectNameFilter(m_qtFilters[index - 1]);
+    m_checks.SetFilterIndex(index);
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& selected) {
+        m_checks.SetFilterIndex(static_cast<int>(m_qtFilters.indexOf(selected)) + 1);
+    });
+    setDirectory(QString::fromStdString(InitialFolder(initialPath)));
+    std::string name = initialFileName;
+    if (stripExtension)
+        if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+            name.erase(dot);
+    if (!name.empty())
+        selectFile(QString::fromStdString(name));
+}
+
+CFileBaseDlg::~CFileBaseDlg() = default;
+
+void CFileBaseDlg::SetInitialFolder(const std::string& folder)
+{
+    if (!folder.empty())
+        setDirectory(QString::fromStdString(folder));
+}
+
+int CFileBaseDlg::FilterIndex() const
+{
+    return m_checks.FilterIndex();
+}
+
+bool CFileBaseDlg::Run()
+{
+    return exec() == QDialog::Accepted;
+}
+
+void CFileBaseDlg::accept()
+{
+    std::vector<std::string> paths;
+    for (const QString& file : selectedFiles())
+        paths.push_back(file.toStdString());
+    if (paths.empty())
+        return;
+    if (!m_checks.CheckFileNames(paths))
+        return;
+    StoreLastOpenFolder(CurrentHost().Profile(), paths.back());
+    m_accepted = std::move(paths);
+    OnNamesAccepted();
+    QDialog::accept();
+}
+
+CFileOpenDlg::CFileOpenDlg(const std::string& filter, bool showResolutionOption, QWidget* parent, unsigned extraFlags)
+    : CFileBaseDlg(true, filter, extraFlags | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, g_rememberedFilterIndex, parent,
+        {}, {}, false)
+{
+    const SettingsProfile& profile = CurrentHost().Profile();
+    m_bInsertAsNewDesign = ReadFileSetting(profile, FileSettings::kInsertAsDesign) != 0;
+    m_bStoredResolution = ReadFileSetting(profile, FileSettings::kUseStoredResolution) != 0;
+    m_pInsert = new QCheckBox(tr("&Insert As New Design"), this);
+    m_pInsert->setChecked(m_bInsertAsNewDesign);
+    m_pResolution = new QCheckBox(tr("Open Raster Graphics At Stored &Resolution Settings"), this);
+    m_pResolution->setChecked(m_bStoredResolution);
+    m_pResolution->setVisible(showResolutionOption);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(m_pResolution, row, 0, 1, -1);
+        grid->addWidget(m_pInsert, row + 1, 0, 1, -1);
+    }
+    SetAllowInsert(false);
+}
+
+CFileOpenDlg::~CFileOpenDlg()
+{
+    g_rememberedFilterIndex = FilterIndex();
+}
+
+void CFileOpenDlg::SetAllowInsert(bool allow)
+{
+    m_pInsert->setEnabled(allow);
+    m_pInsert->setVisible(allow);
+}
+
+void CFileOpenDlg::OnNamesAccepted()
+{
+    if (m_pResolution->isChecked() != m_bStoredResolution) {
+        m_bStoredResolution = m_pResolution->isChecked();
+        WriteFileSetting(FileSettings::kUseStoredResolution, m_bStoredResolution);
+    }
+    if (m_pInsert->isChecked() != m_bInsertAsNewDesign) {
+        m_bInsertAsNewDesign = m_pInsert->isChecked();
+        WriteFileSetting(FileSettings::kInsertAsDesign, m_bInsertAsNewDesign);
+    }
+}
+
+CFileSaveAsDlg::CFileSaveAsDlg(const std::string& filter, const std::string& initialFileName,
+    const std::string& initialPath, QWidget* parent, unsigned extraFlags)
+    : CFileBaseDlg(false, filter, extraFlags, 1, parent, initialFileName, initialPath, true)
+{
+    m_pSaveGraphic = new QCheckBox(tr("Save graphic in file"), this);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(m_pSaveGraphic, grid->rowCount(), 0, 1, -1);
+}
+
+void CFileSaveAsDlg::OnNamesAccepted()
+{
+    m_bSaveGraphic = m_pSaveGraphic->isChecked();
+}
+
+} // namespace corvantia

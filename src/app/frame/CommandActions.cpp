@@ -1,0 +1,85 @@
+#include "app/frame/CommandActions.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidget>
+
+namespace corvantia {
+
+namespace {
+
+QString NameOf(std::string_view prompt)
+{
+    const std::size_t lineBreak = prompt.rfind('\n');
+    return QString::fromUtf8(lineBreak == std::string_view::npos ? prompt : prompt.substr(lineBreak + 1));
+}
+
+QString DescriptionOf(std::string_view prompt)
+{
+    return QString::fromUtf8(prompt.substr(0, prompt.find('\n')));
+}
+
+} // namespace
+
+CommandActions::CommandActions(QWidget* owner) : QObject(owner)
+{
+    for (const CommandEntry& entry : CommandTable()) {
+        auto* action = new QAction(QString::fromUtf8(entry.menuText), owner);
+        action->setToolTip(NameOf(entry.prompt));
+        action->setStatusTip(DescriptionOf(entry.prompt));
+        action->setCheckable(entry.checkable);
+        action->setVisible(entry.availability == CommandAvailability::Available);
+        action->setData(static_cast<int>(entry.id));
+        owner->addAction(action);
+        m_actions[static_cast<int>(entry.id)] = action;
+    }
+}
+
+QAction* CommandActions::Action(CommandId id) const
+{
+    return Action(static_cast<int>(id));
+}
+
+QAction* CommandActions::Action(int id) const
+{
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CommandActions::OnTriggered(CommandId id, std::function<void()> handler)
+{
+    if (QAction* action = Action(id))
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+void CommandActions::Fill(QMenu* menu, std::initializer_list<int> ids) const
+{
+    for (const int id : ids) {
+        if (id == 0)
+            menu->addSeparator();
+        else if (QAction* action = Action(id))
+            menu->addAction(action);
+    }
+    HideWhenEmpty(menu);
+}
+
+void CommandActions::Fill(QToolBar* bar, std::initializer_list<int> ids) const
+{
+    for (const int id : ids) {
+        if (id == 0)
+            bar->addSeparator();
+        else if (QAction* action = Action(id); action && action->isVisible())
+            bar->addAction(action);
+    }
+}
+
+void HideWhenEmpty(QMenu* menu)
+{
+    bool any = false;
+    for (QAction* action : menu->actions())
+        any = any || (!action->isSeparator() && action->isVisible());
+    menu->menuAction()->setVisible(any);
+}
+
+} // namespace corvantia

@@ -1,0 +1,101 @@
+#include "app/frame/Commands.h"
+
+#include "platform/text/StringTable.h"
+
+#include <array>
+#include <vector>
+
+namespace corvantia {
+
+namespace {
+
+using enum CommandId;
+using A = CommandAvailability;
+
+// Win32 virtual-key codes of the built-in keys.
+constexpr unsigned short kKeyF1 = 112;
+constexpr unsigned short kKeyF4 = 115;
+
+constexpr BuiltInKey Ctrl(char letter)
+{
+    return {static_cast<unsigned char>(FVIRTKEY | FCONTROL), static_cast<unsigned short>(letter)};
+}
+constexpr BuiltInKey None{};
+
+constexpr std::array kCommands = {
+    CommandEntry{FileNew, "Create a new design\nNew", "&New", Ctrl('N'), A::NeedsDocument},
+    CommandEntry{FileOpen, "Open an existing design or import a stitch or picture file\nOpen", "&Open...", Ctrl('O'),
+        A::Available},
+    CommandEntry{FileClose, "Close the active design\nClose", "&Close", None, A::NeedsDocument},
+    CommandEntry{FileSave, "Save the active design\nSave", "&Save", Ctrl('S'), A::NeedsDocument},
+    CommandEntry{FileSaveAs, "Save the active design under a new name\nSave As", "Save &As...", None, A::NeedsDocument},
+    CommandEntry{FilePrint, "Print the active design\nPrint", "&Print...", Ctrl('P'), A::NeedsDocument},
+    CommandEntry{AppExit, "Quit the program; asks to save designs\nExit", "E&xit", None, A::Available},
+    CommandEntry{EditUndo, "Undo the last action\nUndo", "&Undo", Ctrl('Z'), A::NeedsDocument},
+    CommandEntry{EditRedo, "Redo the previously undone action\nRedo", "&Redo", Ctrl('Y'), A::NeedsDocument},
+    CommandEntry{EditCut, "Cut the selection to the clipboard\nCut", "Cu&t", Ctrl('X'), A::NeedsDocument},
+    CommandEntry{EditCopy, "Copy the selection to the clipboard\nCopy", "&Copy", Ctrl('C'), A::NeedsDocument},
+    CommandEntry{EditPaste, "Insert the clipboard contents\nPaste", "&Paste", Ctrl('V'), A::NeedsDocument},
+    CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,
+        A::Available, true},
+    CommandEntry{
+        ViewViewBar, "Show or hide the view tool bar\nView Toolbar", "&View Toolbar", None, A::Available, true},
+    CommandEntry{
+        ViewObjectBar, "Show or hide the object tool bar\nObject Toolbar", "&Object Toolbar", None, A::Available, true},
+    CommandEntry{
+        ViewInputBar, "Show or hide the input tool bar\nInput Toolbar", "&Input Toolbar", None, A::NeedsView, true},
+    CommandEntry{ViewMiniPaletteBar, "Show or hide the mini-palette\nMini-Palette Toolbar", "&Mini-Palette Toolbar",
+        None, A::NeedsDocument, true},
+    CommandEntry{ViewSlowRedrawBar, "Show or hide the slow redraw bar\nSlow Redraw Bar", "Slow &Redraw Bar", None,
+        A::Available, true},
+    CommandEntry{ViewScaleBar, "Show or hide the scale bar\nScale Bar", "Sc&ale Bar", None, A::Available, true},
+    CommandEntry{ViewZoomBar, "Show or hide the zoom bar\nZoom Toolbar", "&Zoom Toolbar", None, A::Available, true},
+    CommandEntry{
+        ViewPropertyBar, "Show or hide the property bar\nProperty Bar", "&Property Bar", None, A::NeedsView, true},
+    CommandEntry{
+        ViewProjectBar, "Show or hide the project view\nProject View 1", "&Project View", None, A::Available, true},
+    CommandEntry{
+        ViewStitchesBar, "Show or hide the stitches view\nStitches View", "S&titches View", None, A::Available, true},
+    CommandEntry{ViewStatusBar, "Show or hide the status bar\nStatus Bar", "Status &Bar", None, A::Available, true},
+    CommandEntry{ToolsAccelerators, "Change the keyboard shortcuts of the commands\nAccelerator Editor",
+        "&Accelerator Editor...", None, A::Available},
+    CommandEntry{
+        ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::NoCounterpart},
+    CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
+    CommandEntry{
+        WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None, A::Available},
+    CommandEntry{WindowTileHorizontal, "Arrange the design windows side by side\nTile", "&Tile", None, A::Available},
+    CommandEntry{
+        WindowClose, "Close the active design window\nClose", "Cl&ose", {FVIRTKEY | FCONTROL, kKeyF4}, A::Available},
+    CommandEntry{WindowCloseAll, "Close every design window\nClose All", "Close &All", None, A::Available},
+    CommandEntry{HelpTopics, "List the help topics\nHelp Topics", "&Help Topics", {FVIRTKEY, kKeyF1}, A::NoCounterpart},
+    CommandEntry{AppAbout, "Show the program's version\nAbout", "&About Corvantia...", None, A::Available},
+};
+
+} // namespace
+
+std::span<const CommandEntry> CommandTable()
+{
+    return kCommands;
+}
+
+const CommandEntry* FindCommand(int id)
+{
+    for (const CommandEntry& entry : kCommands)
+        if (static_cast<int>(entry.id) == id)
+            return &entry;
+    return nullptr;
+}
+
+void RegisterCommandTexts()
+{
+    static const std::vector<TextEntry> texts = [] {
+        std::vector<TextEntry> entries;
+        for (const CommandEntry& entry : kCommands)
+            entries.push_back({static_cast<int>(entry.id), entry.prompt});
+        return entries;
+    }();
+    AddTexts(texts);
+}
+
+} // namespace corvantia

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace corvantia {
+
+/// The numbers of the program's commands. Menus, tool bars, shortcuts and "Accelerators.xml" all name a
+/// command by its number, so the numbers are part of the user's files.
+enum class CommandId : int {
+    ToolsAccelerators = 342,
+    ViewViewBar = 32820,
+    ViewObjectBar = 32821,
+    ViewInputBar = 32822,
+    ViewMiniPaletteBar = 32870,
+    WindowClose = 32773,
+    WindowCloseAll = 32774,
+    ToolbarCustomize = 33087,
+    ViewProjectBar = 46053,
+    ViewStitchesBar = 46054,
+    ViewSlowRedrawBar = 46133,
+    ViewScaleBar = 46300,
+    ViewPropertyBar = 46409,
+    ViewZoomBar = 46477,
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileClose = 57602,
+    FileSave = 57603,
+    FileSaveAs = 57604,
+    FilePrint = 57607,
+    FileMru1 = 57616,
+    EditCopy = 57634,
+    EditCut = 57635,
+    EditPaste = 57637,
+    EditUndo = 57643,
+    EditRedo = 57644,
+    WindowNew = 57648,
+    WindowCascade = 57650,
+    WindowTileHorizontal = 57651,
+    AppAbout = 57664,
+    AppExit = 57665,
+    HelpTopics = 57667,
+    ViewStandardBar = 59392,
+    ViewStatusBar = 59393,
+};
+
+/// The number of entries of the recent-file list.
+inline constexpr int kRecentFileCount = 8;
+
+/// Whether a command can run in this program, or waits for a part of the program that it does not have yet;
+/// such a command stays hidden.
+enum class CommandAvailability { Available, NeedsDocument, NeedsView, NoCounterpart };
+
+/// Win32 accelerator flags, as the shortcut file stores them.
+enum AcceleratorFlag : unsigned char {
+    FVIRTKEY = 0x01,
+    FSHIFT = 0x04,
+    FCONTROL = 0x08,
+    FALT = 0x10,
+};
+
+/// One built-in key of a command: accelerator flags and a Win32 virtual-key code.
+struct BuiltInKey {
+    unsigned char flags = 0;
+    unsigned short key = 0;
+};
+
+/// One command: its number, its prompt ("description\nname"; the name after the line break is what tool tips
+/// and the shortcut editor show), its menu text, the built-in key and whether it can run.
+struct CommandEntry {
+    CommandId id;
+    std::string_view prompt;
+    std::string_view menuText;
+    BuiltInKey key;
+    CommandAvailability availability;
+    bool checkable = false;
+};
+
+/// Every command of the main window.
+std::span<const CommandEntry> CommandTable();
+
+/// The entry of a command, or null.
+const CommandEntry* FindCommand(int id);
+
+/// Adds the prompts of the commands to the built-in texts under their numbers.
+void RegisterCommandTexts();
+
+} // namespace corvantia

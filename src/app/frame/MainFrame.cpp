@@ -1,0 +1,534 @@
+#include "app/frame/MainFrame.h"
+
+#include "app/dialogs/FileDialogs.h"
+#include "app/frame/CommandActions.h"
+#include "app/frame/Commands.h"
+#include "app/shell/Application.h"
+#include "app/shell/Autosave.h"
+#include "app/shell/DesignDocuments.h"
+#include "app/shell/RecentFiles.h"
+#include "app/shell/ShellTexts.h"
+#include "app/ui/LongProcessDlg.h"
+#include "app/ui/WindowPrompts.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/text/StringTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace corvantia {
+
+namespace {
+
+using enum CommandId;
+
+constexpr int Id(CommandId id)
+{
+    return static_cast<int>(id);
+}
+
+// Control numbers of the bars, by which their layouts are stored.
+constexpr int kStandardBarId = 59392;
+constexpr int kViewBarId = 143;
+constexpr int kObjectBarId = 145;
+constexpr int kZoomBarId = 1059;
+constexpr int kScaleBarId = 1058;
+constexpr int kSlowRedrawBarId = 995;
+constexpr int kProjectBarId = 101;
+constexpr int kStitchesBarId = 102;
+
+constexpr std::string_view kStatus = "Status";
+constexpr std::string_view kTop = "Top";
+constexpr std::string_view kLeft = "Left";
+constexpr std::string_view kBottom = "Bottom";
+constexpr std::string_view kRight = "Right";
+constexpr std::string_view kToolBarVersion = "TBVersion";
+constexpr std::string_view kBarState = "General";
+constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
+constexpr int kNoValue = -1;
+constexpr int kDrawSliceMs = 40;
+constexpr int kShowMaximized = 3;
+constexpr int kShowMinimized = 2;
+
+// The commands of the standard bar and the view bar, in their button order.
+const std::initializer_list<int> kStandardButtons = {Id(FileNew), Id(FileOpen), Id(FileSave), 0, Id(EditCut),
+    Id(EditCopy), Id(EditPaste), Id(EditUndo), Id(EditRedo), 0, Id(FilePrint), Id(HelpTopics)};
+
+} // namespace
+
+CMainFrame::CMainFrame(COru4App& app) : m_app(app), m_prompts(std::make_unique<WindowPrompts>(this))
+{
+    SetMainFrameInterface(this);
+    SetCurrentHost(this);
+    SetCurrentPrompts(this);
+    setObjectName("MainFrame");
+    setWindowTitle(QString::fromStdString(LookupText(IDS_WINDOW_TITLE)));
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName("DesignArea");
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+    setCentralWidget(m_mdiArea);
+
+    m_actions = new CommandActions(this);
+    CreateMenus();
+    CreateControlBars();
+    ConnectCommands();
+
+    SettingsProfile& profile = Profile();
+    if (!profile.HasKey(ProfileSection::kOptions, kAutosaveEnable))
+        profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, 1);
+    m_nTimerId = startTimer(FrameCountdowns::kTickMs);
+    if (!m_nTimerId)
+        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+}
+
+CMainFrame::~CMainFrame()
+{
+    SetCurrentPrompts(nullptr);
+    SetCurrentHost(&m_app.AppHost());
+    SetMainFrameInterface(nullptr);
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    m_actions->Fill(
+        file, {Id(FileNew), Id(FileOpen), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs), 0, Id(FilePrint), 0});
+    m_recentMenu = file->addMenu(tr("Recent &Files"));
+    file->addSeparator();
+    file->addAction(m_actions->Action(AppExit));
+    RefreshRecentFiles();
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    m_actions->Fill(edit, {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste)});
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu* toolbars = view->addMenu(tr("&Toolbars"));
+    m_actions->Fill(toolbars,
+        {Id(ViewStandardBar), Id(ViewViewBar), Id(ViewObjectBar), Id(ViewInputBar), Id(ViewMiniPaletteBar),
+            Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar)});
+    QMenu* projectViews = view->addMenu(tr("&Project Views"));
+    m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
+    m_actions->Fill(view, {Id(ViewStatusBar)});
+
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+    // The shortcut editor comes with the shortcut manager.
+    m_actions->Action(ToolsAccelerators)->setVisible(false);
+    m_actions->Fill(tools, {Id(ToolsAccelerators)});
+
+    QMenu* window = menuBar()->addMenu(tr("&Window"));
+    m_actions->Fill(
+        window, {Id(WindowNew), Id(WindowCascade), Id(WindowTileHorizontal), 0, Id(WindowClose), Id(WindowCloseAll)});
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    m_actions->Fill(help, {Id(HelpTopics), 0, Id(AppAbout)});
+}
+
+QToolBar* CMainFrame::AddToolBar(
+    int id, const QString& title, Qt::ToolBarArea area, std::initializer_list<int> commands)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(QString("TB%1").arg(id));
+    m_actions->Fill(bar, commands);
+    addToolBar(area, bar);
+    m_toolBars[id] = bar;
+    return bar;
+}
+
+QDockWidget* CMainFrame::AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area)
+{
+    auto* bar = new QDockWidget(title, this);
+    bar->setObjectName(QString("STC%1").arg(id));
+    auto* pages = new QTabWidget(bar);
+    pages->setTabPosition(QTabWidget::South);
+    bar->setWidget(pages);
+    addDockWidget(area, bar);
+    m_dockBars[id] = bar;
+    return bar;
+}
+
+void CMainFrame::CreateControlBars()
+{
+    statusBar()->setObjectName("StatusBar");
+    AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
+    AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea);
+
+    AddToolBar(kStandardBarId, tr("Standard"), Qt::TopToolBarArea, kStandardButtons);
+    AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, {});
+    AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea, {});
+
+    AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
+    AddToolBar(kScaleBarId, tr("Scale"), Qt::BottomToolBarArea, {});
+    AddToolBar(kSlowRedrawBarId, tr("Slow Redraw"), Qt::BottomToolBarArea, {});
+    statusBar()->hide();
+}
+
+void CMainFrame::ConnectBarToggle(int command, QWidget* bar)
+{
+    QAction* action = m_actions->Action(command);
+    if (!action)
+        return;
+    if (!bar) {
+        action->setEnabled(false);
+        return;
+    }
+    connect(action, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
+    auto sync = [action, bar] { action->setChecked(bar->isVisible()); };
+    if (auto* menu = qobject_cast<QMenu*>(action->parent()))
+        connect(menu, &QMenu::aboutToShow, action, sync);
+    sync();
+    if (auto* toolBar = qobject_cast<QToolBar*>(bar))
+        connect(toolBar, &QToolBar::visibilityChanged, action, [action](bool on) { action->setChecked(on); });
+    if (auto* dock = qobject_cast<QDockWidget*>(bar))
+        connect(dock, &QDockWidget::visibilityChanged, action,
+            [action, dock](bool) { action->setChecked(dock->isVisible()); });
+}
+
+void CMainFrame::ConnectCommands()
+{
+    m_actions->OnTriggered(FileOpen, [this] { m_app.OnOpenDesign(); });
+    m_actions->OnTriggered(AppExit, [this] { close(); });
+    m_actions->OnTriggered(WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    m_actions->OnTriggered(WindowTileHorizontal, [this] { m_mdiArea->tileSubWindows(); });
+    m_actions->OnTriggered(WindowClose, [this] { m_mdiArea->closeActiveSubWindow(); });
+    m_actions->OnTriggered(WindowCloseAll, [this] { m_mdiArea->closeAllSubWindows(); });
+    m_actions->OnTriggered(AppAbout, [this] { ShowAbout(); });
+
+    ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));
+    ConnectBarToggle(Id(ViewViewBar), ToolBar(kViewBarId));
+    ConnectBarToggle(Id(ViewObjectBar), ToolBar(kObjectBarId));
+    ConnectBarToggle(Id(ViewSlowRedrawBar), ToolBar(kSlowRedrawBarId));
+    ConnectBarToggle(Id(ViewScaleBar), ToolBar(kScaleBarId));
+    ConnectBarToggle(Id(ViewZoomBar), ToolBar(kZoomBarId));
+    ConnectBarToggle(Id(ViewProjectBar), DockBar(kProjectBarId));
+    ConnectBarToggle(Id(ViewStitchesBar), DockBar(kStitchesBarId));
+    ConnectBarToggle(Id(ViewStatusBar), statusBar());
+
+    auto updateWindowCommands = [this] {
+        const bool any = !m_mdiArea->subWindowList().isEmpty();
+        for (CommandId id : {WindowCascade, WindowTileHorizontal, WindowClose, WindowCloseAll})
+            m_actions->Action(id)->setEnabled(any);
+    };
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, updateWindowCommands);
+    updateWindowCommands();
+}
+
+QToolBar* CMainFrame::ToolBar(int id) const
+{
+    const auto found = m_toolBars.find(id);
+    return found == m_toolBars.end() ? nullptr : found->second;
+}
+
+QDockWidget* CMainFrame::DockBar(int id) const
+{
+    const auto found = m_dockBars.find(id);
+    return found == m_dockBars.end() ? nullptr : found->second;
+}
+
+int CMainFrame::LayoutStamp() const
+{
+    // The stamp carries the language, so a layout stored under another language of the texts is not used.
+    return kToolBarLayoutStamp + (static_cast<int>(QLocale().language()) & 0xFF);
+}
+
+void CMainFrame::ShowAtStart()
+{
+    RestorePlacement();
+    RestoreBarLayout();
+}
+
+void CMainFrame::RestorePlacement()
+{
+    const SettingsProfile& profile = Profile();
+    const int status = profile.GetInt(ProfileSection::kFrame, kStatus, kNoValue);
+    const int top = profile.GetInt(ProfileSection::kFrame, kTop, kNoValue);
+    const int left = profile.GetInt(ProfileSection::kFrame, kLeft, kNoValue);
+    const int bottom = profile.GetInt(ProfileSection::kFrame, kBottom, kNoValue);
+    const int right = profile.GetInt(ProfileSection::kFrame, kRight, kNoValue);
+    const bool stored
+        = status != kNoValue && top != kNoValue && left != kNoValue && bottom != kNoValue && right != kNoValue;
+    if (!stored) {
+        resize(1200, 800);
+        show();
+        return;
+    }
+    QRect rect(left, top, std::max(right - left, 200), std::max(bottom - top, 150));
+    QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen && !screen->availableGeometry().contains(rect.topLeft()))
+        rect.moveTopLeft(screen->availableGeometry().topLeft());
+    setGeometry(rect);
+    if (status == kShowMaximized)
+        showMaximized();
+    else if (status == kShowMinimized)
+        showMinimized();
+    else
+        show();
+}
+
+void CMainFrame::SavePlacement()
+{
+    SettingsProfile& profile = Profile();
+    SettingsProfile::DeferredWrites writes(profile);
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const int status = isMaximized() ? kShowMaximized : (isMinimized() ? kShowMinimized : 1);
+    profile.WriteInt(ProfileSection::kFrame, kStatus, status);
+    profile.WriteInt(ProfileSection::kFrame, kTop, normal.top());
+    profile.WriteInt(ProfileSection::kFrame, kLeft, normal.left());
+    profile.WriteInt(ProfileSection::kFrame, kBottom, normal.bottom() + 1);
+    profile.WriteInt(ProfileSection::kFrame, kRight, normal.right() + 1);
+}
+
+void CMainFrame::RestoreBarLayout()
+{
+    const SettingsProfile& profile = Profile();
+    if (profile.GetInt(ProfileSection::kFrame, kToolBarVersion, 0) == LayoutStamp()) {
+        const std::string state = profile.GetString(ProfileSection::kFrame, kBarState, "");
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    } else if (QDockWidget* stitches = DockBar(kStitchesBarId)) {
+        stitches->hide();
+    }
+}
+
+void CMainFrame::SaveBarLayout()
+{
+    SettingsProfile& profile = Profile();
+    SettingsProfile::DeferredWrites writes(profile);
+    profile.WriteInt(ProfileSection::kFrame, kToolBarVersion, m_bResetToolBars ? 0 : LayoutStamp());
+    profile.WriteString(ProfileSection::kFrame, kBarState, saveState().toBase64().toStdString());
+}
+
+void CMainFrame::BringForward()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OnCopyData(const QString& path)
+{
+    m_app.OpenDocumentFile(path.toStdString());
+}
+
+void CMainFrame::RefreshRecentFiles()
+{
+    if (!m_recentMenu)
+        return;
+    m_recentMenu->clear();
+    const std::vector<std::string> entries = RecentFiles(Profile()).Entries();
+    int number = 1;
+    for (const std::string& entry : entries) {
+        QAction* action = m_recentMenu->addAction(QString("&%1 %2").arg(number++).arg(QString::fromStdString(entry)));
+        connect(action, &QAction::triggered, this, [this, entry] { m_app.OpenDocumentFile(entry); });
+    }
+    m_recentMenu->menuAction()->setVisible(!entries.empty());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_app.m_bSaveWindowPlacement) {
+        SavePlacement();
+        SaveBarLayout();
+    }
+    event->accept();
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_nTimerId)
+        OnTimer();
+    QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::OnTimer()
+{
+    if (m_nIdleState != 0)
+        m_app.RedrawViewsStep(true, 0);
+    // The pump yields to input: it draws for one short slice of time, and the next tick goes on.
+    QElapsedTimer slice;
+    slice.start();
+    while (slice.elapsed() < kDrawSliceMs && m_app.RedrawViewsStep(false, 0)) { }
+    if (m_app.m_bClosing)
+        return;
+    const FrameTimerSteps steps = m_countdowns.Tick();
+    if (steps.second)
+        m_bKeyEventFlag = false;
+    if (steps.autosave)
+        AutosaveMinuteStep(m_app.Documents(), Profile(), m_app.AutosaveFolder());
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+}
+
+void CMainFrame::ShowAbout()
+{
+    QMessageBox::about(
+        this, tr("About Corvantia"), tr("<b>Corvantia</b><br>Version %1").arg(QString::fromLatin1(kVersionString)));
+}
+
+SettingsProfile& CMainFrame::Profile()
+{
+    return m_app.AppHost().Profile();
+}
+
+CMeasurements& CMainFrame::Units()
+{
+    return m_app.AppHost().Units();
+}
+
+std::string CMainFrame::Text(int id) const
+{
+    return m_app.AppHost().Text(id);
+}
+
+std::filesystem::path CMainFrame::ShippedFolder(DataKind kind) const
+{
+    return m_app.AppHost().ShippedFolder(kind);
+}
+
+std::filesystem::path CMainFrame::UserFolder(DataKind kind, bool create) const
+{
+    return m_app.AppHost().UserFolder(kind, create);
+}
+
+PromptAnswer CMainFrame::Ask(const PromptMessage& message)
+{
+    return m_prompts->Ask(message);
+}
+
+int CMainFrame::Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex)
+{
+    return m_prompts->Choose(question, options, defaultIndex);
+}
+
+void CMainFrame::BeginProgress(const std::string& title)
+{
+    m_prompts->BeginProgress(title);
+}
+
+bool CMainFrame::Progress(long long done, long long total)
+{
+    return m_prompts->Progress(done, total);
+}
+
+void CMainFrame::EndProgress()
+{
+    m_prompts->EndProgress();
+}
+
+void CMainFrame::BeginWait()
+{
+    m_prompts->BeginWait();
+}
+
+void CMainFrame::EndWait()
+{
+    m_prompts->EndWait();
+}
+
+void CMainFrame::Beep()
+{
+    m_prompts->Beep();
+}
+
+std::filesystem::path CMainFrame::GetProgramFolder() const
+{
+    return m_app.ProgramFolder();
+}
+
+bool CMainFrame::IsClosing() const
+{
+    return m_app.m_bClosing;
+}
+
+void CMainFrame::CloseApplication()
+{
+    m_app.m_bClosing = true;
+    close();
+}
+
+COru4DocInterface* CMainFrame::GetActiveDocument()
+{
+    CShellDocument* document = m_app.Documents().ActiveDocument();
+    return document ? document->DocumentInterface() : nullptr;
+}
+
+COru4ViewInterface* CMainFrame::GetActiveDesignView()
+{
+    return nullptr;
+}
+
+std::filesystem::path CMainFrame::GetAutosaveFolder() const
+{
+    return m_app.AutosaveFolder();
+}
+
+int CMainFrame::GetExportSubFormat() const
+{
+    return m_app.m_nExportSubFormat;
+}
+
+void CMainFrame::SetExportSubFormat(int subFormat)
+{
+    m_app.m_nExportSubFormat = subFormat;
+}
+
+std::unique_ptr<CLongProcessDlgInterface> CMainFrame::CreateLongProcessDlg()
+{
+    return std::make_unique<CLongProcessDlg>();
+}
+
+std::filesystem::path CMainFrame::RunSaveAsDialog(
+    bool vector, const std::filesystem::path& folder, const std::string& name)
+{
+    std::string filter = LookupText(IDS_PICTURE_SAVE_FILTER);
+    if (!vector)
+        filter.erase(filter.find("EMF"));
+    const std::string proposed = name.empty() ? LookupText(IDS_UNTITLED) : name;
+    CFileSaveAsDlg dialog(filter, proposed, folder.string() + "/", this,
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
+    dialog.setWindowTitle(QString::fromStdString(proposed));
+    if (!dialog.Run() || dialog.SelectedPaths().empty())
+        return {};
+    return dialog.SelectedPaths().front();
+}
+
+std::string CMainFrame::GetProductTitle() const
+{
+    return windowTitle().toStdString();
+}
+
+} // namespace corvantia

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/frame/FrameTimer.h"
+#include "app/frame/MainFrameInterface.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QDockWidget;
+class QMdiArea;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+namespace corvantia {
+
+class COru4App;
+class CommandActions;
+class WindowPrompts;
+
+/// The main window: menus and bars, the design windows' area, the frame timer, the hand-over of files from a
+/// later start, and the services of CMainFrameInterface.
+class CMainFrame final : public QMainWindow, public CMainFrameInterface {
+    Q_OBJECT
+public:
+    /// The layout stamp of the stored bar state; a state of another stamp is ignored.
+    static constexpr int kToolBarLayoutStamp = 167800320;
+
+    explicit CMainFrame(COru4App& app);
+    ~CMainFrame() override;
+
+    /// Places the window as the profile remembers it, shows it and restores the bars.
+    void ShowAtStart();
+
+    /// Restores the window when it is minimised, otherwise raises it, and makes it the active window.
+    void BringForward();
+
+    /// A later start handed over a file (the path between the record's quotes).
+    void OnCopyData(const QString& path);
+
+    void RefreshRecentFiles();
+
+    /// A modal loop or menu has ended: idle work runs as usual again.
+    void ClearModalIdleState() { m_nIdleState = 0; }
+
+    CommandActions& Actions() { return *m_actions; }
+    QMdiArea* DesignArea() { return m_mdiArea; }
+
+    QToolBar* ToolBar(int id) const;
+    QDockWidget* DockBar(int id) const;
+
+    // Host
+    SettingsProfile& Profile() override;
+    CMeasurements& Units() override;
+    std::string Text(int id) const override;
+    std::filesystem::path ShippedFolder(DataKind kind) const override;
+    std::filesystem::path UserFolder(DataKind kind, bool create) const override;
+
+    // Prompts
+    PromptAnswer Ask(const PromptMessage& message) override;
+    int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) override;
+    void BeginProgress(const std::string& title) override;
+    bool Progress(long long done, long long total) override;
+    void EndProgress() override;
+    void BeginWait() override;
+    void EndWait() override;
+    void Beep() override;
+
+    // CMainFrameInterface
+    std::filesystem::path GetProgramFolder() const override;
+    bool IsClosing() const override;
+    void CloseApplication() override;
+    COru4DocInterface* GetActiveDocument() override;
+    COru4ViewInterface* GetActiveDesignView() override;
+    std::filesystem::path GetAutosaveFolder() const override;
+    int GetExportSubFormat() const override;
+    void SetExportSubFormat(int subFormat) override;
+    std::unique_ptr<CLongProcessDlgInterface> CreateLongProcessDlg() override;
+    std::filesystem::path RunSaveAsDialog(
+        bool vector, const std::filesystem::path& folder, const std::string& name) override;
+    QWidget* GetMainFrame() override { return this; }
+    std::string GetProductTitle() const override;
+    bool IsShuttleMode() const override { return m_bShuttleMode; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateControlBars();
+    QToolBar* AddToolBar(int id, const QString& title, Qt::ToolBarArea area, std::initializer_list<int> commands);
+    QDockWidget* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
+    void ConnectCommands();
+    void ConnectBarToggle(int command, QWidget* bar);
+    void RestoreBarLayout();
+    void SaveBarLayout();
+    void RestorePlacement();
+    void SavePlacement();
+    void OnTimer();
+    void ShowAbout();
+    int LayoutStamp() const;
+
+    COru4App& m_app;
+    std::unique_ptr<WindowPrompts> m_prompts;
+    CommandActions* m_actions = nullptr;
+    QMdiArea* m_mdiArea = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    std::map<int, QToolBar*> m_toolBars;
+    std::map<int, QDockWidget*> m_dockBars;
+    FrameCountdowns m_countdowns;
+    int m_nTimerId = 0;
+    int m_nIdleState = 0;
+    int m_nReplyWait = 0;
+    bool m_bShuttleMode = true;
+    bool m_bKeyEventFlag = false;
+    bool m_bResetToolBars = false;
+};
+
+} // namespace corvantia

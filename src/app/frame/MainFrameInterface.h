@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace corvantia {
+
+class COru4DocInterface;
+class COru4ViewInterface;
+class CLongProcessDlgInterface;
+
+/// The program's shell as every other part of the program reaches it, without knowing the window classes: the
+/// host services (settings, units, texts, data folders) and the prompts (messages, progress, wait cursor) that
+/// the engine also uses, and what only the program window can give besides. The main window implements it.
+class CMainFrameInterface : public Host, public Prompts {
+public:
+    /// The version text of the program.
+    static constexpr const char* kVersionString = "9.00.098";
+    /// Internal points in one inch.
+    static constexpr int kPointsPerInch = 254;
+    /// The program variant reported to the libraries.
+    static constexpr int kAppFlavour = 2;
+
+    /// The folder of the running program.
+    virtual std::filesystem::path GetProgramFolder() const = 0;
+
+    /// Whether the program is being closed through CloseApplication.
+    virtual bool IsClosing() const = 0;
+
+    /// Marks the program as closing and closes the main window, which asks to save modified designs.
+    virtual void CloseApplication() = 0;
+
+    /// The active design window's document and view as objects see them, or null.
+    virtual COru4DocInterface* GetActiveDocument() = 0;
+    virtual COru4ViewInterface* GetActiveDesignView() = 0;
+
+    /// The private folder of the auto-save files.
+    virtual std::filesystem::path GetAutosaveFolder() const = 0;
+
+    /// The machine sub-format that an export is writing; -1 while none is.
+    virtual int GetExportSubFormat() const = 0;
+    virtual void SetExportSubFormat(int subFormat) = 0;
+
+    /// A progress dialog without a parent; the caller runs it and lets it go.
+    virtual std::unique_ptr<CLongProcessDlgInterface> CreateLongProcessDlg() = 0;
+
+    /// The picture save dialog: a chosen path, or empty when the user cancelled. With vector the vector formats
+    /// are offered too.
+    virtual std::filesystem::path RunSaveAsDialog(
+        bool vector, const std::filesystem::path& folder, const std::string& name)
+        = 0;
+
+    /// The window that dialogs take as their parent.
+    virtual QWidget* GetMainFrame() = 0;
+
+    /// The program's name as the main window shows it.
+    virtual std::string GetProductTitle() const = 0;
+
+    virtual bool IsShuttleMode() const = 0;
+    bool IsVectorArtEnabled() const { return true; }
+    int GetAppFlavour() const { return kAppFlavour; }
+    std::string GetVersionString() const { return kVersionString; }
+    int GetPointsPerInch() const { return kPointsPerInch; }
+
+    // The option switches of the settings section "File", read from the profile every time.
+    bool GetAutoSequence();
+    bool GetBreakVectors();
+    int GetCurveSmooth();
+    bool IsCurveSmoothUnset();
+    bool GetAICBClipboard();
+    bool GetEMFClipboard();
+    int GetEPSColorSpace();
+    bool GetEPSAddEmbroidery();
+    bool GetAutoEntryExit();
+    bool GetMinimizeJumps();
+    bool GetMinimizeColorChanges();
+    bool GetGenerateWalks();
+    /// The stored integer taken as unsigned, so a stored -1 reads as 4294967295.
+    double GetGenWalkThreshold();
+    bool GetUseStoredResolution();
+};
+
+/// The main window's interface from its construction on; null while there is no main window.
+CMainFrameInterface* GetMainFrameInterface();
+
+/// Called by the main window when it is made and when it goes.
+void SetMainFrameInterface(CMainFrameInterface* frame);
+
+} // namespace corvantia

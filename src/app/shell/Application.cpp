@@ -1,0 +1,320 @@
+#include "app/shell/Application.h"
+
+#include "app/dialogs/FileDialogs.h"
+#include "app/frame/Commands.h"
+#include "app/frame/MainFrame.h"
+#include "app/shell/DesignDocuments.h"
+#include "app/shell/FileDispatch.h"
+#include "app/shell/InstanceGuard.h"
+#include "app/shell/RecentFiles.h"
+#include "app/shell/ShellTexts.h"
+#include "app/ui/WindowPrompts.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/startup/FileSettings.h"
+#include "platform/text/StringTable.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace corvantia {
+
+namespace {
+
+COru4App* g_app = nullptr;
+
+constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
+constexpr std::string_view kEfmFileEnable = "EfmFileEnable";
+constexpr std::string_view kFilePath = "FilePath";
+constexpr std::string_view kLoadPath = "LoadPath";
+
+std::filesystem::path RunningProgram()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error);
+}
+
+void Tell(int textId, PromptIcon icon = PromptIcon::None)
+{
+    CurrentPrompts().Tell(LookupText(textId), icon);
+}
+
+} // namespace
+
+COru4App::COru4App() : m_documents(std::make_unique<UnavailableDocuments>())
+{
+    g_app = this;
+    RegisterShellTexts();
+    RegisterCommandTexts();
+}
+
+COru4App::~COru4App()
+{
+    m_mainFrame.reset();
+    SetCurrentPrompts(nullptr);
+    SetCurrentHost(nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+COru4App* COru4App::Instance()
+{
+    return g_app;
+}
+
+bool COru4App::InitInstance(const QStringList& arguments)
+{
+    m_host = WindowlessHost::ForCurrentUser();
+    SetCurrentHost(m_host.get());
+    m_startPrompts = std::make_unique<WindowPrompts>();
+    SetCurrentPrompts(m_startPrompts.get());
+
+    std::vector<std::string> parameters;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        parameters.push_back(arguments[i].toStdString());
+    m_commandLine.Parse(parameters);
+
+    m_instanceGuard = std::make_unique<CInstanceGuard>();
+    if (!m_instanceGuard->IsFirstInstance(IDS_APP_TITLE)) {
+        m_exitCode = m_instanceGuard->HandOver(m_commandLine.m_strFileName) ? 0 : 1;
+        return false;
+    }
+    m_dwStartTick = std::chrono::steady_clock::now();
+
+    const std::string executable = QFileInfo(arguments.value(0)).completeBaseName().toStdString();
+    if (IsBatchRun(m_commandLine, executable)) {
+        Tell(IDS_BATCH_NOT_AVAILABLE, PromptIcon::Warning);
+        return false;
+    }
+
+    InitPaths();
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
+    connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
+
+    SettingsProfile& profile = m_host->Profile();
+    m_bAutosaveEnabled = profile.GetInt(ProfileSection::kOptions, kAutosaveEnable, 0) != 0;
+    m_mainFrame->ShowAtStart();
+
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(0);
+    connect(m_idleTimer, &QTimer::timeout, this, &COru4App::OnIdleTimer);
+    WakeIdle();
+    if (m_pAutosaveFiles)
+        QTimer::singleShot(kRecoveryDelay + std::chrono::milliseconds(1), this, &COru4App::WakeIdle);
+
+    return ProcessShellCommand();
+}
+
+int COru4App::ExitInstance(int loopResult)
+{
+    if (m_host) {
+        SettingsProfile& profile = m_host->Profile();
+        SettingsProfile::DeferredWrites writes(profile);
+        profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, m_bAutosaveEnabled ? 1 : 0);
+        profile.WriteString(ProfileSection::kSettings, kLoadPath, RunningProgram().parent_path().string());
+    }
+    return loopResult;
+}
+
+void COru4App::InitPaths()
+{
+    m_strProgramFolder = RunningProgram().parent_path();
+    m_autosaveFolder = DefaultAutosaveFolder();
+    m_pAutosaveFiles = ScanAutosaveFolder(m_autosaveFolder);
+}
+
+bool COru4App::ProcessShellCommand()
+{
+    switch (m_commandLine.m_nShellCommand) {
+    case ShellCommand::Open:
+        return OpenDocumentFile(m_commandLine.m_strFileName) != nullptr;
+    case ShellCommand::NewDocument:
+        // Without design documents the window starts with an empty design area.
+        if (m_documents->Available())
+            return OnNewDesign() != nullptr;
+        return true;
+    default:
+        return true;
+    }
+}
+
+CShellDocument* COru4App::OpenDocumentFile(const std::string& path)
+{
+    const OpenFileName name = SplitOpenFileName(path);
+    if (name.extension.empty()) {
+        Tell(IDS_INVALID_FILE_NAME);
+        return nullptr;
+    }
+    if (m_mainFrame)
+        m_mainFrame->BringForward();
+    const OpenAction action = OpenActionFor(name.extension);
+    if (action == OpenAction::NativeProject)
+        return OpenNative(path, false);
+    if (action == OpenAction::EncipheredProject) {
+        if (m_host->Profile().GetInt(ProfileSection::kSettings, kEfmFileEnable, 0) == 0)
+            return nullptr;
+        return OpenNative(path, true);
+    }
+    return ImportFile(name.path, name.fileName, name.extension);
+}
+
+CShellDocument* COru4App::OpenNative(const std::string& path, bool enciphered)
+{
+    std::error_code error;
+    if (enciphered && std::filesystem::exists(path, error) && !IsCompoundFile(path)) {
+        Tell(IDS_INCOMPATIBLE_EFM, PromptIcon::Warning);
+        return nullptr;
+    }
+    if (!std::filesystem::exists(path, error)) {
+        Tell(IDS_FAILED_TO_OPEN_DOCUMENT);
+        return nullptr;
+    }
+    if (!m_documents->Available()) {
+        Tell(IDS_DESIGNS_NOT_AVAILABLE, PromptIcon::Warning);
+        return nullptr;
+    }
+    CShellDocument* document = m_documents->OpenDocumentFile(path);
+    if (!document)
+        return nullptr;
+    if (document->ReadFailed()) {
+        document->ClearPathName();
+        document->SetModified(false);
+    }
+    document->UpdateAllViews(HINT_DOCUMENT_OPENED);
+    return document;
+}
+
+CShellDocument* COru4App::ImportFile(const std::string& path, const std::string& fileName, const std::string& extension)
+{
+    const OpenAction action = OpenActionFor(extension);
+    if (action != OpenAction::Unknown && !m_documents->Available()) {
+        Tell(IDS_READER_NOT_AVAILABLE, PromptIcon::Warning);
+        return nullptr;
+    }
+    CShellDocument* target = m_documents->ActiveDocument();
+    bool created = false;
+    if (!target || !target->HoldsProductData()) {
+        target = OnNewDesign();
+        created = true;
+    }
+    if (!target) {
+        if (action == OpenAction::Unknown)
+            Tell(IDS_INVALID_FILE_TYPE);
+        return nullptr;
+    }
+    bool read = false;
+    {
+        WaitCursor wait;
+        if (action != OpenAction::Unknown) {
+            read = target->Import(action, path, fileName);
+            if (action != OpenAction::Artwork && (read || !EditModeOnlyAfterSuccess(action)))
+                target->EnterEditMode();
+        }
+    }
+    if (!read) {
+        if (created)
+            target->Close();
+        if (action == OpenAction::Unknown)
+            Tell(IDS_INVALID_FILE_TYPE);
+        return nullptr;
+    }
+    target->SetPathName(path);
+    AddRecentFile(path);
+    target->ClearSelection();
+    target->UpdateAllViews(HINT_FILE_IMPORTED);
+    return target;
+}
+
+CShellDocument* COru4App::OnNewDesign()
+{
+    CShellDocument* document = m_documents->NewDocument();
+    if (document)
+        document->SetAutosaveCountdown(AutosaveIntervalMinutes(m_host->Profile()));
+    return document;
+}
+
+void COru4App::OnOpenDesign()
+{
+    SettingsProfile& profile = m_host->Profile();
+    const bool efm = profile.GetInt(ProfileSection::kSettings, kEfmFileEnable, 0) != 0;
+    const std::string filter = LookupText(efm ? IDS_OPEN_FILTER_EFM : IDS_OPEN_FILTER);
+    CFileOpenDlg dialog(filter, true, m_mainFrame.get(), OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY);
+    dialog.SetInitialFolder(profile.GetString(ProfileSection::kFile, kFilePath, ""));
+    if (!dialog.Run())
+        return;
+    const std::vector<std::string> paths = dialog.SelectedPaths();
+    for (const std::string& path : paths)
+        OpenDocumentFile(path);
+    if (!paths.empty())
+        profile.WriteString(
+            ProfileSection::kFile, kFilePath, std::filesystem::path(paths.back()).parent_path().string() + "/");
+}
+
+void COru4App::AddRecentFile(const std::string& path)
+{
+    RecentFiles(m_host->Profile()).Add(path);
+    if (m_mainFrame)
+        m_mainFrame->RefreshRecentFiles();
+}
+
+bool COru4App::OnIdle(int count)
+{
+    const bool splashOrRecovery = m_pAutosaveFiles.has_value();
+    if (splashOrRecovery && std::chrono::steady_clock::now() - m_dwStartTick > kRecoveryDelay)
+        RecoverAutosaves();
+    if (m_mainFrame)
+        m_mainFrame->ClearModalIdleState();
+    return RedrawViewsStep(false, count);
+}
+
+bool COru4App::RedrawViewsStep(bool direct, int count)
+{
+    return m_documents->RedrawViewsStep(direct, count);
+}
+
+void COru4App::RecoverAutosaves()
+{
+    if (!m_pAutosaveFiles)
+        return;
+    RecoveryList list = std::move(*m_pAutosaveFiles);
+    m_pAutosaveFiles.reset();
+    corvantia::RecoverAutosaves(
+        list, CurrentPrompts(), [this](const std::filesystem::path& path) { return OpenDocumentFile(path.string()); });
+}
+
+void COru4App::WakeIdle()
+{
+    if (m_idleTimer && !m_idleTimer->isActive()) {
+        m_idleCount = 0;
+        m_idleTimer->start();
+    }
+}
+
+void COru4App::OnIdleTimer()
+{
+    if (!OnIdle(m_idleCount++))
+        m_idleTimer->stop();
+}
+
+void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
+{
+    m_documents = documents ? std::move(documents) : std::make_unique<UnavailableDocuments>();
+}
+
+int RunCorvantia(int argc, char** argv)
+{
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName("Corvantia");
+    QApplication::setOrganizationName("Varno");
+    COru4App application;
+    if (!application.InitInstance(QApplication::arguments()))
+        return application.ExitCode();
+    return application.ExitInstance(QApplication::exec());
+}
+
+} // namespace corvantia

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/shell/Autosave.h"
+#include "app/shell/CommandLine.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QTimer;
+
+namespace corvantia {
+
+class CInstanceGuard;
+class CMainFrame;
+class CShellDocument;
+class CShellDocuments;
+class Host;
+class WindowPrompts;
+
+/// The program's application object: runs start-up and shut-down, keeps the process-wide state that the
+/// documents, views and main window share, opens every file by its extension and drives idle work.
+class COru4App final : public QObject {
+    Q_OBJECT
+public:
+    /// The time after start from which idle work removes the splash and offers recovery.
+    static constexpr std::chrono::milliseconds kRecoveryDelay{4000};
+
+    COru4App();
+    ~COru4App() override;
+
+    /// The application object of the process, or null.
+    static COru4App* Instance();
+
+    /// Start-up; false ends the program (a second instance ends here after handing over its file).
+    bool InitInstance(const QStringList& arguments);
+
+    /// The exit code of a start-up that ended early.
+    int ExitCode() const { return m_exitCode; }
+
+    /// Shut-down after the event loop ended; the program's exit code.
+    int ExitInstance(int loopResult);
+
+    /// Opens or imports a file by its extension; the document that shows it, or null after telling the user why.
+    CShellDocument* OpenDocumentFile(const std::string& path);
+
+    /// File/New: a new design document.
+    CShellDocument* OnNewDesign();
+
+    /// File/Open: the open dialog; every chosen file is opened in turn.
+    void OnOpenDesign();
+
+    /// One pass of idle work; true while more is wanted.
+    bool OnIdle(int count);
+
+    /// One drawing step of every design view; true while any has more to draw.
+    bool RedrawViewsStep(bool direct, int count);
+
+    /// Asks to recover the designs of an earlier run that did not end normally, once.
+    void RecoverAutosaves();
+
+    /// Starts idle work again after something gave the views more to draw.
+    void WakeIdle();
+
+    /// Replaces the design documents (the document subsystem installs its own).
+    void SetDocuments(std::unique_ptr<CShellDocuments> documents);
+    CShellDocuments& Documents() { return *m_documents; }
+
+    Host& AppHost() { return *m_host; }
+    CMainFrame* MainFrame() { return m_mainFrame.get(); }
+
+    const std::filesystem::path& ProgramFolder() const { return m_strProgramFolder; }
+    const std::filesystem::path& AutosaveFolder() const { return m_autosaveFolder; }
+    bool HasRecoveryList() const { return m_pAutosaveFiles.has_value(); }
+
+    bool m_bClosing = false;
+    bool m_bSaveWindowPlacement = true;
+    bool m_bAutosaveEnabled = false;
+    int m_nExportSubFormat = -1;
+
+private:
+    void InitPaths();
+    bool ProcessShellCommand();
+    CShellDocument* OpenNative(const std::string& path, bool enciphered);
+    CShellDocument* ImportFile(const std::string& path, const std::string& fileName, const std::string& extension);
+    void AddRecentFile(const std::string& path);
+    void OnIdleTimer();
+
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<WindowPrompts> m_startPrompts;
+    std::unique_ptr<CInstanceGuard> m_instanceGuard;
+    std::unique_ptr<CShellDocuments> m_documents;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    COru4CommandLineInfo m_commandLine;
+    std::filesystem::path m_strProgramFolder;
+    std::filesystem::path m_autosaveFolder;
+    std::optional<RecoveryList> m_pAutosaveFiles;
+    std::chrono::steady_clock::time_point m_dwStartTick;
+    QTimer* m_idleTimer = nullptr;
+    int m_idleCount = 0;
+    int m_exitCode = 1;
+};
+
+/// Runs the program: the application object's start-up, the event loop and shut-down.
+int RunCorvantia(int argc, char** argv);
+
+} // namespace corvantia

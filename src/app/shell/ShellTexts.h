@@ -1,0 +1,40 @@
+#pragma once
+
+namespace corvantia {
+
+/// The numbers of the shell's own user-interface texts; RegisterShellTexts adds them to the built-in table.
+enum ShellTextId : int {
+    IDS_APP_TITLE = 128,
+    IDS_INVALID_FILE_NAME = 33090,
+    IDS_OPEN_FILTER = 33096,
+    IDS_PICTURE_SAVE_FILTER = 33100,
+    IDS_INVALID_FILE_TYPE = 33401,
+    IDS_FILE_ACCESS_DENIED = 33402,
+    IDS_FILE_REPLACE = 33403,
+    IDS_INCOMPATIBLE_EFM = 36150,
+    IDS_UNTITLED = 36153,
+    IDS_RECOVER_AUTOSAVES = 36164,
+    IDS_FILE_DOES_NOT_EXIST = 36166,
+    IDS_FAILED_TO_OPEN_DOCUMENT = 36369,
+    IDS_REGISTER_CLASS_FAILED = 36381,
+    IDS_CONTROLLER_NOT_RESPONDING = 36464,
+    IDS_SHAPE_SQUARE = 37089,
+    IDS_SHAPE_RECTANGLE = 37090,
+    IDS_SHAPE_CIRCLE = 37091,
+    IDS_SHAPE_ELLIPSE = 37092,
+    IDS_SHAPE_STAR = 37093,
+    IDS_LANGUAGE_TAG = 37098,
+    IDS_OPEN_FILTER_EFM = 37214,
+    IDS_PREVIOUS_INSERT_TOOL = 36335,
+    IDS_RESET_ACCELERATORS = 36374,
+    IDS_SHORTCUT_IN_USE = 36430,
+    IDS_WINDOW_TITLE = 38000,
+    IDS_DESIGNS_NOT_AVAILABLE = 38001,
+    IDS_BATCH_NOT_AVAILABLE = 38002,
+    IDS_READER_NOT_AVAILABLE = 38003,
+};
+
+/// Adds the shell's texts to the built-in table; safe to call more than once.
+void RegisterShellTexts();
+
+} // namespace corvantia

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/host/Prompts.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace corvantia {
+
+class CLongProcessDlg;
+
+/// The prompts of the program window: message boxes, a choice list, the progress window, the wait cursor and
+/// the beep, all owned by a parent window (or none before the main window exists).
+class WindowPrompts final : public Prompts {
+public:
+    explicit WindowPrompts(QWidget* parent = nullptr);
+    ~WindowPrompts() override;
+
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    PromptAnswer Ask(const PromptMessage& message) override;
+    int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) override;
+    void BeginProgress(const std::string& title) override;
+    bool Progress(long long done, long long total) override;
+    void EndProgress() override;
+    void BeginWait() override;
+    void EndWait() override;
+    void Beep() override;
+
+private:
+    QWidget* m_parent;
+    std::unique_ptr<CLongProcessDlg> m_progress;
+    int m_waits = 0;
+};
+
+} // namespace corvantia
