@@ -489,3 +489,62 @@ TEST(OutlinesText, StitchTextRoundTrip)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+class ColumnLike : public COutlines {
+public:
+    using COutlines::COutlines;
+    int IsColumnObject() const override { return 1; }
+};
+
+TEST(OutlinesParams, ParameterGroupsFollowTheKind)
+{
+    struct Case {
+        int type;
+        int stitchKind;
+        std::set<std::string> all;
+        std::set<std::string> primary;
+    };
+    const Case cases[] = {
+        {ObjectTypeCode::kWalk, 107, {"Walk", "Walk.Jump"}, {"Walk"}},
+        {ObjectTypeCode::kWalk, 300, {"Walk"}, {"Walk"}},
+        {ObjectTypeCode::kColumnMatched, 3, {"Fill", "Fill.ZigZag"}, {"Fill"}},
+        {ObjectTypeCode::kSingleLineColumn, 0, {"Singleline", "Fill", "Fill.Satin"}, {"Singleline"}},
+        {ObjectTypeCode::kStop, 0, {"function.Stop"}, {"function.Stop"}},
+        {ObjectTypeCode::kTrim, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ColumnLike column(c.type);
+        COutlines plain(c.type);
+        COutlines& o = c.type == ObjectTypeCode::kColumnMatched || c.type == ObjectTypeCode::kSingleLineColumn
+            ? static_cast<COutlines&>(column)
+            : plain;
+        o.m_stitchParam.m_nStitchKind = c.stitchKind;
+        std::set<std::string> all;
+        std::set<std::string> primary;
+        o.CollectParamNames(all, &primary);
+        EXPECT_EQ(all, c.all);
+        EXPECT_EQ(primary, c.primary);
+    }
+}
+
+TEST(OutlinesParams, CustomTiesAreListedOnce)
+{
+    COutlines o;
+    o.m_tieIn.Style = 5;
+    o.m_tieIn.m_strCustomName = "Knot";
+    o.m_tieIn.m_customStitches.resize(2);
+    o.m_tieOff.Style = 5; // a custom tie without stitches is not listed
+    std::vector<CustomPatternRef> references;
+    o.CollectSubParams(references);
+    o.CollectSubParams(references);
+    ASSERT_EQ(references.size(), 1u);
+    EXPECT_EQ(references[0].kind, CustomPatternRef::TieIn);
+    EXPECT_EQ(references[0].name, "Knot");
+}
+
+} // namespace
+} // namespace corvantia

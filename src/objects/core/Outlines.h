@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,16 @@ inline constexpr int HideOthers = 5;
 inline constexpr int ShowAll = 6;
 inline constexpr int ShowOnlyMatching = 7;
 } // namespace ColorAction
+
+/// A custom pattern that an object uses, by kind and name.
+struct CustomPatternRef {
+    /// Kinds of the patterns that ties use.
+    static constexpr int TieIn = 20;
+    static constexpr int TieOff = 21;
+    int kind = -1;
+    std::string name;
+    friend bool operator==(const CustomPatternRef&, const CustomPatternRef&) = default;
+};
 
 /// Writes a stitch array into its text form ("F<function> x y ..."), or reads it back (storing clear).
 int StitchListText(bool store, StitchArray& stitches, std::string& text);
@@ -293,6 +304,14 @@ public:
     virtual CExpandedPoint* GetStitch(int index);
     CStitchParam& StitchParam() { return m_stitchParam; }
     const CStitchParam& StitchParam() const { return m_stitchParam; }
+
+    // Parameter groups
+    /// Adds the names of the parameter groups that apply to the object; the main group also to `primary`.
+    virtual void CollectParamNames(std::set<std::string>& all, std::set<std::string>* primary);
+    /// Adds the custom tie patterns that the object uses.
+    virtual void CollectSubParams(std::vector<CustomPatternRef>& references);
+    /// The fill type that the object's stitch kind stands for in a style record.
+    int StyleFillType() const;
 
     // Colours
     virtual int SetColorInfo(const CColorInfo* info, int number);

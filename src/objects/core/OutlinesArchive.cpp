@@ -101,11 +101,6 @@ void SkipObjectList(CArchive& ar)
         std::unique_ptr<CObject> dropped(ar.ReadObject(&CObject::classRecord));
 }
 
-bool IsComplexFill(int type)
-{
-    return type == ObjectTypeCode::kComplexFill;
-}
-
 } // namespace
 
 void COutlines::Serialize(CArchive& ar)
