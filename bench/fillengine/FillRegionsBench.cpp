@@ -1,0 +1,62 @@
+#include "../../tests/fillengine/regions/FillFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+fixtures::Polygon CircleOutline(double cx, double cy, double r, int n, bool clockwise)
+{
+    fixtures::Polygon p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 0.013 + 2.0 * 3.141592653589793 * i / n;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    if (clockwise)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+/// A 100 x 100 mm square with a 40 mm round hole, at the default density.
+void BM_FillSquareWithRoundHole(benchmark::State& state)
+{
+    const std::vector<fixtures::Polygon> shape{
+        {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, CircleOutline(500, 500, 200, 180, true)};
+    std::size_t stitches = 0;
+    for (auto _ : state) {
+        CSGFillInformation request;
+        stitches += fixtures::FillOutlines(shape, request).size();
+    }
+    state.counters["stitches/s"] = benchmark::Counter(static_cast<double>(stitches), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillSquareWithRoundHole)->Unit(benchmark::kMillisecond);
+
+/// Every shape of the stress set, with the slowest shape's time reported.
+void BM_FillStressSet(benchmark::State& state)
+{
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    double slowest = 0.0;
+    std::string slowestName;
+    for (auto _ : state) {
+        for (const fixtures::Shape& shape : shapes) {
+            const auto start = std::chrono::steady_clock::now();
+            CSGFillInformation request;
+            benchmark::DoNotOptimize(fixtures::FillOutlines(shape.outlines, request));
+            const double ms
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (ms > slowest) {
+                slowest = ms;
+                slowestName = shape.name;
+            }
+        }
+    }
+    state.counters["slowest ms"] = slowest;
+    state.SetLabel("slowest: " + slowestName);
+}
+BENCHMARK(BM_FillStressSet)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace corvantia

@@ -1,0 +1,121 @@
+#pragma once
+
+// Shapes and a one-object fill for the region engine's tests and benchmarks.
+
+#include "fillengine/regions/partition/PartitionGraph.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace corvantia::fixtures {
+
+using Polygon = std::vector<CPoint2D>;
+
+struct Shape {
+    std::string name;
+    std::vector<Polygon> outlines;
+};
+
+/// Reads 'shape NAME' headers followed by 'outline' blocks of 'x y' lines.
+inline std::vector<Shape> LoadShapes(const std::string& path)
+{
+    std::vector<Shape> shapes;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("shape ", 0) == 0) {
+            shapes.push_back({line.substr(6), {}});
+        } else if (line == "outline" && !shapes.empty()) {
+            shapes.back().outlines.emplace_back();
+        } else if (!shapes.empty() && !shapes.back().outlines.empty()) {
+            std::istringstream numbers(line);
+            numbers.imbue(std::locale::classic());
+            CPoint2D p;
+            if (numbers >> p.x >> p.y)
+                shapes.back().outlines.back().push_back(p);
+        }
+    }
+    return shapes;
+}
+
+/// Fills the outlines as one object with the request's parameters, from the first outline point to the
+/// outline's middle point, and answers the stitches.
+inline std::vector<CPoint2D> FillOutlines(
+    const std::vector<Polygon>& outlines, CSGFillInformation& request, double maxStitch = 70.0)
+{
+    CScanOutlines engine;
+    engine.BeginObject(0, 1);
+    for (const Polygon& outline : outlines) {
+        engine.BeginOutline();
+        for (const CPoint2D& p : outline)
+            engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine.EndOutline(true);
+    }
+    engine.EndObject();
+    engine.Evaluate(0);
+    CStitchFill fill;
+    fill.SetMaxStLength(maxStitch);
+    CPartitionGraph graph;
+    graph.Build(engine, &request, 0.0);
+    graph.Prepare(&fill, &request, nullptr);
+    graph.entryPoint = outlines.front().front();
+    graph.exitPoint = outlines.front()[outlines.front().size() / 2];
+    graph.Stitch(&fill, &request, nullptr);
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill.NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill.GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    return stitches;
+}
+
+/// Draws the stitches (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that
+/// variable is set.
+inline void Render(const std::string& name, const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Polygon& poly : outlines)
+        for (const CPoint2D& p : poly) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    const double scale = 700.0 / std::max(1.0, std::max(maxX - minX, maxY - minY));
+    Picture picture(760, 760, 0xffffffff);
+    auto line = [&](CPoint2D a, CPoint2D b, std::uint32_t colour) {
+        const int n = static_cast<int>(a.Distance(b) * scale) + 1;
+        for (int i = 0; i <= n; ++i) {
+            const CPoint2D p = a + (b - a) * (static_cast<double>(i) / n);
+            const int px = static_cast<int>(30 + (p.x - minX) * scale);
+            const int py = static_cast<int>(730 - (p.y - minY) * scale);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, colour);
+        }
+    };
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        line(stitches[i - 1], stitches[i], 0xff2040a0);
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i)
+            line(poly[i], poly[(i + 1) % poly.size()], 0xffd02020);
+    WritePng(picture, std::string(folder) + "/fill-" + name + ".png");
+}
+
+} // namespace corvantia::fixtures
