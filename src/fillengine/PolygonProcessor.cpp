@@ -142,6 +142,12 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
                 copy->CopyValues(*p);
                 outline.push_back(copy);
             }
+            // Outlines in an iterator end where they start, so that reading them back closes the path.
+            if (outline.size() > 1 && *outline.back() != *outline.front()) {
+                auto* closing = new CScanPoint(outline.front()->x, outline.front()->y);
+                closing->CopyValues(*outline.front());
+                outline.push_back(closing);
+            }
         }
     }
     for (const CPoint2D& c : source.controlPoints)

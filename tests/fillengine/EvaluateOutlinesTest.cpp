@@ -4,7 +4,12 @@
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <stdexcept>
@@ -136,6 +141,60 @@ TEST(SpliceBuilder, AdditionalSplicesTakeTheirOwnPoints)
     EXPECT_GE(regions->GetNumObjects(), 1);
     ASSERT_FALSE(regions->GetState().spliceConnects.empty());
     EXPECT_EQ(regions->GetState().spliceConnects.front()->used, 1);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(EvaluateOutlines, CurvedInputComesBackAsCubics)
+{
+    CPolygonObject polygon;
+    polygon.BeginObject(0, 1);
+    polygon.BeginOutline();
+    polygon.AddPoint(0, 0, 2, -1, nullptr, nullptr);
+    polygon.AddLineTo(200, 0, nullptr, nullptr);
+    polygon.AddBezier(300, 0, 300, 200, 200, 200, nullptr, nullptr);
+    polygon.AddLineTo(0, 200, nullptr, nullptr);
+    polygon.AddLineTo(0, 0, nullptr, nullptr);
+    polygon.EndOutline();
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    double x[3];
+    double y[3];
+    int code = 0;
+    int cubics = 0;
+    int lines = 0;
+    double farthest = 0.0;
+    PictureSurface surface(400, 300);
+    const auto pixel = [](double px, double py) { return SurfacePoint{int(50 + px), int(250 - py)}; };
+    SurfacePoint at;
+    SurfacePoint start;
+    while (regions->GetNextSegment(x, y, code, nullptr, nullptr)) {
+        if (code == kMoveTo) {
+            at = start = pixel(x[0], y[0]);
+        } else if (code == kLineTo) {
+            const SurfacePoint to = pixel(x[0], y[0]);
+            surface.Polyline(std::vector<SurfacePoint>{at, to});
+            at = to;
+            ++lines;
+        } else if (code == kCubicTo) {
+            const SurfacePoint to = pixel(x[2], y[2]);
+            surface.PolyBezier(std::vector<SurfacePoint>{at, pixel(x[0], y[0]), pixel(x[1], y[1]), to});
+            at = to;
+            ++cubics;
+            farthest = std::max({farthest, x[0], x[1], x[2]});
+        }
+    }
+    EXPECT_EQ(at, start); // the path closes
+    EXPECT_EQ(WritePng(surface.GetPicture(), std::filesystem::path(testing::TempDir()) / "rebuilt-outline.png"), "");
+    // The bulge, flattened on the way in, is rebuilt from its control points; nothing reaches past the bulge.
+    EXPECT_GE(cubics, 1);
+    EXPECT_GE(lines, 3);
+    EXPECT_LE(farthest, 300.0 + 1e-6);
 }
 
 } // namespace
