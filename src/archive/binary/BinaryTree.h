@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,26 +93,33 @@ class NodeArena {
 public:
     CHTreeNode* New()
     {
-        if (m_used == BlockSize || m_blocks.empty()) {
-            m_blocks.push_back(std::make_unique<CHTreeNode[]>(BlockSize));
+        if (m_blocks.empty() || m_used == m_blocks.back().size) {
+            const std::size_t size = m_blocks.empty() ? FirstBlock : std::min(m_blocks.back().size * 2, LargestBlock);
+            m_blocks.push_back({std::make_unique<CHTreeNode[]>(size), size});
             m_used = 0;
         }
         ++m_count;
-        return &m_blocks.back()[m_used++];
+        return &m_blocks.back().nodes[m_used++];
     }
     std::size_t size() const { return m_count; }
     template <class Visit> void ForEach(Visit visit)
     {
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            const std::size_t used = b + 1 == m_blocks.size() ? m_used : BlockSize;
+            const std::size_t used = b + 1 == m_blocks.size() ? m_used : m_blocks[b].size;
             for (std::size_t i = 0; i < used; ++i)
-                visit(m_blocks[b][i]);
+                visit(m_blocks[b].nodes[i]);
         }
     }
 
 private:
-    static constexpr std::size_t BlockSize = 4096;
-    std::vector<std::unique_ptr<CHTreeNode[]>> m_blocks;
+    /// Small archives stay small; large ones grow in blocks of up to a few thousand nodes.
+    static constexpr std::size_t FirstBlock = 64;
+    static constexpr std::size_t LargestBlock = 4096;
+    struct Block {
+        std::unique_ptr<CHTreeNode[]> nodes;
+        std::size_t size;
+    };
+    std::vector<Block> m_blocks;
     std::size_t m_used = 0;
     std::size_t m_count = 0;
 };
@@ -122,19 +130,22 @@ private:
 class NameIdCache {
 public:
     /// The cached id, or 0 when the text at this address is not known.
-    std::uint16_t Find(std::string_view name, const std::vector<std::string>& names) const
+    std::uint16_t Find(std::string_view name) const
     {
         const Slot& slot = m_slots[SlotOf(name.data())];
-        if (slot.text != name.data() || slot.id == 0 || slot.id >= names.size())
-            return 0;
-        return names[slot.id] == name ? slot.id : 0;
+        return slot.text == name.data() && slot.interned && *slot.interned == name ? slot.id : 0;
     }
-    void Remember(std::string_view name, std::uint16_t id) { m_slots[SlotOf(name.data())] = {name.data(), id}; }
+    /// The interned text must stay where it is for the life of the cache.
+    void Remember(std::string_view name, std::uint16_t id, const std::string* interned)
+    {
+        m_slots[SlotOf(name.data())] = {name.data(), interned, id};
+    }
 
 private:
     static constexpr std::size_t SlotCount = 512;
     struct Slot {
         const char* text = nullptr;
+        const std::string* interned = nullptr;
         std::uint16_t id = 0;
     };
     static std::size_t SlotOf(const char* text)

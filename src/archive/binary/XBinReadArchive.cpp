@@ -51,7 +51,7 @@ struct CXBinReadArchive::State {
     CHTreeNode* root = nullptr;
     CHTreeNode* current = nullptr;
     CHTreeNode* lastLeft = nullptr;
-    std::vector<std::string> nameById;
+    std::unordered_map<std::uint16_t, std::string> nameById;
     std::unordered_map<std::string, std::uint16_t> idByName;
     NameIdCache nameCache;
     /// Nodes with many children find the first child of a name through an index.
@@ -77,8 +77,6 @@ struct CXBinReadArchive::State {
             std::string name = ReadName(in, BinMaxNameLength);
             const auto id = in.ReadU16LE();
             idByName[name] = id;
-            if (nameById.size() <= id)
-                nameById.resize(id + 1u);
             nameById[id] = std::move(name);
         }
         const auto classes = in.ReadU32LE();
@@ -267,12 +265,12 @@ struct CXBinReadArchive::State {
 
     std::uint16_t IdOf(std::string_view name)
     {
-        if (const std::uint16_t cached = nameCache.Find(name, nameById))
+        if (const std::uint16_t cached = nameCache.Find(name))
             return cached;
         const auto known = idByName.find(std::string(name));
         if (known == idByName.end())
             return 0;
-        nameCache.Remember(name, known->second);
+        nameCache.Remember(name, known->second, &known->first);
         return known->second;
     }
 
@@ -333,8 +331,8 @@ bool CXBinReadArchive::OpenBuffer(std::vector<std::uint8_t> bytes)
 
 std::string CXBinReadArchive::NameOf(const CHTreeNode* node) const
 {
-    const auto& names = m_state->nameById;
-    return node->nameId >= names.size() || names[node->nameId].empty() ? NullName : names[node->nameId];
+    const auto known = m_state->nameById.find(node->nameId);
+    return known == m_state->nameById.end() || known->second.empty() ? NullName : known->second;
 }
 
 void CXBinReadArchive::ResetIter(CHTreeNode* node)

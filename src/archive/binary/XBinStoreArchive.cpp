@@ -7,6 +7,7 @@
 #include "platform/serial/TextCodec.h"
 
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -59,7 +60,8 @@ struct CXBinStoreArchive::State {
     std::uint16_t lastNameId = BinFirstNameId - 1;
     std::uint16_t nextClassId = BinType::FirstClassId;
     std::unordered_map<std::string, std::uint16_t> nameIds;
-    std::vector<std::string> names;
+    /// Interned names by id; a deque keeps each name where it is as more are added.
+    std::deque<std::string> names;
     NameIdCache nameCache;
     std::map<std::string, CClassDefinition, std::less<>> classes;
     std::unordered_map<std::uint16_t, CClassDefinition*> classById;
@@ -144,7 +146,7 @@ struct CXBinStoreArchive::State {
 
     std::uint16_t InternName(std::string_view name)
     {
-        if (const std::uint16_t cached = nameCache.Find(name, names))
+        if (const std::uint16_t cached = nameCache.Find(name))
             return cached;
         std::uint16_t id = 0;
         if (const auto known = nameIds.find(std::string(name)); known != nameIds.end()) {
@@ -160,7 +162,7 @@ struct CXBinStoreArchive::State {
                 names.resize(id + 1u);
             names[id] = std::string(name);
         }
-        nameCache.Remember(name, id);
+        nameCache.Remember(name, id, &names[id]);
         return id;
     }
 
