@@ -233,3 +233,30 @@ TEST(Digitize, ClassicCurvePointsBecomeBezierNodes)
 
 } // namespace
 } // namespace corvantia
+
+#include "platform/graphics/RecordingSurface.h"
+
+namespace corvantia {
+namespace {
+
+TEST(Digitize, PreviewDrawsTheCurveToTheMouseAndErasesTheLastOne)
+{
+    COutlines o;
+    o.m_nDigitizingState = 1;
+    DigitizePoint* node = o.m_mainPoints.Append({0, 0}, PointKind::Corner);
+    const DigitizePoint out({50, 50}, PointKind::BezierHandle);
+    o.AttachAtPoint(node, nullptr, &out);
+    RecordingSurface surface;
+    EXPECT_EQ(o.DrawDigitizePreview(nullptr, surface, 100, 0, 100), 1);
+    int curves = 0;
+    for (const std::string& call : surface.Calls())
+        curves += call.rfind("PolyBezier", 0) == 0;
+    EXPECT_EQ(curves, 2);
+    EXPECT_EQ(o.m_refPoint, CPoint2D(100, 0));
+    COutlines classic;
+    classic.m_mainPoints.Append({0, 0}, PointKind::Corner);
+    EXPECT_EQ(classic.DrawDigitizePreview(nullptr, surface, 100, 0, 100), 0);
+}
+
+} // namespace
+} // namespace corvantia

@@ -150,3 +150,32 @@ TEST(OutlineGeometry, OffsetOfAnOpenLineMovesItSideways)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGeometry, CircleCentresOfThreePoints)
+{
+    CPoint2D centre;
+    ASSERT_TRUE(PointCircleCentre(centre, {0, 0}, {1, 1}, {2, 0}));
+    EXPECT_NEAR(centre.x, 1.0, 1e-12);
+    EXPECT_NEAR(centre.y, 0.0, 1e-12);
+    EXPECT_FALSE(PointCircleCentre(centre, {0, 0}, {100, 0}, {200, 0.5}));
+
+    IntPoint whole{7, 7};
+    ASSERT_TRUE(CondensedCircleCentre(whole, {0, 0}, {10, 10}, {21, 0}));
+    EXPECT_EQ(whole.x, 10); // 10.5 truncated
+    EXPECT_EQ(whole.y, 0);
+    const IntPoint before = whole;
+    // A turn that the finer test accepts is still too flat for the condensed one.
+    EXPECT_FALSE(CondensedCircleCentre(whole, {0, 0}, {100, 3}, {200, 0}));
+    EXPECT_EQ(whole, before);
+
+    CRect2D rect(0, 10, 5, 20);
+    OrderRectVertically(rect);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.bottom, 5);
+}
+
+} // namespace
+} // namespace corvantia

@@ -170,6 +170,55 @@ void BezierPointsToPolyline(const DigitizePtArray& in, DigitizePtArray& out, int
     }
 }
 
+namespace {
+
+/// The centre of the circle through three points, when their turn is not too flat for it.
+std::optional<CPoint2D> CircleCentre(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3, double flatness)
+{
+    const CPoint2D a = p2 - p1;
+    const CPoint2D b = p3 - p1;
+    const double la = VectorLength(a);
+    const double lb = VectorLength(b);
+    const double cross = CrossProduct(a, b);
+    if (la == 0.0 || lb == 0.0 || std::fabs(2.0 * cross) / (2.0 * la * lb) < flatness)
+        return std::nullopt;
+    const double d = 2.0 * cross;
+    const double aa = SquaredLength(a);
+    const double bb = SquaredLength(b);
+    return CPoint2D(p1.x + (b.y * aa - a.y * bb) / d, p1.y + (a.x * bb - b.x * aa) / d);
+}
+
+constexpr double kCondensedFlatness = 0.05;
+constexpr double kPointFlatness = 0.01;
+
+} // namespace
+
+bool CondensedCircleCentre(IntPoint& centre, const IntPoint& p1, const IntPoint& p2, const IntPoint& p3)
+{
+    const auto c = CircleCentre({static_cast<double>(p1.x), static_cast<double>(p1.y)},
+        {static_cast<double>(p2.x), static_cast<double>(p2.y)}, {static_cast<double>(p3.x), static_cast<double>(p3.y)},
+        kCondensedFlatness);
+    if (!c)
+        return false;
+    centre = {static_cast<std::int16_t>(static_cast<int>(std::trunc(c->x))),
+        static_cast<std::int16_t>(static_cast<int>(std::trunc(c->y)))};
+    return true;
+}
+
+bool PointCircleCentre(CPoint2D& centre, const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3)
+{
+    const auto c = CircleCentre(p1, p2, p3, kPointFlatness);
+    if (c)
+        centre = *c;
+    return c.has_value();
+}
+
+void OrderRectVertically(CRect2D& rect)
+{
+    if (rect.bottom > rect.top)
+        std::swap(rect.top, rect.bottom);
+}
+
 void MirroredHandleBezier(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, const CPoint2D& d, CPoint2D out[4])
 {
     out[0] = a;

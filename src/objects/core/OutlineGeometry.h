@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
 #include "stitches/points/DigitizePoint.h"
 
 #include <vector>
@@ -25,6 +26,14 @@ void BezierPointsToPolyline(const DigitizePtArray& in, DigitizePtArray& out, int
 
 /// A cubic from a to c whose second handle is d mirrored through c: a, b, c + (c - d), c.
 void MirroredHandleBezier(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, const CPoint2D& d, CPoint2D out[4]);
+
+/// The centre of the circle through three whole-unit points, truncated to 16-bit whole units; false, leaving
+/// the centre alone, when the points are nearly on one line.
+bool CondensedCircleCentre(IntPoint& centre, const IntPoint& p1, const IntPoint& p2, const IntPoint& p3);
+/// The same for design points, without truncation and with a finer test for a line.
+bool PointCircleCentre(CPoint2D& centre, const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3);
+/// Puts the larger of top and bottom on top, as design rectangles have y pointing up.
+void OrderRectVertically(CRect2D& rect);
 
 /// Replaces the points by the contour at the signed distance: positive moves points to the left of the
 /// direction of travel (y up). Edges that vanish on the way are absorbed, corners keep their count.

@@ -29,6 +29,7 @@ class COutlineDrawParams;
 class CGeneralTransformation;
 class CMeasuredPath;
 class CImageEdgeDetector;
+class Surface;
 class COru4ViewInterface;
 class COutlines;
 class CColorDrawParams;
@@ -272,6 +273,9 @@ public:
     void AddPointToList(DigitizePointList& list, std::unique_ptr<DigitizePoint> point, bool merge);
     /// Turns a freehand trail into points about `spacing` apart, fitted with Bezier curves.
     int ConvertFreehandPoints(double spacing, DigitizePointList& list, std::vector<CPoint2D>& trail);
+    /// The rubber band shown while the mouse moves during Bezier input, drawn twice to erase it on a surface in an
+    /// inverting raster mode; answers 1 when something was drawn.
+    int DrawDigitizePreview(DigitizePointList* list, Surface& surface, double mouseX, double mouseY, int zoom);
     /// How many real points the object's outlines hold; the object kinds count them.
     virtual int GetOutlineCount(int flags);
     /// Recomputes the wireframe after the points changed by the offset; the object kinds do the work.

@@ -1,0 +1,99 @@
+#include "objects/core/OutlineGeometry.h"
+#include "objects/core/Outlines.h"
+#include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kUnset = 2147483647.0;
+
+SurfacePoint Rounded(const CPoint2D& p)
+{
+    return {RoundToInt(p.x), RoundToInt(p.y)};
+}
+
+SurfacePoint Truncated(const CPoint2D& p)
+{
+    return {static_cast<int>(std::trunc(p.x)), static_cast<int>(std::trunc(p.y))};
+}
+
+void Line(Surface& surface, SurfacePoint a, SurfacePoint b)
+{
+    const SurfacePoint points[] = {a, b};
+    surface.Polyline(points);
+}
+
+void Curve(
+    Surface& surface, const CPoint2D& node, const CPoint2D& handle, const CPoint2D& anchor, const CPoint2D& mouse)
+{
+    CPoint2D controls[4];
+    MirroredHandleBezier(node, handle, anchor, mouse, controls);
+    const SurfacePoint points[]
+        = {Rounded(controls[0]), Rounded(controls[1]), Rounded(controls[2]), Rounded(controls[3])};
+    surface.PolyBezier(points);
+}
+
+} // namespace
+
+int COutlines::DrawDigitizePreview(DigitizePointList* list, Surface& surface, double mouseX, double mouseY, int zoom)
+{
+    if (m_nDigitizingState == 0)
+        return 0;
+    DigitizePointList& points = list ? *list : m_mainPoints;
+    const double scale = zoom / 100.0;
+    const CPoint2D mouse(mouseX * scale, mouseY * scale);
+    const Pen oldPen = surface.CurrentPen();
+
+    if (!m_workPoints.empty()) {
+        surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+        if (m_workPoints.size() == 1)
+            if (DigitizePoint* last = GetLastPoint(nullptr))
+                Line(surface, Rounded(last->GetPoint().Scale(scale)), Rounded(m_workPoints.front().Scale(scale)));
+        const CPoint2D previous = m_workPoints.back().Scale(scale);
+        m_workPoints.push_back({mouseX, mouseY});
+        Line(surface, Rounded(previous), Rounded(mouse));
+        surface.SetPen(oldPen);
+        return 1;
+    }
+    const bool anchored = m_limitPoint.x != kUnset || m_limitPoint.y != kUnset;
+    if (!anchored && points.empty())
+        return 0;
+    const SurfacePoint m = Truncated(mouse);
+    const CPoint2D anchor = anchored ? m_limitPoint.Scale(scale) : mouse;
+    const SurfacePoint a = Truncated(anchor);
+    bool drawn = false;
+    if (anchored) {
+        surface.SetPen(Pen{kBlack, 1, PenStyle::Dot});
+        Line(surface, Rounded(m_refPoint), a);
+        Line(surface, m, a);
+        drawn = true;
+    }
+    surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    DigitizePoint* node = points.back();
+    DigitizePoint* handle = nullptr;
+    if (node && node->GetType() == PointKind::BezierHandle && points.size() > 1) {
+        handle = node;
+        node = points[points.size() - 2];
+    } else if (node) {
+        FindAttachedAtPoint(node, nullptr, &handle);
+    }
+    if (node && handle) {
+        const CPoint2D scaledNode = node->GetPoint().Scale(scale);
+        const CPoint2D scaledHandle = handle->GetPoint().Scale(scale);
+        Curve(surface, scaledNode, scaledHandle, {static_cast<double>(a.x), static_cast<double>(a.y)},
+            {static_cast<double>(m.x), static_cast<double>(m.y)});
+        // The previous preview, drawn again, disappears.
+        Curve(surface, scaledNode, scaledHandle, anchored ? CPoint2D(a.x, a.y) : m_refPoint, m_refPoint);
+        drawn = true;
+    }
+    surface.SetPen(oldPen);
+    if (drawn)
+        m_refPoint = {static_cast<double>(m.x), static_cast<double>(m.y)};
+    return drawn ? 1 : 0;
+}
+
+} // namespace corvantia
