@@ -4,6 +4,7 @@
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace corvantia {
@@ -13,7 +14,14 @@ using namespace ExpRecord;
 namespace {
 
 constexpr int kJumpFunction = 4;
+constexpr std::uint8_t kJumpCode = 0x04;
+constexpr int kMaxExpStep = 127;
 constexpr char kInvalidExpandedFile[] = "Invalid expanded file information, file open operation cancelled";
+
+bool FitsByte(int step)
+{
+    return step >= -kMaxExpStep && step <= kMaxExpStep;
+}
 
 bool IsJumpCode(std::uint8_t code)
 {
@@ -112,8 +120,28 @@ void ExpWriter::Put(std::uint8_t a, std::uint8_t b)
 
 void ExpWriter::PutMove(const IntPoint& to)
 {
+    const int dx = to.x - m_last.x, dy = to.y - m_last.y;
+    if (!FitsByte(dx) || !FitsByte(dy))
+        PutLeadingJumps(to);
     Put(static_cast<std::uint8_t>(to.x - m_last.x), static_cast<std::uint8_t>(to.y - m_last.y));
     m_last = to;
+}
+
+void ExpWriter::PutLeadingJumps(const IntPoint& to)
+{
+    // Equal steps along the move, as the stitch filter makes them, so that no record overflows its byte.
+    const float dx = static_cast<float>(to.x - m_last.x), dy = static_cast<float>(to.y - m_last.y);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const int jumps = static_cast<int>(length / kMaxExpStep);
+    const float step = length / static_cast<float>(jumps + 1);
+    const IntPoint from = m_last;
+    for (int k = 1; k <= jumps; ++k) {
+        const IntPoint at{static_cast<int>(std::floor(from.x + k * step * (dx / length) + 0.5)),
+            static_cast<int>(std::floor(from.y + k * step * (dy / length) + 0.5))};
+        Put(kEscape, kJumpCode);
+        Put(static_cast<std::uint8_t>(at.x - m_last.x), static_cast<std::uint8_t>(at.y - m_last.y));
+        m_last = at;
+    }
 }
 
 void ExpWriter::Add(const CExpandedPoint& point)

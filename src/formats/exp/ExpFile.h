@@ -24,8 +24,8 @@ inline constexpr int kCoordinateLimit = 16384;
 } // namespace ExpRecord
 
 /// Writes expanded points as ".exp" records. Positions are relative to the previous record; trims and colour
-/// changes keep the position and sequin drops write nothing. Every move must fit a signed byte, which the stitch
-/// filter ensures; a larger difference is stored as its low byte.
+/// changes keep the position and sequin drops write nothing. The stitch filter keeps every move within a signed
+/// byte; a longer one that reaches the writer all the same is led by equal jumps rather than cut to its low byte.
 class ExpWriter {
 public:
     void Add(const CExpandedPoint& point);
@@ -37,6 +37,7 @@ public:
 private:
     void Put(std::uint8_t a, std::uint8_t b);
     void PutMove(const IntPoint& to);
+    void PutLeadingJumps(const IntPoint& to);
 
     std::vector<std::uint8_t> m_bytes;
     IntPoint m_last{0, 0};

@@ -34,6 +34,12 @@ TEST(ExpFile, RecordsOfEachFunction)
     EXPECT_EQ(WriteExpBytes(points), expected);
 }
 
+TEST(ExpFile, LongMovesAreLedByEqualJumps)
+{
+    const Bytes bytes = WriteExpBytes(std::vector{At(0, 300, 0)});
+    EXPECT_EQ(bytes, (Bytes{0x80, 0x04, 100, 0, 0x80, 0x04, 100, 0, 100, 0}));
+}
+
 TEST(ExpFile, ReadsRecordsIntoPoints)
 {
     struct Case {

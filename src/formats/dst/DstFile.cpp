@@ -1,0 +1,279 @@
+#include "formats/dst/DstFile.h"
+
+#include "formats/dst/DstRecord.h"
+#include "formats/exp/ExpFile.h"
+#include "formats/io/StitchFileIO.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kJumpFunction = 4;
+constexpr std::uint8_t kEndOfFile = 0x1A;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kBlank = 0x20;
+constexpr std::uint8_t kEndRecord[] = {0x00, 0x00, 0xF3};
+constexpr std::uint8_t kStartRecord[] = {0x00, 0x00, 0x83};
+constexpr std::uint8_t kSequinToggle[] = {0x00, 0x00, 0x43};
+constexpr std::uint8_t kTrimOut[] = {0x01, 0x00, 0x83};
+constexpr std::uint8_t kTrimBack[] = {0x02, 0x00, 0x83};
+constexpr std::uint8_t kExpSequinDrop[] = {0x80, 0x80, 0x10, 0x00};
+constexpr int kNoExtreme = 32000;
+
+bool IsColorChange(int function)
+{
+    return function & 1;
+}
+
+bool IsJump(int function)
+{
+    return (function & 0x06) != 0;
+}
+
+/// Keeps the position, the extremes and the counts while records are added.
+class DstEncoder {
+public:
+    explicit DstEncoder(int jumpsPerTrim) : m_jumpsPerTrim(jumpsPerTrim) { Put(kStartRecord); }
+
+    void Add(const CExpandedPoint& point);
+    std::vector<std::uint8_t> Finish(const std::string& label, DstSummary* summary);
+
+private:
+    void Put(const std::uint8_t (&record)[3]) { m_body.insert(m_body.end(), record, record + 3); }
+    void Record(int dx, int dy, std::uint8_t kind);
+    void Encode(int function, IntPoint at);
+    void SetSequinMode(bool on);
+
+    int m_jumpsPerTrim;
+    std::vector<std::uint8_t> m_body;
+    IntPoint m_current{0, 0};
+    int m_maxX = -kNoExtreme, m_minX = kNoExtreme, m_maxY = -kNoExtreme, m_minY = kNoExtreme;
+    IntPoint m_last{0, 0};
+    long m_records = 0;
+    int m_colorChanges = 0;
+    bool m_sequinMode = false;
+    bool m_holdSequin = true;
+    bool m_jumpNext = false;
+};
+
+void DstEncoder::Record(int dx, int dy, std::uint8_t kind)
+{
+    const auto bytes = EncodeDstRecord(dx, dy, kind);
+    m_body.insert(m_body.end(), bytes.begin(), bytes.end());
+    ++m_records;
+}
+
+void DstEncoder::SetSequinMode(bool on)
+{
+    if (m_sequinMode == on)
+        return;
+    Put(kSequinToggle);
+    m_sequinMode = on;
+    m_holdSequin = true;
+}
+
+void DstEncoder::Encode(int function, IntPoint at)
+{
+    if (!IsColorChange(function) && function != ExpandedFunction::Trim) {
+        m_maxX = std::max(m_maxX, at.x);
+        m_minX = std::min(m_minX, at.x);
+        m_maxY = std::max(m_maxY, at.y);
+        m_minY = std::min(m_minY, at.y);
+        m_last = at;
+    }
+    if (function == ExpandedFunction::Trim) {
+        for (int i = 0; i < (m_jumpsPerTrim + 1) / 2; ++i) {
+            Put(kTrimOut);
+            Put(kTrimBack);
+        }
+        return;
+    }
+    if (IsColorChange(function)) {
+        ++m_colorChanges;
+        Record(0, 0, DstControl::kColorChange);
+        return;
+    }
+    int dx = at.x - m_current.x, dy = at.y - m_current.y;
+    // A move longer than one record is led by equal jumps, cut toward zero, until the rest fits: a move of up to
+    // twice the reach gets one jump of half the move.
+    while (std::abs(dx) > kDstMaxStep || std::abs(dy) > kDstMaxStep) {
+        const int longest = std::max(std::abs(dx), std::abs(dy));
+        const int pieces = (longest + kDstMaxStep - 1) / kDstMaxStep;
+        const int stepX = dx / pieces, stepY = dy / pieces;
+        Record(stepX, stepY, DstControl::kJump);
+        dx -= stepX;
+        dy -= stepY;
+    }
+    Record(dx, dy, IsJump(function) ? DstControl::kJump : 0);
+    m_current = at;
+}
+
+void DstEncoder::Add(const CExpandedPoint& point)
+{
+    int function = point.GetFunctionCode();
+    const IntPoint at = point.GetPoint();
+    if (function == kJumpFunction || function == ExpandedFunction::Trim)
+        SetSequinMode(false);
+    if (function == ExpandedFunction::Sequin) {
+        SetSequinMode(true);
+        if (m_holdSequin) {
+            m_holdSequin = false;
+            m_jumpNext = true;
+            return;
+        }
+        m_holdSequin = true;
+        function = kJumpFunction;
+    } else if (m_jumpNext) {
+        function = kJumpFunction;
+    }
+    m_jumpNext = false;
+    Encode(function, at);
+}
+
+/// Writes text into the header at offset; the caller keeps it within its field.
+void PutText(std::vector<std::uint8_t>& header, std::size_t at, const std::string& text)
+{
+    std::copy(text.begin(), text.end(), header.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::string Formatted(const char* format, long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+/// An extent field: a blank just before the last digit becomes "0", as the machines expect.
+void PutExtent(std::vector<std::uint8_t>& header, std::size_t at, const char* format, int value)
+{
+    PutText(header, at, Formatted(format, value).substr(0, 8));
+    if (header[at + 6] == kBlank)
+        header[at + 6] = '0';
+}
+
+std::vector<std::uint8_t> MakeHeader(const std::string& label, const DstSummary& s)
+{
+    std::vector<std::uint8_t> header(kDstHeaderSize, kBlank);
+    const std::string cut = label.substr(0, kDstLabelLength);
+    PutText(header, 0, "LA:" + cut);
+    if (cut.size() < kDstLabelLength) {
+        header[3 + cut.size()] = 0;
+        header[4 + cut.size()] = 0;
+    }
+    PutText(header, 20, Formatted("ST:%7ld", s.records).substr(0, 10));
+    PutText(header, 31, Formatted("CO:%3ld", s.colorChanges).substr(0, 6));
+    PutExtent(header, 38, "+X:%5ld", s.maxX);
+    PutExtent(header, 47, "-X:%5ld", -s.minX);
+    PutExtent(header, 56, "+Y:%5ld", s.maxY);
+    PutExtent(header, 65, "-Y:%5ld", -s.minY);
+    PutText(header, 74, Formatted("AX:%+5ld", s.lastX).substr(0, 9));
+    header[82] = 0;
+    PutText(header, 84, Formatted("AY:%+5ld", s.lastY).substr(0, 9));
+    header[92] = 0;
+    PutText(header, 94, "MX:+    0");
+    PutText(header, 104, "MY:+    0");
+    PutText(header, 114, "PD:******");
+    for (std::size_t end : {19, 30, 37, 46, 55, 64, 73, 83, 93, 103, 113, 123})
+        header[end] = kCarriageReturn;
+    return header;
+}
+
+std::vector<std::uint8_t> DstEncoder::Finish(const std::string& label, DstSummary* summary)
+{
+    Put(kEndRecord);
+    m_body.push_back(kEndOfFile);
+    DstSummary s;
+    s.records = m_records;
+    s.colorChanges = m_colorChanges;
+    // A design without stitches reports an empty extent rather than the starting extremes.
+    const bool any = m_maxX >= m_minX;
+    s.maxX = any ? m_maxX : 0;
+    s.minX = any ? m_minX : 0;
+    s.maxY = any ? m_maxY : 0;
+    s.minY = any ? m_minY : 0;
+    s.lastX = m_last.x;
+    s.lastY = m_last.y;
+    if (summary)
+        *summary = s;
+    std::vector<std::uint8_t> file = MakeHeader(label, s);
+    file.insert(file.end(), m_body.begin(), m_body.end());
+    return file;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> WriteDst(
+    std::span<const CExpandedPoint> points, const std::string& label, int jumpsPerTrim, DstSummary* summary)
+{
+    DstEncoder encoder(jumpsPerTrim);
+    for (const CExpandedPoint& point : points)
+        encoder.Add(point);
+    return encoder.Finish(label, summary);
+}
+
+std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records)
+{
+    std::vector<std::uint8_t> exp;
+    exp.reserve(records.size());
+    bool sequinMode = false;
+    auto put = [&exp](std::initializer_list<std::uint8_t> bytes) { exp.insert(exp.end(), bytes); };
+    for (std::size_t at = 0; at + kDstRecordSize <= records.size(); at += kDstRecordSize) {
+        const DstRecord r = DecodeDstRecord(records.data() + at);
+        const auto dx = static_cast<std::uint8_t>(r.dx), dy = static_cast<std::uint8_t>(r.dy);
+        if (r.kind == DstKind::End)
+            break;
+        if (r.kind == DstKind::Sequin) {
+            sequinMode = !sequinMode;
+            continue;
+        }
+        if (r.kind == DstKind::Jump && sequinMode) {
+            exp.insert(exp.end(), std::begin(kExpSequinDrop), std::end(kExpSequinDrop));
+            put({dx, dy});
+        } else if (r.kind == DstKind::Jump) {
+            put({ExpRecord::kEscape, 0x04, dx, dy});
+        } else if (r.kind == DstKind::ColorChange) {
+            put({ExpRecord::kEscape, ExpRecord::kColorChange, dx, dy});
+        } else {
+            put({dx, dy});
+        }
+    }
+    return exp;
+}
+
+std::string ReadDstLabel(std::span<const std::uint8_t> file)
+{
+    const std::size_t end = std::min<std::size_t>(file.size(), 20);
+    std::string label;
+    for (std::size_t i = 3; i < end; ++i) {
+        const char c = static_cast<char>(file[i]);
+        if (c == 0 || c == '\r')
+            break;
+        label += c;
+    }
+    return label;
+}
+
+bool SaveDstFile(const std::filesystem::path& path, std::span<const CExpandedPoint> points, const std::string& label,
+    int jumpsPerTrim, std::string* error)
+{
+    return WriteFileBytes(path, WriteDst(points, label, jumpsPerTrim), error);
+}
+
+std::vector<CExpandedPoint> ReadDstFile(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> file = ReadFileBytes(path);
+    std::vector<CExpandedPoint> points;
+    if (file.size() <= static_cast<std::size_t>(kDstHeaderSize))
+        return points;
+    const std::vector<std::uint8_t> exp = DecodeDst(std::span(file).subspan(kDstHeaderSize));
+    ReadExpStitches(exp, points);
+    return points;
+}
+
+} // namespace corvantia
