@@ -300,3 +300,45 @@ TEST(BinaryArchive, FilesAreReplacedOnlyByACompleteArchive)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// A class the reader does not know, and one whose loading fails.
+class Unregistered : public CXObject {
+public:
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    bool Serialize(CXArchive&) override { return true; }
+    static const CRuntimeClass classRecord;
+};
+const CRuntimeClass Unregistered::classRecord{
+    "Unregistered", VersionableSchema | 1, &CreateInstance<Unregistered>, &CObject::classRecord};
+
+TEST(BinaryArchive, PointersToUnknownClassesReadAsAbsent)
+{
+    Unregistered object;
+    const auto bytes = StoreBinary([&](CXArchive& ar) {
+        ar.ObjectBegin("Root");
+        CXObject* pointer = &object;
+        ar.Value("P", pointer);
+        CXObject* none = nullptr;
+        ar.Value("N", none);
+        ar.ObjectEnd();
+    });
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(bytes));
+    ASSERT_TRUE(reader.ObjectBegin("Root"));
+    CXObject* read = nullptr;
+    ASSERT_TRUE(reader.ObjectBegin("P"));
+    EXPECT_FALSE(reader.Read(read));
+    EXPECT_EQ(read, nullptr);
+    reader.ObjectEnd();
+    CXObject* none = &object;
+    ASSERT_TRUE(reader.ObjectBegin("N"));
+    EXPECT_TRUE(reader.Read(none));
+    EXPECT_EQ(none, nullptr) << "a stored null pointer reads back as null";
+    reader.ObjectEnd();
+}
+
+} // namespace
+} // namespace corvantia
