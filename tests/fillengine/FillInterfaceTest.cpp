@@ -245,3 +245,46 @@ TEST(FillResult, AppendedRegionsAreOwnedOnceAndReportTheirDirectionLines)
 
 } // namespace
 } // namespace corvantia
+
+#include "fillengine/regions/islands/IslandOutline.h"
+
+namespace corvantia {
+namespace {
+
+TEST(FillRequest, SplitsFormATreeUnderTheRoot)
+{
+    CSGFillInformation request;
+    EXPECT_EQ(request.HasSplits(), 0);
+    EXPECT_THROW(request.AddSplitPoint(0, 0), std::invalid_argument);
+    request.BeginSplit(CIslandOutline::kFillSplit, 1);
+    CSGStitchLineParams settings;
+    settings.LineValueA = 3.5;
+    request.SetSplitFillParams(&settings);
+    request.BeginSplitOutline();
+    for (CPoint2D p : {CPoint2D(0, 0), CPoint2D(50, 0), CPoint2D(50, 50), CPoint2D(0, 0)})
+        request.AddSplitPoint(p.x, p.y);
+    request.EndSplitOutline();
+    request.BeginSplit(CIslandOutline::kSatinSplit, 1); // nested: no EndSplit before it
+    request.EndSplit();
+    request.EndSplit();
+    request.BeginSplit(CIslandOutline::kSplit, 1); // a sibling of the first
+    request.SetSplitTiled(1, 10, 0, 0, 10);
+    request.EndSplit();
+
+    const CIslandOutline* root = request.GetSplitRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->type, CIslandOutline::kRootType);
+    ASSERT_EQ(root->children.size(), 2u);
+    const CIslandOutline& first = *root->children.front();
+    EXPECT_EQ(first.params.LineValueA, 3.5);
+    EXPECT_EQ(first.outlines.size(), 1u);
+    EXPECT_EQ(first.firstOutlineClosed, 1);
+    ASSERT_EQ(first.children.size(), 1u);
+    EXPECT_EQ(first.children.front()->type, CIslandOutline::kSatinSplit);
+    EXPECT_EQ(first.children.front()->parent, &first);
+    EXPECT_EQ(root->children.back()->tiled, 1);
+    EXPECT_EQ(root->children.back()->tileStepB, CPoint2D(0, 10));
+}
+
+} // namespace
+} // namespace corvantia

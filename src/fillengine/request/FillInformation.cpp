@@ -1,5 +1,7 @@
 #include "fillengine/request/FillInformation.h"
 
+#include "fillengine/regions/islands/IslandOutline.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -136,6 +138,56 @@ int CSGFillInformation::GetDecRect(int pattern, double& minX, double& maxY, doub
         maxY = std::max(maxY, p.y);
     }
     return 1;
+}
+
+CIslandOutline& CSGFillInformation::CurrentSplit() const
+{
+    if (!m_state->currentSplit)
+        throw std::invalid_argument("no split begun");
+    return *m_state->currentSplit;
+}
+
+void CSGFillInformation::BeginSplit(int kind, int)
+{
+    State& s = *m_state;
+    if (!s.splitRoot) {
+        s.splitRoot = std::make_unique<CIslandOutline>(CIslandOutline::kRootType);
+        s.currentSplit = s.splitRoot.get();
+    }
+    s.currentSplit = CurrentSplit().AddChild(kind);
+}
+
+void CSGFillInformation::SetSplitFillParams(const CSGStitchLineParams* params)
+{
+    CurrentSplit().params = *params;
+}
+
+void CSGFillInformation::SetSplitTiled(int tiled, double ax, double ay, double bx, double by)
+{
+    CIslandOutline& split = CurrentSplit();
+    split.tiled = tiled;
+    split.tileStepA = CPoint2D(ax, ay);
+    split.tileStepB = CPoint2D(bx, by);
+}
+
+void CSGFillInformation::BeginSplitOutline()
+{
+    CurrentSplit().pendingPoints.clear();
+}
+
+void CSGFillInformation::AddSplitPoint(double x, double y)
+{
+    CurrentSplit().pendingPoints.emplace_back(x, y);
+}
+
+void CSGFillInformation::EndSplitOutline()
+{
+    CurrentSplit().CloseOutline();
+}
+
+void CSGFillInformation::EndSplit()
+{
+    m_state->currentSplit = CurrentSplit().parent;
 }
 
 } // namespace corvantia

@@ -8,8 +8,10 @@
 
 namespace corvantia {
 
+class CIslandOutline;
+
 /// The request that travels with a fill through the engine: the fill's parameters (which the engine may change:
-/// automatic presets, the object's median width), entry and exit, and decorative patterns.
+/// automatic presets, the object's median width), entry and exit, decorative patterns and the split regions.
 /// A handle: copies share the request.
 class CSGFillInformation {
 public:
@@ -23,6 +25,8 @@ public:
         CPoint2D entryPoint;
         CPoint2D exitPoint;
         int genUnderlay = -1;
+        std::unique_ptr<CIslandOutline> splitRoot; ///< the whole fill; made with the first split
+        CIslandOutline* currentSplit = nullptr;
         double decAngle = kDefaultDecAngle;
         std::vector<std::vector<CPoint2D>> decStitches;
         std::vector<std::vector<int>> decFlags;
@@ -64,9 +68,21 @@ public:
     double GetDecAngle() const { return m_state->decAngle; }
     int GetNumDecPatterns() const { return static_cast<int>(m_state->decStitches.size()); }
 
+    /// Splits are described depth first: begin, settings, outlines (boundary first, then holes), nested splits, end.
+    void BeginSplit(int kind, int mode);
+    void SetSplitFillParams(const CSGStitchLineParams* params);
+    void SetSplitTiled(int tiled, double ax, double ay, double bx, double by);
+    void BeginSplitOutline();
+    void AddSplitPoint(double x, double y);
+    void EndSplitOutline();
+    void EndSplit();
+    int HasSplits() const { return m_state->splitRoot != nullptr; }
+    CIslandOutline* GetSplitRoot() const { return m_state->splitRoot.get(); }
+
     State& GetState() const { return *m_state; }
 
 private:
+    CIslandOutline& CurrentSplit() const;
     std::shared_ptr<State> m_state;
 };
 
