@@ -1,6 +1,8 @@
 #include "TestObjects.h"
+#include "archive/binary/BinaryTree.h"
 #include "archive/binary/XBinReadArchive.h"
 #include "archive/binary/XBinStoreArchive.h"
+#include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +340,27 @@ TEST(BinaryArchive, PointersToUnknownClassesReadAsAbsent)
     EXPECT_TRUE(reader.Read(none));
     EXPECT_EQ(none, nullptr) << "a stored null pointer reads back as null";
     reader.ObjectEnd();
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(BinaryArchive, NestingIsLimitedAlikeWhenWritingAndReading)
+{
+    const auto nested = [](int levels) {
+        return StoreBinary([&](CXArchive& ar) {
+            for (int k = 0; k < levels; ++k)
+                ar.ObjectBegin("N");
+            for (int k = 0; k < levels; ++k)
+                ar.ObjectEnd();
+        });
+    };
+    CXBinReadArchive reader;
+    EXPECT_TRUE(reader.OpenBuffer(nested(BinMaxDepth + 1))) << reader.LastError();
+    EXPECT_THROW(nested(BinMaxDepth + 2), CArchiveException);
 }
 
 } // namespace

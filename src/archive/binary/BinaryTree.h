@@ -53,6 +53,8 @@ inline constexpr std::uint32_t BinTableOffsetField = 12;
 inline constexpr std::uint16_t BinCountEscape = 0xFFFF;
 inline constexpr std::uint16_t BinFirstNameId = 2;
 inline constexpr std::size_t BinMaxNameLength = 100;
+/// Elements nest at most this deep below the root, so that reading a file never runs out of stack.
+inline constexpr int BinMaxDepth = 512;
 
 /// One element of a binary keyed archive in memory, on both sides.
 struct CHTreeNode {

@@ -108,7 +108,7 @@ struct CXBinReadArchive::State {
     /// Reads one record and answers its node; `extra` reports further nodes of a run already appended to the parent.
     CHTreeNode* ReadTreeNode(ByteReader& in, CHTreeNode& parent, int& extra, int depth)
     {
-        if (depth > MaxDepth)
+        if (depth > BinMaxDepth)
             Damaged("elements are nested too deeply");
         extra = 0;
         const auto offset = static_cast<std::uint32_t>(in.Position());

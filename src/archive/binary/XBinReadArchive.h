@@ -50,9 +50,6 @@ public:
     bool Read(CXObject& object) override;
     bool ReadBin(void* bytes, std::size_t& count) override;
 
-    /// Nodes nested deeper than this are taken for a damaged file.
-    static constexpr int MaxDepth = 512;
-
 protected:
     std::size_t AvailableBinBytes() override;
 

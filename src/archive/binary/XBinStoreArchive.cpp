@@ -56,6 +56,7 @@ struct CXBinStoreArchive::State {
     NodeArena nodes;
     CHTreeNode* root = nullptr;
     CHTreeNode* current = nullptr;
+    int openElements = 0;
 
     std::uint16_t lastNameId = BinFirstNameId - 1;
     std::uint16_t nextClassId = BinType::FirstClassId;
@@ -281,7 +282,7 @@ CXBinStoreArchive::~CXBinStoreArchive()
     }
     try {
         Finalize();
-    } catch (const CArchiveException&) {
+    } catch (...) {
         // A destructor cannot report; callers that care call Finalize themselves.
     }
 }
@@ -320,6 +321,9 @@ bool CXBinStoreArchive::WriteHeader()
 bool CXBinStoreArchive::ObjectBegin(std::string_view name)
 {
     State& s = *m_state;
+    if (s.openElements > BinMaxDepth)
+        throw CArchiveException(CArchiveException::badIndex, "elements are nested too deeply to be read back");
+    ++s.openElements;
     CHTreeNode& node = *s.nodes.New();
     node.nameId = s.InternName(name);
     CHTreeNode* parent = s.current ? s.current : s.root;
@@ -335,8 +339,10 @@ bool CXBinStoreArchive::ObjectBegin(std::string_view name)
 
 void CXBinStoreArchive::ObjectEnd()
 {
-    if (m_state->current)
+    if (m_state->current) {
         m_state->current = m_state->current->parent;
+        --m_state->openElements;
+    }
 }
 
 int CXBinStoreArchive::GetCurrentChildrenCount()

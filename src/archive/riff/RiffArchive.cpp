@@ -82,7 +82,7 @@ CRiffListArchive::~CRiffListArchive()
 {
     try {
         Finish();
-    } catch (const CArchiveException&) {
+    } catch (...) {
         // A destructor cannot report; writers call Finish themselves to learn of a failed write.
     }
 }
@@ -249,7 +249,7 @@ CRiffChunkArchive::~CRiffChunkArchive()
 {
     try {
         Finish();
-    } catch (const CArchiveException&) {
+    } catch (...) {
         // A destructor cannot report; writers call Finish themselves to learn of a failed write.
     }
 }

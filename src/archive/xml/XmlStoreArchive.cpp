@@ -27,7 +27,7 @@ CXmlStoreArchive::~CXmlStoreArchive()
 {
     try {
         Finalize();
-    } catch (const CArchiveException&) {
+    } catch (...) {
         // A destructor cannot report; callers that care call Finalize themselves.
     }
 }
