@@ -8,7 +8,9 @@
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
+#include "app/ui/AcceleratorEditor.h"
 #include "app/ui/LongProcessDlg.h"
+#include "app/ui/VirtualKeys.h"
 #include "app/ui/WindowPrompts.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -91,6 +93,7 @@ CMainFrame::CMainFrame(COru4App& app) : m_app(app), m_prompts(std::make_unique<W
     CreateMenus();
     CreateControlBars();
     ConnectCommands();
+    InitAccelerators();
 
     SettingsProfile& profile = Profile();
     if (!profile.HasKey(ProfileSection::kOptions, kAutosaveEnable))
@@ -130,8 +133,6 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(view, {Id(ViewStatusBar)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    // The shortcut editor comes with the shortcut manager.
-    m_actions->Action(ToolsAccelerators)->setVisible(false);
     m_actions->Fill(tools, {Id(ToolsAccelerators)});
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
@@ -211,6 +212,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(WindowClose, [this] { m_mdiArea->closeActiveSubWindow(); });
     m_actions->OnTriggered(WindowCloseAll, [this] { m_mdiArea->closeAllSubWindows(); });
     m_actions->OnTriggered(AppAbout, [this] { ShowAbout(); });
+    m_actions->OnTriggered(ToolsAccelerators, [this] { ShowAcceleratorEditor(); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));
     ConnectBarToggle(Id(ViewViewBar), ToolBar(kViewBarId));
@@ -241,6 +243,80 @@ QDockWidget* CMainFrame::DockBar(int id) const
 {
     const auto found = m_dockBars.find(id);
     return found == m_dockBars.end() ? nullptr : found->second;
+}
+
+void CMainFrame::InitAccelerators()
+{
+    // Commands that are not offered for shortcuts of their own.
+    static constexpr int kNotOffered[] = {33413, 33412, Id(AppAbout), 46051, 46027, 33566};
+    m_accelerators.Connect(this);
+    const AccelTable builtIn = CurrentAcceleratorTable();
+    for (const auto& [id, action] : m_actions->All()) {
+        if (!action->isVisible())
+            continue;
+        m_accelerators.CreateEntry(id);
+        m_accelerators.AddCommandAccel(id, CAcceleratorManager::CommandName(id), &builtIn, true);
+    }
+    for (const int id : kNotOffered)
+        m_accelerators.DeleteEntry(id);
+    m_accelerators.SaveDefaults();
+    m_accelerators.LoadCustomAccelerators(CAcceleratorManager::DefaultFile());
+    m_accelerators.CreateAcceleratorTable();
+}
+
+AccelTable CMainFrame::CurrentAcceleratorTable() const
+{
+    AccelTable table;
+    for (const CommandEntry& entry : CommandTable())
+        if (entry.key.key != 0)
+            table.push_back({entry.key.flags, entry.key.key, Id(entry.id)});
+    return table;
+}
+
+bool CMainFrame::InstallAcceleratorTable(const AccelTable& table)
+{
+    std::map<int, QList<QKeySequence>> keys;
+    for (const AccelEntry& entry : table) {
+        int qtKey = (entry.flags & FVIRTKEY) ? QtKeyFromVirtualKey(entry.key) : QChar(entry.key).toUpper().unicode();
+        if (qtKey == 0)
+            continue;
+        if (entry.flags & FCONTROL)
+            qtKey |= Qt::ControlModifier;
+        if (entry.flags & FALT)
+            qtKey |= Qt::AltModifier;
+        if (entry.flags & FSHIFT)
+            qtKey |= Qt::ShiftModifier;
+        QList<QKeySequence>& list = keys[entry.command];
+        if (!list.contains(QKeySequence(qtKey)))
+            list.append(QKeySequence(qtKey));
+    }
+    for (const auto& [id, action] : m_actions->All()) {
+        const auto found = keys.find(id);
+        action->setShortcuts(found == keys.end() ? QList<QKeySequence>{} : found->second);
+    }
+    return true;
+}
+
+void CMainFrame::ShowAcceleratorEditor()
+{
+    CAcceleratorManager copy(m_accelerators);
+    CAccelMapDlg dialog(&copy, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_accelerators = copy;
+    m_accelerators.SaveCustomAccelerators(CAcceleratorManager::DefaultFile());
+    m_accelerators.CreateAcceleratorTable();
+}
+
+void CMainFrame::ReloadAccelerators(bool saveAndReset)
+{
+    if (saveAndReset) {
+        m_accelerators.SaveCustomAccelerators(CAcceleratorManager::DefaultFile());
+        m_accelerators.ResetToDefaults();
+    } else {
+        m_accelerators.LoadCustomAccelerators(CAcceleratorManager::DefaultFile());
+    }
+    m_accelerators.CreateAcceleratorTable();
 }
 
 int CMainFrame::LayoutStamp() const

@@ -2,6 +2,7 @@
 
 #include "app/frame/FrameTimer.h"
 #include "app/frame/MainFrameInterface.h"
+#include "app/ui/Accelerators.h"
 
 #include <QMainWindow>
 
@@ -21,7 +22,7 @@ class WindowPrompts;
 
 /// The main window: menus and bars, the design windows' area, the frame timer, the hand-over of files from a
 /// later start, and the services of CMainFrameInterface.
-class CMainFrame final : public QMainWindow, public CMainFrameInterface {
+class CMainFrame final : public QMainWindow, public CMainFrameInterface, public AcceleratorTarget {
     Q_OBJECT
 public:
     /// The layout stamp of the stored bar state; a state of another stamp is ignored.
@@ -45,6 +46,18 @@ public:
     void ClearModalIdleState() { m_nIdleState = 0; }
 
     CommandActions& Actions() { return *m_actions; }
+    CAcceleratorManager& Accelerators() { return m_accelerators; }
+
+    /// The shortcut editor on a copy of the shortcuts; OK takes the copy, saves it and installs it.
+    void ShowAcceleratorEditor();
+
+    /// Shortcuts changed elsewhere: with saveAndReset the user's are saved and the others reset, otherwise the
+    /// user's are loaded again; then the shortcuts are rebuilt.
+    void ReloadAccelerators(bool saveAndReset);
+
+    // AcceleratorTarget
+    AccelTable CurrentAcceleratorTable() const override;
+    bool InstallAcceleratorTable(const AccelTable& table) override;
     QMdiArea* DesignArea() { return m_mdiArea; }
 
     QToolBar* ToolBar(int id) const;
@@ -96,6 +109,7 @@ private:
     QDockWidget* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
     void ConnectCommands();
     void ConnectBarToggle(int command, QWidget* bar);
+    void InitAccelerators();
     void RestoreBarLayout();
     void SaveBarLayout();
     void RestorePlacement();
@@ -106,6 +120,7 @@ private:
 
     COru4App& m_app;
     std::unique_ptr<WindowPrompts> m_prompts;
+    CAcceleratorManager m_accelerators;
     CommandActions* m_actions = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_recentMenu = nullptr;

@@ -71,7 +71,7 @@ QString CInstanceGuard::ServerName(const QString& className)
 {
     QString name = className;
     name.replace(' ', '-');
-    return name + '-' + QString::number(::getuid());
+    return LockFolder() + '/' + name + '-' + QString::number(::getuid());
 }
 
 bool CInstanceGuard::IsFirstInstance(int titleId)
@@ -80,7 +80,7 @@ bool CInstanceGuard::IsFirstInstance(int titleId)
     m_strClassName = title.section('\n', 0, 0) + " Class";
     const QString name = ServerName(m_strClassName);
 
-    m_lock = std::make_unique<QLockFile>(LockFolder() + '/' + name + ".lock");
+    m_lock = std::make_unique<QLockFile>(name + ".lock");
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
         m_lock.reset();

@@ -41,7 +41,8 @@ public:
     /// The name of the lock and the socket ("Varno Corvantia Class" with the program's texts).
     const QString& ClassName() const { return m_strClassName; }
 
-    /// The local socket's name: the class name made safe for a file name, with the user's number.
+    /// The local socket's path in the user's runtime folder: the class name made safe for a file name, with the
+    /// user's number.
     static QString ServerName(const QString& className);
 
 signals:

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/TempFolder.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace corvantia::testing {
+
+/// The one application object of a test program; windows need it. Without a display the tests draw off screen.
+inline QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Kept until the process ends: Qt's own statics go first, and an application object must not outlive them.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+/// A home of its own for the test: the settings, data and runtime folders point into a fresh folder.
+class TestHome {
+public:
+    TestHome()
+    {
+        ::setenv("HOME", m_folder.Path().c_str(), 1);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            ::unsetenv(variable);
+        const std::filesystem::path runtime = m_folder.Path() / "run";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    const std::filesystem::path& Path() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+};
+
+} // namespace corvantia::testing

@@ -1,0 +1,204 @@
+#include "AppTesting.h"
+
+#include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/shell/Application.h"
+#include "app/shell/InstanceGuard.h"
+#include "app/shell/ShellTexts.h"
+#include "app/ui/AcceleratorEditor.h"
+#include "app/ui/Accelerators.h"
+#include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The program started in a home of its own, with every message kept instead of shown.
+class RunningProgram {
+public:
+    explicit RunningProgram(std::shared_ptr<testing::TestHome> sharedHome = std::make_shared<testing::TestHome>())
+        : homeFolder(std::move(sharedHome)), home(*homeFolder)
+    {
+        testing::TestApplication();
+        started = app.InitInstance({"Corvantia"});
+        SetCurrentPrompts(&prompts);
+    }
+    ~RunningProgram()
+    {
+        if (app.MainFrame())
+            app.MainFrame()->close();
+        app.ExitInstance(0);
+        SetCurrentPrompts(nullptr);
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const PromptMessage& message : prompts.Messages())
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    std::shared_ptr<testing::TestHome> homeFolder;
+    testing::TestHome& home;
+    RecordingPrompts prompts;
+    COru4App app;
+    bool started = false;
+};
+
+TEST(ShellWindow, AFirstStartOpensTheMainWindowAndAsksNothing)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    CMainFrame* frame = program.app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    EXPECT_TRUE(program.Messages().empty());
+    EXPECT_TRUE(fs::is_directory(program.home.Path() / ".local/share/corvantia/Temp"));
+    EXPECT_EQ(frame->Profile().GetInt("Options", "AutosaveEnable", 0), 1) << "written on the first start";
+
+    QStringList menus;
+    for (QAction* action : frame->menuBar()->actions())
+        if (action->isVisible())
+            menus << action->text().remove('&');
+    EXPECT_EQ(menus, (QStringList{"File", "View", "Tools", "Window", "Help"}));
+    for (const int bar : {59392, 143, 145, 1059, 1058, 995})
+        EXPECT_NE(frame->ToolBar(bar), nullptr) << bar;
+    EXPECT_EQ(frame->toolBarArea(frame->ToolBar(1059)), Qt::BottomToolBarArea);
+    EXPECT_EQ(GetMainFrameInterface(), frame);
+    EXPECT_EQ(frame->GetVersionString(), "9.00.098");
+}
+
+TEST(ShellWindow, OpeningSaysWhyAFileCannotBeOpened)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    const fs::path folder = program.home.Path();
+    std::ofstream(folder / "notes.xyz") << "x";
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    for (const Case& c : {Case{(folder / "cap").string(), "Invalid file name, please provide file extension!"},
+             Case{(folder / ".ziv").string(), "Invalid file name, please provide file extension!"},
+             Case{(folder / "notes.xyz").string(), "Invalid file type, please check your file extension !"},
+             Case{(folder / "missing.ziv").string(), "Failed to open document"}}) {
+        SCOPED_TRACE(c.path);
+        program.prompts.Clear();
+        EXPECT_EQ(program.app.OpenDocumentFile(c.path), nullptr);
+        EXPECT_EQ(program.Messages(), std::vector<std::string>{c.message});
+    }
+}
+
+TEST(ShellWindow, ALaterStartHandsItsFileToTheRunningProgram)
+{
+    testing::TestApplication();
+    testing::TestHome home;
+    RegisterShellTexts();
+    CInstanceGuard first;
+    ASSERT_TRUE(first.IsFirstInstance(IDS_APP_TITLE));
+    QSignalSpy raised(&first, &CInstanceGuard::raiseRequested);
+    QSignalSpy handed(&first, &CInstanceGuard::fileHandedOver);
+
+    std::atomic<int> stage = 0;
+    std::thread later([&] {
+        CInstanceGuard second;
+        stage = second.IsFirstInstance(IDS_APP_TITLE) ? 1 : 2;
+        if (second.HandOver("/home/anna/Kappe 2.ziv"))
+            stage = 3;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage == 3; }, 10000));
+    later.join();
+    EXPECT_EQ(raised.count(), 1);
+    ASSERT_EQ(handed.count(), 1);
+    EXPECT_EQ(handed[0][0].toString(), "/home/anna/Kappe 2.ziv");
+}
+
+TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
+{
+    testing::TestHome home;
+    const fs::path temp = home.Path() / ".local/share/corvantia/Temp";
+    fs::create_directories(temp);
+    std::ofstream(temp / "~AS0.ziv") << "x";
+
+    testing::TestApplication();
+    RecordingPrompts prompts;
+    {
+        COru4App app;
+        ASSERT_TRUE(app.InitInstance({"Corvantia"}));
+        SetCurrentPrompts(&prompts);
+        EXPECT_TRUE(app.HasRecoveryList());
+        app.OnIdle(0);
+        EXPECT_TRUE(prompts.Messages().empty()) << "not before four seconds have passed";
+        app.RecoverAutosaves();
+        app.RecoverAutosaves();
+        app.MainFrame()->close();
+        SetCurrentPrompts(nullptr);
+    }
+    const auto messages = prompts.Messages();
+    ASSERT_GE(messages.size(), 1u);
+    EXPECT_EQ(messages[0].buttons, PromptButtons::YesNo);
+    EXPECT_NE(messages[0].text.find("from your last session"), std::string::npos);
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                  [](const PromptMessage& m) { return m.buttons == PromptButtons::YesNo; }),
+        1);
+    EXPECT_FALSE(fs::exists(temp / "~AS0.ziv")) << "a design that could not be opened is deleted";
+}
+
+TEST(ShellWindow, TheShortcutEditorRefusesAKeyInUseAndKeepsANewOne)
+{
+    auto home = std::make_shared<testing::TestHome>();
+    auto program = std::make_unique<RunningProgram>(home);
+    ASSERT_TRUE(program->started);
+    CMainFrame* frame = program->app.MainFrame();
+    QAction* open = frame->Actions().Action(CommandId::FileOpen);
+    EXPECT_TRUE(open->shortcuts().contains(QKeySequence("Ctrl+O")));
+
+    CAcceleratorManager copy(frame->Accelerators());
+    {
+        CAccelMapDlg dialog(&copy, frame);
+        const auto rows = dialog.CommandList()->findItems("Exit", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        dialog.CommandList()->setCurrentItem(rows[0]);
+
+        QTest::keyClick(dialog.KeyEdit(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(dialog.KeyEdit()->text(), "Ctrl+O");
+        dialog.Assign();
+        EXPECT_EQ(program->Messages(), std::vector<std::string>{"Ctrl+O is already used by Open"});
+        EXPECT_EQ(dialog.UsedBy()->text(), "Open");
+
+        QTest::keyClick(dialog.KeyEdit(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(dialog.KeyEdit()->text(), "Ctrl+Shift+Q");
+        dialog.Assign();
+        EXPECT_EQ(dialog.KeyList()->count(), 1);
+    }
+
+    frame->Accelerators() = copy;
+    ASSERT_TRUE(frame->Accelerators().SaveCustomAccelerators(CAcceleratorManager::DefaultFile()));
+    frame->Accelerators().CreateAcceleratorTable();
+    EXPECT_TRUE(frame->Actions().Action(CommandId::AppExit)->shortcuts().contains(QKeySequence("Ctrl+Shift+Q")));
+
+    program.reset();
+    RunningProgram next(home);
+    ASSERT_TRUE(next.started) << "the next start reads the user's keys back";
+    QAction* exit = next.app.MainFrame()->Actions().Action(CommandId::AppExit);
+    EXPECT_TRUE(exit->shortcuts().contains(QKeySequence("Ctrl+Shift+Q")));
+}
+
+} // namespace
+} // namespace corvantia
