@@ -1,0 +1,360 @@
+#include "generator/recognizer/RecognizerMath.h"
+#include "generator/recognizer/StitchRecognizer.h"
+#include "generator/recognizer/StitchSegment.h"
+
+#include "geometry/points/VectorMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kInitialSpacingLimit = 40.0;
+/// A rung runs against the previous one within this angle; a connector lies between this and the side angle.
+constexpr double kRungAngle = 50.0;
+constexpr double kSideAngle = 165.0;
+/// A connector is passed over when the stitch after it runs back within this angle.
+constexpr double kConnectorFollowAngle = 25.0;
+constexpr int kFewRungs = 5;
+constexpr int kPinchRungs = 10;
+constexpr double kSpacingLimitFactor = 4.0;
+constexpr double kLargestMeanSpacing = 15.0;
+constexpr double kWidthFactor = 3.0;
+constexpr double kPinchAngle = 45.0;
+constexpr double kSideRungAngle = 8.0;
+constexpr double kSideBendAngle = 15.0;
+constexpr double kTurnTolerance = 20.0;
+constexpr double kReversalAngle = 177.0;
+constexpr double kReversalLengthTolerance = 3.0;
+constexpr int kShortestRepeat = 3;
+constexpr int kLongestRepeat = 13;
+
+/// The start points of every second rung, read as the two sides of the column.
+struct RungSides {
+    std::vector<CPoint2D> a;
+    std::vector<CPoint2D> b;
+    std::vector<int> rung;
+
+    int Size() const { return static_cast<int>(a.size()); }
+    void Erase(int k)
+    {
+        a.erase(a.begin() + k);
+        b.erase(b.begin() + k);
+        rung.erase(rung.begin() + k);
+    }
+};
+
+double Cross(const CPoint2D& u, const CPoint2D& w)
+{
+    return u.x * w.y - u.y * w.x;
+}
+
+bool IsZero(const CPoint2D& v)
+{
+    return v.x == 0.0 && v.y == 0.0;
+}
+
+} // namespace
+
+int CStitchRecognizer::DetectColumn(int a, int e, int& count, int variant, bool competitors)
+{
+    const int segmentTotal = SegmentCount();
+    if (a >= e || e > segmentTotal - 1 || (variant == 1 && Segment(a).isJump))
+        return a;
+    const bool sideStep = variant == 1;
+
+    // Collecting rungs.
+    std::vector<int> rungs{a};
+    CPoint2D d = Segment(a).ChordVector();
+    CPoint2D p1 = Segment(a).FirstPoint().Position();
+    CPoint2D p2 = p1;
+    double limit = kInitialSpacingLimit;
+    double spacingSum = 0.0;
+    bool more = true;
+    bool irregular = Segment(a).PointCount() > 2;
+    int accepted = 0;
+    auto measured = [&] { return sideStep ? accepted - 1 : accepted; };
+
+    for (int i = a + 1; i <= e; ++i) {
+        if (Segment(i).PointCount() > 2)
+            irregular = true;
+        CPoint2D c = Segment(i).ChordVector();
+        double g = VectorAngleDegrees(c, -d);
+        if (sideStep && g > kRungAngle && g < kSideAngle && i < e) {
+            more = false;
+            const CPoint2D next = Segment(i + 1).ChordVector();
+            const double nextAngle = VectorAngleDegrees(next, -d);
+            const double length = VectorLength(c);
+            if (nextAngle <= kConnectorFollowAngle
+                && ((length <= limit && static_cast<int>(rungs.size()) < kFewRungs) || length <= limit / 2.0)) {
+                ++i;
+                c = next;
+                g = nextAngle;
+                more = true;
+            }
+        }
+        if (sideStep && Segment(i).isJump) {
+            more = false;
+        } else if (more) {
+            if (g > kRungAngle) {
+                irregular = true;
+            } else {
+                const CPoint2D rr = sideStep ? p2 : p1;
+                const CPoint2D q = sideStep ? p1 : Segment(i).FirstPoint().Position();
+                const CPoint2D t = sideStep ? Segment(i).FirstPoint().Position() : Segment(i).LastPoint().Position();
+                const double m0 = t.Distance(rr);
+                const double m = std::min({m0, DistanceToLine(q, t - q, rr), DistanceToLine(q, rr - q, t)});
+                rungs.push_back(i);
+                ++accepted;
+                if (!(sideStep && measured() <= 0)) {
+                    spacingSum += m;
+                    if (m > limit || kWidthFactor * rr.Distance(q) < m0) {
+                        rungs.pop_back();
+                        --accepted;
+                        more = false;
+                    }
+                    if (std::abs(i - a) >= kFewRungs && measured() > 0)
+                        limit = kSpacingLimitFactor * spacingSum / measured();
+                }
+                d = c;
+                p2 = p1;
+                p1 = Segment(i).FirstPoint().Position();
+            }
+        }
+        const int n = measured();
+        if (n >= kFewRungs && spacingSum / n > kLargestMeanSpacing) {
+            count = 0;
+            return a;
+        }
+        if ((irregular && !sideStep) || !more || i == e)
+            break;
+    }
+    int rungCount = static_cast<int>(rungs.size());
+    auto rungSegment = [&](int k) -> const CStitchSegment& { return Segment(rungs[static_cast<std::size_t>(k)]); };
+
+    // The turns of a regular column alternate; where they stop doing so, the column ends.
+    const int turnLimit = sideStep ? rungCount - 2 : rungCount - 1;
+    for (int k = 1; k < turnLimit;) {
+        CPoint2D u[5];
+        for (int m = 0; m < 5; ++m) {
+            if (sideStep) {
+                const int r = k + m;
+                if (r < rungCount)
+                    u[m] = UnitVector(
+                        rungSegment(r).FirstPoint().Position() - rungSegment(r - 1).FirstPoint().Position());
+            } else {
+                const int r = k - 1 + m;
+                if (r < rungCount)
+                    u[m] = UnitVector(rungSegment(r).ChordVector());
+            }
+        }
+        const double c1 = Cross(u[0], u[1]);
+        const double c2 = Cross(u[1], u[2]);
+        const double c3 = Cross(u[2], u[3]);
+        const double c4 = Cross(u[3], u[4]);
+        if (c1 * c2 < 0.0) {
+            k += 1;
+        } else if (c1 * c3 > 0.0) {
+            k += 2;
+        } else if (c1 * c4 < 0.0) {
+            k += 3;
+        } else {
+            rungCount = k + 1;
+            break;
+        }
+    }
+
+    if (rungCount >= kPinchRungs) {
+        RungSides sides;
+        const int lastRung = rungCount - 1;
+        for (int m = 0; 2 * m <= lastRung; ++m) {
+            sides.a.push_back(rungSegment(2 * m).FirstPoint().Position());
+            sides.b.push_back(2 * m + 1 <= lastRung ? rungSegment(2 * m + 1).FirstPoint().Position()
+                                                    : rungSegment(2 * m).LastPoint().Position());
+            sides.rung.push_back(2 * m);
+        }
+        // Pinches: a pair narrower than both neighbours whose end points into the column along their lines.
+        for (int k = sides.Size() - 2; k >= 1;) {
+            const auto& A = sides.a;
+            const auto& B = sides.b;
+            const std::size_t i = static_cast<std::size_t>(k);
+            const double width = A[i].Distance(B[i]);
+            const bool narrower = width < A[i + 1].Distance(B[i + 1]) && width < A[i - 1].Distance(B[i - 1]);
+            const bool atB = VectorAngleDegrees(A[i + 1] - B[i + 1], B[i] - B[i + 1]) < kPinchAngle
+                && VectorAngleDegrees(A[i - 1] - B[i - 1], B[i] - B[i - 1]) < kPinchAngle;
+            const bool atA = VectorAngleDegrees(B[i + 1] - A[i + 1], A[i] - A[i + 1]) < kPinchAngle
+                && VectorAngleDegrees(B[i - 1] - A[i - 1], A[i] - A[i - 1]) < kPinchAngle;
+            if (narrower && (atA || atB)) {
+                sides.Erase(k);
+                k = std::min(k, sides.Size() - 2);
+            } else {
+                --k;
+            }
+        }
+        // Rungs that turn into a side: the column is cut where the crossing stitches start to run along a side.
+        auto r = [&](int k) { return sides.b[static_cast<std::size_t>(k)] - sides.a[static_cast<std::size_t>(k)]; };
+        auto sA
+            = [&](int k) { return sides.a[static_cast<std::size_t>(k + 1)] - sides.a[static_cast<std::size_t>(k)]; };
+        auto sB
+            = [&](int k) { return sides.b[static_cast<std::size_t>(k + 1)] - sides.b[static_cast<std::size_t>(k)]; };
+        auto smallerAcute
+            = [&](int k) { return std::min(AcuteAngleDegrees(r(k), sA(k)), AcuteAngleDegrees(-r(k), sB(k))); };
+        for (int k = 1; k < sides.Size() - 3; ++k) {
+            const bool alongSide = smallerAcute(k) < kSideRungAngle;
+            const bool straight = VectorAngleDegrees(r(k), r(k + 1)) < kSideBendAngle;
+            const bool moves = !IsZero(sA(k)) && !IsZero(sB(k)) && !IsZero(sA(k + 1)) && !IsZero(sB(k + 1));
+            const bool betterNext
+                = smallerAcute(k + 1) < smallerAcute(k) && VectorAngleDegrees(r(k + 1), r(k + 2)) < kSideBendAngle;
+            if (alongSide && straight && moves && !betterNext) {
+                rungCount = sides.rung[static_cast<std::size_t>(k)] + 1;
+                break;
+            }
+        }
+    }
+
+    if (sideStep && competitors && rungCount > 0) {
+        const int lastRungSegment = rungs[static_cast<std::size_t>(rungCount - 1)];
+        auto big = [](int value, int total) { return value > std::min(10.0, total / 2.0); };
+        const int before = rungCount;
+        int largest = 0;
+        int zigzagStart = -1;
+        for (int s = a; s <= lastRungSegment && zigzagStart < 0;) {
+            int found = 0;
+            const int end = DetectColumn(s, e, found, 0, true);
+            largest = std::max(largest, found);
+            if (big(found, before))
+                zigzagStart = s;
+            s = std::max(s + 1, end + 1);
+        }
+        if (big(largest, before) && zigzagStart >= 0) {
+            int lastBefore = -1;
+            for (int k = 0; k < rungCount; ++k)
+                if (rungs[static_cast<std::size_t>(k)] < zigzagStart)
+                    lastBefore = k;
+            if (lastBefore >= 0)
+                rungCount = lastBefore + 1;
+        }
+        const int total = rungCount;
+        const int fillLimit = std::min(rungs[static_cast<std::size_t>(rungCount - 1)], a + 10);
+        int largestRows = 0;
+        bool fillInside = false;
+        for (int s = a; s <= fillLimit && !fillInside;) {
+            int rowsFound = 0;
+            CPoint2D rowDirection;
+            const int end = DetectFill(s, e, rowDirection, rowsFound, false);
+            largestRows = std::max(largestRows, rowsFound);
+            if (big(largestRows, total) && largestRows > total / 2.0)
+                fillInside = true;
+            s = std::max(s + 1, end + 1);
+        }
+        bool repeatInside = false;
+        for (int s = a; s < rungs[static_cast<std::size_t>(rungCount - 1)] && !repeatInside; ++s)
+            repeatInside = IsRepeatRunAt(s);
+        if (fillInside || repeatInside) {
+            count = 0;
+            return a;
+        }
+    }
+
+    // Ends: a first or last rung of a clearly different length, or a last turn out of step, is not the column's.
+    int d_ = rungCount - 1;
+    if (d_ >= 1) {
+        auto rungLength = [&](int k) { return rungSegment(k).ChordLength(); };
+        auto headLength = [&](int k) {
+            const auto& pts = rungSegment(k).points;
+            return pts[0].Position().Distance(pts[1].Position());
+        };
+        const double l0 = rungLength(0);
+        const double l1 = rungLength(1);
+        const double ld = sideStep ? rungLength(d_) : headLength(d_);
+        const double ld1 = sideStep ? rungLength(d_ - 1) : headLength(d_ - 1);
+        if (ld1 < ld / 2.0 || ld < ld1 / 2.0)
+            --d_;
+        if (l1 < l0 / 2.0 || l0 < l1 / 2.0)
+            d_ = 0;
+        if (!sideStep && d_ >= 2) {
+            auto turn = [&](int p, int q) {
+                return std::fabs(
+                    180.0 - VectorAngleDegrees(rungSegment(p).ChordVector(), rungSegment(q).ChordVector()));
+            };
+            if (turn(d_ - 1, d_) > turn(d_ - 2, d_ - 1) + kTurnTolerance)
+                --d_;
+            if (turn(1, 2) + kTurnTolerance < turn(0, 1))
+                d_ = 0;
+        }
+        rungCount = d_ + 1;
+    }
+    count = rungCount;
+    return rungs[static_cast<std::size_t>(std::max(0, rungCount - 1))];
+}
+
+// The walk goes from a base point of segment s through the following stitches; a repeat run shows an odd number
+// of legs that each reverse the one before, then a stitch that goes on, and the same pattern again.
+bool CStitchRecognizer::IsRepeatRunAt(int s) const
+{
+    const CStitchSegment& start = Segment(s);
+    const int ownPoints = start.PointCount();
+    for (int base = 0; base < ownPoints; ++base) {
+        std::vector<CPoint2D> walk;
+        for (int k = base; k < ownPoints; ++k)
+            walk.push_back(start.points[static_cast<std::size_t>(k)].Position());
+        const int inOwn = static_cast<int>(walk.size());
+        bool restart = false;
+        bool leftSegment = false;
+        int period = 0;
+        int legs = 1;
+        CPoint2D previous;
+        int step = 0;
+        int nextSegment = s + 1;
+        std::size_t nextPoint = 1;
+        for (std::size_t at = 1;; ++at) {
+            while (at >= walk.size() && nextSegment < SegmentCount()) {
+                const auto& pts = Segment(nextSegment).points;
+                if (nextPoint < pts.size()) {
+                    walk.push_back(pts[nextPoint++].Position());
+                } else {
+                    ++nextSegment;
+                    nextPoint = 1;
+                }
+            }
+            if (at >= walk.size())
+                return false;
+            const CPoint2D v = walk[at] - walk[at - 1];
+            ++step;
+            if (step == 1) {
+                previous = v;
+                continue;
+            }
+            const bool reversal = VectorAngleDegrees(v, previous) > kReversalAngle
+                && std::fabs(VectorLength(v) - VectorLength(previous)) <= kReversalLengthTolerance;
+            previous = v;
+            if (period == 0) {
+                if (reversal) {
+                    ++legs;
+                    continue;
+                }
+                if (legs % 2 == 1 && legs >= kShortestRepeat && legs <= kLongestRepeat) {
+                    period = legs;
+                    continue;
+                }
+                restart = true;
+            } else if (reversal) {
+                if (step % period == 1)
+                    restart = true;
+                else
+                    continue;
+            } else {
+                return true;
+            }
+            leftSegment = static_cast<int>(at) - 1 >= inOwn;
+            break;
+        }
+        if (restart && leftSegment)
+            return false;
+    }
+    return false;
+}
+
+} // namespace corvantia
