@@ -1,0 +1,203 @@
+#include "formats/dav/CondensedFile.h"
+
+#include "colors/ColorInfo.h"
+#include "formats/io/StitchFileIO.h"
+#include "formats/save/ExpandedFileSave.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/functions/MachineFunctions.h"
+#include "platform/host/Prompts.h"
+#include "stitches/condensed/DavFunc.h"
+#include "stitches/condensed/EmbData.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace corvantia {
+
+namespace {
+
+constexpr char kDavExtension[] = ".dav";
+constexpr std::uint8_t kLeadMask = 0x87;
+constexpr std::uint8_t kFunctionLead = 0x87;
+constexpr std::uint8_t kDataLead = 0x86;
+constexpr std::uint8_t kAlways = 0x80;
+constexpr std::uint8_t kNegativeX = 0x40;
+constexpr std::uint8_t kNegativeY = 0x20;
+constexpr std::uint8_t kHighX = 0x10;
+constexpr std::uint8_t kHighY = 0x08;
+/// Condensed magnitudes are in 1/60 mm, six to each 0.1 mm.
+constexpr int kUnitsPerTenth = 6;
+
+bool IsFunctionOrData(std::uint8_t lead)
+{
+    const std::uint8_t masked = lead & kLeadMask;
+    return masked == kFunctionLead || masked == kDataLead;
+}
+
+bool IsBreak(const COutlines& object)
+{
+    const int type = object.ObjectType();
+    return type == ObjectTypeCode::kColorChange || type == ObjectTypeCode::kTrim;
+}
+
+double DecodeMagnitude(std::uint8_t high, std::uint8_t low, bool bit14)
+{
+    const int magnitude = (((high & 0x7F) + (bit14 ? 128 : 0)) << 7) + (low & 0x7F);
+    return static_cast<double>(magnitude) / kUnitsPerTenth;
+}
+
+} // namespace
+
+double RoundToDecimals(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double divisor = scale < 0.00001 ? 0.00001 : scale;
+    return std::floor(value * scale + 0.5) / divisor;
+}
+
+DavRecordBytes EncodeRecord(const CEmbData& record)
+{
+    const CEmbData::Bytes& in = record.GetBytes();
+    if (IsFunctionOrData(in[0]))
+        return in;
+    const auto& point = static_cast<const CCondensedPoint&>(record);
+    const auto x6 = static_cast<std::uint16_t>(kUnitsPerTenth * point.GetX());
+    const auto y6 = static_cast<std::uint16_t>(kUnitsPerTenth * point.GetY());
+    const int mx = std::abs(static_cast<std::int16_t>(x6));
+    const int my = std::abs(static_cast<std::int16_t>(y6));
+    std::uint8_t lead = in[0] | kAlways;
+    if (x6 & 0x8000)
+        lead |= kNegativeX;
+    if (y6 & 0x8000)
+        lead |= kNegativeY;
+    if (mx & 0x4000)
+        lead |= kHighX;
+    if (my & 0x4000)
+        lead |= kHighY;
+    return {lead, static_cast<std::uint8_t>((mx >> 7) & 0x7F), static_cast<std::uint8_t>(mx & 0x7F),
+        static_cast<std::uint8_t>((my >> 7) & 0x7F), static_cast<std::uint8_t>(my & 0x7F)};
+}
+
+void DecodeDavRecord(const std::uint8_t* b, CondensedList& list)
+{
+    const std::uint8_t lead = b[0] | kAlways;
+    if (IsFunctionOrData(lead)) {
+        // Stored high byte first, so the record keeps its bytes exactly.
+        list.push_back(std::make_unique<CCondensedPoint>(static_cast<char>(lead),
+            static_cast<std::int16_t>((b[1] << 8) | b[2]), static_cast<std::int16_t>((b[3] << 8) | b[4])));
+        return;
+    }
+    double x = DecodeMagnitude(b[1], b[2], lead & kHighX);
+    double y = DecodeMagnitude(b[3], b[4], lead & kHighY);
+    if (lead & kNegativeX)
+        x = -x;
+    if (lead & kNegativeY)
+        y = -y;
+    list.push_back(std::make_unique<CCondensedPoint>(static_cast<char>(lead & kLeadMask),
+        static_cast<std::int16_t>(RoundToDecimals(x, 0)), static_cast<std::int16_t>(RoundToDecimals(y, 0))));
+}
+
+CondensedList ReadDavBytes(std::span<const std::uint8_t> bytes)
+{
+    CondensedList list;
+    list.reserve(bytes.size() / CEmbData::RecordSize);
+    for (std::size_t at = 0; at + CEmbData::RecordSize <= bytes.size(); at += CEmbData::RecordSize)
+        DecodeDavRecord(bytes.data() + at, list);
+    return list;
+}
+
+bool ReadDavFile(const std::filesystem::path& path, CondensedList& records)
+{
+    std::string error;
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, &error);
+    if (!error.empty()) {
+        PromptMessage message;
+        message.text = path.string() + "\n" + error;
+        CurrentPrompts().Ask(message);
+        return false;
+    }
+    records = ReadDavBytes(bytes);
+    return !records.empty();
+}
+
+void CCondensedSave::Put(const CondensedList& records)
+{
+    std::vector<std::uint8_t>& out = m_target ? *m_target : m_fileBytes;
+    for (const auto& record : records) {
+        const DavRecordBytes bytes = EncodeRecord(*record);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+}
+
+bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
+{
+    if (!m_target && !m_fileOpen)
+        return false;
+    const COutlines* previous = nullptr;
+    for (COutlines* object : objects) {
+        CondensedList records;
+        if (!previous && (m_target ? m_target->empty() : m_fileBytes.empty()))
+            records.push_back(std::make_unique<CDavFunc09>());
+        const bool colorChangeDue = previous
+            && CColorInfo::IsDifferent(object->GetColorInfoCopy(), previous->GetLastColorInfo()) && !IsBreak(*previous)
+            && !IsBreak(*object);
+        if (colorChangeDue) {
+            CColorChange change;
+            change.EmitCondensedFunction(records);
+            records.push_back(std::make_unique<CDavFunc09>());
+            object->EmitCondensedOutput(records);
+        } else if (IsBreak(*object)) {
+            object->EmitCondensedFunction(records);
+            records.push_back(std::make_unique<CDavFunc09>());
+        } else {
+            object->EmitCondensedOutput(records);
+        }
+        Put(records);
+        previous = object;
+    }
+    return true;
+}
+
+bool CCondensedSave::FlushFile()
+{
+    if (!m_fileOpen)
+        return true;
+    m_fileOpen = false;
+    if (!WriteFileBytes(m_path, m_fileBytes))
+        m_ok = false;
+    m_fileBytes.clear();
+    return m_ok;
+}
+
+bool CCondensedSave::OpenNextFile(const std::string& name)
+{
+    FlushFile();
+    m_path = WithStitchExtension(m_path.parent_path() / name, kDavExtension);
+    m_fileOpen = true;
+    return true;
+}
+
+bool CCondensedSave::Save(
+    const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params)
+{
+    m_path = WithStitchExtension(path, kDavExtension);
+    m_fileOpen = true;
+    CSaveParams condensed = params ? *params : CSaveParams{};
+    condensed.connectNames = false;
+    const bool result = WriteDesignObjects(*this, designs, &condensed);
+    return FlushFile() && result;
+}
+
+bool CCondensedSave::CollectBytes(
+    std::vector<std::uint8_t>& bytes, const std::vector<CDesign*>& designs, const CSaveParams* params)
+{
+    m_target = &bytes;
+    CSaveParams condensed = params ? *params : CSaveParams{};
+    condensed.connectNames = false;
+    const bool result = WriteDesignObjects(*this, designs, &condensed);
+    m_target = nullptr;
+    return result;
+}
+
+} // namespace corvantia

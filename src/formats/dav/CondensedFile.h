@@ -1,0 +1,56 @@
+#pragma once
+
+#include "formats/save/BaseSave.h"
+#include "objects/core/OutputSinks.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace corvantia {
+
+class CEmbData;
+
+/// The file form of one condensed record: stitch records carry sign bits and 15-bit magnitudes in 1/60 mm;
+/// function and data records are their five bytes unchanged.
+using DavRecordBytes = std::array<std::uint8_t, 5>;
+
+DavRecordBytes EncodeRecord(const CEmbData& record);
+/// Decodes one record of the file and appends it to the list.
+void DecodeDavRecord(const std::uint8_t* bytes, CondensedList& list);
+
+/// floor(value x 10^decimals + 0.5) / 10^decimals.
+double RoundToDecimals(double value, int decimals);
+
+/// The records held in ".dav" bytes; a rest shorter than a record is ignored.
+CondensedList ReadDavBytes(std::span<const std::uint8_t> bytes);
+/// Reads a ".dav" file; one that cannot be opened shows the path and the system's reason and gives false.
+bool ReadDavFile(const std::filesystem::path& path, CondensedList& records);
+
+/// The saver of the condensed form: it asks every object for its condensed records, puts a colour change between
+/// objects of different colours, and writes a ".dav" file or appends the encoded records to a byte array.
+class CCondensedSave final : public CBaseSave {
+public:
+    bool WriteObjects(const std::vector<COutlines*>& objects) override;
+    bool OpenNextFile(const std::string& name) override;
+
+    /// Writes the designs to a ".dav" file, through a temporary file renamed into place.
+    bool Save(const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params);
+    /// Appends the designs' encoded records to bytes.
+    bool CollectBytes(
+        std::vector<std::uint8_t>& bytes, const std::vector<CDesign*>& designs, const CSaveParams* params);
+
+private:
+    bool FlushFile();
+    void Put(const CondensedList& records);
+
+    std::filesystem::path m_path;
+    std::vector<std::uint8_t>* m_target = nullptr;
+    std::vector<std::uint8_t> m_fileBytes;
+    bool m_fileOpen = false;
+    bool m_ok = true;
+};
+
+} // namespace corvantia

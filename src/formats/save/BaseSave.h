@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CDesign;
+class COutlines;
+class COru4DocInterface;
+
+/// A writer that design objects are handed to, list by list, by the design writer.
+class CBaseSave {
+public:
+    virtual ~CBaseSave() = default;
+    /// Writes the objects in sewing order; false stops the design writer.
+    virtual bool WriteObjects(const std::vector<COutlines*>& objects) = 0;
+    /// Moves the output to a file of the given name beside the current one.
+    virtual bool OpenNextFile(const std::string& name) = 0;
+};
+
+/// The profile section and defaults of the two output settings that every document copies.
+inline constexpr int kDefaultConnectorStitchLength = 45;
+
+/// What the design writer is asked to do.
+struct CSaveParams {
+    COru4DocInterface* document = nullptr;
+    /// Ends the output with a return to the design origin after the last sewn object.
+    bool returnToOrigin = true;
+    /// Stitch length of the connections it makes, in 0.1 mm.
+    int connectorStitchLength = kDefaultConnectorStitchLength;
+    bool connectNames = true;
+    bool singleOutput = false;
+    int markerBetweenNames = 0;
+};
+
+/// Walks the designs for a saver: adds a temporary return to origin after the last sewn object when asked, hands
+/// every design's children to the saver in order, and leaves the designs as it found them. Null params take the
+/// defaults. Answers the result of the last write.
+bool WriteDesignObjects(CBaseSave& saver, const std::vector<CDesign*>& designs, const CSaveParams* params);
+
+/// Hands each design's non-empty child list to the saver, stopping at the first that fails.
+bool WriteDesignChildren(CBaseSave& saver, const std::vector<CDesign*>& designs);
+
+} // namespace corvantia

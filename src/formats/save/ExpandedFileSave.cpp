@@ -1,0 +1,146 @@
+#include "formats/save/ExpandedFileSave.h"
+
+#include "formats/exp/ExpFile.h"
+#include "formats/io/StitchFileIO.h"
+#include "objects/core/Outlines.h"
+#include "platform/host/Prompts.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace corvantia {
+
+namespace {
+
+constexpr char kExpExtension[] = ".exp";
+constexpr int kNoColor = -2;
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+void ShowWriteFailure(const std::filesystem::path& path)
+{
+    PromptMessage message;
+    message.text = "Failed to write " + path.string() + "\nIs file read-only or disk full?";
+    message.icon = PromptIcon::Error;
+    CurrentPrompts().Ask(message);
+}
+
+} // namespace
+
+std::filesystem::path WithStitchExtension(const std::filesystem::path& path, const std::string& extension)
+{
+    if (SameTextIgnoringCase(path.extension().string(), extension))
+        return path;
+    std::filesystem::path result = path;
+    result += extension;
+    return result;
+}
+
+void CExpandedFileSave::EmitColorChange()
+{
+    AddStitches({CExpandedCC()});
+}
+
+void CExpandedFileSave::AddColor(const CColorInfo& colour, int mode)
+{
+    if (mode == AddColorMode::ColorChange) {
+        m_current.m_nColorIndex = -1;
+        EmitColorChange();
+        return;
+    }
+    const bool skipped = colour.m_nColorIndex == kNoColor;
+    const bool differs = CColorInfo::IsDifferent(colour, m_current);
+    if ((differs || mode != 0) && !skipped) {
+        ++m_colorIndex;
+        if (static_cast<int>(m_palette.size()) < m_colorIndex + 1)
+            m_palette.resize(static_cast<std::size_t>(m_colorIndex) + 1);
+        m_palette[static_cast<std::size_t>(m_colorIndex)] = colour;
+    }
+    if (skipped)
+        return;
+    if ((m_current.m_nColorIndex != -1 && differs) || mode != 0)
+        EmitColorChange();
+    m_current.Copy(colour);
+    if (mode != 0)
+        m_current.m_nColorIndex = -1;
+}
+
+void CExpandedFileSave::AddStitches(const std::vector<CExpandedPoint>& stitches)
+{
+    if (m_target)
+        m_target->insert(m_target->end(), stitches.begin(), stitches.end());
+    else if (m_fileOpen)
+        m_fileStitches.insert(m_fileStitches.end(), stitches.begin(), stitches.end());
+}
+
+bool CExpandedFileSave::WriteObjects(const std::vector<COutlines*>& objects)
+{
+    if (!m_target && !m_fileOpen)
+        return false;
+    for (COutlines* object : objects) {
+        if (!m_ok)
+            break;
+        object->WriteExpanded(*this, m_objectFlag);
+    }
+    return m_ok;
+}
+
+bool CExpandedFileSave::FlushFile()
+{
+    if (!m_fileOpen)
+        return true;
+    m_fileOpen = false;
+    if (!WriteFileBytes(m_path, WriteExpBytes(m_fileStitches)))
+        m_ok = false;
+    m_fileStitches.clear();
+    return m_ok;
+}
+
+bool CExpandedFileSave::OpenNextFile(const std::string& name)
+{
+    FlushFile();
+    m_path = WithStitchExtension(m_path.parent_path() / name, kExpExtension);
+    m_fileOpen = true;
+    return true;
+}
+
+bool CExpandedFileSave::Save(
+    const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params)
+{
+    m_path = WithStitchExtension(path, kExpExtension);
+    m_fileOpen = true;
+    const bool result = WriteDesignObjects(*this, designs, params);
+    FlushFile();
+    if (!m_ok) {
+        ShowWriteFailure(m_path);
+        return false;
+    }
+    return result;
+}
+
+bool CExpandedFileSave::CollectDesign(
+    std::vector<CExpandedPoint>& target, const std::vector<CDesign*>& designs, const CSaveParams* params)
+{
+    m_target = &target;
+    const bool result = WriteDesignObjects(*this, designs, params);
+    m_target = nullptr;
+    return result;
+}
+
+bool CExpandedFileSave::CollectObjects(
+    const std::vector<COutlines*>& objects, std::vector<CExpandedPoint>& target, int objectFlag)
+{
+    m_objectFlag = objectFlag;
+    m_target = &target;
+    const bool result = WriteObjects(objects);
+    m_target = nullptr;
+    return result;
+}
+
+} // namespace corvantia

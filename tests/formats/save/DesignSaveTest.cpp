@@ -1,0 +1,176 @@
+#include "formats/dav/CondensedFile.h"
+#include "formats/dst/DstFile.h"
+#include "formats/exp/ExpFile.h"
+#include "formats/save/ExpandedFileSave.h"
+#include "objects/DesignFixtures.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "stitches/condensed/EmbData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+using testing::kBlue;
+using testing::kRed;
+using testing::Stitched;
+using Bytes = std::vector<std::uint8_t>;
+
+int CountFunction(const std::vector<CExpandedPoint>& points, int function)
+{
+    return static_cast<int>(std::count_if(
+        points.begin(), points.end(), [function](const auto& p) { return p.GetFunctionCode() == function; }));
+}
+
+/// Gives the object a colour of the design's colour sequence, as the document does before output.
+template <class Object> std::unique_ptr<Object> InColour(std::unique_ptr<Object> object, std::int32_t rgb, int index)
+{
+    const CColorInfo colour = testing::Colour(rgb);
+    object->SetColorInfo(&colour, 0);
+    object->GetColorInfo(0)->m_nColorIndex = index;
+    return object;
+}
+
+/// Red, red again, blue, a trim, blue again: two colour runs.
+std::unique_ptr<CDesign> TwoColourDesign()
+{
+    auto design = std::make_unique<CDesign>();
+    design->AddChild(InColour(Stitched(kRed, {{0, 0}, {30, 0}, {30, 30}}), kRed, 0));
+    design->AddChild(InColour(Stitched(kRed, {{60, 30}, {60, 60}}), kRed, 0));
+    design->AddChild(InColour(Stitched(kBlue, {{200, 60}, {200, 100}}), kBlue, 1));
+    design->AddChild(InColour(std::make_unique<CTrim>(), kBlue, 1));
+    design->AddChild(InColour(Stitched(kBlue, {{-100, 100}, {-100, 50}}), kBlue, 1));
+    return design;
+}
+
+TEST(ExpandedSave, OneColourChangeBetweenRunsAndAPaletteEntryForEach)
+{
+    auto design = TwoColourDesign();
+    CExpandedFileSave saver;
+    std::vector<CExpandedPoint> stitches;
+    ASSERT_TRUE(saver.CollectDesign(stitches, {design.get()}, nullptr));
+    EXPECT_EQ(CountFunction(stitches, ExpandedFunction::ColorChange), 1);
+    EXPECT_EQ(saver.Palette().size(), 2u);
+    EXPECT_EQ(CountFunction(stitches, ExpandedFunction::Stitch), 9);
+    EXPECT_EQ(design->GetChildCount(), 5) << "the temporary return to origin is taken out again";
+}
+
+TEST(ExpandedSave, ColourAnnouncementsOpenRunsAndChangeColours)
+{
+    CColorInfo red = testing::Colour(kRed), blue = testing::Colour(kBlue), none;
+    red.m_nColorIndex = 0;
+    blue.m_nColorIndex = 1;
+    none.m_nColorIndex = CColorInfo::CurrentColor;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const CColorInfo*, int>> calls;
+        int colorChanges;
+        std::size_t palette;
+    };
+    const Case cases[] = {
+        {"one colour", {{&red, 0}, {&red, 0}}, 0, 1},
+        {"two colours", {{&red, 0}, {&blue, 0}}, 1, 2},
+        {"a stop in the same colour", {{&red, 0}, {&red, AddColorMode::Stop}, {&red, 0}}, 1, 2},
+        {"a colour-change object", {{&red, 0}, {&blue, AddColorMode::ColorChange}, {&blue, 0}}, 1, 2},
+        {"no colour", {{&red, 0}, {&none, 0}, {&red, 0}}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An object that announces the colours of the case, each followed by one stitch.
+        CExpandedFileSave job;
+        std::vector<CExpandedPoint> out;
+        struct Announcer : COutlines {
+            const Case* c = nullptr;
+            void WriteExpanded(CExpandedSave& s, int) override
+            {
+                for (const auto& [colour, mode] : c->calls) {
+                    s.AddColor(*colour, mode);
+                    s.AddStitches({CExpandedPoint(0, {1, 1})});
+                }
+            }
+        } announcer;
+        announcer.c = &c;
+        ASSERT_TRUE(job.CollectObjects({&announcer}, out, 1));
+        EXPECT_EQ(CountFunction(out, ExpandedFunction::ColorChange), c.colorChanges);
+        EXPECT_EQ(job.Palette().size(), c.palette);
+    }
+}
+
+TEST(ExpandedSave, DesignsReachEachFormatAndReadBack)
+{
+    auto design = TwoColourDesign();
+    CExpandedFileSave collector;
+    std::vector<CExpandedPoint> stitches;
+    ASSERT_TRUE(collector.CollectDesign(stitches, {design.get()}, nullptr));
+
+    const auto folder = std::filesystem::temp_directory_path();
+    CExpandedFileSave saver;
+    ASSERT_TRUE(saver.Save(folder / "corvantia-save-test", {design.get()}, nullptr));
+    std::vector<CExpandedPoint> fromExp;
+    ASSERT_TRUE(ReadExpFile(folder / "corvantia-save-test.exp", fromExp));
+    ASSERT_TRUE(SaveDstFile(folder / "corvantia-save-test.dst", stitches, "TEST"));
+    const std::vector<CExpandedPoint> fromDst = ReadDstFile(folder / "corvantia-save-test.dst");
+
+    auto sewn = [](const std::vector<CExpandedPoint>& points) {
+        std::vector<IntPoint> positions;
+        for (const auto& p : points)
+            if (p.GetFunctionCode() == ExpandedFunction::Stitch)
+                positions.push_back(p.GetPoint());
+        return positions;
+    };
+    EXPECT_EQ(sewn(fromExp), sewn(stitches));
+    EXPECT_EQ(sewn(fromDst), sewn(stitches));
+    EXPECT_EQ(CountFunction(fromExp, ExpandedFunction::Trim), 1);
+    EXPECT_EQ(CountFunction(fromDst, ExpandedFunction::Trim), 0);
+    EXPECT_EQ(CountFunction(fromDst, ExpandedFunction::ColorChange), 1);
+    // The opening jump, the trim as jumps there and back, and one and two jumps ahead of the moves of 14 and
+    // 30 mm, which are longer than a record.
+    EXPECT_EQ(CountFunction(fromDst, 4), 1 + kDefaultJumpsPerTrim + 3);
+}
+
+TEST(CondensedSave, RecordsOfADesign)
+{
+    auto design = TwoColourDesign();
+    CCondensedSave saver;
+    Bytes bytes;
+    ASSERT_TRUE(saver.CollectBytes(bytes, {design.get()}, nullptr));
+    ASSERT_EQ(bytes.size() % 5, 0u);
+    const CondensedList records = ReadDavBytes(bytes);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front()->Byte(0), 0x87);
+    EXPECT_EQ(records.front()->Byte(1) & 0x7F, 9) << "the first record lifts the needle";
+    std::vector<IntPoint> points;
+    for (const auto& r : records)
+        if ((r->Byte(0) & 0x87) != 0x87 && (r->Byte(0) & 0x87) != 0x86)
+            points.push_back(static_cast<const CCondensedPoint&>(*r).GetPoint());
+    const std::vector<IntPoint> expected
+        = {{0, 0}, {30, 0}, {30, 30}, {60, 30}, {60, 60}, {200, 60}, {200, 100}, {-100, 100}, {-100, 50}};
+    EXPECT_EQ(points, expected);
+}
+
+TEST(CondensedFile, StitchRecordBytes)
+{
+    struct Case {
+        int x, y;
+        DavRecordBytes bytes;
+    };
+    const Case cases[] = {{1, -1, {0x81 | 0x20, 0x00, 0x06, 0x00, 0x06}},
+        {2731, 0, {0x81 | 0x10, 0x00, 0x02, 0x00, 0x00}}, {-5461, 5461, {0x81 | 0x40 | 0x18, 0x7F, 0x7E, 0x7F, 0x7E}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const CCondensedPoint point(1, IntPoint{c.x, c.y});
+        EXPECT_EQ(EncodeRecord(point), c.bytes);
+        CondensedList back;
+        DecodeDavRecord(c.bytes.data(), back);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(static_cast<const CCondensedPoint&>(*back[0]).GetPoint(), (IntPoint{c.x, c.y}));
+    }
+    EXPECT_EQ(RoundToDecimals(2.45, 1), 2.5);
+    EXPECT_EQ(ReadDavBytes(Bytes(7, 0x81)).size(), 1u);
+}
+
+} // namespace
+} // namespace corvantia
