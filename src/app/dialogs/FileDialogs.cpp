@@ -1,5 +1,7 @@
 #include "app/dialogs/FileDialogs.h"
 
+#include "app/dialogs/preview/PreviewWorker.h"
+
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
@@ -128,10 +130,12 @@ CFileOpenDlg::CFileOpenDlg(const std::string& filter, bool showResolutionOption,
         grid->addWidget(m_pInsert, row + 1, 0, 1, -1);
     }
     SetAllowInsert(false);
+    BuildPreviewPanel();
 }
 
 CFileOpenDlg::~CFileOpenDlg()
 {
+    StopPreview();
     g_rememberedFilterIndex = FilterIndex();
 }
 

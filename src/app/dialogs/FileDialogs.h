@@ -4,11 +4,17 @@
 
 #include <QFileDialog>
 
+#include "platform/graphics/Picture.h"
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace corvantia {
 
@@ -52,11 +58,17 @@ private:
     std::vector<std::string> m_accepted;
 };
 
-/// The open dialog: the base dialog with the preview options, the insert option and the stored-resolution
-/// option. The filter index that a dialog ends on is where the next starts, for the rest of the program run.
+class CPreviewWorker;
+
+/// The open dialog: the base dialog with a preview pane and the facts of the chosen design, the insert option
+/// and the stored-resolution option. The filter index that a dialog ends on is where the next starts, for the
+/// rest of the program run.
 class CFileOpenDlg final : public CFileBaseDlg {
     Q_OBJECT
 public:
+    /// The size of the preview pane in pixels.
+    static constexpr int kPaneSize = 220;
+
     CFileOpenDlg(const std::string& filter, bool showResolutionOption, QWidget* parent, unsigned extraFlags);
     ~CFileOpenDlg() override;
 
@@ -64,13 +76,39 @@ public:
     bool GetInsertAsNewDesign() const { return m_bInsertAsNewDesign; }
     bool GetUseStoredResolution() const { return m_bStoredResolution; }
 
+    /// Shows what can be had quickest of a file: a native design's thumbnail and facts, a companion picture, a
+    /// drawing of its stitches by the worker, or a picture. Anything unreadable only clears the pane.
+    void ShowPreview(const QString& path);
+    void ClearPreview();
+
+    /// The pane's picture, the fact texts (date, version, stitch count, width, height) and the worker.
+    QLabel* Pane() const { return m_pPane; }
+    QString FactText(int fact) const;
+    CPreviewWorker* Worker() const { return m_worker.get(); }
+    QCheckBox* PreviewBox() const { return m_pPreview; }
+
+    void done(int result) override;
+
 private:
     void OnNamesAccepted() override;
+    void BuildPreviewPanel();
+    void OnPreviewToggled(bool on);
+    bool PreviewNativeFile(const QString& path);
+    bool PreviewSidePicture(const QString& path);
+    bool DrawPicture(const QImage& picture);
+    void EnableInfoFields(bool enable);
+    void StopPreview();
 
     QCheckBox* m_pInsert = nullptr;
     QCheckBox* m_pResolution = nullptr;
+    QCheckBox* m_pPreview = nullptr;
+    QLabel* m_pPane = nullptr;
+    std::array<QLabel*, 5> m_factLabels{};
+    std::array<QLineEdit*, 5> m_facts{};
     bool m_bInsertAsNewDesign = true;
     bool m_bStoredResolution = true;
+    bool m_bShowPreview = true;
+    std::unique_ptr<CPreviewWorker> m_worker;
 };
 
 /// The save dialog: the base dialog with the "Save graphic in file" option.

@@ -1,0 +1,276 @@
+#include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/preview/FilePreviews.h"
+#include "app/dialogs/preview/PreviewWorker.h"
+#include "app/shell/FileDispatch.h"
+#include "platform/host/Host.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/startup/FileSettings.h"
+#include "platform/units/Measurements.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace corvantia {
+
+namespace {
+
+enum Fact { kDate, kVersion, kStitchCount, kWidth, kHeight, kFactCount };
+
+constexpr std::array<const char*, kFactCount> kFactLabels
+    = {"File Date:", "ZIV Version:", "Stitch Count:", "Size X:", "Size Y:"};
+
+constexpr QRgb kPaneBackground = 0xFFFFFFFF;
+
+QImage ToImage(const Picture& picture)
+{
+    QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            image.setPixel(x, y, picture.Pixel(x, y));
+    return image;
+}
+
+QString FileDate(const QString& path)
+{
+    const std::time_t stamp = QFileInfo(path).lastModified().toSecsSinceEpoch();
+    std::tm local{};
+    localtime_r(&stamp, &local);
+    char date[64] = {};
+    char hour[8] = {};
+    std::strftime(date, sizeof date, "%x", &local);
+    std::strftime(hour, sizeof hour, "%I", &local);
+    char rest[16] = {};
+    std::strftime(rest, sizeof rest, ":%M %p", &local);
+    // The hour without its leading zero.
+    return QString("%1 %2%3").arg(date).arg(QString(hour).toInt()).arg(rest);
+}
+
+QString DesignLength(std::int32_t points)
+{
+    CMeasurements& units = CurrentHost().Units();
+    std::string text;
+    units.FromPoints(PV_DESIGN_SIZE, static_cast<double>(points), &text, false);
+    return QString::fromStdString(text + " " + units.GetUnitsText(PV_DESIGN_SIZE));
+}
+
+bool IsPictureExtension(const std::string& extension)
+{
+    for (const char* picture : {"bmp", "pcx", "jpg", "tif", "wmf", "emf", "dxf", "eps", "cdr", "ai"})
+        if (extension == picture)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CFileOpenDlg::BuildPreviewPanel()
+{
+    m_bShowPreview = ReadFileSetting(CurrentHost().Profile(), FileSettings::kPreview) != 0;
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_pPane = new QLabel(panel);
+    m_pPane->setObjectName("PreviewPane");
+    m_pPane->setFixedSize(kPaneSize, kPaneSize);
+    m_pPane->setFrameShape(QFrame::Box);
+    m_pPane->setFrameShadow(QFrame::Sunken);
+    m_pPane->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_pPane);
+    m_pPreview = new QCheckBox(tr("&Preview"), panel);
+    m_pPreview->setChecked(m_bShowPreview);
+    column->addWidget(m_pPreview);
+    auto* facts = new QFormLayout;
+    for (int fact = 0; fact < kFactCount; ++fact) {
+        m_factLabels[fact] = new QLabel(tr(kFactLabels[fact]), panel);
+        m_facts[fact] = new QLineEdit(panel);
+        m_facts[fact]->setReadOnly(true);
+        m_facts[fact]->setAlignment(Qt::AlignRight);
+        facts->addRow(m_factLabels[fact], m_facts[fact]);
+    }
+    column->addLayout(facts);
+    column->addStretch(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+
+    const int paneWidth = m_pPane->width() - 2 * m_pPane->frameWidth();
+    m_worker = std::make_unique<CPreviewWorker>(paneWidth, paneWidth, [this](const Picture& picture, bool) {
+        // The worker draws on its own thread; the pane takes the picture on the window's thread.
+        QImage image = ToImage(picture);
+        QMetaObject::invokeMethod(
+            this, [this, image] { m_pPane->setPixmap(QPixmap::fromImage(image)); }, Qt::QueuedConnection);
+    });
+    connect(m_pPreview, &QCheckBox::toggled, this, &CFileOpenDlg::OnPreviewToggled);
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        if (m_bShowPreview)
+            ShowPreview(path);
+    });
+    ClearPreview();
+}
+
+void CFileOpenDlg::OnPreviewToggled(bool on)
+{
+    m_bShowPreview = on;
+    CurrentHost().Profile().WriteInt(ProfileSection::kFile, FileSettings::kPreview.key, on ? 1 : 0);
+    if (on) {
+        const QStringList selected = selectedFiles();
+        ShowPreview(selected.isEmpty() ? QString() : selected.front());
+    } else {
+        if (m_worker)
+            m_worker->Request({});
+        ClearPreview();
+    }
+}
+
+QString CFileOpenDlg::FactText(int fact) const
+{
+    return fact >= 0 && fact < kFactCount ? m_facts[fact]->text() : QString();
+}
+
+void CFileOpenDlg::EnableInfoFields(bool enable)
+{
+    for (int fact = 0; fact < kFactCount; ++fact) {
+        m_factLabels[fact]->setEnabled(enable);
+        m_facts[fact]->setEnabled(enable);
+    }
+}
+
+void CFileOpenDlg::ClearPreview()
+{
+    QPixmap blank(m_pPane->contentsRect().size());
+    blank.fill(QColor::fromRgb(kPaneBackground));
+    m_pPane->setPixmap(blank);
+    EnableInfoFields(false);
+    for (QLineEdit* fact : m_facts)
+        fact->clear();
+}
+
+void CFileOpenDlg::ShowPreview(const QString& path)
+{
+    if (!m_worker)
+        return;
+    m_worker->Request({});
+    const QStringList selected = selectedFiles();
+    if (selected.size() > 1 || path.isEmpty()) {
+        ClearPreview();
+        return;
+    }
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        ClearPreview();
+        return;
+    }
+    file.close();
+    const std::string extension = [&] {
+        std::string text = SplitOpenFileName(path.toStdString()).extension;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }();
+    if (extension == "ziv") {
+        // A rendering of an imported design needs the design document, which this program does not have.
+        if (!PreviewNativeFile(path) && !PreviewSidePicture(path))
+            ClearPreview();
+        return;
+    }
+    ClearPreview();
+    const OpenAction action = OpenActionFor(extension);
+    if (action == OpenAction::ExpandedStitches) {
+        if (!PreviewSidePicture(path))
+            m_worker->Request(path.toStdString());
+    } else if (action == OpenAction::CondensedStitches || action == OpenAction::HomeFormat
+        || action == OpenAction::Tajima || action == OpenAction::Fdr || action == OpenAction::Fmc
+        || action == OpenAction::Zsk || action == OpenAction::ShcPattern) {
+        PreviewSidePicture(path);
+    } else if (IsPictureExtension(extension)) {
+        DrawPicture(QImage(path));
+        std::optional<std::string> version;
+        if (extension == "eps" || extension == "ai")
+            version = ReadCreatorText(path.toStdString());
+        else if (extension == "cdr")
+            version = ReadCorelVersion(path.toStdString());
+        if (version) {
+            m_facts[kVersion]->setText(QString::fromStdString(*version));
+            m_facts[kVersion]->setEnabled(true);
+            m_factLabels[kVersion]->setEnabled(true);
+        }
+    }
+}
+
+bool CFileOpenDlg::PreviewNativeFile(const QString& path)
+{
+    const std::optional<NativePreview> preview = ReadNativePreview(path.toStdString());
+    if (!preview)
+        return false;
+    m_facts[kVersion]->setText(QString::fromStdString(preview->version));
+    if (!preview->thumbnail.empty()) {
+        QImage thumbnail = QImage::fromData(preview->thumbnail.data(), static_cast<int>(preview->thumbnail.size()));
+        if (!thumbnail.isNull()) {
+            QImage onWhite(thumbnail.size(), QImage::Format_RGB32);
+            onWhite.fill(Qt::white);
+            QPainter(&onWhite).drawImage(0, 0, thumbnail);
+            m_pPane->setPixmap(QPixmap::fromImage(onWhite));
+        }
+    }
+    if (preview->hasStatus) {
+        m_facts[kStitchCount]->setText(QString::number(preview->stitchCount));
+        m_facts[kWidth]->setText(DesignLength(preview->width));
+        m_facts[kHeight]->setText(DesignLength(preview->height));
+        m_facts[kDate]->setText(FileDate(path));
+    }
+    EnableInfoFields(true);
+    return preview->shown;
+}
+
+bool CFileOpenDlg::PreviewSidePicture(const QString& path)
+{
+    const auto bytes = ReadCompanionPicture(path.toStdString());
+    if (!bytes)
+        return false;
+    return DrawPicture(QImage::fromData(bytes->data(), static_cast<int>(bytes->size())));
+}
+
+bool CFileOpenDlg::DrawPicture(const QImage& picture)
+{
+    const QSize client = m_pPane->contentsRect().size();
+    QPixmap canvas(client);
+    canvas.fill(QColor::fromRgb(kPaneBackground));
+    if (picture.isNull()) {
+        m_pPane->setPixmap(canvas);
+        return false;
+    }
+    const float scale = std::min(
+        static_cast<float>(client.height()) / picture.height(), static_cast<float>(client.width()) / picture.width());
+    const QSize drawn(static_cast<int>(picture.width() * scale), static_cast<int>(picture.height() * scale));
+    QPainter painter(&canvas);
+    painter.drawImage(
+        QRect(QPoint((client.width() - drawn.width()) / 2, (client.height() - drawn.height()) / 2), drawn), picture);
+    painter.end();
+    m_pPane->setPixmap(canvas);
+    return true;
+}
+
+void CFileOpenDlg::StopPreview()
+{
+    if (m_worker)
+        m_worker->Stop();
+}
+
+void CFileOpenDlg::done(int result)
+{
+    StopPreview();
+    CFileBaseDlg::done(result);
+}
+
+} // namespace corvantia
