@@ -236,6 +236,15 @@ const CRuntimeClass* CArchive::ReadClass(std::uint32_t tag, std::uint32_t& schem
     return m_loaded[index - 1].cls;
 }
 
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected)
+{
+    const std::size_t before = m_loaded.size();
+    CObject* object = ReadObject(expected);
+    if (object && m_loaded.size() == before)
+        throw CArchiveException(CArchiveException::badClass, "an object that has one owner is referred to twice");
+    return object;
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
     DepthGuard depth(m_depth);

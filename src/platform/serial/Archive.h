@@ -103,6 +103,10 @@ public:
     /// from the expected one, and `badSchema` when a class with a fixed schema meets another stored schema.
     CObject* ReadObject(const CRuntimeClass* expected);
     template <class T> T* ReadObjectOf() { return static_cast<T*>(ReadObject(&T::classRecord)); }
+    /// Reads an object that the caller will own alone: as ReadObject, but a reference to an object read before
+    /// raises `badClass`, so that a damaged stream cannot hand one object to two owners.
+    CObject* ReadOwnedObject(const CRuntimeClass* expected);
+    template <class T> T* ReadOwnedObjectOf() { return static_cast<T*>(ReadOwnedObject(&T::classRecord)); }
 
     /// The schema of the object being read (the one stored with its class) or set by a caller that reads records
     /// one by one.
