@@ -548,3 +548,34 @@ TEST(OutlinesParams, CustomTiesAreListedOnce)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlinesArchive, APointReferredToTwiceIsRefused)
+{
+    RegisterObjectBaseClasses();
+    COutlines o;
+    DigitizePoint* node = o.m_mainPoints.Append({0, 0}, PointKind::SmoothBezier);
+    DigitizePoint* other = o.m_mainPoints.Append({10, 0}, PointKind::Corner);
+    const DigitizePoint handle({5, 5}, PointKind::BezierHandle);
+    o.AttachAtPoint(node, &handle, nullptr);
+    // A damaged file: the handle record names a point of the main list instead of a handle of its own.
+    BezierStruct& record = *o.m_pointObjects.begin()->second;
+    std::unique_ptr<DigitizePoint> own = std::move(record.m_pIn);
+    record.m_pIn.reset(other);
+    const auto bytes = testing::Store([&](CArchive& ar) { ar.WriteObject(&o); });
+    record.m_pIn.release();
+    record.m_pIn = std::move(own);
+    testing::Load(bytes, [](CArchive& ar) {
+        try {
+            std::unique_ptr<COutlines>(ar.ReadObjectOf<COutlines>());
+            FAIL() << "a shared point was accepted";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
+    });
+}
+
+} // namespace
+} // namespace corvantia

@@ -68,7 +68,7 @@ void SerializeAbsentObject(CArchive& ar, const char* what)
         ar.WriteObject(nullptr);
         return;
     }
-    std::unique_ptr<CObject> object(ar.ReadObject(&CObject::classRecord));
+    std::unique_ptr<CObject> object(ar.ReadOwnedObject(&CObject::classRecord));
     if (object)
         throw Unavailable(what);
 }
@@ -98,7 +98,7 @@ void SkipObjectList(CArchive& ar)
 {
     const std::size_t count = ar.ReadCount(2);
     for (std::size_t i = 0; i < count; ++i)
-        std::unique_ptr<CObject> dropped(ar.ReadObject(&CObject::classRecord));
+        std::unique_ptr<CObject> dropped(ar.ReadOwnedObject(&CObject::classRecord));
 }
 
 } // namespace
@@ -173,13 +173,7 @@ void COutlines::SerializeHandleRecords(CArchive& ar)
     std::map<std::uint16_t, std::unique_ptr<BezierStruct>> records;
     for (std::size_t i = 0; i < count; ++i) {
         const auto id = ar.ReadValue<std::uint16_t>();
-        std::unique_ptr<BezierStruct> record(ar.ReadObjectOf<BezierStruct>());
-        for (const auto& [otherId, other] : records)
-            if (other.get() == record.get()) {
-                record.release();
-                throw CArchiveException(CArchiveException::badClass, "one handle record serves two nodes");
-            }
-        records[id] = std::move(record);
+        records[id].reset(ar.ReadOwnedObjectOf<BezierStruct>());
     }
     m_pointObjects = std::move(records);
 }

@@ -58,12 +58,8 @@ void BezierStruct::Serialize(CArchive& ar)
         return;
     }
     ar.ReadValue<std::uint32_t>();
-    std::unique_ptr<DigitizePoint> in(ar.ReadObjectOf<DigitizePoint>());
-    std::unique_ptr<DigitizePoint> out(ar.ReadObjectOf<DigitizePoint>());
-    if (in && in == out) {
-        out.release();
-        throw CArchiveException(CArchiveException::badClass, "one handle point stands on both sides of a node");
-    }
+    std::unique_ptr<DigitizePoint> in(ar.ReadOwnedObjectOf<DigitizePoint>());
+    std::unique_ptr<DigitizePoint> out(ar.ReadOwnedObjectOf<DigitizePoint>());
     ar >> m_nValue;
     m_pIn = std::move(in);
     m_pOut = std::move(out);

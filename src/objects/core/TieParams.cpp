@@ -141,7 +141,7 @@ void CTieParams::Serialize(CArchive& ar)
     Width = ar.ReadValue<double>();
     NumStitches = ar.ReadValue<std::int32_t>();
     RotateCustTie = ar.ReadValue<std::int32_t>();
-    std::unique_ptr<CCustomID> id(ar.ReadObjectOf<CCustomID>());
+    std::unique_ptr<CCustomID> id(ar.ReadOwnedObjectOf<CCustomID>());
     m_pCustomId = std::move(id);
     m_customStitches = std::move(stitches);
     if (schema >= 2)

@@ -95,14 +95,10 @@ void DigitizePointList::Serialize(CArchive& ar)
     std::vector<std::unique_ptr<DigitizePoint>> loaded;
     loaded.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        DigitizePoint* point = ar.ReadObjectOf<DigitizePoint>();
+        std::unique_ptr<DigitizePoint> point(ar.ReadOwnedObjectOf<DigitizePoint>());
         if (!point)
             throw CArchiveException(CArchiveException::badClass, "point list holds an empty entry");
-        const bool seen
-            = std::any_of(loaded.begin(), loaded.end(), [point](const auto& p) { return p.get() == point; });
-        if (seen || Contains(point))
-            throw CArchiveException(CArchiveException::badClass, "point list holds one point twice");
-        loaded.emplace_back(point);
+        loaded.push_back(std::move(point));
     }
     m_points = std::move(loaded);
 }

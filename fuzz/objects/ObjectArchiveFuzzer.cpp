@@ -1,0 +1,31 @@
+#include "objects/core/ExpStitch.h"
+#include "objects/core/ObjectBaseClasses.h"
+#include "objects/core/Outlines.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Design objects as a design file holds them: any object of the base, the markers or the expanded stitches,
+// read through the class archive.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace corvantia;
+    RegisterObjectBaseClasses();
+    RegisterMarkerFunctionClasses();
+    RegisterExpandedStitchClasses();
+    CMemFile file(data, size);
+    CArchive ar(&file, CArchive::load);
+    try {
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(&COutlines::classRecord));
+        if (auto* outlines = dynamic_cast<COutlines*>(object.get())) {
+            outlines->GetStitchCount();
+            outlines->DistanceToPoint({0, 0});
+        }
+    } catch (const CArchiveException&) {
+    }
+    return 0;
+}
