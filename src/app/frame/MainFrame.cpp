@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/bars/SizingTabCtrlBar.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -154,13 +155,9 @@ QToolBar* CMainFrame::AddToolBar(
     return bar;
 }
 
-QDockWidget* CMainFrame::AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area)
+CSizingTabCtrlBar* CMainFrame::AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area)
 {
-    auto* bar = new QDockWidget(title, this);
-    bar->setObjectName(QString("STC%1").arg(id));
-    auto* pages = new QTabWidget(bar);
-    pages->setTabPosition(QTabWidget::South);
-    bar->setWidget(pages);
+    auto* bar = new CSizingTabCtrlBar(title, id, this);
     addDockWidget(area, bar);
     m_dockBars[id] = bar;
     return bar;
@@ -239,7 +236,14 @@ QToolBar* CMainFrame::ToolBar(int id) const
     return found == m_toolBars.end() ? nullptr : found->second;
 }
 
-QDockWidget* CMainFrame::DockBar(int id) const
+void CMainFrame::NotifyBarsOfDocument(COru4DocInterface* document, bool closing)
+{
+    for (const int id : {kProjectBarId, kStitchesBarId})
+        if (CSizingTabCtrlBar* bar = DockBar(id); bar && bar->isVisible())
+            bar->BroadcastMessage(closing, document);
+}
+
+CSizingTabCtrlBar* CMainFrame::DockBar(int id) const
 {
     const auto found = m_dockBars.find(id);
     return found == m_dockBars.end() ? nullptr : found->second;
@@ -380,6 +384,10 @@ void CMainFrame::RestoreBarLayout()
     if (profile.GetInt(ProfileSection::kFrame, kToolBarVersion, 0) == LayoutStamp()) {
         const std::string state = profile.GetString(ProfileSection::kFrame, kBarState, "");
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+        DockBar(kProjectBarId)
+            ->LoadState(profile, std::string(ProfileSection::kFrame), "STC1" + std::to_string(kProjectBarId));
+        DockBar(kStitchesBarId)
+            ->LoadState(profile, std::string(ProfileSection::kFrame), "STC2" + std::to_string(kStitchesBarId));
     } else if (QDockWidget* stitches = DockBar(kStitchesBarId)) {
         stitches->hide();
     }
@@ -391,6 +399,10 @@ void CMainFrame::SaveBarLayout()
     SettingsProfile::DeferredWrites writes(profile);
     profile.WriteInt(ProfileSection::kFrame, kToolBarVersion, m_bResetToolBars ? 0 : LayoutStamp());
     profile.WriteString(ProfileSection::kFrame, kBarState, saveState().toBase64().toStdString());
+    DockBar(kProjectBarId)
+        ->SaveState(profile, std::string(ProfileSection::kFrame), "STC1" + std::to_string(kProjectBarId));
+    DockBar(kStitchesBarId)
+        ->SaveState(profile, std::string(ProfileSection::kFrame), "STC2" + std::to_string(kStitchesBarId));
 }
 
 void CMainFrame::BringForward()
@@ -424,6 +436,7 @@ void CMainFrame::RefreshRecentFiles()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    NotifyBarsOfDocument(nullptr, false);
     if (m_app.m_bSaveWindowPlacement) {
         SavePlacement();
         SaveBarLayout();

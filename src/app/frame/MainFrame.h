@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QDockWidget;
 class QMdiArea;
 class QMenu;
 class QTabWidget;
@@ -17,6 +16,7 @@ class QToolBar;
 namespace corvantia {
 
 class COru4App;
+class CSizingTabCtrlBar;
 class CommandActions;
 class WindowPrompts;
 
@@ -61,7 +61,10 @@ public:
     QMdiArea* DesignArea() { return m_mdiArea; }
 
     QToolBar* ToolBar(int id) const;
-    QDockWidget* DockBar(int id) const;
+    CSizingTabCtrlBar* DockBar(int id) const;
+
+    /// Tells the docked bars which document is active (none while closing).
+    void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
 
     // Host
     SettingsProfile& Profile() override;
@@ -106,7 +109,7 @@ private:
     void CreateMenus();
     void CreateControlBars();
     QToolBar* AddToolBar(int id, const QString& title, Qt::ToolBarArea area, std::initializer_list<int> commands);
-    QDockWidget* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
+    CSizingTabCtrlBar* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
     void ConnectCommands();
     void ConnectBarToggle(int command, QWidget* bar);
     void InitAccelerators();
@@ -125,7 +128,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_recentMenu = nullptr;
     std::map<int, QToolBar*> m_toolBars;
-    std::map<int, QDockWidget*> m_dockBars;
+    std::map<int, CSizingTabCtrlBar*> m_dockBars;
     FrameCountdowns m_countdowns;
     int m_nTimerId = 0;
     int m_nIdleState = 0;
