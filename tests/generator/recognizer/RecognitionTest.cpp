@@ -54,6 +54,7 @@ TEST(Recognition, FindsTheColumnTheFillAndTheRunOfADesign)
     RenderStitches(design, PictureFolder() / "recognizer-design.png", 1.0);
 
     OutputList wireframe(ConvertExpandedToWireframe(&design));
+    RenderWireframe(wireframe, PictureFolder() / "recognizer-design-wireframe.png", 1.0);
     ASSERT_EQ(wireframe.head->kind, 5000);
     EXPECT_EQ(wireframe.Headers(), (std::vector<int>{1000, 1001, 1002}));
 }

@@ -1,6 +1,10 @@
 #include "generator/recognizer/RecognizerFixtures.h"
 
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <set>
 
@@ -41,6 +45,59 @@ Stitches RowFill(CPoint2D start, double width, int rows, double rowDistance, dou
             out.emplace_back(kStitch, CPoint2D{start.x + x, y});
     }
     return out;
+}
+
+void RenderWireframe(const OutputList& wireframe, const std::filesystem::path& file, double scale)
+{
+    // Polylines of outline points, a new one at every header; a column's points alternate between its sides.
+    std::vector<std::vector<CPoint2D>> lines;
+    bool column = false;
+    for (const OIOutputStruct* n : wireframe.Nodes()) {
+        if (n->x == -1.0 && n->kind >= 1000 && n->kind <= 1012) {
+            column = n->kind == 1001 || n->kind == 1011 || n->kind == 1012;
+            lines.emplace_back();
+            if (column)
+                lines.emplace_back();
+            continue;
+        }
+        if ((n->kind == 2 || n->kind == 3) && !lines.empty()) {
+            auto& line = column && lines.back().size() < lines[lines.size() - 2].size() ? lines.back()
+                : column                                                                ? lines[lines.size() - 2]
+                                                                                        : lines.back();
+            line.push_back({n->x, n->y});
+        }
+    }
+    double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    for (const auto& line : lines)
+        for (const CPoint2D& p : line) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    if (minX > maxX)
+        return;
+    constexpr int kMargin = 10;
+    Picture picture(static_cast<int>((maxX - minX) * scale) + 2 * kMargin,
+        static_cast<int>((maxY - minY) * scale) + 2 * kMargin, 0xffffffff);
+    auto plot = [&](const CPoint2D& p, std::uint32_t colour) {
+        const int x = static_cast<int>((p.x - minX) * scale) + kMargin;
+        const int y = static_cast<int>((maxY - p.y) * scale) + kMargin;
+        if (picture.Contains(x, y))
+            picture.SetPixel(x, y, colour);
+    };
+    for (const auto& line : lines) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const int steps = std::max(1, static_cast<int>(line[i - 1].Distance(line[i]) * scale));
+            for (int k = 0; k <= steps; ++k)
+                plot(line[i - 1] + (line[i] - line[i - 1]).Scale(static_cast<double>(k) / steps), 0xff106020);
+        }
+        for (const CPoint2D& p : line)
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    plot(p + CPoint2D{dx / scale, dy / scale}, 0xffd02020);
+    }
+    WritePng(picture, file);
 }
 
 int RowCount(const Stitches& stitches)

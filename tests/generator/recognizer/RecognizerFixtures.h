@@ -4,6 +4,7 @@
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/wireframe/OutputNode.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct OutputList {
 
     OIOutputStruct* head;
 };
+
+/// Draws the outlines of the wireframe's structures (each column side apart) as lines on a white picture.
+void RenderWireframe(const OutputList& wireframe, const std::filesystem::path& file, double scale);
 
 /// Rows of a fill whose rows run along x: stretches of stitches that keep their direction along x.
 int RowCount(const Stitches& stitches);

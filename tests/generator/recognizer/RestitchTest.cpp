@@ -48,6 +48,7 @@ TEST(Recognition, TurnsGeneratedColumnsAndWalksBackIntoThem)
     AppendJoinedByJump(design, column.stitches);
     RenderStitches(design, PictureFolder() / "recognizer-generated.png", 1.5);
     OutputList wireframe(ConvertExpandedToWireframe(&design));
+    RenderWireframe(wireframe, PictureFolder() / "recognizer-generated-wireframe.png", 1.5);
     EXPECT_EQ(wireframe.Headers(), (std::vector<int>{1000, 1001}));
 }
 

@@ -145,7 +145,9 @@ void CStitchRecognizer::SplitRepeatRuns()
             continue;
         RecognizedPoints v;
         double length = 0.0;
-        current->CollectRunPoints(v, length, false);
+        // Every stitch point, not only the segment ends: on a straight line the forward legs of neighbouring
+        // stitches are collinear and would merge into one segment, hiding the repeat.
+        current->CollectRunPoints(v, length, true);
         const int n = static_cast<int>(v.size());
         auto leg = [&](int b) {
             return v[static_cast<std::size_t>(b)].Position() - v[static_cast<std::size_t>(b - 1)].Position();
