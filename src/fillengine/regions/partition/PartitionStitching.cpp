@@ -361,7 +361,7 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
             CheckTravelLength(state.currentKey, kl, state.currentX, p.graph.x, state.travelLevel);
             state.rowPending = false;
         } else if (!state.pending.empty()) {
-            const CFillLinePoint& last = state.pending.back();
+            const CFillLinePoint last = state.pending.back(); // a copy: the points added below move the list
             const double distance = Length(p.design - last.design);
             if (distance > TravelLength / 2.0) {
                 const int pieces = static_cast<int>(std::ceil(2.0 * distance / TravelLength));
