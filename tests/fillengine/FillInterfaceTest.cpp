@@ -288,3 +288,20 @@ TEST(FillRequest, SplitsFormATreeUnderTheRoot)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(StitchFilter, PositionsOffAnyDesignAreDropped)
+{
+    CStitchFill fill;
+    fill.SetFilter(0.0, 25.0);
+    EXPECT_EQ(fill.WriteStitch(std::nan(""), 0, 0, 0), 0);
+    EXPECT_EQ(fill.WriteStitch(0, 0, 0, 0), 1);
+    EXPECT_EQ(fill.WriteStitch(1.7976931348623157e308, 0, 0, 0), 0);
+    EXPECT_EQ(fill.WriteStitch(0, std::numeric_limits<double>::infinity(), 7, 0), 0);
+    EXPECT_EQ(fill.NumberOfStitches(), 1);
+}
+
+} // namespace
+} // namespace corvantia

@@ -1,5 +1,8 @@
 #include "fillengine/parallel/ParallelObjects.h"
 
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/transform/FillEffects.h"
+
 #include <sched.h>
 
 namespace corvantia {
@@ -12,6 +15,15 @@ int AvailableProcessors()
         return 1;
     const int count = CPU_COUNT(&mask);
     return count > 0 ? count : 1;
+}
+
+int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount)
+{
+    const CDirectionLines* lines = effects ? effects->GetDirection() : nullptr;
+    if (!lines || lines->GetAutoStitchDirection() != CDirectionLines::kDeriveDirection || objectCount <= 1)
+        return 0;
+    const int processors = AvailableProcessors();
+    return processors > 1 ? processors : 0;
 }
 
 } // namespace corvantia

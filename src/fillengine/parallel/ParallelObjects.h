@@ -8,8 +8,15 @@
 
 namespace corvantia {
 
+class CSGFillEffects;
+
 /// The number of processors the process may run on, from its affinity mask; 1 when the query fails.
 int AvailableProcessors();
+
+/// How many workers evaluate the objects of a fill: one per available processor when the chain's direction lines
+/// ask for automatic direction, the process may run on more than one processor and there is more than one object;
+/// otherwise 0, and the objects are evaluated on the caller's thread.
+int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount);
 
 /// Builds one result per object on `workers` joinable threads. Each worker takes the next object index under one
 /// lock, builds outside it, and stores the result in that object's slot under the lock again; the results come back

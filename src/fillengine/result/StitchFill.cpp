@@ -54,6 +54,9 @@ int CStitchFill::WriteStitch(double x, double y, int flag, int mode)
 {
     State& s = *m_state;
     const CPoint2D p(x, y);
+    // A position that is not a number, or so far off that splitting the way there would never end, is no stitch.
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0;
     if (s.stitches.empty() || flag != 0 || s.filterDisabled) {
         AppendStitch(p, flag);
         s.merged = 0;
@@ -70,8 +73,11 @@ int CStitchFill::WriteStitch(double x, double y, int flag, int mode)
         return 1;
     }
     if (s.maxStLength > 0.0 && d > s.maxStLength) {
+        const double pieces = std::floor(d / s.maxStLength);
+        if (!(pieces <= kMostSplitPieces))
+            return 0;
         const CPoint2D from = last;
-        const int n = static_cast<int>(std::floor(d / s.maxStLength));
+        const int n = static_cast<int>(pieces);
         for (int k = 1; k <= n; ++k)
             AppendStitch(from + (double(k) / (n + 1)) * (p - from), 0);
     }
