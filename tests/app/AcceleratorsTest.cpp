@@ -114,3 +114,19 @@ TEST(Accelerators, AStaleIdGoesToTheCommandOfTheName)
 
 } // namespace
 } // namespace corvantia
+
+#include "app/ui/MenuDecoration.h"
+
+namespace corvantia {
+namespace {
+
+TEST(MenuDecoration, MenusShowEveryKeyTheLaterFirst)
+{
+    const AccelTable table = {{FVIRTKEY | FCONTROL, 'Q', 1}, {FVIRTKEY | FALT, VK_F1 + 3, 1}, {FVIRTKEY, 'X', 2}};
+    EXPECT_EQ(AppendAccelName("E&xit", 1, table), "E&xit\tAlt+F4, Ctrl+Q");
+    EXPECT_EQ(AppendAccelName("E&xit\tCtrl+W", 1, table), "E&xit\tAlt+F4, Ctrl+Q") << "replaced, not doubled";
+    EXPECT_EQ(AppendAccelName("&Open", 3, table), "&Open");
+}
+
+} // namespace
+} // namespace corvantia

@@ -1,6 +1,7 @@
 #include "app/frame/CommandActions.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
@@ -27,10 +28,13 @@ CommandActions::CommandActions(QWidget* owner) : QObject(owner)
     for (const CommandEntry& entry : CommandTable()) {
         auto* action = new QAction(QString::fromUtf8(entry.menuText), owner);
         action->setToolTip(NameOf(entry.prompt));
+        action->setIconText(NameOf(entry.prompt));
         action->setStatusTip(DescriptionOf(entry.prompt));
         action->setCheckable(entry.checkable);
         action->setVisible(entry.availability == CommandAvailability::Available);
         action->setData(static_cast<int>(entry.id));
+        if (!entry.icon.empty())
+            action->setIcon(QIcon::fromTheme(QString::fromUtf8(entry.icon)));
         owner->addAction(action);
         m_actions[static_cast<int>(entry.id)] = action;
     }

@@ -23,19 +23,28 @@ constexpr BuiltInKey Ctrl(char letter)
 constexpr BuiltInKey None{};
 
 constexpr std::array kCommands = {
-    CommandEntry{FileNew, "Create a new design\nNew", "&New", Ctrl('N'), A::NeedsDocument},
+    CommandEntry{FileNew, "Create a new design\nNew", "&New", Ctrl('N'), A::NeedsDocument, false, "document-new"},
     CommandEntry{FileOpen, "Open an existing design or import a stitch or picture file\nOpen", "&Open...", Ctrl('O'),
-        A::Available},
-    CommandEntry{FileClose, "Close the active design\nClose", "&Close", None, A::NeedsDocument},
-    CommandEntry{FileSave, "Save the active design\nSave", "&Save", Ctrl('S'), A::NeedsDocument},
-    CommandEntry{FileSaveAs, "Save the active design under a new name\nSave As", "Save &As...", None, A::NeedsDocument},
-    CommandEntry{FilePrint, "Print the active design\nPrint", "&Print...", Ctrl('P'), A::NeedsDocument},
-    CommandEntry{AppExit, "Quit the program; asks to save designs\nExit", "E&xit", None, A::Available},
-    CommandEntry{EditUndo, "Undo the last action\nUndo", "&Undo", Ctrl('Z'), A::NeedsDocument},
-    CommandEntry{EditRedo, "Redo the previously undone action\nRedo", "&Redo", Ctrl('Y'), A::NeedsDocument},
-    CommandEntry{EditCut, "Cut the selection to the clipboard\nCut", "Cu&t", Ctrl('X'), A::NeedsDocument},
-    CommandEntry{EditCopy, "Copy the selection to the clipboard\nCopy", "&Copy", Ctrl('C'), A::NeedsDocument},
-    CommandEntry{EditPaste, "Insert the clipboard contents\nPaste", "&Paste", Ctrl('V'), A::NeedsDocument},
+        A::Available, false, "document-open"},
+    CommandEntry{
+        FileClose, "Close the active design\nClose", "&Close", None, A::NeedsDocument, false, "document-close"},
+    CommandEntry{
+        FileSave, "Save the active design\nSave", "&Save", Ctrl('S'), A::NeedsDocument, false, "document-save"},
+    CommandEntry{FileSaveAs, "Save the active design under a new name\nSave As", "Save &As...", None, A::NeedsDocument,
+        false, "document-save-as"},
+    CommandEntry{
+        FilePrint, "Print the active design\nPrint", "&Print...", Ctrl('P'), A::NeedsDocument, false, "document-print"},
+    CommandEntry{AppExit, "Quit the program; asks to save designs\nExit", "E&xit", None, A::Available, false,
+        "application-exit"},
+    CommandEntry{EditUndo, "Undo the last action\nUndo", "&Undo", Ctrl('Z'), A::NeedsDocument, false, "edit-undo"},
+    CommandEntry{
+        EditRedo, "Redo the previously undone action\nRedo", "&Redo", Ctrl('Y'), A::NeedsDocument, false, "edit-redo"},
+    CommandEntry{
+        EditCut, "Cut the selection to the clipboard\nCut", "Cu&t", Ctrl('X'), A::NeedsDocument, false, "edit-cut"},
+    CommandEntry{EditCopy, "Copy the selection to the clipboard\nCopy", "&Copy", Ctrl('C'), A::NeedsDocument, false,
+        "edit-copy"},
+    CommandEntry{
+        EditPaste, "Insert the clipboard contents\nPaste", "&Paste", Ctrl('V'), A::NeedsDocument, false, "edit-paste"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,
         A::Available, true},
     CommandEntry{
@@ -58,18 +67,21 @@ constexpr std::array kCommands = {
         ViewStitchesBar, "Show or hide the stitches view\nStitches View", "S&titches View", None, A::Available, true},
     CommandEntry{ViewStatusBar, "Show or hide the status bar\nStatus Bar", "Status &Bar", None, A::Available, true},
     CommandEntry{ToolsAccelerators, "Change the keyboard shortcuts of the commands\nAccelerator Editor",
-        "&Accelerator Editor...", None, A::Available},
+        "&Accelerator Editor...", None, A::Available, false, "configure-shortcuts"},
     CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::NoCounterpart},
     CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
-    CommandEntry{
-        WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None, A::Available},
-    CommandEntry{WindowTileHorizontal, "Arrange the design windows side by side\nTile", "&Tile", None, A::Available},
-    CommandEntry{
-        WindowClose, "Close the active design window\nClose", "Cl&ose", {FVIRTKEY | FCONTROL, kKeyF4}, A::Available},
+    CommandEntry{WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None,
+        A::Available, false, "window-duplicate"},
+    CommandEntry{WindowTileHorizontal, "Arrange the design windows side by side\nTile", "&Tile", None, A::Available,
+        false, "view-split-left-right"},
+    CommandEntry{WindowClose, "Close the active design window\nClose", "Cl&ose", {FVIRTKEY | FCONTROL, kKeyF4},
+        A::Available, false, "window-close"},
     CommandEntry{WindowCloseAll, "Close every design window\nClose All", "Close &All", None, A::Available},
-    CommandEntry{HelpTopics, "List the help topics\nHelp Topics", "&Help Topics", {FVIRTKEY, kKeyF1}, A::NoCounterpart},
-    CommandEntry{AppAbout, "Show the program's version\nAbout", "&About Corvantia...", None, A::Available},
+    CommandEntry{HelpTopics, "List the help topics\nHelp Topics", "&Help Topics", {FVIRTKEY, kKeyF1}, A::NoCounterpart,
+        false, "help-contents"},
+    CommandEntry{
+        AppAbout, "Show the program's version\nAbout", "&About Corvantia...", None, A::Available, false, "help-about"},
 };
 
 } // namespace

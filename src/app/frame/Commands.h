@@ -74,6 +74,8 @@ struct CommandEntry {
     BuiltInKey key;
     CommandAvailability availability;
     bool checkable = false;
+    /// The picture of the command from the desktop's icon theme; empty for none.
+    std::string_view icon = {};
 };
 
 /// Every command of the main window.

@@ -11,6 +11,7 @@
 #include "app/shell/ShellTexts.h"
 #include "app/ui/AcceleratorEditor.h"
 #include "app/ui/LongProcessDlg.h"
+#include "app/ui/MenuDecoration.h"
 #include "app/ui/VirtualKeys.h"
 #include "app/ui/WindowPrompts.h"
 #include "platform/settings/ProfileSections.h"
@@ -297,6 +298,9 @@ bool CMainFrame::InstallAcceleratorTable(const AccelTable& table)
     for (const auto& [id, action] : m_actions->All()) {
         const auto found = keys.find(id);
         action->setShortcuts(found == keys.end() ? QList<QKeySequence>{} : found->second);
+        // Menus show every key of a command, not only the first.
+        if (const CommandEntry* entry = FindCommand(id))
+            action->setText(QString::fromStdString(AppendAccelName(std::string(entry->menuText), id, table)));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 #include <unistd.h>
@@ -311,6 +312,8 @@ int RunCorvantia(int argc, char** argv)
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName("Corvantia");
     QApplication::setOrganizationName("Varno");
+    // The standard pictures come from the desktop's theme, and from Breeze where the theme lacks one.
+    QIcon::setFallbackThemeName("breeze");
     COru4App application;
     if (!application.InitInstance(QApplication::arguments()))
         return application.ExitCode();
