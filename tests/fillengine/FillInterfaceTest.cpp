@@ -305,3 +305,63 @@ TEST(StitchFilter, PositionsOffAnyDesignAreDropped)
 
 } // namespace
 } // namespace corvantia
+
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/transform/DirectionEffects.h"
+#include "fillengine/transform/FillEffects.h"
+
+namespace corvantia {
+namespace {
+
+/// A copy made and dropped in a scope shares the original's state, which outlives it.
+template <class Handle, class Change, class Check> void ExpectSharedState(Handle& original, Change change, Check check)
+{
+    {
+        Handle copy = original;
+        change(copy);
+        Handle assigned;
+        assigned = original;
+        EXPECT_TRUE(check(assigned));
+    }
+    EXPECT_TRUE(check(original));
+}
+
+TEST(Handles, CopiesShareTheirStateAndTheLastOneFreesIt)
+{
+    CPolygonObject polygon;
+    ExpectSharedState(
+        polygon, [](CPolygonObject& h) { h.GetState().spliceIndex = 9; },
+        [](const CPolygonObject& h) { return h.GetState().spliceIndex == 9; });
+    CSplices splices;
+    ExpectSharedState(
+        splices, [](CSplices& h) { h.BeginSplice(4, 0); },
+        [](const CSplices& h) { return h.GetState().spliceIndex == 4; });
+    CDirectionLines lines;
+    ExpectSharedState(
+        lines, [](CDirectionLines& h) { h.BeginDirectionLine(0); },
+        [](const CDirectionLines& h) { return h.NumberDirectionLines() == 1; });
+    CSGFillInformation request;
+    ExpectSharedState(
+        request, [](CSGFillInformation& h) { h.SetEntryPoint(3, 4); },
+        [](const CSGFillInformation& h) {
+            double x, y;
+            h.GetEntryPoint(x, y);
+            return x == 3 && y == 4;
+        });
+    CStitchFill fill;
+    ExpectSharedState(
+        fill, [](CStitchFill& h) { h.WriteStitch(1, 2, 0, 0); },
+        [](const CStitchFill& h) { return h.NumberOfStitches() == 1; });
+    CSGFillEffects chain;
+    CSGGlobeTransformation globe(0, 0, 10, 0);
+    ExpectSharedState(
+        chain, [&](CSGFillEffects& h) { h.PushTransformation(&globe); },
+        [](const CSGFillEffects& h) { return h.NumberOfTransformations() == 1; });
+    CPolygonIterator iterator;
+    ExpectSharedState(
+        iterator, [](CPolygonIterator& h) { h.GetState().objects.emplace_back(); },
+        [](const CPolygonIterator& h) { return h.GetNumObjects() == 1; });
+}
+
+} // namespace
+} // namespace corvantia
