@@ -6,10 +6,10 @@ namespace corvantia {
 
 namespace {
 
+/// Identifiers only key the handles, so points are the same without regard to them.
 bool SamePoint(const DigitizePoint& a, const DigitizePoint& b)
 {
-    return a.GetType() == b.GetType() && a.GetId() == b.GetId() && a.GetData() == b.GetData()
-        && a.GetPoint() == b.GetPoint();
+    return a.GetType() == b.GetType() && a.GetData() == b.GetData() && a.GetPoint() == b.GetPoint();
 }
 
 bool SameOptionalPoint(const DigitizePoint* a, const DigitizePoint* b)
@@ -17,12 +17,20 @@ bool SameOptionalPoint(const DigitizePoint* a, const DigitizePoint* b)
     return a && b ? SamePoint(*a, *b) : a == b;
 }
 
-bool SameList(const DigitizePointList& a, const DigitizePointList& b)
+bool SameHandles(const BezierStruct* a, const BezierStruct* b)
+{
+    if (!a || !b)
+        return a == b;
+    return SameOptionalPoint(a->m_pIn.get(), b->m_pIn.get()) && SameOptionalPoint(a->m_pOut.get(), b->m_pOut.get())
+        && a->m_nValue == b->m_nValue;
+}
+
+bool SameList(const COutlines& x, const DigitizePointList& a, const COutlines& y, const DigitizePointList& b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!SamePoint(*a[i], *b[i]))
+        if (!SamePoint(*a[i], *b[i]) || !SameHandles(x.FindHandles(a[i]), y.FindHandles(b[i])))
             return false;
     return true;
 }
@@ -32,16 +40,6 @@ bool SameStitches(const StitchArray& a, const StitchArray& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CExpandedPoint& p, const CExpandedPoint& q) {
         return p.GetPoint2D() == q.GetPoint2D() && p.GetFunctionCode() == q.GetFunctionCode()
             && p.GetAttribute() == q.GetAttribute();
-    });
-}
-
-bool SameHandles(const std::map<std::uint16_t, std::unique_ptr<BezierStruct>>& a,
-    const std::map<std::uint16_t, std::unique_ptr<BezierStruct>>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.first == y.first && SameOptionalPoint(x.second->m_pIn.get(), y.second->m_pIn.get())
-            && SameOptionalPoint(x.second->m_pOut.get(), y.second->m_pOut.get())
-            && x.second->m_nValue == y.second->m_nValue;
     });
 }
 
@@ -58,13 +56,13 @@ bool COutlines::Equals(const CXObject& other) const
     const auto* o = dynamic_cast<const COutlines*>(&other);
     if (!o || o->GetRuntimeClass() != GetRuntimeClass() || o->ObjectType() != ObjectType())
         return false;
-    if (!SameList(m_mainPoints, o->m_mainPoints) || !SameList(m_rail1Points, o->m_rail1Points)
-        || !SameList(m_rail2Points, o->m_rail2Points) || !SameHandles(m_pointObjects, o->m_pointObjects))
+    if (!SameList(*this, m_mainPoints, *o, o->m_mainPoints) || !SameList(*this, m_rail1Points, *o, o->m_rail1Points)
+        || !SameList(*this, m_rail2Points, *o, o->m_rail2Points))
         return false;
     if (m_curveLists.size() != o->m_curveLists.size())
         return false;
     for (std::size_t i = 0; i < m_curveLists.size(); ++i)
-        if (!SameList(m_curveLists[i], o->m_curveLists[i]))
+        if (!SameList(*this, m_curveLists[i], *o, o->m_curveLists[i]))
             return false;
     const auto settings = [](const COutlines& x) {
         return std::tuple(x.m_bHidden, x.m_bShowWireframeLines, x.m_bShowWireframePoints, x.m_bShowExpandedPoints,
