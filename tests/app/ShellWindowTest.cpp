@@ -81,6 +81,11 @@ TEST(ShellWindow, AFirstStartOpensTheMainWindowAndAsksNothing)
         EXPECT_NE(frame->ToolBar(bar), nullptr) << bar;
     EXPECT_EQ(frame->toolBarArea(frame->ToolBar(1059)), Qt::BottomToolBarArea);
     EXPECT_EQ(GetMainFrameInterface(), frame);
+    EXPECT_EQ(frame->Actions().Action(CommandId::AppAbout)->text(), "About Corvantia");
+
+    EXPECT_TRUE(program.app.SplashShown());
+    QTest::keyClick(frame, Qt::Key_Shift);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.app.SplashShown(); })) << "a key press closes the splash";
     EXPECT_EQ(frame->GetVersionString(), "9.00.098");
 }
 

@@ -29,6 +29,7 @@ CommandActions::CommandActions(QWidget* owner) : QObject(owner)
         auto* action = new QAction(QString::fromUtf8(entry.menuText), owner);
         action->setToolTip(NameOf(entry.prompt));
         action->setIconText(NameOf(entry.prompt));
+        action->setProperty(kMenuTextProperty, QString::fromUtf8(entry.menuText));
         action->setStatusTip(DescriptionOf(entry.prompt));
         action->setCheckable(entry.checkable);
         action->setVisible(entry.availability == CommandAvailability::Available);

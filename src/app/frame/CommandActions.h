@@ -14,6 +14,9 @@ class QWidget;
 
 namespace corvantia {
 
+/// The property of an action that keeps its menu text without the shortcut texts.
+inline constexpr const char* kMenuTextProperty = "menuText";
+
 /// One QAction for every command of the table, shared by the menus, the tool bars and the shortcuts. A command
 /// that cannot run in this program stays hidden.
 class CommandActions final : public QObject {

@@ -80,8 +80,7 @@ constexpr std::array kCommands = {
     CommandEntry{WindowCloseAll, "Close every design window\nClose All", "Close &All", None, A::Available},
     CommandEntry{HelpTopics, "List the help topics\nHelp Topics", "&Help Topics", {FVIRTKEY, kKeyF1}, A::NoCounterpart,
         false, "help-contents"},
-    CommandEntry{
-        AppAbout, "Show the program's version\nAbout", "&About Corvantia...", None, A::Available, false, "help-about"},
+    CommandEntry{AppAbout, "Show the program's version\nAbout", "&About", None, A::Available, false, "help-about"},
 };
 
 } // namespace

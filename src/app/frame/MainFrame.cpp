@@ -9,6 +9,7 @@
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
+#include "app/shell/SplashWnd.h"
 #include "app/ui/AcceleratorEditor.h"
 #include "app/ui/LongProcessDlg.h"
 #include "app/ui/MenuDecoration.h"
@@ -143,6 +144,8 @@ void CMainFrame::CreateMenus()
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     m_actions->Fill(help, {Id(HelpTopics), 0, Id(AppAbout)});
+    m_actions->Action(AppAbout)->setProperty(kMenuTextProperty, AboutText());
+    m_actions->Action(AppAbout)->setText(AboutText());
 }
 
 QToolBar* CMainFrame::AddToolBar(
@@ -299,8 +302,8 @@ bool CMainFrame::InstallAcceleratorTable(const AccelTable& table)
         const auto found = keys.find(id);
         action->setShortcuts(found == keys.end() ? QList<QKeySequence>{} : found->second);
         // Menus show every key of a command, not only the first.
-        if (const CommandEntry* entry = FindCommand(id))
-            action->setText(QString::fromStdString(AppendAccelName(std::string(entry->menuText), id, table)));
+        const std::string menuText = action->property(kMenuTextProperty).toString().toStdString();
+        action->setText(QString::fromStdString(AppendAccelName(menuText, id, table)));
     }
     return true;
 }

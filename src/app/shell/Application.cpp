@@ -8,6 +8,7 @@
 #include "app/shell/InstanceGuard.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
+#include "app/shell/SplashWnd.h"
 #include "app/ui/WindowPrompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
@@ -55,6 +56,7 @@ COru4App::COru4App() : m_documents(std::make_unique<UnavailableDocuments>())
 
 COru4App::~COru4App()
 {
+    CloseSplash();
     m_mainFrame.reset();
     SetCurrentPrompts(nullptr);
     SetCurrentHost(nullptr);
@@ -84,10 +86,18 @@ bool COru4App::InitInstance(const QStringList& arguments)
         m_exitCode = m_instanceGuard->HandOver(m_commandLine.m_strFileName) ? 0 : 1;
         return false;
     }
-    m_dwStartTick = std::chrono::steady_clock::now();
-
     const std::string executable = QFileInfo(arguments.value(0)).completeBaseName().toStdString();
-    if (IsBatchRun(m_commandLine, executable)) {
+    const bool batch = IsBatchRun(m_commandLine, executable);
+    if (!batch && !m_commandLine.m_bRunEmbedded && !m_commandLine.m_bRunAutomated) {
+        if (m_commandLine.m_bShowSplash) {
+            m_pSplash = std::make_unique<CSplashWnd>();
+            m_pSplash->show();
+            m_pSplash->repaint();
+            qApp->installEventFilter(this);
+        }
+        m_dwStartTick = std::chrono::steady_clock::now();
+    }
+    if (batch) {
         Tell(IDS_BATCH_NOT_AVAILABLE, PromptIcon::Warning);
         return false;
     }
@@ -105,7 +115,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
     m_idleTimer->setInterval(0);
     connect(m_idleTimer, &QTimer::timeout, this, &COru4App::OnIdleTimer);
     WakeIdle();
-    if (m_pAutosaveFiles)
+    if (m_pAutosaveFiles || m_pSplash)
         QTimer::singleShot(kRecoveryDelay + std::chrono::milliseconds(1), this, &COru4App::WakeIdle);
 
     return ProcessShellCommand();
@@ -265,9 +275,11 @@ void COru4App::AddRecentFile(const std::string& path)
 
 bool COru4App::OnIdle(int count)
 {
-    const bool splashOrRecovery = m_pAutosaveFiles.has_value();
-    if (splashOrRecovery && std::chrono::steady_clock::now() - m_dwStartTick > kRecoveryDelay)
+    const bool splashOrRecovery = m_pSplash || m_pAutosaveFiles.has_value();
+    if (splashOrRecovery && std::chrono::steady_clock::now() - m_dwStartTick > kRecoveryDelay) {
+        CloseSplash();
         RecoverAutosaves();
+    }
     if (m_mainFrame)
         m_mainFrame->ClearModalIdleState();
     return RedrawViewsStep(false, count);
@@ -286,6 +298,27 @@ void COru4App::RecoverAutosaves()
     m_pAutosaveFiles.reset();
     corvantia::RecoverAutosaves(
         list, CurrentPrompts(), [this](const std::filesystem::path& path) { return OpenDocumentFile(path.string()); });
+}
+
+void COru4App::CloseSplash()
+{
+    if (!m_pSplash)
+        return;
+    qApp->removeEventFilter(this);
+    m_pSplash.reset();
+    if (m_mainFrame)
+        m_mainFrame->repaint();
+}
+
+bool COru4App::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first click or key press anywhere closes the splash; the event itself goes on as usual.
+    const QEvent::Type type = event->type();
+    if (m_pSplash
+        && (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress
+            || type == QEvent::KeyPress))
+        QTimer::singleShot(0, this, &COru4App::CloseSplash);
+    return QObject::eventFilter(watched, event);
 }
 
 void COru4App::WakeIdle()

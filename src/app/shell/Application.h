@@ -17,6 +17,7 @@ class QTimer;
 namespace corvantia {
 
 class CInstanceGuard;
+class CSplashWnd;
 class CMainFrame;
 class CShellDocument;
 class CShellDocuments;
@@ -64,6 +65,10 @@ public:
     /// Asks to recover the designs of an earlier run that did not end normally, once.
     void RecoverAutosaves();
 
+    /// Removes the splash window, if it is still shown.
+    void CloseSplash();
+    bool SplashShown() const { return m_pSplash != nullptr; }
+
     /// Starts idle work again after something gave the views more to draw.
     void WakeIdle();
 
@@ -90,12 +95,14 @@ private:
     CShellDocument* ImportFile(const std::string& path, const std::string& fileName, const std::string& extension);
     void AddRecentFile(const std::string& path);
     void OnIdleTimer();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Host> m_host;
     std::unique_ptr<WindowPrompts> m_startPrompts;
     std::unique_ptr<CInstanceGuard> m_instanceGuard;
     std::unique_ptr<CShellDocuments> m_documents;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CSplashWnd> m_pSplash;
     COru4CommandLineInfo m_commandLine;
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;
