@@ -12,19 +12,6 @@
 
 namespace corvantia {
 
-namespace {
-
-/// Stitch arrays grow by this many entries at a time.
-constexpr std::size_t kStitchGrowth = 10000;
-
-template <typename T> void ReserveInSteps(std::vector<T>& v)
-{
-    if (v.size() == v.capacity())
-        v.reserve(v.size() + kStitchGrowth);
-}
-
-} // namespace
-
 CStitchFill::State::~State()
 {
     for (COutlineRegion* region : regions)
@@ -44,8 +31,6 @@ CStitchFill::~CStitchFill() = default;
 void CStitchFill::AppendStitch(CPoint2D p, int flag)
 {
     State& s = *m_state;
-    ReserveInSteps(s.stitches);
-    ReserveInSteps(s.stitchFlags);
     s.stitches.push_back(p);
     s.stitchFlags.push_back(flag);
 }
