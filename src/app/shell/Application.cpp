@@ -104,6 +104,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
 
     InitPaths();
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
 
@@ -127,6 +128,7 @@ int COru4App::ExitInstance(int loopResult)
         SettingsProfile& profile = m_host->Profile();
         SettingsProfile::DeferredWrites writes(profile);
         profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, m_bAutosaveEnabled ? 1 : 0);
+        m_defaults.Save(profile);
         profile.WriteString(ProfileSection::kSettings, kLoadPath, RunningProgram().parent_path().string());
     }
     return loopResult;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/AppDefaults.h"
 #include "app/shell/Autosave.h"
 #include "app/shell/CommandLine.h"
 
@@ -82,6 +83,9 @@ public:
     const std::filesystem::path& ProgramFolder() const { return m_strProgramFolder; }
     const std::filesystem::path& AutosaveFolder() const { return m_autosaveFolder; }
     bool HasRecoveryList() const { return m_pAutosaveFiles.has_value(); }
+
+    /// The settings of the section "Defaults", loaded at start-up and saved at exit.
+    AppDefaults m_defaults;
 
     bool m_bClosing = false;
     bool m_bSaveWindowPlacement = true;

@@ -1,0 +1,124 @@
+#include "app/shell/AppDefaults.h"
+
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace corvantia {
+
+namespace {
+
+using ProfileSection::kDefaults;
+
+struct PageKey {
+    std::uint64_t AppDefaults::*member;
+    const char* low;
+    const char* high;
+};
+
+constexpr std::array kPageKeys = {
+    PageKey{&AppDefaults::m_dwLastAppPage, "m_dwLastAppPage", "dwLastAppPageHi"},
+    PageKey{&AppDefaults::m_dwLastProjectPage, "m_dwLastProjectPage", "dwLastProjectPageHi"},
+    PageKey{&AppDefaults::m_dwLastCurrDesignPage, "m_dwLastCurrDesignPage", "dwLastCurrDesignPageHi"},
+    PageKey{&AppDefaults::m_dwLastSelOutlinesPage, "m_dwLastSelOutlinesPage", "dwLastSelOutlinesPageHi"},
+    PageKey{&AppDefaults::m_dwLastGraphicsPage, "m_dwLastGraphicsPage", "dwLastGraphicsPageHi"},
+    PageKey{&AppDefaults::m_dwLastColorPage, "m_dwLastColorPage", "dwLastColorPageHi"},
+};
+
+struct FlagKey {
+    bool PrintOptions::*member;
+    const char* key;
+    bool defaultValue;
+};
+
+constexpr std::array kPrintFlags = {
+    FlagKey{&PrintOptions::bPrintDesign, "bPrintDesign", true},
+    FlagKey{&PrintOptions::bPrintStatus, "bPrintStatus", true},
+    FlagKey{&PrintOptions::bPrintBackground, "bPrintBackground", false},
+    FlagKey{&PrintOptions::bPrintOrigin, "bPrintOrigin", false},
+    FlagKey{&PrintOptions::bPrintGrid, "bPrintGrid", false},
+    FlagKey{&PrintOptions::bPrintLogo, "bPrintLogo", false},
+};
+
+constexpr std::string_view kSheetPosition = "m_ptPropSheetPos";
+
+// The sheet position is kept as its eight bytes, x then y, little-endian, written as hexadecimal digits.
+std::string EncodePosition(const SheetPosition& position)
+{
+    std::string text;
+    for (const int value : {position.x, position.y}) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        for (int byte = 0; byte < 4; ++byte) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", (bits >> (8 * byte)) & 0xFF);
+            text += digits;
+        }
+    }
+    return text;
+}
+
+SheetPosition DecodePosition(const std::string& text)
+{
+    if (text.size() != 16)
+        return {};
+    std::array<int, 2> values{};
+    for (int half = 0; half < 2; ++half) {
+        std::uint32_t bits = 0;
+        for (int byte = 0; byte < 4; ++byte) {
+            unsigned value = 0;
+            if (std::sscanf(text.c_str() + 8 * half + 2 * byte, "%2X", &value) != 1)
+                return {};
+            bits |= value << (8 * byte);
+        }
+        values[half] = static_cast<int>(bits);
+    }
+    return {values[0], values[1]};
+}
+
+} // namespace
+
+void AppDefaults::Load(SettingsProfile& profile, const std::string& loadPath)
+{
+    m_printOptions.nPrintMode = profile.GetInt(kDefaults, "nPrintMode", 0);
+    for (const FlagKey& flag : kPrintFlags)
+        m_printOptions.*flag.member = profile.GetInt(kDefaults, flag.key, flag.defaultValue ? 1 : 0) != 0;
+    m_printOptions.strLogo = profile.GetString(kDefaults, "strLogo", "");
+    m_nLastDigitizingMode = profile.GetInt(kDefaults, "LastDigitizingMode2", 8);
+    for (const PageKey& page : kPageKeys) {
+        const auto low = static_cast<std::uint32_t>(profile.GetInt(kDefaults, page.low, 0));
+        const auto high = static_cast<std::uint32_t>(profile.GetInt(kDefaults, page.high, 0));
+        this->*page.member = (static_cast<std::uint64_t>(high) << 32) | low;
+    }
+    m_strLoadPath = loadPath;
+    profile.WriteString(ProfileSection::kSettings, "LoadPath", loadPath);
+    m_bScaleXY = profile.GetInt(kDefaults, "m_bScaleXY", 1) != 0;
+    m_bStitchProcessing = profile.GetInt(kDefaults, "m_bStitchProcessing", 1) != 0;
+    m_nActualSizeZoom = profile.GetInt(ProfileSection::kOptions, "ActualSizeZoom", 100);
+    m_ptPropSheetPos = DecodePosition(profile.GetString(kDefaults, kSheetPosition, ""));
+    m_loaded = true;
+}
+
+void AppDefaults::Save(SettingsProfile& profile) const
+{
+    if (!m_loaded)
+        return;
+    SettingsProfile::DeferredWrites writes(profile);
+    profile.WriteInt(kDefaults, "nPrintMode", m_printOptions.nPrintMode);
+    for (const FlagKey& flag : kPrintFlags)
+        profile.WriteInt(kDefaults, flag.key, m_printOptions.*flag.member ? 1 : 0);
+    profile.WriteString(kDefaults, "strLogo", m_printOptions.strLogo);
+    profile.WriteInt(kDefaults, "LastDigitizingMode2", m_nLastDigitizingMode);
+    for (const PageKey& page : kPageKeys) {
+        const std::uint64_t value = this->*page.member;
+        profile.WriteInt(kDefaults, page.low, static_cast<int>(static_cast<std::uint32_t>(value)));
+        profile.WriteInt(kDefaults, page.high, static_cast<int>(static_cast<std::uint32_t>(value >> 32)));
+    }
+    profile.WriteInt(kDefaults, "m_bScaleXY", m_bScaleXY ? 1 : 0);
+    profile.WriteInt(kDefaults, "m_bStitchProcessing", m_bStitchProcessing ? 1 : 0);
+    profile.WriteString(kDefaults, kSheetPosition, EncodePosition(m_ptPropSheetPos));
+}
+
+} // namespace corvantia
