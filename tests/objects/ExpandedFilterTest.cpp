@@ -1,0 +1,97 @@
+#include "objects/core/ExpandedFilter.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+CExpandedPoint At(double x, double y, int function = 0)
+{
+    return CExpandedPoint(function, CPoint2D(x, y));
+}
+
+std::vector<int> Functions(const std::vector<CExpandedPoint>& records)
+{
+    std::vector<int> out;
+    for (const CExpandedPoint& r : records)
+        out.push_back(r.GetFunctionCode());
+    return out;
+}
+
+TEST(ExpandedFilter, LongStitchesAreSplitIntoEqualJumps)
+{
+    CExpandedFilter filter;
+    filter.AddOutput(At(254, 0));
+    ASSERT_EQ(filter.Output().size(), 3u); // exactly twice the longest stitch: three equal steps
+    EXPECT_EQ(Functions(filter.Output()), (std::vector<int>{4, 4, 0}));
+    EXPECT_EQ(filter.Output()[0].GetPoint2D(), CPoint2D(85, 0));
+    EXPECT_EQ(filter.Output()[1].GetPoint2D(), CPoint2D(169, 0));
+}
+
+TEST(ExpandedFilter, CleansDuplicatesShortStitchesAndDoubleTrims)
+{
+    CExpandedFilter filter;
+    std::vector<CExpandedPoint> input;
+    for (int i = 0; i < 5; ++i)
+        input.push_back(At(i * 30, 0)); // a block start: protected
+    input.push_back(At(120, 0)); // the same place: removed
+    input.push_back(At(121, 1)); // one unit diagonally: kept, but short
+    input.push_back(At(123, 1)); // short again
+    for (int i = 0; i < 6; ++i)
+        input.push_back(At(200 + i * 30, 0));
+    input.push_back(At(350, 0, 32));
+    input.push_back(At(350, 0, 32)); // the second of two trims goes
+    input.push_back(At(400, 0));
+    filter.AddStitches(input, 0, 0);
+    filter.Apply();
+    const auto& out = filter.Output();
+    int trims = 0;
+    for (const CExpandedPoint& r : out)
+        trims += r.GetFunctionCode() == 32;
+    EXPECT_EQ(trims, 1);
+    // Of the two short stitches one is kept in a row.
+    int nearEnd = 0;
+    for (const CExpandedPoint& r : out)
+        nearEnd += r.GetX() >= 121 && r.GetX() <= 123;
+    EXPECT_EQ(nearEnd, 1);
+    for (std::size_t i = 1; i < out.size(); ++i)
+        EXPECT_FALSE(out[i].GetFunctionCode() == 0 && out[i - 1].GetFunctionCode() == 0
+            && out[i].GetPoint2D() == out[i - 1].GetPoint2D());
+}
+
+TEST(ExpandedFilter, AccumulatedJumpsLeaveTheFinalPosition)
+{
+    CExpandedFilter filter;
+    filter.m_bAccumulateJumpStitches = 1;
+    filter.AddStitches({At(0, 0), At(10, 0), At(50, 0, 4), At(100, 0, 4), At(100, 100, 4)}, 0, 0);
+    filter.Apply();
+    ASSERT_FALSE(filter.Output().empty());
+    EXPECT_EQ(filter.Output().back().GetPoint2D(), CPoint2D(100, 100));
+    EXPECT_EQ(filter.Output().back().GetFunctionCode(), 4);
+}
+
+TEST(ExpToWf, RunsBecomeObjectsBetweenTrimsAndColourChanges)
+{
+    CDesign design;
+    CExpToWf().Convert(
+        {At(0, 0), At(10, 0), At(10, 0, 32), At(20, 0), At(30, 0, 1), At(40, 0), At(50, 0, 16)}, design, false);
+    const auto& children = design.Children();
+    ASSERT_EQ(children.size(), 5u);
+    EXPECT_EQ(children[0]->ObjectType(), ObjectTypeCode::kExpandedStitches);
+    EXPECT_EQ(children[0]->m_stitches.size(), 2u);
+    EXPECT_EQ(children[1]->ObjectType(), ObjectTypeCode::kTrim);
+    EXPECT_EQ(children[2]->m_stitches.size(), 1u);
+    EXPECT_EQ(children[3]->ObjectType(), ObjectTypeCode::kColorChange);
+    EXPECT_EQ(children[4]->m_stitches.size(), 1u); // the final lone sequin is dropped
+
+    CDesign schiffli;
+    CExpToWf().Convert({At(0, 0), At(5, 5, 16), At(10, 0), At(20, 0)}, schiffli, true);
+    ASSERT_EQ(schiffli.Children().size(), 1u);
+    EXPECT_EQ(Functions(schiffli.Children()[0]->m_stitches), (std::vector<int>{0, 16, 0, 0, 0}));
+}
+
+} // namespace
+} // namespace corvantia
