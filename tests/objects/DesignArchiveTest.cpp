@@ -3,8 +3,12 @@
 
 #include "archive/binary/XBinReadArchive.h"
 #include "archive/binary/XBinStoreArchive.h"
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/functions/Markers.h"
 #include "platform/serial/File.h"
 #include "stitches/condensed/DavFunc.h"
 
@@ -150,6 +154,102 @@ TEST(DesignArchive, KeyedArchiveSkipsKindsItDoesNotKnow)
     EXPECT_EQ(inner->GetDesignType(), DesignType::KeyedGroup);
     EXPECT_EQ(inner->GetChildCount(), 1);
     EXPECT_EQ(copy.GetChild(2)->ObjectType(), ObjectTypeCode::kReturnOrigin);
+}
+
+/// A design of every machine function and marker, nested in two groups, as keyed archives keep it.
+std::unique_ptr<CDesign> EveryKind()
+{
+    auto design = std::make_unique<CDesign>();
+    design->SetName("Every kind");
+    design->AddChild(std::make_unique<CColorChange>());
+    design->AddChild(std::make_unique<CTrim>(true, nullptr));
+    design->AddChild(std::make_unique<CReturnOrigin>());
+    auto speed = std::make_unique<CSpeed>();
+    speed->SetSpeed(800);
+    design->AddChild(std::move(speed));
+    auto borer = std::make_unique<CBorer>();
+    borer->SetCenter(12.5, -40);
+    borer->SetWidth(30);
+    design->AddChild(std::move(borer));
+    design->AddChild(std::make_unique<CSequin>(60, 3));
+    auto group = std::make_unique<CDesign>();
+    auto comment = std::make_unique<CComment>();
+    comment->SetArgument(-12);
+    comment->SetText("Frame 2");
+    group->AddChild(std::move(comment));
+    auto cord = std::make_unique<CCord>();
+    cord->SetValue(1);
+    group->AddChild(std::move(cord));
+    group->AddChild(std::make_unique<CFestoon>());
+    auto inner = std::make_unique<CDesign>();
+    inner->AddChild(std::make_unique<CAutoBlattStitch>());
+    group->AddChild(std::move(inner));
+    design->AddChild(std::move(group));
+    return design;
+}
+
+std::vector<std::uint8_t> StoreXml(CDesign& design)
+{
+    CMemFile file;
+    {
+        CArchive target(&file, CArchive::store);
+        CXmlStoreArchive ar(&target, true);
+        ar.ObjectBegin("Design");
+        design.Serialize(ar);
+        ar.ObjectEnd();
+        ar.Finalize();
+    }
+    return file.Detach();
+}
+
+/// Groups read back from keyed archives are marked as such; the rest must be as written.
+void MarkAsKeyed(CDesign& design)
+{
+    for (const auto& child : design.Children())
+        if (auto* group = dynamic_cast<CDesign*>(child.get())) {
+            group->SetDesignType(DesignType::KeyedGroup);
+            MarkAsKeyed(*group);
+        }
+}
+
+TEST(DesignArchive, EveryKindRoundTripsThroughBothKeyedForms)
+{
+    RegisterFixtures();
+    auto design = EveryKind();
+    for (const bool xml : {false, true}) {
+        SCOPED_TRACE(xml ? "xml" : "binary");
+        CDesign copy;
+        if (xml) {
+            const auto bytes = StoreXml(*design);
+            CXmlReadArchive reader(bytes.data(), bytes.size());
+            ASSERT_TRUE(reader.ObjectBegin("Design"));
+            ASSERT_TRUE(copy.Serialize(reader));
+        } else {
+            CXBinReadArchive reader;
+            ASSERT_TRUE(reader.OpenBuffer(StoreKeyed(*design))) << reader.LastError();
+            ASSERT_TRUE(reader.ObjectBegin("Design"));
+            ASSERT_TRUE(copy.Serialize(reader));
+        }
+        // Storing switches objects to Bezier input; the copy is compared with the design as it was stored.
+        MarkAsKeyed(*design);
+        EXPECT_TRUE(copy.Equals(*design));
+        EXPECT_EQ(copy.GetName(), "Every kind");
+        ASSERT_EQ(copy.GetChildCount(), 7);
+        EXPECT_EQ(dynamic_cast<const CSpeed*>(copy.GetChild(3))->GetSpeed(), 800);
+        EXPECT_EQ(dynamic_cast<const CBorer*>(copy.GetChild(4))->GetCenter(), CPoint2D(12.5, -40));
+        const auto* group = dynamic_cast<const CDesign*>(copy.GetChild(6));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(dynamic_cast<const CComment*>(group->GetChild(0))->GetText(), "Frame 2");
+    }
+}
+
+TEST(DesignArchive, EveryKindRoundTripsThroughTheClassArchive)
+{
+    RegisterFixtures();
+    const auto design = EveryKind();
+    const auto copy = RoundTrip(*design);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->Equals(*design));
 }
 
 TEST(MachineFunctions, CondensedRecordsOfEachFunction)

@@ -117,6 +117,7 @@ void CBorer::SerializeSchema2(CArchive& ar, int count)
 
 bool CBorer::Serialize(CXArchive& ar)
 {
+    ar.Value("function.Borer.Width", m_dWidth);
     if (ar.ObjectBegin("CenterPoint")) {
         ar.Value("X", m_centre.x);
         ar.Value("Y", m_centre.y);
@@ -127,6 +128,12 @@ bool CBorer::Serialize(CXArchive& ar)
         GenerateStitches(1);
     }
     return true;
+}
+
+bool CBorer::SameValues(const CMachineFunctionObject& other) const
+{
+    const auto& borer = static_cast<const CBorer&>(other);
+    return borer.m_centre == m_centre && borer.m_dWidth == m_dWidth && borer.m_bBoreFunction == m_bBoreFunction;
 }
 
 void CBorer::GenerateStitches(int mode)

@@ -40,6 +40,9 @@ public:
     void SetCenter(double x, double y) { m_centre = CPoint2D(x, y); }
     bool IsBoreFunctionMode() const { return m_bBoreFunction != 0; }
 
+protected:
+    bool SameValues(const CMachineFunctionObject& other) const override;
+
 private:
     void SerializeSchema2(CArchive& ar, int count);
     void SerializeSchema3(CArchive& ar, int count);

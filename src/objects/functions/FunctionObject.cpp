@@ -27,4 +27,17 @@ std::uint32_t CMachineFunctionObject::SerializeBase(CArchive& ar, const CRuntime
     return schema;
 }
 
+bool CMachineFunctionObject::Serialize(CXArchive& ar)
+{
+    COutlines::Serialize(ar);
+    ExchangeKeyedValues(ar);
+    return true;
+}
+
+bool CMachineFunctionObject::Equals(const CXObject& other) const
+{
+    const auto* function = dynamic_cast<const CMachineFunctionObject*>(&other);
+    return function && COutlines::Equals(other) && SameValues(*function);
+}
+
 } // namespace corvantia

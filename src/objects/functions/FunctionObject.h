@@ -17,8 +17,17 @@ public:
     int IsStitchObject() const override { return 0; }
     void GenerateStitches(int /*mode*/) override { }
     void ApplyTrackerChange(const CRect2D&, const CRect2D&, int, int) override { }
+    /// The keyed form of the object base, then the values the class keeps under their property keys.
+    bool Serialize(CXArchive& ar) override;
+    using COutlines::Serialize;
+    /// Equal as objects and in the values of their class.
+    bool Equals(const CXObject& other) const override;
 
 protected:
+    /// The class's own values in keyed archives; most markers carry none there.
+    virtual void ExchangeKeyedValues(CXArchive& /*ar*/) { }
+    /// Whether another object of the same class holds the same values.
+    virtual bool SameValues(const CMachineFunctionObject& /*other*/) const { return true; }
     /// Stores or loads the base part under the class's schema and answers that schema; 0xFFFF means
     /// the archive's version does not know the class, and nothing was written or read.
     std::uint32_t SerializeBase(CArchive& ar, const CRuntimeClass& cls);

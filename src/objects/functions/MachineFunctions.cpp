@@ -299,6 +299,11 @@ bool CTrim::Serialize(CXArchive& ar)
     return 1;
 }
 
+bool CTrim::SameValues(const CMachineFunctionObject& other) const
+{
+    return static_cast<const CTrim&>(other).m_bAutomatic == m_bAutomatic;
+}
+
 int CTrim::ObjectType() const
 {
     return ObjectTypeCode::kTrim;
@@ -398,6 +403,16 @@ void CSpeed::Serialize(CArchive& ar)
     m_nSpeed = speed;
 }
 
+void CSpeed::ExchangeKeyedValues(CXArchive& ar)
+{
+    ar.Value("function.Speed.Value", m_nSpeed);
+}
+
+bool CSpeed::SameValues(const CMachineFunctionObject& other) const
+{
+    return static_cast<const CSpeed&>(other).m_nSpeed == m_nSpeed;
+}
+
 int CSpeed::ObjectType() const
 {
     return ObjectTypeCode::kSpeed;
@@ -460,6 +475,12 @@ bool CSequin::Serialize(CXArchive& ar)
         GenerateStitches(1);
     }
     return 1;
+}
+
+bool CSequin::SameValues(const CMachineFunctionObject& other) const
+{
+    const auto& sequin = static_cast<const CSequin&>(other);
+    return sequin.m_nDiameter == m_nDiameter && sequin.m_nFunctionType == m_nFunctionType;
 }
 
 int CSequin::ObjectType() const

@@ -78,6 +78,9 @@ public:
     int EmitCondensedFunction(CondensedList& list) override;
     void AddToColorSequence(CStatusInfo& statistics) override;
 
+protected:
+    bool SameValues(const CMachineFunctionObject& other) const override;
+
 private:
     int m_bAutomatic = 0;
 };
@@ -117,6 +120,10 @@ public:
     int GetSpeed() const { return m_nSpeed; }
     void SetSpeed(int speed) { m_nSpeed = speed; }
 
+protected:
+    void ExchangeKeyedValues(CXArchive& ar) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
+
 private:
     int m_nSpeed = 0;
 };
@@ -145,6 +152,9 @@ public:
     int GetFunctionType() const { return m_nFunctionType; }
     /// 0 until an overlap test hits: 1 for a stitch, 2 for another object.
     int GetOverlapState() const { return m_nOverlap; }
+
+protected:
+    bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
     int m_nDiameter = DefaultDiameter;

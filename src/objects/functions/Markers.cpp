@@ -1,5 +1,6 @@
 #include "objects/functions/Markers.h"
 
+#include "archive/XArchive.h"
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
@@ -89,6 +90,35 @@ void CComment::SerializeValues(CArchive& ar, std::uint32_t schema)
     Exchange(ar, m_nArgument);
     if (schema == 3)
         Exchange(ar, m_strText);
+}
+
+bool CBlockMarker::SameValues(const CMachineFunctionObject& other) const
+{
+    return static_cast<const CBlockMarker&>(other).m_nValue == m_nValue;
+}
+
+void CSwitchMarker::ExchangeKeyedValues(CXArchive& ar)
+{
+    ar.Value(GetKindName() + ".Value", m_nValue);
+}
+
+bool CSwitchMarker::SameValues(const CMachineFunctionObject& other) const
+{
+    return static_cast<const CSwitchMarker&>(other).m_nValue == m_nValue;
+}
+
+void CComment::ExchangeKeyedValues(CXArchive& ar)
+{
+    int argument = m_nArgument;
+    ar.Value("function.Comment.Argument", argument);
+    m_nArgument = static_cast<std::int16_t>(argument);
+    ar.Value("function.Comment.CommentText", m_strText);
+}
+
+bool CComment::SameValues(const CMachineFunctionObject& other) const
+{
+    const auto& comment = static_cast<const CComment&>(other);
+    return comment.m_nArgument == m_nArgument && comment.m_strText == m_strText;
 }
 
 CArrangeBlock::CArrangeBlock() : CBlockMarker(ObjectTypeCode::kArrangeBlock, TextId::ArrangeBlock)

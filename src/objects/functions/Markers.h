@@ -31,6 +31,7 @@ public:
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
     std::int32_t m_nValue = 0;
@@ -118,6 +119,8 @@ public:
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
+    void ExchangeKeyedValues(CXArchive& ar) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
     int m_nValue = 0;
@@ -167,6 +170,8 @@ public:
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
+    void ExchangeKeyedValues(CXArchive& ar) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
     std::uint8_t m_nCode = 0;
