@@ -76,6 +76,8 @@ private:
     /// The first stitch and the jumps after it; answers the index that the main loop starts from.
     int WalkLeading(Range& range);
     int Replay(const Range& range);
+    /// Draws the line to stitch i, clipped when the transformation clips; a rejected segment draws nothing.
+    void DrawStitch(const StitchArray& stitches, int i, SurfacePoint at);
     /// Answers false when drawing stopped early, at index `stoppedAt`.
     bool DrawRange(Range range, int& stoppedAt);
 
@@ -196,7 +198,8 @@ int StitchPainter::WalkLeading(Range& range)
                 m_penDown = false;
                 break;
             }
-            if (m_params.GetConnectionMode() == COutlineDrawParams::ConnectLine && m_penDown && !m_sequin) {
+            if (m_params.GetConnectionMode() == COutlineDrawParams::ConnectLine && m_penDown && !m_sequin
+                && !(m_transform && m_transform->IsClipping())) {
                 m_surface.LineTo(at);
             } else {
                 DrawPendingSequin(at, kLargeSequin);
@@ -209,6 +212,39 @@ int StitchPainter::WalkLeading(Range& range)
             return i + 1;
     }
     return i;
+}
+
+void StitchPainter::DrawStitch(const StitchArray& stitches, int i, SurfacePoint at)
+{
+    const bool clipping = m_transform && m_transform->IsClipping() && i > 0;
+    SurfacePoint from = m_last;
+    SurfacePoint to = at;
+    if (clipping) {
+        CPoint2D start = stitches[i - 1].GetPoint2D();
+        CPoint2D end = stitches[i].GetPoint2D();
+        int clipped = 0;
+        if (!m_transform->CheckSegment(start, end, &clipped)) {
+            m_last = at;
+            return;
+        }
+        if (clipped) {
+            from = Screen(Map(start));
+            to = Screen(Map(end));
+        }
+    }
+    DrawPendingSequin(to, m_sequinSize);
+    if (m_penDown) {
+        // A clipped segment starts where the clipping left it, not where the pen last stopped.
+        if (clipping && (from.x != m_last.x || from.y != m_last.y))
+            m_surface.MoveTo(from);
+        m_surface.LineTo(to);
+    } else {
+        m_surface.MoveTo(to);
+        m_penDown = true;
+    }
+    m_last = at;
+    if (clipping)
+        m_surface.MoveTo(at);
 }
 
 int StitchPainter::Replay(const Range& range)
@@ -259,14 +295,7 @@ bool StitchPainter::DrawRange(Range range, int& stoppedAt)
             if (m_object.ObjectType() == ObjectTypeCode::kManual && !m_showPoints)
                 m_surface.SetPixel(at, kBlack);
         } else if (m_object.m_bShowStitches) {
-            DrawPendingSequin(at, m_sequinSize);
-            if (m_penDown) {
-                m_surface.LineTo(at);
-            } else {
-                m_surface.MoveTo(at);
-                m_penDown = true;
-            }
-            m_last = at;
+            DrawStitch(stitches, i, at);
         }
         if (m_showPoints)
             NeedleMarker(at, code);
