@@ -5,6 +5,7 @@
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutputSinks.h"
+#include "objects/core/StitchFunctions.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
 #include "platform/text/StringTable.h"
@@ -43,15 +44,6 @@ int Code(const CExpandedPoint& stitch)
 bool IsPlain(const CExpandedPoint& stitch)
 {
     return Code(stitch) == ExpandedFunction::Stitch;
-}
-
-constexpr int kJump = 4;
-
-/// A record that stands at no place: a colour change (any odd function) or a marker.
-bool HasCoordinates(const CExpandedPoint& stitch)
-{
-    const int code = Code(stitch);
-    return (code & 1) == 0 && code != ExpandedFunction::Marker;
 }
 
 void WriteBigEndian16(CArchive& ar, int value)
@@ -271,11 +263,11 @@ double CExpStitch::DistanceToPoint(const CPoint2D& position)
     const int count = GetStitchCount();
     for (int i = 0; i < count; ++i) {
         const CExpandedPoint* stitch = GetStitch(i);
-        if (!stitch || !HasCoordinates(*stitch))
+        if (!stitch || !StitchFunction::HasCoordinates(*stitch))
             continue;
         const IntPoint whole = stitch->GetPoint();
         const CPoint2D p(whole.x, whole.y);
-        if (havePrevious && Code(*stitch) != kJump) {
+        if (havePrevious && Code(*stitch) != StitchFunction::Jump) {
             CPoint2D nearest;
             best = std::min(best, PointToSegmentDistance(previous, p, position, nearest));
         }
@@ -292,7 +284,7 @@ bool CExpStitch::StripEndJumps(bool atStart)
         CExpandedPoint& end = atStart ? m_stitches.front() : m_stitches.back();
         if (IsPlain(end))
             return true;
-        if (Code(end) != kJump)
+        if (Code(end) != StitchFunction::Jump)
             return false;
         removed.push_back(end);
         if (atStart)

@@ -3,6 +3,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/StitchFunctions.h"
 #include "platform/host/Surface.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr int kJump = 4;
 /// Edit answers of the stitch editor.
 constexpr int kStitchesSelected = 45400;
 constexpr int kSelectionEmptied = 45401;
@@ -30,7 +30,7 @@ constexpr int kDotZoom = 200;
 
 bool IsJump(const CExpandedPoint& stitch)
 {
-    return (stitch.GetFunctionCode() & 0xFF) == kJump;
+    return (stitch.GetFunctionCode() & 0xFF) == StitchFunction::Jump;
 }
 
 bool IsPlain(const CExpandedPoint& stitch)

@@ -1,4 +1,5 @@
 #include "objects/core/ExpandedFilter.h"
+#include "objects/core/StitchFunctions.h"
 
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
@@ -13,7 +14,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr int kJump = 4;
 constexpr int kFunction2 = 2;
 /// Attribute of the first and last three stitches of a block, which the short-stitch rule spares.
 constexpr int kProtected = 1;
@@ -85,7 +85,7 @@ void CExpandedFilter::AddOutput(const CExpandedPoint& record)
         const CExpandedPoint from = m_last;
         for (int k = 1; k <= steps; ++k) {
             CExpandedPoint jump = record;
-            jump.SetFunction(kJump);
+            jump.SetFunction(StitchFunction::Jump);
             jump.SetPoint2D(
                 {std::floor(from.GetX2D() + k * step * ux + 0.5), std::floor(from.GetY2D() + k * step * uy + 0.5)});
             m_output.push_back(jump);
@@ -135,7 +135,7 @@ void CExpandedFilter::ProtectBlockEnds()
             if (laterTrim == i + 1 && laterTrim < static_cast<std::ptrdiff_t>(m_input.size()))
                 m_input.erase(m_input.begin() + laterTrim);
             laterTrim = i;
-        } else if ((code == kFunction2 || code == kJump) && seen) {
+        } else if ((code == kFunction2 || code == StitchFunction::Jump) && seen) {
             count = kProtectedPerEnd + 1;
         }
     }
@@ -156,7 +156,7 @@ void CExpandedFilter::ProtectBlockStarts()
         } else if (IsColorChange(p) || code == ExpandedFunction::Trim) {
             seen = false;
             count = 0;
-        } else if ((code == kFunction2 || code == kJump) && seen) {
+        } else if ((code == kFunction2 || code == StitchFunction::Jump) && seen) {
             count = kProtectedPerEnd + 1;
         }
     }
@@ -182,7 +182,7 @@ void CExpandedFilter::MainPass()
             AddOutput(p);
             m_bFirstPending = false;
             m_bAfterFunction = false;
-        } else if (m_bAfterFunction && (code == 0 || code == kJump)) {
+        } else if (m_bAfterFunction && (code == 0 || code == StitchFunction::Jump)) {
             m_bAfterFunction = false;
             AddOutput(p);
         } else if (code == 0) {
@@ -190,7 +190,7 @@ void CExpandedFilter::MainPass()
             if (!m_bAccumulateShortStitches || length > m_nShortStitchLength) {
                 budget = m_nShortStitchCount;
                 AddOutput(p);
-            } else if (Code(m_last) == kJump) {
+            } else if (Code(m_last) == StitchFunction::Jump) {
                 DropLastOutput();
                 AddOutput(p);
             } else if (p.GetAttribute() == kProtected) {
@@ -205,7 +205,7 @@ void CExpandedFilter::MainPass()
             || code == ExpandedFunction::Sequin) {
             m_output.push_back(p);
             m_bAfterFunction = true;
-        } else if (code == kFunction2 || code == kJump) {
+        } else if (code == kFunction2 || code == StitchFunction::Jump) {
             if (!m_bAccumulateJumpStitches)
                 AddOutput(p);
         }
@@ -231,7 +231,7 @@ void CExpandedFilter::Apply()
     MainPass();
     PlaceSequinDrops();
     const CExpandedPoint& final = m_input.back();
-    if (Code(final) == kJump && (final.GetX() != m_last.GetX() || final.GetY() != m_last.GetY()))
+    if (Code(final) == StitchFunction::Jump && (final.GetX() != m_last.GetX() || final.GetY() != m_last.GetY()))
         AddOutput(final);
     m_input.clear();
 }

@@ -1,6 +1,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StitchFunctions.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 
@@ -12,7 +13,6 @@ namespace corvantia {
 namespace {
 
 constexpr ColorRef kDimmed = 0xC0C0C0;
-constexpr int kJump = 4;
 constexpr int kColorChangeCode = 1;
 constexpr int kSequinCode = 16;
 constexpr int kTrimCode = 32;
@@ -134,7 +134,7 @@ void StitchPainter::NeedleMarker(SurfacePoint at, int code)
     const Pen pen = m_surface.CurrentPen();
     const RasterMode mode = m_surface.SetRasterMode(RasterMode::NotXor);
     m_surface.SetPen(Pen{kBlack, 0, PenStyle::Solid});
-    if (code == kJump) {
+    if (code == StitchFunction::Jump) {
         m_surface.SetPixel(at, kBlack);
     } else {
         m_surface.MoveTo({at.x, at.y + kCrossArm});
@@ -172,7 +172,7 @@ int StitchPainter::WalkLeading(Range& range)
     int i = 0;
     for (; i <= range.end; ++i) {
         const CExpandedPoint& stitch = stitches[i];
-        if (i > 0 && Code(stitch) != kJump)
+        if (i > 0 && Code(stitch) != StitchFunction::Jump)
             break;
         const SurfacePoint at = Screen(Map(stitch.GetPoint2D()));
         if (m_showPoints && !m_blockHidden)
@@ -189,7 +189,7 @@ int StitchPainter::WalkLeading(Range& range)
             if (m_params.GetConnectionMode() != COutlineDrawParams::ConnectLine)
                 m_penDown = false;
             break;
-        case kJump:
+        case StitchFunction::Jump:
             range.end = std::min(range.end + 1, last);
             break;
         default:
@@ -291,7 +291,7 @@ bool StitchPainter::DrawRange(Range range, int& stoppedAt)
         } else if (!m_selectedVisible || m_blockHidden) {
             m_sequin = 0;
             m_penDown = false;
-        } else if (code == kJump) {
+        } else if (code == StitchFunction::Jump) {
             if (m_object.ObjectType() == ObjectTypeCode::kManual && !m_showPoints)
                 m_surface.SetPixel(at, kBlack);
         } else if (m_object.m_bShowStitches) {

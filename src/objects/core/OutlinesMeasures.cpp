@@ -1,5 +1,6 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StitchFunctions.h"
 #include "platform/numbers/Rounding.h"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 namespace corvantia {
 
 namespace {
-
-/// Machine events that stand at no place of their own: a colour change and a marker.
-bool HasCoordinates(const CExpandedPoint& stitch)
-{
-    const int function = stitch.GetFunctionCode() & 0xFF;
-    return function != ExpandedFunction::ColorChange && function != ExpandedFunction::Marker;
-}
 
 CPoint2D WholePoint(const CExpandedPoint& stitch)
 {
@@ -63,7 +57,7 @@ double COutlines::DistanceToPoint(const CPoint2D& position)
     const int count = GetStitchCount();
     for (int i = 0; i < count; ++i) {
         const CExpandedPoint* stitch = GetStitch(i);
-        if (!stitch || !HasCoordinates(*stitch))
+        if (!stitch || !StitchFunction::HasCoordinates(*stitch))
             continue;
         if (previous) {
             CPoint2D nearest;
