@@ -134,14 +134,17 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
 {
     if (!m_target && !m_fileOpen)
         return false;
-    const COutlines* previous = nullptr;
+    // The colour is compared with the last object that sews, so that a trim between two colours does not hide
+    // the change; a colour-change object of the design's own makes the change itself.
+    const COutlines* lastSewn = nullptr;
+    bool first = true;
     for (COutlines* object : objects) {
         CondensedList records;
-        if (!previous && (m_target ? m_target->empty() : m_fileBytes.empty()))
+        if (first && (m_target ? m_target->empty() : m_fileBytes.empty()))
             records.push_back(std::make_unique<CDavFunc09>());
-        const bool colorChangeDue = previous
-            && CColorInfo::IsDifferent(object->GetColorInfoCopy(), previous->GetLastColorInfo()) && !IsBreak(*previous)
-            && !IsBreak(*object);
+        first = false;
+        const bool colorChangeDue = lastSewn && !IsBreak(*object)
+            && CColorInfo::IsDifferent(object->GetColorInfoCopy(), lastSewn->GetLastColorInfo());
         if (colorChangeDue) {
             CColorChange change;
             change.EmitCondensedFunction(records);
@@ -154,7 +157,10 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
             object->EmitCondensedOutput(records);
         }
         Put(records);
-        previous = object;
+        if (object->ObjectType() == ObjectTypeCode::kColorChange)
+            lastSewn = nullptr;
+        else if (!IsBreak(*object))
+            lastSewn = object;
     }
     return true;
 }

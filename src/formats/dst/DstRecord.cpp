@@ -19,9 +19,6 @@ constexpr DigitBits kDigits[] = {
     {1, 0, 0x01, 0x02, 0x80, 0x40},
 };
 
-constexpr std::uint8_t kEndControl = 0xF3;
-constexpr std::uint8_t kYOfEnd = 0x30;
-
 /// Writes value as balanced-ternary digits, largest weight first.
 void EncodeAxis(int value, bool isX, std::array<std::uint8_t, 3>& bytes)
 {

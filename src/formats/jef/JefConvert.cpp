@@ -15,6 +15,8 @@ namespace {
 using namespace Jef;
 
 constexpr int kMaxMoveStep = 127;
+constexpr std::uint8_t kExpTrimCode = 0x80;
+constexpr std::uint8_t kExpTrimMark = 0x07;
 /// Marked moves that end this close to a full step take one record more, so the mark fits.
 constexpr int kMarkedRemainderLimit = 120;
 
@@ -78,6 +80,12 @@ private:
     int m_length;
     int m_pos = 0;
 };
+
+/// The trim record of expanded files, 80 80 07 00.
+bool IsExpTrim(const ExpCursor& in)
+{
+    return in.Has(4) && in.IsEscape() && in.At(1) == kExpTrimCode && in.At(2) == kExpTrimMark;
+}
 
 int CeilDiv(int value, int divisor)
 {
@@ -152,6 +160,11 @@ void WriteExpStitchData(const std::uint8_t* exp, int length, StitchSink& out)
             out.End();
             return;
         }
+        if (IsExpTrim(in)) {
+            // A JEF design has no trim; the whole record goes, so that its mark is not sewn as a stitch.
+            in.Advance(4);
+            continue;
+        }
         if (code == kColorChange || code == kMove || code == kMoveAlt || code == kMarkedMove) {
             if (!in.Has(4))
                 break;
@@ -206,9 +219,13 @@ int CountColorChanges(const std::uint8_t* exp, int length)
         const std::uint8_t code = in.At(1);
         if (code == kEnd)
             break;
+        const bool fourBytes
+            = code == kColorChange || code == kMove || code == kMoveAlt || code == kMarkedMove || IsExpTrim(in);
+        // A record cut off by the end of the stream ends it, as in the conversion.
+        if (fourBytes && !in.Has(4))
+            break;
         if (code == kColorChange)
             ++changes;
-        const bool fourBytes = code == kColorChange || code == kMove || code == kMoveAlt || code == kMarkedMove;
         in.Advance(fourBytes ? 4 : 2);
     }
     return changes;

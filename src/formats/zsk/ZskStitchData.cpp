@@ -21,6 +21,8 @@ constexpr std::uint8_t kTrim = 0x9A;
 constexpr std::uint8_t kLastNeedle = 0x92;
 constexpr int kLastNeedleNumber = 6;
 constexpr int kMaxStep = 127;
+/// Move sizes take seven bits.
+constexpr int kSizeMask = 0x7F;
 constexpr std::uint8_t kLead[] = {0x00, 0x00};
 constexpr std::uint8_t kEnd[] = {0x00, 0x00, 0xF1};
 
@@ -157,8 +159,8 @@ std::vector<std::uint8_t> DecodeZskDesign(std::span<const std::uint8_t> data, st
     };
     for (std::size_t at = 2; at + 3 <= data.size(); at += 3) {
         const std::uint8_t kind = data[at + 2];
-        const int dy = (kind & kNegativeY) ? -data[at] : data[at];
-        const int dx = (kind & kNegativeX) ? -data[at + 1] : data[at + 1];
+        const int dy = (kind & kNegativeY) ? -(data[at] & kSizeMask) : (data[at] & kSizeMask);
+        const int dx = (kind & kNegativeX) ? -(data[at + 1] & kSizeMask) : (data[at + 1] & kSizeMask);
         const std::uint8_t code = kind & kCodeMask;
         const bool jump = kind & kJumpBit;
         if (code == kCodeEnd)

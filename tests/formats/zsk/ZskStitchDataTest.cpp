@@ -74,6 +74,9 @@ TEST(ZskStitchData, SequinsReadBackAsColourChangesAndTheEndStopsDecoding)
     const Bytes exp = DecodeZskDesign(data, &needles);
     EXPECT_EQ(exp, (Bytes{0x80, 0x01, 0x0A, 0x00}));
     EXPECT_EQ(needles, (std::vector<std::uint8_t>{132}));
+
+    // Sizes keep their seven bits, so no move can pose as the escape byte of the expanded form.
+    EXPECT_EQ(DecodeZskDesign(Bytes{0x00, 0x02, 0x04, 0x80, 0x20, 0x00, 0x00, 0xF1}, nullptr), (Bytes{0x00, 0xFC}));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// Any bytes as the records of a DST file: decoding gives expanded bytes that read without fault, and encoding
+// the points read gives a file that decodes again.
+#include "formats/dst/DstFile.h"
+#include "formats/exp/ExpFile.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace corvantia;
+    ReadDstLabel(std::span(data, size));
+    const std::vector<std::uint8_t> exp = DecodeDst(std::span(data, size));
+    std::vector<CExpandedPoint> points;
+    if (ReadExpStitches(exp, points) == ExpReadFault::Truncated)
+        std::abort();
+    const std::vector<std::uint8_t> file = WriteDst(points, "FUZZ");
+    std::vector<CExpandedPoint> again;
+    ReadExpStitches(DecodeDst(std::span(file).subspan(512)), again);
+    return 0;
+}
