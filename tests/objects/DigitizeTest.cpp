@@ -260,3 +260,67 @@ TEST(Digitize, PreviewDrawsTheCurveToTheMouseAndErasesTheLastOne)
 
 } // namespace
 } // namespace corvantia
+
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/OutlineGeometry.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+/// The Bezier chain of a point list: each node, then its outgoing and the next node's incoming handle.
+DigitizePtArray ControlPolygon(COutlines& o)
+{
+    DigitizePtArray controls;
+    const DigitizePointList& list = o.m_mainPoints;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        controls.emplace_back(list[i]->GetPoint(), list[i]->GetType());
+        if (i + 1 == list.size())
+            break;
+        o.FindAttachedAtPoint(list[i], nullptr, &out);
+        o.FindAttachedAtPoint(list[i + 1], &in, nullptr);
+        controls.emplace_back(out ? out->GetPoint() : list[i]->GetPoint(), PointKind::BezierHandle);
+        controls.emplace_back(in ? in->GetPoint() : list[i + 1]->GetPoint(), PointKind::BezierHandle);
+    }
+    return controls;
+}
+
+TEST(Digitize, APictureOfADigitizedCurve)
+{
+    TwoPointObject o;
+    o.m_nDigitizingState = 1;
+    o.DigitizeAddPoint({20, 100}, nullptr);
+    const CPoint2D clicks[] = {{120, 180}, {220, 40}, {320, 160}, {380, 60}};
+    for (const CPoint2D& p : clicks) {
+        o.DigitizeMovePoint(p, 1, nullptr); // drag the last point's handle towards the next click
+        o.DigitizeClick(p, 0, 1, kZoom, nullptr, nullptr);
+    }
+    EXPECT_EQ(o.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+
+    PictureSurface surface(400, 220);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 210});
+    COutlineDrawParams params(surface, kZoom, {MakeColorRef(0, 0, 0)});
+    DigitizePtArray curve;
+    BezierPointsToPolyline(ControlPolygon(o), curve, 0, 16.0, 4);
+    std::vector<SurfacePoint> line;
+    for (const DigitizePt& p : curve)
+        line.push_back({static_cast<int>(p.GetPoint().x), static_cast<int>(p.GetPoint().y)});
+    surface.SetPen(Pen{MakeColorRef(30, 60, 200), 1, PenStyle::Solid});
+    surface.Polyline(line);
+    for (const DigitizePoint* p : o.m_mainPoints) {
+        DigitizePoint copy = *p;
+        DrawDigitizePoint(&o, params, copy, 0, nullptr, nullptr);
+    }
+    const auto path = std::filesystem::path(::testing::TempDir()) / "objects-digitized-curve.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+    EXPECT_GE(o.m_mainPoints.size(), 4u);
+}
+
+} // namespace
+} // namespace corvantia
