@@ -1,0 +1,18 @@
+#include "document/DocumentClasses.h"
+
+#include "colors/Oru4Palette.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/functions/MarkerFunctions.h"
+
+namespace corvantia {
+
+void RegisterDocumentClasses()
+{
+    RegisterDesignCoreClasses();
+    RegisterMarkerFunctionClasses();
+    RegisterExpandedStitchClasses();
+    RegisterPaletteClasses();
+}
+
+} // namespace corvantia

@@ -1,0 +1,126 @@
+#include "document/Oru4Doc.h"
+
+#include "document/UpdateHints.h"
+#include "objects/core/design/Design.h"
+#include "platform/files/UserFolders.h"
+#include "platform/host/Prompts.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia {
+
+namespace {
+
+/// Texts the document shows when a file cannot be opened or written.
+constexpr const char* OpenFailureText = "Unable to read the file %s: it is damaged or of another kind.";
+constexpr const char* AccessFailureText
+    = "The file %s can not be accessed, it may be used by this or other application.";
+
+std::string WithPath(const char* text, const std::filesystem::path& path)
+{
+    std::string message = text;
+    message.replace(message.find("%s"), 2, path.string());
+    return message;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+/// Counts the auto-save names tried by every document of the process.
+std::atomic<int> autosaveCounter{0};
+
+} // namespace
+
+bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    NativeProject project;
+    if (!ReadNativeDesignFile(bytes, project))
+        return false;
+    ReplaceProject(std::move(project));
+    m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
+    return true;
+}
+
+OpenResult COru4Doc::OnOpenDocument(const std::filesystem::path& path)
+{
+    DeleteContents();
+    if (!LoadDesignFile(path)) {
+        Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
+        prompts.Tell(WithPath(OpenFailureText, path), PromptIcon::Error);
+        DeleteContents();
+        m_bOpenFailed = true;
+        m_path.clear();
+        SetModifiedFlag(false);
+        return OpenResult::Failed;
+    }
+    m_bOpenFailed = false;
+    m_path = path;
+    SetModifiedFlag(false);
+    m_bChangedSinceAutosave = false;
+    UpdateViews(nullptr, HintDocumentOpened);
+    return OpenResult::Opened;
+}
+
+bool COru4Doc::SaveToPath(const std::filesystem::path& path, bool quiet)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = WriteNativeDesignFile(m_project, m_nDownRevIndex);
+    } catch (const std::exception&) {
+        bytes.clear();
+    }
+    const bool written = !bytes.empty()
+        && WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+               .empty();
+    if (!written && !quiet) {
+        Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
+        prompts.Tell(WithPath(AccessFailureText, path), PromptIcon::Error);
+    }
+    return written;
+}
+
+bool COru4Doc::SaveDesignFile(const std::filesystem::path& path)
+{
+    if (!SaveToPath(path))
+        return false;
+    m_path = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+std::filesystem::path COru4Doc::MakeAutosaveName(const std::filesystem::path& folder)
+{
+    for (;;) {
+        const int number = autosaveCounter++;
+        auto candidate = folder / ("~AS" + std::to_string(number) + ".ziv");
+        std::error_code ignored;
+        if (!std::filesystem::exists(candidate, ignored))
+            return candidate;
+    }
+}
+
+void COru4Doc::AutoSave(const std::filesystem::path& folder)
+{
+    std::error_code ignored;
+    if (m_autosavePath.empty())
+        m_autosavePath = MakeAutosaveName(folder);
+    else if (std::filesystem::exists(m_autosavePath, ignored) && !m_bChangedSinceAutosave)
+        return;
+    const bool modified = m_bModified;
+    SaveToPath(m_autosavePath, true);
+    m_bModified = modified;
+    m_bChangedSinceAutosave = false;
+}
+
+} // namespace corvantia

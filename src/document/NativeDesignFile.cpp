@@ -1,0 +1,291 @@
+#include "document/NativeDesignFile.h"
+
+#include "archive/riff/RiffArchive.h"
+#include "nativefile/CompoundFile.h"
+#include "nativefile/NativeTrailer.h"
+#include "objects/core/design/Design.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace corvantia {
+
+NativeProject::NativeProject() = default;
+NativeProject::~NativeProject() = default;
+NativeProject::NativeProject(NativeProject&&) noexcept = default;
+NativeProject& NativeProject::operator=(NativeProject&&) noexcept = default;
+
+namespace {
+
+/// Layout of the project chunk and of the older object stream.
+constexpr std::uint32_t ProjectSchema = 1;
+/// Version number at the head of the older object stream; its text follows at offset 12.
+constexpr std::uint32_t ObjectStreamVersion = 25;
+constexpr std::size_t ObjectStreamTextOffset = 12;
+/// The oldest program version, which reads designs as one flat list of stitch runs.
+constexpr int OldestVersionIndex = 0;
+/// Header of the compound file's status stream.
+constexpr std::uint8_t StatusHeader[4] = {4, 0, 0, 0};
+/// Bytes of one stitch of the "exp " chunk: x and y as doubles, the function and the attribute.
+constexpr std::size_t StitchBytes = 24;
+
+template <class T> void PutAt(std::vector<std::uint8_t>& bytes, std::size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+void WriteDesigns(CArchive& ar, const std::vector<std::unique_ptr<CDesign>>& designs)
+{
+    ar.WriteCount(designs.size());
+    for (const auto& design : designs)
+        ar.WriteObject(design.get());
+}
+
+void ReadDesigns(CArchive& ar, std::vector<std::unique_ptr<CDesign>>& designs)
+{
+    // A stored design takes at least its two-byte class tag.
+    const std::size_t count = ar.ReadCount(2);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CDesign> design(ar.ReadObjectOf<CDesign>());
+        if (!design)
+            throw CArchiveException(CArchiveException::badIndex, "native file: a design is missing");
+        designs.push_back(std::move(design));
+    }
+}
+
+void WriteProjectChunk(CRiffListArchive& form, const NativeProject& project)
+{
+    CRiffChunkArchive chunk(form, "proj");
+    chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
+          << project.originX << project.originY;
+    WriteDesigns(chunk, project.designs);
+}
+
+void ReadProjectChunk(CRiffListArchive& form, NativeProject& project)
+{
+    CRiffChunkArchive chunk(form, "proj");
+    const auto schema = chunk.ReadValue<std::uint32_t>();
+    if (schema < 1 || schema > ProjectSchema)
+        throw CArchiveException(CArchiveException::badSchema, "native file: unknown project layout");
+    std::int32_t width = 0, height = 0;
+    chunk >> width >> height >> project.originX >> project.originY;
+    project.width = width;
+    project.height = height;
+    ReadDesigns(chunk, project.designs);
+}
+
+void WriteVersionChunk(CRiffListArchive& form)
+{
+    // Four UTF-16 characters, the eight bytes that previews show.
+    CRiffChunkArchive chunk(form, "vrsn");
+    for (const char* c = NativeFile::VersionText; *c; ++c)
+        chunk << static_cast<std::uint16_t>(*c);
+}
+
+void WriteColorChunk(CRiffListArchive& form, const NativeProject& project)
+{
+    CRiffChunkArchive chunk(form, "clri");
+    chunk << project.palette.GetBackgroundColor();
+    chunk.WriteObject(&project.palette);
+}
+
+void ReadColorChunk(CRiffListArchive& form, NativeProject& project)
+{
+    CRiffChunkArchive chunk(form, "clri");
+    if (chunk.GetLength() == 0)
+        return;
+    chunk.ReadValue<std::int32_t>();
+    std::unique_ptr<COru4Palette> palette(chunk.ReadObjectOf<COru4Palette>());
+    if (palette)
+        project.palette = *palette;
+}
+
+/// The design's stitches for readers that want them without the objects.
+void WriteStitchChunk(CRiffListArchive& form, const NativeProject& project)
+{
+    CRiffChunkArchive chunk(form, "exp ");
+    std::uint32_t total = 0;
+    for (const auto& design : project.designs)
+        total += static_cast<std::uint32_t>(std::max(design->GetStitchCount(), 0));
+    chunk << total;
+    for (const auto& design : project.designs) {
+        StitchCursor cursor;
+        const int count = design->GetStitchCount();
+        for (int i = 0; i < count; ++i) {
+            const CExpandedPoint* stitch = design->GetStitch(i, cursor);
+            if (!stitch) {
+                chunk << 0.0 << 0.0 << std::int32_t{0} << std::int32_t{0};
+                continue;
+            }
+            chunk << stitch->GetX2D() << stitch->GetY2D() << static_cast<std::int32_t>(stitch->GetFunctionCode())
+                  << stitch->GetAttribute();
+        }
+    }
+}
+
+std::vector<std::uint8_t> OlderObjectStream(const NativeProject& project)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << ObjectStreamVersion;
+        const std::uint8_t reserved[ObjectStreamTextOffset - sizeof ObjectStreamVersion] = {};
+        ar.Write(reserved, sizeof reserved);
+        ar << static_cast<std::uint8_t>(std::strlen(NativeFile::VersionText));
+        ar.Write(NativeFile::VersionText, std::strlen(NativeFile::VersionText));
+        ar.SetDownRevIndex(OldestVersionIndex);
+        WriteDesigns(ar, project.designs);
+        ar.Flush();
+    }
+    return file.Detach();
+}
+
+bool ReadOlderObjectStream(const std::vector<std::uint8_t>& stream, NativeProject& project)
+{
+    CMemFile file(stream);
+    CArchive ar(&file, CArchive::load);
+    const auto version = ar.ReadValue<std::uint32_t>();
+    if (version != ObjectStreamVersion)
+        return false;
+    std::uint8_t skip[ObjectStreamTextOffset - 4];
+    ar.ReadExact(skip, sizeof skip);
+    const auto textLength = ar.ReadValue<std::uint8_t>();
+    std::vector<char> text(textLength);
+    ar.ReadExact(text.data(), text.size());
+    ReadDesigns(ar, project.designs);
+    return true;
+}
+
+std::vector<std::uint8_t> OlderCompoundFile(const NativeProject& project, const std::vector<std::uint8_t>& status)
+{
+    std::vector<std::uint8_t> statusStream(std::begin(StatusHeader), std::end(StatusHeader));
+    statusStream.insert(statusStream.end(), status.begin(), status.end());
+    return WriteCompoundFile(
+        {{NativeFile::ObjectStream, OlderObjectStream(project)}, {NativeFile::StatusStream, std::move(statusStream)}});
+}
+
+void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, const std::vector<std::uint8_t>& status)
+{
+    CArchive ar(&file, CArchive::store);
+    ar.SetDownRevIndex(downRevIndex);
+    {
+        CRiffListArchive form(&ar, NativeFile::FormType, true);
+        form.SetDownRevIndex(downRevIndex);
+        WriteVersionChunk(form);
+        WriteProjectChunk(form, project);
+        {
+            CRiffChunkArchive note(form, "note");
+            note << project.note;
+        }
+        WriteColorChunk(form, project);
+        WriteStitchChunk(form, project);
+        {
+            CRiffChunkArchive statistics(form, "st32");
+            statistics.Write(status.data(), status.size());
+        }
+        form.Finish();
+    }
+    ar.Flush();
+}
+
+void ReadForm(CFile& file, NativeProject& project)
+{
+    CArchive ar(&file, CArchive::load);
+    CRiffListArchive form(&ar, NativeFile::FormType);
+    if (form.GetSignature() != NativeFile::FormType)
+        throw CArchiveException(CArchiveException::badClass, "native file: not a design form");
+    if (!form.HasChunk("proj"))
+        throw CArchiveException(CArchiveException::endOfFile, "native file: the project is missing");
+    ReadProjectChunk(form, project);
+    {
+        CRiffChunkArchive note(form, "note");
+        if (note.GetLength() > 0)
+            note >> project.note;
+    }
+    ReadColorChunk(form, project);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<CDesign>>& designs)
+{
+    std::vector<std::uint8_t> record(NativeFile::StatusRecordBytes, 0);
+    std::int32_t stitches = 0, colourChanges = 0, objects = 0;
+    double left = std::numeric_limits<double>::max(), bottom = left;
+    double right = std::numeric_limits<double>::lowest(), top = right;
+    for (const auto& design : designs) {
+        CColorInfo running;
+        colourChanges += design->CountColorChanges(running);
+        objects += design->GetChildCount();
+        StitchCursor cursor;
+        const int count = design->GetStitchCount();
+        for (int i = 0; i < count; ++i) {
+            const CExpandedPoint* stitch = design->GetStitch(i, cursor);
+            if (!stitch)
+                continue;
+            ++stitches;
+            left = std::min(left, stitch->GetX2D());
+            right = std::max(right, stitch->GetX2D());
+            bottom = std::min(bottom, stitch->GetY2D());
+            top = std::max(top, stitch->GetY2D());
+        }
+    }
+    PutAt(record, 0, stitches);
+    PutAt(record, 4, colourChanges);
+    PutAt(record, 8, objects);
+    if (stitches > 0) {
+        const auto round = [](double v) { return static_cast<std::int32_t>(std::floor(v + 0.5)); };
+        PutAt(record, 16, round(left));
+        PutAt(record, 20, round(top));
+        PutAt(record, 24, round(right));
+        PutAt(record, 28, round(bottom));
+    }
+    return record;
+}
+
+std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, int downRevIndex)
+{
+    const auto status = DesignStatusRecord(project.designs);
+    CMemFile file(OlderCompoundFile(project, status));
+    const auto formOffset = static_cast<std::uint32_t>(file.GetLength());
+    file.Seek(formOffset);
+    WriteForm(file, project, downRevIndex, status);
+    file.Seek(file.GetLength());
+    WriteNativeTrailer(file, formOffset);
+    return file.Detach();
+}
+
+bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error)
+{
+    NativeProject read;
+    try {
+        CMemFile file(bytes);
+        if (CheckNativeTrailer(file)) {
+            ReadForm(file, read);
+        } else {
+            const auto streams = ReadCompoundFile(bytes);
+            const auto object = streams ? streams->find(NativeFile::ObjectStream) : CompoundStreams::const_iterator();
+            if (!streams || object == streams->end() || !ReadOlderObjectStream(object->second, read)) {
+                if (error)
+                    *error = "not a native design file";
+                return false;
+            }
+        }
+    } catch (const CArchiveException& e) {
+        if (error)
+            *error = e.what();
+        return false;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = e.what();
+        return false;
+    }
+    project = std::move(read);
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "colors/Oru4Palette.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CDesign;
+
+/// Everything a native design file holds: the project settings, its notes and palette, and the designs.
+struct NativeProject {
+    static constexpr int DefaultProjectSize = 12700;
+
+    int width = DefaultProjectSize;
+    int height = DefaultProjectSize;
+    double originX = 0.0;
+    double originY = 0.0;
+    std::string note;
+    COru4Palette palette;
+    std::vector<std::unique_ptr<CDesign>> designs;
+
+    NativeProject();
+    ~NativeProject();
+    NativeProject(NativeProject&&) noexcept;
+    NativeProject& operator=(NativeProject&&) noexcept;
+};
+
+/// The stream and chunk names of the native file and the version it carries.
+namespace NativeFile {
+inline constexpr const char* FormType = "ZIV8";
+inline constexpr const char* VersionText = "9.00";
+/// The older compound file's streams, which hold the design as plain stitch runs for older programs.
+inline constexpr const char* ObjectStream = "OruIV Object";
+inline constexpr const char* StatusStream = "Design Status";
+/// Bytes of the design statistics record.
+inline constexpr int StatusRecordBytes = 126;
+} // namespace NativeFile
+
+/// The bytes of a native design file. downRevIndex (0 the oldest of seven older program versions, or -1)
+/// selects the layouts every class stores for that version.
+std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, int downRevIndex = -1);
+
+/// Reads a native design file: the RIFF form (found through the trailer, or at offset 0), else the designs of the
+/// older compound file. False, with a reason, when the bytes are no readable native file; the project is then
+/// left as it was.
+bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error = nullptr);
+
+/// The 126-byte statistics record of the designs: the stitch count at offset 0, the colour changes at 4, the
+/// object count at 8 and the stitch extent (left, top, right, bottom, 0.1 mm, y up) at 16.
+std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<CDesign>>& designs);
+
+} // namespace corvantia

@@ -1,0 +1,272 @@
+#include "document/Oru4Doc.h"
+
+#include "document/DocumentObserver.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+COru4Doc::COru4Doc(Prompts* prompts) : m_pPrompts(prompts)
+{
+}
+
+COru4Doc::~COru4Doc()
+{
+    // Steps read the undo file, so they go before it.
+    m_pendingAction.reset();
+    m_undo.clear();
+    m_redo.clear();
+}
+
+CDesign* COru4Doc::GetDesign(int index) const
+{
+    if (index < 0 || index >= GetDesignCount())
+        return nullptr;
+    return m_project.designs[static_cast<std::size_t>(index)].get();
+}
+
+int COru4Doc::IndexOfDesign(const CDesign* design) const
+{
+    for (int i = 0; i < GetDesignCount(); ++i)
+        if (m_project.designs[static_cast<std::size_t>(i)].get() == design)
+            return i;
+    return -1;
+}
+
+CDesign* COru4Doc::FindContainingDesign(const COutlines* object) const
+{
+    if (!object)
+        return nullptr;
+    for (const auto& design : m_project.designs)
+        if (design.get() == object || design->IsSameOrOwner(object) || design->ContainsDesign(object))
+            return design.get();
+    return nullptr;
+}
+
+CDesign* COru4Doc::InsertDesign(bool record, std::unique_ptr<CDesign> design)
+{
+    std::unique_ptr<CActionOutlines> action;
+    if (record && m_bKeepsUndo)
+        action = std::make_unique<CActionOutlines>(*this, ActionMode::DesignSet);
+    if (!design)
+        design = std::make_unique<CDesign>(0);
+    const int current = IndexOfDesign(m_pCurrentDesign);
+    const auto where = current >= 0 ? m_project.designs.begin() + current + 1 : m_project.designs.end();
+    CDesign* inserted = m_project.designs.insert(where, std::move(design))->get();
+    m_pCurrentDesign = inserted;
+    if (action)
+        Commit(std::move(action), HintNewDesign, 0, HintNewDesign);
+    else
+        SetModifiedFlag(true);
+    return inserted;
+}
+
+void COru4Doc::ReplaceDesign(int index, std::unique_ptr<CDesign> design)
+{
+    if (index < 0 || index >= GetDesignCount() || !design)
+        return;
+    ClearSelection();
+    const bool wasCurrent = m_project.designs[static_cast<std::size_t>(index)].get() == m_pCurrentDesign;
+    m_project.designs[static_cast<std::size_t>(index)] = std::move(design);
+    if (wasCurrent)
+        m_pCurrentDesign = m_project.designs[static_cast<std::size_t>(index)].get();
+}
+
+void COru4Doc::ReplaceProject(NativeProject project)
+{
+    ClearSelection();
+    const int current = IndexOfDesign(m_pCurrentDesign);
+    m_project = std::move(project);
+    m_pCurrentDesign = GetDesign(std::min(current, GetDesignCount() - 1));
+}
+
+void COru4Doc::GetProjectSize(int& width, int& height) const
+{
+    width = m_project.width;
+    height = m_project.height;
+}
+
+void COru4Doc::SetProjectSize(int width, int height)
+{
+    m_project.width = width;
+    m_project.height = height;
+}
+
+int COru4Doc::CountColorChanges() const
+{
+    int changes = 0;
+    for (const auto& design : m_project.designs) {
+        CColorInfo running;
+        changes += design->CountColorChanges(running);
+    }
+    return changes;
+}
+
+void COru4Doc::AddObserver(CDocumentObserver* observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void COru4Doc::RemoveObserver(CDocumentObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void COru4Doc::UpdateViews(const CDocumentObserver* sender, int hint, COutlines* object)
+{
+    // An observer may leave the list while it is told; a copy keeps the walk valid.
+    const auto observers = m_observers;
+    for (CDocumentObserver* observer : observers)
+        if (observer != sender && std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->OnUpdate(*this, sender, hint, object);
+}
+
+bool COru4Doc::ClearSelection(bool sendHints)
+{
+    const bool had = !m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty();
+    m_selection.clear();
+    m_selectedStitches.clear();
+    m_currentStitches.clear();
+    if (had && sendHints)
+        UpdateViews(nullptr, HintSelectionChanged);
+    return had;
+}
+
+void COru4Doc::EnterEditMode()
+{
+    constexpr int EditMode = 1;
+    if (m_nEditMode != EditMode) {
+        m_nEditMode = EditMode;
+        UpdateViews(nullptr, HintInputMode);
+    }
+}
+
+COru4Undo& COru4Doc::UndoFile()
+{
+    if (!m_undoFile)
+        m_undoFile = std::make_unique<COru4Undo>();
+    return *m_undoFile;
+}
+
+void COru4Doc::BeginUndoAction(int kind)
+{
+    if (!m_bKeepsUndo)
+        return;
+    m_pendingAction = std::make_unique<CActionOutlines>(
+        *this, kind == ActionMode::DesignSet ? ActionMode::Project : kind, nullptr, &m_selection);
+}
+
+void COru4Doc::EndUndoAction(bool discard, int commandId, int hint)
+{
+    auto action = std::move(m_pendingAction);
+    if (!action)
+        return;
+    if (discard)
+        return;
+    Commit(std::move(action), hint, commandId);
+}
+
+void COru4Doc::Commit(std::unique_ptr<CActionOutlines> action, int hint, int commandId, int textId)
+{
+    if (!action)
+        return;
+    action->Commit(hint, commandId, textId);
+    AddUndoAction(std::move(action));
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, hint);
+}
+
+void COru4Doc::AddUndoAction(std::unique_ptr<CAction> action)
+{
+    if (!m_bKeepsUndo || !action)
+        return;
+    m_undo.push_back(std::move(action));
+    m_redo.clear();
+}
+
+void COru4Doc::Undo()
+{
+    if (m_undo.empty())
+        return;
+    auto action = std::move(m_undo.back());
+    m_undo.pop_back();
+    action->Undo(*this);
+    m_redo.push_back(std::move(action));
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, HintAll);
+}
+
+void COru4Doc::Redo()
+{
+    if (m_redo.empty())
+        return;
+    auto action = std::move(m_redo.back());
+    m_redo.pop_back();
+    action->Redo(*this);
+    m_undo.push_back(std::move(action));
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, HintAll);
+}
+
+void COru4Doc::SetModifiedFlag(bool modified)
+{
+    m_bModified = modified;
+    if (modified)
+        m_bChangedSinceAutosave = true;
+}
+
+void COru4Doc::DeleteContents()
+{
+    ClearSelection();
+    m_pendingAction.reset();
+    m_undo.clear();
+    m_redo.clear();
+    m_undoFile.reset();
+    m_project = NativeProject();
+    m_pCurrentDesign = nullptr;
+    if (!m_autosavePath.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_autosavePath, ignored);
+        m_autosavePath.clear();
+    }
+}
+
+CZIVDesignDocument::CZIVDesignDocument()
+{
+    m_bKeepsUndo = false;
+}
+
+bool CZIVDesignDocument::GetDesignExtent(int& left, int& top, int& right, int& bottom) const
+{
+    bool found = false;
+    CRect2D extent;
+    for (const auto& design : Designs()) {
+        CRect2D rect;
+        if (!design->GetBoundingRect(rect, 0))
+            continue;
+        if (!found) {
+            extent = rect;
+            found = true;
+            continue;
+        }
+        extent.left = std::min(extent.left, rect.left);
+        extent.right = std::max(extent.right, rect.right);
+        extent.top = std::max(extent.top, rect.top);
+        extent.bottom = std::min(extent.bottom, rect.bottom);
+    }
+    if (!found)
+        return false;
+    left = static_cast<int>(std::floor(extent.left));
+    right = static_cast<int>(std::ceil(extent.right));
+    top = static_cast<int>(std::ceil(extent.top));
+    bottom = static_cast<int>(std::floor(extent.bottom));
+    return true;
+}
+
+} // namespace corvantia

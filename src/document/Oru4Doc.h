@@ -1,0 +1,179 @@
+#pragma once
+
+#include "document/NativeDesignFile.h"
+#include "objects/core/Oru4Interfaces.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CAction;
+class CActionOutlines;
+class CDesign;
+class CDocumentObserver;
+class COru4Undo;
+class COutlines;
+class CExpandedPoint;
+class Prompts;
+
+/// What opening a native file gave.
+enum class OpenResult {
+    Opened = 0,
+    /// The file could not be read: the document was left empty and the open-failure message was shown.
+    Failed = 2,
+};
+
+/// A design document: the designs of a project with their settings and palette, the selection and editing state,
+/// the undo list, and the native file it was read from. Every edit is an undo step on the document
+/// (CActionOutlines); observers hear of every change through numbered hints.
+class COru4Doc : public COru4DocInterface {
+public:
+    /// Messages go to the given prompts, or to the program's current ones.
+    explicit COru4Doc(Prompts* prompts = nullptr);
+    ~COru4Doc() override;
+    COru4Doc(const COru4Doc&) = delete;
+    COru4Doc& operator=(const COru4Doc&) = delete;
+
+    // The project
+    const std::vector<std::unique_ptr<CDesign>>& Designs() const { return m_project.designs; }
+    int GetDesignCount() const { return static_cast<int>(m_project.designs.size()); }
+    CDesign* GetDesign(int index) const;
+    /// Inserts a design after the current one (at the end without one) and makes it current; with record set,
+    /// as an undo step.
+    CDesign* InsertDesign(bool record, std::unique_ptr<CDesign> design = nullptr);
+    CDesign* GetCurrentDesign() const { return m_pCurrentDesign; }
+    /// The top-level design that holds the object (directly or through groups), or null.
+    CDesign* FindContainingDesign(const COutlines* object) const;
+    int IndexOfDesign(const CDesign* design) const;
+    /// Replaces a design in place; the selection is emptied as it may point into the old one.
+    void ReplaceDesign(int index, std::unique_ptr<CDesign> design);
+    /// Replaces the whole project.
+    void ReplaceProject(NativeProject project);
+    const NativeProject& Project() const { return m_project; }
+
+    void GetProjectSize(int& width, int& height) const;
+    void SetProjectSize(int width, int height);
+    COru4Palette* GetProjectPalette() { return &m_project.palette; }
+    const std::string& GetNote() const { return m_project.note; }
+    void SetNote(const std::string& note) { m_project.note = note; }
+    /// The number of colour changes of all designs; plus one it is the number of colour blocks.
+    int CountColorChanges() const;
+
+    // Observers
+    void AddObserver(CDocumentObserver* observer);
+    void RemoveObserver(CDocumentObserver* observer);
+    /// Tells every observer but the sender, in the order they were added.
+    void UpdateViews(const CDocumentObserver* sender, int hint, COutlines* object = nullptr);
+
+    // Selection and editing state
+    std::vector<COutlines*>& Selection() { return m_selection; }
+    /// Empties the selection lists and the current object; true when anything was selected.
+    bool ClearSelection(bool sendHints = false);
+    int GetEditMode() const { return m_nEditMode; }
+    void SetEditMode(int mode) { m_nEditMode = mode; }
+    /// Edit mode unless the document is already in it.
+    void EnterEditMode();
+
+    // COru4DocInterface
+    int GetEditingMode() const override { return m_nEditMode; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return m_currentStitches; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return m_selectedStitches; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return m_nPointDisplayLevel; }
+    void SetPointDisplayLevel(int level) { m_nPointDisplayLevel = level; }
+
+    // Undo and redo
+    /// Prepares the undo step of a pending change; kind 1 covers the whole design set.
+    void BeginUndoAction(int kind);
+    /// Commits the pending step under the command (or drops it with discard).
+    void EndUndoAction(bool discard, int commandId, int hint = 0);
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
+    int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
+    void Undo();
+    void Redo();
+    /// Records the step's after-state, adds it to the undo list, marks the document modified and sends the hint
+    /// to the observers.
+    void Commit(std::unique_ptr<CActionOutlines> action, int hint, int commandId, int textId = 0);
+    /// Adds a committed step; the redo list is emptied.
+    void AddUndoAction(std::unique_ptr<CAction> action);
+    COru4Undo& UndoFile();
+
+    // Files
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+    const std::filesystem::path& GetPathName() const { return m_path; }
+    void SetPathName(const std::filesystem::path& path) { m_path = path; }
+    /// The index of the older program version to save for (0 to 6), or -1 for this version.
+    void SetDownRevIndex(int index) { m_nDownRevIndex = index; }
+    int GetDownRevIndex() const { return m_nDownRevIndex; }
+
+    /// Reads a native file into the document, replacing what it held; false (document unchanged) when the file
+    /// cannot be read.
+    bool LoadDesignFile(const std::filesystem::path& path);
+    /// Opens a native file as the document's own: on failure shows the open-failure message and leaves the
+    /// document empty, without a path and unmodified.
+    OpenResult OnOpenDocument(const std::filesystem::path& path);
+    bool ReadFailed() const { return m_bOpenFailed; }
+    /// Writes the document as a native file and makes the path its own; clears the modified flag.
+    bool SaveDesignFile(const std::filesystem::path& path);
+    /// Writes the document as a native file at the path, keeping its own path and modified state. A failure is
+    /// reported with the access message and leaves an earlier file at the path whole.
+    bool SaveToPath(const std::filesystem::path& path, bool quiet = false);
+
+    // Auto-save
+    /// Writes the document to its auto-save file in the folder, choosing a name first; nothing is written when
+    /// the file exists and nothing changed since the last auto-save. Keeps the modified state; failures are
+    /// ignored.
+    void AutoSave(const std::filesystem::path& folder);
+    /// The first "~AS<n>.ziv" in the folder that does not exist.
+    static std::filesystem::path MakeAutosaveName(const std::filesystem::path& folder);
+    const std::filesystem::path& GetAutosaveFileName() const { return m_autosavePath; }
+    void SetAutosaveFileName(const std::filesystem::path& path) { m_autosavePath = path; }
+    int GetAutosaveCountdown() const { return m_nAutosaveCountdown; }
+    void SetAutosaveCountdown(int minutes) { m_nAutosaveCountdown = minutes; }
+
+    /// Empties the document: designs, selection and undo steps; the auto-save file is deleted.
+    void DeleteContents();
+
+protected:
+    /// A windowless document drops its undo steps as they come.
+    bool m_bKeepsUndo = true;
+
+private:
+    NativeProject m_project;
+    CDesign* m_pCurrentDesign = nullptr;
+    std::vector<CDocumentObserver*> m_observers;
+    std::vector<COutlines*> m_selection;
+    std::vector<CExpandedPoint*> m_currentStitches;
+    std::vector<CExpandedPoint*> m_selectedStitches;
+    int m_nEditMode = 0;
+    int m_nPointDisplayLevel = 1;
+    std::unique_ptr<COru4Undo> m_undoFile;
+    std::vector<std::unique_ptr<CAction>> m_undo;
+    std::vector<std::unique_ptr<CAction>> m_redo;
+    std::unique_ptr<CActionOutlines> m_pendingAction;
+    std::filesystem::path m_path;
+    std::filesystem::path m_autosavePath;
+    int m_nAutosaveCountdown = 3;
+    bool m_bModified = false;
+    bool m_bChangedSinceAutosave = false;
+    bool m_bOpenFailed = false;
+    int m_nDownRevIndex = -1;
+    Prompts* m_pPrompts;
+};
+
+/// The document without a window: it loads, imports and exports designs for batch work and previews. It has no
+/// views, and its edits keep no undo steps.
+class CZIVDesignDocument : public COru4Doc {
+public:
+    CZIVDesignDocument();
+    /// The extent of all objects in whole design units; false for an empty design.
+    bool GetDesignExtent(int& left, int& top, int& right, int& bottom) const;
+};
+
+} // namespace corvantia

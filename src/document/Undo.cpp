@@ -1,0 +1,173 @@
+#include "document/Undo.h"
+
+#include "document/Oru4Doc.h"
+#include "objects/core/design/Design.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+namespace corvantia {
+
+COru4Undo::COru4Undo()
+{
+    std::error_code ignored;
+    std::string pattern = (std::filesystem::temp_directory_path(ignored) / "corvantia-undo-XXXXXX").string();
+    m_fd = ::mkstemp(pattern.data());
+    if (m_fd < 0)
+        throw std::runtime_error("the undo file cannot be created");
+    m_path = pattern;
+}
+
+COru4Undo::~COru4Undo()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    std::error_code ignored;
+    std::filesystem::remove(m_path, ignored);
+}
+
+UndoRecord COru4Undo::Write(const std::vector<std::uint8_t>& bytes)
+{
+    UndoRecord record{m_writePosition, bytes.size()};
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n
+            = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(m_writePosition + done));
+        if (n <= 0)
+            throw std::runtime_error("the undo file cannot be written");
+        done += static_cast<std::size_t>(n);
+    }
+    m_writePosition += bytes.size();
+    return record;
+}
+
+std::vector<std::uint8_t> COru4Undo::Read(const UndoRecord& record) const
+{
+    std::vector<std::uint8_t> bytes(record.size);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n
+            = ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(record.offset + done));
+        if (n <= 0)
+            throw std::runtime_error("the undo file cannot be read");
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+namespace {
+
+std::vector<int> DesignsOf(const COru4Doc& document, const CDesign* group, const std::vector<COutlines*>* objects)
+{
+    std::vector<int> indices;
+    const auto add = [&](const COutlines* object) {
+        const int index = document.IndexOfDesign(document.FindContainingDesign(object));
+        if (index >= 0 && std::find(indices.begin(), indices.end(), index) == indices.end())
+            indices.push_back(index);
+    };
+    if (group)
+        add(group);
+    if (objects)
+        for (const COutlines* object : *objects)
+            add(object);
+    std::sort(indices.begin(), indices.end());
+    return indices;
+}
+
+} // namespace
+
+CActionOutlines::CActionOutlines(
+    COru4Doc& document, int mode, const CDesign* group, const std::vector<COutlines*>* objects)
+    : m_document(document), m_mode(mode)
+{
+    if (mode == ActionMode::Group || mode == ActionMode::Objects) {
+        m_designIndices = DesignsOf(document, group, objects);
+        // Objects outside every design (or none at all) leave nothing smaller than the project to record.
+        if (m_designIndices.empty())
+            m_mode = ActionMode::Project;
+    }
+    m_before = Record();
+}
+
+CActionOutlines::~CActionOutlines() = default;
+
+CActionOutlines::State CActionOutlines::Record() const
+{
+    State state;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        const NativeProject& project = m_document.Project();
+        if (m_mode == ActionMode::Group || m_mode == ActionMode::Objects) {
+            state.designs = m_designIndices;
+            for (int index : m_designIndices)
+                ar.WriteObject(m_document.GetDesign(index));
+        } else {
+            ar << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
+               << project.originX << project.originY << project.note;
+            ar.WriteObject(&project.palette);
+            ar.WriteCount(project.designs.size());
+            for (const auto& design : project.designs)
+                ar.WriteObject(design.get());
+        }
+        ar.Flush();
+    }
+    state.record = m_document.UndoFile().Write(file.Detach());
+    return state;
+}
+
+void CActionOutlines::Restore(const State& state)
+{
+    CMemFile file(m_document.UndoFile().Read(state.record));
+    CArchive ar(&file, CArchive::load);
+    if (m_mode == ActionMode::Group || m_mode == ActionMode::Objects) {
+        for (int index : state.designs)
+            m_document.ReplaceDesign(index, std::unique_ptr<CDesign>(ar.ReadObjectOf<CDesign>()));
+        return;
+    }
+    NativeProject project;
+    std::int32_t width = 0, height = 0;
+    ar >> width >> height >> project.originX >> project.originY >> project.note;
+    project.width = width;
+    project.height = height;
+    std::unique_ptr<COru4Palette> palette(ar.ReadObjectOf<COru4Palette>());
+    if (palette)
+        project.palette = *palette;
+    const std::size_t count = ar.ReadCount(2);
+    for (std::size_t i = 0; i < count; ++i)
+        project.designs.emplace_back(ar.ReadObjectOf<CDesign>());
+    m_document.ReplaceProject(std::move(project));
+}
+
+void CActionOutlines::Commit(int hint, int commandId, int textId)
+{
+    if (m_committed)
+        return;
+    m_committed = true;
+    m_nCommandId = commandId;
+    m_nTextId = textId;
+    m_nHint = hint;
+    m_after = Record();
+}
+
+void CActionOutlines::Undo(COru4Doc& /*document*/)
+{
+    Restore(m_before);
+}
+
+void CActionOutlines::Redo(COru4Doc& /*document*/)
+{
+    Restore(m_after);
+}
+
+CActionDesign::CActionDesign(COru4Doc& document, const CDesign* /*design*/)
+    : CActionOutlines(document, ActionMode::Project)
+{
+}
+
+} // namespace corvantia

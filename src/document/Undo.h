@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class COru4Doc;
+class COutlines;
+class CDesign;
+
+/// Where a recorded state lies in the undo file.
+struct UndoRecord {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+/// The document's undo file: a temporary file that holds the recorded states of every undo step, so that large
+/// designs do not keep their past in memory. The file is removed when the undo store goes.
+class COru4Undo {
+public:
+    COru4Undo();
+    ~COru4Undo();
+    COru4Undo(const COru4Undo&) = delete;
+    COru4Undo& operator=(const COru4Undo&) = delete;
+
+    /// Appends the bytes at the file's write position.
+    UndoRecord Write(const std::vector<std::uint8_t>& bytes);
+    std::vector<std::uint8_t> Read(const UndoRecord& record) const;
+    const std::filesystem::path& GetPath() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    std::uint64_t m_writePosition = 0;
+};
+
+/// One undoable step of a document. The document owns its steps; a step reads and writes the document's designs
+/// when it is undone or redone.
+class CAction {
+public:
+    virtual ~CAction() = default;
+    virtual void Undo(COru4Doc& document) = 0;
+    virtual void Redo(COru4Doc& document) = 0;
+    /// The command that made the step and the number of the text that names it in the undo list.
+    int GetCommandId() const { return m_nCommandId; }
+    int GetTextId() const { return m_nTextId; }
+    const std::string& GetText() const { return m_text; }
+
+protected:
+    friend class COru4Doc;
+    int m_nCommandId = 0;
+    int m_nTextId = 0;
+    std::string m_text;
+};
+
+/// What an object step records.
+namespace ActionMode {
+inline constexpr int DesignSet = 1; ///< the list of designs itself changes
+inline constexpr int Project = 2; ///< the whole project with its settings
+inline constexpr int Group = 3; ///< the objects of one group
+inline constexpr int Objects = 4; ///< the given objects
+} // namespace ActionMode
+
+/// An undo step over design objects: made before a change, it records the state of what the change touches;
+/// Commit records the state after it and hands the step to the document. A step that is not committed is
+/// dropped with nothing changed.
+///
+/// Whole designs are the unit of recording: a group or list of objects records the top-level designs that hold
+/// them, the whole project records every design and the project settings.
+class CActionOutlines : public CAction {
+public:
+    CActionOutlines(
+        COru4Doc& document, int mode, const CDesign* group = nullptr, const std::vector<COutlines*>* objects = nullptr);
+    ~CActionOutlines() override;
+
+    /// Records the after-state under the command; COru4Doc::Commit calls it as it adds the step.
+    void Commit(int hint, int commandId, int textId = 0);
+    int GetHint() const { return m_nHint; }
+
+    void Undo(COru4Doc& document) override;
+    void Redo(COru4Doc& document) override;
+
+private:
+    struct State {
+        /// Indices of the recorded designs; empty with the whole project.
+        std::vector<int> designs;
+        UndoRecord record;
+    };
+    State Record() const;
+    void Restore(const State& state);
+
+    COru4Doc& m_document;
+    int m_mode;
+    std::vector<int> m_designIndices;
+    State m_before;
+    State m_after;
+    bool m_committed = false;
+    int m_nHint = 0;
+};
+
+/// An undo step over one design, such as a new or replaced design: the whole project is recorded around it.
+class CActionDesign : public CActionOutlines {
+public:
+    CActionDesign(COru4Doc& document, const CDesign* design);
+};
+
+} // namespace corvantia

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace corvantia {
+
+/// The numbers a document sends its observers after a change. Views, the object tree and the stitch list
+/// redraw what the hint names; 0 redraws everything.
+enum UpdateHint : int {
+    HintAll = 0,
+    HintSelectionChanged = 45003,
+    HintViewSettings = 45004,
+    HintDocumentOpened = 45010,
+    HintFileImported = 45011,
+    HintStitchesDeleted = 45016,
+    HintInputMode = 45017,
+    HintNewDesign = 45200,
+    HintObjectSelected = 45202,
+    HintWireframesReplaced = 45204,
+    HintObjectsChanged = 45303,
+    HintReplacedElements = 45305,
+    HintObjectInserted = 45309,
+    HintDesignChanged = 45313,
+    HintStitchesChanged = 45317,
+    HintUndoRedo = 45319,
+};
+
+} // namespace corvantia

@@ -1,0 +1,300 @@
+#include "DocumentFixtures.h"
+
+#include "document/NativeDesignFile.h"
+#include "nativefile/CompoundFile.h"
+#include "nativefile/NativeTrailer.h"
+#include "platform/host/Prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia::testing {
+namespace {
+
+NativeProject SampleProject()
+{
+    RegisterDocumentFixtures();
+    NativeProject project;
+    project.width = 9000;
+    project.height = 7000;
+    project.originX = 12.5;
+    project.note = "Left chest, 9 cm";
+    project.palette.SetColor(3, 0x123456, "Chart", "Moss", 1021);
+    project.palette.SetNumColors(12);
+    project.designs.push_back(DesignOfEveryKind());
+    auto second = std::make_unique<CDesign>(0);
+    second->AddChild(Stitched(kBlue, {{-100, -50}, {200, 80}}));
+    project.designs.push_back(std::move(second));
+    return project;
+}
+
+template <class T> T At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    return std::string(reinterpret_cast<const char*>(bytes.data() + offset), 4);
+}
+
+TEST(NativeFile, OpensAgainEqualObjectByObject)
+{
+    const NativeProject project = SampleProject();
+    NativeProject read;
+    std::string error;
+    ASSERT_TRUE(ReadNativeDesignFile(WriteNativeDesignFile(project), read, &error)) << error;
+    EXPECT_EQ(read.width, 9000);
+    EXPECT_EQ(read.height, 7000);
+    EXPECT_EQ(read.originX, 12.5);
+    EXPECT_EQ(read.note, project.note);
+    EXPECT_TRUE(read.palette == project.palette);
+    ASSERT_EQ(read.designs.size(), project.designs.size());
+    for (std::size_t d = 0; d < read.designs.size(); ++d) {
+        const CDesign& original = *project.designs[d];
+        const CDesign& copy = *read.designs[d];
+        ASSERT_EQ(copy.GetChildCount(), original.GetChildCount());
+        for (int i = 0; i < original.GetChildCount(); ++i) {
+            SCOPED_TRACE(original.GetChild(i)->GetKindName());
+            EXPECT_EQ(copy.GetChild(i)->GetRuntimeClass(), original.GetChild(i)->GetRuntimeClass());
+            EXPECT_TRUE(copy.GetChild(i)->Equals(*original.GetChild(i)));
+        }
+        EXPECT_TRUE(copy.Equals(original));
+    }
+    const auto* expanded = dynamic_cast<const CExpStitch*>(read.designs[0]->GetChild(6));
+    ASSERT_NE(expanded, nullptr);
+    ASSERT_EQ(expanded->m_stitches.size(), 40u) << "expanded stitches are the object's content";
+    EXPECT_EQ(expanded->m_stitches[39].GetX2D(), 39 * 7.25);
+}
+
+TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
+{
+    const NativeProject project = SampleProject();
+    const auto bytes = WriteNativeDesignFile(project);
+    ASSERT_GT(bytes.size(), 20u);
+
+    // The trailer's last twelve bytes point at the form.
+    const std::size_t end = bytes.size();
+    EXPECT_EQ(Tag(bytes, end - 20), "trlr");
+    EXPECT_EQ(At<std::uint32_t>(bytes, end - 16), 12u);
+    EXPECT_EQ(At<std::uint32_t>(bytes, end - 12), 0x6ad73c9eu);
+    EXPECT_EQ(At<std::uint16_t>(bytes, end - 8), 9);
+    EXPECT_EQ(At<std::uint16_t>(bytes, end - 6), 1);
+    const auto formOffset = At<std::uint32_t>(bytes, end - 4);
+
+    // A compound file stands in front of the form and still opens on its own.
+    const std::vector<std::uint8_t> compoundMagic{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    EXPECT_TRUE(std::equal(compoundMagic.begin(), compoundMagic.end(), bytes.begin()));
+    const auto streams = ReadCompoundFile(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + formOffset));
+    ASSERT_TRUE(streams);
+    EXPECT_TRUE(streams->count("OruIV Object"));
+    ASSERT_TRUE(streams->count("Design Status"));
+    EXPECT_EQ(streams->at("Design Status").size(), 4u + NativeFile::StatusRecordBytes);
+
+    // The form's chunks follow one another without padding and end where the trailer begins.
+    ASSERT_EQ(Tag(bytes, formOffset), "RIFF");
+    const auto formLength = At<std::uint32_t>(bytes, formOffset + 4);
+    EXPECT_EQ(Tag(bytes, formOffset + 8), "ZIV8");
+    EXPECT_EQ(formOffset + 8 + formLength, end - 20);
+    std::vector<std::string> chunks;
+    std::size_t at = formOffset + 12;
+    while (at < end - 20) {
+        chunks.push_back(Tag(bytes, at));
+        const auto length = At<std::uint32_t>(bytes, at + 4);
+        if (chunks.back() == "vrsn") {
+            ASSERT_EQ(length, 8u);
+            EXPECT_EQ(bytes[at + 8], '9');
+            EXPECT_EQ(bytes[at + 10], '.');
+        }
+        if (chunks.back() == "st32") {
+            ASSERT_EQ(length, static_cast<std::uint32_t>(NativeFile::StatusRecordBytes));
+            EXPECT_EQ(At<std::int32_t>(bytes, at + 8),
+                project.designs[0]->GetStitchCount() + project.designs[1]->GetStitchCount())
+                << "every stitch is counted";
+            EXPECT_EQ(At<std::int32_t>(bytes, at + 8 + 16), -100) << "left of the stitch extent";
+            EXPECT_EQ(At<std::int32_t>(bytes, at + 8 + 24), 283) << "right of the stitch extent";
+        }
+        at += 8 + length;
+    }
+    EXPECT_EQ(at, end - 20);
+    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "proj", "note", "clri", "exp ", "st32"}));
+}
+
+TEST(NativeFile, ReadsTheFormAloneAndTheOlderCompoundFileAlone)
+{
+    const NativeProject project = SampleProject();
+    const auto bytes = WriteNativeDesignFile(project);
+    const auto formOffset = At<std::uint32_t>(bytes, bytes.size() - 4);
+
+    NativeProject formOnly;
+    ASSERT_TRUE(
+        ReadNativeDesignFile(std::vector<std::uint8_t>(bytes.begin() + formOffset, bytes.end() - 20), formOnly));
+    ASSERT_EQ(formOnly.designs.size(), 2u);
+    EXPECT_TRUE(formOnly.designs[0]->Equals(*project.designs[0]));
+
+    // The compound file holds the design flattened to plain runs for the oldest programs.
+    NativeProject older;
+    ASSERT_TRUE(ReadNativeDesignFile(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + formOffset), older));
+    ASSERT_EQ(older.designs.size(), 2u);
+    for (const auto& child : older.designs[0]->Children())
+        EXPECT_EQ(dynamic_cast<const CDesign*>(child.get()), nullptr) << "no groups in the flat list";
+}
+
+TEST(NativeFile, SavesForEachOlderVersion)
+{
+    const NativeProject project = SampleProject();
+    for (int version = 0; version <= 6; ++version) {
+        SCOPED_TRACE(version);
+        NativeProject read;
+        std::string error;
+        ASSERT_TRUE(ReadNativeDesignFile(WriteNativeDesignFile(project, version), read, &error)) << error;
+        ASSERT_EQ(read.designs.size(), 2u);
+        EXPECT_EQ(read.designs[1]->GetChildCount(), 1);
+    }
+}
+
+TEST(NativeFile, DamagedOrForeignBytesAreRefusedAndLeaveTheProject)
+{
+    const auto bytes = WriteNativeDesignFile(SampleProject());
+    const auto formOffset = At<std::uint32_t>(bytes, bytes.size() - 4);
+    std::vector<std::vector<std::uint8_t>> damaged{
+        {},
+        {'R', 'I', 'F', 'F'},
+        std::vector<std::uint8_t>(4096, 0xFF),
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
+    };
+    for (std::size_t cut : {formOffset + 4u, formOffset + 30u, static_cast<unsigned>(bytes.size() / 2)})
+        damaged.emplace_back(bytes.begin() + formOffset, bytes.begin() + cut);
+    for (std::size_t flip = formOffset + 8; flip < bytes.size(); flip += 97) {
+        auto copy = std::vector<std::uint8_t>(bytes.begin() + formOffset, bytes.end() - 20);
+        if (flip - formOffset < copy.size())
+            copy[flip - formOffset] ^= 0x5A;
+        damaged.push_back(std::move(copy));
+    }
+    for (const auto& input : damaged) {
+        NativeProject project;
+        project.note = "kept";
+        std::string error;
+        if (!ReadNativeDesignFile(input, project, &error)) {
+            EXPECT_EQ(project.note, "kept");
+            EXPECT_TRUE(project.designs.empty());
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(DocumentFile, SavesOpensAndReportsAFailedOpen)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("open");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    document.InsertDesign(false, DesignOfEveryKind());
+    const auto path = folder.Path() / "Chest.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.GetPathName(), path);
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    EXPECT_EQ(Snapshot(reopened), Snapshot(document));
+
+    // The form breaks off inside the project chunk; the trailer still points at it.
+    const auto whole = FileBytes(path);
+    const auto formOffset = At<std::uint32_t>(whole, whole.size() - 4);
+    std::vector<std::uint8_t> damaged(whole.begin(), whole.begin() + formOffset + 120);
+    damaged.insert(damaged.end(), whole.end() - 20, whole.end());
+    const auto damagedPath = folder.Path() / "Damaged.ziv";
+    std::ofstream(damagedPath, std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()), damaged.size());
+    EXPECT_EQ(reopened.OnOpenDocument(damagedPath), OpenResult::Failed);
+    EXPECT_TRUE(reopened.ReadFailed());
+    EXPECT_EQ(reopened.GetDesignCount(), 0);
+    EXPECT_TRUE(reopened.GetPathName().empty());
+    EXPECT_FALSE(reopened.IsModified());
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_NE(prompts.Messages().back().text.find("Damaged.ziv"), std::string::npos);
+}
+
+TEST(DocumentFile, AFailedSaveLeavesTheOldFileWhole)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    RegisterDocumentFixtures();
+    ScratchFolder folder("readonly");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    document.InsertDesign(false, DesignOfEveryKind());
+    const auto path = folder.Path() / "Kept.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    const auto before = FileBytes(path);
+
+    document.GetDesign(0)->AddChild(std::make_unique<CColorChange>());
+    document.SetModifiedFlag(true);
+    std::filesystem::permissions(
+        folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(document.SaveDesignFile(path));
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_TRUE(document.IsModified());
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back().text,
+        "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
+}
+
+TEST(DocumentFile, ASaveThatCannotReachItsFolderFails)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("blocked");
+    std::ofstream(folder.Path() / "plain") << "not a folder";
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    document.InsertDesign(false, DesignOfEveryKind());
+    EXPECT_FALSE(document.SaveDesignFile(folder.Path() / "plain" / "Design.ziv"));
+    EXPECT_TRUE(document.GetPathName().empty());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_NE(prompts.Messages()[0].text.find("can not be accessed"), std::string::npos);
+}
+
+TEST(DocumentFile, AutoSaveWritesOnlyAfterChangesAndKeepsTheModifiedFlag)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("autosave");
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    document.AutoSave(folder.Path());
+    const auto path = document.GetAutosaveFileName();
+    EXPECT_EQ(path.parent_path(), folder.Path());
+    EXPECT_EQ(path.filename().string().rfind("~AS", 0), 0u);
+    EXPECT_EQ(path.extension(), ".ziv");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(document.IsModified()) << "auto-save is no save";
+
+    std::filesystem::remove(path);
+    std::ofstream(path) << "unchanged";
+    document.AutoSave(folder.Path());
+    EXPECT_EQ(std::filesystem::file_size(path), 9u) << "nothing changed, nothing written";
+
+    document.SetModifiedFlag(true);
+    document.AutoSave(folder.Path());
+    COru4Doc recovered;
+    ASSERT_TRUE(recovered.LoadDesignFile(path));
+    EXPECT_EQ(Snapshot(recovered), Snapshot(document));
+
+    EXPECT_NE(COru4Doc::MakeAutosaveName(folder.Path()), path);
+    document.DeleteContents();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
+} // namespace corvantia::testing

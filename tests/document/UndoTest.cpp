@@ -1,0 +1,158 @@
+#include "DocumentFixtures.h"
+
+#include "document/DocumentObserver.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kMoveCommand = 33420;
+
+/// One edit of the kinds users make, each as one undo step on the document.
+void Edit(COru4Doc& document, int step)
+{
+    CDesign* design = document.GetDesign(step % document.GetDesignCount());
+    switch (step % 6) {
+    case 0: {
+        auto action = std::make_unique<CActionOutlines>(document, ActionMode::Group, design);
+        design->AddChild(Stitched(kRed + step, {{step * 1.0, 0}, {step * 2.0, 10}}));
+        document.Commit(std::move(action), HintObjectInserted, 0);
+        break;
+    }
+    case 1: {
+        CDesign* group = nullptr;
+        for (const auto& child : design->Children())
+            if (auto* inner = dynamic_cast<CDesign*>(child.get()))
+                group = inner;
+        if (!group)
+            return Edit(document, step + 5);
+        std::vector<COutlines*> objects{group};
+        auto action = std::make_unique<CActionOutlines>(document, ActionMode::Objects, nullptr, &objects);
+        group->Transformation().Translate(3.5, -1.25);
+        document.Commit(std::move(action), HintObjectsChanged, kMoveCommand, kMoveCommand);
+        break;
+    }
+    case 2: {
+        if (design->GetChildCount() < 2)
+            return Edit(document, step + 4);
+        std::vector<COutlines*> objects{design->GetChild(0)};
+        document.Selection() = objects;
+        document.BeginUndoAction(ActionMode::Objects);
+        design->TakeChild(objects[0]);
+        document.EndUndoAction(false, 33016, HintObjectsChanged);
+        break;
+    }
+    case 3:
+        document.InsertDesign(true, DesignOfEveryKind());
+        break;
+    case 4: {
+        auto action = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+        document.GetProjectPalette()->SetColor(step % 150, 0x010101 * step, "Chart", "Step", step);
+        document.Commit(std::move(action), HintDesignChanged, 0);
+        break;
+    }
+    default: {
+        auto action = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+        document.SetNote("note " + std::to_string(step));
+        document.SetProjectSize(10000 + step, 8000);
+        document.Commit(std::move(action), HintAll, 0);
+        break;
+    }
+    }
+}
+
+TEST(Undo, FiftyMixedEditsUndoAndRedoToEveryEarlierState)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    std::vector<std::vector<std::uint8_t>> states{Snapshot(document)};
+    constexpr int kEdits = 50;
+    for (int step = 0; step < kEdits; ++step) {
+        Edit(document, step);
+        states.push_back(Snapshot(document));
+        ASSERT_NE(states.back(), states[states.size() - 2]) << "edit " << step << " changed nothing";
+    }
+    ASSERT_EQ(document.GetUndoCount(), kEdits);
+    for (int step = kEdits; step > 0; --step) {
+        document.Undo();
+        ASSERT_EQ(Snapshot(document), states[step - 1]) << "undo back to state " << step - 1;
+    }
+    EXPECT_FALSE(document.CanUndo());
+    for (int step = 1; step <= kEdits; ++step) {
+        document.Redo();
+        ASSERT_EQ(Snapshot(document), states[step]) << "redo to state " << step;
+    }
+    EXPECT_FALSE(document.CanRedo());
+
+    document.Undo();
+    Edit(document, 0);
+    EXPECT_FALSE(document.CanRedo()) << "a new edit drops what could be redone";
+}
+
+TEST(Undo, TheUndoFileGoesWithTheDocument)
+{
+    RegisterDocumentFixtures();
+    std::filesystem::path undoFile;
+    {
+        COru4Doc document;
+        document.InsertDesign(true, DesignOfEveryKind());
+        undoFile = document.UndoFile().GetPath();
+        EXPECT_TRUE(std::filesystem::exists(undoFile));
+        EXPECT_GT(std::filesystem::file_size(undoFile), 0u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(undoFile));
+}
+
+TEST(Undo, ADiscardedOrUncommittedStepLeavesNoTrace)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    document.SetModifiedFlag(false);
+    document.BeginUndoAction(ActionMode::Project);
+    document.EndUndoAction(true, 0);
+    {
+        CActionOutlines dropped(document, ActionMode::Project);
+    }
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsModified());
+}
+
+class RecordingObserver : public CDocumentObserver {
+public:
+    void OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines*) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+TEST(Undo, ObserversHearEveryStepButTheSenderDoesNot)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    RecordingObserver view, tree;
+    document.AddObserver(&view);
+    document.AddObserver(&tree);
+    document.InsertDesign(true);
+    document.UpdateViews(&view, HintSelectionChanged);
+    document.Undo();
+    EXPECT_EQ(view.hints, (std::vector<int>{HintNewDesign, HintAll}));
+    EXPECT_EQ(tree.hints, (std::vector<int>{HintNewDesign, HintSelectionChanged, HintAll}));
+    EXPECT_TRUE(document.IsModified());
+}
+
+TEST(Undo, TheWindowlessDocumentKeepsNoSteps)
+{
+    RegisterDocumentFixtures();
+    CZIVDesignDocument document;
+    document.InsertDesign(true, DesignOfEveryKind());
+    EXPECT_FALSE(document.CanUndo());
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(document.GetDesignExtent(left, top, right, bottom));
+    EXPECT_LT(left, right);
+}
+
+} // namespace
+} // namespace corvantia::testing
