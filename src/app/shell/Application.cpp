@@ -108,6 +108,11 @@ bool COru4App::InitInstance(const QStringList& arguments)
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
 
+    if (m_commandLine.m_bRunEmbedded || m_commandLine.m_bRunAutomated) {
+        // Started for another program: the window stays hidden and its placement is not kept.
+        m_bSaveWindowPlacement = false;
+        return true;
+    }
     SettingsProfile& profile = m_host->Profile();
     m_bAutosaveEnabled = profile.GetInt(ProfileSection::kOptions, kAutosaveEnable, 0) != 0;
     m_mainFrame->ShowAtStart();
