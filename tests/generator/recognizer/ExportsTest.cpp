@@ -186,5 +186,14 @@ TEST(Exports, BrokenInputGivesAnEmptyOrUnchangedResult)
     EXPECT_EQ(ConvertExpandedToWireframe(nullptr)->kind, 5000);
 }
 
+TEST(Exports, ALongRunSewnBackAndForthOnOneLineIsRecognisedInOnePass)
+{
+    Stitches stitches;
+    for (int i = 0; i < 20000; ++i)
+        stitches.emplace_back(kStitch, CPoint2D{i % 2 ? 30.0 : 0.0, 0.0});
+    OutputList wireframe(ConvertExpandedToWireframe(&stitches));
+    EXPECT_FALSE(wireframe.Headers().empty());
+}
+
 } // namespace
 } // namespace corvantia::test

@@ -63,6 +63,8 @@ TEST(Restitching, ChangesTheFillRowCountAsTheDensityAsks)
         SCOPED_TRACE(c.density);
         Stitches fill = RowFill({0, 0}, 300, c.rows, 4.0, 40.0, false);
         Regenerate(fill, kNeutral, c.density, kNeutral, kNeutral);
+        RenderStitches(
+            fill, PictureFolder() / ("recognizer-fill-density-" + std::to_string(int(c.density)) + ".png"), 2.0);
         EXPECT_EQ(RowCount(fill), c.expected);
         const auto [low, high] = std::minmax_element(
             fill.begin(), fill.end(), [](const auto& a, const auto& b) { return a.GetY2D() < b.GetY2D(); });
@@ -101,6 +103,7 @@ TEST(Restitching, GivesAColumnTheNewNumberOfStitchPairsBetweenItsSides)
     Stitches column = ZigzagColumn({0, 0}, 200, 40, 4);
     const int before = PlainStitchCount(column);
     Regenerate(column, 200.0, kNeutral, kNeutral, kNeutral);
+    RenderStitches(column, PictureFolder() / "recognizer-column-denser.png", 3.0);
     EXPECT_NEAR(PlainStitchCount(column), 2 * before, 2);
     for (double h : StitchHeights(column))
         EXPECT_NEAR(h, 40.0, 0.01) << "every stitch still crosses from side to side";

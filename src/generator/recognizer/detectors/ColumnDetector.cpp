@@ -67,6 +67,34 @@ int CStitchRecognizer::DetectColumn(int a, int e, int& count, int variant, bool 
 
     // Collecting rungs.
     std::vector<int> rungs{a};
+    auto rungSegment = [&](int k) -> const CStitchSegment& { return Segment(rungs[static_cast<std::size_t>(k)]); };
+    // The turns of a regular column alternate; where they stop doing so, the column ends. One step of that test
+    // at rung k, over the first `available` rungs (vectors past them are zero): the next k, or -1 to end at k.
+    auto turnStep = [&](int k, int available) {
+        CPoint2D u[5];
+        for (int m = 0; m < 5; ++m) {
+            const int r = sideStep ? k + m : k - 1 + m;
+            if (r >= available)
+                continue;
+            u[m] = sideStep
+                ? UnitVector(rungSegment(r).FirstPoint().Position() - rungSegment(r - 1).FirstPoint().Position())
+                : UnitVector(rungSegment(r).ChordVector());
+        }
+        const double c1 = Cross(u[0], u[1]);
+        if (c1 * Cross(u[1], u[2]) < 0.0)
+            return k + 1;
+        if (c1 * Cross(u[2], u[3]) > 0.0)
+            return k + 2;
+        if (c1 * Cross(u[3], u[4]) < 0.0)
+            return k + 3;
+        return -1;
+    };
+    // The turn test runs alongside the collection as far as its rungs exist, so that the collection can stop
+    // once the column's end is known instead of following stitches far beyond it.
+    const int lookAhead = sideStep ? 4 : 3;
+    int turnK = 1;
+    int turnCut = -1;
+
     CPoint2D d = Segment(a).ChordVector();
     CPoint2D p1 = Segment(a).FirstPoint().Position();
     CPoint2D p2 = p1;
@@ -128,44 +156,29 @@ int CStitchRecognizer::DetectColumn(int a, int e, int& count, int variant, bool 
             count = 0;
             return a;
         }
-        if ((irregular && !sideStep) || !more || i == e)
+        while (turnCut < 0 && turnK + lookAhead < static_cast<int>(rungs.size())) {
+            const int next = turnStep(turnK, static_cast<int>(rungs.size()));
+            if (next < 0)
+                turnCut = turnK + 1;
+            else
+                turnK = next;
+        }
+        if ((irregular && !sideStep) || !more || i == e || turnCut >= 0)
             break;
     }
     int rungCount = static_cast<int>(rungs.size());
-    auto rungSegment = [&](int k) -> const CStitchSegment& { return Segment(rungs[static_cast<std::size_t>(k)]); };
-
-    // The turns of a regular column alternate; where they stop doing so, the column ends.
-    const int turnLimit = sideStep ? rungCount - 2 : rungCount - 1;
-    for (int k = 1; k < turnLimit;) {
-        CPoint2D u[5];
-        for (int m = 0; m < 5; ++m) {
-            if (sideStep) {
-                const int r = k + m;
-                if (r < rungCount)
-                    u[m] = UnitVector(
-                        rungSegment(r).FirstPoint().Position() - rungSegment(r - 1).FirstPoint().Position());
-            } else {
-                const int r = k - 1 + m;
-                if (r < rungCount)
-                    u[m] = UnitVector(rungSegment(r).ChordVector());
+    if (turnCut >= 0) {
+        rungCount = turnCut;
+    } else {
+        for (int k = turnK; k < (sideStep ? rungCount - 2 : rungCount - 1);) {
+            const int next = turnStep(k, rungCount);
+            if (next < 0) {
+                rungCount = k + 1;
+                break;
             }
-        }
-        const double c1 = Cross(u[0], u[1]);
-        const double c2 = Cross(u[1], u[2]);
-        const double c3 = Cross(u[2], u[3]);
-        const double c4 = Cross(u[3], u[4]);
-        if (c1 * c2 < 0.0) {
-            k += 1;
-        } else if (c1 * c3 > 0.0) {
-            k += 2;
-        } else if (c1 * c4 < 0.0) {
-            k += 3;
-        } else {
-            rungCount = k + 1;
-            break;
+            k = next;
         }
     }
-
     if (rungCount >= kPinchRungs) {
         RungSides sides;
         const int lastRung = rungCount - 1;
@@ -331,11 +344,13 @@ bool CStitchRecognizer::IsRepeatRunAt(int s) const
                 && std::fabs(VectorLength(v) - VectorLength(previous)) <= kReversalLengthTolerance;
             previous = v;
             if (period == 0) {
-                if (reversal) {
+                if (reversal && legs < kLongestRepeat) {
                     ++legs;
                     continue;
                 }
-                if (legs % 2 == 1 && legs >= kShortestRepeat && legs <= kLongestRepeat) {
+                // Longer chains of reversals can never give a period; reversals lie in segments of their
+                // own, so such a chain has left segment s and the answer is already known.
+                if (!reversal && legs % 2 == 1 && legs >= kShortestRepeat && legs <= kLongestRepeat) {
                     period = legs;
                     continue;
                 }

@@ -156,7 +156,8 @@ void CStitchRecognizer::SplitRepeatRuns()
         std::size_t at = p;
         for (int i = 0; i < n && current;) {
             int reversals = 0;
-            for (int b = i + 2; b <= n - 1; ++b) {
+            // Counting stops once the stitch is sewn more often than any repeat count allows.
+            for (int b = i + 2; b <= n - 1 && reversals < kLongestRepeat; ++b) {
                 if (!IsReversal(leg(b), leg(b - 1), kReversalAngle, true))
                     break;
                 ++reversals;

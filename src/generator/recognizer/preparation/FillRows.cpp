@@ -43,6 +43,45 @@ void SetCumulativePathLengths(RecognizedPoints& pts)
         pts[k].pathLength = k == 0 ? 0.0 : pts[k - 1].pathLength + pts[k - 1].Position().Distance(pts[k].Position());
 }
 
+/// Sorts the rows by offset as a selection sort does (each position in turn swaps with the first row of the
+/// smallest offset at or after it), with the minima kept in a tree so that long fills sort in n log n.
+void SortRowsBySelection(std::vector<CFillRow>& rows)
+{
+    const std::size_t n = rows.size();
+    if (n < 2)
+        return;
+    std::size_t leaves = 1;
+    while (leaves < n)
+        leaves *= 2;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> tree(2 * leaves, kNone);
+    auto better = [&](std::size_t a, std::size_t b) {
+        if (a == kNone)
+            return b;
+        if (b == kNone)
+            return a;
+        return rows[b].offset < rows[a].offset || (rows[b].offset == rows[a].offset && b < a) ? b : a;
+    };
+    auto update = [&](std::size_t position, bool present) {
+        std::size_t node = leaves + position;
+        tree[node] = present ? position : kNone;
+        for (node /= 2; node >= 1; node /= 2)
+            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        tree[leaves + i] = i;
+    for (std::size_t node = leaves - 1; node >= 1; --node)
+        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::size_t smallest = tree[1];
+        if (smallest != i) {
+            std::swap(rows[i], rows[smallest]);
+            update(smallest, true);
+        }
+        update(i, false);
+    }
+}
+
 } // namespace
 
 void CFillRow::AddPoint(const CRecognizedPoint& point)
@@ -213,14 +252,7 @@ void CStitchStructure::AnalyseFillRows(RecognizedPoints& left, RecognizedPoints&
         return;
     rowsAscending = rows.back().offset > rows.front().offset ? 1 : 0;
     if (mode == 0) {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            std::size_t smallest = i;
-            for (std::size_t j = i + 1; j < rows.size(); ++j)
-                if (rows[j].offset < rows[smallest].offset)
-                    smallest = j;
-            if (smallest != i)
-                std::swap(rows[i], rows[smallest]);
-        }
+        SortRowsBySelection(rows);
     } else if (rows.back().offset < rows.front().offset) {
         std::reverse(rows.begin(), rows.end());
     }
@@ -273,41 +305,58 @@ void CStitchStructure::CleanFillBoundary(RecognizedPoints& left, RecognizedPoint
     centre = sum.Scale(1.0 / static_cast<double>(boundary.size()));
     const double signedArea = PolygonArea(boundary);
 
-    auto isProtected = [&](std::size_t k) {
-        const std::size_t l = left.size();
-        const std::size_t n = boundary.size();
-        return k == 0 || k + 1 == l || k == l || k + 1 == n;
-    };
-    auto removeAt = [&](std::size_t k) {
-        if (k < left.size())
-            left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            right.erase(right.begin() + static_cast<std::ptrdiff_t>(boundary.size() - 1 - k));
-        boundary.erase(boundary.begin() + static_cast<std::ptrdiff_t>(k));
-    };
-    auto at = [&](std::size_t k) { return boundary[k % boundary.size()].Position(); };
-
-    for (std::size_t k = 0; k < boundary.size();) {
-        if (!isProtected(k) && at(k).Distance(at(k + 1)) < kNearDuplicate)
-            removeAt(k);
-        else
-            ++k;
+    // Both passes walk the boundary once: a removed point hands its place to its successor, which is compared
+    // with the same neighbours, so every point meets its original successor and the last point kept before it.
+    const std::size_t n = boundary.size();
+    const std::size_t l = left.size();
+    auto isCorner = [&](std::size_t k) { return k == 0 || k + 1 == l || k == l || k + 1 == n; };
+    std::vector<bool> kept(n, true);
+    for (std::size_t k = 0; k < n; ++k) {
+        const CPoint2D next = boundary[(k + 1) % n].Position();
+        if (!isCorner(k) && boundary[k].Position().Distance(next) < kNearDuplicate)
+            kept[k] = false;
     }
-    for (std::size_t k = 0; k < boundary.size() && boundary.size() > 3;) {
-        const std::size_t n = boundary.size();
-        const CPoint2D before = at(k + n - 1);
-        const CPoint2D p = at(k);
-        const CPoint2D after = at(k + 1);
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < n; ++k)
+        if (kept[k])
+            order.push_back(k);
+    std::vector<std::size_t> remaining;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t current = order.size() - i + remaining.size();
+        const std::size_t k = order[i];
+        if (current <= 3 || isCorner(k)) {
+            remaining.push_back(k);
+            continue;
+        }
+        const CPoint2D before = boundary[remaining.empty() ? order.back() : remaining.back()].Position();
+        const CPoint2D p = boundary[k].Position();
+        const CPoint2D after = boundary[i + 1 < order.size() ? order[i + 1] : remaining.front()].Position();
         const double c = (p.y - before.y) * (after.x - p.x) - (p.x - before.x) * (after.y - p.y);
         const bool considered = (signedArea > 0.0 && c >= 0.0) || (signedArea < 0.0 && c <= 0.0);
         const double edge = before.Distance(p);
         const bool keeps = VectorAngleDegrees(after - p, p - before) <= kSharpCornerAngle && edge >= 2.0 * spacing
             && edge >= kShortestCornerEdge;
-        if (considered && !keeps && !isProtected(k))
-            removeAt(k);
+        if (considered && !keeps)
+            kept[k] = false;
         else
-            ++k;
+            remaining.push_back(k);
     }
+    RecognizedPoints keptBoundary;
+    RecognizedPoints keptLeft;
+    RecognizedPoints keptRight;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!kept[k])
+            continue;
+        keptBoundary.push_back(boundary[k]);
+        if (k < l)
+            keptLeft.push_back(left[k]);
+    }
+    for (std::size_t r = 0; r < right.size(); ++r)
+        if (kept[n - 1 - r])
+            keptRight.push_back(right[r]);
+    boundary = std::move(keptBoundary);
+    left = std::move(keptLeft);
+    right = std::move(keptRight);
 }
 
 void CStitchStructure::PrepareFill(
