@@ -397,6 +397,35 @@ public:
     void CopyParamsFrom(const COutlines& source);
     void CopySettingsFrom(const COutlines& source);
 
+    // Point lists while digitising and editing
+    /// Whether the list holds several outlines, each starting with a start of a further outline.
+    virtual int IsOwnPointList(const DigitizePointList* list) const;
+    /// The neighbours of a point of the list, wrapping round a closed outline; the point may be replaced by
+    /// the point that stands for it (the last point of its outline). Answers 0 when the list lacks the point.
+    int GetNeighbourPoints(const DigitizePointList& list, DigitizePoint*& point, DigitizePoint** previous,
+        DigitizePoint** next, int* previousIndex, int* nextIndex, int* ownIndex);
+    /// Closes the object's outline lists (close set) or opens them again; flags remember where the
+    /// closing point went.
+    void ClosePointList(bool close, int* flags, bool withHandles);
+    /// One step back while digitising: a pending outgoing handle goes first, then the last point.
+    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList);
+    int RemoveLastPoint(DigitizePointList* list);
+    void ResetPoints();
+    void GetPointIdList(std::vector<DigitizePoint*>& list) const;
+    void ReduceOutlinePoints();
+    /// Stores or loads a point list with its handles inside the named element, as vector objects keep it.
+    static int ExchangePointList(
+        CXArchive& ar, const std::string& element, COutlines* handleOwner, DigitizePointList& list);
+
+    // Regeneration and naming
+    /// Marks the object for regeneration at the next idle step: level 2 for lettering, 1 otherwise.
+    int MarkForRegeneration();
+    void RegenerateNow();
+    int GetRegenerationLevel() const { return m_nRegenerationLevel; }
+    /// Whether drawing shows the colour step: not for hidden objects, missing steps or excluded colours.
+    bool IsColorShown(int number) const;
+    static void ClearNameIndexes(const OutlineList& objects);
+
     // Place in the object tree and the colour sequence of a design
     virtual int CountColorChanges(CColorInfo& running) const;
     /// Colour changes the object holds itself: 0 for a plain object.
@@ -552,6 +581,9 @@ public:
     /// The connecting run that leads into this object; owned.
     std::unique_ptr<COutlines> m_pConnector;
     CRect2D m_selectionRect;
+    int m_nRegenerationLevel = 0;
+    /// Colour indexes that drawing leaves out.
+    std::vector<int> m_excludedColors;
     int m_nEditingStitches = 0;
     int m_bRegenerated = 0;
     int m_nStoredValue5 = 0;

@@ -150,6 +150,35 @@ void CColorDrawParams::GetCurrentColorInfo(CColorInfo& colour) const
     colour.m_nColorIndex = m_nColorIndex + 1;
 }
 
+int COutlines::MarkForRegeneration()
+{
+    m_nRegenerationLevel = ObjectType() == ObjectTypeCode::kLettering ? 2 : 1;
+    return m_nRegenerationLevel;
+}
+
+void COutlines::RegenerateNow()
+{
+    m_nRegenerationLevel = 0;
+    CalcWireframeAt(CPoint2D(0, 0), 4);
+    GenerateStitches(1);
+}
+
+bool COutlines::IsColorShown(int number) const
+{
+    if (m_bHidden)
+        return false;
+    if (number >= 1 && number >= GetColorCount())
+        return false;
+    return std::find(m_excludedColors.begin(), m_excludedColors.end(), number) == m_excludedColors.end();
+}
+
+void COutlines::ClearNameIndexes(const OutlineList& objects)
+{
+    for (COutlines* object : objects)
+        if (object->GetNameIndex() >= 0)
+            object->SetNameIndex(-1);
+}
+
 std::string COutlines::GetNumberText() const
 {
     return m_nNumberSeq == -1 ? std::string() : std::to_string(m_nNumberSeq + 1);
@@ -190,6 +219,11 @@ void COutlines::SetNameFromResource(int textId)
 }
 
 // Container services: a plain object holds nothing, so it answers for itself alone.
+
+int COutlines::IsOwnPointList(const DigitizePointList* /*list*/) const
+{
+    return 0;
+}
 
 int COutlines::RegenerateDesign()
 {

@@ -1,0 +1,150 @@
+#include "DesignFixtures.h"
+
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+#include "platform/serial/File.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace corvantia::testing {
+namespace {
+
+/// A closed outline for the neighbour search.
+class ClosedOutline : public FixtureStitchObject {
+public:
+    int IsClosed() const override { return 1; }
+};
+
+std::vector<CPoint2D> Positions(const DigitizePointList& list)
+{
+    std::vector<CPoint2D> points;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        points.push_back(list[i]->GetPoint());
+    return points;
+}
+
+TEST(PointListServices, NeighboursWrapRoundAClosedOutline)
+{
+    ClosedOutline object;
+    for (CPoint2D p : {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(10, 10), CPoint2D(0, 10), CPoint2D(0, 0)})
+        object.m_mainPoints.Append(p, PointKind::Corner);
+    DigitizePoint* point = object.m_mainPoints[0];
+    DigitizePoint* previous = nullptr;
+    DigitizePoint* next = nullptr;
+    ASSERT_EQ(object.GetNeighbourPoints(object.m_mainPoints, point, &previous, &next, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(point, object.m_mainPoints[4]) << "the repeated last point stands for the first";
+    EXPECT_EQ(previous, object.m_mainPoints[3]);
+    EXPECT_EQ(next, object.m_mainPoints[1]);
+
+    DigitizePoint stranger;
+    DigitizePoint* missing = &stranger;
+    EXPECT_EQ(object.GetNeighbourPoints(object.m_mainPoints, missing, &previous, &next, nullptr, nullptr, nullptr), 0);
+}
+
+TEST(PointListServices, ClosingAddsAPointAndReopeningTakesItAway)
+{
+    ClosedOutline object;
+    object.m_mainPoints.Append(CPoint2D(0, 0), PointKind::ArcPoint);
+    object.m_mainPoints.Append(CPoint2D(10, 0), PointKind::Corner);
+    object.m_mainPoints.Append(CPoint2D(10, 10), PointKind::Corner);
+    int flags = 0;
+    object.ClosePointList(true, &flags, false);
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(Positions(object.m_mainPoints).front(), CPoint2D(10, 10)) << "an arc marker first closes at the head";
+    object.ClosePointList(false, &flags, false);
+    EXPECT_EQ(Positions(object.m_mainPoints), (std::vector<CPoint2D>{{0, 0}, {10, 0}, {10, 10}}));
+
+    object.m_mainPoints[0]->SetType(PointKind::OutlineStart);
+    object.ClosePointList(true, &flags, false);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(object.m_mainPoints.back()->GetType(), PointKind::CuspBezier);
+}
+
+TEST(PointListServices, StepBackMovesTheLastPointBack)
+{
+    FixtureStitchObject object;
+    object.m_mainPoints.Append(CPoint2D(0, 0), PointKind::Corner);
+    object.m_mainPoints.Append(CPoint2D(50, 50), PointKind::Corner);
+    EXPECT_EQ(object.DigitizeStepBack(nullptr, nullptr), 0);
+    EXPECT_EQ(Positions(object.m_mainPoints), (std::vector<CPoint2D>{{50, 50}}));
+
+    object.m_mainPoints.Append(CPoint2D(60, 60), PointKind::Corner);
+    EXPECT_EQ(object.RemoveLastPoint(nullptr), 0) << "a list of two points keeps them";
+    object.m_mainPoints.Append(CPoint2D(80, 80), PointKind::BezierHandle);
+    EXPECT_EQ(object.RemoveLastPoint(nullptr), 1);
+    object.m_mainPoints.Append(CPoint2D(80, 80), PointKind::BezierHandle);
+    object.ReduceOutlinePoints();
+    EXPECT_EQ(Positions(object.m_mainPoints), (std::vector<CPoint2D>{{50, 50}, {60, 60}}));
+}
+
+TEST(PointListServices, KeyedPointListKeepsHandles)
+{
+    FixtureStitchObject object;
+    DigitizePoint* node = object.m_mainPoints.Append(CPoint2D(10, 20), PointKind::CuspBezier);
+    object.m_mainPoints.Append(CPoint2D(30, 40), PointKind::Corner);
+    const DigitizePoint out(CPoint2D(15, 25), PointKind::BezierHandle);
+    object.AttachAtPoint(node, nullptr, &out);
+
+    CMemFile file;
+    {
+        CXBinStoreArchive ar;
+        ar.OpenStream(&file);
+        ar.WriteHeader();
+        ar.ObjectBegin("Root");
+        COutlines::ExchangePointList(ar, "Points", &object, object.m_mainPoints);
+        ar.ObjectEnd();
+        ar.Finalize();
+    }
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(file.Detach()));
+    ASSERT_TRUE(reader.ObjectBegin("Root"));
+    FixtureStitchObject copy;
+    ASSERT_EQ(COutlines::ExchangePointList(reader, "Points", &copy, copy.m_mainPoints), 1);
+    ASSERT_EQ(Positions(copy.m_mainPoints), Positions(object.m_mainPoints));
+    EXPECT_EQ(copy.m_mainPoints[0]->GetType(), PointKind::CuspBezier);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* outHandle = nullptr;
+    ASSERT_TRUE(copy.FindAttachedAtPoint(copy.m_mainPoints[0], &in, &outHandle));
+    EXPECT_EQ(in, nullptr);
+    ASSERT_NE(outHandle, nullptr);
+    EXPECT_EQ(outHandle->GetPoint(), CPoint2D(15, 25));
+}
+
+TEST(ObjectTransformation, ReflectionRotationAndScaling)
+{
+    MirrorDescription mirror{CPoint2D(1, 1), true, true, false};
+    CPoint2D p(3, 7);
+    COutlines::ReflectPoint(mirror, p);
+    EXPECT_EQ(p, CPoint2D(-1, -5));
+    mirror = {CPoint2D(1, 1), false, false, true};
+    COutlines::ReflectPoint(mirror, p);
+    EXPECT_EQ(p, CPoint2D(-5, -1));
+
+    auto walk = Stitched(kRed, {{10, 0}, {20, 0}});
+    walk->m_mainPoints.Append(CPoint2D(10, 0), PointKind::Corner);
+    const CPoint2D origin(0, 0);
+    walk->SetEditingStitches(1);
+    walk->Rotate(std::numbers::pi / 2, &origin);
+    EXPECT_NEAR(walk->m_mainPoints[0]->GetY(), 10, 1e-9);
+    EXPECT_NEAR(walk->m_stitches[1].GetY2D(), 20, 1e-9) << "hand-edited stitches turn with the outline";
+    walk->Scale(2, 3, &origin);
+    EXPECT_NEAR(walk->m_mainPoints[0]->GetY(), 30, 1e-9);
+    EXPECT_NEAR(walk->m_stitches[1].GetY2D(), 20, 1e-9) << "scaling leaves the stitches";
+}
+
+TEST(ObjectRegeneration, LevelsAndColourFilter)
+{
+    FixtureStitchObject object;
+    EXPECT_EQ(object.MarkForRegeneration(), 1);
+    object.RegenerateNow();
+    EXPECT_EQ(object.GetRegenerationLevel(), 0);
+    EXPECT_TRUE(object.IsColorShown(0));
+    EXPECT_FALSE(object.IsColorShown(3));
+    object.m_excludedColors = {0};
+    EXPECT_FALSE(object.IsColorShown(0));
+}
+
+} // namespace
+} // namespace corvantia::testing
