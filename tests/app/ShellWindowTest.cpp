@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -203,6 +204,33 @@ TEST(ShellWindow, TheShortcutEditorRefusesAKeyInUseAndKeepsANewOne)
     ASSERT_TRUE(next.started) << "the next start reads the user's keys back";
     QAction* exit = next.app.MainFrame()->Actions().Action(CommandId::AppExit);
     EXPECT_TRUE(exit->shortcuts().contains(QKeySequence("Ctrl+Shift+Q")));
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ShellWindow, APlacementOffEveryScreenLandsOnTheNearestWorkArea)
+{
+    auto home = std::make_shared<testing::TestHome>();
+    {
+        SettingsProfile profile(SettingsProfile::DefaultFile());
+        for (const auto& [key, value] : {std::pair{"Status", 1}, std::pair{"Left", 9000}, std::pair{"Top", 9000},
+                 std::pair{"Right", 9800}, std::pair{"Bottom", 9600}})
+            profile.WriteInt("Frame", key, value);
+    }
+    {
+        RunningProgram program(home);
+        ASSERT_TRUE(program.started);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(program.app.MainFrame()->geometry().topLeft()));
+        EXPECT_EQ(program.app.MainFrame()->width(), 800);
+    }
+    SettingsProfile saved(SettingsProfile::DefaultFile());
+    EXPECT_LT(saved.GetInt("Frame", "Left", -1), 9000) << "closing keeps where the window really was";
+    EXPECT_EQ(saved.GetInt("Frame", "TBVersion", 0) & ~0xFF, CMainFrame::kToolBarLayoutStamp);
 }
 
 } // namespace

@@ -469,8 +469,12 @@ void CMainFrame::OnTimer()
     if (m_app.m_bClosing)
         return;
     const FrameTimerSteps steps = m_countdowns.Tick();
-    if (steps.second)
+    if (steps.second) {
         m_bKeyEventFlag = false;
+        m_controller.SecondStep(*this);
+    }
+    if (steps.poll)
+        m_controller.PollStep();
     if (steps.autosave)
         AutosaveMinuteStep(m_app.Documents(), Profile(), m_app.AutosaveFolder());
 }

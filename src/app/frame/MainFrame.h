@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frame/ControllerLink.h"
 #include "app/frame/FrameTimer.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/ui/Accelerators.h"
@@ -46,6 +47,7 @@ public:
     void ClearModalIdleState() { m_nIdleState = 0; }
 
     CommandActions& Actions() { return *m_actions; }
+    CControllerConversation& Controller() { return m_controller; }
     CAcceleratorManager& Accelerators() { return m_accelerators; }
 
     /// The shortcut editor on a copy of the shortcuts; OK takes the copy, saves it and installs it.
@@ -130,9 +132,10 @@ private:
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     FrameCountdowns m_countdowns;
+    AbsentControllerLink m_link;
+    CControllerConversation m_controller{&m_link};
     int m_nTimerId = 0;
     int m_nIdleState = 0;
-    int m_nReplyWait = 0;
     bool m_bShuttleMode = true;
     bool m_bKeyEventFlag = false;
     bool m_bResetToolBars = false;
