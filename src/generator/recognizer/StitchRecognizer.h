@@ -55,6 +55,9 @@ public:
 private:
     int SegmentCount() const { return static_cast<int>(segments.size()); }
     const CStitchSegment& Segment(int i) const { return *segments[static_cast<std::size_t>(i)]; }
+    std::vector<const CStitchSegment*> RungSegments(const std::vector<int>& rungs, int rungCount) const;
+    /// Competitors of a side-step column starting at a: may cut its rungs; true when it must be given up.
+    bool SideStepYieldsToCompetitor(int a, int e, const std::vector<int>& rungs, int& rungCount);
     /// Appends a run structure of two-point segments through the vertices first..last of `vertices`, every
     /// `step`-th leg; answers null when first equals last.
     std::unique_ptr<CStitchStructure> MakeRunPart(const RecognizedPoints& vertices, int first, int last, int step);

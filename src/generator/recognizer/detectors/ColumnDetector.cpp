@@ -30,6 +30,8 @@ constexpr double kReversalAngle = 177.0;
 constexpr double kReversalLengthTolerance = 3.0;
 constexpr int kShortestRepeat = 3;
 constexpr int kLongestRepeat = 13;
+/// A fill that starts within this many segments of a side-step column competes with it.
+constexpr int kFillSearchSegments = 10;
 
 /// The start points of every second rung, read as the two sides of the column.
 struct RungSides {
@@ -54,6 +56,89 @@ double Cross(const CPoint2D& u, const CPoint2D& w)
 bool IsZero(const CPoint2D& v)
 {
     return v.x == 0.0 && v.y == 0.0;
+}
+
+/// Pinches, where a pair of rung starts is narrower than both neighbours and one end points into the column, are
+/// dropped; then the column is cut where its crossing stitches start to run along one side. Answers the rung
+/// count; needs at least `kPinchRungs` rungs.
+int CutWhereRungsRunAlongASide(const std::vector<const CStitchSegment*>& rung, int rungCount)
+{
+    RungSides sides;
+    const int lastRung = rungCount - 1;
+    for (int m = 0; 2 * m <= lastRung; ++m) {
+        const auto i = static_cast<std::size_t>(2 * m);
+        sides.a.push_back(rung[i]->FirstPoint().Position());
+        sides.b.push_back(
+            2 * m + 1 <= lastRung ? rung[i + 1]->FirstPoint().Position() : rung[i]->LastPoint().Position());
+        sides.rung.push_back(2 * m);
+    }
+    for (int k = sides.Size() - 2; k >= 1;) {
+        const auto& A = sides.a;
+        const auto& B = sides.b;
+        const std::size_t i = static_cast<std::size_t>(k);
+        const double width = A[i].Distance(B[i]);
+        const bool narrower = width < A[i + 1].Distance(B[i + 1]) && width < A[i - 1].Distance(B[i - 1]);
+        const bool atB = VectorAngleDegrees(A[i + 1] - B[i + 1], B[i] - B[i + 1]) < kPinchAngle
+            && VectorAngleDegrees(A[i - 1] - B[i - 1], B[i] - B[i - 1]) < kPinchAngle;
+        const bool atA = VectorAngleDegrees(B[i + 1] - A[i + 1], A[i] - A[i + 1]) < kPinchAngle
+            && VectorAngleDegrees(B[i - 1] - A[i - 1], A[i] - A[i - 1]) < kPinchAngle;
+        if (narrower && (atA || atB)) {
+            sides.Erase(k);
+            k = std::min(k, sides.Size() - 2);
+        } else {
+            --k;
+        }
+    }
+    auto at = [](const std::vector<CPoint2D>& v, int k) { return v[static_cast<std::size_t>(k)]; };
+    auto r = [&](int k) { return at(sides.b, k) - at(sides.a, k); };
+    auto sA = [&](int k) { return at(sides.a, k + 1) - at(sides.a, k); };
+    auto sB = [&](int k) { return at(sides.b, k + 1) - at(sides.b, k); };
+    auto smallerAcute
+        = [&](int k) { return std::min(AcuteAngleDegrees(r(k), sA(k)), AcuteAngleDegrees(-r(k), sB(k))); };
+    for (int k = 1; k < sides.Size() - 3; ++k) {
+        const bool alongSide = smallerAcute(k) < kSideRungAngle;
+        const bool straight = VectorAngleDegrees(r(k), r(k + 1)) < kSideBendAngle;
+        const bool moves = !IsZero(sA(k)) && !IsZero(sB(k)) && !IsZero(sA(k + 1)) && !IsZero(sB(k + 1));
+        const bool betterNext
+            = smallerAcute(k + 1) < smallerAcute(k) && VectorAngleDegrees(r(k + 1), r(k + 2)) < kSideBendAngle;
+        if (alongSide && straight && moves && !betterNext)
+            return sides.rung[static_cast<std::size_t>(k)] + 1;
+    }
+    return rungCount;
+}
+
+/// A first or last rung of a clearly different length, or a last turn out of step with the one before, is not
+/// the column's. Answers the rung count.
+int TrimColumnEnds(const std::vector<const CStitchSegment*>& rung, int rungCount, bool sideStep)
+{
+    int last = rungCount - 1;
+    if (last < 1)
+        return rungCount;
+    auto length = [&](int k) { return rung[static_cast<std::size_t>(k)]->ChordLength(); };
+    auto headLength = [&](int k) {
+        const auto& pts = rung[static_cast<std::size_t>(k)]->points;
+        return pts[0].Position().Distance(pts[1].Position());
+    };
+    const double l0 = length(0);
+    const double l1 = length(1);
+    const double ld = sideStep ? length(last) : headLength(last);
+    const double ld1 = sideStep ? length(last - 1) : headLength(last - 1);
+    if (ld1 < ld / 2.0 || ld < ld1 / 2.0)
+        --last;
+    if (l1 < l0 / 2.0 || l0 < l1 / 2.0)
+        last = 0;
+    if (!sideStep && last >= 2) {
+        auto turn = [&](int p, int q) {
+            return std::fabs(180.0
+                - VectorAngleDegrees(rung[static_cast<std::size_t>(p)]->ChordVector(),
+                    rung[static_cast<std::size_t>(q)]->ChordVector()));
+        };
+        if (turn(last - 1, last) > turn(last - 2, last - 1) + kTurnTolerance)
+            --last;
+        if (turn(1, 2) + kTurnTolerance < turn(0, 1))
+            last = 0;
+    }
+    return last + 1;
 }
 
 } // namespace
@@ -179,128 +264,68 @@ int CStitchRecognizer::DetectColumn(int a, int e, int& count, int variant, bool 
             k = next;
         }
     }
-    if (rungCount >= kPinchRungs) {
-        RungSides sides;
-        const int lastRung = rungCount - 1;
-        for (int m = 0; 2 * m <= lastRung; ++m) {
-            sides.a.push_back(rungSegment(2 * m).FirstPoint().Position());
-            sides.b.push_back(2 * m + 1 <= lastRung ? rungSegment(2 * m + 1).FirstPoint().Position()
-                                                    : rungSegment(2 * m).LastPoint().Position());
-            sides.rung.push_back(2 * m);
-        }
-        // Pinches: a pair narrower than both neighbours whose end points into the column along their lines.
-        for (int k = sides.Size() - 2; k >= 1;) {
-            const auto& A = sides.a;
-            const auto& B = sides.b;
-            const std::size_t i = static_cast<std::size_t>(k);
-            const double width = A[i].Distance(B[i]);
-            const bool narrower = width < A[i + 1].Distance(B[i + 1]) && width < A[i - 1].Distance(B[i - 1]);
-            const bool atB = VectorAngleDegrees(A[i + 1] - B[i + 1], B[i] - B[i + 1]) < kPinchAngle
-                && VectorAngleDegrees(A[i - 1] - B[i - 1], B[i] - B[i - 1]) < kPinchAngle;
-            const bool atA = VectorAngleDegrees(B[i + 1] - A[i + 1], A[i] - A[i + 1]) < kPinchAngle
-                && VectorAngleDegrees(B[i - 1] - A[i - 1], A[i] - A[i - 1]) < kPinchAngle;
-            if (narrower && (atA || atB)) {
-                sides.Erase(k);
-                k = std::min(k, sides.Size() - 2);
-            } else {
-                --k;
-            }
-        }
-        // Rungs that turn into a side: the column is cut where the crossing stitches start to run along a side.
-        auto r = [&](int k) { return sides.b[static_cast<std::size_t>(k)] - sides.a[static_cast<std::size_t>(k)]; };
-        auto sA
-            = [&](int k) { return sides.a[static_cast<std::size_t>(k + 1)] - sides.a[static_cast<std::size_t>(k)]; };
-        auto sB
-            = [&](int k) { return sides.b[static_cast<std::size_t>(k + 1)] - sides.b[static_cast<std::size_t>(k)]; };
-        auto smallerAcute
-            = [&](int k) { return std::min(AcuteAngleDegrees(r(k), sA(k)), AcuteAngleDegrees(-r(k), sB(k))); };
-        for (int k = 1; k < sides.Size() - 3; ++k) {
-            const bool alongSide = smallerAcute(k) < kSideRungAngle;
-            const bool straight = VectorAngleDegrees(r(k), r(k + 1)) < kSideBendAngle;
-            const bool moves = !IsZero(sA(k)) && !IsZero(sB(k)) && !IsZero(sA(k + 1)) && !IsZero(sB(k + 1));
-            const bool betterNext
-                = smallerAcute(k + 1) < smallerAcute(k) && VectorAngleDegrees(r(k + 1), r(k + 2)) < kSideBendAngle;
-            if (alongSide && straight && moves && !betterNext) {
-                rungCount = sides.rung[static_cast<std::size_t>(k)] + 1;
-                break;
-            }
-        }
+    if (rungCount >= kPinchRungs)
+        rungCount = CutWhereRungsRunAlongASide(RungSegments(rungs, rungCount), rungCount);
+
+    if (sideStep && competitors && rungCount > 0 && SideStepYieldsToCompetitor(a, e, rungs, rungCount)) {
+        count = 0;
+        return a;
     }
 
-    if (sideStep && competitors && rungCount > 0) {
-        const int lastRungSegment = rungs[static_cast<std::size_t>(rungCount - 1)];
-        auto big = [](int value, int total) { return value > std::min(10.0, total / 2.0); };
-        const int before = rungCount;
-        int largest = 0;
-        int zigzagStart = -1;
-        for (int s = a; s <= lastRungSegment && zigzagStart < 0;) {
-            int found = 0;
-            const int end = DetectColumn(s, e, found, 0, true);
-            largest = std::max(largest, found);
-            if (big(found, before))
-                zigzagStart = s;
-            s = std::max(s + 1, end + 1);
-        }
-        if (big(largest, before) && zigzagStart >= 0) {
-            int lastBefore = -1;
-            for (int k = 0; k < rungCount; ++k)
-                if (rungs[static_cast<std::size_t>(k)] < zigzagStart)
-                    lastBefore = k;
-            if (lastBefore >= 0)
-                rungCount = lastBefore + 1;
-        }
-        const int total = rungCount;
-        const int fillLimit = std::min(rungs[static_cast<std::size_t>(rungCount - 1)], a + 10);
-        int largestRows = 0;
-        bool fillInside = false;
-        for (int s = a; s <= fillLimit && !fillInside;) {
-            int rowsFound = 0;
-            CPoint2D rowDirection;
-            const int end = DetectFill(s, e, rowDirection, rowsFound, false);
-            largestRows = std::max(largestRows, rowsFound);
-            if (big(largestRows, total) && largestRows > total / 2.0)
-                fillInside = true;
-            s = std::max(s + 1, end + 1);
-        }
-        bool repeatInside = false;
-        for (int s = a; s < rungs[static_cast<std::size_t>(rungCount - 1)] && !repeatInside; ++s)
-            repeatInside = IsRepeatRunAt(s);
-        if (fillInside || repeatInside) {
-            count = 0;
-            return a;
-        }
-    }
-
-    // Ends: a first or last rung of a clearly different length, or a last turn out of step, is not the column's.
-    int d_ = rungCount - 1;
-    if (d_ >= 1) {
-        auto rungLength = [&](int k) { return rungSegment(k).ChordLength(); };
-        auto headLength = [&](int k) {
-            const auto& pts = rungSegment(k).points;
-            return pts[0].Position().Distance(pts[1].Position());
-        };
-        const double l0 = rungLength(0);
-        const double l1 = rungLength(1);
-        const double ld = sideStep ? rungLength(d_) : headLength(d_);
-        const double ld1 = sideStep ? rungLength(d_ - 1) : headLength(d_ - 1);
-        if (ld1 < ld / 2.0 || ld < ld1 / 2.0)
-            --d_;
-        if (l1 < l0 / 2.0 || l0 < l1 / 2.0)
-            d_ = 0;
-        if (!sideStep && d_ >= 2) {
-            auto turn = [&](int p, int q) {
-                return std::fabs(
-                    180.0 - VectorAngleDegrees(rungSegment(p).ChordVector(), rungSegment(q).ChordVector()));
-            };
-            if (turn(d_ - 1, d_) > turn(d_ - 2, d_ - 1) + kTurnTolerance)
-                --d_;
-            if (turn(1, 2) + kTurnTolerance < turn(0, 1))
-                d_ = 0;
-        }
-        rungCount = d_ + 1;
-    }
+    rungCount = TrimColumnEnds(RungSegments(rungs, rungCount), rungCount, sideStep);
     count = rungCount;
     return rungs[static_cast<std::size_t>(std::max(0, rungCount - 1))];
+}
+
+std::vector<const CStitchSegment*> CStitchRecognizer::RungSegments(const std::vector<int>& rungs, int rungCount) const
+{
+    std::vector<const CStitchSegment*> out;
+    for (int k = 0; k < rungCount; ++k)
+        out.push_back(&Segment(rungs[static_cast<std::size_t>(k)]));
+    return out;
+}
+
+// A side-step reading gives way to a zig-zag column that starts inside it (it is cut before that column), and
+// is given up for a fill or a repeat-stitch run that starts inside it.
+bool CStitchRecognizer::SideStepYieldsToCompetitor(int a, int e, const std::vector<int>& rungs, int& rungCount)
+{
+    auto big = [](int value, int total) { return value > std::min(10.0, total / 2.0); };
+    auto lastRungSegment = [&] { return rungs[static_cast<std::size_t>(rungCount - 1)]; };
+    const int before = rungCount;
+    int largest = 0;
+    int zigzagStart = -1;
+    for (int s = a; s <= lastRungSegment() && zigzagStart < 0;) {
+        int found = 0;
+        const int end = DetectColumn(s, e, found, 0, true);
+        largest = std::max(largest, found);
+        if (big(found, before))
+            zigzagStart = s;
+        s = std::max(s + 1, end + 1);
+    }
+    if (big(largest, before) && zigzagStart >= 0) {
+        int lastBefore = -1;
+        for (int k = 0; k < rungCount; ++k)
+            if (rungs[static_cast<std::size_t>(k)] < zigzagStart)
+                lastBefore = k;
+        if (lastBefore >= 0)
+            rungCount = lastBefore + 1;
+    }
+    const int total = rungCount;
+    const int fillLimit = std::min(lastRungSegment(), a + kFillSearchSegments);
+    int largestRows = 0;
+    for (int s = a; s <= fillLimit;) {
+        int rowsFound = 0;
+        CPoint2D rowDirection;
+        const int end = DetectFill(s, e, rowDirection, rowsFound, false);
+        largestRows = std::max(largestRows, rowsFound);
+        if (big(largestRows, total) && largestRows > total / 2.0)
+            return true;
+        s = std::max(s + 1, end + 1);
+    }
+    for (int s = a; s < lastRungSegment(); ++s)
+        if (IsRepeatRunAt(s))
+            return true;
+    return false;
 }
 
 // The walk goes from a base point of segment s through the following stitches; a repeat run shows an odd number
