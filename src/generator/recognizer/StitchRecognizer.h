@@ -58,6 +58,10 @@ private:
     std::vector<const CStitchSegment*> RungSegments(const std::vector<int>& rungs, int rungCount) const;
     /// Competitors of a side-step column starting at a: may cut its rungs; true when it must be given up.
     bool SideStepYieldsToCompetitor(int a, int e, const std::vector<int>& rungs, int& rungCount);
+    /// Drops the rows after the point where the fill falls back over its stitched rows.
+    void CutFillAtFallBack(std::vector<int>& rows, const CPoint2D& unit, double meanDistance) const;
+    /// The segment where a competing column or repeat run starts inside the fill, or -1.
+    int FillCompetitorStart(int a, int e, const std::vector<int>& rows);
     /// Appends a run structure of two-point segments through the vertices first..last of `vertices`, every
     /// `step`-th leg; answers null when first equals last.
     std::unique_ptr<CStitchStructure> MakeRunPart(const RecognizedPoints& vertices, int first, int last, int step);

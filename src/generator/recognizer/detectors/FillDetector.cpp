@@ -144,65 +144,9 @@ int CStitchRecognizer::DetectFill(int a, int e, CPoint2D& directionOut, int& cou
     const CPoint2D unit = UnitVector(d);
     directionOut = unit;
 
-    // Fall-back: the rows advance to one side; a row that comes back far over the stitched rows ends the fill.
-    {
-        const CPoint2D m = Midpoint(first(a), last(a));
-        int positive = 0;
-        int negative = 0;
-        for (std::size_t r = 1; r < rows.size() && r <= 4; ++r) {
-            for (const CPoint2D& p : {first(rows[r]), last(rows[r])}) {
-                const double off = SignedOffset(m, unit, p);
-                if (off > 0.0)
-                    ++positive;
-                else if (off < 0.0)
-                    ++negative;
-            }
-        }
-        const double sign = negative > positive ? -1.0 : 1.0;
-        const double allowed = std::min(kFallBackLimit, 2.0 * distances.Mean());
-        double furthest = 0.0;
-        std::size_t furthestRow = 0;
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            const double off = sign * rowOffset(rows[r], m, unit);
-            if (off > furthest) {
-                furthest = off;
-                furthestRow = r;
-            } else if (furthest - off > allowed) {
-                rows.resize(furthestRow + 1);
-                break;
-            }
-        }
-    }
-
+    CutFillAtFallBack(rows, unit, distances.Mean());
     if (competitors) {
-        const int rowCount = static_cast<int>(rows.size());
-        const double needed = std::clamp(
-            rowCount / 2.0, static_cast<double>(kFewestCompetitorRows), static_cast<double>(kMostCompetitorRows));
-        int start = -1;
-        int largest = 0;
-        for (int s = a; s <= rows.back() && start < 0;) {
-            int zigzag = 0;
-            const int zigzagEnd = DetectColumn(s, e, zigzag, 0, false);
-            int sideStep = 0;
-            const int sideStepEnd = DetectColumn(s, e, sideStep, 1, false);
-            int found = zigzag;
-            int end = zigzagEnd;
-            if (sideStep / 2.0 > rowCount && zigzag < kSureZigzagRungs) {
-                found = sideStep;
-                end = sideStepEnd;
-            }
-            largest = std::max(largest, found);
-            if (largest > needed)
-                start = s;
-            s = std::max(s + 1, end);
-        }
-        const int repeatLimit = start >= 0 ? start : rows.back();
-        for (int s = a; s < repeatLimit; ++s) {
-            if (IsRepeatRunAt(s)) {
-                start = s;
-                break;
-            }
-        }
+        const int start = FillCompetitorStart(a, e, rows);
         if (start >= 0) {
             if (start == rows.front())
                 return reject();
@@ -226,6 +170,71 @@ int CStitchRecognizer::DetectFill(int a, int e, CPoint2D& directionOut, int& cou
         result = s;
     }
     return result;
+}
+
+// The rows advance to one side; a row that comes back far over the stitched rows ends the fill at the furthest.
+void CStitchRecognizer::CutFillAtFallBack(std::vector<int>& rows, const CPoint2D& unit, double meanDistance) const
+{
+    auto first = [&](int s) { return Segment(s).FirstPoint().Position(); };
+    auto last = [&](int s) { return Segment(s).LastPoint().Position(); };
+    const CPoint2D m = Midpoint(first(rows.front()), last(rows.front()));
+    int positive = 0;
+    int negative = 0;
+    for (std::size_t r = 1; r < rows.size() && r <= 4; ++r) {
+        for (const CPoint2D& p : {first(rows[r]), last(rows[r])}) {
+            const double off = SignedOffset(m, unit, p);
+            if (off > 0.0)
+                ++positive;
+            else if (off < 0.0)
+                ++negative;
+        }
+    }
+    const double sign = negative > positive ? -1.0 : 1.0;
+    const double allowed = std::min(kFallBackLimit, 2.0 * meanDistance);
+    double furthest = 0.0;
+    std::size_t furthestRow = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const double off = sign * (SignedOffset(m, unit, first(rows[r])) + SignedOffset(m, unit, last(rows[r]))) / 2.0;
+        if (off > furthest) {
+            furthest = off;
+            furthestRow = r;
+        } else if (furthest - off > allowed) {
+            rows.resize(furthestRow + 1);
+            return;
+        }
+    }
+}
+
+// A column with more crossings than about half the rows, or a repeat-stitch run, that starts inside the fill
+// cuts it there. Answers that segment, or -1.
+int CStitchRecognizer::FillCompetitorStart(int a, int e, const std::vector<int>& rows)
+{
+    const int rowCount = static_cast<int>(rows.size());
+    const double needed = std::clamp(
+        rowCount / 2.0, static_cast<double>(kFewestCompetitorRows), static_cast<double>(kMostCompetitorRows));
+    int start = -1;
+    int largest = 0;
+    for (int s = a; s <= rows.back() && start < 0;) {
+        int zigzag = 0;
+        const int zigzagEnd = DetectColumn(s, e, zigzag, 0, false);
+        int sideStep = 0;
+        const int sideStepEnd = DetectColumn(s, e, sideStep, 1, false);
+        int found = zigzag;
+        int end = zigzagEnd;
+        if (sideStep / 2.0 > rowCount && zigzag < kSureZigzagRungs) {
+            found = sideStep;
+            end = sideStepEnd;
+        }
+        largest = std::max(largest, found);
+        if (largest > needed)
+            start = s;
+        s = std::max(s + 1, end);
+    }
+    const int repeatLimit = start >= 0 ? start : rows.back();
+    for (int s = a; s < repeatLimit; ++s)
+        if (IsRepeatRunAt(s))
+            return s;
+    return start;
 }
 
 } // namespace corvantia
