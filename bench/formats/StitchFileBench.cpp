@@ -25,12 +25,10 @@ const std::vector<CExpandedPoint>& Design()
     static const std::vector<CExpandedPoint> points = [] {
         std::vector<CExpandedPoint> v;
         v.reserve(kStitchCount);
-        double x = 0, y = 0;
         for (int i = 0; i < kStitchCount; ++i) {
-            x += (i % 2 ? 35.0 : -35.0) + (i % 13) * 0.1;
-            y += (i % 17 == 0) ? 4 : 0.5;
-            if (y > 1500)
-                y = -1500;
+            // Rows of zigzag across 30 mm, one row every 200 stitches, over a 300 mm field.
+            const double x = (i % 2) * 35.0 + ((i / 2) % 100) * 3.0 - 150 + (i % 13) * 0.1;
+            const double y = (i / 200) % 3000 - 1500.0;
             const int function = i % 20000 == 0 ? ExpandedFunction::ColorChange
                 : i % 997 == 0                  ? ExpandedFunction::Trim
                 : i % 499 == 0                  ? 4

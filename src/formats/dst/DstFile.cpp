@@ -222,7 +222,10 @@ std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records)
     std::vector<std::uint8_t> exp;
     exp.reserve(records.size());
     bool sequinMode = false;
-    auto put = [&exp](std::initializer_list<std::uint8_t> bytes) { exp.insert(exp.end(), bytes); };
+    auto put = [&exp](std::initializer_list<std::uint8_t> bytes) {
+        for (std::uint8_t b : bytes)
+            exp.push_back(b);
+    };
     for (std::size_t at = 0; at + kDstRecordSize <= records.size(); at += kDstRecordSize) {
         const DstRecord r = DecodeDstRecord(records.data() + at);
         const auto dx = static_cast<std::uint8_t>(r.dx), dy = static_cast<std::uint8_t>(r.dy);

@@ -36,6 +36,41 @@ void EncodeAxis(int value, bool isX, std::array<std::uint8_t, 3>& bytes)
     }
 }
 
+/// The bits of every move in reach and the move of every byte value, worked out once from the digit layout.
+struct MoveTables {
+    std::array<std::array<std::uint8_t, 3>, 2 * kDstMaxStep + 1> encodeX{}, encodeY{};
+    std::array<std::array<std::int8_t, 256>, 3> decodeX{}, decodeY{};
+
+    MoveTables()
+    {
+        for (int v = -kDstMaxStep; v <= kDstMaxStep; ++v) {
+            std::array<std::uint8_t, 3> x{}, y{};
+            EncodeAxis(v, true, x);
+            EncodeAxis(v, false, y);
+            encodeX[v + kDstMaxStep] = x;
+            encodeY[v + kDstMaxStep] = y;
+        }
+        for (const DigitBits& d : kDigits) {
+            for (int b = 0; b < 256; ++b) {
+                if (b & d.xPlus)
+                    decodeX[d.byte][b] = static_cast<std::int8_t>(decodeX[d.byte][b] + d.weight);
+                if (b & d.xMinus)
+                    decodeX[d.byte][b] = static_cast<std::int8_t>(decodeX[d.byte][b] - d.weight);
+                if (b & d.yPlus)
+                    decodeY[d.byte][b] = static_cast<std::int8_t>(decodeY[d.byte][b] + d.weight);
+                if (b & d.yMinus)
+                    decodeY[d.byte][b] = static_cast<std::int8_t>(decodeY[d.byte][b] - d.weight);
+            }
+        }
+    }
+};
+
+const MoveTables& Tables()
+{
+    static const MoveTables tables;
+    return tables;
+}
+
 DstKind KindOf(const std::uint8_t* r)
 {
     const std::uint8_t control = r[2];
@@ -57,17 +92,11 @@ DstKind KindOf(const std::uint8_t* r)
 
 DstRecord DecodeDstRecord(const std::uint8_t* r)
 {
+    const MoveTables& tables = Tables();
     DstRecord record;
-    for (const DigitBits& d : kDigits) {
-        const std::uint8_t b = r[d.byte];
-        if (b & d.xPlus)
-            record.dx += d.weight;
-        if (b & d.xMinus)
-            record.dx -= d.weight;
-        if (b & d.yPlus)
-            record.dy += d.weight;
-        if (b & d.yMinus)
-            record.dy -= d.weight;
+    for (int byte = 0; byte < 3; ++byte) {
+        record.dx += tables.decodeX[byte][r[byte]];
+        record.dy += tables.decodeY[byte][r[byte]];
     }
     record.control = r[2];
     record.kind = KindOf(r);
@@ -76,10 +105,11 @@ DstRecord DecodeDstRecord(const std::uint8_t* r)
 
 std::array<std::uint8_t, 3> EncodeDstRecord(int dx, int dy, std::uint8_t kind)
 {
-    std::array<std::uint8_t, 3> bytes{0, 0, static_cast<std::uint8_t>(kind | DstControl::kSet)};
-    EncodeAxis(dx, true, bytes);
-    EncodeAxis(dy, false, bytes);
-    return bytes;
+    const MoveTables& tables = Tables();
+    const auto& x = tables.encodeX[dx + kDstMaxStep];
+    const auto& y = tables.encodeY[dy + kDstMaxStep];
+    return {static_cast<std::uint8_t>(x[0] | y[0]), static_cast<std::uint8_t>(x[1] | y[1]),
+        static_cast<std::uint8_t>(x[2] | y[2] | kind | DstControl::kSet)};
 }
 
 } // namespace corvantia

@@ -156,6 +156,10 @@ void ExpWriter::Add(const CExpandedPoint& point)
         Put(0, 0);
         break;
     case ExpandedFunction::Sequin:
+        if (m_sequinRecords) {
+            Put(kEscape, kIgnored);
+            PutMove(point.GetPoint());
+        }
         break;
     case ExpandedFunction::Stitch:
         PutMove(point.GetPoint());
@@ -183,11 +187,12 @@ std::vector<std::uint8_t> WriteExpBytes(std::span<const CExpandedPoint> points)
 
 ExpReadFault ReadExpStitches(std::span<const std::uint8_t> bytes, std::vector<CExpandedPoint>& out)
 {
-    std::vector<CExpandedPoint> points;
-    points.reserve(bytes.size() / 2);
-    const ExpReadFault fault = ExpReader(bytes, points).Run();
-    if (fault == ExpReadFault::None)
-        out.insert(out.end(), points.begin(), points.end());
+    // Records are read straight into the caller's array and taken out again on a fault.
+    const std::size_t kept = out.size();
+    out.reserve(kept + bytes.size() / 2);
+    const ExpReadFault fault = ExpReader(bytes, out).Run();
+    if (fault != ExpReadFault::None)
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
     return fault;
 }
 

@@ -28,6 +28,9 @@ inline constexpr int kCoordinateLimit = 16384;
 /// byte; a longer one that reaches the writer all the same is led by equal jumps rather than cut to its low byte.
 class ExpWriter {
 public:
+    /// With sequinRecords set, sequin drops are written as 0x80 0x10 with their move, as machine disks keep them.
+    explicit ExpWriter(bool sequinRecords = false) : m_sequinRecords(sequinRecords) { }
+
     void Add(const CExpandedPoint& point);
     void Add(std::span<const CExpandedPoint> points);
 
@@ -41,6 +44,7 @@ private:
 
     std::vector<std::uint8_t> m_bytes;
     IntPoint m_last{0, 0};
+    bool m_sequinRecords = false;
 };
 
 std::vector<std::uint8_t> WriteExpBytes(std::span<const CExpandedPoint> points);

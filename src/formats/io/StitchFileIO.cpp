@@ -35,6 +35,10 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
         return {};
     }
     std::vector<std::uint8_t> bytes;
+    std::error_code code;
+    const std::uintmax_t expected = std::filesystem::file_size(path, code);
+    if (!code)
+        bytes.reserve(static_cast<std::size_t>(expected));
     std::uint8_t chunk[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)

@@ -1,0 +1,147 @@
+#include "formats/disks/varno/VarnoDisk.h"
+#include "formats/dav/CondensedFile.h"
+#include "formats/exp/ExpFile.h"
+#include "objects/DesignFixtures.h"
+#include "platform/host/Prompts.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+constexpr int kDrive = 0;
+
+/// A formatted disk image in a drive of a fresh disk object, and a design to write.
+class VarnoDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_image = std::filesystem::path(::testing::TempDir()) / "varno-disk.img";
+        std::filesystem::remove(m_image);
+        m_disk.InsertImage(kDrive, m_image);
+        ASSERT_EQ(m_disk.Format(kDrive), 0);
+        Design(12);
+        SetCurrentPrompts(&m_prompts);
+    }
+    void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    /// A walk of the given number of stitches.
+    void Design(int stitches)
+    {
+        m_design = std::make_unique<CDesign>();
+        std::vector<CPoint2D> points;
+        auto walk = testing::Stitched(testing::kRed, {});
+        for (int i = 0; i < stitches; ++i)
+            walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D((i % 2) * 60.0, i % 100));
+        m_design->AddChild(std::move(walk));
+        m_disk.SetTargetDesigns({m_design.get()});
+    }
+
+    std::vector<CIXDirEntry*> List()
+    {
+        std::vector<CIXDirEntry*> entries;
+        EXPECT_EQ(m_disk.ReadDirectory(kDrive, entries), 0);
+        return entries;
+    }
+
+    std::filesystem::path m_image;
+    CVarnoFD m_disk;
+    std::unique_ptr<CDesign> m_design;
+    RecordingPrompts m_prompts;
+};
+
+TEST_F(VarnoDiskTest, AFreshDiskIsEmptyAndDetected)
+{
+    EXPECT_EQ(m_disk.DetectFormat(kDrive), DiskStatus::Detected);
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(m_disk.CountFree(), 776);
+}
+
+TEST_F(VarnoDiskTest, DesignsAreWrittenListedReadAndDeleted)
+{
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "ROSE.EXP", false), 0);
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "leaf$1.dav", false), 0);
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "BUTTERFLY", false), 0); // asks for the data type
+    std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->GetName(), "ROSE.EXP");
+    EXPECT_EQ(entries[1]->GetName(), "leaf$1.DAV");
+    EXPECT_EQ(entries[2]->GetName(), "BUTTER.DAV");
+
+    std::vector<std::uint8_t> expanded, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[0], false), 0);
+    std::vector<CExpandedPoint> points;
+    ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_EQ(points[11].GetPoint(), (IntPoint{60, 11}));
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[1], false), 0);
+    EXPECT_EQ(ReadDavBytes(condensed).size(), 1u + 1u + 12u + 1u) << "needle up, start, stitches, end";
+
+    const int freeBefore = m_disk.CountFree();
+    ASSERT_EQ(m_disk.DeleteDesign(kDrive, *entries[0]), 0);
+    entries = List();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_GT(m_disk.CountFree(), freeBefore);
+    EXPECT_EQ(entries[0]->GetName(), "leaf$1.DAV");
+}
+
+TEST_F(VarnoDiskTest, ReplacingAsksFirst)
+{
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "ROSE.EXP", false), 0);
+    // The windowless prompts take the default button, which is Yes.
+    EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "rose.exp", false), 0);
+    EXPECT_EQ(List().size(), 1u);
+    EXPECT_EQ(m_prompts.Messages().back().text, "File already exists.  Replace it?");
+}
+
+TEST_F(VarnoDiskTest, BadNamesFullDirectoryAndFullDisk)
+{
+    for (const char* bad : {"ROSE-1.EXP", ".EXP", "ROSE.DST"})
+        EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, bad, false), DiskStatus::InvalidName) << bad;
+    EXPECT_EQ(DiskStatusText(DiskStatus::InvalidName), "Filename is invalid for this disk type.");
+
+    Design(1);
+    int written = 0;
+    int status = 0;
+    while ((status = m_disk.WriteDesign(kDrive, 0, "D" + std::to_string(written) + ".EXP", false)) == 0)
+        ++written;
+    EXPECT_EQ(status, DiskStatus::DirectoryFull);
+    EXPECT_EQ(written, 157);
+    EXPECT_EQ(DiskStatusText(status), "Directory is full");
+
+    ASSERT_EQ(m_disk.Format(kDrive), 0);
+    Design(120000);
+    status = m_disk.WriteDesign(kDrive, 0, "BIG.EXP", false);
+    EXPECT_EQ(status, DiskStatus::DiskFull);
+    EXPECT_EQ(DiskStatusText(status), "Not enough space on diskette");
+}
+
+TEST_F(VarnoDiskTest, LongFilesChainTheirIndexSectors)
+{
+    Design(20000); // 40000 bytes: 157 data sectors under two index sectors
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "LONG.EXP", false), 0);
+    const std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetSize(), 40000);
+    EXPECT_EQ(m_disk.CountFree(), 776 - 157 - 2);
+    std::vector<std::uint8_t> expanded, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[0], false), 0);
+    std::vector<CExpandedPoint> points;
+    ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+    EXPECT_EQ(points.size(), 20000u);
+}
+
+TEST(VarnoDisk, AnEmptyDriveAnswersAsSuch)
+{
+    CVarnoFD disk;
+    disk.InsertImage(kDrive, std::filesystem::path(::testing::TempDir()) / "no-such-image.img");
+    std::vector<CIXDirEntry*> entries;
+    EXPECT_EQ(disk.ReadDirectory(kDrive, entries), DiskStatus::NoDiskette);
+    EXPECT_EQ(disk.DetectFormat(kDrive), 0);
+}
+
+} // namespace
+} // namespace corvantia
