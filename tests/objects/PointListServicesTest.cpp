@@ -148,3 +148,58 @@ TEST(ObjectRegeneration, LevelsAndColourFilter)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// An object with an outline of its own and entry and exit points.
+class OutlinedObject : public FixtureStitchObject {
+public:
+    OutlinedObject(std::initializer_list<CPoint2D> outline) : m_entry({}, 31), m_exit({}, 32)
+    {
+        for (CPoint2D p : outline)
+            m_outlinePts0.emplace_back(p, PointKind::Corner);
+        m_entry.SetPoint(CPoint2D(32000, 32000));
+        m_exit.SetPoint(CPoint2D(32000, 32000));
+    }
+    int ObjectType() const override { return ObjectTypeCode::kComplexFill; }
+    DigitizePoint* GetEntryPointPtr() override { return &m_entry; }
+    DigitizePoint* GetExitPointPtr() override { return &m_exit; }
+    DigitizePoint m_entry;
+    DigitizePoint m_exit;
+};
+
+TEST(PointEditing, EntryAndExitMeetWhereTheOutlinesComeClosest)
+{
+    OutlinedObject previous({{0, 0}, {100, 0}, {100, 100}});
+    OutlinedObject next({{300, 50}, {200, 50}, {200, 200}});
+    EXPECT_EQ(next.ConnectEntryExit(&previous), 1);
+    EXPECT_EQ(previous.m_exit.GetPoint(), CPoint2D(100, 50));
+    EXPECT_EQ(next.m_entry.GetPoint(), CPoint2D(200, 50));
+}
+
+TEST(PointEditing, ClosingOnTheStartRemovesTheLastPoint)
+{
+    FixtureStitchObject object;
+    DigitizePoint* start = object.m_mainPoints.Append(CPoint2D(0, 0), PointKind::CuspBezier);
+    const DigitizePoint out(CPoint2D(10, 5), PointKind::BezierHandle);
+    object.AttachAtPoint(start, nullptr, &out);
+    object.m_mainPoints.Append(CPoint2D(100, 0), PointKind::Corner);
+    object.m_mainPoints.Append(CPoint2D(50, 80), PointKind::Corner);
+    DigitizePoint* last = object.m_mainPoints.Append(CPoint2D(0.4, 0), PointKind::CuspBezier);
+    const DigitizePoint in(CPoint2D(-10, 5), PointKind::BezierHandle);
+    object.AttachAtPoint(last, &in, nullptr);
+    EXPECT_EQ(object.CloseOutline(object.m_mainPoints, false), 1);
+    EXPECT_EQ(object.m_mainPoints.size(), 3u);
+    EXPECT_EQ(object.m_bClosed, 1);
+    DigitizePoint* startIn = nullptr;
+    DigitizePoint* startOut = nullptr;
+    ASSERT_TRUE(object.FindAttachedAtPoint(object.m_mainPoints[0], &startIn, &startOut));
+    ASSERT_NE(startIn, nullptr);
+    ASSERT_NE(startOut, nullptr);
+    EXPECT_EQ(startIn->GetPoint(), CPoint2D(-10, 5));
+    EXPECT_EQ(startOut->GetPoint(), CPoint2D(10, 5));
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -413,6 +413,10 @@ public:
     void ResetPoints();
     void GetPointIdList(std::vector<DigitizePoint*>& list) const;
     void ReduceOutlinePoints();
+    /// Closes the last outline of a list, smoothly when asked; answers 1 when it closed it.
+    int CloseOutline(DigitizePointList& list, bool smooth);
+    /// Places the previous object's exit point and this object's entry point where the two come closest.
+    int ConnectEntryExit(COutlines* previous);
     /// Stores or loads a point list with its handles inside the named element, as vector objects keep it.
     static int ExchangePointList(
         CXArchive& ar, const std::string& element, COutlines* handleOwner, DigitizePointList& list);

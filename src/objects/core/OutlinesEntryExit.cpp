@@ -1,0 +1,185 @@
+#include "geometry/points/VectorMath.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// A last point closer than this to the start of its outline is taken as the start itself.
+constexpr double kCloseEnough = 0.5;
+
+/// Where sewing leaves the previous object and enters this one.
+struct Connection {
+    double distance = DBL_MAX;
+    CPoint2D onPrevious;
+    CPoint2D onThis;
+};
+
+/// The object's wireframe arrays that hold anything.
+std::vector<const DigitizePtArray*> Wireframes(COutlines& object)
+{
+    DigitizePtArray* arrays[3] = {nullptr, nullptr, nullptr};
+    object.GetRailArrays(&arrays[0], &arrays[1], &arrays[2]);
+    std::vector<const DigitizePtArray*> result;
+    for (const DigitizePtArray* array : arrays)
+        if (array && !array->empty())
+            result.push_back(array);
+    return result;
+}
+
+/// The number of segments of an array's first outline: the scan stops at the first segment that ends
+/// on the start of a further outline.
+std::size_t FirstOutlineSegments(const DigitizePtArray& array)
+{
+    std::size_t segments = 0;
+    for (std::size_t i = 1; i < array.size(); ++i) {
+        if ((array[i].GetKind() % PointKind::SelectedOffset) == PointKind::OutlineStart)
+            break;
+        ++segments;
+    }
+    return segments;
+}
+
+bool IsUnset(const DigitizePoint* point)
+{
+    return !point || (point->GetX() == 32000.0 && point->GetY() == 32000.0);
+}
+
+} // namespace
+
+int COutlines::ConnectEntryExit(COutlines* previous)
+{
+    if (!previous)
+        return 0;
+    const int previousType = previous->ObjectType();
+    if (previousType == ObjectTypeCode::kWalk || previousType == ObjectTypeCode::kManual) {
+        // After a walk the object is entered where it comes closest to the walk's last stitch.
+        const IntPoint last = previous->GetLastStitchPoint();
+        const CPoint2D from(last.x, last.y);
+        Connection best;
+        for (const DigitizePtArray* array : Wireframes(*this))
+            for (std::size_t i = 1; i < array->size(); ++i) {
+                CPoint2D nearest;
+                const double d
+                    = PointToSegmentDistance((*array)[i - 1].GetPoint(), (*array)[i].GetPoint(), from, nearest);
+                if (d < best.distance) {
+                    best.distance = d;
+                    best.onThis = nearest;
+                }
+            }
+        if (DigitizePoint* entry = GetEntryPointPtr(); entry && best.distance < DBL_MAX)
+            entry->SetPoint(best.onThis);
+        return 0;
+    }
+
+    Connection best;
+    for (const DigitizePtArray* from : Wireframes(*previous)) {
+        for (const DigitizePtArray* to : Wireframes(*this)) {
+            const std::size_t fromSegments = FirstOutlineSegments(*from);
+            const std::size_t toSegments = FirstOutlineSegments(*to);
+            for (std::size_t i = 0; i < fromSegments; ++i) {
+                const CPoint2D a = (*from)[i].GetPoint();
+                const CPoint2D b = (*from)[i + 1].GetPoint();
+                for (std::size_t j = 0; j < toSegments; ++j) {
+                    const CPoint2D c = (*to)[j].GetPoint();
+                    const CPoint2D d = (*to)[j + 1].GetPoint();
+                    CPoint2D nearest[4];
+                    const double distances[4]
+                        = {PointToSegmentDistance(a, b, c, nearest[0]), PointToSegmentDistance(a, b, d, nearest[1]),
+                            PointToSegmentDistance(c, d, a, nearest[2]), PointToSegmentDistance(c, d, b, nearest[3])};
+                    const Connection pairs[4] = {{distances[0], nearest[0], c}, {distances[1], nearest[1], d},
+                        {distances[2], a, nearest[2]}, {distances[3], b, nearest[3]}};
+                    for (const Connection& pair : pairs)
+                        if (pair.distance < best.distance)
+                            best = pair;
+                }
+            }
+        }
+    }
+
+    for (COutlines* object : {previous, this})
+        if (IsUnset(object->GetEntryPointPtr()) || IsUnset(object->GetExitPointPtr()))
+            object->SetDefaultEntryExit(0);
+    bool set = false;
+    if (DigitizePoint* exit = previous->GetExitPointPtr()) {
+        exit->SetPoint(best.onPrevious);
+        set = true;
+    }
+    if (DigitizePoint* entry = GetEntryPointPtr()) {
+        entry->SetPoint(best.onThis);
+        set = true;
+    }
+    return set ? 1 : 0;
+}
+
+int COutlines::CloseOutline(DigitizePointList& list, bool smooth)
+{
+    if (list.size() < 3)
+        return 0;
+    std::size_t startIndex = 0;
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i]->GetType() == PointKind::OutlineStart) {
+            startIndex = i;
+            break;
+        }
+    DigitizePoint* start = list[startIndex];
+    DigitizePoint* last = list.back();
+    DigitizePoint* startIn = nullptr;
+    DigitizePoint* startOut = nullptr;
+    FindAttachedAtPoint(start, &startIn, &startOut);
+    DigitizePoint* lastIn = nullptr;
+    DigitizePoint* lastOut = nullptr;
+    FindAttachedAtPoint(last, &lastIn, &lastOut);
+
+    const auto takeClosingHandle = [&](DigitizePoint* from) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        FindAttachedAtPoint(from, &in, &out);
+        const DigitizePoint incoming = in ? *in : DigitizePoint();
+        const DigitizePoint outgoing = startOut ? *startOut : DigitizePoint();
+        AttachAtPoint(start, in ? &incoming : nullptr, startOut ? &outgoing : nullptr);
+        list.Remove(from);
+    };
+
+    if (last->GetPoint() == start->GetPoint()) {
+        takeClosingHandle(last);
+        m_bClosed = 1;
+        return 1;
+    }
+    if (!startOut || !lastIn)
+        return 0;
+    if (last->GetPoint().Distance(start->GetPoint()) < kCloseEnough) {
+        // A last point beside the start gives way to it; the point before it becomes the last.
+        takeClosingHandle(last);
+        last = list.back();
+        FindAttachedAtPoint(start, &startIn, &startOut);
+        FindAttachedAtPoint(last, &lastIn, &lastOut);
+    }
+    if (smooth && startOut && lastIn && last != start) {
+        const double f = 0.333 * last->GetPoint().Distance(start->GetPoint());
+        const auto unit = [](CPoint2D v) {
+            const double length = std::hypot(v.x, v.y);
+            return length == 0 ? v : v.Scale(1.0 / length);
+        };
+        const CPoint2D intoStart = unit(start->GetPoint() - startOut->GetPoint());
+        const CPoint2D outOfLast = unit(last->GetPoint() - lastIn->GetPoint());
+        if (intoStart != CPoint2D() && outOfLast != CPoint2D()) {
+            const DigitizePoint startInHandle(start->GetPoint() + intoStart.Scale(f), PointKind::BezierHandle);
+            const DigitizePoint keepOut = *startOut;
+            const DigitizePoint lastOutHandle(last->GetPoint() + outOfLast.Scale(f), PointKind::BezierHandle);
+            const DigitizePoint keepIn = *lastIn;
+            AttachAtPoint(start, &startInHandle, &keepOut);
+            AttachAtPoint(last, &keepIn, &lastOutHandle);
+            start->SetType(PointKind::SmoothBezier);
+            last->SetType(PointKind::SmoothBezier);
+        }
+    }
+    m_bClosed = 1;
+    return 1;
+}
+
+} // namespace corvantia
