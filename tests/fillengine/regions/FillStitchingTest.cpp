@@ -281,3 +281,59 @@ TEST(FillGraphPasses, SeparateGraphsAreLinkedOrderedAndStitchedInOneRun)
 }
 
 } // namespace corvantia
+
+#include "fillengine/regions/underlay/ColUnderlayGraph.h"
+
+namespace corvantia {
+
+TEST(ColumnUnderlay, EachKindGivesItsRowsInsideTheShape)
+{
+    struct Case {
+        const char* name;
+        int type;
+        std::size_t atLeast;
+        double outside; ///< how far a stitch may lie outside the outline
+    };
+    const std::vector<Polygon> ring{Circle(0, 0, 500, 120), Circle(0, 0, 200, 60, true)};
+    for (const Case c : {Case{"zigzag", CSGUnderlayParams::kZigZag, 40, 1.0},
+             Case{"centre-walk", CSGUnderlayParams::kCenterWalk, 20, 1.0},
+             // The second pass's end points may lie on the branch rows that reach two units past a branching.
+             Case{"double-zigzag", CSGUnderlayParams::kDoubleZigZag, 80, 2.5}}) {
+        SCOPED_TRACE(c.name);
+        CSGFillInformation request;
+        request.GetStitchParams()->PrimaryUnderlay.Type = c.type;
+        request.SetGenUnderlay(0);
+        CScanOutlines engine;
+        engine.BeginObject(0, 1);
+        for (const Polygon& outline : ring) {
+            engine.BeginOutline();
+            for (const CPoint2D& p : outline)
+                engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+            engine.EndOutline(true);
+        }
+        engine.EndObject();
+        engine.Evaluate(0);
+        std::unique_ptr<CFillGraph> graph = CreateFillGraph(&request);
+        ASSERT_TRUE(graph);
+        EXPECT_EQ(graph->underlayType, c.type);
+        graph->Build(engine, &request, 0.0);
+        CStitchFill fill;
+        fill.SetMaxStLength(70.0);
+        graph->Prepare(&fill, &request, nullptr);
+        graph->entryPoint = ring.front().front();
+        graph->exitPoint = ring.front().front();
+        graph->Stitch(&fill, &request, nullptr);
+        std::vector<CPoint2D> stitches;
+        for (int i = 0; i < fill.NumberOfStitches(); ++i) {
+            CPoint2D p;
+            int flag = 0;
+            fill.GetStitch(i, p.x, p.y, flag);
+            stitches.push_back(p);
+            EXPECT_TRUE(Inside(ring, p) || DistanceToOutline(ring, p) <= c.outside) << i << ": " << p.x << ", " << p.y;
+        }
+        EXPECT_GE(stitches.size(), c.atLeast);
+        Render({std::string("underlay-") + c.name, ring}, stitches);
+    }
+}
+
+} // namespace corvantia

@@ -20,6 +20,7 @@ constexpr double kMinBlendSpan = 1.0;
 /// Largest fallback step and smallest tolerance of a travel curve.
 constexpr double kTravelFallbackStep = 7.5;
 constexpr double kTravelTolerance = 3.0;
+constexpr double kLeastTravelAdvance = 1.0;
 
 double Length(const CPoint2D& v)
 {
@@ -232,12 +233,21 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
 
     CPoint2D previous = run.front().design;
     double step = maximumStep;
+    // Every step advances by at least this much, so that a run ends after a bounded number of stitches
+    // whatever the curve's stepping answers.
+    const double leastAdvance = std::max(kLeastTravelAdvance, fallback / 4.0);
     while (position < total) {
         CPoint2D next;
         double nextPosition = position;
         curve.FindChordStep(next, nextPosition, previous, position, fallback, step, tolerance, total);
+        if (!std::isfinite(nextPosition))
+            nextPosition = total;
+        if (!(nextPosition >= position + leastAdvance) && position + leastAdvance < total)
+            nextPosition = position + leastAdvance;
+        // The stitch is the curve's own point at the chosen arc position.
+        curve.PointAtLength(next, std::min(nextPosition, total));
         bool lastStep = false;
-        if (total - nextPosition <= fallback / 3.0 || nextPosition <= position) {
+        if (total - nextPosition <= fallback / 3.0 || !(nextPosition > position)) {
             nextPosition = total;
             curve.PointAtLength(next, total);
             lastStep = true;

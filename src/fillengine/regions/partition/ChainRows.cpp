@@ -20,6 +20,7 @@ constexpr double kMarkedEndWidth = 3.0;
 constexpr std::array<double, 8> kShortRowTable{0.7, 0.9, 0.75, 0.85, 0.65, 0.8, 0.65, 0.85};
 constexpr double kMinShortening = 0.5;
 constexpr double kShortRowStretch = 1.4;
+constexpr int kDoubleZigzag = 3;
 
 /// One sewn element of a chain and where it lies along the chain.
 struct ChainElement {
@@ -56,6 +57,13 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
         chain.push_back({&*next});
         position = std::next(next);
     }
+
+    if (underlay && underlayType == kDoubleZigzag)
+        for (ChainElement& e : chain) {
+            CEdge* edge = e.step->edge;
+            if (edge->rowDirection == 0)
+                edge->rowDirection = edge->twin && edge->twin->rowDirection == -1 ? 1 : -1;
+        }
 
     double chainPosition = 0.0;
     for (std::size_t i = 0; i < chain.size(); ++i) {

@@ -21,6 +21,11 @@ constexpr double kNarrowTravelMargin = 6.0;
 constexpr double kNarrowRow = 0.01;
 /// How far a travel level keeps from the cut it follows, at most.
 constexpr double kCutLevelOffset = 2.0;
+/// Underlay kinds and route codes that sew one point per row.
+constexpr int kDoubleZigzagType = 3;
+constexpr int kBareGraphType = -2;
+constexpr int kWalkSewnCode = 26;
+constexpr int kWalkTravelledCode = 27;
 
 CVertex* EntryOf(const StitchEdgeStruct& s)
 {
@@ -255,6 +260,12 @@ void CPartitionGraph::MoveAlongCut(StitchState& state, Route::iterator& it, Rout
         }
         state.travelLevel = level;
     }
+    // The travel runs inside the region it leads to, never across a hole beside the cut: where the offset
+    // level leaves the region at the needle's x, the travel keeps to the cut itself.
+    state.travelLevel = std::clamp(state.travelLevel, r->BottomY(), r->TopY());
+    const double x = state.currentVertex ? state.currentVertex->position.x : state.currentX;
+    if (x < r->LeftPointAt(state.travelLevel).x || x > r->RightPointAt(state.travelLevel).x)
+        state.travelLevel = entryLevel;
 }
 
 void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it, Route& route)
@@ -432,6 +443,18 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         double endX = row.direction == 1 ? rightX : leftX;
         const int startKey = row.direction == 1 ? leftKey : rightKey;
 
+        const bool doubleZigzag = underlay && underlayType == kDoubleZigzagType;
+        const bool walkCode = first->sew == kWalkSewnCode || first->sew == kWalkTravelledCode;
+        const bool singlePoint = walkCode || doubleZigzag || (underlay && underlayType == kBareGraphType);
+        auto rowPoint = [&]() {
+            if (!doubleZigzag)
+                return (startX + endX) / 2.0;
+            CEdge* edge = row.edge;
+            if (edge->rowDirection == 0)
+                edge->rowDirection = edge->twin && edge->twin->rowDirection == -1 ? 1 : -1;
+            return edge->rowDirection == 1 ? endX : startX;
+        };
+
         if (a == 0) {
             if (!state.pending.empty()) {
                 const CFillLinePoint last = state.pending.back();
@@ -443,8 +466,9 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                 }
             }
             if (state.rowPending) {
-                const double aim = startX;
-                if (!(m_stitchLine && m_stitchLine->IsShortRow(std::abs(state.currentX - aim))))
+                const double aim = singlePoint ? rowPoint() : startX;
+                const bool gap = m_stitchLine && m_stitchLine->IsShortRow(std::abs(state.currentX - aim));
+                if (!gap && !(state.firstChain && walkCode))
                     CheckTravelLength(state.currentKey, startKey, state.currentX, aim, state.travelLevel);
                 state.currentX = aim;
                 state.currentKey = leftKey;
@@ -461,7 +485,25 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
             AdjustRowEnds(startX, endX, row.level, leftKey, rightKey, kHalfPi, kHalfPi);
             const int endMode = a + 1 == rows.size() ? 2 : 0;
             int made = 0;
-            if (row.candidate != 0 && row.gapFlag) {
+            if (singlePoint) {
+                // Underlay rows give one point each: the middle of the row, or for a double zigzag one end.
+                CFillLinePoint point;
+                point.graph = {rowPoint(), row.level};
+                point.leftX = std::min(startX, endX);
+                point.rightX = std::max(startX, endX);
+                point.leftKey = leftKey;
+                point.rightKey = rightKey;
+                point.design = MapPoint(point.graph, leftKey, rightKey, startX, endX, nullptr);
+                if (doubleZigzag) {
+                    directStitch = a > 0 ? 1 : 0;
+                    EmitGraphPoint(point);
+                    directStitch = 0;
+                } else {
+                    state.pending.push_back(point);
+                }
+                endX = point.graph.x;
+                made = 1;
+            } else if (row.candidate != 0 && row.gapFlag) {
                 made = StitchShortRow(static_cast<int>(a), row);
             } else if (m_stitchLine) {
                 made = m_stitchLine->StitchRow(
