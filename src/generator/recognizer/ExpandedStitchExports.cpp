@@ -266,6 +266,20 @@ extern "C" void ProcessExpandedStitches(ExpandedStitchArray* stitches, double co
 {
     if (!stitches)
         return;
+    // Factors that are not finite positive numbers, or widths that are not finite, ask for nothing that can be
+    // stitched: the stitches stay as they are.
+    const bool counting = columnCount && fillCount;
+    if (!counting && widthMode == 0) {
+        for (double factor : {columnDensity, fillDensity, runStitchFactor, fillStitchLengthFactor, scaleX, scaleY})
+            if (!std::isfinite(factor) || factor <= 0.0)
+                return;
+    }
+    if (!counting && widthMode != 0) {
+        for (double value :
+            {widthPercentX, widthPercentY, widthOffsetX, widthOffsetY, minimumWidth, pullPercent, pullOffset})
+            if (!std::isfinite(value))
+                return;
+    }
     ProcessRequest request;
     RecognizerValues& v = request.values;
     v.fillDensity = fillDensity / 100.0;

@@ -183,7 +183,17 @@ TEST(Exports, BrokenInputGivesAnEmptyOrUnchangedResult)
         WidenColumns(widened, 150);
         EXPECT_EQ(widened.size() >= stitches.size(), true);
     }
-    EXPECT_EQ(ConvertExpandedToWireframe(nullptr)->kind, 5000);
+    OutputList none(ConvertExpandedToWireframe(nullptr));
+    EXPECT_EQ(none.head->kind, 5000);
+
+    // Factors that cannot be stitched leave the stitches as they are.
+    const Stitches fill = RowFill({0, 0}, 300, 12, 4.0, 40.0, true);
+    for (double factor : {0.0, -50.0, nan, std::numeric_limits<double>::infinity()}) {
+        Stitches stitches = fill;
+        ProcessExpandedStitches(&stitches, kNeutral, factor, kNeutral, factor, 1.0, 1.0, 0, kNeutral, kNeutral, 0, 0,
+            nullptr, nullptr, 0, nullptr, kNeutral, 0);
+        EXPECT_EQ(stitches.size(), fill.size()) << factor;
+    }
 }
 
 TEST(Exports, ALongRunSewnBackAndForthOnOneLineIsRecognisedInOnePass)

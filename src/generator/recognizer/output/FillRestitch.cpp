@@ -2,6 +2,7 @@
 #include "generator/recognizer/StitchSegment.h"
 #include "generator/recognizer/StitchStructure.h"
 
+#include "platform/numbers/Rounding.h"
 #include "stitches/wireframe/OutputNode.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ CStitchStructure::RowLocation CStitchStructure::LocateRow(double position) const
 {
     const int n = static_cast<int>(rows.size());
     RowLocation at;
-    at.c0 = std::clamp(static_cast<int>(std::floor(position)), 0, std::max(0, n - 1));
+    at.c0 = std::clamp(FloorToInt(position), 0, std::max(0, n - 1));
     at.frac = position - at.c0;
     at.c1 = at.c0 + 1;
     if (at.c1 >= n) {
@@ -71,7 +72,7 @@ OIOutputStruct* CStitchStructure::RescaleFill(
     stitchCount = n;
     if (n == 0)
         return tail;
-    int l = static_cast<int>(n * density);
+    int l = FloorToInt(std::trunc(n * density));
     if ((l % 2) != (n % 2))
         ++l;
     if (l <= 0)
@@ -106,7 +107,7 @@ OIOutputStruct* CStitchStructure::RescaleFill(
                 const double target = rowsAscending
                     ? cd(0) + static_cast<double>(i) / (l - 1) * (cd(n - 1) - cd(0))
                     : cd(n - 1) + static_cast<double>(i) / (l - 1) * (cd(0) - cd(n - 1));
-                int u = std::clamp(static_cast<int>(std::floor(t)), 0, n - 2);
+                int u = std::clamp(FloorToInt(t), 0, n - 2);
                 for (int guard = 0; u < n - 1 && (cd(u + 1) - target) * (cd(u) - target) > 0.0 && guard < kSafetySteps;
                      ++guard) {
                     if (cd(u) > target)
@@ -142,7 +143,9 @@ void CStitchStructure::GenerateFillRow(std::vector<CPoint2D>& out, double positi
     if (rows.empty())
         return;
     const double angle = FillFrameAngle();
-    const bool patterned = rows.size() > kFewestPatternRows && hasOffsetPattern && stitchLength > 0.0;
+    const double gridStep = stitchLength / lengthFactor;
+    const bool patterned
+        = rows.size() > kFewestPatternRows && hasOffsetPattern && std::isfinite(gridStep) && gridStep > 0.0;
     double x = lengthFactor;
     if (patterned) {
         x = 1.0 / lengthFactor;
@@ -207,7 +210,7 @@ void CStitchStructure::GenerateFillRow(std::vector<CPoint2D>& out, double positi
             p2 += step;
             direction = -1.0;
         }
-        const int k = static_cast<int>(std::floor(std::fabs(p1 - p2) / step + 0.5)) + 1;
+        const int k = RoundToInt(std::fabs(p1 - p2) / step) + 1;
         for (int i = 0; i < k && i < kSafetySteps; ++i)
             out.push_back({p1 + i * direction * step, at.offset});
         out.push_back(b);

@@ -2,6 +2,7 @@
 #include "generator/recognizer/StitchSegment.h"
 #include "generator/recognizer/StitchStructure.h"
 
+#include "platform/numbers/Rounding.h"
 #include "stitches/wireframe/OutputNode.h"
 
 #include <cmath>
@@ -84,12 +85,12 @@ OIOutputStruct* CStitchStructure::RescaleColumn(OIOutputStruct* tail, double den
         b.push_back(Scaled(sideB[k].Position(), scaleX, scaleY));
     }
     const int n = static_cast<int>(a.size());
-    const int pairs = std::max(1, static_cast<int>(std::floor(n * density + 0.5)));
+    const int pairs = std::max(1, RoundToInt(n * density));
     tail = AppendPoint(tail, a[0]);
     tail = AppendPoint(tail, b[0]);
     for (int i = 1; i < pairs; ++i) {
         const double d = static_cast<double>(i) / pairs * n;
-        const int e = static_cast<int>(std::floor(d));
+        const int e = FloorToInt(d);
         const double f = d - e;
         if (e < n - 1) {
             const auto k = static_cast<std::size_t>(e);
@@ -131,7 +132,7 @@ OIOutputStruct* CStitchStructure::RescaleRun(
         const double pointsNow = static_cast<double>(stitches + 1);
         const double pointsThen = pointsNow * factor;
         if (std::fabs(pointsNow - pointsThen) >= 1.0) {
-            const int k = static_cast<int>(std::floor(pointsThen + 0.5));
+            const int k = RoundToInt(pointsThen);
             for (int j = 1; j < k; ++j) {
                 const double t = static_cast<double>(j) / (k - 1) * static_cast<double>(stitches);
                 const std::size_t index = i + static_cast<std::size_t>(std::floor(t));
