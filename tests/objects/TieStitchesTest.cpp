@@ -167,3 +167,42 @@ TEST(TieStitches, HandEditedStitchesKeepTheirTiesUnlessForced)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+int g_generatorCalls = 0;
+
+std::uint16_t CountingGenerator(CStitchParam* params)
+{
+    ++g_generatorCalls;
+    params->m_pStitches->assign(3, CExpandedPoint());
+    return 0;
+}
+
+TEST(StitchGeneration, BothSwitchesGateTheGenerator)
+{
+    const StitchGeneratorEntry previous = GetStitchGenerator();
+    SetStitchGenerator(&CountingGenerator);
+    FixtureStitchObject object;
+    object.m_nStitchState = 5;
+    g_generatorCalls = 0;
+    {
+        StitchGenerationScope off(StitchGenerationScope::Switch::Allowed, false);
+        object.GenerateStitches(1);
+        EXPECT_EQ(g_generatorCalls, 0);
+        EXPECT_EQ(object.m_nStitchState, 0) << "the status word is reset all the same";
+    }
+    {
+        StitchGenerationScope off(StitchGenerationScope::Switch::Enabled, false);
+        object.GenerateStitches(1);
+        EXPECT_EQ(g_generatorCalls, 0);
+    }
+    object.GenerateStitches(1);
+    EXPECT_EQ(g_generatorCalls, 1);
+    EXPECT_EQ(object.m_stitches.size(), 3u);
+    SetStitchGenerator(previous);
+}
+
+} // namespace
+} // namespace corvantia::testing

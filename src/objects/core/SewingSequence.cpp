@@ -1,11 +1,13 @@
 #include "objects/core/SewingSequence.h"
 
+#include "generator/GenerateStitches.h"
+
 namespace corvantia {
 
 namespace {
 
 // Everything that generates stitches runs on the user-interface thread.
-StitchGeneratorEntry g_generator = nullptr;
+StitchGeneratorEntry g_generator = &GenerateStitches;
 bool g_generationEnabled = true;
 bool g_generationAllowed = true;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace corvantia {
 
 class CStitchParam;
@@ -17,9 +19,10 @@ inline constexpr int TieOff = 2;
 } // namespace StitchPart
 
 /// The object stitch generator: fills the stitch array that the record points to and answers a status.
-using StitchGeneratorEntry = int (*)(CStitchParam* params);
+using StitchGeneratorEntry = std::uint16_t (*)(CStitchParam* params);
 
-/// Sets the generator that objects call to make their stitches; null (the default) makes nothing.
+/// Sets the generator that objects call to make their stitches (the object stitch generator unless a
+/// caller sets another); null makes nothing.
 void SetStitchGenerator(StitchGeneratorEntry entry);
 StitchGeneratorEntry GetStitchGenerator();
 
