@@ -178,6 +178,7 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
         {"letter", {Rect(0, 0, 300, 500), Rect(60, 300, 240, 440, true), Rect(60, 60, 240, 240, true)}},
         {"spiral", {Spiral()}},
         {"sliver", {{{0, 0}, {600, 0}, {600, 5}, {0, 5}}}},
+        {"self-touching", {{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}}}},
     };
     CSGFillInformation request;
     const double rowSpacing = request.GetFillParams()->Density / 2.0;
