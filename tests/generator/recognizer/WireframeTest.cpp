@@ -115,6 +115,28 @@ TEST(Wireframe, SplitsATripleStitchedSectionIntoARunWithItsRepeatCount)
     EXPECT_EQ(list.Headers(), (std::vector<int>{1000}));
 }
 
+TEST(Restitching, SewsEveryNewStitchOfARepeatRunForwardBackAndForward)
+{
+    std::vector<CPoint2D> path;
+    for (int i = 0; i <= 20; ++i)
+        path.push_back({25.0 * i, 0.0});
+    Stitches design = Walk({{-100, -100}, path.front()}, 25.0);
+    const Stitches triple = TripleWalk(path);
+    design.insert(design.end(), triple.begin() + 1, triple.end());
+    ProcessExpandedStitches(
+        &design, 100, 100, 200, 100, 1.0, 1.0, 0, 100, 100, 0, 0, nullptr, nullptr, 0, nullptr, 100, 0);
+    // The section gets twice its stitch points, so its stitches are about halved, and each is sewn three times.
+    int tripled = 0;
+    for (std::size_t k = 3; k < design.size(); ++k) {
+        const CPoint2D a = design[k - 3].GetPoint2D();
+        const CPoint2D b = design[k - 2].GetPoint2D();
+        if (a.y == 0.0 && design[k - 1].GetPoint2D() == a && design[k].GetPoint2D() == b && b.x - a.x > 10.0
+            && b.x - a.x < 13.0)
+            ++tripled;
+    }
+    EXPECT_GE(tripled, 39);
+}
+
 TEST(Wireframe, DemotesColumnsAndFillsTooSmallToStandAlone)
 {
     struct Case {
