@@ -12,6 +12,7 @@ namespace corvantia {
 
 class CLinkedDesign;
 class CDesign;
+class CPropManagerBase;
 
 /// The children of a design in sewing order; the design owns them.
 using ChildList = std::vector<std::unique_ptr<COutlines>>;
@@ -259,7 +260,10 @@ public:
     explicit CVectorDesign(int rootTag);
 };
 
-/// Ready-made objects from a legacy point of view: each object of the list without a wireframe gets one,
+/// The property exchange of a design: its name, its size and frame moves, and its repeat settings.
+void ExchangeDesignProperties(CPropManagerBase& manager, CDesign& design);
+
+/// Brings objects of older kinds up to date: each object of the list without a wireframe gets one,
 /// and an object that converts itself to a current kind is replaced by its conversion.
 void ConvertLegacyObjects(ChildList& list);
 
