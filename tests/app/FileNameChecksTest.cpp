@@ -1,6 +1,7 @@
 #include "app/dialogs/FileNameChecks.h"
 #include "app/shell/ShellTexts.h"
 #include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,49 @@ TEST(FileNameChecks, OwnChecksCompleteAndTestTheName)
     EXPECT_TRUE(save.CheckFileName(existing)) << "the default answer replaces";
     ASSERT_EQ(asked.Messages().size(), 1u);
     EXPECT_EQ(asked.Messages()[0].text, existing + " already exists, Do you want to replace it?");
+}
+
+} // namespace
+} // namespace corvantia
+
+#include "app/dialogs/FileDialogs.h"
+
+#include "AppTesting.h"
+
+#include <QLineEdit>
+
+namespace corvantia {
+namespace {
+
+TEST(FileNameChecks, ThePictureSaveDialogPreselectsByTheProposedName)
+{
+    RegisterShellTexts();
+    const std::string filter = LookupText(IDS_PICTURE_SAVE_FILTER);
+    struct Case {
+        const char* name;
+        bool vector;
+        const char* extension;
+        int index;
+    };
+    for (const Case& c : {Case{"cap.jpg", false, "jpg", 4}, Case{"cap.pcx", false, "pcx", 3},
+             Case{"cap.png", false, "png", 1}, Case{"Untitled", false, "bmp", 1}, Case{"cap.jpg", true, "emf", 6}}) {
+        SCOPED_TRACE(c.name);
+        const PictureSaveChoice choice = ChoosePictureSave(filter, c.name, c.vector);
+        EXPECT_EQ(choice.defaultExtension, c.extension);
+        EXPECT_EQ(choice.filterIndex, c.index);
+    }
+}
+
+TEST(FileNameChecks, TheSaveDialogShowsTheNameWithoutItsExtension)
+{
+    testing::TestApplication();
+    testing::TestHome home;
+    RegisterShellTexts();
+    CFileSaveAsDlg dialog(
+        "Design (*.ziv)|*.ziv||", "cap.ziv", home.Path().string() + "/", nullptr, OFN_OVERWRITEPROMPT);
+    const auto edits = dialog.findChildren<QLineEdit*>("fileNameEdit");
+    ASSERT_FALSE(edits.isEmpty());
+    EXPECT_EQ(edits.front()->text(), "cap");
 }
 
 } // namespace

@@ -87,6 +87,15 @@ void CFileBaseDlg::SetInitialFolder(const std::string& folder)
         setDirectory(QString::fromStdString(folder));
 }
 
+void CFileBaseDlg::SelectFilter(int index, const std::string& defaultExtension)
+{
+    if (index >= 1 && index <= m_qtFilters.size()) {
+        selectNameFilter(m_qtFilters[index - 1]);
+        m_checks.SetFilterIndex(index);
+    }
+    setDefaultSuffix(QString::fromStdString(defaultExtension));
+}
+
 int CFileBaseDlg::FilterIndex() const
 {
     return m_checks.FilterIndex();

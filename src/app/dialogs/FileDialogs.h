@@ -37,6 +37,9 @@ public:
 
     void SetInitialFolder(const std::string& folder);
 
+    /// Preselects a filter entry (from 1) and the extension added to names without one.
+    void SelectFilter(int index, const std::string& defaultExtension);
+
     /// The filter entry in force, counted from 1.
     int FilterIndex() const;
 

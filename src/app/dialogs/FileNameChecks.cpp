@@ -172,6 +172,28 @@ bool FileNameChecks::CheckFileNames(std::vector<std::string>& paths)
     return true;
 }
 
+PictureSaveChoice ChoosePictureSave(const std::string& filter, const std::string& name, bool vector)
+{
+    const std::vector<FilterEntry> entries = ParseFilter(filter);
+    auto entryOf = [&](const std::string& extension) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            for (const std::string& pattern : entries[i].patterns)
+                if (Lower(pattern) == "*." + extension)
+                    return static_cast<int>(i) + 1;
+        return 0;
+    };
+    if (vector)
+        return {"emf", std::max(entryOf("emf"), 1)};
+    const std::string extension = Lower(name.size() >= 3 ? name.substr(name.size() - 3) : name);
+    if (filter.find("." + extension) == std::string::npos || extension.empty())
+        return {"bmp", 1};
+    PictureSaveChoice choice{extension, 1};
+    for (const char* raster : {"bmp", "pcx", "jpg", "tif"})
+        if (extension == raster)
+            choice.filterIndex = std::max(entryOf(extension), 1);
+    return choice;
+}
+
 std::string LastOpenFolder(const SettingsProfile& profile)
 {
     return profile.GetString(ProfileSection::kFile, kLastOpenDir, "");

@@ -68,6 +68,16 @@ private:
     Prompts& m_prompts;
 };
 
+/// Where the picture save dialog starts: the extension it adds and the filter entry it preselects (from 1).
+struct PictureSaveChoice {
+    std::string defaultExtension;
+    int filterIndex = 1;
+};
+
+/// The extension is the proposed name's last three characters. One the filter does not name gives "bmp" and the
+/// first entry; bmp, pcx, jpg and tif preselect their own entry; with vector formats "emf" and its entry win.
+PictureSaveChoice ChoosePictureSave(const std::string& filter, const std::string& name, bool vector);
+
 /// The folder of the last accepted path, "File"/"LastOpenDir".
 std::string LastOpenFolder(const SettingsProfile& profile);
 void StoreLastOpenFolder(SettingsProfile& profile, const std::string& path);

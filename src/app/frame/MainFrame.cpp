@@ -621,6 +621,8 @@ std::filesystem::path CMainFrame::RunSaveAsDialog(
     CFileSaveAsDlg dialog(filter, proposed, folder.string() + "/", this,
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
     dialog.setWindowTitle(QString::fromStdString(proposed));
+    const PictureSaveChoice choice = ChoosePictureSave(filter, proposed, vector);
+    dialog.SelectFilter(choice.filterIndex, choice.defaultExtension);
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return {};
     return dialog.SelectedPaths().front();
