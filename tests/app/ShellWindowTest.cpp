@@ -72,6 +72,11 @@ TEST(ShellWindow, AFirstStartOpensTheMainWindowAndAsksNothing)
     EXPECT_TRUE(program.Messages().empty());
     EXPECT_TRUE(fs::is_directory(program.home.Path() / ".local/share/corvantia/Temp"));
     EXPECT_EQ(frame->Profile().GetInt("Options", "AutosaveEnable", 0), 1) << "written on the first start";
+    EXPECT_EQ(frame->Profile().GetInt("Options", "FileAssociation", 0), 1);
+    std::ifstream entry(program.home.Path() / ".local/share/applications/corvantia.desktop");
+    const std::string desktop((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    EXPECT_NE(desktop.find("application/x-corvantia-project;"), std::string::npos);
+    EXPECT_TRUE(fs::exists(program.home.Path() / ".local/share/mime/packages/corvantia.xml"));
 
     QStringList menus;
     for (QAction* action : frame->menuBar()->actions())

@@ -4,6 +4,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/DesignDocuments.h"
+#include "app/shell/FileAssociations.h"
 #include "app/shell/FileDispatch.h"
 #include "app/shell/InstanceGuard.h"
 #include "app/shell/RecentFiles.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
 constexpr std::string_view kEfmFileEnable = "EfmFileEnable";
 constexpr std::string_view kFilePath = "FilePath";
 constexpr std::string_view kLoadPath = "LoadPath";
+constexpr std::string_view kFileAssociation = "FileAssociation";
 
 std::filesystem::path RunningProgram()
 {
@@ -108,6 +110,8 @@ bool COru4App::InitInstance(const QStringList& arguments)
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
 
+    if (m_host->Profile().GetInt(ProfileSection::kOptions, kFileAssociation, 0) == 0)
+        RegisterFileAssociations(m_host->Profile(), RunningProgram());
     if (m_commandLine.m_bRunEmbedded || m_commandLine.m_bRunAutomated) {
         // Started for another program: the window stays hidden and its placement is not kept.
         m_bSaveWindowPlacement = false;
