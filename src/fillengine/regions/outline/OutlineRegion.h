@@ -66,6 +66,8 @@ public:
         }
     }
     int PointCount() const;
+    /// A new point owned by the region, linked into no ring.
+    CRegionPoint* MakePoint() { return NewPoint(); }
     template <class F> static void ForEachRingPoint(CRegionPoint* first, F f)
     {
         CRegionPoint* p = first;

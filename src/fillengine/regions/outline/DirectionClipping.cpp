@@ -1,0 +1,294 @@
+#include "fillengine/regions/outline/DirectionClipping.h"
+
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kAtEnd = 0.00001;
+constexpr double kShortSegment = 0.00001;
+constexpr double kExtensionUnit = 0.01;
+constexpr double kSameCrossing = 2.0;
+constexpr double kSortTolerance = 1e-7;
+constexpr double kMinSpan = 0.01;
+/// A span whose way along the ring is at most this many times its straight length runs along the boundary.
+constexpr double kAlongBoundary = 1.02;
+constexpr double kEndsNearOutline = 2.0;
+constexpr double kSecondKindReach = 1.0;
+constexpr double kSecondKindEndMargin = 1.5;
+constexpr int kFirstPair = 2;
+
+double Length(const CPoint2D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+/// Parameters t along the edge and u along the segment of the lines' meeting point; false when parallel.
+bool Meet(const CPoint2D& e0, const CPoint2D& e1, const CPoint2D& a, const CPoint2D& b, double& t, double& u)
+{
+    const CPoint2D r = e1 - e0;
+    const CPoint2D s = b - a;
+    const double den = r.x * s.y - r.y * s.x;
+    if (std::abs(den) < 1e-12)
+        return false;
+    const CPoint2D q = a - e0;
+    t = (q.x * s.y - q.y * s.x) / den;
+    u = (q.x * r.y - q.y * r.x) / den;
+    return true;
+}
+
+int NewAttributeD(const CRegionPoint* a, const CRegionPoint* b)
+{
+    return (a->attributeD < 0 && b->attributeD < 0) ? std::min(a->attributeD, b->attributeD)
+                                                    : std::max(a->attributeD, b->attributeD);
+}
+
+struct Crossing {
+    CRegionPoint* point = nullptr;
+    double position = 0.0;
+    double angle = 0.0;
+};
+
+/// A new ring point at a crossing between prev and its successor; the region owns it.
+CRegionPoint* InsertBetween(COutlineRegion& region, CRegionPoint* prev, const CPoint2D& at)
+{
+    CRegionPoint* p = prev->next;
+    CRegionPoint* n = region.MakePoint();
+    n->position = at;
+    n->outlineIndex = prev->outlineIndex;
+    n->arcLength = prev->arcLength + Length(at - prev->position);
+    n->attributeD = NewAttributeD(prev, p);
+    n->attributeA = prev->key == 0 ? prev->attributeA : (p->key == 0 ? p->attributeA : 0);
+    n->previous = prev;
+    n->next = p;
+    prev->next = n;
+    p->previous = n;
+    return n;
+}
+
+} // namespace
+
+int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
+{
+    region.MeasureOutlines();
+    std::unique_ptr<CPolygonIterator> iterator(lines.GetIterator());
+    if (!iterator)
+        return 0;
+    int pair = kFirstPair;
+    int result = 0;
+    std::vector<double> perimeters;
+    for (CRegionPoint* first : region.outlines)
+        perimeters.push_back(first->arcLength);
+
+    auto readLine = [&](int object, int outline) {
+        std::vector<CPoint2D> points;
+        const int n = iterator->GetNumOutlinePoints(object, outline);
+        for (int i = 0; i < n; ++i) {
+            CPoint2D p;
+            iterator->GetPoint(object, outline, i, p.x, p.y, nullptr, nullptr, nullptr, nullptr);
+            points.push_back(p);
+        }
+        return points;
+    };
+
+    // Object 0 holds the direction lines and object 1 the second kind, whichever of them has lines.
+    const int lineCount = iterator->GetNumOutlines(0);
+    for (int line = 0; line < lineCount; ++line) {
+        const std::vector<CPoint2D> points = readLine(0, line);
+        const bool twoPoints = points.size() == 2;
+        std::vector<Crossing> crossings;
+        double running = 0.0;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const CPoint2D a = points[i - 1];
+            const CPoint2D b = points[i];
+            const double length = Length(b - a);
+            if (length == 0.0)
+                continue;
+            const double w = length < kShortSegment ? kExtensionUnit : 1.0 / length;
+            const double angle = std::atan2(b.y - a.y, b.x - a.x);
+            for (CRegionPoint* first : region.outlines) {
+                bool previousCrossed = false;
+                CRegionPoint* p = first;
+                do {
+                    CRegionPoint* prev = p->previous;
+                    CRegionPoint* next = p->next;
+                    if (prev->position == p->position) {
+                        p = next;
+                        continue;
+                    }
+                    double t = 0.0;
+                    double u = 0.0;
+                    bool taken = false;
+                    if (Meet(prev->position, p->position, a, b, t, u)) {
+                        const bool onBoth = t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+                        const bool extended = twoPoints && t >= -kAtEnd && t <= 1.0 && u > -w && u < 1.0 + w;
+                        taken = onBoth || extended;
+                        if (taken && extended && !onBoth && previousCrossed && !crossings.empty()) {
+                            const CPoint2D at = prev->position + (p->position - prev->position) * t;
+                            if (Length(crossings.back().point->position - at) <= kSameCrossing)
+                                taken = false;
+                        }
+                    }
+                    if (!taken) {
+                        previousCrossed = false;
+                        p = next;
+                        continue;
+                    }
+                    CRegionPoint* at = nullptr;
+                    if (t < kAtEnd)
+                        at = prev;
+                    else if (t > 1.0 - kAtEnd)
+                        at = p;
+                    else
+                        at = InsertBetween(region, prev, prev->position + (p->position - prev->position) * t);
+                    previousCrossed = true;
+                    const bool known = std::any_of(
+                        crossings.begin(), crossings.end(), [at](const Crossing& c) { return c.point == at; });
+                    if (!known) {
+                        const double along = Length(at->position - a)
+                            * ((at->position - a).x * (b - a).x + (at->position - a).y * (b - a).y < 0.0 ? -1.0 : 1.0);
+                        crossings.push_back({at, running + along, angle});
+                    }
+                    p = next;
+                } while (p != first);
+            }
+            running += length;
+        }
+        if (crossings.size() > 1)
+            region.storedDirections.push_back({line, points});
+        std::stable_sort(crossings.begin(), crossings.end(),
+            [](const Crossing& x, const Crossing& y) { return x.position < y.position - kSortTolerance; });
+
+        std::size_t from = 0;
+        std::size_t to = crossings.size();
+        if (twoPoints && crossings.size() >= 2) {
+            std::size_t nearFirst = 0;
+            std::size_t nearLast = 0;
+            for (std::size_t i = 0; i < crossings.size(); ++i) {
+                if (Length(crossings[i].point->position - points.front())
+                    < Length(crossings[nearFirst].point->position - points.front()))
+                    nearFirst = i;
+                if (Length(crossings[i].point->position - points.back())
+                    < Length(crossings[nearLast].point->position - points.back()))
+                    nearLast = i;
+            }
+            const double sum = Length(crossings[nearFirst].point->position - points.front())
+                + Length(crossings[nearLast].point->position - points.back());
+            if (nearFirst != nearLast && sum <= kEndsNearOutline) {
+                from = std::min(nearFirst, nearLast);
+                to = std::max(nearFirst, nearLast) + 1;
+            }
+        }
+        for (std::size_t i = from; i + 1 < to; ++i) {
+            CRegionPoint* c1 = crossings[i].point;
+            CRegionPoint* c2 = crossings[i + 1].point;
+            const double straight = Length(c2->position - c1->position);
+            if (straight <= kMinSpan || region.ContainsPoint((c1->position + c2->position) * 0.5) == 0)
+                continue;
+            ++result;
+            double alongRing = std::numeric_limits<double>::max();
+            if (c1->outlineIndex == c2->outlineIndex && c1->outlineIndex >= 0) {
+                const double perimeter = perimeters[static_cast<std::size_t>(c1->outlineIndex)];
+                alongRing = std::abs(c1->arcLength - c2->arcLength);
+                if (alongRing > perimeter / 2.0)
+                    alongRing = perimeter - alongRing;
+            }
+            if (alongRing / straight >= kAlongBoundary) {
+                if (c1->attributeA != c2->attributeA || c2->attributeA == 0 || crossings.size() == 2) {
+                    c1->directionLinks.push_back({c2, crossings[i].position, 0, 0, line, 0});
+                    c2->directionLinks.push_back({c1, crossings[i + 1].position, 0, 0, line, 0});
+                }
+            } else {
+                c1->attributeC = pair;
+                c2->attributeC = pair + 1;
+                pair += 2;
+            }
+        }
+    }
+
+    const int secondCount = iterator->GetNumOutlines(1);
+    for (int line = 0; line < secondCount; ++line, pair += 2) {
+        const std::vector<CPoint2D> points = readLine(1, line);
+        if (points.size() != 2)
+            continue;
+        struct Nearest {
+            CRegionPoint* edgeEnd = nullptr; ///< the edge's end point; its start is the previous point
+            double distance = std::numeric_limits<double>::max();
+            CPoint2D foot;
+        };
+        Nearest bestA;
+        Nearest bestB;
+        double bestSum = std::numeric_limits<double>::max();
+        auto nearestOnEdge = [](const CRegionPoint* end, const CPoint2D& q, CPoint2D& foot) {
+            const CPoint2D s = end->previous->position;
+            const CPoint2D d = end->position - s;
+            const double l2 = d.x * d.x + d.y * d.y;
+            const double t = l2 == 0.0 ? 0.0 : std::clamp(((q.x - s.x) * d.x + (q.y - s.y) * d.y) / l2, 0.0, 1.0);
+            foot = s + d * t;
+            return Length(q - foot);
+        };
+        for (CRegionPoint* first : region.outlines) {
+            CRegionPoint* start = first;
+            for (CRegionPoint* p = first->next; p != first; p = p->next)
+                if (!p->directionLinks.empty()) {
+                    start = p;
+                    break;
+                }
+            Nearest seenA;
+            Nearest seenB;
+            CRegionPoint* p = start->next;
+            auto consider = [&] {
+                if (seenA.distance < kSecondKindReach && seenB.distance < kSecondKindReach
+                    && seenA.distance + seenB.distance < bestSum) {
+                    bestSum = seenA.distance + seenB.distance;
+                    bestA = seenA;
+                    bestB = seenB;
+                }
+            };
+            while (true) {
+                CPoint2D foot;
+                const double da = nearestOnEdge(p, points[0], foot);
+                if (da < seenA.distance)
+                    seenA = {p, da, foot};
+                const double db = nearestOnEdge(p, points[1], foot);
+                if (db < seenB.distance)
+                    seenB = {p, db, foot};
+                if (!p->directionLinks.empty() || p == start) {
+                    consider();
+                    if (p == start)
+                        break;
+                }
+                p = p->next;
+            }
+        }
+        if (!bestA.edgeEnd || !bestB.edgeEnd)
+            continue;
+        auto endPoint = [&region](const Nearest& n) {
+            CRegionPoint* s = n.edgeEnd->previous;
+            CRegionPoint* e = n.edgeEnd;
+            if (Length(n.foot - s->position) >= kSecondKindEndMargin
+                && Length(n.foot - e->position) >= kSecondKindEndMargin)
+                return InsertBetween(region, s, n.foot);
+            return Length(n.foot - s->position) <= Length(n.foot - e->position) ? s : e;
+        };
+        CRegionPoint* first = endPoint(bestA);
+        CRegionPoint* second = endPoint(bestB);
+        if (first && second && first != second) {
+            first->attributeC = pair;
+            second->attributeC = pair + 1;
+            ++result;
+        }
+    }
+    return result;
+}
+
+} // namespace corvantia
