@@ -186,8 +186,9 @@ void CDesign::LoadChildren(CArchive& ar)
     ChildList loaded;
     const std::size_t count = ar.ReadCount(4);
     for (std::size_t i = 0; i < count; ++i) {
-        CObject* object = ar.ReadObject(&COutlines::classRecord);
-        loaded.emplace_back(static_cast<COutlines*>(object));
+        // A child has this design as its only owner; a stored null is no child.
+        if (CObject* object = ar.ReadOwnedObject(&COutlines::classRecord))
+            loaded.emplace_back(static_cast<COutlines*>(object));
     }
     m_children = std::move(loaded);
     m_bBoundsValid = 0;
