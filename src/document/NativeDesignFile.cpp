@@ -50,19 +50,11 @@ void ReadDesigns(CArchive& ar, std::vector<std::unique_ptr<CDesign>>& designs)
     // A stored design takes at least its two-byte class tag.
     const std::size_t count = ar.ReadCount(2);
     for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<CDesign> design(ar.ReadObjectOf<CDesign>());
+        std::unique_ptr<CDesign> design(ar.ReadOwnedObjectOf<CDesign>());
         if (!design)
             throw CArchiveException(CArchiveException::badIndex, "native file: a design is missing");
         designs.push_back(std::move(design));
     }
-}
-
-void WriteProjectChunk(CRiffListArchive& form, const NativeProject& project)
-{
-    CRiffChunkArchive chunk(form, "proj");
-    chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
-          << project.originX << project.originY;
-    WriteDesigns(chunk, project.designs);
 }
 
 void ReadProjectChunk(CRiffListArchive& form, NativeProject& project)
@@ -99,7 +91,7 @@ void ReadColorChunk(CRiffListArchive& form, NativeProject& project)
     if (chunk.GetLength() == 0)
         return;
     chunk.ReadValue<std::int32_t>();
-    std::unique_ptr<COru4Palette> palette(chunk.ReadObjectOf<COru4Palette>());
+    std::unique_ptr<COru4Palette> palette(chunk.ReadOwnedObjectOf<COru4Palette>());
     if (palette)
         project.palette = *palette;
 }
@@ -127,7 +119,7 @@ void WriteStitchChunk(CRiffListArchive& form, const NativeProject& project)
     }
 }
 
-std::vector<std::uint8_t> OlderObjectStream(const NativeProject& project)
+std::vector<std::uint8_t> OlderObjectStream(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
     CMemFile file;
     {
@@ -138,7 +130,7 @@ std::vector<std::uint8_t> OlderObjectStream(const NativeProject& project)
         ar << static_cast<std::uint8_t>(std::strlen(NativeFile::VersionText));
         ar.Write(NativeFile::VersionText, std::strlen(NativeFile::VersionText));
         ar.SetDownRevIndex(OldestVersionIndex);
-        WriteDesigns(ar, project.designs);
+        WriteDesigns(ar, designs);
         ar.Flush();
     }
     return file.Detach();
@@ -160,14 +152,6 @@ bool ReadOlderObjectStream(const std::vector<std::uint8_t>& stream, NativeProjec
     return true;
 }
 
-std::vector<std::uint8_t> OlderCompoundFile(const NativeProject& project, const std::vector<std::uint8_t>& status)
-{
-    std::vector<std::uint8_t> statusStream(std::begin(StatusHeader), std::end(StatusHeader));
-    statusStream.insert(statusStream.end(), status.begin(), status.end());
-    return WriteCompoundFile(
-        {{NativeFile::ObjectStream, OlderObjectStream(project)}, {NativeFile::StatusStream, std::move(statusStream)}});
-}
-
 void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, const std::vector<std::uint8_t>& status)
 {
     CArchive ar(&file, CArchive::store);
@@ -176,13 +160,12 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
         CRiffListArchive form(&ar, NativeFile::FormType, true);
         form.SetDownRevIndex(downRevIndex);
         WriteVersionChunk(form);
-        WriteProjectChunk(form, project);
+        ExchangeProjectAndDesigns(form, const_cast<NativeProject&>(project));
         {
             CRiffChunkArchive note(form, "note");
             note << project.note;
         }
-        WriteColorChunk(form, project);
-        WriteStitchChunk(form, project);
+        ExchangeStitchAndColorChunks(form, const_cast<NativeProject&>(project));
         {
             CRiffChunkArchive statistics(form, "st32");
             statistics.Write(status.data(), status.size());
@@ -200,16 +183,50 @@ void ReadForm(CFile& file, NativeProject& project)
         throw CArchiveException(CArchiveException::badClass, "native file: not a design form");
     if (!form.HasChunk("proj"))
         throw CArchiveException(CArchiveException::endOfFile, "native file: the project is missing");
-    ReadProjectChunk(form, project);
+    ExchangeProjectAndDesigns(form, project);
     {
         CRiffChunkArchive note(form, "note");
         if (note.GetLength() > 0)
             note >> project.note;
     }
-    ReadColorChunk(form, project);
+    ExchangeStitchAndColorChunks(form, project);
 }
 
 } // namespace
+
+void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project)
+{
+    if (form.IsLoading()) {
+        ReadProjectChunk(form, project);
+        return;
+    }
+    CRiffChunkArchive chunk(form, "proj");
+    chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
+          << project.originX << project.originY;
+    WriteDesigns(chunk, project.designs);
+}
+
+void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project)
+{
+    if (form.IsLoading()) {
+        ReadColorChunk(form, project);
+        return;
+    }
+    WriteStitchChunk(form, project);
+    WriteColorChunk(form, project);
+}
+
+void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs)
+{
+    const auto status = DesignStatusRecord(designs);
+    std::vector<std::uint8_t> statusStream(std::begin(StatusHeader), std::end(StatusHeader));
+    statusStream.insert(statusStream.end(), status.begin(), status.end());
+    const auto bytes = WriteCompoundFile(
+        {{NativeFile::ObjectStream, OlderObjectStream(designs)}, {NativeFile::StatusStream, std::move(statusStream)}});
+    if (bytes.empty())
+        throw CArchiveException(CArchiveException::genericException, "the older design layout cannot be written");
+    file.Write(bytes.data(), bytes.size());
+}
 
 std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
@@ -250,12 +267,13 @@ std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<C
 std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, int downRevIndex)
 {
     const auto status = DesignStatusRecord(project.designs);
-    CMemFile file(OlderCompoundFile(project, status));
+    CMemFile file;
+    WriteOldLayoutDesign(file, project.designs);
     const auto formOffset = static_cast<std::uint32_t>(file.GetLength());
     file.Seek(formOffset);
     WriteForm(file, project, downRevIndex, status);
     file.Seek(file.GetLength());
-    WriteNativeTrailer(file, formOffset);
+    WriteDesignTrailer(file, formOffset);
     return file.Detach();
 }
 

@@ -10,6 +10,8 @@
 namespace corvantia {
 
 class CDesign;
+class CFile;
+class CRiffListArchive;
 
 /// Everything a native design file holds: the project settings, its notes and palette, and the designs.
 struct NativeProject {
@@ -48,6 +50,15 @@ std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, in
 /// older compound file. False, with a reason, when the bytes are no readable native file; the project is then
 /// left as it was.
 bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error = nullptr);
+
+/// The project chunk "proj" of a form: the project settings and the designs. Loading appends the designs read.
+void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project);
+/// The stitch chunk "exp " (stored only: the stitches of every design for readers that skip the objects) and the
+/// colour chunk "clri" (the background colour and the palette).
+void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project);
+/// Writes, at the file's position, the compound file of the older layout: the designs flattened to plain stitch
+/// runs for the oldest program version, and their statistics.
+void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs);
 
 /// The 126-byte statistics record of the designs: the stitch count at offset 0, the colour changes at 4, the
 /// object count at 8 and the stitch extent (left, top, right, bottom, 0.1 mm, y up) at 16.

@@ -127,7 +127,7 @@ void CActionOutlines::Restore(const State& state)
     CArchive ar(&file, CArchive::load);
     if (m_mode == ActionMode::Group || m_mode == ActionMode::Objects) {
         for (int index : state.designs)
-            m_document.ReplaceDesign(index, std::unique_ptr<CDesign>(ar.ReadObjectOf<CDesign>()));
+            m_document.ReplaceDesign(index, std::unique_ptr<CDesign>(ar.ReadOwnedObjectOf<CDesign>()));
         return;
     }
     NativeProject project;
@@ -135,12 +135,12 @@ void CActionOutlines::Restore(const State& state)
     ar >> width >> height >> project.originX >> project.originY >> project.note;
     project.width = width;
     project.height = height;
-    std::unique_ptr<COru4Palette> palette(ar.ReadObjectOf<COru4Palette>());
+    std::unique_ptr<COru4Palette> palette(ar.ReadOwnedObjectOf<COru4Palette>());
     if (palette)
         project.palette = *palette;
     const std::size_t count = ar.ReadCount(2);
     for (std::size_t i = 0; i < count; ++i)
-        project.designs.emplace_back(ar.ReadObjectOf<CDesign>());
+        project.designs.emplace_back(ar.ReadOwnedObjectOf<CDesign>());
     m_document.ReplaceProject(std::move(project));
 }
 

@@ -36,7 +36,7 @@ bool StartsWithRiff(CFile& file, std::uint64_t offset)
 
 } // namespace
 
-void WriteNativeTrailer(CFile& file, std::uint32_t formOffset)
+void WriteDesignTrailer(CFile& file, std::uint32_t formOffset)
 {
     std::array<std::uint8_t, 8 + NativeTrailer::DataBytes> bytes{};
     std::memcpy(bytes.data(), NativeTrailer::Signature.data(), 4);

@@ -22,7 +22,7 @@ inline constexpr std::uint16_t MinorWithoutTrailer = 0;
 } // namespace NativeTrailer
 
 /// Appends the trailer chunk at the file's position, pointing at a form that begins at formOffset.
-void WriteNativeTrailer(CFile& file, std::uint32_t formOffset);
+void WriteDesignTrailer(CFile& file, std::uint32_t formOffset);
 
 /// Finds the RIFF form of a native file: through the trailer, or at offset 0 when the file has none. True when a
 /// "RIFF" form starts there, with the file positioned at its start; otherwise the file is rewound to 0. The

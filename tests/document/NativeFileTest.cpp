@@ -122,7 +122,7 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
         at += 8 + length;
     }
     EXPECT_EQ(at, end - 20);
-    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "proj", "note", "clri", "exp ", "st32"}));
+    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "proj", "note", "exp ", "clri", "st32"}));
 }
 
 TEST(NativeFile, ReadsTheFormAloneAndTheOlderCompoundFileAlone)
