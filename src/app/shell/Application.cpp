@@ -120,6 +120,8 @@ bool COru4App::InitInstance(const QStringList& arguments)
     SettingsProfile& profile = m_host->Profile();
     m_bAutosaveEnabled = profile.GetInt(ProfileSection::kOptions, kAutosaveEnable, 0) != 0;
     m_mainFrame->ShowAtStart();
+    if (m_pSplash)
+        m_pSplash->raise();
 
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(0);

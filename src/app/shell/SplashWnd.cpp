@@ -95,7 +95,7 @@ QString AboutText()
     return QObject::tr("About") + ' ' + ProductTitle();
 }
 
-CSplashWnd::CSplashWnd() : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+CSplashWnd::CSplashWnd() : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("SplashWindow");
     auto* layout = new QVBoxLayout(this);
