@@ -117,7 +117,7 @@ public:
     virtual ~CFDisk() = default;
 
     virtual int Format(int drive) = 0;
-    /// Lists the designs; the entries stay owned by the disk object until the next listing.
+    /// Lists the designs; the entries stay owned by the disk object and valid until the next listing or write.
     virtual int ReadDirectory(int drive, std::vector<CIXDirEntry*>& entries) = 0;
     /// Appends the design's bytes: expanded records to expanded, condensed records to condensed. With fromFile
     /// set, the entry's name is the path of a stitch file of this kind.
