@@ -105,3 +105,25 @@ TEST(FillGraphBuild, BoundaryLookupsInterpolateAndExtend)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillGraphBuild, SidePathsRunFromTheFirstHeightToTheSecond)
+{
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {40, 0}, {40, 100}, {0, 100}}});
+    PlainGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    CGraphRegion& r = *graph.Regions()[0];
+    std::vector<SideRecord> path;
+    EXPECT_DOUBLE_EQ(r.BuildSideSegment(1, &path, nullptr, nullptr, false, false, nullptr, 80.0, 20.0, 10.0), 60.0);
+    ASSERT_EQ(path.size(), 7u);
+    EXPECT_EQ(path.front().graph, CPoint2D(40, 80));
+    EXPECT_EQ(path.back().graph, CPoint2D(40, 20));
+    // Heights less than 0.5 apart give a path only when its two ends lie more than 15 apart.
+    path.clear();
+    EXPECT_EQ(r.BuildSideSegment(-1, &path, nullptr, nullptr, false, false, nullptr, 50.0, 50.3, 10.0), 0.0);
+    EXPECT_TRUE(path.empty());
+}
+
+} // namespace corvantia

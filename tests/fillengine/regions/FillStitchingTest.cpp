@@ -338,3 +338,20 @@ TEST(ColumnUnderlay, EachKindGivesItsRowsInsideTheShape)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStitching, OverlapLinesReachIntoTheNeighbourAndStayInside)
+{
+    const Shape comb{"comb-overlap", {Comb(4)}};
+    CSGFillInformation plainRequest;
+    CSGFillInformation overlapRequest;
+    overlapRequest.GetFillParams()->NumOverlapLines = 2;
+    const std::vector<CPoint2D> plain = FillStitches(comb, plainRequest);
+    const std::vector<CPoint2D> overlapped = FillStitches(comb, overlapRequest);
+    EXPECT_GT(overlapped.size(), plain.size());
+    for (const CPoint2D& p : overlapped)
+        EXPECT_TRUE(Inside(comb.outlines, p) || DistanceToOutline(comb.outlines, p) <= 1.0) << p.x << ", " << p.y;
+}
+
+} // namespace corvantia

@@ -10,6 +10,7 @@ namespace corvantia {
 
 class CFillGraph;
 class CShortStitchEvaluator;
+class CStitchLine;
 
 /// One block of a region's row mapping: inside a block the height is linear in the row position.
 struct BlockVals {
@@ -24,6 +25,17 @@ struct BlockVals {
     double endHeight = 0.0;
     int tag = kStraight;
     std::shared_ptr<CShortStitchEvaluator> evaluator; ///< made only for turning blocks
+};
+
+/// One sample of a path along a region side.
+struct SideRecord {
+    CPoint2D graph;
+    double leftX = 0.0;
+    double rightX = 0.0;
+    CPoint2D emitted; ///< in design space when mapped, else the graph point again
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    int reserved = 0;
 };
 
 /// A y-monotone strip of a fill graph: a left and a right chain running upward, closed by two corner vertices
@@ -60,6 +72,11 @@ public:
     /// Where a splice with the end tags a and b and the given value meets the region: 1 with the height and the
     /// side (bottom -2, top 2, left -1, right 1), else 0.
     int FindSpliceCrossing(int a, int b, int value, double& height, int& side) const;
+
+    /// Lays a path along one side (-1 left, 1 right, other the middle) between two heights and answers its
+    /// length; the samples go to `output` when given, running from the first height to the second.
+    double BuildSideSegment(int side, std::vector<SideRecord>* output, CStitchLine* line, CFillGraph* graph, bool map,
+        bool continueFlag, CGraphRegion* angleRegion, double first, double second, double step);
 
     // Row questions.
     void GetRowRange(CFillGraph& graph, const CVertex* start, const CVertex* end, bool upward, int& first, int& last,
@@ -123,6 +140,8 @@ public:
 
 private:
     CPoint2D SidePointAt(bool left, double y, int* key, bool continueFlag);
+    SideRecord SideSample(
+        int side, CStitchLine* line, CFillGraph* graph, bool map, CGraphRegion* angleRegion, double y);
     CPoint2D NearestOnChain(const std::vector<CGraphPoint>& chain, CFillGraph* graph, bool map, double& height,
         const CPoint2D& target) const;
     void BuildRowBlocks(CFillGraph& graph, double lo, double hi, double& total);

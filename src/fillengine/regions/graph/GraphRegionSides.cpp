@@ -1,6 +1,8 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
+#include "fillengine/lines/StitchLine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -325,6 +327,81 @@ int CGraphRegion::FindSpliceCrossing(int a, int b, int value, double& height, in
         return 1;
     }
     return 0;
+}
+
+SideRecord CGraphRegion::SideSample(
+    int side, CStitchLine* line, CFillGraph* graph, bool map, CGraphRegion* angleRegion, double y)
+{
+    SideRecord r;
+    CPoint2D left = LeftPointAt(y, &r.leftKey, false);
+    CPoint2D right = RightPointAt(y, &r.rightKey, false);
+    if (line && graph) {
+        // The stitch line moves the row's ends as it would for a row sewn there.
+        line->ApplyPullCompensation(graph, left.x, right.x, y, r.leftKey, r.rightKey);
+    }
+    if (graph && graph->GetBorderInset() > 0.0) {
+        left.x = InsetX(-1, y, graph->GetBorderInset());
+        right.x = InsetX(1, y, graph->GetBorderInset());
+    }
+    (void)angleRegion;
+    r.leftX = left.x;
+    r.rightX = right.x;
+    r.graph = {side == -1 ? left.x : (side == 1 ? right.x : (left.x + right.x) / 2.0), y};
+    r.emitted = map && graph ? graph->MapPoint(r.graph, r.leftKey, r.rightKey, left.x, right.x, nullptr) : r.graph;
+    return r;
+}
+
+double CGraphRegion::BuildSideSegment(int side, std::vector<SideRecord>* output, CStitchLine* line, CFillGraph* graph,
+    bool map, bool continueFlag, CGraphRegion* angleRegion, double first, double second, double step)
+{
+    constexpr double kShortSpan = 0.5;
+    constexpr double kFarApart = 15.0;
+    const std::size_t startSize = output ? output->size() : 0;
+    if (std::abs(second - first) < kShortSpan) {
+        if (side != -1 && side != 1)
+            return 0.0;
+        const SideRecord a = SideSample(side, line, graph, map, angleRegion, first);
+        const SideRecord b = SideSample(side, line, graph, map, angleRegion, second);
+        const double d = a.emitted.Distance(b.emitted);
+        if (d <= kFarApart)
+            return 0.0;
+        if (output) {
+            output->push_back(a);
+            output->push_back(b);
+        }
+        return d;
+    }
+    const double lo = std::min(first, second);
+    const double hi = std::max(first, second);
+    CGraphRegion* region = this;
+    while (continueFlag && region->BottomY() > lo && !region->regionsBelow.empty()) {
+        region = side == -1 ? region->regionsBelow.front() : region->regionsBelow.back();
+        angleRegion = nullptr;
+    }
+    const double from = std::max(lo, region->BottomY());
+    const double to = std::min(hi, region->TopY());
+    const double span = to - from;
+    const int n = step > 0.0 ? static_cast<int>(span / step) : 0;
+    double length = 0.0;
+    CPoint2D previous;
+    for (int i = 0; i <= n; ++i) {
+        const double y = n == 0 ? from : from + span * i / n;
+        const SideRecord r = region->SideSample(side, line, graph, map, angleRegion, y);
+        if (i > 0)
+            length += previous.Distance(r.emitted);
+        previous = r.emitted;
+        if (output)
+            output->push_back(r);
+    }
+    if (continueFlag && hi > region->TopY() && !region->regionsAbove.empty()) {
+        CGraphRegion* above = side == -1 ? region->regionsAbove.front() : region->regionsAbove.back();
+        if (above->BottomY() < hi)
+            length += above->BuildSideSegment(
+                side, output, line, graph, map, continueFlag, nullptr, above->BottomY(), hi, step);
+    }
+    if (first > second && output)
+        std::reverse(output->begin() + static_cast<std::ptrdiff_t>(startSize), output->end());
+    return length;
 }
 
 } // namespace corvantia

@@ -102,7 +102,56 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
     if (endMarked && lastIndex % 2 != 0)
         lastIndex += forward ? 1 : -1;
 
-    const bool plain = underlay || (!AutoDensity && !startMarked && !endMarked && !(ShortStitch && bentRowsFlag));
+    // Overlap lines: the chain reaches the given number of rows into a single neighbour across each end.
+    int lowerOffset = 0;
+    int upperOffset = 0;
+    if (!underlay && NumOverlapLines != 0) {
+        auto endOffset = [this](CEdge* edge, bool lowerEnd) {
+            CGraphRegion* r = edge->ownerRegion;
+            CVertex* lowVertex = edge->first->position.y <= edge->second->position.y ? edge->first : edge->second;
+            CVertex* highVertex = lowVertex == edge->first ? edge->second : edge->first;
+            CVertex* endVertex = lowerEnd ? lowVertex : highVertex;
+            const bool atRegionEnd = endVertex->position.y == (lowerEnd ? r->BottomY() : r->TopY());
+            CEdge* neighbour = nullptr;
+            std::size_t count = 0;
+            if (atRegionEnd) {
+                const auto& across = lowerEnd ? r->regionsBelow : r->regionsAbove;
+                count = across.size();
+                if (!across.empty() && !across.front()->rowEdges.empty())
+                    neighbour = lowerEnd ? across.front()->rowEdges.back() : across.front()->rowEdges.front();
+            } else {
+                const auto it = std::find(r->rowEdges.begin(), r->rowEdges.end(), edge);
+                count = 1;
+                if (lowerEnd && it != r->rowEdges.begin() && it != r->rowEdges.end())
+                    neighbour = *std::prev(it);
+                else if (!lowerEnd && it != r->rowEdges.end() && std::next(it) != r->rowEdges.end())
+                    neighbour = *std::next(it);
+            }
+            CEdge*& link = endVertex == edge->first ? edge->chainLinkFirst : edge->chainLinkSecond;
+            if (count != 1 || !neighbour || link)
+                return 0;
+            link = neighbour;
+            CVertex* shared = lowerEnd
+                ? (neighbour->first->position.y >= neighbour->second->position.y ? neighbour->first : neighbour->second)
+                : (neighbour->first->position.y <= neighbour->second->position.y ? neighbour->first
+                                                                                 : neighbour->second);
+            (shared == neighbour->first ? neighbour->chainLinkFirst : neighbour->chainLinkSecond) = edge;
+            int offset = lowerEnd ? -NumOverlapLines : NumOverlapLines;
+            if (atRegionEnd)
+                (lowerEnd ? r->downwardContinuation : r->upwardContinuation) = offset;
+            if (offset % 2 != 0)
+                offset += offset > 0 ? 1 : -1;
+            return offset;
+        };
+        lowerOffset = endOffset((forward ? head : tail).step->edge, true);
+        upperOffset = endOffset((forward ? tail : head).step->edge, false);
+        firstIndex += forward ? lowerOffset : upperOffset;
+        lastIndex += forward ? upperOffset : lowerOffset;
+    }
+
+    const bool plain = underlay
+        || (!AutoDensity && !startMarked && !endMarked && lowerOffset == 0 && upperOffset == 0
+            && !(ShortStitch && bentRowsFlag));
     rows.clear();
     if (plain) {
         for (std::size_t i = 0; i < chain.size(); ++i) {
