@@ -287,6 +287,27 @@ TEST(XmlArchives, StringListsKeepTheirCountAndAnEmptyListReadsBackUnchanged)
     reader.ObjectEnd();
 }
 
+TEST(XmlArchives, TextsOfWhitespaceAloneReadBackAsWritten)
+{
+    const std::vector<std::string> texts{" ", "\t", "  x  ", "a\r\nb", ""};
+    const std::string xml = StoreXml([&](CXmlStoreArchive& ar) {
+        ar.ObjectBegin("R");
+        for (std::string text : texts)
+            ar.Value("T", text);
+        ar.ObjectEnd();
+    });
+    CXmlReadArchive reader(xml.data(), xml.size());
+    ASSERT_TRUE(reader.ObjectBegin("R"));
+    for (const std::string& written : texts) {
+        std::string read = "unread";
+        ASSERT_TRUE(reader.Value("T", read));
+        EXPECT_EQ(read, written);
+    }
+    std::string parentText = "unread";
+    EXPECT_TRUE(reader.Read(parentText));
+    EXPECT_EQ(parentText, "") << "the indentation between child elements is no text of the parent";
+}
+
 TEST(XmlReadArchive, TruncatedDocumentsAreRefusedOrReadAsFarAsTheyGo)
 {
     testing::RegisterTestClasses();

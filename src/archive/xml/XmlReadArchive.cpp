@@ -128,9 +128,12 @@ CXmlReadArchive::CXmlReadArchive(const void* bytes, std::size_t count, int encod
     : CXArchive(false), m_tree(std::make_unique<Tree>())
 {
     const std::string text = DecodeDocument(static_cast<const std::uint8_t*>(bytes), count, encodingHint);
+    // A value of white space alone is the element's only child and stays; the indentation between child elements
+    // has siblings and is dropped.
+    constexpr unsigned ParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed
-        = document.load_buffer(text.data(), text.size(), pugi::parse_cdata | pugi::parse_escapes, pugi::encoding_utf8);
+        = document.load_buffer(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         m_parseError = parsed.description();
         return;
