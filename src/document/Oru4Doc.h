@@ -125,6 +125,21 @@ public:
     /// reported with the access message and leaves an earlier file at the path whole.
     bool SaveToPath(const std::filesystem::path& path, bool quiet = false);
 
+    // Import and export
+    /// Adds the file's content as a new design, by the path's extension: a native file's designs, expanded
+    /// (".exp") and Tajima (".dst") stitch files. False, with the document unchanged, for an empty path, an
+    /// unknown kind or a file that cannot be read.
+    bool ImportFile(const std::filesystem::path& path);
+    /// Reads an expanded or a Tajima stitch file into a new design holding one expanded-stitch object.
+    bool ImportExpandedFile(const std::filesystem::path& path, bool record = true);
+    bool ImportDstFile(const std::filesystem::path& path, bool record = true);
+    /// Writes the stitches of every design as an expanded or a Tajima stitch file; an empty design counts as
+    /// written.
+    bool SaveExpFile(const std::filesystem::path& path);
+    bool WriteDstFile(const std::filesystem::path& path);
+    /// Writes the design in the format of the path's extension (".ziv", ".exp", ".dst"); false for another.
+    bool ExportDesignFile(const std::filesystem::path& path);
+
     // Auto-save
     /// Writes the document to its auto-save file in the folder, choosing a name first; nothing is written when
     /// the file exists and nothing changed since the last auto-save. Keeps the modified state; failures are
@@ -145,6 +160,9 @@ protected:
     bool m_bKeepsUndo = true;
 
 private:
+    bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
+    std::vector<CExpandedPoint> CollectStitches() const;
+
     NativeProject m_project;
     CDesign* m_pCurrentDesign = nullptr;
     std::vector<CDocumentObserver*> m_observers;

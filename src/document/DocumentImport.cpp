@@ -1,0 +1,112 @@
+#include "document/Oru4Doc.h"
+
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "formats/dst/DstFile.h"
+#include "formats/exp/ExpFile.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/design/Design.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace corvantia {
+
+namespace {
+
+std::string LowerExtension(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+/// The label of a Tajima file: the file's name without its extension.
+std::string DstLabel(const std::filesystem::path& path)
+{
+    return path.stem().string();
+}
+
+} // namespace
+
+bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
+{
+    if (stitches.empty())
+        return false;
+    auto object = std::make_unique<CExpStitch>();
+    object->m_stitches = std::move(stitches);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(object));
+    InsertDesign(record, std::move(design));
+    UpdateViews(nullptr, HintFileImported);
+    return true;
+}
+
+bool COru4Doc::ImportExpandedFile(const std::filesystem::path& path, bool record)
+{
+    std::vector<CExpandedPoint> stitches;
+    if (!ReadExpFile(path, stitches))
+        return false;
+    return ImportStitches(std::move(stitches), record);
+}
+
+bool COru4Doc::ImportDstFile(const std::filesystem::path& path, bool record)
+{
+    return ImportStitches(ReadDstFile(path), record);
+}
+
+bool COru4Doc::ImportFile(const std::filesystem::path& path)
+{
+    if (path.empty())
+        return false;
+    const std::string extension = LowerExtension(path);
+    if (extension == ".exp")
+        return ImportExpandedFile(path);
+    if (extension == ".dst")
+        return ImportDstFile(path);
+    if (extension != ".ziv")
+        return false;
+    COru4Doc other(m_pPrompts);
+    if (!other.LoadDesignFile(path) || other.GetDesignCount() == 0)
+        return false;
+    auto action = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
+    NativeProject read = std::move(other.m_project);
+    for (auto& design : read.designs)
+        m_project.designs.push_back(std::move(design));
+    m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
+    Commit(std::move(action), HintFileImported, 0);
+    return true;
+}
+
+std::vector<CExpandedPoint> COru4Doc::CollectStitches() const
+{
+    StitchArray stitches;
+    for (const auto& design : m_project.designs)
+        design->AppendStitches(stitches);
+    return stitches;
+}
+
+bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
+{
+    return corvantia::SaveExpFile(path, CollectStitches());
+}
+
+bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
+{
+    return SaveDstFile(path, CollectStitches(), DstLabel(path));
+}
+
+bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (extension == ".ziv")
+        return SaveToPath(path);
+    if (extension == ".exp")
+        return SaveExpFile(path);
+    if (extension == ".dst")
+        return WriteDstFile(path);
+    return false;
+}
+
+} // namespace corvantia

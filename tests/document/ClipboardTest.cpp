@@ -1,0 +1,61 @@
+#include "DocumentFixtures.h"
+
+#include "document/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Clipboard, ObjectsPasteAsCopiesWithinAndBetweenDocuments)
+{
+    RegisterDocumentFixtures();
+    CMemoryClipboard system;
+    COru4Clipboard clipboard(system);
+    EXPECT_EQ(clipboard.GetContentKind(), ClipboardContent::None);
+
+    COru4Doc source;
+    CDesign* design = source.InsertDesign(false, DesignOfEveryKind());
+    source.Selection() = {design->GetChild(0), design->GetChild(2), design->GetChild(6)};
+    ASSERT_TRUE(CopySelection(source, clipboard));
+    EXPECT_EQ(clipboard.GetContentKind(), ClipboardContent::Objects);
+
+    ASSERT_EQ(PasteObjects(source, clipboard), 3);
+    ASSERT_EQ(design->GetChildCount(), 10);
+    const int copied[] = {0, 2, 6};
+    for (int i = 0; i < 3; ++i) {
+        const COutlines* original = design->GetChild(copied[i]);
+        const COutlines* copy = design->GetChild(7 + i);
+        EXPECT_NE(copy, original);
+        EXPECT_TRUE(copy->Equals(*original));
+    }
+    EXPECT_EQ(source.Selection().size(), 3u);
+    source.Undo();
+    EXPECT_EQ(source.GetDesign(0)->GetChildCount(), 7) << "a paste is one undo step";
+
+    COru4Doc target;
+    ASSERT_EQ(PasteObjects(target, clipboard), 3);
+    ASSERT_EQ(target.GetDesignCount(), 1);
+    EXPECT_TRUE(target.GetDesign(0)->GetChild(2)->Equals(*source.GetDesign(0)->GetChild(6)));
+    target.Undo();
+    EXPECT_EQ(target.GetDesignCount(), 0);
+}
+
+TEST(Clipboard, ForeignOrDamagedContentPastesNothing)
+{
+    RegisterDocumentFixtures();
+    CMemoryClipboard system;
+    COru4Clipboard clipboard(system);
+    system.SetContent({{ClipboardFormat::AdobeAI, {'%', '!'}}});
+    EXPECT_EQ(clipboard.GetContentKind(), ClipboardContent::Foreign);
+    COru4Doc document;
+    EXPECT_EQ(PasteObjects(document, clipboard), 0);
+
+    system.SetContent({{ClipboardFormat::EmbObjList, {1, 0, 0, 0, 9, 0, 0xFF, 0xFF}}});
+    EXPECT_EQ(PasteObjects(document, clipboard), 0);
+    EXPECT_EQ(document.GetDesignCount(), 0);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+} // namespace
+} // namespace corvantia::testing

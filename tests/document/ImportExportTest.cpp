@@ -1,0 +1,64 @@
+#include "DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+std::unique_ptr<CDesign> ExpandedDesign()
+{
+    auto design = std::make_unique<CDesign>(0);
+    auto expanded = std::make_unique<CExpStitch>();
+    for (int i = 0; i < 30; ++i)
+        expanded->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 10.0, (i % 2) * 25.0));
+    design->AddChild(std::move(expanded));
+    return design;
+}
+
+TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("stitchfiles");
+    COru4Doc source;
+    source.InsertDesign(false, ExpandedDesign());
+    const int stitches = source.GetDesign(0)->GetStitchCount();
+    for (const char* name : {"Out.exp", "Out.DST", "Out.ziv"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.Path() / name;
+        ASSERT_TRUE(source.ExportDesignFile(path));
+        COru4Doc target;
+        target.InsertDesign(false, DesignOfEveryKind());
+        ASSERT_TRUE(target.ImportFile(path));
+        ASSERT_EQ(target.GetDesignCount(), 2);
+        EXPECT_GE(target.GetDesign(1)->GetStitchCount(), stitches);
+        EXPECT_EQ(target.GetCurrentDesign(), target.GetDesign(1));
+        target.Undo();
+        EXPECT_EQ(target.GetDesignCount(), 1);
+    }
+}
+
+TEST(ImportExport, AFailedImportLeavesTheDocumentUnchanged)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("badimport");
+    std::ofstream(folder.Path() / "Broken.ziv") << "no design in here";
+    std::ofstream(folder.Path() / "Broken.exp") << "\x80";
+    std::ofstream(folder.Path() / "Notes.txt") << "text";
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    document.SetModifiedFlag(false);
+    const auto before = Snapshot(document);
+    for (const char* name : {"Broken.ziv", "Broken.exp", "Notes.txt", "Missing.dst", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(document.ImportFile(*name ? folder.Path() / name : std::filesystem::path()));
+        EXPECT_EQ(Snapshot(document), before);
+    }
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.ExportDesignFile(folder.Path() / "Out.xyz"));
+}
+
+} // namespace
+} // namespace corvantia::testing
