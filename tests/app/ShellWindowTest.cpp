@@ -11,8 +11,11 @@
 #include "platform/settings/SettingsProfile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
@@ -236,6 +239,49 @@ TEST(ShellWindow, APlacementOffEveryScreenLandsOnTheNearestWorkArea)
     SettingsProfile saved(SettingsProfile::DefaultFile());
     EXPECT_LT(saved.GetInt("Frame", "Left", -1), 9000) << "closing keeps where the window really was";
     EXPECT_EQ(saved.GetInt("Frame", "TBVersion", 0) & ~0xFF, CMainFrame::kToolBarLayoutStamp);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ShellWindow, TypedDigitsAndLettersReachTheBoxNotTheShortcut)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    CMainFrame* frame = program.app.MainFrame();
+    QAction* digitShortcut = new QAction(frame);
+    digitShortcut->setShortcut(QKeySequence(Qt::Key_5));
+    frame->addAction(digitShortcut);
+    QSignalSpy fired(digitShortcut, &QAction::triggered);
+
+    auto* bar = new QToolBar(frame);
+    auto* edit = new QLineEdit(bar);
+    bar->addWidget(edit);
+    frame->addToolBar(bar);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->activateWindow();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_5);
+    EXPECT_EQ(edit->text(), "5");
+    EXPECT_EQ(fired.count(), 0);
+
+    QAction* letterShortcut = new QAction(frame);
+    letterShortcut->setShortcut(QKeySequence(Qt::Key_B));
+    frame->addAction(letterShortcut);
+    QSignalSpy letterFired(letterShortcut, &QAction::triggered);
+    auto* combo = new QComboBox(bar);
+    combo->addItems({"Apple", "Banana"});
+    bar->addWidget(combo);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_B);
+    EXPECT_EQ(combo->currentText(), "Banana");
+    EXPECT_EQ(letterFired.count(), 0);
+
+    std::unique_ptr<QMenu> popup(frame->createPopupMenu());
+    EXPECT_TRUE(popup->actions().contains(frame->Actions().Action(CommandId::ViewZoomBar)));
 }
 
 } // namespace

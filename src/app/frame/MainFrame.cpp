@@ -128,6 +128,7 @@ void CMainFrame::CreateMenus()
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));
+    m_toolbarsMenu = toolbars;
     m_actions->Fill(toolbars,
         {Id(ViewStandardBar), Id(ViewViewBar), Id(ViewObjectBar), Id(ViewInputBar), Id(ViewMiniPaletteBar),
             Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar)});
@@ -439,6 +440,13 @@ void CMainFrame::RefreshRecentFiles()
         connect(action, &QAction::triggered, this, [this, entry] { m_app.OpenDocumentFile(entry); });
     }
     m_recentMenu->menuAction()->setVisible(!entries.empty());
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->addActions(m_toolbarsMenu->actions());
+    return menu;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -101,6 +101,9 @@ public:
     std::string GetProductTitle() const override;
     bool IsShuttleMode() const override { return m_bShuttleMode; }
 
+    /// The "Toolbars" menu that a right click on the bars opens.
+    QMenu* createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -129,6 +132,7 @@ private:
     CommandActions* m_actions = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_recentMenu = nullptr;
+    QMenu* m_toolbarsMenu = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     FrameCountdowns m_countdowns;

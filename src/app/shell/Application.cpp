@@ -18,8 +18,12 @@
 #include "platform/text/StringTable.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <unistd.h>
@@ -29,6 +33,28 @@ namespace corvantia {
 namespace {
 
 COru4App* g_app = nullptr;
+
+constexpr int kFirstDigit = 0x30;
+constexpr int kLastDigit = 0x39;
+constexpr int kFirstLetter = 0x41;
+constexpr int kLastLetter = 0x5A;
+
+/// Digits typed into an edit box, and letters typed into an edit box or a combo box, reach the box even where
+/// a shortcut of the main window uses the same key. Boxes in dialogs follow the dialog's own rules.
+bool KeepsTypedKey(QObject* target, const QKeyEvent* key)
+{
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!widget || qobject_cast<QDialog*>(widget->window()))
+        return false;
+    const int code = key->key();
+    const bool digit = code >= kFirstDigit && code <= kLastDigit;
+    const bool letter = code >= kFirstLetter && code <= kLastLetter;
+    if (!digit && !letter)
+        return false;
+    const bool edit = qobject_cast<QLineEdit*>(widget) != nullptr;
+    const bool combo = qobject_cast<QComboBox*>(widget) != nullptr;
+    return edit || (letter && combo);
+}
 
 constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
 constexpr std::string_view kEfmFileEnable = "EfmFileEnable";
@@ -58,6 +84,8 @@ COru4App::COru4App() : m_documents(std::make_unique<UnavailableDocuments>())
 
 COru4App::~COru4App()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     CloseSplash();
     m_mainFrame.reset();
     SetCurrentPrompts(nullptr);
@@ -95,7 +123,6 @@ bool COru4App::InitInstance(const QStringList& arguments)
             m_pSplash = std::make_unique<CSplashWnd>();
             m_pSplash->show();
             m_pSplash->repaint();
-            qApp->installEventFilter(this);
         }
         m_dwStartTick = std::chrono::steady_clock::now();
     }
@@ -105,6 +132,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
     }
 
     InitPaths();
+    qApp->installEventFilter(this);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
@@ -317,7 +345,6 @@ void COru4App::CloseSplash()
 {
     if (!m_pSplash)
         return;
-    qApp->removeEventFilter(this);
     m_pSplash.reset();
     if (m_mainFrame)
         m_mainFrame->repaint();
@@ -325,8 +352,13 @@ void COru4App::CloseSplash()
 
 bool COru4App::eventFilter(QObject* watched, QEvent* event)
 {
-    // The first click or key press anywhere closes the splash; the event itself goes on as usual.
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride && KeepsTypedKey(watched, static_cast<QKeyEvent*>(event))) {
+        // Accepting the override hands the key to the box instead of a shortcut.
+        event->accept();
+        return true;
+    }
+    // The first click or key press anywhere closes the splash; the event itself goes on as usual.
     if (m_pSplash
         && (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress
             || type == QEvent::KeyPress))
