@@ -49,6 +49,7 @@ public:
     CShellDocument* ActiveDocument() override { return &m_document; }
     std::vector<CShellDocument*> Documents() override { return {&m_document}; }
     bool RedrawViewsStep(bool, int) override { return false; }
+    bool SaveAllModified() override { return true; }
 
 private:
     CountingDocument& m_document;

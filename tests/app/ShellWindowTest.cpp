@@ -286,3 +286,39 @@ TEST(ShellWindow, TypedDigitsAndLettersReachTheBoxNotTheShortcut)
 
 } // namespace
 } // namespace corvantia
+
+#include "app/shell/DesignDocuments.h"
+
+namespace corvantia {
+namespace {
+
+/// Designs whose owner wants to go on working when asked to save them.
+class RefusingDocuments final : public CShellDocuments {
+public:
+    bool Available() const override { return true; }
+    CShellDocument* OpenDocumentFile(const fs::path&) override { return nullptr; }
+    CShellDocument* NewDocument() override { return nullptr; }
+    CShellDocument* ActiveDocument() override { return nullptr; }
+    std::vector<CShellDocument*> Documents() override { return {}; }
+    bool RedrawViewsStep(bool, int) override { return false; }
+    bool SaveAllModified() override { return ++asked > 1; }
+    int asked = 0;
+};
+
+TEST(ShellWindow, ClosingWaitsForTheDesignsToBeSaved)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    auto documents = std::make_unique<RefusingDocuments>();
+    RefusingDocuments& refusing = *documents;
+    program.app.SetDocuments(std::move(documents));
+    CMainFrame* frame = program.app.MainFrame();
+    frame->CloseApplication();
+    EXPECT_TRUE(frame->isVisible()) << "the user chose to go on working";
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(refusing.asked, 2);
+}
+
+} // namespace
+} // namespace corvantia

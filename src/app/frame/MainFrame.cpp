@@ -68,6 +68,8 @@ constexpr std::string_view kBarState = "General";
 constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
 constexpr int kNoValue = -1;
 constexpr int kDrawSliceMs = 40;
+constexpr int kModalIdle = 1;
+constexpr int kMenuIdle = 2;
 constexpr int kShowMaximized = 3;
 constexpr int kShowMinimized = 2;
 
@@ -101,6 +103,10 @@ CMainFrame::CMainFrame(COru4App& app) : m_app(app), m_prompts(std::make_unique<W
     SettingsProfile& profile = Profile();
     if (!profile.HasKey(ProfileSection::kOptions, kAutosaveEnable))
         profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, 1);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            m_nIdleState = 0;
+    });
     m_nTimerId = startTimer(FrameCountdowns::kTickMs);
     if (!m_nTimerId)
         QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
@@ -456,6 +462,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         SavePlacement();
         SaveBarLayout();
     }
+    if (!m_app.Documents().SaveAllModified()) {
+        m_app.m_bClosing = false;
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -468,6 +479,11 @@ void CMainFrame::timerEvent(QTimerEvent* event)
 
 void CMainFrame::OnTimer()
 {
+    // A dialog or an open menu runs a loop of its own, which keeps the usual idle work from running.
+    if (QApplication::activePopupWidget())
+        m_nIdleState = kMenuIdle;
+    else if (QApplication::activeModalWidget())
+        m_nIdleState = kModalIdle;
     if (m_nIdleState != 0)
         m_app.RedrawViewsStep(true, 0);
     // The pump yields to input: it draws for one short slice of time, and the next tick goes on.

@@ -78,6 +78,9 @@ public:
 
     /// One drawing step of every design view; true while any has more to draw.
     virtual bool RedrawViewsStep(bool direct, int count) = 0;
+
+    /// Before the program ends: asks to save every modified design; false when the user chose to go on working.
+    virtual bool SaveAllModified() = 0;
 };
 
 /// The stand-in while the program has no design document: there are no documents, and nothing can be opened.
@@ -89,6 +92,7 @@ public:
     CShellDocument* ActiveDocument() override { return nullptr; }
     std::vector<CShellDocument*> Documents() override { return {}; }
     bool RedrawViewsStep(bool, int) override { return false; }
+    bool SaveAllModified() override { return true; }
 };
 
 } // namespace corvantia
