@@ -1,6 +1,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
+#include "fillengine/rows/ShortStitchEvaluator.h"
 #include "fillengine/transform/SGTransformation.h"
 
 #include <algorithm>
@@ -120,9 +121,14 @@ void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CV
             convert(end->position.y, pe);
         }
         rangeFromPositions(ps, pe);
-        // Short-stitch evaluators of turning blocks are made by the stitch line's owner; none is kept here.
-        for (BlockVals& b : rowBlocks)
-            b.evaluator.reset();
+        if (graph.StitchLine()) {
+            for (BlockVals& b : rowBlocks)
+                b.evaluator.reset();
+            if (graph.ShortStitch)
+                for (BlockVals& b : rowBlocks)
+                    if (b.tag != BlockVals::kStraight)
+                        CShortStitchEvaluator::Create(graph, *this, b, S);
+        }
     } else if (!graph.rowBlockSwitch && MeasureRowTurn(graph, largestTurn)) {
         rowBlocks.clear();
         mappingCursor = -1;
