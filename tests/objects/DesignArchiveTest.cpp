@@ -5,6 +5,7 @@
 #include "archive/binary/XBinStoreArchive.h"
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
@@ -87,6 +88,26 @@ TEST(DesignArchive, SavingForAnOlderVersionFlattensTheTree)
     const std::vector<int> expected{ObjectTypeCode::kWalk, ObjectTypeCode::kTrim, ObjectTypeCode::kReturnOrigin,
         ObjectTypeCode::kColorChange, ObjectTypeCode::kWalk, ObjectTypeCode::kColorChange};
     EXPECT_EQ(types, expected);
+}
+
+TEST(DesignArchive, VersionsWithoutExpandedObjectsGetTheirStitchRunsSplit)
+{
+    RegisterFixtures();
+    CDesign design;
+    auto expanded = std::make_unique<CExpStitch>();
+    for (int function : {0, 0, 1, 0, 32, 0})
+        expanded->m_stitches.emplace_back(function, CPoint2D(function, 1));
+    design.AddChild(std::move(expanded));
+    // version index 5 saves designs at schema 3
+    const auto copy = ReadDesign(Store([&](CArchive& ar) { ar.WriteObject(&design); }, 5));
+    ASSERT_NE(copy, nullptr);
+    std::vector<int> types;
+    for (const auto& child : copy->Children())
+        types.push_back(child->ObjectType());
+    EXPECT_EQ(types,
+        (std::vector<int>{ObjectTypeCode::kExpandedStitches, ObjectTypeCode::kColorChange,
+            ObjectTypeCode::kExpandedStitches, ObjectTypeCode::kTrim, ObjectTypeCode::kExpandedStitches}));
+    EXPECT_EQ(copy->GetChild(0)->m_stitches.size(), 2u);
 }
 
 TEST(DesignArchive, TrimSchemasLoadAsTheirVersionsSay)

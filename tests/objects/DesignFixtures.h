@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
@@ -60,6 +61,7 @@ inline std::unique_ptr<FixtureStitchObject> Stitched(std::int32_t rgb, std::init
 inline void RegisterFixtures()
 {
     RegisterDesignCoreClasses();
+    RegisterExpandedStitchClasses();
     RegisterRuntimeClass(FixtureStitchObject::classRecord);
 }
 

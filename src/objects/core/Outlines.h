@@ -36,6 +36,7 @@ class CColorDrawParams;
 class COru4DocInterface;
 class CPrjDefaults;
 class CNeedlePattern;
+class CExpandedFilter;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -375,6 +376,8 @@ public:
     /// Condensed form of one tie array.
     void AppendCondensedStitches(CondensedList& list, bool tieIn) const;
     virtual void WriteExpanded(CExpandedSave& saver, int withTies);
+    /// Feeds the object's output to the expanded-stitch filter: connector, tie-in, stitches, tie-off.
+    virtual int AddToFilter(CExpandedFilter& filter);
     virtual void AddToColorSequence(CStatusInfo& statistics);
     virtual void AppendStitches(StitchArray& out);
     virtual void AddStitchCounts(int counts[2]);

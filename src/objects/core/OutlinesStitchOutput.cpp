@@ -1,3 +1,4 @@
+#include "objects/core/ExpandedFilter.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
@@ -173,6 +174,15 @@ int COutlines::EmitCondensedOutput(CondensedList& list)
 int COutlines::EmitCondensedFunction(CondensedList& /*list*/)
 {
     return 0;
+}
+
+int COutlines::AddToFilter(CExpandedFilter& filter)
+{
+    if (m_pConnector)
+        filter.AddStitches(m_pConnector->m_stitches, 0, 0);
+    for (const StitchArray* part : {&m_tieInStitches, &m_stitches, &m_tieOffStitches})
+        filter.AddStitches(*part, 0, 0);
+    return 1;
 }
 
 std::unique_ptr<COutlines> COutlines::Clone() const

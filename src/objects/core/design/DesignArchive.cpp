@@ -1,6 +1,7 @@
 #include "objects/core/design/Design.h"
 
 #include "archive/XArchive.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
@@ -27,6 +28,50 @@ void RequireSchema(CArchive& ar, std::uint32_t schema, std::uint32_t lowest, std
 bool IsDesignObject(const COutlines& object)
 {
     return object.ObjectType() == ObjectTypeCode::kDesign;
+}
+
+/// The design schema below which expanded-stitch objects are written as plain stitch runs with their
+/// colour changes and trims as objects of their own, and the one below which vector objects are left out.
+constexpr std::uint32_t kSplitsExpandedStitches = 3;
+constexpr std::uint32_t kKeepsVectorObjects = 2;
+
+bool IsVectorKind(int type)
+{
+    return type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kVectorLine;
+}
+
+/// An expanded-stitch object cut at its machine functions: a colour change or a trim becomes an object, each
+/// run of other stitches an expanded-stitch object of its own.
+void SplitExpandedStitches(
+    const COutlines& object, std::vector<std::unique_ptr<COutlines>>& made, std::vector<COutlines*>& flat)
+{
+    std::unique_ptr<CExpStitch> run;
+    const auto flush = [&] {
+        if (run) {
+            flat.push_back(run.get());
+            made.push_back(std::move(run));
+        }
+    };
+    for (const CExpandedPoint& stitch : object.m_stitches) {
+        const int function = stitch.GetFunctionCode();
+        if (function == ExpandedFunction::ColorChange || function == ExpandedFunction::Trim) {
+            flush();
+            std::unique_ptr<COutlines> marker;
+            if (function == ExpandedFunction::ColorChange)
+                marker = std::make_unique<CColorChange>();
+            else
+                marker = std::make_unique<CTrim>(false, nullptr);
+            flat.push_back(marker.get());
+            made.push_back(std::move(marker));
+            continue;
+        }
+        if (!run) {
+            run = std::make_unique<CExpStitch>();
+            run->m_colorInfo = object.m_colorInfo;
+        }
+        run->m_stitches.push_back(stitch);
+    }
+    flush();
 }
 
 /// The six matrix entries in row order, V00 V01 V02 V10 V11 V12.
@@ -228,6 +273,14 @@ void CDesign::StoreFlattened(CArchive& ar)
         }
         if (ar.StoreSchemaOf(*object->GetRuntimeClass()) == UnsavableSchema)
             continue;
+        const std::uint32_t schema = ar.StoreSchemaOf(classRecord);
+        if (schema < kKeepsVectorObjects && IsVectorKind(object->ObjectType()))
+            continue;
+        if (schema <= kSplitsExpandedStitches && object->ObjectType() == ObjectTypeCode::kExpandedStitches) {
+            SplitExpandedStitches(*object, made, flat);
+            lastStitched = nullptr;
+            continue;
+        }
         if (object->ObjectType() == ObjectTypeCode::kColorChange)
             lastStitched = nullptr;
         if (object->IsStitchObject()) {
