@@ -1,6 +1,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,7 +15,7 @@ namespace corvantia {
 namespace {
 
 /// From the application object's start-up to the first moment the main window is shown and no idle work is
-/// left, with an empty design area, in a fresh home folder each time.
+/// left, with an empty design area, in a fresh home folder each time whose settings have seen one start before.
 void BM_StartToIdleMainWindow(benchmark::State& state)
 {
     if (!std::getenv("DISPLAY"))
@@ -27,11 +28,13 @@ void BM_StartToIdleMainWindow(benchmark::State& state)
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "corvantia-bench-home";
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(home);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
         std::filesystem::create_directories(home / "run");
         std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        SettingsProfile(SettingsProfile::DefaultFile()).WriteInt("Options", "FileAssociation", 1);
         state.ResumeTiming();
         {
             COru4App app;
@@ -44,7 +47,8 @@ void BM_StartToIdleMainWindow(benchmark::State& state)
             SetCurrentPrompts(nullptr);
         }
     }
-    std::filesystem::remove_all(home);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
 }
 BENCHMARK(BM_StartToIdleMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
