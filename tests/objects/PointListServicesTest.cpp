@@ -203,3 +203,41 @@ TEST(PointEditing, ClosingOnTheStartRemovesTheLastPoint)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(PointEditing, ANewSmoothNodeGetsHandlesOnOneLine)
+{
+    FixtureStitchObject object;
+    object.m_bSmoothCurves = 1;
+    object.m_mainPoints.Append(CPoint2D(0, 0), PointKind::Corner);
+    DigitizePoint* node = object.m_mainPoints.Append(CPoint2D(60, 60), PointKind::SmoothBezier);
+    object.m_mainPoints.Append(CPoint2D(120, 0), PointKind::Corner);
+    EXPECT_EQ(object.UpdateNodeHandles(node, PointKind::Corner, nullptr), 1);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    ASSERT_TRUE(object.FindAttachedAtPoint(node, &in, &out));
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    // the handles end on one line through the node, one on each side
+    const CPoint2D m(60, 60);
+    const CPoint2D a = in->GetPoint() - m;
+    const CPoint2D b = out->GetPoint() - m;
+    EXPECT_NEAR(a.x * b.y - a.y * b.x, 0.0, 0.02 * a.Distance({}) * b.Distance({}));
+    EXPECT_LT(a.x * b.x + a.y * b.y, 0.0);
+    DigitizePoint* firstIn = nullptr;
+    DigitizePoint* firstOut = nullptr;
+    object.FindAttachedAtPoint(object.m_mainPoints[0], &firstIn, &firstOut);
+    ASSERT_NE(firstOut, nullptr) << "the neighbour gets the handle that faces the node";
+
+    FixtureStitchObject lonely;
+    lonely.m_bSmoothCurves = 1;
+    DigitizePoint* only = lonely.m_mainPoints.Append(CPoint2D(0, 0), PointKind::SmoothBezier);
+    lonely.m_mainPoints.Append(CPoint2D(10, 0), PointKind::Corner);
+    lonely.UpdateNodeHandles(only, PointKind::Corner, nullptr);
+    EXPECT_EQ(only->GetType(), PointKind::Corner);
+}
+
+} // namespace
+} // namespace corvantia::testing

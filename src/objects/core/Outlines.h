@@ -418,6 +418,8 @@ public:
     void ReduceOutlinePoints();
     /// Closes the last outline of a list, smoothly when asked; answers 1 when it closed it.
     int CloseOutline(DigitizePointList& list, bool smooth);
+    /// After a point's kind changed, gives a smooth node its handles and keeps them on one line.
+    virtual int UpdateNodeHandles(DigitizePoint* point, int oldKind, DigitizePointList* list);
     /// Places the previous object's exit point and this object's entry point where the two come closest.
     int ConnectEntryExit(COutlines* previous);
     /// Stores or loads a point list with its handles inside the named element, as vector objects keep it.

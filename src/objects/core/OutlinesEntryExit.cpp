@@ -2,6 +2,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -179,6 +180,129 @@ int COutlines::CloseOutline(DigitizePointList& list, bool smooth)
         }
     }
     m_bClosed = 1;
+    return 1;
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+namespace {
+
+/// Handles this close to their node count as none.
+constexpr double kTinyHandle = 1.0;
+/// A smooth node whose handles are opposite within this angle is left as it is.
+constexpr double kAlignedAngle = 0.017453292519943295;
+constexpr double kChordShare = 0.1666;
+
+bool IsPlainNode(const DigitizePoint* point)
+{
+    return point && IsPointKindGroupA(point->GetType()) && point->GetType() != PointKind::SmoothBezier;
+}
+
+CPoint2D Unit(CPoint2D v)
+{
+    const double length = std::hypot(v.x, v.y);
+    return length == 0 ? v : v.Scale(1.0 / length);
+}
+
+double AngleBetween(CPoint2D a, CPoint2D b)
+{
+    const double cosine = std::clamp(a.x * b.x + a.y * b.y, -1.0, 1.0);
+    return std::acos(cosine);
+}
+
+} // namespace
+
+int COutlines::UpdateNodeHandles(DigitizePoint* point, int oldKind, DigitizePointList* list)
+{
+    DigitizePointList& points = list ? *list : m_mainPoints;
+    if (!m_bSmoothCurves || points.empty() || !points.Contains(point))
+        return 0;
+
+    DigitizePoint* node = point;
+    const short kind = point->GetType();
+    if (oldKind == PointKind::OutlineStart)
+        point->SetType(PointKind::OutlineStart);
+    DigitizePoint* previous = nullptr;
+    DigitizePoint* next = nullptr;
+    GetNeighbourPoints(points, node, &previous, &next, nullptr, nullptr, nullptr);
+    if (node != point)
+        node->SetType(kind);
+    else if (oldKind != PointKind::OutlineStart)
+        point->SetType(kind);
+    if (node->GetType() != PointKind::SmoothBezier)
+        return 1;
+    if (!previous || !next) {
+        node->SetType(PointKind::Corner);
+        return 1;
+    }
+
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    DigitizePoint* ignored = nullptr;
+    FindAttachedAtPoint(node, &in, &ignored);
+    FindAttachedAtPoint(point, &ignored, &out);
+    CPoint2D inAt = in ? in->GetPoint() : CPoint2D();
+    CPoint2D outAt = out ? out->GetPoint() : CPoint2D();
+    bool hasIn = in && !(inAt.Distance(node->GetPoint()) < kTinyHandle && !out);
+    bool hasOut = out && !(outAt.Distance(node->GetPoint()) < kTinyHandle && !in);
+
+    const CPoint2D p = previous->GetPoint();
+    const CPoint2D m = node->GetPoint();
+    const CPoint2D n = next->GetPoint();
+    const auto setHandle = [this](DigitizePoint* owner, bool incoming, CPoint2D at) {
+        DigitizePoint* currentIn = nullptr;
+        DigitizePoint* currentOut = nullptr;
+        FindAttachedAtPoint(owner, &currentIn, &currentOut);
+        const DigitizePoint handle(at, PointKind::BezierHandle);
+        const DigitizePoint keepIn = currentIn ? *currentIn : handle;
+        const DigitizePoint keepOut = currentOut ? *currentOut : handle;
+        if (incoming)
+            AttachAtPoint(owner, &handle, currentOut ? &keepOut : nullptr);
+        else
+            AttachAtPoint(owner, currentIn ? &keepIn : nullptr, &handle);
+    };
+    if (!hasIn && !hasOut) {
+        if (IsPlainNode(previous) && IsPlainNode(next)) {
+            setHandle(previous, false, p + (m - p).Scale(kChordShare));
+            setHandle(next, true, n - (n - m).Scale(kChordShare));
+            inAt = m - (m - p).Scale(kChordShare);
+            outAt = m + (n - m).Scale(kChordShare);
+            hasIn = hasOut = true;
+        } else if (IsPlainNode(previous)) {
+            setHandle(previous, false, p + (m - p).Scale(kChordShare));
+        } else if (IsPlainNode(next)) {
+            setHandle(next, true, n - (n - m).Scale(kChordShare));
+        }
+    }
+    if (!hasIn)
+        inAt = (p + m).Scale(0.5);
+    if (!hasOut)
+        outAt = (m + n).Scale(0.5);
+
+    const DigitizePoint newIn(inAt, PointKind::BezierHandle);
+    const DigitizePoint newOut(outAt, PointKind::BezierHandle);
+    AttachAtPoint(node, &newIn, &newOut);
+
+    // A smooth node keeps its handles on one line: the handle nearer the tangent turns onto it, and the
+    // point-move operation turns the other one opposite.
+    const CPoint2D ua = Unit(inAt - m);
+    const CPoint2D ub = Unit(outAt - m);
+    if (AngleBetween(CPoint2D(-ua.x, -ua.y), ub) < kAlignedAngle)
+        return 1;
+    const CPoint2D s = ua + ub;
+    const CPoint2D t = Unit(CPoint2D(s.y, -s.x));
+    const bool turnOut = AngleBetween(ub, t) <= AngleBetween(ua, t);
+    DigitizePoint* attachedIn = nullptr;
+    DigitizePoint* attachedOut = nullptr;
+    FindAttachedAtPoint(node, &attachedIn, &attachedOut);
+    DigitizePoint* turned = turnOut ? attachedOut : attachedIn;
+    if (!turned)
+        return 1;
+    const CPoint2D target = m + t.Scale(turned->GetPoint().Distance(m));
+    const CPoint2D move = target - turned->GetPoint();
+    OffsetPoint(turned, std::floor(move.x + 0.5), std::floor(move.y + 0.5));
     return 1;
 }
 
