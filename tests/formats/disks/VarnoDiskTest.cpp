@@ -5,6 +5,8 @@
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,14 +21,15 @@ class VarnoDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_image = std::filesystem::path(::testing::TempDir()) / "varno-disk.img";
-        std::filesystem::remove(m_image);
+        m_image = m_folder / "varno-disk.img";
         m_disk.InsertImage(kDrive, m_image);
         ASSERT_EQ(m_disk.Format(kDrive), 0);
         Design(12);
         SetCurrentPrompts(&m_prompts);
     }
     void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    corvantia::testing::TempFolder m_folder;
 
     /// A walk of the given number of stitches.
     void Design(int stitches)

@@ -5,6 +5,8 @@
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,14 +20,15 @@ class ZskDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_image = std::filesystem::path(::testing::TempDir()) / "zsk-disk.img";
-        std::filesystem::remove(m_image);
+        m_image = m_folder / "zsk-disk.img";
         m_disk.InsertImage(kDrive, m_image);
         ASSERT_EQ(m_disk.Format(kDrive), 0);
         Design(40);
         SetCurrentPrompts(&m_prompts);
     }
     void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    corvantia::testing::TempFolder m_folder;
 
     /// Two walks of the given number of stitches each, in two colours.
     void Design(int stitches)
@@ -104,7 +107,7 @@ TEST_F(ZskDiskTest, BadNamesFullDirectoryAndFullDisk)
 
 TEST_F(ZskDiskTest, FilesAtAnyPath)
 {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "zsk-design.z00";
+    const auto path = m_folder / "zsk-design.z00";
     ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, path.string(), true), 1);
     CIXDirEntry entry(path.string(), 0, 0, 0);
     std::vector<std::uint8_t> expanded, condensed;
