@@ -39,13 +39,24 @@ bool IsJump(int function)
 /// Keeps the position, the extremes and the counts while records are added.
 class DstEncoder {
 public:
-    explicit DstEncoder(int jumpsPerTrim) : m_jumpsPerTrim(jumpsPerTrim) { Put(kStartRecord); }
+    /// The file is built in one buffer: room for the header, then the records.
+    DstEncoder(int jumpsPerTrim, std::size_t points) : m_jumpsPerTrim(jumpsPerTrim)
+    {
+        m_body.reserve(kDstHeaderSize + kDstRecordSize * (points + 2) + 1);
+        m_body.resize(kDstHeaderSize);
+        Put(kStartRecord);
+    }
 
     void Add(const CExpandedPoint& point);
     std::vector<std::uint8_t> Finish(const std::string& label, DstSummary* summary);
 
 private:
-    void Put(const std::uint8_t (&record)[3]) { m_body.insert(m_body.end(), record, record + 3); }
+    void Put(const std::uint8_t (&record)[3])
+    {
+        m_body.push_back(record[0]);
+        m_body.push_back(record[1]);
+        m_body.push_back(record[2]);
+    }
     void Record(int dx, int dy, std::uint8_t kind);
     void Encode(int function, IntPoint at);
     void SetSequinMode(bool on);
@@ -65,7 +76,9 @@ private:
 void DstEncoder::Record(int dx, int dy, std::uint8_t kind)
 {
     const auto bytes = EncodeDstRecord(dx, dy, kind);
-    m_body.insert(m_body.end(), bytes.begin(), bytes.end());
+    m_body.push_back(bytes[0]);
+    m_body.push_back(bytes[1]);
+    m_body.push_back(bytes[2]);
     ++m_records;
 }
 
@@ -201,9 +214,9 @@ std::vector<std::uint8_t> DstEncoder::Finish(const std::string& label, DstSummar
     s.lastY = m_last.y;
     if (summary)
         *summary = s;
-    std::vector<std::uint8_t> file = MakeHeader(label, s);
-    file.insert(file.end(), m_body.begin(), m_body.end());
-    return file;
+    const std::vector<std::uint8_t> header = MakeHeader(label, s);
+    std::copy(header.begin(), header.end(), m_body.begin());
+    return std::move(m_body);
 }
 
 } // namespace
@@ -211,7 +224,7 @@ std::vector<std::uint8_t> DstEncoder::Finish(const std::string& label, DstSummar
 std::vector<std::uint8_t> WriteDst(
     std::span<const CExpandedPoint> points, const std::string& label, int jumpsPerTrim, DstSummary* summary)
 {
-    DstEncoder encoder(jumpsPerTrim);
+    DstEncoder encoder(jumpsPerTrim, points.size());
     for (const CExpandedPoint& point : points)
         encoder.Add(point);
     return encoder.Finish(label, summary);
