@@ -241,3 +241,44 @@ TEST(PointEditing, ANewSmoothNodeGetsHandlesOnOneLine)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(ObjectListServices, StitchSteppingAndListCopies)
+{
+    std::vector<CExpandedPoint> stitches(5);
+    std::vector<CExpandedPoint*> all;
+    for (CExpandedPoint& stitch : stitches)
+        all.push_back(&stitch);
+    std::vector<CExpandedPoint*> current;
+    EXPECT_EQ(COutlines::SelectStitchStep(all, current, 3, true), 1);
+    EXPECT_EQ(current, (std::vector<CExpandedPoint*>{all[2]}));
+    current = {all[4]};
+    EXPECT_EQ(COutlines::SelectStitchStep(all, current, 1, true), 0) << "the last stitch stays";
+
+    RegisterFixtures();
+    std::vector<std::unique_ptr<COutlines>> source;
+    source.push_back(Stitched(kRed, {{1, 2}}));
+    source.front()->SetNameIndex(4);
+    std::vector<std::unique_ptr<COutlines>> copies;
+    CopyObjectList(copies, {}, true);
+    EXPECT_TRUE(copies.empty());
+    CopyObjectList(copies, source, true);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->GetNameIndex(), -1);
+    EXPECT_NE(copies[0].get(), source[0].get());
+    EXPECT_EQ(copies[0]->GetColorInfoCopy().m_nColor, kRed);
+}
+
+TEST(ObjectListServices, PointMarkersWidenARectangle)
+{
+    FixtureStitchObject object;
+    DigitizePoint point(CPoint2D(99, 50), PointKind::Corner);
+    const CRect2D rect = object.ExtendRectByPoints({&point}, CRect2D(0, 100, 100, 0));
+    EXPECT_EQ(rect.right, 123);
+    EXPECT_EQ(rect.left, 0);
+}
+
+} // namespace
+} // namespace corvantia::testing

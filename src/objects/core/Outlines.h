@@ -136,6 +136,11 @@ struct MirrorDescription {
 void DrawDigitizePoint(const COutlines* owner, COutlineDrawParams& params, const DigitizePoint& point, int filled,
     const void* reserved, const CGeneralTransformation* transformation);
 
+/// Appends copies of the source objects, each with its full state, to the destination; with clearIndexes
+/// the copies lose their name indexes.
+void CopyObjectList(std::vector<std::unique_ptr<COutlines>>& destination,
+    const std::vector<std::unique_ptr<COutlines>>& source, bool clearIndexes);
+
 /// Process-wide switch of the digitised point markers: 0 hides them for the duration of a drawing call.
 extern int g_nPointMarkerMode;
 
@@ -434,6 +439,13 @@ public:
     /// Whether drawing shows the colour step: not for hidden objects, missing steps or excluded colours.
     bool IsColorShown(int number) const;
     static void ClearNameIndexes(const OutlineList& objects);
+    /// Moves the current stitch of stitch editing along the stitches; answers whether it changed.
+    static int SelectStitchStep(
+        const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current, int steps, bool forward);
+    /// The rectangle widened so that the markers of the points and of the selected points fit in it.
+    CRect2D ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const;
+    /// Marks the last stitch with an open cross while the object is not highlighted.
+    virtual void DrawStitchSymbols(COutlineDrawParams& params);
 
     // Place in the object tree and the colour sequence of a design
     virtual int CountColorChanges(CColorInfo& running) const;

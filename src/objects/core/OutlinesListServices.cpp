@@ -1,0 +1,118 @@
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/Outlines.h"
+#include "platform/host/Surface.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// The cross around the last stitch that marks an object's end: four strokes leaving an open centre.
+constexpr int kEndMarkInner = 4;
+constexpr int kEndMarkOuter = 16;
+constexpr int kEndMarkPenWidth = 5;
+
+} // namespace
+
+void CopyObjectList(std::vector<std::unique_ptr<COutlines>>& destination,
+    const std::vector<std::unique_ptr<COutlines>>& source, bool clearIndexes)
+{
+    if (source.empty())
+        return;
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        store.WriteCount(source.size());
+        for (const auto& object : source)
+            store.WriteObject(object.get());
+        store.Close();
+    }
+    file.Seek(0);
+    CArchive load(&file, CArchive::load);
+    const std::size_t count = load.ReadCount(2);
+    std::vector<std::unique_ptr<COutlines>> copies;
+    for (std::size_t i = 0; i < count; ++i)
+        copies.emplace_back(load.ReadObjectOf<COutlines>());
+    OutlineList copied;
+    for (auto& copy : copies) {
+        copied.push_back(copy.get());
+        destination.push_back(std::move(copy));
+    }
+    if (clearIndexes)
+        COutlines::ClearNameIndexes(copied);
+}
+
+int COutlines::SelectStitchStep(
+    const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current, int steps, bool forward)
+{
+    if (stitches.empty())
+        return 0;
+    CExpandedPoint* previous = current.empty() ? nullptr : current.front();
+    std::ptrdiff_t index = 0;
+    int walks = steps;
+    if (previous) {
+        const auto found = std::find(stitches.begin(), stitches.end(), previous);
+        index = found == stitches.end() ? 0 : found - stitches.begin();
+        walks = steps + 1;
+    } else if (!forward) {
+        index = static_cast<std::ptrdiff_t>(stitches.size()) - 1;
+    }
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(stitches.size()) - 1;
+    CExpandedPoint* landed = nullptr;
+    for (int i = 0; i < walks; ++i) {
+        landed = stitches[static_cast<std::size_t>(index)];
+        index = std::clamp(index + (forward ? 1 : -1), std::ptrdiff_t{0}, last);
+    }
+    if ((!landed || landed == previous) && (!previous || current.size() <= 1))
+        return 0;
+    current.clear();
+    if (landed)
+        current.push_back(landed);
+    return 1;
+}
+
+CRect2D COutlines::ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const
+{
+    const double m = m_nPointSize;
+    const auto extend = [&](const DigitizePoint* point) {
+        const CPoint2D p = point->GetPoint();
+        if (rect.left > p.x - m)
+            rect.left = std::trunc(p.x - 2 * m);
+        if (rect.right < p.x + m)
+            rect.right = std::trunc(p.x + 2 * m);
+        if (rect.top < p.y + m)
+            rect.top = std::trunc(p.y + 2 * m);
+        if (rect.bottom > p.y - m)
+            rect.bottom = std::trunc(p.y - 2 * m);
+    };
+    for (const DigitizePoint* point : points)
+        extend(point);
+    for (const DigitizePoint* point : m_pointIds)
+        extend(point);
+    return rect;
+}
+
+void COutlines::DrawStitchSymbols(COutlineDrawParams& params)
+{
+    Surface* surface = params.m_pSurface;
+    if (!surface || !m_bShowExitPoints || m_stitches.empty() || params.m_nHighlight)
+        return;
+    const CPoint2D end = m_stitches.back().GetPoint2D();
+    const int cx = static_cast<int>(std::floor(end.x * params.m_nZoom / 100.0 + 0.5));
+    const int cy = static_cast<int>(std::floor(end.y * params.m_nZoom / 100.0 + 0.5));
+    const Pen previousPen = surface->CurrentPen();
+    const RasterMode previousMode = surface->SetRasterMode(RasterMode::NotXor);
+    surface->SetPen(Pen{kBlack, kEndMarkPenWidth, PenStyle::Solid});
+    for (const auto [sx, sy] : {std::pair{-1, 1}, std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}}) {
+        surface->MoveTo({cx + sx * kEndMarkInner, cy + sy * kEndMarkInner});
+        surface->LineTo({cx + sx * kEndMarkOuter, cy + sy * kEndMarkOuter});
+    }
+    surface->SetPen(previousPen);
+    surface->SetRasterMode(previousMode);
+}
+
+} // namespace corvantia
