@@ -1,5 +1,6 @@
 #include "document/DocumentClasses.h"
 
+#include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
@@ -13,6 +14,7 @@ void RegisterDocumentClasses()
     RegisterMarkerFunctionClasses();
     RegisterExpandedStitchClasses();
     RegisterPaletteClasses();
+    RegisterImageClasses();
 }
 
 } // namespace corvantia

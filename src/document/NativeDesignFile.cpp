@@ -1,6 +1,7 @@
 #include "document/NativeDesignFile.h"
 
 #include "archive/riff/RiffArchive.h"
+#include "artwork/picture/Image.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/core/design/Design.h"
@@ -165,6 +166,7 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
             CRiffChunkArchive note(form, "note");
             note << project.note;
         }
+        ExchangePictures(form, const_cast<NativeProject&>(project));
         ExchangeStitchAndColorChunks(form, const_cast<NativeProject&>(project));
         {
             CRiffChunkArchive statistics(form, "st32");
@@ -189,6 +191,7 @@ void ReadForm(CFile& file, NativeProject& project)
         if (note.GetLength() > 0)
             note >> project.note;
     }
+    ExchangePictures(form, project);
     ExchangeStitchAndColorChunks(form, project);
 }
 
@@ -204,6 +207,27 @@ void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project)
     chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
           << project.originX << project.originY;
     WriteDesigns(chunk, project.designs);
+}
+
+void ExchangePictures(CRiffListArchive& form, NativeProject& project)
+{
+    if (form.IsStoring()) {
+        if (project.pictures.empty())
+            return;
+        CRiffListArchive list(&form, "imgs");
+        for (const auto& picture : project.pictures) {
+            CRiffChunkArchive chunk(list, "img ");
+            WritePictureRecord(chunk, *picture);
+        }
+        return;
+    }
+    if (!form.HasChunk("imgs"))
+        return;
+    CRiffListArchive list(&form, "imgs");
+    for (int kind = 0; list.GetNextChunkSig(&kind) == "img ";) {
+        CRiffChunkArchive chunk(list, "img ");
+        project.pictures.push_back(ReadPictureRecord(chunk));
+    }
 }
 
 void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project)

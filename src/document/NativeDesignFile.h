@@ -10,6 +10,7 @@
 namespace corvantia {
 
 class CDesign;
+class CImage;
 class CFile;
 class CRiffListArchive;
 
@@ -24,6 +25,8 @@ struct NativeProject {
     std::string note;
     COru4Palette palette;
     std::vector<std::unique_ptr<CDesign>> designs;
+    /// Background pictures, drawn behind the designs in this order.
+    std::vector<std::unique_ptr<CImage>> pictures;
 
     NativeProject();
     ~NativeProject();
@@ -56,6 +59,8 @@ void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project);
 /// The stitch chunk "exp " (stored only: the stitches of every design for readers that skip the objects) and the
 /// colour chunk "clri" (the background colour and the palette).
 void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project);
+/// The picture list "imgs" of a form, one chunk "img " a picture. Loading appends the pictures read.
+void ExchangePictures(CRiffListArchive& form, NativeProject& project);
 /// Writes, at the file's position, the compound file of the older layout: the designs flattened to plain stitch
 /// runs for the oldest program version, and their statistics.
 void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs);

@@ -1,5 +1,6 @@
 #include "document/Oru4Doc.h"
 
+#include "artwork/picture/Image.h"
 #include "document/DocumentObserver.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -83,6 +84,15 @@ void COru4Doc::ReplaceProject(NativeProject project)
     const int current = IndexOfDesign(m_pCurrentDesign);
     m_project = std::move(project);
     m_pCurrentDesign = GetDesign(std::min(current, GetDesignCount() - 1));
+}
+
+CImage* COru4Doc::AddPicture(std::unique_ptr<CImage> picture)
+{
+    if (!picture)
+        return nullptr;
+    m_project.pictures.push_back(std::move(picture));
+    SetModifiedFlag(true);
+    return m_project.pictures.back().get();
 }
 
 void COru4Doc::GetProjectSize(int& width, int& height) const

@@ -17,6 +17,7 @@ class CDocumentObserver;
 class COru4Undo;
 class COutlines;
 class CExpandedPoint;
+class CImage;
 class Prompts;
 
 /// What opening a native file gave.
@@ -53,6 +54,10 @@ public:
     /// Replaces the whole project.
     void ReplaceProject(NativeProject project);
     const NativeProject& Project() const { return m_project; }
+
+    /// The background pictures, drawn behind the designs in this order.
+    const std::vector<std::unique_ptr<CImage>>& Pictures() const { return m_project.pictures; }
+    CImage* AddPicture(std::unique_ptr<CImage> picture);
 
     void GetProjectSize(int& width, int& height) const;
     void SetProjectSize(int width, int height);

@@ -1,5 +1,6 @@
 #include "document/Undo.h"
 
+#include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "platform/serial/Archive.h"
@@ -114,6 +115,9 @@ CActionOutlines::State CActionOutlines::Record() const
             ar.WriteCount(project.designs.size());
             for (const auto& design : project.designs)
                 ar.WriteObject(design.get());
+            ar.WriteCount(project.pictures.size());
+            for (const auto& picture : project.pictures)
+                WritePictureRecord(ar, *picture);
         }
         ar.Flush();
     }
@@ -141,6 +145,9 @@ void CActionOutlines::Restore(const State& state)
     const std::size_t count = ar.ReadCount(2);
     for (std::size_t i = 0; i < count; ++i)
         project.designs.emplace_back(ar.ReadOwnedObjectOf<CDesign>());
+    const std::size_t pictures = ar.ReadCount(4);
+    for (std::size_t i = 0; i < pictures; ++i)
+        project.pictures.push_back(ReadPictureRecord(ar));
     m_document.ReplaceProject(std::move(project));
 }
 
@@ -163,6 +170,11 @@ void CActionOutlines::Undo(COru4Doc& /*document*/)
 void CActionOutlines::Redo(COru4Doc& /*document*/)
 {
     Restore(m_after);
+}
+
+CActionImage::CActionImage(COru4Doc& document, const CImage* /*picture*/)
+    : CActionOutlines(document, ActionMode::Project)
+{
 }
 
 CActionDesign::CActionDesign(COru4Doc& document, const CDesign* /*design*/)

@@ -11,6 +11,7 @@ namespace corvantia {
 class COru4Doc;
 class COutlines;
 class CDesign;
+class CImage;
 
 /// Where a recorded state lies in the undo file.
 struct UndoRecord {
@@ -106,6 +107,12 @@ private:
 class CActionDesign : public CActionOutlines {
 public:
     CActionDesign(COru4Doc& document, const CDesign* design);
+};
+
+/// An undo step over a background picture, such as a move: the project with its pictures is recorded around it.
+class CActionImage : public CActionOutlines {
+public:
+    CActionImage(COru4Doc& document, const CImage* picture);
 };
 
 } // namespace corvantia

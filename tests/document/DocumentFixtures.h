@@ -2,6 +2,7 @@
 
 #include "objects/DesignFixtures.h"
 
+#include "artwork/picture/Image.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
@@ -59,6 +60,8 @@ inline std::vector<std::uint8_t> Snapshot(const COru4Doc& document)
         ar.WriteObject(&project.palette);
         for (const auto& design : project.designs)
             ar.WriteObject(design.get());
+        for (const auto& picture : project.pictures)
+            WritePictureRecord(ar, *picture);
         ar.Flush();
     }
     return file.Detach();

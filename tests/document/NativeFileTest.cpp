@@ -1,5 +1,6 @@
 #include "DocumentFixtures.h"
 
+#include "artwork/picture/Image.h"
 #include "document/NativeDesignFile.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
@@ -28,6 +29,13 @@ NativeProject SampleProject()
     auto second = std::make_unique<CDesign>(0);
     second->AddChild(Stitched(kBlue, {{-100, -50}, {200, 80}}));
     project.designs.push_back(std::move(second));
+    auto picture = std::make_unique<CImage>();
+    picture->SetTitle("Logo");
+    picture->SetPathName("/pictures/logo.png");
+    picture->SetStoredInternally(true);
+    picture->SetEncodedBytes({0x89, 'P', 'N', 'G'});
+    picture->Move(40, 50);
+    project.pictures.push_back(std::move(picture));
     return project;
 }
 
@@ -54,6 +62,8 @@ TEST(NativeFile, OpensAgainEqualObjectByObject)
     EXPECT_EQ(read.originX, 12.5);
     EXPECT_EQ(read.note, project.note);
     EXPECT_TRUE(read.palette == project.palette);
+    ASSERT_EQ(read.pictures.size(), 1u);
+    EXPECT_TRUE(read.pictures[0]->Equals(*project.pictures[0])) << "the picture and its bytes come back";
     ASSERT_EQ(read.designs.size(), project.designs.size());
     for (std::size_t d = 0; d < read.designs.size(); ++d) {
         const CDesign& original = *project.designs[d];
@@ -106,6 +116,8 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
     while (at < end - 20) {
         chunks.push_back(Tag(bytes, at));
         const auto length = At<std::uint32_t>(bytes, at + 4);
+        if (chunks.back() == "LIST")
+            EXPECT_EQ(Tag(bytes, at + 8), "imgs");
         if (chunks.back() == "vrsn") {
             ASSERT_EQ(length, 8u);
             EXPECT_EQ(bytes[at + 8], '9');
@@ -122,7 +134,7 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
         at += 8 + length;
     }
     EXPECT_EQ(at, end - 20);
-    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "proj", "note", "exp ", "clri", "st32"}));
+    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "proj", "note", "LIST", "exp ", "clri", "st32"}));
 }
 
 TEST(NativeFile, ReadsTheFormAloneAndTheOlderCompoundFileAlone)

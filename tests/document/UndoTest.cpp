@@ -1,5 +1,6 @@
 #include "DocumentFixtures.h"
 
+#include "artwork/picture/Image.h"
 #include "document/DocumentObserver.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -57,6 +58,9 @@ void Edit(COru4Doc& document, int step)
     default: {
         auto action = std::make_unique<CActionOutlines>(document, ActionMode::Project);
         document.SetNote("note " + std::to_string(step));
+        auto picture = std::make_unique<CImage>();
+        picture->SetTitle("picture " + std::to_string(step));
+        document.AddPicture(std::move(picture));
         document.SetProjectSize(10000 + step, 8000);
         document.Commit(std::move(action), HintAll, 0);
         break;

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "archive/XObject.h"
+#include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "platform/graphics/ColorRef.h"
+#include "platform/graphics/Picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CVectorDesign;
+class Surface;
+
+/// What a background picture holds.
+enum class ImageKind { None, Bitmap, Metafile };
+
+/// A background picture of a design that the user digitizes over: a raster picture or vector artwork, where it
+/// lies in the design (a transformation from picture coordinates, y down and centred on the origin, to design
+/// units), whether it is shown, and how it is drawn behind the stitches.
+class CImage : public CXObject {
+public:
+    static constexpr int CurrentSchema = 38;
+    /// Schemas stored for each older program version, oldest first.
+    static constexpr std::uint16_t DownLevelSchemas[] = {35, 35, 35, 35, 37, 37, 37};
+    static constexpr int OldestReadableSchema = 34;
+    static constexpr int OldestStorableSchema = 35;
+    /// Design units per centimetre: a design unit is 0.1 mm.
+    static constexpr double DesignUnitsPerCm = 100.0;
+    /// Resolution a picture is taken at when it carries none of its own.
+    static constexpr double DefaultDpi = 254.0;
+    /// The orientation that turns picture coordinates (y down) upright in the design.
+    static constexpr int UprightOrientation = 6;
+
+    CImage();
+    ~CImage() override;
+
+    // The picture itself
+    bool HasImage() const { return m_kind != ImageKind::None; }
+    bool IsVectorImage() const { return m_kind == ImageKind::Metafile && !m_bNoVectorRecords; }
+    /// Takes a raster picture with its resolution in dots per inch.
+    void SetBitmap(Picture picture, double dpiX = DefaultDpi, double dpiY = DefaultDpi, int bitsPerPixel = 32);
+    /// Replaces the picture by an empty one: 8 bits per pixel indexed, or 32 bits with alpha.
+    void CreateBlank(int width, int height, bool indexed);
+    const Picture* GetBitmap() const { return m_kind == ImageKind::Bitmap ? &m_picture : nullptr; }
+    /// The encoded bytes kept inside the design file when the picture is stored internally.
+    const std::vector<std::uint8_t>& GetEncodedBytes() const { return m_encoded; }
+    void SetEncodedBytes(std::vector<std::uint8_t> bytes) { m_encoded = std::move(bytes); }
+
+    // Queries
+    /// Width and height in units of unitsPerCm (pixels for a bitmap without the header resolution); with
+    /// applyScale, times the picture transformation's scales. Without a picture the outputs stay as they are.
+    bool GetImageSize(int& width, int& height, double unitsPerCm, int* bitsPerPixel, bool applyScale) const;
+    /// The picture's rectangle centred on the origin and the transformation that places it; with foldScale the
+    /// scales move from the transformation into the rectangle.
+    void GetImageRect(CRect2D& rect, CAffineTransformation& transformation, bool foldScale) const;
+    /// The design bounds of the placed picture, top the largest y; false without a picture.
+    bool GetBoundRect(CRect2D& rect) const;
+    CPoint2D GetCentre() const;
+    IntPoint GetCentreInt() const;
+    /// The pixel under a design point, counted from the picture's top-left corner.
+    IntPoint DesignToPicture(double x, double y) const;
+    /// The colour of a bitmap's pixel; -1 for a metafile, without a picture or outside it.
+    std::int32_t GetPixelColor(int x, int y) const;
+
+    // Flags
+    /// Shows or hides the picture; a picture without an image cannot be shown. The new show flag.
+    bool Show(bool show);
+    bool IsShown() const { return m_bShow; }
+    void SetSaved(bool saved) { m_bPendingSave = !saved; }
+    bool IsPendingSave() const { return m_bPendingSave; }
+    void SetDimmed(bool dimmed) { m_bDimmed = dimmed; }
+    void SetTransparentColor(std::optional<ColorRef> colour);
+    void SetStoredInternally(bool internal) { m_bStoredInternally = internal; }
+    bool IsStoredInternally() const { return m_bStoredInternally; }
+    void SetHeaderResolution(bool use) { m_bHeaderResolution = use; }
+    bool UsesHeaderResolution() const { return m_bHeaderResolution; }
+    /// Set while a picture read from a design file waits for its image; it blocks the geometric edits.
+    bool KeepsTransformation() const { return m_bKeepTransformation; }
+    void SetKeepTransformation(bool keep) { m_bKeepTransformation = keep; }
+
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(const std::string& path) { m_pathName = path; }
+    const CAffineTransformation& GetTransformation() const { return m_transformation; }
+    void SetTransformation(const CAffineTransformation& transformation) { m_transformation = transformation; }
+    CVectorDesign* GetVectorList() const { return m_vectorList.get(); }
+    void SetVectorList(std::unique_ptr<CVectorDesign> list);
+
+    // Geometric edits: each also moves the vector artwork, when there is any.
+    void Move(int dx, int dy);
+    void Rotate(double degrees);
+    void ScalePercent(int xPercent, int yPercent);
+    /// Turns or mirrors the picture about its centre by an orientation code 1 to 7; the artwork stays.
+    void ApplyOrientation(int code);
+    /// Applies even while the transformation is kept.
+    void Transform(const CAffineTransformation& transformation);
+    /// Scales the picture about its centre so that a bitmap without the header resolution shows at the given
+    /// resolution (the profile's default without one).
+    void ApplyResolution(bool useHeaderResolution, std::optional<double> dpi = std::nullopt);
+
+    /// Draws the picture behind the stitches: placed by its transformation at the zoom, or fitted into a target
+    /// rectangle with its proportions kept (mode 1 still applies the transformation).
+    void Draw(Surface& surface, int zoomPercent, const CRect2D* target = nullptr, int mode = 0) const;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    bool Equals(const CXObject& other) const override;
+
+private:
+    void ApplyOrientationAlways(int code);
+    /// The size at design units without scale, halved with truncation toward zero.
+    void HalfSize(int& halfWidth, int& halfHeight) const;
+    void TransformArtwork(const CAffineTransformation& transformation);
+    void SerializeImageData(CArchive& ar);
+    Picture DrawnPixels() const;
+
+    ImageKind m_kind = ImageKind::None;
+    Picture m_picture;
+    double m_dpiX = DefaultDpi;
+    double m_dpiY = DefaultDpi;
+    int m_nBitsPerPixel = 32;
+    std::vector<std::uint8_t> m_encoded;
+    std::unique_ptr<CVectorDesign> m_vectorList;
+    CAffineTransformation m_modifiedTransformation;
+    bool m_bNoVectorRecords = false;
+    std::string m_title;
+    std::string m_pathName;
+    bool m_bStoredInternally = false;
+    bool m_bHeaderResolution = false;
+    bool m_bPendingSave = false;
+    bool m_bShow = false;
+    bool m_bDimmed = false;
+    bool m_bTransparent = false;
+    ColorRef m_transparentColor = 0;
+    CAffineTransformation m_transformation;
+    bool m_bKeepTransformation = false;
+};
+
+/// A picture record that carries its own stored-internally flag and schema, as a design file's picture chunk
+/// holds it: the flag decides whether the picture's bytes follow, so it is read before the record.
+void WritePictureRecord(CArchive& ar, CImage& image);
+std::unique_ptr<CImage> ReadPictureRecord(CArchive& ar);
+
+/// Registers the picture class with the class archive.
+void RegisterImageClasses();
+
+} // namespace corvantia

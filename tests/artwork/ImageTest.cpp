@@ -1,0 +1,173 @@
+#include "artwork/picture/Image.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+std::unique_ptr<CImage> PictureOf(int width, int height, double dpi, bool headerResolution)
+{
+    auto image = std::make_unique<CImage>();
+    image->SetBitmap(Picture(width, height, 0xff336699), dpi, dpi);
+    image->SetHeaderResolution(headerResolution);
+    return image;
+}
+
+std::unique_ptr<CImage> StoredAndRead(const CImage& image, int downRev = -1)
+{
+    RegisterImageClasses();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.SetDownRevIndex(downRev);
+        ar.WriteObject(&image);
+        ar.Flush();
+    }
+    CMemFile in(file.Detach());
+    CArchive ar(&in, CArchive::load);
+    return std::unique_ptr<CImage>(ar.ReadObjectOf<CImage>());
+}
+
+TEST(Image, ANewPictureStandsUprightInDesignUnits)
+{
+    CImage image;
+    CPoint2D p(1, 1);
+    image.GetTransformation().TransformPoint(p);
+    EXPECT_NEAR(p.x, 1, 1e-12);
+    EXPECT_NEAR(p.y, -1, 1e-12);
+    EXPECT_FALSE(image.Show(true)) << "nothing to show";
+    CRect2D bounds;
+    EXPECT_FALSE(image.GetBoundRect(bounds));
+    EXPECT_EQ(image.GetPixelColor(0, 0), -1);
+}
+
+TEST(Image, SizeFollowsTheResolution)
+{
+    const struct {
+        double dpi;
+        bool header;
+        int width, height;
+    } cases[] = {{254, true, 100, 50}, {127, true, 200, 100}, {127, false, 100, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const auto image = PictureOf(100, 50, c.dpi, c.header);
+        int w = 0, h = 0;
+        ASSERT_TRUE(image->GetImageSize(w, h, CImage::DesignUnitsPerCm, nullptr, false));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+    auto scaledPtr = PictureOf(100, 50, 254, true);
+    CImage& scaled = *scaledPtr;
+    scaled.ScalePercent(200, 50);
+    int w = 0, h = 0;
+    scaled.GetImageSize(w, h, CImage::DesignUnitsPerCm, nullptr, true);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 25);
+}
+
+TEST(Image, ResolutionIsAppliedUnlessTheFileCarriesIt)
+{
+    auto jpegPtr = PictureOf(100, 50, 127, false);
+    CImage& jpeg = *jpegPtr;
+    jpeg.SetPathName("/pictures/Logo.JPG");
+    const auto before = jpeg.GetTransformation();
+    jpeg.ApplyResolution(true, 127.0);
+    EXPECT_TRUE(jpeg.UsesHeaderResolution());
+    EXPECT_TRUE(jpeg.GetTransformation() == before);
+
+    auto bitmapPtr = PictureOf(100, 50, 127, false);
+    CImage& bitmap = *bitmapPtr;
+    bitmap.SetPathName("/pictures/Logo.bmp");
+    bitmap.Move(30, 40);
+    bitmap.ApplyResolution(true, 127.0);
+    EXPECT_FALSE(bitmap.UsesHeaderResolution());
+    CRect2D bounds;
+    ASSERT_TRUE(bitmap.GetBoundRect(bounds));
+    EXPECT_NEAR(bounds.right - bounds.left, 200, 1e-9) << "scaled by 254 / 127 about the centre";
+    EXPECT_NEAR(bitmap.GetCentre().x, 30, 1e-9);
+    EXPECT_NEAR(bitmap.GetCentre().y, 40, 1e-9);
+}
+
+TEST(Image, EditsWaitWhileTheTransformationIsKept)
+{
+    auto imagePtr = PictureOf(100, 50, 254, true);
+    CImage& image = *imagePtr;
+    image.SetKeepTransformation(true);
+    const auto before = image.GetTransformation();
+    image.Move(10, 10);
+    image.Rotate(30);
+    image.ScalePercent(50, 50);
+    image.ApplyOrientation(1);
+    EXPECT_TRUE(image.GetTransformation() == before);
+    CAffineTransformation shift;
+    shift.Translate(5, 0);
+    image.Transform(shift);
+    EXPECT_NEAR(image.GetCentre().x, 5, 1e-12);
+}
+
+TEST(Image, RotationAndOrientationTurnAboutTheCentre)
+{
+    auto imagePtr = PictureOf(100, 50, 254, true);
+    CImage& image = *imagePtr;
+    image.Move(300, -200);
+    image.Rotate(90);
+    CRect2D bounds;
+    ASSERT_TRUE(image.GetBoundRect(bounds));
+    EXPECT_NEAR(bounds.right - bounds.left, 50, 1e-9);
+    EXPECT_NEAR(bounds.top - bounds.bottom, 100, 1e-9);
+    EXPECT_NEAR(image.GetCentre().x, 300, 1e-9);
+    image.ApplyOrientation(4);
+    EXPECT_NEAR(image.GetCentre().x, 300, 1e-9);
+    const IntPoint corner = image.DesignToPicture(image.GetCentre().x, image.GetCentre().y);
+    EXPECT_EQ(corner.x, 50);
+    EXPECT_EQ(corner.y, 25);
+}
+
+TEST(Image, ArchivesEveryStoredLayout)
+{
+    auto imagePtr = PictureOf(100, 50, 254, true);
+    CImage& image = *imagePtr;
+    image.SetTitle("Logo");
+    image.SetPathName("/pictures/logo.png");
+    image.Show(true);
+    image.Move(12, -7);
+    image.SetStoredInternally(true);
+    image.SetEncodedBytes({1, 2, 3, 4, 5});
+
+    const auto current = StoredAndRead(image);
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->KeepsTransformation()) << "waits for its picture";
+    EXPECT_TRUE(current->GetTransformation() == image.GetTransformation());
+    EXPECT_EQ(current->GetTitle(), "Logo");
+    EXPECT_TRUE(current->IsShown());
+    EXPECT_TRUE(current->UsesHeaderResolution());
+
+    // The oldest layouts keep no transformation: the record reads back upright at the origin.
+    const auto oldest = StoredAndRead(image, 0);
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_TRUE(oldest->GetTransformation() == CImage().GetTransformation());
+    EXPECT_EQ(oldest->GetPathName(), "/pictures/logo.png");
+    EXPECT_TRUE(oldest->GetEncodedBytes().empty());
+}
+
+TEST(Image, DrawsFittedIntoATargetWithMarginsAndDimmed)
+{
+    auto imagePtr = PictureOf(100, 50, 254, true);
+    CImage& image = *imagePtr;
+    image.SetDimmed(true);
+    PictureSurface surface(400, 100);
+    const CRect2D target(0, 400, 0, 100);
+    image.Draw(surface, 100, &target, 0);
+    const Picture& drawn = surface.GetPicture();
+    EXPECT_EQ(drawn.Pixel(10, 50), 0xffffffffu) << "margin left blank";
+    EXPECT_NE(drawn.Pixel(200, 50), 0xffffffffu) << "picture in the middle";
+    EXPECT_EQ(drawn.Pixel(390, 50), 0xffffffffu);
+}
+
+} // namespace
+} // namespace corvantia
