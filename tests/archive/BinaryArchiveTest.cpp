@@ -168,6 +168,25 @@ TEST(BinaryArchive, RoundTripsATreeWithSharedObjects)
         << "the same tree always gives the same bytes";
 }
 
+TEST(BinaryArchive, AStrayByteInATextCostsThatByteAlone)
+{
+    const auto bytes = StoreBinary([](CXArchive& ar) {
+        ar.ObjectBegin("R");
+        std::string name = "a\xFF"
+                           "b";
+        ar.Value("Name", name);
+        ar.ObjectEnd();
+    });
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(bytes)) << reader.LastError();
+    std::string name;
+    ASSERT_TRUE(reader.ObjectBegin("R"));
+    EXPECT_TRUE(reader.Value("Name", name));
+    EXPECT_EQ(name,
+        "a\xEF\xBF\xBD"
+        "b");
+}
+
 TEST(BinaryArchive, LookupsFollowDocumentOrderAndStartAgainWhenUsedUp)
 {
     const auto bytes = StoreBinary([](CXArchive& ar) {

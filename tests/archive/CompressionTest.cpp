@@ -102,5 +102,14 @@ TEST(TextCodec, LenientConversionsStopWhereTheTextBreaks)
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
+TEST(TextCodec, TextBeingStoredReplacesStrayBytesAndGoesOn)
+{
+    EXPECT_EQ(Utf8ToUtf16Replacing("ab\xC0z"), u"ab\uFFFDz");
+    EXPECT_EQ(Utf8ToUtf16Replacing("x\xE4\xB8"), u"x\uFFFD\uFFFD") << "a cut-off sequence costs its own bytes alone";
+    EXPECT_EQ(Utf8ToUtf16Replacing("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(WellFormedUtf8("caf\xE9 au lait"), "caf\xEF\xBF\xBD au lait");
+    EXPECT_EQ(WellFormedUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+}
+
 } // namespace
 } // namespace corvantia

@@ -308,6 +308,25 @@ TEST(XmlArchives, TextsOfWhitespaceAloneReadBackAsWritten)
     EXPECT_EQ(parentText, "") << "the indentation between child elements is no text of the parent";
 }
 
+TEST(XmlArchives, AStrayByteInATextCostsThatByteAlone)
+{
+    const std::string xml = StoreXml([](CXmlStoreArchive& ar) {
+        ar.ObjectBegin("R");
+        std::string name = "caf\xE9";
+        std::string after = "kept";
+        ar.Value("Name", name);
+        ar.Value("After", after);
+        ar.ObjectEnd();
+    });
+    CXmlReadArchive reader(xml.data(), xml.size());
+    ASSERT_TRUE(reader.ObjectBegin("R")) << reader.ParseError();
+    std::string name, after;
+    EXPECT_TRUE(reader.Value("Name", name));
+    EXPECT_EQ(name, "caf\xEF\xBF\xBD");
+    EXPECT_TRUE(reader.Value("After", after));
+    EXPECT_EQ(after, "kept");
+}
+
 TEST(XmlReadArchive, TruncatedDocumentsAreRefusedOrReadAsFarAsTheyGo)
 {
     testing::RegisterTestClasses();

@@ -132,7 +132,7 @@ struct CXBinStoreArchive::State {
 
     void PutName(std::string_view name)
     {
-        const std::u16string units = Utf8ToUtf16(name);
+        const std::u16string units = Utf8ToUtf16Replacing(name);
         Put(units.data(), units.size() * sizeof(char16_t));
         Put(std::uint16_t{0});
     }
@@ -395,7 +395,7 @@ void CXBinStoreArchive::Write(double value)
 
 void CXBinStoreArchive::Write(const std::string& text)
 {
-    std::u16string units = Utf8ToUtf16(text);
+    std::u16string units = Utf8ToUtf16Replacing(text);
     units.push_back(u'\0');
     WriteValue(BinType::String, units.data(), units.size() * sizeof(char16_t));
 }

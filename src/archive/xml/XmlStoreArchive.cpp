@@ -3,6 +3,7 @@
 #include "archive/XObject.h"
 #include "archive/encoding/Base64.h"
 #include "platform/serial/Archive.h"
+#include "platform/serial/TextCodec.h"
 
 #include <charconv>
 #include <cmath>
@@ -58,7 +59,8 @@ bool CXmlStoreArchive::WriteHeader()
 
 void CXmlStoreArchive::PutEscaped(std::string_view text)
 {
-    for (const char c : text) {
+    // A stray byte that is no UTF-8 would make the reader stop there and lose the rest of the document.
+    for (const char c : WellFormedUtf8(text)) {
         switch (c) {
         case '&':
             Put("&amp;");
@@ -237,7 +239,7 @@ void CXmlStoreArchive::WriteRawString(const std::string& text, bool escape)
     if (escape)
         PutEscaped(text);
     else
-        Put(text);
+        Put(WellFormedUtf8(text));
 }
 
 void CXmlStoreArchive::WriteBin(const void* bytes, std::size_t count)

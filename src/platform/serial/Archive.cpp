@@ -101,7 +101,7 @@ void CArchive::EnsureAvailable(std::uint64_t count) const
 
 CArchive& CArchive::operator<<(const std::string& text)
 {
-    const std::u16string units = Utf8ToUtf16(text);
+    const std::u16string units = Utf8ToUtf16Replacing(text);
     *this << ShortLengthEscape << WideStringMarker;
     const std::size_t length = units.size();
     if (length < ShortLengthEscape) {

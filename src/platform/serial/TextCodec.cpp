@@ -103,41 +103,79 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* complete)
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text)
+namespace {
+
+/// Decodes the sequence that starts at `at`: its length in bytes, or 0 when it is malformed or cut off. A decoded
+/// surrogate value or a value above U+10FFFF comes back as U+FFFD.
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& cp)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int trailing = TrailingBytes(lead);
+    if (trailing < 0 || at + static_cast<std::size_t>(trailing) >= text.size())
+        return 0;
+    cp = trailing == 0 ? lead : lead & (0x3F >> trailing);
+    for (int k = 1; k <= trailing; ++k) {
+        const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+        const bool fits = k == 1 ? SecondByteFits(lead, byte) : (byte >= 0x80 && byte <= 0xBF);
+        if (!fits)
+            return 0;
+        cp = (cp << 6) | (byte & 0x3F);
+    }
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > LastCodePoint)
+        cp = ReplacementCharacter;
+    return static_cast<std::size_t>(trailing) + 1;
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp)
+{
+    if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(cp);
+    }
+}
+
+std::u16string DecodeUtf8Text(std::string_view text, bool replaceMalformed)
 {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int trailing = TrailingBytes(lead);
-        if (trailing < 0 || i + static_cast<std::size_t>(trailing) >= text.size())
+        char32_t cp = 0;
+        const std::size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0 && !replaceMalformed)
             break;
-        char32_t cp = trailing == 0 ? lead : lead & (0x3F >> trailing);
-        bool wellFormed = true;
-        for (int k = 1; k <= trailing; ++k) {
-            const auto byte = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            const bool fits = k == 1 ? SecondByteFits(lead, byte) : (byte >= 0x80 && byte <= 0xBF);
-            if (!fits) {
-                wellFormed = false;
-                break;
-            }
-            cp = (cp << 6) | (byte & 0x3F);
-        }
-        if (!wellFormed)
-            break;
-        i += static_cast<std::size_t>(trailing) + 1;
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > LastCodePoint)
-            cp = ReplacementCharacter;
-        if (cp > 0xFFFF) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
+        AppendUtf16(out, length == 0 ? ReplacementCharacter : cp);
+        i += length == 0 ? 1 : length;
     }
     return out;
+}
+
+} // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    return DecodeUtf8Text(text, false);
+}
+
+std::u16string Utf8ToUtf16Replacing(std::string_view text)
+{
+    return DecodeUtf8Text(text, true);
+}
+
+std::string WellFormedUtf8(std::string_view text)
+{
+    char32_t cp = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0)
+            return Utf16ToUtf8(Utf8ToUtf16Replacing(text));
+        i += length;
+    }
+    return std::string(text);
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes)

@@ -14,6 +14,14 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* complete = nullptr);
 /// surrogate value or a value above U+10FFFF becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+/// UTF-8 to UTF-16 for text that is being stored: as above, but each byte that starts no well-formed sequence
+/// becomes U+FFFD and the conversion goes on, so that a stray byte never costs the text after it.
+std::u16string Utf8ToUtf16Replacing(std::string_view text);
+
+/// The text with each byte that starts no well-formed sequence replaced by U+FFFD; well-formed text is returned as
+/// it is.
+std::string WellFormedUtf8(std::string_view text);
+
 /// Text in the Windows-1252 code page, one byte per character, to UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
