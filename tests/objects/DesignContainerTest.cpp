@@ -1,6 +1,7 @@
 #include "DesignFixtures.h"
 
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/functions/MachineFunctions.h"
 #include "stitches/condensed/DavFunc.h"
 
@@ -240,6 +241,38 @@ TEST(DesignTree, NumbersFollowTheTree)
     EXPECT_EQ(root.GetChild(0)->GetTreeTitle(nullptr), "6. Walk");
     EXPECT_EQ(root.FindObjectByNumber(4, -1), &root);
     EXPECT_EQ(root.FindObjectByNumber(5, 6), static_cast<CDesign*>(root.GetChild(1))->GetChild(0));
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(DesignColours, OlderDesignsTakeThePaletteInOrder)
+{
+    RegisterFixtures();
+    CDesign design;
+    design.AddChild(Stitched(0, {{0, 0}}));
+    design.AddChild(std::make_unique<CColorChange>());
+    design.AddChild(Stitched(0, {{1, 0}}));
+    design.AddChild(std::make_unique<CColorChange>());
+    design.AddChild(std::make_unique<CColorChange>());
+    design.AddChild(Stitched(0, {{2, 0}}));
+    CColorDrawParams cursor({kRed, kBlue, 0x00FF00});
+    design.AssignColorsFromCursor(cursor);
+    std::vector<int> types;
+    std::vector<int> colours;
+    for (const auto& child : design.Children()) {
+        types.push_back(child->ObjectType());
+        colours.push_back(child->GetColorInfoCopy().m_nColor);
+    }
+    // the colour changes are gone; the first of two in a row becomes a stop
+    EXPECT_EQ(types,
+        (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kWalk, ObjectTypeCode::kStop, ObjectTypeCode::kWalk}));
+    EXPECT_EQ(colours[0], kRed);
+    EXPECT_EQ(colours[1], kBlue);
+    EXPECT_EQ(colours[3], kRed) << "the cursor wraps round the palette";
 }
 
 } // namespace

@@ -132,6 +132,8 @@ public:
     int GetColorCount() const override;
     void CollectColorSequence(ColorSequenceArray& sequence, int mode, int ignored, int flags) override;
     int SelectByColor(const CColorInfo& color, int action, OutlineList& list) override;
+    /// The colour conversion of older designs: children take the palette's colours in order.
+    int AssignColorsFromCursor(CColorDrawParams& cursor) override;
 
     // Stitches
     void GenerateStitches(int mode) override;

@@ -1,5 +1,9 @@
 #include "objects/core/design/Design.h"
 
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/functions/MarkerFunctions.h"
+
 namespace corvantia {
 
 COutlines* CDesign::ChildOfColorStep(int& number) const
@@ -86,6 +90,38 @@ int CDesign::SelectByColor(const CColorInfo& color, int action, OutlineList& lis
     for (auto& child : m_children)
         any |= child->SelectByColor(color, action, list);
     return any;
+}
+
+int CDesign::AssignColorsFromCursor(CColorDrawParams& cursor)
+{
+    // Older designs take their colours from the palette in order; their colour changes give way to
+    // stops where the colour does not really change.
+    int result = 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        CColorInfo before;
+        cursor.GetCurrentColorInfo(before);
+        COutlines& child = *m_children[i];
+        result |= child.AssignColorsFromCursor(cursor);
+        if (child.ObjectType() == ObjectTypeCode::kColorChange) {
+            CColorInfo after;
+            cursor.GetCurrentColorInfo(after);
+            const bool nextIsChange
+                = i + 1 < m_children.size() && m_children[i + 1]->ObjectType() == ObjectTypeCode::kColorChange;
+            if (nextIsChange || after.IsEqual(before)) {
+                auto stop = std::make_unique<CStop>();
+                stop->SetColorInfo(&after, 0);
+                m_children[i] = std::move(stop);
+            } else {
+                m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+            }
+            continue;
+        }
+        if (std::unique_ptr<COutlines> converted = child.ConvertLegacy(nullptr, 0))
+            m_children[i] = std::move(converted);
+    }
+    m_bBoundsValid = 0;
+    return result;
 }
 
 } // namespace corvantia
