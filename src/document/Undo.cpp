@@ -5,6 +5,8 @@
 #include "objects/core/design/Design.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "platform/serial/Object.h"
+#include "platform/serial/RuntimeClass.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +46,54 @@ UndoRecord COru4Undo::Write(const std::vector<std::uint8_t>& bytes)
         done += static_cast<std::size_t>(n);
     }
     m_writePosition += bytes.size();
+    m_records.push_back(record);
     return record;
+}
+
+UndoRecord COru4Undo::RecordAt(std::uint64_t offset) const
+{
+    const auto found = std::lower_bound(m_records.begin(), m_records.end(), offset,
+        [](const UndoRecord& record, std::uint64_t at) { return record.offset < at; });
+    if (found == m_records.end() || found->offset != offset)
+        throw CArchiveException(CArchiveException::badIndex, "no undo record starts there");
+    return *found;
+}
+
+std::uint64_t COru4Undo::AppendState(CObject& object)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+        ar.Flush();
+    }
+    return Write(file.Detach()).offset;
+}
+
+std::uint64_t COru4Undo::AppendObject(const CObject& object)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&object);
+        ar.Flush();
+    }
+    return Write(file.Detach()).offset;
+}
+
+void COru4Undo::ReadStateAt(CObject& object, std::uint64_t offset)
+{
+    CMemFile file(Read(RecordAt(offset)));
+    CArchive ar(&file, CArchive::load);
+    ar.SetObjectSchema(object.GetRuntimeClass()->CurrentSchema());
+    object.Serialize(ar);
+}
+
+std::unique_ptr<CObject> COru4Undo::ReadObjectAt(const CRuntimeClass& expected, std::uint64_t offset)
+{
+    CMemFile file(Read(RecordAt(offset)));
+    CArchive ar(&file, CArchive::load);
+    return std::unique_ptr<CObject>(ar.ReadOwnedObject(&expected));
 }
 
 std::vector<std::uint8_t> COru4Undo::Read(const UndoRecord& record) const

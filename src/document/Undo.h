@@ -12,6 +12,8 @@ class COru4Doc;
 class COutlines;
 class CDesign;
 class CImage;
+class CObject;
+struct CRuntimeClass;
 
 /// Where a recorded state lies in the undo file.
 struct UndoRecord {
@@ -31,12 +33,24 @@ public:
     /// Appends the bytes at the file's write position.
     UndoRecord Write(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> Read(const UndoRecord& record) const;
+
+    /// Stores the object's state (its Serialize) at the write position; the record's offset.
+    std::uint64_t AppendState(CObject& object);
+    /// Stores the whole object with its class, so that it can be created again.
+    std::uint64_t AppendObject(const CObject& object);
+    /// Reads a state stored by AppendState into the existing object.
+    void ReadStateAt(CObject& object, std::uint64_t offset);
+    /// Creates the object stored by AppendObject; the caller owns it. Archive faults are raised.
+    std::unique_ptr<CObject> ReadObjectAt(const CRuntimeClass& expected, std::uint64_t offset);
     const std::filesystem::path& GetPath() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
     int m_fd = -1;
     std::uint64_t m_writePosition = 0;
+    /// The size of every record, by its offset.
+    std::vector<UndoRecord> m_records;
+    UndoRecord RecordAt(std::uint64_t offset) const;
 };
 
 /// One undoable step of a document. The document owns its steps; a step reads and writes the document's designs

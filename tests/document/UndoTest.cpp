@@ -111,6 +111,26 @@ TEST(Undo, TheUndoFileGoesWithTheDocument)
     EXPECT_FALSE(std::filesystem::exists(undoFile));
 }
 
+TEST(Undo, TheUndoFileKeepsStatesAndWholeObjects)
+{
+    RegisterDocumentFixtures();
+    COru4Undo store;
+    CColorInfo colour = Colour(kBlue);
+    colour.m_strName = "Navy";
+    const auto state = store.AppendState(colour);
+    const auto design = DesignOfEveryKind();
+    const auto object = store.AppendObject(*design);
+
+    CColorInfo read;
+    store.ReadStateAt(read, state);
+    EXPECT_TRUE(read.IsEqual(colour));
+    const auto copy = store.ReadObjectAt(CDesign::classRecord, object);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(static_cast<const CDesign&>(*copy).Equals(*design));
+    EXPECT_THROW(store.ReadObjectAt(CDesign::classRecord, object + 1), CArchiveException);
+    EXPECT_THROW(store.ReadObjectAt(CColorInfo::classRecord, object), CArchiveException) << "wrong class";
+}
+
 TEST(Undo, ADiscardedOrUncommittedStepLeavesNoTrace)
 {
     RegisterDocumentFixtures();
