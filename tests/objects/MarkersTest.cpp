@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvantia::testing {
 namespace {
 
@@ -109,6 +111,31 @@ TEST(Borer, BorePointAndExtent)
     EXPECT_FALSE(borer.HitTestPoint(CPoint2D(110, 110)));
     borer.Move(5.5, 0);
     EXPECT_EQ(borer.GetCenter(), CPoint2D(105.5, 100));
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+#include "objects/core/OutlineDrawParams.h"
+#include "platform/graphics/RecordingSurface.h"
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Borer, DrawsItsBoreAsADiamond)
+{
+    RecordingSurface surface;
+    COutlineDrawParams params(surface, 200, {kRed});
+    CBorer borer;
+    borer.SetCenter(10, 20);
+    borer.SetWidth(8);
+    EXPECT_EQ(borer.DrawDesign(params), 1);
+    const auto& calls = surface.Calls();
+    const auto polygon
+        = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Polygon", 0) == 0; });
+    ASSERT_NE(polygon, calls.end());
+    // corners at twice the design position: (20, 32), (12, 40), (20, 48), (28, 40)
+    EXPECT_EQ(*polygon, "Polygon 20 32 12 40 20 48 28 40");
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
+#include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
@@ -268,6 +270,48 @@ void CBorer::ReflectStitches(const MirrorDescription& mirror)
         stitch.SetPoint2D(CPoint2D(RoundToInt(p.x), RoundToInt(p.y)));
     }
     CentreFromStitches();
+}
+
+int CBorer::Draw(COutlineDrawParams& params)
+{
+    if (!m_bBoreFunction)
+        return COutlines::Draw(params);
+    DrawBore(params);
+    return 1;
+}
+
+int CBorer::DrawDesign(COutlineDrawParams& params)
+{
+    DrawBore(params);
+    return 1;
+}
+
+void CBorer::DrawBore(COutlineDrawParams& params)
+{
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
+    if (!m_bBoreFunction) {
+        COutlines::Draw(params);
+        return;
+    }
+    CPoint2D centre = m_centre;
+    if (params.m_transformation.GetCount() > 0)
+        params.m_transformation.TransformPoint(centre);
+    const double r = m_dWidth / 2;
+    const int zoom = params.m_nZoom;
+    const auto device = [zoom](double x, double y) {
+        return SurfacePoint{static_cast<int>(x * zoom / 100), static_cast<int>(y * zoom / 100)};
+    };
+    const SurfacePoint corners[] = {device(centre.x, centre.y - r), device(centre.x - r, centre.y),
+        device(centre.x, centre.y + r), device(centre.x + r, centre.y)};
+    const Pen previousPen = surface->CurrentPen();
+    const Brush previousBrush = surface->CurrentBrush();
+    surface->SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    surface->SetBrush(Brush{kBlack, BrushStyle::Solid});
+    surface->Polygon(corners);
+    surface->SetBrush(previousBrush);
+    surface->SetPen(previousPen);
 }
 
 CColorInfo CBorer::BorerColour()

@@ -33,6 +33,10 @@ public:
     int CountColorChanges(CColorInfo& running) const override;
     /// Mirrors the stitches outside bore-function mode; the centre follows the second stitch.
     void ReflectStitches(const MirrorDescription& mirror);
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override;
+    /// The bore as the machine makes it: a diamond whose corners lie on the bore circle.
+    void DrawBore(COutlineDrawParams& params);
 
     int GetWidth() const { return static_cast<int>(m_dWidth); }
     void SetWidth(int width) { m_dWidth = width; }
