@@ -1,8 +1,10 @@
 #include "ArchiveHelpers.h"
 #include "DesignFixtures.h"
 
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/Markers.h"
+#include "platform/graphics/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +117,6 @@ TEST(Borer, BorePointAndExtent)
 
 } // namespace
 } // namespace corvantia::testing
-
-#include "objects/core/OutlineDrawParams.h"
-#include "platform/graphics/RecordingSurface.h"
 
 namespace corvantia::testing {
 namespace {
