@@ -322,3 +322,47 @@ TEST(ShellWindow, ClosingWaitsForTheDesignsToBeSaved)
 
 } // namespace
 } // namespace corvantia
+
+#include "app/dialogs/FileDialogs.h"
+
+#include <QTimer>
+
+namespace corvantia {
+namespace {
+
+TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    const fs::path designs = program.home.Path() / "Designs";
+    fs::create_directories(designs);
+    std::ofstream(designs / "cap.dst") << "x";
+    program.app.AppHost().Profile().WriteString("File", "FilePath", designs.string());
+
+    bool chosen = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CFileOpenDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            // The name is typed, as the dialog lists its folder in the background.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("cap.dst");
+            if (dialog->selectedFiles().isEmpty())
+                return;
+            chooser.stop();
+            dialog->accept();
+            chosen = true;
+        }
+    });
+    chooser.start(50);
+    program.app.MainFrame()->Actions().Action(CommandId::FileOpen)->trigger();
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(program.Messages(),
+        std::vector<std::string>{"Files of this type cannot be read by this version of the program."});
+    EXPECT_EQ(program.app.AppHost().Profile().GetString("File", "FilePath", ""), designs.string() + "/");
+    EXPECT_EQ(program.app.AppHost().Profile().GetString("File", "LastOpenDir", ""), designs.string());
+}
+
+} // namespace
+} // namespace corvantia

@@ -9,6 +9,7 @@
 #include "platform/startup/FileSettings.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 
 namespace corvantia {
@@ -108,8 +109,14 @@ bool CFileBaseDlg::Run()
 
 void CFileBaseDlg::accept()
 {
+    const QStringList selected = selectedFiles();
+    if (selected.size() == 1 && QFileInfo(selected.front()).isDir()) {
+        // A folder typed as the name is entered, as the dialog does with a double click.
+        setDirectory(selected.front());
+        return;
+    }
     std::vector<std::string> paths;
-    for (const QString& file : selectedFiles())
+    for (const QString& file : selected)
         paths.push_back(file.toStdString());
     if (paths.empty())
         return;

@@ -48,9 +48,10 @@ public:
     /// Converts the program's filter text into the entries the dialog shows.
     static QStringList QtFilters(const std::string& filter);
 
-protected:
+    /// Checks the chosen names; the dialog ends only when they pass.
     void accept() override;
 
+protected:
     /// A further check after the base checks accepted the names.
     virtual void OnNamesAccepted() { }
 
