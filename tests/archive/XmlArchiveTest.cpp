@@ -327,6 +327,30 @@ TEST(XmlArchives, AStrayByteInATextCostsThatByteAlone)
     EXPECT_EQ(after, "kept");
 }
 
+TEST(XmlReadArchive, ElementsNestedTooDeeplyAreRefused)
+{
+    testing::RegisterTestClasses();
+    const auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<Branch>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</Branch>";
+        return xml;
+    };
+    const std::string deep = nested(200'000);
+    CXmlReadArchive refused(deep.data(), deep.size());
+    EXPECT_FALSE(refused.ParseError().empty());
+    Branch read;
+    EXPECT_FALSE(refused.ObjectBegin("Branch")) << "a refused document has no root to read objects from";
+
+    const std::string allowed = nested(CXmlReadArchive::MaxDepth);
+    CXmlReadArchive reader(allowed.data(), allowed.size());
+    ASSERT_TRUE(reader.ParseError().empty()) << reader.ParseError();
+    ASSERT_TRUE(reader.ObjectBegin("Branch"));
+    EXPECT_TRUE(reader.Read(read));
+}
+
 TEST(XmlReadArchive, TruncatedDocumentsAreRefusedOrReadAsFarAsTheyGo)
 {
     testing::RegisterTestClasses();

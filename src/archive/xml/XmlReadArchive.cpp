@@ -72,26 +72,35 @@ struct CXmlReadArchive::Tree {
     int current = NoNode;
     int lastVisited = NoNode;
 
-    void Build(const pugi::xml_node& top)
+    /// False when elements nest deeper than the reader allows; the tree is then left incomplete.
+    bool Build(const pugi::xml_node& top)
     {
+        struct Pending {
+            pugi::xml_node source;
+            int index;
+            int depth;
+        };
         root = Add(top, NoNode);
-        std::vector<std::pair<pugi::xml_node, int>> pending{{top, root}};
+        std::vector<Pending> pending{{top, root, 1}};
         while (!pending.empty()) {
-            const auto [source, index] = pending.back();
+            const auto [source, index, depth] = pending.back();
             pending.pop_back();
             int previous = NoNode;
             for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
                 if (child.type() != pugi::node_element)
                     continue;
+                if (depth == MaxDepth)
+                    return false;
                 const int made = Add(child, index);
                 nodes[static_cast<std::size_t>(index)].children.push_back(made);
                 if (previous != NoNode)
                     nodes[static_cast<std::size_t>(previous)].nextSibling = made;
                 previous = made;
-                pending.emplace_back(child, made);
+                pending.push_back({child, made, depth + 1});
             }
             IndexNames(nodes[static_cast<std::size_t>(index)]);
         }
+        return true;
     }
 
     int Add(const pugi::xml_node& source, int parent)
@@ -140,8 +149,13 @@ CXmlReadArchive::CXmlReadArchive(const void* bytes, std::size_t count, int encod
     }
     if (const pugi::xml_node top = document.first_child().type() == pugi::node_element
             ? document.first_child()
-            : document.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
-        m_tree->Build(top);
+            : document.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; })) {
+        if (!m_tree->Build(top)) {
+            // Objects read themselves level by level: a document this deep could exhaust the stack.
+            m_parseError = "elements are nested too deeply";
+            m_tree = std::make_unique<Tree>();
+        }
+    }
 }
 
 CXmlReadArchive::~CXmlReadArchive() = default;

@@ -22,6 +22,9 @@ inline constexpr int Cp1252 = -1;
 /// the hint decides. An attribute whose value is empty counts as absent.
 class CXmlReadArchive : public CXArchive {
 public:
+    /// Elements nest at most this deep, the root counting as the first level; a deeper document is refused.
+    static constexpr int MaxDepth = 512;
+
     /// The buffer belongs to the caller and may be freed afterwards.
     CXmlReadArchive(const void* bytes, std::size_t count, int encodingHint = XmlEncodingHint::Cp1252);
     ~CXmlReadArchive() override;
