@@ -14,25 +14,6 @@ namespace {
 /// Sections whose end rungs turn less than this (degrees) add no weight when one side has no length.
 constexpr double kFlatSectionAngle = 1.5;
 
-bool IsCornerKeyType(int type)
-{
-    switch (type) {
-    case 2:
-    case 9:
-    case 10:
-    case 30:
-    case 33:
-    case 34:
-    case 48:
-    case 52:
-    case 53:
-    case 60:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double AngleDegreesBetween(const CPoint2D& u, const CPoint2D& v)
 {
     return Vector2(u).AngleDegrees(Vector2(v));

@@ -34,6 +34,25 @@ bool IsStitchPathKeyType(int type)
     }
 }
 
+bool IsCornerKeyType(int type)
+{
+    switch (type) {
+    case 2:
+    case 9:
+    case 10:
+    case 30:
+    case 33:
+    case 34:
+    case 48:
+    case 52:
+    case 53:
+    case 60:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CStitchPath::BuildFromPoints(std::span<const TypedPoint> points, bool skipInnerType3)
 {
     double running = 0.0;

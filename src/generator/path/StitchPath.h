@@ -14,6 +14,10 @@ struct TypedPoint;
 /// Digitised point types that make a point of a source list a key point of a stitch path.
 bool IsStitchPathKeyType(int type);
 
+/// Key types of sharp corners: a walk lands exactly on such a key point, and a column section between two of
+/// them may be sewn as a corner.
+bool IsCornerKeyType(int type);
+
 /// Point type that path operations give to the points they insert, and the corner type of key points.
 inline constexpr int kPathCornerType = 2;
 /// Key type of a gap between the sections of a column.

@@ -18,25 +18,6 @@ namespace {
 constexpr double kAdaptiveMinStep = 7.5;
 constexpr double kAdaptiveTolerance = 3.0;
 
-bool IsSharpKeyType(int type)
-{
-    switch (type) {
-    case 2:
-    case 9:
-    case 10:
-    case 30:
-    case 33:
-    case 34:
-    case 48:
-    case 52:
-    case 53:
-    case 60:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsPatternKind(int kind)
 {
     return kind == WalkKind::kDecorative || kind == WalkKind::kPattern;
@@ -142,7 +123,7 @@ void CWalkGenerator::StitchSectionAdaptive(CStitchPath& path, int section, doubl
         double next = 0.0;
         CPoint2D q = path.FindNextPoint(current, start, minStep, step, kAdaptiveTolerance, end, next);
         const bool last = end - next <= minStep / 3.0;
-        if (last && IsSharpKeyType(path.KeyType(section + 1))) {
+        if (last && IsCornerKeyType(path.KeyType(section + 1))) {
             q = path.Point(path.KeyIndex(section + 1));
             next = end;
         }
