@@ -281,7 +281,13 @@ TEST(ShellWindow, TypedDigitsAndLettersReachTheBoxNotTheShortcut)
     EXPECT_EQ(letterFired.count(), 0);
 
     std::unique_ptr<QMenu> popup(frame->createPopupMenu());
-    EXPECT_TRUE(popup->actions().contains(frame->Actions().Action(CommandId::ViewZoomBar)));
+    QAction* zoom = frame->Actions().Action(CommandId::ViewZoomBar);
+    EXPECT_TRUE(popup->actions().contains(zoom));
+    EXPECT_TRUE(zoom->isChecked());
+    zoom->trigger();
+    EXPECT_TRUE(frame->ToolBar(1059)->isHidden()) << "the entry hides its bar";
+    popup.reset(frame->createPopupMenu());
+    EXPECT_FALSE(zoom->isChecked());
 }
 
 } // namespace

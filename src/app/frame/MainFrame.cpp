@@ -135,6 +135,8 @@ void CMainFrame::CreateMenus()
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));
     m_toolbarsMenu = toolbars;
+    connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
+    connect(toolbars, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
     m_actions->Fill(toolbars,
         {Id(ViewStandardBar), Id(ViewViewBar), Id(ViewObjectBar), Id(ViewInputBar), Id(ViewMiniPaletteBar),
             Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar)});
@@ -200,15 +202,14 @@ void CMainFrame::ConnectBarToggle(int command, QWidget* bar)
         return;
     }
     connect(action, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
-    auto sync = [action, bar] { action->setChecked(bar->isVisible()); };
-    if (auto* menu = qobject_cast<QMenu*>(action->parent()))
-        connect(menu, &QMenu::aboutToShow, action, sync);
-    sync();
-    if (auto* toolBar = qobject_cast<QToolBar*>(bar))
-        connect(toolBar, &QToolBar::visibilityChanged, action, [action](bool on) { action->setChecked(on); });
-    if (auto* dock = qobject_cast<QDockWidget*>(bar))
-        connect(dock, &QDockWidget::visibilityChanged, action,
-            [action, dock](bool) { action->setChecked(dock->isVisible()); });
+    m_barToggles.emplace_back(action, bar);
+}
+
+void CMainFrame::UpdateBarChecks()
+{
+    // A bar counts as shown when it is not hidden, also while the window itself is minimised.
+    for (const auto& [action, bar] : m_barToggles)
+        action->setChecked(!bar->isHidden());
 }
 
 void CMainFrame::ConnectCommands()
@@ -450,6 +451,7 @@ void CMainFrame::RefreshRecentFiles()
 
 QMenu* CMainFrame::createPopupMenu()
 {
+    UpdateBarChecks();
     auto* menu = new QMenu(this);
     menu->addActions(m_toolbarsMenu->actions());
     return menu;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QMdiArea;
+class QAction;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -117,6 +118,7 @@ private:
     CSizingTabCtrlBar* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
     void ConnectCommands();
     void ConnectBarToggle(int command, QWidget* bar);
+    void UpdateBarChecks();
     void InitAccelerators();
     void RestoreBarLayout();
     void SaveBarLayout();
@@ -135,6 +137,7 @@ private:
     QMenu* m_toolbarsMenu = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
+    std::vector<std::pair<QAction*, QWidget*>> m_barToggles;
     FrameCountdowns m_countdowns;
     AbsentControllerLink m_link;
     CControllerConversation m_controller{&m_link};
