@@ -308,13 +308,15 @@ TEST(XmlArchives, TextsOfWhitespaceAloneReadBackAsWritten)
     EXPECT_EQ(parentText, "") << "the indentation between child elements is no text of the parent";
 }
 
-TEST(XmlArchives, AStrayByteInATextCostsThatByteAlone)
+TEST(XmlArchives, AStrayByteOrANulCostsNoMoreThanItsOwnText)
 {
     const std::string xml = StoreXml([](CXmlStoreArchive& ar) {
         ar.ObjectBegin("R");
         std::string name = "caf\xE9";
+        std::string cut("to\0ld", 5);
         std::string after = "kept";
         ar.Value("Name", name);
+        ar.Value("Cut", cut);
         ar.Value("After", after);
         ar.ObjectEnd();
     });
@@ -323,6 +325,9 @@ TEST(XmlArchives, AStrayByteInATextCostsThatByteAlone)
     std::string name, after;
     EXPECT_TRUE(reader.Value("Name", name));
     EXPECT_EQ(name, "caf\xEF\xBF\xBD");
+    std::string cut;
+    EXPECT_TRUE(reader.Value("Cut", cut));
+    EXPECT_EQ(cut, "to") << "a text ends at its first NUL";
     EXPECT_TRUE(reader.Value("After", after));
     EXPECT_EQ(after, "kept");
 }

@@ -18,6 +18,13 @@ constexpr std::string_view Declaration = "<?xml version=\"1.0\"?>\r\n";
 constexpr int SignificantDigits = 6;
 constexpr double Thousandths = 1000.0;
 
+/// A text as the document can hold it: up to its first NUL, as the other archives keep texts, and with a byte that is
+/// no UTF-8 replaced by U+FFFD. Either would otherwise end the reader's document there and lose all that follows.
+std::string StorableText(std::string_view text)
+{
+    return WellFormedUtf8(text.substr(0, text.find('\0')));
+}
+
 } // namespace
 
 CXmlStoreArchive::CXmlStoreArchive(CArchive* target, bool indent) : CXArchive(true), m_target(target), m_indent(indent)
@@ -59,8 +66,7 @@ bool CXmlStoreArchive::WriteHeader()
 
 void CXmlStoreArchive::PutEscaped(std::string_view text)
 {
-    // A stray byte that is no UTF-8 would make the reader stop there and lose the rest of the document.
-    for (const char c : WellFormedUtf8(text)) {
+    for (const char c : StorableText(text)) {
         switch (c) {
         case '&':
             Put("&amp;");
@@ -239,7 +245,7 @@ void CXmlStoreArchive::WriteRawString(const std::string& text, bool escape)
     if (escape)
         PutEscaped(text);
     else
-        Put(WellFormedUtf8(text));
+        Put(StorableText(text));
 }
 
 void CXmlStoreArchive::WriteBin(const void* bytes, std::size_t count)
