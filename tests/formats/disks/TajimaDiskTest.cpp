@@ -5,6 +5,8 @@
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,14 +21,15 @@ class TajimaDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_image = std::filesystem::path(::testing::TempDir()) / "tajima-disk.img";
-        std::filesystem::remove(m_image);
+        m_image = m_folder / "tajima-disk.img";
         m_disk.InsertImage(kDrive, m_image);
         ASSERT_EQ(m_disk.Format(kDrive), 0);
         Design(30);
         SetCurrentPrompts(&m_prompts);
     }
     void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    corvantia::testing::TempFolder m_folder;
 
     void Design(int stitches)
     {
@@ -110,7 +113,7 @@ TEST_F(TajimaDiskTest, BadNamesFullDirectoryAndFullDisk)
 
 TEST_F(TajimaDiskTest, FilesAtAnyPathCarryTheInternalName)
 {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "tajima-file.dst";
+    const auto path = m_folder / "tajima-file.dst";
     m_disk.SetInternalName("ROSE");
     ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, path.string() + "=ignored", true), 0);
     const std::vector<CExpandedPoint> points = ReadDstFile(path);
