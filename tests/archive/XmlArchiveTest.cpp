@@ -75,7 +75,7 @@ TEST(XmlStoreArchive, PrintsNumbersAsTheFilesHoldThem)
         const char* text;
     };
     for (const Case& c : {Case{2.00049, "2"}, Case{0.12345, "0.123"}, Case{1234567.891, "1.23457e+06"},
-             Case{-2.5, "-2.5"}, Case{0.0005, "0.001"}}) {
+             Case{-2.5, "-2.5"}, Case{0.0005, "0.001"}, Case{1e306, "1e+306"}, Case{-1e306, "-1e+306"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StoreXml([&](CXmlStoreArchive& ar) {
             double v = c.value;

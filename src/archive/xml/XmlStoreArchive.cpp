@@ -226,7 +226,9 @@ void CXmlStoreArchive::Write(float value)
 void CXmlStoreArchive::Write(double value)
 {
     PrepWriteData();
-    const double rounded = std::floor(value * Thousandths + 0.5) / Thousandths;
+    // Values too large to scale have no thousandths to round away.
+    const double scaled = value * Thousandths;
+    const double rounded = std::isfinite(scaled) ? std::floor(scaled + 0.5) / Thousandths : value;
     char buffer[40];
     const auto result
         = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::general, SignificantDigits);
