@@ -277,3 +277,51 @@ TEST(DesignColours, OlderDesignsTakeThePaletteInOrder)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(DesignColours, ColourStepsAreCountedAndReplaced)
+{
+    auto walk = Stitched(kRed, {{0, 0}});
+    CColorInfo running;
+    running.m_nColor = CColorInfo::NoColor;
+    EXPECT_EQ(walk->CountColorChanges(running), 0);
+    EXPECT_EQ(running.m_nColor, kRed);
+    running = Colour(kBlue);
+    EXPECT_EQ(walk->CountColorChanges(running), 1);
+
+    walk->m_colorInfo.m_nColorIndex = 7;
+    CColorInfo wanted = Colour(kRed);
+    wanted.m_nColorIndex = 3;
+    const CColorInfo replacement = Colour(kBlue);
+    EXPECT_EQ(walk->ReplaceColor(wanted, replacement, 0), 1);
+    EXPECT_EQ(walk->m_colorInfo.m_nColor, kBlue);
+    EXPECT_EQ(walk->m_colorInfo.m_nColorIndex, 7) << "without matching the index the step keeps its own";
+
+    CDesign design;
+    design.AddChild(Stitched(kRed, {{0, 0}}));
+    design.AddChild(std::make_unique<CColorChange>());
+    design.AddChild(Stitched(kBlue, {{1, 0}}));
+    EXPECT_EQ(design.GetColorCount(), 3) << "one more than the changes counted from an unset colour";
+}
+
+TEST(DesignColours, ColourChangeTitleShowsItsNeedleRapport)
+{
+    RegisterFixtures();
+    CColorChange change;
+    change.m_colorInfo.m_nCode = 1802;
+    change.m_colorInfo.m_strName = "Navy";
+    CNeedlePattern pattern;
+    pattern.SetLength(2);
+    pattern.SetNeedle(0, 0);
+    pattern.SetNeedle(1, 5);
+    change.m_colorInfo.SetNeedlePattern(&pattern);
+    // rapport 2 shown in quarters; the first used position, counted from 1, is 2
+    EXPECT_EQ(change.GetTreeTitle(static_cast<const CXObject*>(nullptr)), "R: 8/4 AN: 2  (1802 Navy)");
+    change.m_colorInfo.SetNeedlePattern(nullptr);
+    EXPECT_EQ(change.GetTreeTitle(static_cast<const CXObject*>(nullptr)), "1802 Navy");
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -90,7 +90,8 @@ int COutlines::GetNeedlePatternData(int number) const
 {
     if (!m_colorInfo.GetNeedlePattern())
         return 0;
-    const CNeedlePattern* pattern = GetNeedlePattern(number);
+    const CColorInfo* step = const_cast<COutlines*>(this)->GetColorInfo(number);
+    const CNeedlePattern* pattern = step ? step->GetNeedlePattern() : nullptr;
     return pattern ? pattern->GetLength() : 0;
 }
 
