@@ -1,11 +1,14 @@
 #include "document/Oru4Doc.h"
 
+#include "document/DesignImage.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,6 +100,12 @@ bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
     return SaveDstFile(path, CollectStitches(), DstLabel(path));
 }
 
+bool COru4Doc::SaveDesignImage(const std::filesystem::path& path, int size) const
+{
+    const auto picture = RenderDesignPicture(m_project.designs, m_project.palette, size);
+    return picture && WritePng(*picture, path).empty();
+}
+
 bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
 {
     const std::string extension = LowerExtension(path);
@@ -106,6 +115,8 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
         return SaveExpFile(path);
     if (extension == ".dst")
         return WriteDstFile(path);
+    if (extension == ".png")
+        return SaveDesignImage(path);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/riff/RiffArchive.h"
 #include "artwork/picture/Image.h"
+#include "document/DesignImage.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/core/design/Design.h"
@@ -161,6 +162,10 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
         CRiffListArchive form(&ar, NativeFile::FormType, true);
         form.SetDownRevIndex(downRevIndex);
         WriteVersionChunk(form);
+        if (const auto thumbnail = RenderDesignThumbnail(project.designs, project.palette); !thumbnail.empty()) {
+            CRiffChunkArchive chunk(form, "thmb");
+            chunk.Write(thumbnail.data(), thumbnail.size());
+        }
         ExchangeProjectAndDesigns(form, const_cast<NativeProject&>(project));
         {
             CRiffChunkArchive note(form, "note");

@@ -142,6 +142,8 @@ public:
     /// written.
     bool SaveExpFile(const std::filesystem::path& path);
     bool WriteDstFile(const std::filesystem::path& path);
+    /// Renders the designs' stitches into a PNG picture of size x size pixels.
+    bool SaveDesignImage(const std::filesystem::path& path, int size = 512) const;
     /// Writes the design in the format of the path's extension (".ziv", ".exp", ".dst"); false for another.
     bool ExportDesignFile(const std::filesystem::path& path);
 

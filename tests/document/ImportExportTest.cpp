@@ -60,5 +60,17 @@ TEST(ImportExport, AFailedImportLeavesTheDocumentUnchanged)
     EXPECT_FALSE(document.ExportDesignFile(folder.Path() / "Out.xyz"));
 }
 
+TEST(ImportExport, TheDesignRendersToAPicture)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    EXPECT_FALSE(document.SaveDesignImage(std::filesystem::temp_directory_path() / "corvantia-empty.png"));
+    document.InsertDesign(false, DesignOfEveryKind());
+    const auto path = std::filesystem::path(::testing::TempDir()) / "document-design.png";
+    ASSERT_TRUE(document.ExportDesignFile(path));
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    std::printf("picture: %s\n", path.c_str());
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -116,6 +116,8 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
     while (at < end - 20) {
         chunks.push_back(Tag(bytes, at));
         const auto length = At<std::uint32_t>(bytes, at + 4);
+        if (chunks.back() == "thmb")
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + at + 9), 3), "PNG");
         if (chunks.back() == "LIST")
             EXPECT_EQ(Tag(bytes, at + 8), "imgs");
         if (chunks.back() == "vrsn") {
@@ -134,7 +136,7 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
         at += 8 + length;
     }
     EXPECT_EQ(at, end - 20);
-    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "proj", "note", "LIST", "exp ", "clri", "st32"}));
+    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "thmb", "proj", "note", "LIST", "exp ", "clri", "st32"}));
 }
 
 TEST(NativeFile, ReadsTheFormAloneAndTheOlderCompoundFileAlone)
