@@ -654,6 +654,16 @@ std::filesystem::path CMainFrame::RunSaveAsDialog(
     return dialog.SelectedPaths().front();
 }
 
+bool CMainFrame::GetStitchProcessing() const
+{
+    return m_app.m_defaults.m_bStitchProcessing;
+}
+
+void CMainFrame::SetStitchProcessing(bool on)
+{
+    m_app.m_defaults.m_bStitchProcessing = on;
+}
+
 std::string CMainFrame::GetProductTitle() const
 {
     return windowTitle().toStdString();

@@ -101,6 +101,8 @@ public:
     QWidget* GetMainFrame() override { return this; }
     std::string GetProductTitle() const override;
     bool IsShuttleMode() const override { return m_bShuttleMode; }
+    bool GetStitchProcessing() const override;
+    void SetStitchProcessing(bool on) override;
 
     /// The "Toolbars" menu that a right click on the bars opens.
     QMenu* createPopupMenu() override;

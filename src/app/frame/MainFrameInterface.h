@@ -63,6 +63,10 @@ public:
     virtual std::string GetProductTitle() const = 0;
 
     virtual bool IsShuttleMode() const = 0;
+
+    /// The application's stitch processing switch, kept with its defaults.
+    virtual bool GetStitchProcessing() const = 0;
+    virtual void SetStitchProcessing(bool on) = 0;
     bool IsVectorArtEnabled() const { return true; }
     int GetAppFlavour() const { return kAppFlavour; }
     std::string GetVersionString() const { return kVersionString; }
