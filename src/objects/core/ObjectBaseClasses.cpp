@@ -2,9 +2,9 @@
 
 #include "colors/ColorInfo.h"
 #include "objects/core/Outlines.h"
-#include "objects/core/TieParams.h"
 #include "stitches/StitchRecordClasses.h"
 #include "stitches/points/PointClasses.h"
+#include "styles/TieParams.h"
 
 namespace corvantia {
 

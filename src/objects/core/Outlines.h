@@ -7,11 +7,11 @@
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutputSinks.h"
-#include "objects/core/TieParams.h"
 #include "objects/core/ties/TieBuilder.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePoint.h"
 #include "stitches/points/DigitizePointList.h"
+#include "styles/TieParams.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "objects/core/TieParams.h"
+#include "styles/TieParams.h"
 
 #include "platform/serial/Archive.h"
 

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace corvantia {
+
+class CCustomID;
+
+/// What the project defaults ask of the custom pattern library: whether a pattern id is still held, and the
+/// first entry of each list. The library registers itself when it is present; until then the defaults treat
+/// every custom pattern as unknown and fall back to the plain walk and fill.
+class ICustomLibrary {
+public:
+    /// The library's two lists: patterns added by pattern fills, and sequins with custom fill patterns.
+    enum ListKind { kPatternList = 0, kSequinList = 1 };
+
+    struct Entry {
+        const CCustomID* id = nullptr;
+        double stitchLength = 0.0;
+        double density = 0.0;
+        double patternValue1 = 0.0;
+        double patternValue2 = 0.0;
+    };
+
+    virtual ~ICustomLibrary() = default;
+    virtual bool Contains(ListKind list, const CCustomID& id) const = 0;
+    /// The first entry of a list; false when the list is empty.
+    virtual bool FirstEntry(ListKind list, Entry& out) const = 0;
+    virtual void SetSequinSelection(int selection) = 0;
+};
+
+/// The library in use, or null when no library is available.
+ICustomLibrary* GetCustomLibrary();
+void SetCustomLibrary(ICustomLibrary* library);
+
+} // namespace corvantia

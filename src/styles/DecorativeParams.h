@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+namespace corvantia {
+
+class CCustomID;
+
+/// The decorative parameters of walks and fills: the pattern ids of decorative and sequin runs, and the
+/// switches that say how they are sewn.
+class CDecorativeParams {
+public:
+    /// Mode of a sequin record.
+    static constexpr int kSequinMode = 1;
+
+    CDecorativeParams();
+    CDecorativeParams(const CDecorativeParams& other);
+    CDecorativeParams& operator=(const CDecorativeParams& other);
+    ~CDecorativeParams();
+
+    /// Makes the record a sequin record: both sequin switches set.
+    void MarkSequin();
+    bool IsSequin() const { return Mode == kSequinMode && SequinSwitch != 0; }
+
+    void SetPatternId(const CCustomID* id);
+    void SetSequinIds(const CCustomID* pattern, const CCustomID* sequin);
+
+    int Mode = 0;
+    int SequinSwitch = 0;
+    int AutoAdjust = 0; ///< "AutoAdjust"
+    /// The decorative effects switch of fill pattern 209.
+    int EffectsOn = 0;
+    double PatternBaseWidth = 0.0;
+    std::unique_ptr<CCustomID> PatternId;
+    std::unique_ptr<CCustomID> SequinPatternId;
+    std::unique_ptr<CCustomID> SequinId;
+};
+
+} // namespace corvantia

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "generator/params/StitchParam.h"
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CPrjDefaults;
+
+/// Identifies an alphabet by name and kind.
+class CAlphabetIdentifier {
+public:
+    /// Alphabet names are kept padded with blanks to this length.
+    static constexpr std::size_t kNameLength = 16;
+    static constexpr std::uint32_t kBold = 0x80000000u;
+    static constexpr std::uint32_t kItalic = 0x40000000u;
+
+    std::string AlphabetName = "BLOCK           "; ///< "letters.AlphabetName"
+    std::int32_t AlphabetType = 0; ///< "letters.AlphabetType": low 16 bits the kind, bits 31 and 30 bold, italic
+    std::int32_t AlphabetClosestPoint = 0; ///< "letters.AlphabetClosestPoint"
+    std::int32_t AlphabetMonogram = 0; ///< "letters.AlphabetMonogram"
+    /// The resolved alphabet, set by the alphabet map; not owned.
+    const void* AlphabetReference = nullptr;
+};
+
+/// Names that lettering turns into one design per name.
+class CGroupNamesParams {
+public:
+    enum OutputKind { kDesignNameRepeat = 0, kDesignOnce = 1, kNamesOnly = 2, kDesignOnly = 3, kSeparateFiles = 4 };
+
+    std::int32_t Enable = 0; ///< "groupnames.Enable"
+    std::vector<std::string> AvailableNames; ///< "groupnames.AvailableNames"
+    std::vector<std::string> SelectedNames; ///< "groupnames.SelectedNames"
+    std::string Title;
+    std::int32_t OutputType = kDesignNameRepeat; ///< "groupnames.OutputType"
+    std::int32_t NameOutputMode = 0; ///< "groupnames.NameOutputMode"
+};
+
+/// Automatic borders around letters.
+class CAutoBorderParams {
+public:
+    /// The satin column object code, the default border kind.
+    static constexpr std::int32_t kSatinBorder = 0x10000002;
+    static constexpr int kBorderValueCount = 5;
+
+    CAutoBorderParams();
+    CAutoBorderParams(const CAutoBorderParams& other);
+    CAutoBorderParams& operator=(const CAutoBorderParams& other);
+    ~CAutoBorderParams();
+
+    /// Defaults of the border objects; null until a border style is chosen.
+    std::unique_ptr<CPrjDefaults> BorderDefaults;
+    std::int32_t Enabled = 0; ///< "borders.Enabled"
+    std::int32_t StitchBordersLast = 0; ///< "borders.StitchBordersLast"
+    std::int32_t StitchType = kSatinBorder; ///< "borders.StitchType"
+    std::int32_t AddColorChange = 1; ///< "borders.AddColorChange"
+    double Width = 10.0; ///< "borders.Width"
+    std::int32_t Type = 0; ///< "borders.Type"
+    std::int32_t StitchLetters = 1; ///< "borders.StitchLetters"
+    std::int32_t BorderSwitch = 1;
+    CStitchParam StitchParams;
+    std::array<float, kBorderValueCount> BorderValues{45.0f, 3.0f, 127.0f, 75.0f, 10.0f};
+    std::int32_t BorderMode = 3;
+};
+
+/// Per-letter parameters: the alphabet and the automatic borders.
+class CLetterParams2 {
+public:
+    CAlphabetIdentifier Alphabet;
+    CAutoBorderParams AutoBorders;
+};
+
+/// The lettering defaults of new lettering objects.
+class CLetteringParams {
+public:
+    /// Bits of 254 x 0.1 in double arithmetic, one step above the double nearest 25.4.
+    static constexpr double kDefaultLineSpacing = 254 * 0.1;
+
+    CLetteringParams() = default;
+    CLetteringParams(const CLetteringParams& other) = default;
+    /// Copies the alphabet, the automatic borders and every lettering value.
+    CLetteringParams& operator=(const CLetteringParams& other);
+
+    std::int32_t ScaleToFitEnvelope = 1;
+    double EnvelopeAspect = 4.0;
+    /// Mixed until a value is set.
+    double EnvelopeCurrentAspect = DBL_MAX;
+    std::int32_t Continuous = 1;
+    double WordSpace = 60.0;
+    std::int32_t UseDefaultWordSpace = 1;
+    CLetterParams2 LetterParams;
+    std::int32_t FabricType = -1;
+    std::int32_t SizeRange = -1;
+    double FirstLetterDensity = 4.2;
+    double MiddleLetterDensity = 4.2;
+    double LastLetterDensity = 4.2;
+    double FirstLetterHeight = 254.0;
+    double MiddleLetterHeight = 254.0;
+    double LastLetterHeight = 254.0;
+    std::int32_t ModeEnabled = 0;
+    std::int32_t StLength = 60;
+    double Height = 254.0;
+    /// A factor; the pages show it times 100.
+    double WidthPercent = 1.0;
+    double SlantAngle = 0.0;
+    double RotationAngle = 0.0;
+    std::int32_t Flipx = 0;
+    double YSlantAngle = 0.0;
+    std::int32_t BaselineType = 0;
+    double Horizontal = 0.0;
+    double Vertical = 0.0;
+    double Radius = 762.0;
+    /// Radians; the pages show degrees.
+    double BaselineAngle = 0.0;
+    std::int32_t CCW = 0;
+    std::int32_t Justification = 1;
+    std::int32_t ConnectionType = 0;
+    double Line = kDefaultLineSpacing;
+    std::int32_t HorizontalStitchOrder = 1;
+    std::int32_t VerticalStitchOrder = 8;
+    std::int32_t LetteringSwitch = 0;
+    std::int32_t AutoKern = 0;
+    double AutoKernSpace = 10.0;
+
+private:
+    void CopyValues(const CLetteringParams& other);
+};
+
+/// The garment application area.
+class CApplicationAreaParams {
+public:
+    double MaxDesignWidth = 1270.0;
+    double MaxDesignHeight = 1270.0;
+    double MaxDesignWidthPrinting = 1270.0;
+    double MaxDesignHeightPrinting = 1270.0;
+    std::int32_t IsEmbroidery = 1;
+    std::int32_t IsPrint = 1;
+    std::int32_t IsDefault = 0;
+    std::int32_t IsDefaultPrinting = 0;
+    std::string ID;
+    std::int32_t SAA = 0;
+    std::int32_t Locked = 0;
+    std::int32_t SpecifyMaxDimensionsEmbroidery = 0;
+    std::int32_t SpecifyMaxDimensionsPrint = 0;
+    std::array<std::int32_t, 2> AreaValues{0, 0};
+    std::array<std::int32_t, 2> AreaPercentages{100, 100};
+    std::string SecondText;
+    std::array<std::int32_t, 3> AreaFlags{0, 0, 0};
+};
+
+} // namespace corvantia

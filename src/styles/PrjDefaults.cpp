@@ -1,0 +1,608 @@
+#include "styles/PrjDefaults.h"
+
+#include "styles/CustomLibrary.h"
+#include "styles/DecorativeParams.h"
+
+namespace corvantia {
+namespace {
+
+constexpr int kFactoryMaxStitchLength = 127;
+constexpr double kZeroWalkFallbackLength = 60.0;
+constexpr double kFullPercent = 100.0;
+
+constexpr std::array<std::uint8_t, CPrjDefaults::kPartitionPlaces> kFactoryPartitions{0, 1, 2, 3, 9, 9, 9, 9};
+
+// Factory values of the three applique stitch parameter records.
+constexpr double kApplWalkLength = 30.0;
+constexpr double kApplWalkThirdValue = 3.0;
+constexpr int kApplTackdownType = 3;
+constexpr int kApplCoverType = 0;
+constexpr double kApplColumnLength = 38.0;
+constexpr double kApplTackdownDensity = 30.0;
+constexpr double kApplCoverDensity = 4.2;
+constexpr double kApplLineAngle = 90.0;
+constexpr double kApplUnderlayMargin = 80.0;
+constexpr double kApplUnderlayLength = 30.0;
+constexpr double kApplUnderlayDensity = 10.1;
+
+CObject* CreatePrjDefaults()
+{
+    return new CPrjDefaults;
+}
+
+std::unique_ptr<CCustomID> CopyId(const CCustomID* id)
+{
+    return id ? std::make_unique<CCustomID>(*id) : nullptr;
+}
+
+bool SameId(const CCustomID& a, const CCustomID& b)
+{
+    return a == b;
+}
+
+bool LibraryHolds(ICustomLibrary::ListKind list, const CCustomID* id)
+{
+    const ICustomLibrary* library = GetCustomLibrary();
+    return library && id && library->Contains(list, *id);
+}
+
+/// Replaces `member` by a copy of `id` unless it already holds the same id; true when it is set afterwards.
+bool KeepIdCopy(std::unique_ptr<CCustomID>& member, const CCustomID* id)
+{
+    if (member && (!id || !SameId(*member, *id)))
+        member.reset();
+    if (!member && id)
+        member = CopyId(id);
+    return member != nullptr;
+}
+
+void SetColumnPass(CStitchParam& params, int type, double density)
+{
+    params.m_nStitchKind = type;
+    params.m_dStitchLength = kApplColumnLength;
+    params.m_dDensity = density;
+    params.m_dLegacyPullComp = kFullPercent;
+    params.m_nNumPartLines = 0;
+    params.m_dPartLineAngle = kApplLineAngle;
+    params.m_nUnderlay1Type = -1;
+    params.m_underlay1[CStitchParam::kUnderlayBorderMargin] = kApplUnderlayMargin;
+    params.m_underlay1[CStitchParam::kUnderlayStitchLength] = kApplUnderlayLength;
+    params.m_underlay1[CStitchParam::kUnderlaySpacing] = kApplUnderlayDensity;
+    params.m_nUnderlay2Type = -1;
+}
+
+} // namespace
+
+const CRuntimeClass CPrjDefaults::classRecord{
+    "CPrjDefaults", VersionableSchema | CPrjDefaults::CurrentSchema, &CreatePrjDefaults, &CObject::classRecord, {}};
+
+CPrjDefaults::CPrjDefaults()
+{
+    TieInParams.Width = 6.0;
+    TieOffParams.Width = 6.0;
+    SetFactoryValues();
+}
+
+CPrjDefaults::CPrjDefaults(const CPrjDefaults& other) : CPrjDefaults()
+{
+    *this = other;
+}
+
+CPrjDefaults::~CPrjDefaults() = default;
+
+void CPrjDefaults::SetFactoryValues()
+{
+    ShowTieInsAndTieOffs = 1;
+    ProjectWidth = 12700;
+    ProjectHeight = 12700;
+    ShowWireframeLines = 0;
+    ShowWireframePoints = 0;
+    ShowExpandedPoints = 0;
+    ShowStitches = 1;
+    ShowIn3D = 0;
+    ShowConnectors = 0;
+    ShowExitPoints = 0;
+    ReturnToOrigin = 1;
+    LetterFlag = 1;
+    LockFlags = 0;
+    WhenToLock = 1;
+    AutoTieLength = 64;
+    AutoTrimLength = 64;
+    NeedleWrap = 4;
+    DecorativeParams.reset();
+    ConnectorStLength = 45;
+    StitchParams.m_nValue7 = kFactoryMaxStitchLength;
+    FunctionWidth = 50.0;
+    FillEffectsOn = 0;
+    HoopID = 0;
+    MachineID = -1;
+    StyleHasChanged = 0;
+    Name = "Default";
+    FillDensity = 3.8;
+    FillStitchLength = 40.0;
+    FillPartitionSequence = kFactoryPartitions;
+    FillNumPartitions = 4;
+    Underlay1Type = -1;
+    Underlay2Type = -1;
+    Underlay1BorderMargin = 15.0;
+    Underlay2BorderMargin = 15.0;
+    Underlay1StitchLength = 24.0;
+    Underlay2StitchLength = 24.0;
+    Underlay1Density = 40.0;
+    Underlay2Density = 40.0;
+    Underlay1Angle = 90.0;
+    Underlay2Angle = 45.0;
+    CustomPatternValue2 = 0.0;
+    CustomPatternValue1 = 0.0;
+    FillStitchLengthPercent = 100.0;
+    FillOffset = 0.0;
+    FillFlag1 = 0;
+    DecorativeFillValue1 = 100.0;
+    DecorativeFillValue2 = 100.0;
+    DecorativeFillDensity = 80.0;
+    CustomPatternDensity = 4.0;
+    DecorativeFillStitchLength = 100.0;
+    FillSelection = -1;
+    DecorativeFillFlag = 1;
+    AccordionValue = 0;
+    FillAngle = 90.0;
+    AutoSplitLength = 70.0;
+    AutoSplit = 0;
+    ColumnOption1 = 0;
+    ColumnOption2 = 0;
+    ColumnOption3 = 20.0;
+    ColumnStitchLength = 38.0;
+    SinglelineWidth = 20;
+    ColumnType2Density = 30.0;
+    ColumnType3Density = 30.0;
+    ColumnType5Density = 17.0;
+    CapFlags = 0;
+    MiterFlags = 0;
+    MiterAngle = 75.0f;
+    MiterOverlap = 20;
+    CapAngle = 45.0f;
+    CapOverlap = 3;
+    MaxCapStitchLength = 127;
+    SinglelineRatio = 0.5;
+    SinglelineMode = 0;
+    ColumnMinStitchLength = 4.0;
+    LoadedSchema = kNeverLoaded;
+    DecorativeWalkWidth = 100.0;
+    DecorativeWalkHeight = 100.0;
+    DecorativeWalkStitchLength = 60.0;
+    BeanThickness = 3;
+    VectorLineColor = kVectorBlue;
+    VectorFillColor = kVectorBlue;
+    VectorPenWidth = 1.0;
+    ApplBrushColor = kAppliqueGreen;
+    ApplPenColor = kAppliqueGreen;
+    ApplBackgroundType = 2;
+    ApplGraphicsPath.clear();
+    ApplWalkStitchOffset = -15.0;
+    ApplTackdownType = 1;
+    ApplColumnPercentage = 80;
+    ApplColumnWidth = 30;
+    ApplCoverOffsetPercent = 80;
+    ApplCoverColumnWidth = 40;
+    ApplColorChangeAfterOutline = 1;
+    ApplEnableTackdown = 1;
+    ApplColorChangeAfterTackdown = 0;
+    ApplEnableCoverStitch = 1;
+    SetApplicationStitchFactoryValues();
+    FillPatternType = FillPatternCode::kStandard;
+    SpareText.clear();
+    ExtraSwitch = 1;
+    DrawSwitch = 1;
+    ManualWalkType = WalkTypeCode::kNormal;
+    WalkType = WalkTypeCode::kNormal;
+    SkipBlockSize = 0;
+    LegacyValues.fill(0);
+    WalkPatternId.reset();
+    WalkSequinId.reset();
+    FillPatternId.reset();
+    FillSequinId.reset();
+}
+
+void CPrjDefaults::SetApplicationStitchFactoryValues()
+{
+    ApplParams1.m_nStitchKind = WalkTypeCode::kNormal;
+    ApplParams1.m_dStitchLength = kApplWalkLength;
+    ApplParams1.m_dDensity = kApplWalkThirdValue;
+    ApplParams1.m_nValue7 = kFactoryMaxStitchLength;
+    ApplParams1.m_dLegacyPullComp = kFullPercent;
+    ApplParams1.m_dAutoDensityPercent = kFullPercent;
+    SetColumnPass(ApplParams2, kApplTackdownType, kApplTackdownDensity);
+    SetColumnPass(ApplParams3, kApplCoverType, kApplCoverDensity);
+}
+
+CPrjDefaults& CPrjDefaults::operator=(const CPrjDefaults& other)
+{
+    if (this == &other)
+        return *this;
+    DecorativeParams.reset();
+    if (other.DecorativeParams)
+        DecorativeParams = std::make_unique<CDecorativeParams>(*other.DecorativeParams);
+    CopyPlainMembers(other);
+    StitchParams.CopyParams(other.StitchParams);
+    ApplParams1.CopyParams(other.ApplParams1);
+    ApplParams3.CopyParams(other.ApplParams3);
+    ApplParams2.CopyParams(other.ApplParams2);
+    LetterStitchParams.CopyParams(other.LetterStitchParams);
+    LetterParam.Copy(other.LetterParam);
+    LogicalPalette = other.LogicalPalette;
+    NeedlePalette = other.NeedlePalette;
+    FillPatternId = CopyId(other.FillPatternId.get());
+    FillSequinId = CopyId(other.FillSequinId.get());
+    SetWalkPatternIds(other.WalkPatternId.get(), other.WalkSequinId.get());
+    Effects = other.Effects;
+    FillEffects = other.FillEffects;
+    LetteringParams = other.LetteringParams;
+    FillOutlineParams.CopyFrom(other.FillOutlineParams);
+    DefaultStyle = other.DefaultStyle;
+    Validate();
+    return *this;
+}
+
+void CPrjDefaults::CopyPlainMembers(const CPrjDefaults& other)
+{
+    ShowTieInsAndTieOffs = other.ShowTieInsAndTieOffs;
+    ProjectWidth = other.ProjectWidth;
+    ProjectHeight = other.ProjectHeight;
+    ShowWireframeLines = other.ShowWireframeLines;
+    ShowWireframePoints = other.ShowWireframePoints;
+    ShowExpandedPoints = other.ShowExpandedPoints;
+    ShowStitches = other.ShowStitches;
+    ShowIn3D = other.ShowIn3D;
+    ShowConnectors = other.ShowConnectors;
+    ShowExitPoints = other.ShowExitPoints;
+    ReturnToOrigin = other.ReturnToOrigin;
+    LetterFlag = other.LetterFlag;
+    LockFlags = other.LockFlags;
+    WhenToLock = other.WhenToLock;
+    AutoTieLength = other.AutoTieLength;
+    AutoTrimLength = other.AutoTrimLength;
+    for (auto [target, source] : {std::pair{&TieInParams, &other.TieInParams}, {&TieOffParams, &other.TieOffParams}}) {
+        target->Style = source->Style;
+        target->Width = source->Width;
+        target->NumStitches = source->NumStitches;
+    }
+    ConnectorStLength = other.ConnectorStLength;
+    FunctionWidth = other.FunctionWidth;
+    FillEffectsOn = other.FillEffectsOn;
+    HoopID = other.HoopID;
+    MachineID = other.MachineID;
+    FillDensity = other.FillDensity;
+    FillStitchLength = other.FillStitchLength;
+    FillPartitionSequence = other.FillPartitionSequence;
+    FillNumPartitions = other.FillNumPartitions;
+    Underlay1Type = other.Underlay1Type;
+    Underlay2Type = other.Underlay2Type;
+    Underlay1BorderMargin = other.Underlay1BorderMargin;
+    Underlay2BorderMargin = other.Underlay2BorderMargin;
+    Underlay1StitchLength = other.Underlay1StitchLength;
+    Underlay2StitchLength = other.Underlay2StitchLength;
+    Underlay1Density = other.Underlay1Density;
+    Underlay2Density = other.Underlay2Density;
+    Underlay1Angle = other.Underlay1Angle;
+    Underlay2Angle = other.Underlay2Angle;
+    CustomPatternValue2 = other.CustomPatternValue2;
+    CustomPatternValue1 = other.CustomPatternValue1;
+    FillStitchLengthPercent = other.FillStitchLengthPercent;
+    FillOffset = other.FillOffset;
+    FillFlag1 = other.FillFlag1;
+    DecorativeFillValue1 = other.DecorativeFillValue1;
+    DecorativeFillValue2 = other.DecorativeFillValue2;
+    DecorativeFillDensity = other.DecorativeFillDensity;
+    CustomPatternDensity = other.CustomPatternDensity;
+    DecorativeFillStitchLength = other.DecorativeFillStitchLength;
+    FillSelection = other.FillSelection;
+    DecorativeFillFlag = other.DecorativeFillFlag;
+    AccordionValue = other.AccordionValue;
+    FillAngle = other.FillAngle;
+    AutoSplitLength = other.AutoSplitLength;
+    AutoSplit = other.AutoSplit;
+    ColumnOption1 = other.ColumnOption1;
+    ColumnOption2 = other.ColumnOption2;
+    ColumnOption3 = other.ColumnOption3;
+    ColumnStitchLength = other.ColumnStitchLength;
+    SinglelineWidth = other.SinglelineWidth;
+    ColumnType2Density = other.ColumnType2Density;
+    ColumnType3Density = other.ColumnType3Density;
+    ColumnType5Density = other.ColumnType5Density;
+    CapFlags = other.CapFlags;
+    MiterFlags = other.MiterFlags;
+    MiterAngle = other.MiterAngle;
+    MiterOverlap = other.MiterOverlap;
+    CapAngle = other.CapAngle;
+    CapOverlap = other.CapOverlap;
+    MaxCapStitchLength = other.MaxCapStitchLength;
+    SinglelineRatio = other.SinglelineRatio;
+    ColumnMinStitchLength = other.ColumnMinStitchLength;
+    LoadedSchema = other.LoadedSchema;
+    DecorativeWalkWidth = other.DecorativeWalkWidth;
+    DecorativeWalkHeight = other.DecorativeWalkHeight;
+    DecorativeWalkStitchLength = other.DecorativeWalkStitchLength;
+    BeanThickness = other.BeanThickness;
+    VectorLineColor = other.VectorLineColor;
+    VectorFillColor = other.VectorFillColor;
+    VectorPenWidth = other.VectorPenWidth;
+    FrameValue1 = other.FrameValue1;
+    FrameValue2 = other.FrameValue2;
+    FrameValue3 = other.FrameValue3;
+    FrameValue4 = other.FrameValue4;
+    FrameValue5 = other.FrameValue5;
+    FrameValue6 = other.FrameValue6;
+    ApplBrushColor = other.ApplBrushColor;
+    ApplPenColor = other.ApplPenColor;
+    ApplBackgroundType = other.ApplBackgroundType;
+    ApplGraphicsPath = other.ApplGraphicsPath;
+    ApplWalkStitchOffset = other.ApplWalkStitchOffset;
+    ApplTackdownType = other.ApplTackdownType;
+    ApplColumnPercentage = other.ApplColumnPercentage;
+    ApplColumnWidth = other.ApplColumnWidth;
+    ApplCoverOffsetPercent = other.ApplCoverOffsetPercent;
+    ApplCoverColumnWidth = other.ApplCoverColumnWidth;
+    ApplColorChangeAfterOutline = other.ApplColorChangeAfterOutline;
+    ApplEnableTackdown = other.ApplEnableTackdown;
+    ApplColorChangeAfterTackdown = other.ApplColorChangeAfterTackdown;
+    ApplEnableCoverStitch = other.ApplEnableCoverStitch;
+    FillPatternType = other.FillPatternType;
+    ExtraSwitch = other.ExtraSwitch;
+    DrawSwitch = other.DrawSwitch;
+    WalkType = other.WalkType;
+}
+
+void CPrjDefaults::Validate()
+{
+    if (DecorativeWalkWidth <= 0.0)
+        DecorativeWalkWidth = kFullPercent;
+    if (DecorativeWalkHeight <= 0.0)
+        DecorativeWalkHeight = kFullPercent;
+    if (WalkType == WalkTypeCode::kDecorative || WalkType == WalkTypeCode::kSequin) {
+        if (DecorativeWalkStitchLength == 0.0)
+            DecorativeWalkStitchLength = kZeroWalkFallbackLength;
+        const bool usable = WalkType == WalkTypeCode::kSequin
+            ? LibraryHolds(ICustomLibrary::kSequinList, WalkPatternId.get())
+                && LibraryHolds(ICustomLibrary::kSequinList, WalkSequinId.get())
+            : LibraryHolds(ICustomLibrary::kPatternList, WalkPatternId.get());
+        if (!usable)
+            WalkType = WalkTypeCode::kNormal;
+    }
+    if (WalkType != WalkTypeCode::kDecorative && WalkType != WalkTypeCode::kSequin)
+        WalkPatternId.reset();
+    if (WalkType != WalkTypeCode::kSequin)
+        WalkSequinId.reset();
+    if (FillPatternType == FillPatternCode::kCustom && !LibraryHolds(ICustomLibrary::kSequinList, FillPatternId.get()))
+        FillPatternType = FillPatternCode::kStandard;
+    if (FillPatternType != FillPatternCode::kCustom)
+        FillPatternId.reset();
+}
+
+bool CPrjDefaults::SetWalkType(int type, const CCustomID* pattern, const CCustomID* sequin)
+{
+    WalkType = type;
+    DefaultStyle.SetWalkType(type);
+    if (type == WalkTypeCode::kDecorative) {
+        if (!pattern)
+            return true;
+        if (!DecorativeParams)
+            DecorativeParams = std::make_unique<CDecorativeParams>();
+        DecorativeParams->SetPatternId(pattern);
+        sequin = nullptr;
+    } else if (type == WalkTypeCode::kSequin && pattern && sequin) {
+        if (!DecorativeParams)
+            DecorativeParams = std::make_unique<CDecorativeParams>();
+        DecorativeParams->SetSequinIds(pattern, sequin);
+    } else {
+        return true;
+    }
+    if (!SetWalkPatternIds(pattern, sequin)) {
+        WalkType = WalkTypeCode::kNormal;
+        return false;
+    }
+    return true;
+}
+
+bool CPrjDefaults::SetWalkPatternIds(const CCustomID* pattern, const CCustomID* sequin)
+{
+    KeepIdCopy(WalkPatternId, pattern);
+    if (WalkType != WalkTypeCode::kSequin)
+        WalkSequinId.reset();
+    else
+        KeepIdCopy(WalkSequinId, sequin);
+    return WalkPatternId != nullptr;
+}
+
+bool CPrjDefaults::SetFillPatternId(const CCustomID* id)
+{
+    return KeepIdCopy(FillPatternId, id);
+}
+
+bool CPrjDefaults::SetFillSequinId(const CCustomID* id)
+{
+    return KeepIdCopy(FillSequinId, id);
+}
+
+bool CPrjDefaults::EnsureDecorativeWalk()
+{
+    const ICustomLibrary* library = GetCustomLibrary();
+    ICustomLibrary::Entry first;
+    const auto listOfWalk
+        = WalkType == WalkTypeCode::kSequin ? ICustomLibrary::kSequinList : ICustomLibrary::kPatternList;
+    if (WalkType == WalkTypeCode::kSequin) {
+        if (!library || !library->FirstEntry(ICustomLibrary::kSequinList, first)) {
+            WalkType = WalkTypeCode::kNormal;
+            WalkPatternId.reset();
+            WalkSequinId.reset();
+            return false;
+        }
+    } else if (!library || !library->FirstEntry(ICustomLibrary::kPatternList, first)) {
+        if (WalkType == WalkTypeCode::kDecorative)
+            WalkType = WalkTypeCode::kNormal;
+        WalkPatternId.reset();
+        return false;
+    }
+    if (WalkPatternId && !library->Contains(listOfWalk, *WalkPatternId))
+        WalkPatternId.reset();
+    WalkType = WalkSequinId ? WalkTypeCode::kSequin : WalkTypeCode::kDecorative;
+    if (WalkPatternId)
+        return true;
+    if (library->FirstEntry(ICustomLibrary::kPatternList, first) && first.id) {
+        WalkPatternId = CopyId(first.id);
+        DecorativeWalkStitchLength = first.stitchLength;
+    }
+    if (!WalkPatternId) {
+        WalkType = WalkTypeCode::kNormal;
+        return false;
+    }
+    return true;
+}
+
+bool CPrjDefaults::HasWalkPattern() const
+{
+    return LibraryHolds(ICustomLibrary::kPatternList, WalkPatternId.get());
+}
+
+bool CPrjDefaults::HasFillPattern() const
+{
+    return LibraryHolds(ICustomLibrary::kSequinList, FillPatternId.get());
+}
+
+bool CPrjDefaults::HasFillSequinPattern() const
+{
+    return LibraryHolds(ICustomLibrary::kSequinList, FillSequinId.get());
+}
+
+int CPrjDefaults::GetFillPatternType(std::unique_ptr<CCustomID>* id) const
+{
+    switch (FillPatternType) {
+    case FillPatternCode::kCustom:
+        if (!LibraryHolds(ICustomLibrary::kSequinList, FillPatternId.get()))
+            return FillPatternCode::kStandard;
+        if (id)
+            *id = CopyId(FillPatternId.get());
+        return FillPatternCode::kCustom;
+    case FillPatternCode::kDecorative:
+        return DecorativeParams ? FillPatternCode::kDecorative : FillPatternCode::kStandard;
+    default:
+        return FillPatternType;
+    }
+}
+
+bool CPrjDefaults::SetFillPatternType(const FillPatternRequest& request)
+{
+    const bool fromColumn = request.mode >= FillPatternRequest::kColumnEditor;
+    if (!fromColumn)
+        FillPatternType = request.type;
+    else if (StitchParams.m_nStitchKind != kPatternColumnType && StitchParams.m_nStitchKind != kPatternColumnTypeAlt)
+        StitchParams.m_nStitchKind = kPatternColumnType;
+
+    switch (request.type) {
+    case FillPatternCode::kCustom: {
+        if (request.firstId) {
+            SetFillPatternId(request.firstId);
+            return true;
+        }
+        if (FillPatternId && !LibraryHolds(ICustomLibrary::kSequinList, FillPatternId.get()))
+            FillPatternId.reset();
+        if (FillPatternId)
+            return true;
+        const ICustomLibrary* library = GetCustomLibrary();
+        ICustomLibrary::Entry first;
+        if (!library || !library->FirstEntry(ICustomLibrary::kSequinList, first) || !first.id) {
+            FillPatternType = FillPatternCode::kStandard;
+            return false;
+        }
+        FillPatternId = CopyId(first.id);
+        CustomPatternDensity = first.density;
+        CustomPatternValue2 = first.patternValue2;
+        CustomPatternValue1 = first.patternValue1;
+        if (request.page)
+            request.page->Notify(IFillPatternPage::kPatternPicked);
+        return true;
+    }
+    case FillPatternCode::kSequin:
+        SetFillSequinId(request.firstId);
+        SetFillPatternId(request.secondId);
+        return true;
+    case FillPatternCode::kDecorative: {
+        if (!DecorativeParams)
+            return true;
+        const bool switches
+            = request.mode == FillPatternRequest::kFillSwitch || request.mode == FillPatternRequest::kColumnSwitch;
+        if (switches)
+            DecorativeParams->EffectsOn = DecorativeParams->EffectsOn ? 0 : 1;
+        if (DecorativeParams->EffectsOn == 0 || request.mode == FillPatternRequest::kPlain)
+            return true;
+        if (request.page) {
+            const int previous = FillPatternType;
+            FillPatternType = FillPatternCode::kDecorative;
+            request.page->EditFillEffects(*DecorativeParams);
+            FillPatternType = previous;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void CPrjDefaults::SyncStyle(bool toStyle)
+{
+    CStyleTextValueParams& functions = *DefaultStyle.GetTextValueParams();
+    CStyleWorkspaceParams& workspace = *DefaultStyle.GetWorkspaceParams();
+    if (toStyle) {
+        const CColorInfo current = LogicalPalette.GetCurrentColorInfo();
+        CColorInfo& colour = DefaultStyle.Color;
+        colour.m_nColor = current.m_nColor;
+        colour.m_nCode = current.m_nCode;
+        colour.m_strType = current.m_strType;
+        colour.m_strName = current.m_strName;
+        colour.m_nColorIndex = current.m_nColorIndex;
+        colour.m_nColorRefIdx = CColorInfo::CurrentColor;
+        colour.SetNeedlePattern(current.GetNeedlePattern());
+        functions.Width = FunctionWidth;
+        workspace.WorkspaceWidth = ProjectWidth;
+        workspace.WorkspaceHeight = ProjectHeight;
+        workspace.MaxStLength = StitchParams.m_nValue7;
+        workspace.ConnectorStLength = ConnectorStLength;
+        workspace.ReturnToOrigin = ReturnToOrigin;
+        return;
+    }
+    if (ICustomLibrary* library = GetCustomLibrary())
+        library->SetSequinSelection(DefaultStyle.GetWalkSequinParams()->Mode);
+    LogicalPalette.SetCurrentColorInfo(DefaultStyle.Color);
+    FunctionWidth = functions.Width;
+    ProjectWidth = workspace.WorkspaceWidth;
+    ProjectHeight = workspace.WorkspaceHeight;
+    StitchParams.m_nValue7 = workspace.MaxStLength;
+    ConnectorStLength = workspace.ConnectorStLength;
+    ReturnToOrigin = workspace.ReturnToOrigin;
+}
+
+int CPrjDefaults::GetColorPatternLength() const
+{
+    const CNeedlePattern* pattern = DefaultStyle.Color.GetNeedlePattern();
+    return pattern ? pattern->GetLength() : 0;
+}
+
+void CPrjDefaults::SetColorPatternLength(int length)
+{
+    CColorInfo& colour = DefaultStyle.Color;
+    if (!colour.GetNeedlePattern()) {
+        if (length == 0)
+            return;
+        const CNeedlePattern empty;
+        colour.SetNeedlePattern(&empty);
+    }
+    colour.GetNeedlePattern()->SetLength(length);
+}
+
+CColorInfo CPrjDefaults::GetShuttleColor(int index) const
+{
+    CColorInfo colour;
+    ShuttlePalette.GetColorInfo(index < 0 ? 0 : index, colour);
+    return colour;
+}
+
+} // namespace corvantia

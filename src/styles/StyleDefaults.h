@@ -1,0 +1,135 @@
+#pragma once
+
+#include "colors/ColorInfo.h"
+#include "fillengine/params/StitchParams.h"
+#include "styles/StyleSubRecords.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace corvantia {
+
+class CDecorativeParams;
+class CPropManagerBase;
+class CStyleScaleParams;
+
+/// One style: the fill engine's parameters, the colour, the vector drawing values, the optional sub-records
+/// of the groups not every style uses, and the named sub-styles ("Fill.Satin", "Walk.Bean", ...).
+///
+/// The record owns its sub-records, its sub-styles and one reference of every cached property manager.
+class CStyleDefaults {
+public:
+    CStyleDefaults();
+    CStyleDefaults(const CStyleDefaults& other);
+    /// Deep copy; sub-records the source lacks stay as they are, the scale record is never copied.
+    CStyleDefaults& operator=(const CStyleDefaults& other);
+    ~CStyleDefaults();
+
+    /// Group name of the fill stitch type ("Fill.Satin", ...), empty for a type without a group.
+    std::string GetFillTypeGroupName() const;
+    /// Group name of the walk type ("Walk.Normal", ...), empty for a type without a group.
+    std::string GetWalkTypeGroupName() const;
+    int GetFillStitchType() const { return Params.MainFill.StitchType; }
+    int GetWalkType() const { return Params.StitchLine.Type; }
+    void SetWalkType(int type) { Params.StitchLine.Type = type; }
+
+    /// Caches a property manager under a group key; the record takes one reference.
+    void CacheGroupManager(const std::string& key, CPropManagerBase* manager);
+    CPropManagerBase* FindGroupManager(const std::string& key) const;
+    void ReleaseGroupManagers();
+
+    // Sub-records, created on first use. Setters ignore null and copy into the sub-record.
+    CStyleLockParams* GetTieParams();
+    void SetTieParams(const CStyleLockParams* params);
+    CStyleViewParams* GetViewParams();
+    CStyleScaleParams* GetScaleParams();
+    CStyleLetteringParams* GetLetteringParams();
+    void SetLetteringParams(const CStyleLetteringParams* params);
+    CStyleTextValueParams* GetTextValueParams();
+    CStyleWorkspaceParams* GetWorkspaceParams();
+    void SetWorkspaceParams(const CStyleWorkspaceParams* params);
+    CStyleCapMiterParams* GetCapMiterParams();
+    void SetCapMiterParams(const CStyleCapMiterParams* params);
+    CDecorativeParams* GetWalkDecorativeParams();
+    void SetWalkDecorativeParams(const CDecorativeParams* params);
+    CDecorativeParams* GetWalkSequinParams();
+    void SetWalkSequinParams(const CDecorativeParams* params);
+    CDecorativeParams* GetFillDecorativeParams();
+    void SetFillDecorativeParams(const CDecorativeParams* params);
+    CDecorativeParams* GetFillSequinParams();
+    void SetFillSequinParams(const CDecorativeParams* params);
+    CStyleStitchLineParams* GetStitchLineParams();
+    void SetStitchLineParams(const CStyleStitchLineParams* params);
+    CStyleEffectsParams* GetEffectsParams();
+    void SetEffectsParams(const CStyleEffectsParams* params);
+    CStyleAppliqueParams* GetAppliqueParams();
+    void SetAppliqueParams(const CStyleAppliqueParams* params);
+    CStyleExpandedScaleParams* GetExpandedScaleParams();
+
+    /// Whether a sub-record exists, without creating it.
+    bool HasTieParams() const { return m_lock != nullptr; }
+    bool HasViewParams() const { return m_view != nullptr; }
+    bool HasScaleParams() const { return m_scale != nullptr; }
+    bool HasLetteringParams() const { return m_lettering != nullptr; }
+    bool HasTextValueParams() const { return m_textValues != nullptr; }
+    bool HasWorkspaceParams() const { return m_workspace != nullptr; }
+    bool HasCapMiterParams() const { return m_capMiter != nullptr; }
+    bool HasWalkDecorativeParams() const { return m_walkDecorative != nullptr; }
+    bool HasWalkSequinParams() const { return m_walkSequin != nullptr; }
+    bool HasFillDecorativeParams() const { return m_fillDecorative != nullptr; }
+    bool HasFillSequinParams() const { return m_fillSequin != nullptr; }
+    bool HasStitchLineParams() const { return m_stitchLines != nullptr; }
+    bool HasEffectsParams() const { return m_effects != nullptr; }
+    bool HasAppliqueParams() const { return m_applique != nullptr; }
+    bool HasExpandedScaleParams() const { return m_expandedScale != nullptr; }
+
+    std::string FabricStyleName; ///< "style.FabricStyleName"
+    std::string PartitionPattern; ///< "fill.PartitionPattern"
+    std::string PatternFillName; ///< "fill.PatternFillName"
+    CSGStitchParams Params;
+    CStyleVectorParams VectorParams;
+    CColorInfo Color;
+    std::string ColorText;
+    /// Group titles the style offers.
+    std::map<std::string, std::string> GroupSelection;
+    /// Group names a group-driven exchange visits.
+    std::map<std::string, std::string> StyleGroups;
+    /// Named sub-styles by group name.
+    std::map<std::string, std::unique_ptr<CStyleDefaults>> SubStyles;
+    std::string SubStyleText;
+
+private:
+    struct ManagerRelease {
+        void operator()(CPropManagerBase* manager) const;
+    };
+
+    void CopySubRecords(const CStyleDefaults& other);
+    void CopySubStyles(const CStyleDefaults& other);
+
+    std::unique_ptr<CStyleLockParams> m_lock;
+    std::unique_ptr<CStyleViewParams> m_view;
+    std::unique_ptr<CStyleScaleParams> m_scale;
+    std::unique_ptr<CStyleLetteringParams> m_lettering;
+    std::unique_ptr<CStyleTextValueParams> m_textValues;
+    std::unique_ptr<CStyleWorkspaceParams> m_workspace;
+    std::unique_ptr<CStyleCapMiterParams> m_capMiter;
+    std::unique_ptr<CDecorativeParams> m_walkDecorative;
+    std::unique_ptr<CDecorativeParams> m_walkSequin;
+    std::unique_ptr<CDecorativeParams> m_fillDecorative;
+    std::unique_ptr<CDecorativeParams> m_fillSequin;
+    std::unique_ptr<CStyleStitchLineParams> m_stitchLines;
+    std::unique_ptr<CStyleEffectsParams> m_effects;
+    std::unique_ptr<CStyleAppliqueParams> m_applique;
+    std::unique_ptr<CStyleExpandedScaleParams> m_expandedScale;
+    std::map<std::string, std::unique_ptr<CPropManagerBase, ManagerRelease>> m_groupManagers;
+};
+
+/// A colour value as text: "#rrggbb", "*UNKNOWN*" for no colour, "*NULL*" for a mixed or missing colour.
+std::string ColorValueToText(std::int32_t value);
+/// Reads a colour text back; texts it cannot read leave `value`.
+void ColorValueFromText(const std::string& text, std::int32_t& value);
+/// Exchanges a thread colour with its needle pattern under `section`.
+void ExchangeColorInfo(CPropManagerBase& manager, CColorInfo& colour, const std::string& section);
+
+} // namespace corvantia
