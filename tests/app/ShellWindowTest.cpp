@@ -372,3 +372,29 @@ TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
 
 } // namespace
 } // namespace corvantia
+
+#include <QLocalSocket>
+
+namespace corvantia {
+namespace {
+
+TEST(ShellWindow, AnOversizedHandOverIsDroppedUnread)
+{
+    testing::TestApplication();
+    testing::TestHome home;
+    RegisterShellTexts();
+    CInstanceGuard first;
+    ASSERT_TRUE(first.IsFirstInstance(IDS_APP_TITLE));
+    QSignalSpy handed(&first, &CInstanceGuard::fileHandedOver);
+    QLocalSocket socket;
+    socket.connectToServer(CInstanceGuard::ServerName(first.ClassName()));
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    QDataStream stream(&socket);
+    stream << quint32(0x7FFFFFF0);
+    socket.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(handed.count(), 0);
+}
+
+} // namespace
+} // namespace corvantia

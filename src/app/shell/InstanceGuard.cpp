@@ -23,6 +23,7 @@ constexpr int kConnectTimeoutMs = 2000;
 constexpr int kAnswerTimeoutMs = 10 * 60 * 1000;
 constexpr int kRecordPadding = 12;
 constexpr char kAnswerFalse = 0;
+constexpr quint32 kMaxRecordBytes = 2 * 32768 + kRecordPadding;
 
 QString LockFolder()
 {
@@ -130,6 +131,16 @@ void CInstanceGuard::OnConnection()
 
 void CInstanceGuard::OnRecord(QLocalSocket* socket)
 {
+    // A record longer than any path is no hand-over: the connection is dropped before anything is read.
+    QByteArray prefix = socket->peek(sizeof(quint32));
+    if (prefix.size() == sizeof(quint32)) {
+        quint32 length = 0;
+        QDataStream(prefix) >> length;
+        if (length != 0xFFFFFFFF && length > kMaxRecordBytes) {
+            socket->abort();
+            return;
+        }
+    }
     QDataStream stream(socket);
     stream.startTransaction();
     QByteArray record;
