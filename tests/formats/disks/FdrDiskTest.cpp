@@ -1,0 +1,126 @@
+#include "formats/disks/fdr/FdrDisk.h"
+#include "formats/exp/ExpFile.h"
+#include "objects/DesignFixtures.h"
+#include "platform/host/Prompts.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+constexpr int kDrive = 2;
+
+class FdrDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_image = std::filesystem::path(::testing::TempDir()) / "fdr-disk.img";
+        std::filesystem::remove(m_image);
+        m_disk.InsertImage(kDrive, m_image);
+        ASSERT_EQ(m_disk.Format(kDrive), 0);
+        Design(30);
+        SetCurrentPrompts(&m_prompts);
+    }
+    void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    void Design(int stitches)
+    {
+        m_design = std::make_unique<CDesign>();
+        auto walk = testing::Stitched(testing::kRed, {});
+        for (int i = 0; i < stitches; ++i)
+            walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D((i % 2) * 70.0, i % 100));
+        m_design->AddChild(std::move(walk));
+        m_disk.SetTargetDesigns({m_design.get()});
+    }
+
+    std::vector<CIXDirEntry*> List()
+    {
+        std::vector<CIXDirEntry*> entries;
+        EXPECT_GE(m_disk.ReadDirectory(kDrive, entries), 0);
+        return entries;
+    }
+
+    std::filesystem::path m_image;
+    CBarFDR m_disk;
+    std::unique_ptr<CDesign> m_design;
+    RecordingPrompts m_prompts;
+};
+
+TEST_F(FdrDiskTest, ABlankDiskIsDetectedAndEmpty)
+{
+    EXPECT_EQ(m_disk.DetectFormat(kDrive), DiskStatus::Detected);
+    EXPECT_TRUE(List().empty());
+}
+
+TEST_F(FdrDiskTest, DesignsAreWrittenListedReadAndDeleted)
+{
+    for (const char* name : {"5:ROSE", "7", "12:LEAF"})
+        ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, name, false), 0) << name;
+    EXPECT_EQ(m_disk.DetectFormat(kDrive), DiskStatus::Detected);
+    std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->GetName(), "5:ROSE    ");
+    EXPECT_EQ(entries[1]->GetName(), "7:        ");
+    EXPECT_EQ(entries[2]->GetName(), "12:LEAF    ");
+
+    std::vector<std::uint8_t> expanded, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[2], false), 0);
+    std::vector<CExpandedPoint> points;
+    ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+    ASSERT_EQ(points.size(), 30u);
+    EXPECT_EQ(points.back().GetPoint(), (IntPoint{70, 29}));
+
+    ASSERT_EQ(m_disk.DeleteDesign(kDrive, *entries[0]), 0);
+    entries = List();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->GetName(), "7:        ");
+}
+
+TEST_F(FdrDiskTest, LongDesignsTakeSeveralPartsAndFullDisksRefuse)
+{
+    Design(8000); // 24256 bytes: two parts
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "9:LONG", false), 0);
+    std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetSize(), 256 + 3 * 8000);
+    std::vector<std::uint8_t> expanded, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[0], false), 0);
+    std::vector<CExpandedPoint> points;
+    ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+    EXPECT_EQ(points.size(), 8000u);
+
+    for (const char* bad : {"123:X", "0", "100", "5:NINECHARS", ""})
+        EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, bad, false), DiskStatus::InvalidName) << bad;
+
+    Design(240000);
+    EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "10", false), DiskStatus::DiskFull);
+}
+
+TEST(FdrData, RecordsAndNeedles)
+{
+    CBarFDR disk;
+    const std::vector<CExpandedPoint> points = {CExpandedPoint(0, {5, -3}), CExpandedPoint(4, {-20, 10}),
+        CExpandedPoint(1, {-20, 10}), CExpandedPoint(32, {-20, 10}), CExpandedPoint(0, {-15, 12})};
+    const std::vector<std::uint8_t> data = EncodeFdrDesign(points, disk.Needles());
+    ASSERT_EQ(data.size(), 256u + 15u);
+    const std::vector<std::uint8_t> records(data.begin() + 256, data.end());
+    EXPECT_EQ(records, (std::vector<std::uint8_t>{0xC0, 3, 5, 0xA1, 13, 25, 0x89, 0, 0, 0x86, 0, 0, 0x80, 2, 5}));
+    EXPECT_EQ(data[0], '0');
+    EXPECT_EQ(static_cast<std::int16_t>(data[128] | data[129] << 8), -25);
+    std::vector<CExpandedPoint> back;
+    ASSERT_EQ(ReadExpStitches(DecodeFdrDesign(data), back), ExpReadFault::None);
+    ASSERT_EQ(back.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(back[i].GetFunctionCode(), points[i].GetFunctionCode()) << i;
+        EXPECT_EQ(back[i].GetPoint(), points[i].GetPoint()) << i;
+    }
+    // The ninth colour change of the default table takes needle 2.
+    std::vector<CExpandedPoint> changes(9, CExpandedPoint(1, {0, 0}));
+    EXPECT_EQ(EncodeFdrDesign(changes, disk.Needles())[256 + 24], 0x88 + 2);
+}
+
+} // namespace
+} // namespace corvantia
