@@ -4,6 +4,8 @@
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,14 +19,15 @@ class FdrDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_image = std::filesystem::path(::testing::TempDir()) / "fdr-disk.img";
-        std::filesystem::remove(m_image);
+        m_image = m_folder / "fdr-disk.img";
         m_disk.InsertImage(kDrive, m_image);
         ASSERT_EQ(m_disk.Format(kDrive), 0);
         Design(30);
         SetCurrentPrompts(&m_prompts);
     }
     void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    corvantia::testing::TempFolder m_folder;
 
     void Design(int stitches)
     {
