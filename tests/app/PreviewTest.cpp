@@ -245,3 +245,50 @@ TEST(OpenDialog, PreviewsANativeFileAndClearsForADamagedOne)
 
 } // namespace
 } // namespace corvantia
+
+#include "nativefile/CompoundFile.h"
+#include "nativefile/NativeTrailer.h"
+#include "platform/serial/File.h"
+
+namespace corvantia {
+namespace {
+
+TEST(NativePreview, OlderCompoundDesignsAndFormsBehindATrailer)
+{
+    testing::TempFolder folder;
+    std::vector<std::uint8_t> status = {4, 0};
+    const std::vector<std::uint8_t> record = StatusRecord(77, 100, 50);
+    status.insert(status.end(), record.begin(), record.end());
+    std::vector<std::uint8_t> icon = {4, 0, 0, 0};
+    const std::vector<std::uint8_t> png = PngBytes();
+    icon.insert(icon.end(), png.begin(), png.end());
+    std::vector<std::uint8_t> object(12, 0);
+    object[0] = 2;
+    const std::vector<std::uint8_t> compound
+        = WriteCompoundFile({{"Design Icon", icon}, {"Design Status", status}, {"OruIV Object", object}});
+    std::ofstream(folder / "old.ziv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(compound.data()), compound.size());
+    const auto old = ReadNativePreview(folder / "old.ziv");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->stitchCount, 77);
+    EXPECT_EQ(old->width, 100);
+    EXPECT_EQ(old->version, "X.XX") << "object stream version 2";
+    EXPECT_TRUE(old->scaleThumbnail);
+    EXPECT_EQ(old->thumbnail.size(), png.size());
+
+    // A form that follows other bytes is found through the trailer at the end of the file.
+    const std::vector<signed char> form = NativeFile({{"st32", StatusRecord(5, 2, 2)}});
+    CMemFile file;
+    const std::vector<std::uint8_t> leading(100, 0xAB);
+    file.Write(leading.data(), leading.size());
+    file.Write(form.data(), form.size());
+    WriteDesignTrailer(file, static_cast<std::uint32_t>(leading.size()));
+    std::ofstream(folder / "trailer.ziv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.Bytes().data()), file.Bytes().size());
+    const auto behind = ReadNativePreview(folder / "trailer.ziv");
+    ASSERT_TRUE(behind.has_value());
+    EXPECT_EQ(behind->stitchCount, 5);
+}
+
+} // namespace
+} // namespace corvantia

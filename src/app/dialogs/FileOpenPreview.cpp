@@ -216,7 +216,9 @@ bool CFileOpenDlg::PreviewNativeFile(const QString& path)
     m_facts[kVersion]->setText(QString::fromStdString(preview->version));
     if (!preview->thumbnail.empty()) {
         QImage thumbnail = QImage::fromData(preview->thumbnail.data(), static_cast<int>(preview->thumbnail.size()));
-        if (!thumbnail.isNull()) {
+        if (preview->scaleThumbnail) {
+            DrawPicture(thumbnail);
+        } else if (!thumbnail.isNull()) {
             QImage onWhite(thumbnail.size(), QImage::Format_RGB32);
             onWhite.fill(Qt::white);
             QPainter(&onWhite).drawImage(0, 0, thumbnail);

@@ -1,6 +1,10 @@
 #include "app/dialogs/preview/FilePreviews.h"
 
+#include "nativefile/CompoundFile.h"
+#include "nativefile/NativeTrailer.h"
 #include "platform/io/ByteReader.h"
+#include "platform/serial/File.h"
+#include "platform/serial/TextCodec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +20,11 @@ constexpr std::size_t kStatusBytes = 128;
 constexpr std::size_t kStatusRectOffset = 16;
 constexpr std::size_t kCreatorLineLimit = 299;
 constexpr std::size_t kCorelVersionByte = 11;
+constexpr std::size_t kStatusRecordBytes = 126;
+constexpr std::size_t kObjectTextOffset = 12;
+constexpr std::uint8_t kStreamMark = 4;
+constexpr std::uint8_t kWideTextMark = 255;
+constexpr std::uint16_t kWideTextTag = 0xFFFE;
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
 {
@@ -30,6 +39,15 @@ std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[offset])
         | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) | (static_cast<std::uint32_t>(bytes[offset + 2]) << 16)
         | (static_cast<std::uint32_t>(bytes[offset + 3]) << 24));
+}
+
+void SetStatus(NativePreview& preview, const std::vector<std::uint8_t>& status)
+{
+    preview.hasStatus = true;
+    preview.stitchCount = Int32At(status, 0);
+    preview.width = Int32At(status, kStatusRectOffset + 8) - Int32At(status, kStatusRectOffset);
+    preview.height = Int32At(status, kStatusRectOffset + 12) - Int32At(status, kStatusRectOffset + 4);
+    preview.shown = true;
 }
 
 std::string Lower(std::string text)
@@ -55,17 +73,17 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-std::optional<NativePreview> ReadNativePreview(const std::filesystem::path& path)
+namespace {
+
+/// The facts of a native file in its chunked form, read from the form's start.
+NativePreview ReadFormPreview(const std::vector<std::uint8_t>& bytes, std::size_t formStart)
 {
-    const std::vector<std::uint8_t> bytes = ReadAll(path);
-    ByteReader reader(bytes);
-    if (reader.Remaining() < 4 || reader.ReadString(4) != "RIFF")
-        return std::nullopt;
     NativePreview preview;
-    if (reader.Remaining() < 8)
+    ByteReader reader(bytes);
+    reader.Seek(formStart);
+    if (reader.Remaining() < 12)
         return preview;
-    reader.ReadU32LE();
-    reader.Skip(4);
+    reader.Skip(12);
     // Chunks follow back to back; a chunk that claims more than the file holds ends the reading.
     while (reader.Remaining() >= 8) {
         const std::string name = reader.ReadString(4);
@@ -83,15 +101,83 @@ std::optional<NativePreview> ReadNativePreview(const std::filesystem::path& path
             preview.shown = true;
         } else if (name == "st32") {
             const std::vector<std::uint8_t> status(data.begin(), data.begin() + std::min(kStatusBytes, data.size()));
-            preview.hasStatus = true;
-            preview.stitchCount = Int32At(status, 0);
-            preview.width = Int32At(status, kStatusRectOffset + 8) - Int32At(status, kStatusRectOffset);
-            preview.height = Int32At(status, kStatusRectOffset + 12) - Int32At(status, kStatusRectOffset + 4);
-            preview.shown = true;
+            SetStatus(preview, status);
             break;
         }
     }
     return preview;
+}
+
+bool HasStreamMark(const std::vector<std::uint8_t>& stream)
+{
+    return stream.size() >= 2 && stream[0] == kStreamMark && stream[1] == 0;
+}
+
+/// The version text of the older layout's object stream: "X.XX" for the first versions, otherwise the text that
+/// the stream keeps at offset 12 (single-byte, or UTF-16 after the marker 255, 0xFFFE).
+std::string ObjectStreamVersion(const std::vector<std::uint8_t>& stream)
+{
+    if (stream.size() < 4)
+        return {};
+    const std::int32_t version = Int32At(stream, 0);
+    if (version >= 1 && version <= 3)
+        return "X.XX";
+    if (!((version >= 4 && version <= 9) || (version >= 16 && version <= 25)))
+        return {};
+    try {
+        ByteReader reader(stream);
+        reader.Seek(kObjectTextOffset);
+        const std::uint8_t length = reader.ReadU8();
+        if (length != kWideTextMark)
+            return Cp1252ToUtf8(reader.ReadString(length));
+        if (reader.ReadU16LE() != kWideTextTag)
+            return {};
+        const std::uint8_t characters = reader.ReadU8();
+        std::u16string text;
+        for (int i = 0; i < characters; ++i)
+            text.push_back(static_cast<char16_t>(reader.ReadU16LE()));
+        return Utf16ToUtf8(text);
+    } catch (const ReadError&) {
+        return {};
+    }
+}
+
+/// The facts of an older native file kept as a compound file.
+std::optional<NativePreview> ReadCompoundPreview(const std::vector<std::uint8_t>& bytes)
+{
+    const std::optional<CompoundStreams> streams = ReadCompoundFile(bytes);
+    if (!streams)
+        return std::nullopt;
+    NativePreview preview;
+    if (const auto icon = streams->find("Design Icon"); icon != streams->end() && HasStreamMark(icon->second)) {
+        preview.thumbnail.assign(
+            icon->second.begin() + std::min<std::size_t>(4, icon->second.size()), icon->second.end());
+        preview.scaleThumbnail = true;
+        preview.shown = !preview.thumbnail.empty();
+    }
+    if (const auto status = streams->find("Design Status"); status != streams->end() && HasStreamMark(status->second)) {
+        const std::vector<std::uint8_t> record(status->second.begin() + 2,
+            status->second.begin() + std::min(status->second.size(), 2 + kStatusRecordBytes));
+        SetStatus(preview, record);
+    }
+    if (const auto object = streams->find("OruIV Object"); object != streams->end())
+        preview.version = ObjectStreamVersion(object->second);
+    return preview;
+}
+
+} // namespace
+
+std::optional<NativePreview> ReadNativePreview(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    CMemFile file(bytes);
+    try {
+        if (CheckNativeTrailer(file))
+            return ReadFormPreview(bytes, static_cast<std::size_t>(file.GetPosition()));
+    } catch (const std::exception&) {
+        // A damaged trailer: the file is tried as the older layout.
+    }
+    return ReadCompoundPreview(bytes);
 }
 
 std::filesystem::path CompanionPictureName(const std::filesystem::path& path)

@@ -12,6 +12,7 @@ namespace corvantia {
 struct NativePreview {
     std::string version;
     std::vector<std::uint8_t> thumbnail; ///< a picture file's bytes, empty when the file had none before its facts
+    bool scaleThumbnail = false; ///< the picture is drawn to the pane's size, as the older layout's icon
     bool hasStatus = false;
     std::int32_t stitchCount = 0;
     std::int32_t width = 0; ///< internal units
@@ -19,8 +20,8 @@ struct NativePreview {
     bool shown = false; ///< a thumbnail or facts were found
 };
 
-/// Reads the version, the thumbnail and the status record of a native file in its chunked form; nothing when
-/// the file is not in that form.
+/// Reads the version, the thumbnail and the status record of a native file, in its chunked form (found through
+/// its trailer) or in the older compound layout; nothing when the file is neither.
 std::optional<NativePreview> ReadNativePreview(const std::filesystem::path& path);
 
 /// The companion picture file beside a stitch file: "epf", "dpf" and "zpf" for expanded, condensed and native
