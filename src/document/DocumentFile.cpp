@@ -99,6 +99,16 @@ bool COru4Doc::SaveDesignFile(const std::filesystem::path& path)
     return true;
 }
 
+std::filesystem::path COru4Doc::AutosaveFolder()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = UserDataFolder() / "autosave";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ignored);
+    return folder;
+}
+
 std::filesystem::path COru4Doc::MakeAutosaveName(const std::filesystem::path& folder)
 {
     for (;;) {

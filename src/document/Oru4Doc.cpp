@@ -73,6 +73,7 @@ void COru4Doc::ReplaceDesign(int index, std::unique_ptr<CDesign> design)
         return;
     ClearSelection();
     const bool wasCurrent = m_project.designs[static_cast<std::size_t>(index)].get() == m_pCurrentDesign;
+    m_pCurrentObject = nullptr;
     m_project.designs[static_cast<std::size_t>(index)] = std::move(design);
     if (wasCurrent)
         m_pCurrentDesign = m_project.designs[static_cast<std::size_t>(index)].get();
@@ -82,6 +83,7 @@ void COru4Doc::ReplaceProject(NativeProject project)
 {
     ClearSelection();
     const int current = IndexOfDesign(m_pCurrentDesign);
+    m_pCurrentObject = nullptr;
     m_project = std::move(project);
     m_pCurrentDesign = GetDesign(std::min(current, GetDesignCount() - 1));
 }
@@ -140,6 +142,7 @@ void COru4Doc::UpdateViews(const CDocumentObserver* sender, int hint, COutlines*
 bool COru4Doc::ClearSelection(bool sendHints)
 {
     const bool had = !m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty();
+    m_bProjectSelected = false;
     m_selection.clear();
     m_selectedStitches.clear();
     m_currentStitches.clear();
@@ -240,6 +243,7 @@ void COru4Doc::DeleteContents()
     m_undoFile.reset();
     m_project = NativeProject();
     m_pCurrentDesign = nullptr;
+    m_pCurrentObject = nullptr;
     if (!m_autosavePath.empty()) {
         std::error_code ignored;
         std::filesystem::remove(m_autosavePath, ignored);

@@ -18,6 +18,8 @@ class COru4Undo;
 class COutlines;
 class CExpandedPoint;
 class CImage;
+class CColorInfo;
+struct CRect2D;
 class Prompts;
 
 /// What opening a native file gave.
@@ -66,6 +68,38 @@ public:
     void SetNote(const std::string& note) { m_project.note = note; }
     /// The number of colour changes of all designs; plus one it is the number of colour blocks.
     int CountColorChanges() const;
+
+    // Objects
+    /// The insertion point: new objects go before it; null is the end of the current design. Its colour
+    /// becomes the palette's current colour.
+    void SetCurrentObject(COutlines* object);
+    COutlines* GetCurrentObject() const { return m_pCurrentObject; }
+    /// The object sewn before the given one over all designs, or null.
+    COutlines* GetPreviousObject(const COutlines* object) const;
+    /// Whether any design holds an expanded-stitch object.
+    bool HasExpStitch() const;
+    /// Selects every object of every design; the whole project counts as selected until the selection changes.
+    void SelectAll();
+    bool IsProjectSelected() const { return m_bProjectSelected && !m_selection.empty(); }
+    /// Deletes the selected objects, and designs that become empty, as one undo step. False with no selection.
+    bool DeleteSelection();
+    /// 4 with selected objects, otherwise 2: the whole project.
+    int GetDesignMode() const { return m_selection.empty() ? DesignModeProject : DesignModeSelection; }
+    static constexpr int DesignModeProject = 2;
+    static constexpr int DesignModeSelection = 4;
+
+    // Project colours
+    /// The palette entry with the colour's thread number, colour and names; -1 when there is none.
+    int FindColor(const CColorInfo& colour) const;
+    /// Sets project colour n when n is below the colours in use; otherwise nothing.
+    void SetProjectColor(int n, const CColorInfo& colour);
+
+    // Extent
+    /// The union of the designs' bounds and, with pictures set, the shown pictures; false when nothing is there.
+    bool GetDesignBounds(CRect2D& bounds, bool withPictures) const;
+    /// Grows the project, centred on the origin, to twice the largest extent plus a fifth when the design or its
+    /// shown pictures reach beyond it. True when it grew.
+    bool GrowProjectToFitDesign();
 
     // Observers
     void AddObserver(CDocumentObserver* observer);
@@ -152,6 +186,9 @@ public:
     /// the file exists and nothing changed since the last auto-save. Keeps the modified state; failures are
     /// ignored.
     void AutoSave(const std::filesystem::path& folder);
+    /// The folder that auto-save files go to: a private folder under the user's data folder, created when
+    /// missing and readable by the user alone.
+    static std::filesystem::path AutosaveFolder();
     /// The first "~AS<n>.ziv" in the folder that does not exist.
     static std::filesystem::path MakeAutosaveName(const std::filesystem::path& folder);
     const std::filesystem::path& GetAutosaveFileName() const { return m_autosavePath; }
@@ -172,6 +209,8 @@ private:
 
     NativeProject m_project;
     CDesign* m_pCurrentDesign = nullptr;
+    COutlines* m_pCurrentObject = nullptr;
+    bool m_bProjectSelected = false;
     std::vector<CDocumentObserver*> m_observers;
     std::vector<COutlines*> m_selection;
     std::vector<CExpandedPoint*> m_currentStitches;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -306,6 +307,18 @@ TEST(DocumentFile, AutoSaveWritesOnlyAfterChangesAndKeepsTheModifiedFlag)
     EXPECT_EQ(Snapshot(recovered), Snapshot(document));
 
     EXPECT_NE(COru4Doc::MakeAutosaveName(folder.Path()), path);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const auto privateFolder = COru4Doc::AutosaveFolder();
+    if (previous)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(privateFolder.parent_path().parent_path(), folder.Path());
+    EXPECT_TRUE(std::filesystem::is_directory(privateFolder));
+    EXPECT_EQ(std::filesystem::status(privateFolder).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all);
     document.DeleteContents();
     EXPECT_FALSE(std::filesystem::exists(path));
 }

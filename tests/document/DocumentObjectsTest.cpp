@@ -1,0 +1,72 @@
+#include "DocumentFixtures.h"
+
+#include "artwork/picture/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+TEST(DocumentObjects, DeletingTheSelectionIsOneStepAndDropsEmptiedDesigns)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    CDesign* first = document.InsertDesign(false, DesignOfEveryKind());
+    auto lone = std::make_unique<CDesign>(0);
+    lone->AddChild(Stitched(kBlue, {{0, 0}, {5, 5}}));
+    CDesign* second = document.InsertDesign(false, std::move(lone));
+
+    EXPECT_TRUE(document.HasExpStitch());
+    EXPECT_EQ(document.GetPreviousObject(second->GetChild(0)), first->GetChild(first->GetChildCount() - 1));
+    EXPECT_EQ(document.GetPreviousObject(first->GetChild(0)), nullptr);
+
+    document.Selection() = {first->GetChild(6), second->GetChild(0)};
+    document.SetCurrentObject(second->GetChild(0));
+    EXPECT_EQ(document.GetProjectPalette()->GetCurrentColorInfo().m_nColor, kBlue) << "the object's colour is current";
+    const auto before = Snapshot(document);
+    ASSERT_TRUE(document.DeleteSelection());
+    EXPECT_EQ(document.GetDesignCount(), 1) << "the emptied design goes too";
+    EXPECT_FALSE(document.HasExpStitch());
+    EXPECT_EQ(document.GetCurrentObject(), nullptr);
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeProject);
+    document.Undo();
+    EXPECT_EQ(Snapshot(document), before);
+    EXPECT_FALSE(document.DeleteSelection());
+
+    document.SelectAll();
+    EXPECT_TRUE(document.IsProjectSelected());
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeSelection);
+    document.ClearSelection();
+    EXPECT_FALSE(document.IsProjectSelected());
+}
+
+TEST(DocumentObjects, ProjectColoursAndTheProjectSize)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    CColorInfo navy = Colour(0x800000);
+    navy.m_nCode = 1076;
+    navy.m_strType = "Chart";
+    navy.m_strName = "Navy";
+    EXPECT_EQ(document.FindColor(navy), -1);
+    document.SetProjectColor(7, navy);
+    EXPECT_EQ(document.FindColor(navy), 7);
+    document.SetProjectColor(500, navy);
+    EXPECT_EQ(document.GetProjectPalette()->GetArraySize(), 150) << "beyond the colours in use nothing changes";
+
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(Stitched(kRed, {{-100, 0}, {9000, 300}}));
+    document.InsertDesign(false, std::move(design));
+    CRect2D bounds;
+    ASSERT_TRUE(document.GetDesignBounds(bounds, true));
+    EXPECT_EQ(bounds.right, 9000);
+    ASSERT_TRUE(document.GrowProjectToFitDesign());
+    int width = 0, height = 0;
+    document.GetProjectSize(width, height);
+    EXPECT_EQ(width, 21600);
+    EXPECT_EQ(height, 21600);
+    EXPECT_FALSE(document.GrowProjectToFitDesign()) << "it fits now";
+}
+
+} // namespace
+} // namespace corvantia::testing
