@@ -247,14 +247,17 @@ TEST(Generation, BrokenRecordsGiveNoStitchesAndNoCrash)
     const double nan = std::nan("");
     const std::vector<std::vector<CPoint2D>> lists{{}, {{10, 10}}, {{10, 10}, {10, 10}, {10, 10}}, {{0, 0}, {nan, 5}}};
     for (int type : {ObjectTypeCode::kWalk, ObjectTypeCode::kManual, ObjectTypeCode::kConnector, ObjectTypeCode::kBorer,
-             ObjectTypeCode::kColumnMatched, ObjectTypeCode::kColumnFree, ObjectTypeCode::kComplexFill,
-             ObjectTypeCode::kNoStitches, 0x12345678}) {
+             ObjectTypeCode::kColumnMatched, ObjectTypeCode::kColumnFree, ObjectTypeCode::kSingleLineColumn,
+             ObjectTypeCode::kComplexFill, ObjectTypeCode::kCrossStitchWalk, ObjectTypeCode::kNoStitches, 0x12345678}) {
         for (const auto& list : lists) {
-            for (int kind : {0, 1, 2, 3, 5, 105, 209}) {
+            for (int kind : {0, 1, 2, 3, 4, 5, 105, 106, 107, 209, 213}) {
                 ObjectRecord r(type);
                 r.points1 = Points(list);
                 r.points2 = Points(list);
                 r.param.m_nStitchKind = kind;
+                r.param.m_nUnderlay1Type = UnderlayType::kZigzag;
+                r.param.m_nUnderlay2Type = kind % 4;
+                r.param.m_nRetrace = 1;
                 r.SetEntry({10, 10});
                 r.SetExit({10, 10});
                 r.stitches.emplace_back(0, CPoint2D{1, 1}, 0);
@@ -268,15 +271,8 @@ TEST(Generation, BrokenRecordsGiveNoStitchesAndNoCrash)
     EXPECT_EQ(GenerateStitches(nullptr), 0);
 }
 
-} // namespace
-} // namespace corvantia::test
-
-namespace corvantia::test {
-namespace {
-
 TEST(Generation, DamagedValuesNeverHangOrOverflow)
 {
-    const double nan = std::nan("");
     struct Damage {
         const char* name;
         void (*apply)(ObjectRecord&);
@@ -296,7 +292,6 @@ TEST(Generation, DamagedValuesNeverHangOrOverflow)
                 r.param.m_underlay1 = {1e300, 1e300, 1e-300, 1e-300, 0};
             }},
     };
-    (void)nan;
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
         for (int type : {ObjectTypeCode::kWalk, ObjectTypeCode::kColumnMatched, ObjectTypeCode::kManual}) {
