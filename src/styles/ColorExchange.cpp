@@ -40,8 +40,7 @@ void ExchangeNeedlePattern(CPropManagerBase& manager, CColorInfo& colour)
     if (pattern.GetLength() != length)
         pattern.SetLength(length);
     for (int i = 0; i < length; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Needle%d", i + 1);
+        const std::string name = "Needle" + std::to_string(i + 1);
         int needle = pattern.GetNeedle(i);
         manager.ExchangeInt(name, &needle);
         if (!manager.IsDefining() && needle != kMixedColour)

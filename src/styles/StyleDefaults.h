@@ -34,6 +34,20 @@ public:
     int GetWalkType() const { return Params.StitchLine.Type; }
     void SetWalkType(int type) { Params.StitchLine.Type = type; }
 
+    /// Sets the stitch types that a group path names, and applies the sub-styles it names to `manager`;
+    /// with `walkUp` the path's parents and the "General" sub-style follow.
+    void ApplySubStyles(CPropManagerBase& manager, const std::string& path, bool walkUp);
+    /// Modes of `ExchangeProperties`.
+    static constexpr int kKeepDirection = -1;
+    static constexpr int kApplyAll = 0;
+    static constexpr int kApply = 1;
+    static constexpr int kDefine = 2;
+
+    /// Declares, reads or writes the record by dotted key through `manager`; `group` limits the pass to one
+    /// parameter group, and `source` lends its sub-styles when this record has none.
+    void ExchangeProperties(
+        CPropManagerBase& manager, int mode, const std::string& group, int passOn, CStyleDefaults* source);
+
     /// Caches a property manager under a group key; the record takes one reference.
     void CacheGroupManager(const std::string& key, CPropManagerBase* manager);
     CPropManagerBase* FindGroupManager(const std::string& key) const;
@@ -104,6 +118,10 @@ private:
         void operator()(CPropManagerBase* manager) const;
     };
 
+    void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group);
+    void ChooseFillByWidth();
+    void ExchangeUnderlays(CPropManagerBase& manager);
+    void ExchangeUnderlayRanges(CPropManagerBase& manager);
     void CopySubRecords(const CStyleDefaults& other);
     void CopySubStyles(const CStyleDefaults& other);
 

@@ -1,0 +1,143 @@
+#include "styles/LockKeys.h"
+
+#include "properties/store/PropManagerBase.h"
+#include "properties/values/Markers.h"
+#include "styles/ListRegistry.h"
+#include "styles/SpecialEffects.h"
+#include "styles/StyleSubRecords.h"
+#include "styles/TieParams.h"
+
+#include <climits>
+#include <cstdio>
+#include <initializer_list>
+
+namespace corvantia {
+namespace {
+
+constexpr int kPresetTies = 5;
+constexpr int kLastPresetStyle = kPresetTies - 1;
+constexpr int kCustomTieStyle = 2000;
+constexpr double kPresetTieWidth = 4.0;
+
+CListDef* WhenToLockList()
+{
+    static CListDef* list = RegisterListDef("Always,0,OnlyWhenNecessary,1", 0);
+    return list;
+}
+
+CListDef* NumStitchesList()
+{
+    static CListDef* list = RegisterListDef("Default,0,1,1,2,2,3,3,4,4,5,5", 0);
+    return list;
+}
+
+CListDef* MiterTypeList()
+{
+    static CListDef* list = RegisterListDef("1,0,2,1", 0);
+    return list;
+}
+
+std::string PresetName(int index)
+{
+    return "Style " + std::to_string(index + 1);
+}
+
+/// The preset index that a style text names, or -1.
+int PresetOf(const std::string& text)
+{
+    for (int i = 0; i < kPresetTies; ++i)
+        if (text == PresetName(i))
+            return i;
+    return -1;
+}
+
+void Release(CPropManagerBase& manager, std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names)
+        manager.ReleaseKey(name, true);
+}
+
+void ReleaseTieKeys(CPropManagerBase& manager, const std::string& prefix, int on, const CTieParams& tie)
+{
+    if (on == 0)
+        Release(manager, {prefix + "Style", prefix + "Width", prefix + "NumStitches"});
+    else if (tie.Style > kLastPresetStyle)
+        Release(manager, {prefix + "NumStitches"});
+}
+
+} // namespace
+
+void ExchangeTieParams(CPropManagerBase& manager, const std::string& prefix, CTieParams& tie)
+{
+    if (manager.IsDefining()) {
+        std::string text;
+        if (tie.Style == INT_MAX)
+            text.clear();
+        else if (tie.Style > kLastPresetStyle && !tie.m_strCustomName.empty())
+            text = tie.m_strCustomName;
+        else
+            text = PresetName(tie.Style);
+        manager.ExchangeString(prefix + "Style", &text);
+    } else {
+        std::string text(kMixedText);
+        manager.ExchangeString(prefix + "Style", &text);
+        if (text == kMixedText) {
+            if (manager.KeyFilterMode() == kKeyFilterAll) {
+                tie.m_strCustomName.clear();
+                tie.Style = INT_MAX;
+            }
+        } else if (const int preset = PresetOf(text); preset >= 0) {
+            tie.Style = preset;
+            tie.m_strCustomName.clear();
+            tie.Width = kPresetTieWidth;
+        } else if (!text.empty()) {
+            // A named custom tie: its stitches come from the pattern library when the tie is built.
+            tie.Style = kCustomTieStyle;
+            tie.m_strCustomName = text;
+        }
+    }
+    manager.ExchangeDouble(prefix + "Width", &tie.Width);
+    manager.ExchangeEnum(prefix + "NumStitches", &tie.NumStitches, NumStitchesList());
+}
+
+void ExchangeLockParams(CPropManagerBase& manager, CStyleLockParams& lock, const std::string& section)
+{
+    manager.SetSection(section);
+    manager.ExchangeEnum("WhenToLock", &lock.WhenToLock, WhenToLockList());
+    manager.ExchangeInt("TieIn", &lock.TieIn);
+    manager.ExchangeInt("TieOff", &lock.TieOff);
+    manager.ExchangeInt("AutoTie", &lock.AutoTie);
+    manager.ExchangeDouble("AutoTieLength", &lock.AutoTieLength);
+    manager.ExchangeInt("AutoTrim", &lock.AutoTrim);
+    manager.ExchangeDouble("AutoTrimLength", &lock.AutoTrimLength);
+    ExchangeTieParams(manager, "TieInParams.", lock.TieInParams);
+    ExchangeTieParams(manager, "TieOffParams.", lock.TieOffParams);
+    if (lock.AutoTie == 0)
+        Release(manager, {"AutoTieLength"});
+    if (lock.AutoTrim == 0)
+        Release(manager, {"AutoTrimLength"});
+    ReleaseTieKeys(manager, "TieInParams.", lock.TieIn, lock.TieInParams);
+    ReleaseTieKeys(manager, "TieOffParams.", lock.TieOff, lock.TieOffParams);
+}
+
+void ExchangeCornerParams(CPropManagerBase& manager, CCapMiterParams& corners, const std::string& section)
+{
+    manager.SetSection(section);
+    manager.ExchangeInt("Cap", &corners.Cap);
+    manager.ExchangeDouble("Cap.Angle", &corners.CapAngle);
+    manager.ExchangeInt("Cap.Overlap", &corners.CapOverlap);
+    manager.ExchangeDouble("Cap.MaxStLen", &corners.CapMaxStLen);
+    if (corners.Cap == 0)
+        Release(manager, {"Cap.Angle", "Cap.Overlap", "Cap.MaxStLen"});
+    manager.ExchangeInt("Miter", &corners.Miter);
+    manager.ExchangeEnum("Miter.Type", &corners.MiterType, MiterTypeList());
+    manager.ExchangeDouble("Miter.Angle", &corners.MiterAngle);
+    manager.ExchangeInt("Miter.Overlap", &corners.MiterOverlap);
+    if (corners.Miter == 0)
+        Release(manager, {"Miter.Type", "Miter.Angle", "Miter.Overlap"});
+    else if (corners.MiterType == 1)
+        Release(manager, {"Miter.Overlap"});
+    manager.ExchangeInt("Smooth", &corners.Smooth);
+}
+
+} // namespace corvantia

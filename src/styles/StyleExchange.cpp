@@ -1,0 +1,305 @@
+#include "styles/StyleDefaults.h"
+
+#include "fillengine/params/CustDensParams.h"
+#include "properties/store/PropManagerBase.h"
+#include "properties/values/Markers.h"
+#include "styles/LockKeys.h"
+#include "styles/StitchParamKeys.h"
+#include "styles/StyleGroupNames.h"
+
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+
+namespace corvantia {
+namespace {
+
+constexpr const char* kGeneralStyle = "General";
+/// Option flags of the store as the style exchange reads them.
+constexpr int kGroupManagerMode = 0x01;
+constexpr int kConsumeMode = kConsumeStoredValues;
+constexpr int kArchiveReducedMode = 0x40;
+constexpr int kArchiveNoAutoMode = 0x80;
+constexpr int kAutoUnderlaySets = CSGStitchParams::kWidthBands;
+
+bool StartsWith(const std::string& text, std::string_view prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool HasMode(const CPropManagerBase& manager, int bit)
+{
+    return (manager.OptionFlags() & bit) != 0;
+}
+
+void SetDirection(CPropManagerBase& manager, int mode)
+{
+    switch (mode) {
+    case CStyleDefaults::kApplyAll:
+        manager.SetDefining(false);
+        manager.SetKeyFilterMode(kKeyFilterAll);
+        break;
+    case CStyleDefaults::kApply:
+        manager.SetDefining(false);
+        break;
+    case CStyleDefaults::kDefine:
+        manager.SetDefining(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void RestoreDefining(CPropManagerBase& manager, int mode)
+{
+    if (mode == CStyleDefaults::kKeepDirection)
+        return;
+    manager.SetDefining(true);
+    manager.SetKeyFilterMode(0);
+}
+
+std::string Numbered(const char* format, int index)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, format, index);
+    return text;
+}
+
+bool UsableWidth(double width)
+{
+    return width > 0.0 && width != DBL_MAX;
+}
+
+} // namespace
+
+void CStyleDefaults::ApplySubStyles(CPropManagerBase& manager, const std::string& path, bool walkUp)
+{
+    auto applyStyle = [&manager](CStyleDefaults& style, const std::string& name, bool consume) {
+        int mode = manager.OptionFlags() | kGroupManagerMode;
+        if (consume)
+            mode |= kConsumeMode;
+        manager.SetOptionFlags(mode);
+        manager.SetDefining(false);
+        style.ExchangeProperties(manager, kKeepDirection, name, 0, nullptr);
+    };
+    std::string name = path;
+    for (;;) {
+        if (!name.empty())
+            if (auto found = SubStyles.find(name); found != SubStyles.end())
+                applyStyle(*found->second, name, walkUp);
+        FillTypeOfGroup(name, Params.MainFill.StitchType);
+        WalkTypeOfGroup(name, Params.StitchLine.Type);
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || !walkUp)
+            break;
+        name.resize(dot);
+    }
+    if (!walkUp || path == kGeneralStyle)
+        return;
+    if (auto general = SubStyles.find(kGeneralStyle); general != SubStyles.end())
+        applyStyle(*general->second, kGeneralStyle, true);
+}
+
+void CStyleDefaults::ExchangeProperties(
+    CPropManagerBase& manager, int mode, const std::string& group, int passOn, CStyleDefaults* source)
+{
+    // Without a group of its own the record goes through the groups it wants, one after the other.
+    if (group.empty() && !StyleGroups.empty()) {
+        bool exchanged = false;
+        std::size_t position = 0;
+        for (const auto& [name, title] : StyleGroups) {
+            ++position;
+            const bool last = position == StyleGroups.size();
+            if (name.empty() || (name.find('.') != std::string::npos && (exchanged || !last)))
+                continue;
+            if (exchanged && manager.IsDefining())
+                manager.NextObject();
+            ExchangeProperties(manager, mode, name, passOn, source);
+            exchanged = true;
+        }
+        return;
+    }
+
+    SetDirection(manager, mode);
+    if (manager.GetObjectCount() == 0)
+        manager.BeginObject();
+
+    manager.BeginGroup("Styles", false);
+    manager.SetSection("style.");
+    manager.ExchangeString("FabricStyleName", &FabricStyleName);
+
+    if (GroupSelection.count("Project") != 0 || group == "Project") {
+        manager.BeginGroup("Project", false);
+        GetWorkspaceParams()->ExchangeProperties(manager, "project.");
+        RestoreDefining(manager, mode);
+        if (group == "Project")
+            return;
+    }
+
+    if (StartsWith(group, "Fill") || group == "Lettering" || group == "Letter" || StartsWith(group, "Singleline"))
+        ExchangeTopStitching(manager, group);
+
+    if (StartsWith(group, "Walk") || group == "All") {
+        manager.BeginGroup("Walk", false);
+        ExchangeWalkParams(manager, Params.StitchLine, "walk.");
+    }
+
+    const bool splitOutline = group == "SplitOutline";
+    if (!splitOutline && !HasMode(manager, kArchiveReducedMode)) {
+        manager.BeginGroup("Tie In And Tie Off", false);
+        ExchangeLockParams(manager, *GetTieParams(), "lock.");
+        if (!HasMode(manager, kGroupManagerMode)) {
+            manager.BeginGroup("Colors", false);
+            ExchangeColorInfo(manager, Color, "color.");
+        }
+    }
+
+    if (!splitOutline && manager.KeyFilterMode() != 2
+        && !HasMode(manager, kArchiveReducedMode | kArchiveNoAutoMode | kGroupManagerMode)) {
+        manager.BeginGroup("View", false);
+        GetViewParams()->ExchangeProperties(manager, "view.");
+    }
+
+    if (StartsWith(group, "ExpandedObj") || group == "All") {
+        manager.BeginGroup("Scale", false);
+        GetExpandedScaleParams()->ExchangeProperties(manager, "scale.");
+    }
+
+    if (manager.Archive() && !manager.Section().empty() && manager.Section() != kMixedText)
+        manager.SetSection("");
+    RestoreDefining(manager, mode);
+}
+
+void CStyleDefaults::ExchangeTopStitching(CPropManagerBase& manager, const std::string& group)
+{
+    const bool applying = !manager.IsDefining();
+    if (applying && HasMode(manager, kArchiveReducedMode) && StartsWith(group, "Fill")
+        && (Params.AutoStitchType != 0 || Params.MainFill.StitchType == 0))
+        return;
+
+    manager.BeginGroup("Top Stitching", false);
+    manager.SetSection("fill.");
+    manager.ExchangeInt("AutoStitchType", &Params.AutoStitchType);
+    const std::string& edited = manager.EditedKey();
+    if (applying && StartsWith(edited, "fill.") && !StartsWith(edited, "fill.auto") && edited != "fill.AutoStitchType")
+        Params.AutoStitchType = 0;
+    if (applying && edited == "fill.AutoStitchType" && Params.AutoStitchType != 0)
+        ChooseFillByWidth();
+
+    const bool archived = manager.Archive() != nullptr;
+    if (Params.AutoStitchType != 0 && Params.AutoStitchType != INT_MAX) {
+        ExchangeFillParams(manager, Params.MainFill, "fill.", false);
+        manager.ExchangeString("PartitionPattern", &PartitionPattern);
+        manager.ExchangeString("PatternFillName", &PatternFillName);
+        manager.ExchangeDouble("AutoStitchTypeThreshold", &Params.AutoStitchTypeThreshold);
+        if (!archived) {
+            double rangeStart = 0.0;
+            manager.ExchangeDouble("auto1.Range1a", &rangeStart);
+            manager.ExchangeDouble("auto1.Range1b", &Params.AutoStitchTypeThreshold);
+            manager.ExchangeDouble("auto2.Range2a", &Params.AutoStitchTypeThreshold);
+            manager.SetKeyMark("auto1.Range1a");
+        }
+        ExchangeFillParams(manager, Params.AutoFill1, "fill.auto1.", false);
+        ExchangeFillParams(manager, Params.AutoFill2, "fill.auto2.", false);
+    } else {
+        ExchangeFillParams(manager, Params.MainFill, "fill.", false);
+        manager.ExchangeString("PartitionPattern", &PartitionPattern);
+        manager.ExchangeString("PatternFillName", &PatternFillName);
+        if (HasEffectsParams() && GetEffectsParams()->CustDens->CustomDensity != 0) {
+            manager.SetSection("fill.");
+            for (const char* name : {"Density", "AutoDensityPercent", "AutoDensity"})
+                manager.ReleaseKey(name, true);
+        }
+        if (!HasMode(manager, kArchiveNoAutoMode)) {
+            manager.SetSection("fill.");
+            manager.ExchangeDouble("AutoStitchTypeThreshold", &Params.AutoStitchTypeThreshold);
+            ExchangeFillParams(manager, Params.AutoFill1, "fill.auto1.", true);
+            ExchangeFillParams(manager, Params.AutoFill2, "fill.auto2.", true);
+        }
+    }
+
+    manager.BeginGroup("Top Stitching::Pull Comp", false);
+    ExchangePullCompParams(manager, Params.PullCompensation, "pullcomp.");
+    ExchangeUnderlays(manager);
+
+    manager.BeginGroup("Top Stitching::Advanced", false);
+    ExchangeAdvancedFillParams(manager, Params.MainFill, Params, "advanced.");
+}
+
+void CStyleDefaults::ChooseFillByWidth()
+{
+    Params.ApplyAdvancedParams(nullptr);
+    const double width = Params.MainFill.MedianWidth;
+    const bool narrow = UsableWidth(width) ? width < Params.AutoStitchTypeThreshold : Params.MainFill.StitchType == 0;
+    Params.MainFill = narrow ? Params.AutoFill1 : Params.AutoFill2;
+}
+
+void CStyleDefaults::ExchangeUnderlays(CPropManagerBase& manager)
+{
+    const bool applying = !manager.IsDefining();
+    manager.BeginGroup("Top Stitching::Underlay", false);
+    manager.SetSection("");
+    manager.ExchangeInt("underlay.AutoUnderlay", &Params.AutoUnderlay);
+    const std::string& edited = manager.EditedKey();
+    if (applying
+        && (StartsWith(edited, "underlay.primary.") || StartsWith(edited, "underlay.secondary.")
+            || (StartsWith(edited, "underlay.") && !StartsWith(edited, "underlay.auto")
+                && edited != "underlay.AutoUnderlay")))
+        Params.AutoUnderlay = 0;
+    const double width = Params.MainFill.MedianWidth;
+    if (applying && edited == "underlay.AutoUnderlay" && Params.AutoUnderlay != 0 && UsableWidth(width)) {
+        Params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
+        Params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
+        for (int i = 0; i < kAutoUnderlaySets; ++i)
+            if (width > Params.WidthVal[i]) {
+                Params.PrimaryUnderlay = Params.AutoPrimaryUnderlays[i];
+                Params.SecondaryUnderlay = Params.AutoSecondaryUnderlays[i];
+            }
+    }
+    const int fillType = Params.MainFill.GetStitchType();
+    const bool decorative = fillType == CSGFillParams::kDecorative || fillType == CSGFillParams::kSequin;
+
+    const bool archived = manager.Archive() != nullptr;
+    if (Params.AutoUnderlay != 0 || !HasMode(manager, kArchiveNoAutoMode)) {
+        if (archived) {
+            for (int i = 0; i < kAutoUnderlaySets; ++i)
+                manager.ExchangeDouble(Numbered("underlay.auto%d.WidthVal", i), &Params.WidthVal[i]);
+        } else {
+            ExchangeUnderlayRanges(manager);
+        }
+        for (int i = 0; i < kAutoUnderlaySets; ++i) {
+            ExchangeUnderlayParams(
+                manager, Params.AutoPrimaryUnderlays[i], Numbered("underlay.auto%d.primary.", i), true);
+            ExchangeUnderlayParams(
+                manager, Params.AutoSecondaryUnderlays[i], Numbered("underlay.auto%d.secondary.", i), true);
+        }
+        if (!archived) {
+            manager.SetSection("underlay.");
+            for (const char* name : {"auto.Range0a", "auto.Range0b", "auto.Range1a", "auto.Range1b", "auto.Range2a",
+                     "auto.Range2b", "auto.Range3a"})
+                manager.ReleaseKey(name, true);
+        }
+    }
+    ExchangeUnderlayParams(manager, Params.PrimaryUnderlay, "underlay.primary.", decorative);
+    ExchangeUnderlayParams(manager, Params.SecondaryUnderlay, "underlay.secondary.", decorative);
+    if (decorative) {
+        manager.SetSection("");
+        manager.ReleaseKey("underlay.AutoUnderlay", true);
+    }
+}
+
+void CStyleDefaults::ExchangeUnderlayRanges(CPropManagerBase& manager)
+{
+    struct Range {
+        const char* key;
+        int entry;
+    };
+    static constexpr Range kRanges[] = {{"underlay.auto.Range0a", 0}, {"underlay.auto.Range0b", 1},
+        {"underlay.auto.Range1a", 1}, {"underlay.auto.Range1b", 2}, {"underlay.auto.Range2a", 2},
+        {"underlay.auto.Range2b", 3}, {"underlay.auto.Range3a", 3}};
+    manager.SetSection("");
+    for (const Range& range : kRanges)
+        manager.ExchangeDouble(range.key, &Params.WidthVal[range.entry]);
+}
+
+} // namespace corvantia

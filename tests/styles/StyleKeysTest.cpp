@@ -1,0 +1,328 @@
+#include "properties/store/PropManagerBase.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <variant>
+
+namespace corvantia {
+namespace {
+
+using Value = std::variant<int, double, std::string>;
+
+/// One key of the style exchange: the group that offers it, the member behind it, the value written, and
+/// what the style must hold for the key to be offered at all.
+struct KeyRow {
+    const char* group;
+    const char* key;
+    std::function<Value(CStyleDefaults&)> read;
+    std::function<void(CStyleDefaults&, const Value&)> write;
+    Value value;
+    std::function<void(CStyleDefaults&)> enable = [](CStyleDefaults&) {};
+};
+
+template <typename T>
+KeyRow Row(
+    const char* group, const char* key, std::function<T&(CStyleDefaults&)> member, T value,
+    std::function<void(CStyleDefaults&)> enable = [](CStyleDefaults&) {})
+{
+    return KeyRow{group, key, [member](CStyleDefaults& s) { return Value(member(s)); },
+        [member](CStyleDefaults& s, const Value& v) { member(s) = std::get<T>(v); }, value, enable};
+}
+
+using S = CStyleDefaults;
+#define M(expr)                                                                                                        \
+    [](S & s) -> auto&                                                                                                 \
+    {                                                                                                                  \
+        return expr;                                                                                                   \
+    }
+
+void Satin(S& s)
+{
+    s.Params.MainFill.StitchType = 0;
+}
+void Bean(S& s)
+{
+    s.Params.StitchLine.Type = 105;
+}
+void Retrace(S& s)
+{
+    s.Params.StitchLine.Retrace = 1;
+}
+void SingleDirection(S& s)
+{
+    s.Params.MainFill.SingleDirectionObject = 1;
+}
+void AutoDensityOn(S& s)
+{
+    s.Params.MainFill.AutoDensity = 1;
+}
+void RandomLength(S& s)
+{
+    s.Params.MainFill.RandomFill = 1;
+    s.Params.MainFill.RandomFillType = 1;
+}
+void TrapuntoOn(S& s)
+{
+    s.Params.MainFill.Trapunto = 1;
+}
+void ZigZagUnderlay(S& s)
+{
+    s.Params.PrimaryUnderlay.Type = 0;
+}
+void FillUnderlay(S& s)
+{
+    s.Params.PrimaryUnderlay.Type = 4;
+    s.Params.PrimaryUnderlay.WidthType = 1;
+}
+void EdgeWalkUnderlay(S& s)
+{
+    s.Params.PrimaryUnderlay.Type = 2;
+    s.Params.PrimaryUnderlay.WidthTypeEdgeWalk = 0;
+}
+void SmallColumns(S& s)
+{
+    s.Params.PullCompensation.SmallColumnPullComp = 1;
+}
+void Unlocked(S& s)
+{
+    s.Params.PullCompensation.LockXYPullComp = 0;
+}
+void TieInOn(S& s)
+{
+    s.GetTieParams()->TieIn = 1;
+}
+void AutoTieOn(S& s)
+{
+    s.GetTieParams()->AutoTie = 1;
+    s.GetTieParams()->AutoTrim = 1;
+}
+void ProjectPage(S& s)
+{
+    s.GroupSelection.emplace("Project", "Project");
+}
+void AutoStitch(S& s)
+{
+    s.Params.AutoStitchType = 1;
+}
+
+const std::vector<KeyRow>& KeyTable()
+{
+    static const std::vector<KeyRow> rows = {
+        Row<std::string>("", "style.FabricStyleName", M(s.FabricStyleName), "Denim"),
+        Row<int>("", "project.WorkspaceWidth", M(s.GetWorkspaceParams()->WorkspaceWidth), 3000, ProjectPage),
+        Row<int>("", "project.WorkspaceHeight", M(s.GetWorkspaceParams()->WorkspaceHeight), 3100, ProjectPage),
+        Row<int>("", "project.MaxStLength", M(s.GetWorkspaceParams()->MaxStLength), 90, ProjectPage),
+        Row<int>("", "project.ConnectorStLength", M(s.GetWorkspaceParams()->ConnectorStLength), 33, ProjectPage),
+        Row<int>("", "project.ReturnToOrigin", M(s.GetWorkspaceParams()->ReturnToOrigin), 1, ProjectPage),
+        Row<double>("Walk", "walk.StLength", M(s.Params.StitchLine.StLength), 27.0),
+        Row<int>("Walk", "walk.Type", M(s.Params.StitchLine.Type), 105),
+        Row<int>("Walk", "walk.BeanThickness", M(s.Params.StitchLine.BeanThickness), 7, Bean),
+        Row<int>("Walk", "walk.Retrace", M(s.Params.StitchLine.Retrace), 1),
+        Row<double>("Walk", "walk.RetraceOffset", M(s.Params.StitchLine.RetraceOffset), 2.5, Retrace),
+        Row<int>("Walk", "walk.CurveCompensation", M(s.Params.StitchLine.CurveCompensation), 1),
+        Row<int>("", "lock.WhenToLock", M(s.GetTieParams()->WhenToLock), 0),
+        Row<int>("", "lock.TieIn", M(s.GetTieParams()->TieIn), 1),
+        Row<int>("", "lock.TieOff", M(s.GetTieParams()->TieOff), 1),
+        Row<int>("", "lock.AutoTie", M(s.GetTieParams()->AutoTie), 1),
+        Row<double>("", "lock.AutoTieLength", M(s.GetTieParams()->AutoTieLength), 50.0, AutoTieOn),
+        Row<int>("", "lock.AutoTrim", M(s.GetTieParams()->AutoTrim), 1),
+        Row<double>("", "lock.AutoTrimLength", M(s.GetTieParams()->AutoTrimLength), 51.0, AutoTieOn),
+        Row<int>("", "lock.TieInParams.Style", M(s.GetTieParams()->TieInParams.Style), 2, TieInOn),
+        Row<double>("", "lock.TieInParams.Width", M(s.GetTieParams()->TieInParams.Width), 5.5, TieInOn),
+        Row<int>("", "lock.TieInParams.NumStitches", M(s.GetTieParams()->TieInParams.NumStitches), 3, TieInOn),
+        Row<int>("", "color.RGB", M(s.Color.m_nColor), 0x123456),
+        Row<std::string>("", "color.type", M(s.Color.m_strType), "Chart"),
+        Row<int>("", "color.code", M(s.Color.m_nCode), 1801),
+        Row<std::string>("", "color.name", M(s.Color.m_strName), "Red"),
+        Row<int>("", "color.ColorRefIdx", M(s.Color.m_nColorRefIdx), 4),
+        Row<int>("", "color.ColorIndex", M(s.Color.m_nColorIndex), 5),
+        Row<int>("", "view.ShowWireframePoints", M(s.GetViewParams()->ShowWireframePoints), 1),
+        Row<int>("", "view.ShowWireframeLines", M(s.GetViewParams()->ShowWireframeLines), 1),
+        Row<int>("", "view.ShowStitches", M(s.GetViewParams()->ShowStitches), 0),
+        Row<int>("", "view.ShowExpandedPoints", M(s.GetViewParams()->ShowExpandedPoints), 1),
+        Row<int>("", "view.ShowConnectors", M(s.GetViewParams()->ShowConnectors), 0),
+        Row<int>("Fill", "fill.AutoStitchType", M(s.Params.AutoStitchType), 1),
+        Row<double>("Fill", "fill.Density", M(s.Params.MainFill.Density), 3.3),
+        Row<int>("Fill", "fill.StitchType", M(s.Params.MainFill.StitchType), 4),
+        Row<int>("Fill", "fill.Trapunto", M(s.Params.MainFill.Trapunto), 1),
+        Row<int>("Fill", "fill.TraceTrapuntoBorder", M(s.Params.MainFill.TraceTrapuntoBorder), 1, TrapuntoOn),
+        Row<double>("Fill", "fill.AutoDensityPercent", M(s.Params.MainFill.AutoDensityTable[11]), 90.0, AutoDensityOn),
+        Row<int>("Fill", "fill.ShortStitch", M(s.Params.MainFill.ShortStitch), 1),
+        Row<int>("Fill", "fill.AutoDensity", M(s.Params.MainFill.AutoDensity), 1),
+        Row<int>("Fill", "fill.StitchLine.RandomFill", M(s.Params.MainFill.RandomFill), 1),
+        Row<int>("Fill", "fill.StitchLine.RandomFillType", M(s.Params.MainFill.RandomFillType), 1, RandomLength),
+        Row<double>(
+            "Fill", "fill.StitchLine.RandomFillFactor", M(s.Params.MainFill.RandomFillFactor), 9.0, RandomLength),
+        Row<double>("Fill", "fill.StitchLine.StLength", M(s.Params.MainFill.StLength), 44.0),
+        Row<int>("Fill", "fill.StitchLine.NumPartLine", M(s.Params.MainFill.NumPartLine), 5),
+        Row<double>("Fill", "fill.StitchLine.PartLineAngle", M(s.Params.MainFill.PartLineAngle), 30.0),
+        Row<double>("Fill", "fill.StitchLine.MinLineStitchLength", M(s.Params.MainFill.MinLineStitchLength), 7.0),
+        Row<double>("Fill", "fill.SatinValue", M(s.Params.MainFill.SatinValue), 1.5),
+        Row<double>("Fill", "fill.MedianWidth", M(s.Params.MainFill.MedianWidth), 33.0),
+        Row<double>("Fill", "fill.StitchAngle", M(s.Params.MainFill.StitchAngle), 45.0, SingleDirection),
+        Row<int>("Fill", "fill.SingleDirectionObject", M(s.Params.MainFill.SingleDirectionObject), 1),
+        Row<std::string>("Fill", "fill.PartitionPattern", M(s.PartitionPattern), "0213"),
+        Row<std::string>("Fill", "fill.PatternFillName", M(s.PatternFillName), "Bricks"),
+        Row<double>("Fill", "fill.AutoStitchTypeThreshold", M(s.Params.AutoStitchTypeThreshold), 55.0),
+        Row<double>("Fill", "fill.auto1.Range1b", M(s.Params.AutoStitchTypeThreshold), 56.0, AutoStitch),
+        Row<double>("Fill", "fill.auto1.SatinValue", M(s.Params.AutoFill1.SatinValue), 44.0, AutoStitch),
+        Row<int>("Fill", "fill.auto2.StitchType", M(s.Params.AutoFill2.StitchType), 2, AutoStitch),
+        Row<int>("Fill", "pullcomp.LockXYPullComp", M(s.Params.PullCompensation.LockXYPullComp), 0),
+        Row<double>("Fill", "pullcomp.PullComp", M(s.Params.PullCompensation.XPullComp), 110.0),
+        Row<double>("Fill", "pullcomp.PullOffset", M(s.Params.PullCompensation.XPullOffset), 2.0),
+        Row<double>("Fill", "pullcomp.XPullComp", M(s.Params.PullCompensation.XPullComp), 111.0, Unlocked),
+        Row<double>("Fill", "pullcomp.YPullComp", M(s.Params.PullCompensation.YPullComp), 112.0, Unlocked),
+        Row<double>("Fill", "pullcomp.XPullOffset", M(s.Params.PullCompensation.XPullOffset), 1.0, Unlocked),
+        Row<double>("Fill", "pullcomp.YPullOffset", M(s.Params.PullCompensation.YPullOffset), 1.5, Unlocked),
+        Row<double>("Fill", "pullcomp.MinColWidth", M(s.Params.PullCompensation.MinColWidth), 3.0),
+        Row<double>("Fill", "pullcomp.MaxColWidth", M(s.Params.PullCompensation.MaxColWidth), 90.0),
+        Row<double>("Fill", "pullcomp.MaxPullComp", M(s.Params.PullCompensation.MaxPullComp), 8.0),
+        Row<int>("Fill", "pullcomp.SmallColumnPullComp", M(s.Params.PullCompensation.SmallColumnPullComp), 1),
+        Row<double>("Fill", "pullcomp.SmallColumnPullScale", M(s.Params.PullCompensation.SmallColumnPullScale), 120.0,
+            SmallColumns),
+        Row<double>(
+            "Fill", "pullcomp.SmallColumnWidth", M(s.Params.PullCompensation.SmallColumnWidth), 25.0, SmallColumns),
+        Row<int>("Fill", "underlay.AutoUnderlay", M(s.Params.AutoUnderlay), 1),
+        Row<int>("Fill", "underlay.primary.Type", M(s.Params.PrimaryUnderlay.Type), 1),
+        Row<int>("Fill", "underlay.primary.WidthType", M(s.Params.PrimaryUnderlay.WidthType), 1, ZigZagUnderlay),
+        Row<int>("Fill", "underlay.primary.WidthTypeEdgeWalk", M(s.Params.PrimaryUnderlay.WidthTypeEdgeWalk), 1,
+            EdgeWalkUnderlay),
+        Row<double>("Fill", "underlay.primary.WidthPct", M(s.Params.PrimaryUnderlay.WidthPct), 70.0, ZigZagUnderlay),
+        Row<double>(
+            "Fill", "underlay.primary.BorderMargin", M(s.Params.PrimaryUnderlay.BorderMargin), 12.0, FillUnderlay),
+        Row<double>("Fill", "underlay.primary.StLength", M(s.Params.PrimaryUnderlay.StLength), 22.0, FillUnderlay),
+        Row<double>("Fill", "underlay.primary.Density", M(s.Params.PrimaryUnderlay.Density), 18.0, ZigZagUnderlay),
+        Row<double>("Fill", "underlay.primary.Angle", M(s.Params.PrimaryUnderlay.Angle), 30.0, FillUnderlay),
+        Row<int>("Fill", "underlay.secondary.Type", M(s.Params.SecondaryUnderlay.Type), 3),
+        Row<double>("Fill", "advanced.MinFillLineLength", M(s.Params.MainFill.MinLineStitchLength), 6.5),
+        Row<int>("Fill", "advanced.NumOverlapLines", M(s.Params.MainFill.NumOverlapLines), 2),
+        Row<int>("Fill", "advanced.AllowInteriorEntryExit", M(s.Params.MainFill.AllowInteriorEntryExit), 0),
+        Row<double>("Fill", "advanced.filter.MinStitchLength", M(s.Params.StitchFilter.MinStitchLength), 1.0),
+        Row<double>("Fill", "advanced.filter.MaxStitchLength", M(s.Params.StitchFilter.MaxStitchLength), 120.0),
+        Row<double>("Fill", "advanced.ShortStitchScale", M(s.Params.MainFill.ShortStitchScale), 140.0),
+        Row<double>("Fill", "advanced.ShortStitchThreshold", M(s.Params.MainFill.ShortStitchThreshold), 60.0),
+        Row<double>("Fill", "advanced.ShortStitchWidthThreshold", M(s.Params.MainFill.ShortStitchWidthThreshold), 18.0),
+        Row<double>("Fill", "advanced.AutoDensityVal.10", M(s.Params.MainFill.AutoDensityTable[1]), 5.5),
+        Row<double>("Fill", "advanced.AutoDensityVal.100", M(s.Params.MainFill.AutoDensityTable[10]), 2.5),
+        Row<double>("Fill", "advanced.SpliceOverlap", M(s.Params.MainFill.SpliceOverlap), 3.0),
+        Row<int>("Fill", "advanced.AutoStitchDirection", M(s.Params.MainFill.AutoStitchDirection), 1),
+        Row<double>("Fill", "advanced.TravelLength", M(s.Params.MainFill.TravelLength), 30.0),
+        // The expanded scale is the application's setting; the record only mirrors it.
+        KeyRow{"ExpandedObj", "scale.ExpandedScale",
+            [](S& s) { return Value(s.GetExpandedScaleParams()->ExpandedScale); },
+            [](S&, const Value& v) { SetApplicationExpandedScale(std::get<int>(v)); }, 2},
+    };
+    return rows;
+}
+
+#undef M
+
+/// Whether the store offers a key: defined and not withdrawn again.
+bool Offered(CPropManagerBase& store, const std::string& key)
+{
+    return store.HasKey(key) && store.GetKeyObjectCount(key) > 0;
+}
+
+TEST(StyleKeys, EveryKeyReadsAndWritesThroughTheStore)
+{
+    for (const KeyRow& row : KeyTable()) {
+        SCOPED_TRACE(row.key);
+        CStyleDefaults source;
+        row.enable(source);
+        row.write(source, row.value);
+        CPropManager store;
+        source.ExchangeProperties(store, CStyleDefaults::kDefine, row.group, 0, nullptr);
+        ASSERT_TRUE(Offered(store, row.key));
+        SetApplicationExpandedScale(1);
+
+        CStyleDefaults target;
+        row.enable(target);
+        target.ExchangeProperties(store, CStyleDefaults::kApplyAll, row.group, 0, nullptr);
+        EXPECT_EQ(row.read(target), row.value);
+    }
+}
+
+TEST(StyleKeys, KeysThatDoNotApplyAreWithdrawn)
+{
+    struct Case {
+        const char* group;
+        std::function<void(CStyleDefaults&)> prepare;
+        std::vector<const char*> offered;
+        std::vector<const char*> withdrawn;
+    };
+    const Case cases[] = {
+        {"Walk", [](S& s) { s.Params.StitchLine.Type = 104; }, {"walk.Type", "walk.StLength"},
+            {"walk.BeanThickness", "walk.RetraceOffset"}},
+        {"Walk", [](S& s) { s.Params.StitchLine.Type = 106; }, {"walk.Type"},
+            {"walk.StLength", "walk.Retrace", "walk.CurveCompensation"}},
+        {"Fill", [](S& s) { s.Params.PrimaryUnderlay.Type = -1; }, {"underlay.primary.Type"},
+            {"underlay.primary.StLength", "underlay.primary.Density", "underlay.primary.WidthPct"}},
+        {"Fill",
+            [](S& s) {
+                s.Params.PrimaryUnderlay.Type = 2;
+                s.Params.PrimaryUnderlay.WidthTypeEdgeWalk = 1;
+            },
+            {"underlay.primary.BorderMargin", "underlay.primary.StLength"},
+            {"underlay.primary.WidthPct", "underlay.primary.Density", "underlay.primary.Angle"}},
+        {"Fill", [](S& s) { s.Params.MainFill.StitchType = 106; }, {"fill.TraceTrapuntoBorder"},
+            {"fill.Density", "fill.StitchLine.StLength", "fill.Trapunto"}},
+        {"Fill", [](S& s) { s.Params.MainFill.StitchType = 108; }, {"fill.StitchType"}, {"fill.TraceTrapuntoBorder"}},
+        {"Fill", [](S& s) { s.Params.PullCompensation.LockXYPullComp = 1; }, {"pullcomp.PullComp"},
+            {"pullcomp.XPullComp", "pullcomp.SmallColumnWidth", "pullcomp.SmallColumnPullScale"}},
+        {"", [](S&) {}, {"lock.TieIn", "view.ShowStitches", "color.RGB"},
+            {"lock.TieInParams.Style", "lock.AutoTieLength", "walk.Type", "fill.Density"}},
+        {"SplitOutline", [](S&) {}, {"style.FabricStyleName"}, {"lock.TieIn", "color.RGB", "view.ShowStitches"}},
+    };
+    for (const Case& c : cases) {
+        CStyleDefaults style;
+        c.prepare(style);
+        CPropManager store;
+        style.ExchangeProperties(store, CStyleDefaults::kDefine, c.group, 0, nullptr);
+        for (const char* key : c.offered)
+            EXPECT_TRUE(Offered(store, key)) << key;
+        for (const char* key : c.withdrawn)
+            EXPECT_FALSE(Offered(store, key)) << c.group << " " << key;
+    }
+}
+
+TEST(StyleKeys, EditingAKeyChoosesFillAndUnderlayByWidth)
+{
+    CStyleDefaults style;
+    style.Params.AutoStitchTypeThreshold = 40.0;
+    style.Params.AutoFill1.Density = 1.1;
+    style.Params.AutoFill2.Density = 2.2;
+    for (auto [width, density] : {std::pair{30.0, 1.1}, {40.0, 2.2}}) {
+        style.Params.MainFill.MedianWidth = width;
+        CPropManager store;
+        CStyleDefaults edited = style;
+        edited.Params.AutoStitchType = 1;
+        edited.ExchangeProperties(store, CStyleDefaults::kDefine, "Fill", 0, nullptr);
+        store.SetEditedKey("fill.AutoStitchType", "Top Stitching");
+        CStyleDefaults target = style;
+        target.ExchangeProperties(store, CStyleDefaults::kApply, "Fill", 0, nullptr);
+        EXPECT_EQ(target.Params.MainFill.Density, density) << width;
+    }
+}
+
+TEST(StyleKeys, DigitSequencesAndManualEditsSwitchAutomationOff)
+{
+    CStyleDefaults style;
+    style.Params.AutoStitchType = 1;
+    style.Params.MainFill.NumPartLine = 3;
+    style.Params.MainFill.PartitionSequence = {0, 1, 2, 7, 4, 5, 6, 7};
+    CPropManager store;
+    style.ExchangeProperties(store, CStyleDefaults::kDefine, "Fill", 0, nullptr);
+    EXPECT_EQ(store.GetString("fill.StitchLine.PartitionSequence"), "012");
+    store.SetString("fill.StitchLine.PartitionSequence", "2103");
+    store.SetEditedKey("fill.StitchLine.PartitionSequence", "Top Stitching");
+    style.ExchangeProperties(store, CStyleDefaults::kApply, "Fill", 0, nullptr);
+    EXPECT_EQ(style.Params.MainFill.PartitionSequence[0], 2);
+    EXPECT_EQ(style.Params.MainFill.PartitionSequence[2], 0);
+    EXPECT_EQ(style.Params.MainFill.PartitionSequence[3], 7);
+    EXPECT_EQ(style.Params.AutoStitchType, 0);
+}
+
+} // namespace
+} // namespace corvantia
