@@ -1,6 +1,11 @@
 #include "generator/params/AdvColWidthParams.h"
 #include "generator/params/LetterParams.h"
+#include "generator/params/ParamClasses.h"
 #include "generator/support/BufferStream.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +117,59 @@ TEST(AdvColWidthParams, PresetsAndLinks)
     RoundTrip(table, loaded, 2);
     EXPECT_EQ(loaded.m_nPreset, 300);
     EXPECT_EQ(loaded.m_nLinkFlags, table.m_nLinkFlags);
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+TEST(AdvColWidthParams, AStoredPresetReplacesTheBuiltInOneOnlyWhenAskedAndWhole)
+{
+    RegisterStitchParamClasses();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvantia-colwidth-presets";
+    std::filesystem::remove_all(folder);
+    WindowlessHost host(folder, folder, folder);
+    SetCurrentHost(&host);
+
+    CAdvColWidthParams stored;
+    stored.SetPreset(2);
+    stored.m_widthTable[0].percentX = 120.0;
+    CMemFile file;
+    {
+        CArchive archive(&file, CArchive::store);
+        archive.WriteObject(&stored);
+    }
+    const std::vector<std::uint8_t> bytes = file.Detach();
+    constexpr std::string_view kSection = "Software\\Varno";
+    host.Profile().WriteInt(kSection, "AdvColWidthSize2a", static_cast<int>(bytes.size()));
+    host.Profile().WriteString(kSection, "AdvColWidthData2a", Hex(bytes));
+
+    CAdvColWidthParams table;
+    table.SetPreset(2);
+    EXPECT_EQ(table.m_widthTable[0].percentX, 100.0) << "without the switch the built-in preset stays";
+    table.SetPreset(2, true);
+    EXPECT_EQ(table.m_widthTable[0].percentX, 120.0);
+    table.SetPreset(0, true);
+    EXPECT_EQ(table.m_widthTable[0].width, 14.0) << "kind 0 never reads a stored table";
+
+    // Cut short, not hexadecimal, and an unknown class name of the right length.
+    const std::string whole = Hex(bytes);
+    for (const std::string& damaged :
+        {whole.substr(0, 20), "zz" + whole.substr(2), whole.substr(0, 16) + "58585858" + whole.substr(24)}) {
+        host.Profile().WriteString(kSection, "AdvColWidthData2a", damaged);
+        table.SetPreset(2, true);
+        EXPECT_EQ(table.m_widthTable[0].percentX, 100.0);
+        EXPECT_EQ(table.m_widthTable[0].width, 9.0);
+    }
+    SetCurrentHost(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

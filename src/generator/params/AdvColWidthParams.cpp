@@ -1,8 +1,17 @@
 #include "generator/params/AdvColWidthParams.h"
 
 #include "generator/params/ParamStream.h"
+#include "platform/host/Host.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace corvantia {
 
@@ -28,6 +37,67 @@ const WidthColumn& PresetWidths(int kind)
         return kNarrowWidths;
     default:
         return kGeneralWidths;
+    }
+}
+
+/// Where the program keeps tables stored over the built-in presets, and the names of a kind's two values: the
+/// byte count of the stored archive and the archive itself, written as hexadecimal digits.
+constexpr std::string_view kStoredPresetSection = "Software\\Varno";
+std::string StoredSizeKey(int kind)
+{
+    return "AdvColWidthSize" + std::to_string(kind) + "a";
+}
+std::string StoredDataKey(int kind)
+{
+    return "AdvColWidthData" + std::to_string(kind) + "a";
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// The bytes of a hexadecimal text, or nothing when the text is not an even run of hex digits.
+std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return bytes;
+}
+
+/// The table stored for a preset kind, when the profile holds one that reads whole.
+std::unique_ptr<CAdvColWidthParams> LoadStoredPreset(int kind)
+{
+    const SettingsProfile& profile = CurrentHost().Profile();
+    const int size = profile.GetInt(kStoredPresetSection, StoredSizeKey(kind), -1);
+    const std::optional<std::string> data = profile.Find(kStoredPresetSection, StoredDataKey(kind));
+    if (size <= 0 || !data)
+        return nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = HexBytes(*data);
+    if (!bytes || bytes->size() < static_cast<std::size_t>(size))
+        return nullptr;
+    bytes->resize(static_cast<std::size_t>(size));
+    try {
+        CMemFile file(bytes->data(), bytes->size());
+        CArchive archive(&file, CArchive::load);
+        return std::unique_ptr<CAdvColWidthParams>(archive.ReadOwnedObjectOf<CAdvColWidthParams>());
+    } catch (const std::exception&) {
+        return nullptr;
     }
 }
 
@@ -76,12 +146,16 @@ void CAdvColWidthParams::SetLinks(bool linkPercents, bool linkAmounts)
     m_nLinkFlags = (linkPercents ? 0 : kPercentYApart) | (linkAmounts ? 0 : kAmountYApart);
 }
 
-void CAdvColWidthParams::SetPreset(int kind)
+void CAdvColWidthParams::SetPreset(int kind, bool loadOverride)
 {
     m_nPreset = kind;
     const WidthColumn& widths = PresetWidths(kind);
     for (std::size_t i = 0; i < widths.size(); ++i)
         m_widthTable[i] = Row{widths[i], 100.0, 100.0, 0.0, 0.0};
+    if (!loadOverride || kind <= 0)
+        return;
+    if (const std::unique_ptr<CAdvColWidthParams> stored = LoadStoredPreset(kind))
+        *this = *stored;
 }
 
 } // namespace corvantia

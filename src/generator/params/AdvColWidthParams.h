@@ -42,8 +42,9 @@ public:
     void SetLinks(bool linkPercents, bool linkAmounts);
 
     /// Fills the table with the built-in preset of the kind (1 and 300 share one, 2 and 400 another, 3 a third,
-    /// any other kind the general one).
-    void SetPreset(int kind);
+    /// any other kind the general one). With loadOverride, a table stored for a kind above 0 in the settings
+    /// profile replaces the built-in one; a damaged stored table is ignored.
+    void SetPreset(int kind, bool loadOverride = false);
 
     int m_nPreset = 0;
     int m_nLinkFlags = 0;
