@@ -1,0 +1,95 @@
+#include "app/view/DesignDrawPass.h"
+
+#include "colors/Oru4Palette.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Surface.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+std::vector<ColorRef> PaletteColors(COru4Doc& document)
+{
+    COru4Palette* palette = document.GetProjectPalette();
+    std::vector<ColorRef> colors;
+    const int count = palette->GetNumColors();
+    colors.reserve(static_cast<std::size_t>(std::max(0, count)));
+    for (int i = 0; i < count; ++i)
+        colors.push_back(static_cast<ColorRef>(palette->GetColorRGB(i)));
+    if (colors.empty())
+        colors.push_back(kBlack);
+    return colors;
+}
+
+CDesignDrawPass::CDesignDrawPass(COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view)
+    : m_document(document), m_params(std::make_unique<COutlineDrawParams>(surface, zoom, PaletteColors(document)))
+{
+    m_params->m_pView = view;
+    m_params->m_pDocument = &document;
+    m_params->SetColor(m_params->m_palette.front());
+}
+
+CDesignDrawPass::~CDesignDrawPass() = default;
+
+bool CDesignDrawPass::Step(int budget)
+{
+    if (m_finished)
+        return false;
+    Surface& surface = *m_params->m_pSurface;
+    // Stitches are drawn so that a second drawing of the same line takes it away again.
+    const RasterMode oldMode = surface.SetRasterMode(RasterMode::NotXor);
+    while (m_design < m_document.GetDesignCount()) {
+        if (!DrawObjectsOfDesign(budget)) {
+            surface.SetRasterMode(oldMode);
+            return true;
+        }
+        ++m_design;
+        m_object = 0;
+    }
+    surface.SetRasterMode(oldMode);
+    m_finished = true;
+    return false;
+}
+
+bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
+{
+    CDesign* design = m_document.GetDesign(m_design);
+    COutlineDrawParams& params = *m_params;
+    const bool continuing = params.m_progress.resumeObject != nullptr;
+    if (continuing && m_objectBlock >= 0 && params.m_nColorIndex != m_objectBlock)
+        params.AdvanceIndex(m_objectBlock - params.m_nColorIndex);
+
+    // A design shown in several copies draws as one element.
+    if (!design->RepeatCopies().empty()) {
+        params.m_nStitchBudget = 0;
+        design->DrawDesign(params);
+        m_finishedStitches += design->GetStitchCount();
+        return true;
+    }
+
+    params.m_drawing.push_back(design);
+    const int count = design->GetChildCount();
+    for (; m_object < count; ++m_object) {
+        COutlines* object = design->GetChild(m_object);
+        if (object->m_bHidden)
+            continue;
+        m_objectBlock = params.m_nColorIndex;
+        // A group walks its own children from the first, so it cannot resume inside one: it draws whole.
+        params.m_nStitchBudget = dynamic_cast<CDesign*>(object) ? 0 : budget;
+        if (!object->Draw(params) && params.m_progress.resumeObject) {
+            params.m_drawing.pop_back();
+            return false;
+        }
+        const int stitches = object->GetStitchCount();
+        m_finishedStitches += stitches;
+        // The budget is shared by the objects of one step, so a step of many small objects stays short.
+        if (budget > 0)
+            budget = std::max(1, budget - stitches);
+    }
+    params.m_drawing.pop_back();
+    return true;
+}
+
+} // namespace corvantia

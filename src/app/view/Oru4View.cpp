@@ -1,0 +1,403 @@
+#include "app/view/Oru4View.h"
+
+#include "app/view/DesignDrawPass.h"
+#include "app/view/QtSurface.h"
+#include "colors/Oru4Palette.h"
+#include "document/Oru4Doc.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/design/Design.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Fit Window leaves this share of the design's width and height free on each side, in per cent.
+constexpr int kFitMarginPercent = 5;
+/// A line of the scroll bars is this fraction of a page.
+constexpr int kLinesPerPage = 25;
+
+ColorRef BackgroundColor(COru4Doc& document)
+{
+    return static_cast<ColorRef>(document.GetProjectPalette()->GetColorRGB(COru4Palette::BackgroundIndex));
+}
+
+/// The skip count of a redraw delay: how many idle calls pass between two small steps.
+int SkipCountOfDelay(int delay)
+{
+    if (delay < 50)
+        return 15 * delay - 15;
+    if (delay < 90)
+        return 30 * delay - 30;
+    return 100 * delay - 100;
+}
+
+} // namespace
+
+COru4View::COru4View(COru4Doc& document, QWidget* parent)
+    : QAbstractScrollArea(parent), m_document(document), m_surface(std::make_unique<QtSurface>())
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The view paints its whole client area itself from the retained picture.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    m_mapping.SetDpi(viewport()->logicalDpiX(), viewport()->logicalDpiY());
+    m_mapping.SetZoom(m_mapping.ClampZoom(m_nActualSizeZoom));
+    m_nPrevZoom = m_mapping.Zoom();
+    UpdateScrollSizes();
+
+    m_idleTimer.setInterval(0);
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+        if (!OnDrawStep(false))
+            m_idleTimer.stop();
+    });
+    m_document.AddObserver(this);
+}
+
+COru4View::~COru4View()
+{
+    m_document.RemoveObserver(this);
+}
+
+void COru4View::ShowSizeStatus(const std::string& text, int mode)
+{
+    if (m_statusSink)
+        m_statusSink(text, mode);
+}
+
+COru4DocInterface* COru4View::GetDocument() const
+{
+    return &m_document;
+}
+
+void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int, COutlines*)
+{
+    UpdateScrollSizes();
+    ResetDrawPass();
+    InvalidateDevice(nullptr);
+}
+
+// Zoom and scrolling
+
+void COru4View::UpdateScrollSizes()
+{
+    int width = 0;
+    int height = 0;
+    m_document.GetProjectSize(width, height);
+    m_mapping.SetDesignSize(width, height);
+    SyncScrollBars();
+}
+
+void COru4View::SyncScrollBars()
+{
+    m_bSyncingScrollBars = true;
+    const auto sync = [](QScrollBar* bar, int limit, int page, int value) {
+        bar->setRange(0, limit);
+        bar->setPageStep(std::max(1, page));
+        bar->setSingleStep(std::max(1, page / kLinesPerPage));
+        bar->setValue(value);
+        bar->setEnabled(limit > 0);
+    };
+    sync(horizontalScrollBar(), m_mapping.ScrollLimitX(), m_mapping.ClientWidth(), m_mapping.ScrollX());
+    sync(verticalScrollBar(), m_mapping.ScrollLimitY(), m_mapping.ClientHeight(), m_mapping.ScrollY());
+    m_bSyncingScrollBars = false;
+}
+
+void COru4View::SetZoom(int percent, const CPoint2D* centre)
+{
+    const DevicePoint middle{m_mapping.ClientWidth() / 2.0, m_mapping.ClientHeight() / 2.0};
+    const CPoint2D windowCentre = m_mapping.DesignFromDevice(middle);
+    m_ptPrevZoomCentre = windowCentre;
+    m_nPrevZoom = m_mapping.Zoom();
+    m_mapping.SetZoom(m_mapping.ClampZoom(percent));
+    m_bZoomChanged = true;
+    UpdateScrollSizes();
+    m_mapping.PlaceDesignPoint(centre ? *centre : windowCentre, middle);
+    SyncScrollBars();
+    ResetDrawPass();
+    InvalidateDevice(nullptr);
+    ViewChanged();
+}
+
+int COru4View::ZoomIn()
+{
+    if (CanZoomIn())
+        SetZoom(CViewMapping::ZoomInStep(m_mapping.Zoom()));
+    return m_mapping.Zoom();
+}
+
+int COru4View::ZoomOut()
+{
+    if (CanZoomOut())
+        SetZoom(CViewMapping::ZoomOutStep(m_mapping.Zoom()));
+    return m_mapping.Zoom();
+}
+
+void COru4View::ActualSize()
+{
+    const CPoint2D origin;
+    SetZoom(m_nActualSizeZoom, &origin);
+}
+
+void COru4View::PreviousView()
+{
+    const CPoint2D centre = m_ptPrevZoomCentre;
+    SetZoom(m_nPrevZoom, &centre);
+}
+
+void COru4View::FitWindow()
+{
+    RectUnion bounds;
+    for (const auto& design : m_document.Designs()) {
+        CRect2D rect;
+        if (design->GetBoundingRect(rect, 0) && !IsAllZero(rect))
+            bounds.Add(Normalized(rect));
+    }
+    if (!bounds.Any()) {
+        ActualSize();
+        return;
+    }
+    const CRect2D rect = Normalized(bounds.Get());
+    // The design rectangle in pixels at 100 %, widened by the margin.
+    const double width = rect.Width() * m_mapping.ScaleX() * (100 + 2 * kFitMarginPercent) / 100.0;
+    const double height = rect.Height() * m_mapping.ScaleY() * (100 + 2 * kFitMarginPercent) / 100.0;
+    const int ratioX = width > 0 ? static_cast<int>(m_mapping.ClientWidth() * 100 / width) : 100;
+    const int ratioY = height > 0 ? static_cast<int>(m_mapping.ClientHeight() * 100 / height) : 100;
+    const CPoint2D centre = rect.Centre();
+    SetZoom(std::min(ratioX, ratioY), &centre);
+}
+
+void COru4View::ZoomAbout(QPoint device, int steps)
+{
+    const int zoom = m_mapping.Zoom();
+    const int target = steps > 0 ? CViewMapping::ZoomInStep(zoom) : CViewMapping::ZoomOutStep(zoom);
+    if (m_mapping.ClampZoom(target) == zoom)
+        return;
+    const DevicePoint at{static_cast<double>(device.x()), static_cast<double>(device.y())};
+    const CPoint2D under = m_mapping.DesignFromDevice(at);
+    const DevicePoint middle{m_mapping.ClientWidth() / 2.0, m_mapping.ClientHeight() / 2.0};
+    m_ptPrevZoomCentre = m_mapping.DesignFromDevice(middle);
+    m_nPrevZoom = zoom;
+    m_mapping.SetZoom(m_mapping.ClampZoom(target));
+    m_bZoomChanged = true;
+    UpdateScrollSizes();
+    m_mapping.PlaceDesignPoint(under, at);
+    SyncScrollBars();
+    ResetDrawPass();
+    InvalidateDevice(nullptr);
+    ViewChanged();
+}
+
+void COru4View::MoveScrollPosition(int x, int y)
+{
+    const int oldX = m_mapping.ScrollX();
+    const int oldY = m_mapping.ScrollY();
+    m_mapping.ScrollTo(x, y);
+    const int dx = oldX - m_mapping.ScrollX();
+    const int dy = oldY - m_mapping.ScrollY();
+    if (dx == 0 && dy == 0)
+        return;
+    // The picture moves with the design; only the strips it uncovers need drawing.
+    if (!m_picture.isNull()) {
+        QImage moved(m_picture.size(), m_picture.format());
+        moved.fill(Qt::white);
+        QPainter painter(&moved);
+        painter.drawImage(QPoint(dx, dy), m_picture);
+        painter.end();
+        m_picture = std::move(moved);
+    }
+    m_rcDirty.translate(dx, dy);
+    m_rcPass.translate(dx, dy);
+    const int width = m_picture.width();
+    const int height = m_picture.height();
+    const QRect columns = dx > 0 ? QRect(0, 0, dx, height) : QRect(width + dx, 0, -dx, height);
+    const QRect rows = dy > 0 ? QRect(0, 0, width, dy) : QRect(0, height + dy, width, -dy);
+    if (dx != 0)
+        InvalidateDevice(&columns);
+    if (dy != 0)
+        InvalidateDevice(&rows);
+    viewport()->update();
+    ViewChanged();
+}
+
+void COru4View::scrollContentsBy(int, int)
+{
+    if (m_bSyncingScrollBars)
+        return;
+    MoveScrollPosition(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void COru4View::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ShiftModifier) {
+        const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+        if (delta != 0)
+            ZoomAbout(event->position().toPoint(), delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void COru4View::resizeEvent(QResizeEvent* event)
+{
+    const DevicePoint oldMiddle{m_mapping.ClientWidth() / 2.0, m_mapping.ClientHeight() / 2.0};
+    const bool first = m_picture.isNull();
+    const CPoint2D centre = first ? CPoint2D() : m_mapping.DesignFromDevice(oldMiddle);
+    QAbstractScrollArea::resizeEvent(event);
+    const QSize size = viewport()->size();
+    m_mapping.SetClientSize(size.width(), size.height());
+    m_mapping.PlaceDesignPoint(centre, {size.width() / 2.0, size.height() / 2.0});
+    SyncScrollBars();
+    m_picture = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_picture.fill(Qt::white);
+    ResetDrawPass();
+    m_rcDirty = QRect();
+    InvalidateDevice(nullptr);
+    ViewChanged();
+}
+
+void COru4View::ViewChanged()
+{
+    if (m_viewChanged)
+        m_viewChanged();
+}
+
+// Drawing
+
+void COru4View::InvalidateDevice(const QRect* rect)
+{
+    const QRect client(QPoint(0, 0), m_picture.size());
+    const QRect area = rect ? rect->intersected(client) : client;
+    if (area.isEmpty())
+        return;
+    m_rcDirty = m_rcDirty.united(area);
+    ScheduleIdleDrawing();
+}
+
+void COru4View::ScheduleIdleDrawing()
+{
+    if (!m_idleTimer.isActive())
+        m_idleTimer.start();
+}
+
+bool COru4View::HasDrawingWork() const
+{
+    return m_pPassParams != nullptr || !m_rcDirty.isEmpty();
+}
+
+void COru4View::SetRedrawDelay(int delay)
+{
+    m_nRedrawDelay = std::clamp(delay, 0, 99);
+    m_nSkipCount = 0;
+}
+
+int COru4View::StepBudget(bool forced)
+{
+    if (m_bInputBusy)
+        return 0;
+    if (forced)
+        return kForcedBudget;
+    if (m_nRedrawDelay == 0)
+        return kIdleBudget;
+    if (m_nSkipCount-- >= 1)
+        return -1;
+    m_nSkipCount = SkipCountOfDelay(m_nRedrawDelay);
+    return kDelayedBudget;
+}
+
+bool COru4View::OnDrawStep(bool forced)
+{
+    if (!HasDrawingWork() || m_picture.isNull())
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    const int budget = StepBudget(forced);
+    if (budget < 0)
+        return true;
+    // A new area that covers the running pass makes the pass start over on it.
+    if (m_pPassParams && !m_bInputBusy && !m_rcDirty.isEmpty() && m_rcDirty.united(m_rcPass) == m_rcDirty)
+        ResetDrawPass();
+    if (!m_pPassParams)
+        StartPass();
+
+    QPainter painter(&m_picture);
+    painter.setClipRect(m_rcPass);
+    if (m_bPassBackground) {
+        DrawBackground(painter, m_rcPass);
+        m_bPassBackground = false;
+    }
+    m_surface->Begin(painter, m_picture);
+    ApplyDesignTransform();
+    const bool more = m_pPassParams->Step(budget);
+    m_surface->End();
+    painter.end();
+    viewport()->update(m_rcPass);
+    if (!more)
+        FinishPass();
+
+    if (m_stepObserver)
+        m_stepObserver(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    return true;
+}
+
+int COru4View::DrawAll()
+{
+    int steps = 0;
+    while (OnDrawStep(false))
+        ++steps;
+    return steps;
+}
+
+void COru4View::StartPass()
+{
+    m_rcPass = m_rcDirty;
+    m_rcDirty = QRect();
+    m_pPassParams = std::make_unique<CDesignDrawPass>(m_document, *m_surface, m_mapping.Zoom(), this);
+    m_bPassBackground = true;
+}
+
+void COru4View::ResetDrawPass()
+{
+    m_pPassParams.reset();
+    m_rcPass = QRect();
+    m_bPassBackground = false;
+}
+
+void COru4View::FinishPass()
+{
+    ResetDrawPass();
+}
+
+void COru4View::DrawBackground(QPainter& painter, const QRect& area)
+{
+    const ColorRef background = BackgroundColor(m_document);
+    painter.fillRect(area, QColor(RedOf(background), GreenOf(background), BlueOf(background)));
+}
+
+void COru4View::ApplyDesignTransform()
+{
+    // Logical units (design units times zoom / 100, y upward) to pixels of the client area.
+    const DevicePoint origin = m_mapping.DeviceOrigin();
+    m_surface->SetTransform(SurfaceMatrix{m_mapping.ScaleX(), 0, 0, -m_mapping.ScaleY(), origin.x, origin.y});
+}
+
+void COru4View::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.drawImage(event->rect(), m_picture, event->rect());
+}
+
+} // namespace corvantia

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/view/ViewMapping.h"
+#include "document/DocumentObserver.h"
+#include "objects/core/Oru4Interfaces.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace corvantia {
+
+class CDesignDrawPass;
+class COru4Doc;
+class QtSurface;
+
+/// The scrolling window in which a design document is shown and edited.
+///
+/// The view keeps a retained picture of its client area. Invalidating an area only records it as dirty; the
+/// design is drawn into the picture in budgeted steps from idle time, so that a large design never holds up input.
+/// A pass covers the dirty area it started with; a new dirty area that covers the running pass restarts it, and
+/// any other waits for the next pass. Painting the window copies the picture and draws the overlays above it.
+class COru4View : public QAbstractScrollArea, public COru4ViewInterface, public CDocumentObserver {
+    Q_OBJECT
+public:
+    /// Stitches per step while idle, while the frame forces steps, and while the redraw delay slows drawing.
+    static constexpr int kIdleBudget = 50;
+    static constexpr int kForcedBudget = 100;
+    static constexpr int kDelayedBudget = 3;
+    static constexpr int kDefaultActualSizeZoom = 100;
+
+    explicit COru4View(COru4Doc& document, QWidget* parent = nullptr);
+    ~COru4View() override;
+
+    COru4Doc& Document() const { return m_document; }
+    const CViewMapping& Mapping() const { return m_mapping; }
+
+    // COru4ViewInterface
+    void ShowSizeStatus(const std::string& text, int mode) override;
+    int GetInputMode() const override { return m_nInputMode; }
+    COru4DocInterface* GetDocument() const override;
+
+    // CDocumentObserver
+    void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;
+
+    // Zoom and scrolling
+    int GetZoomPercent() const { return m_mapping.Zoom(); }
+    /// Sets the zoom, clamped to the view's range, keeping `centre` (design units) or else the design point at the
+    /// middle of the window in the middle.
+    void SetZoom(int percent, const CPoint2D* centre = nullptr);
+    int ZoomIn();
+    int ZoomOut();
+    void ActualSize();
+    /// Shows the whole design with a margin of 5 % on each side; Actual Size when the design is empty.
+    void FitWindow();
+    void PreviousView();
+    bool CanZoomIn() const { return m_mapping.Zoom() < m_mapping.MaxZoom(); }
+    bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
+    void SetActualSizeZoom(int zoom) { m_nActualSizeZoom = zoom; }
+    /// Zooms one step in (`steps` > 0) or out about a device point, which keeps the design point under it.
+    void ZoomAbout(QPoint device, int steps);
+
+    // Drawing
+    /// Marks a device rectangle for drawing; the whole client area when null.
+    void InvalidateDevice(const QRect* rect);
+    /// One drawing step; true while more remains. `forced` steps draw a larger budget.
+    bool OnDrawStep(bool forced);
+    bool HasDrawingWork() const;
+    /// Draws until nothing remains, as the idle loop would, and answers the number of steps.
+    int DrawAll();
+    /// The redraw delay 0..99: 0 draws at full speed, larger values skip idle calls between small steps.
+    void SetRedrawDelay(int delay);
+    /// While set, drawing steps run without a budget (a mouse handler is under way).
+    void SetInputBusy(bool busy) { m_bInputBusy = busy; }
+    /// The retained picture of the client area.
+    const QImage& RetainedPicture() const { return m_picture; }
+    /// Called after every drawing step with the step's length in microseconds; for measurement.
+    void SetStepObserver(std::function<void(long long)> observer) { m_stepObserver = std::move(observer); }
+
+    /// Called with every status text, for the frame's status bar.
+    void SetStatusSink(std::function<void(const std::string&, int)> sink) { m_statusSink = std::move(sink); }
+    /// Called whenever the zoom or the scroll position changed.
+    void SetViewChangedSink(std::function<void()> sink) { m_viewChanged = std::move(sink); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void UpdateScrollSizes();
+    void SyncScrollBars();
+    void MoveScrollPosition(int x, int y);
+    void StartPass();
+    void ResetDrawPass();
+    void FinishPass();
+    void DrawBackground(QPainter& painter, const QRect& area);
+    void ApplyDesignTransform();
+    int StepBudget(bool forced);
+    void ScheduleIdleDrawing();
+    void ViewChanged();
+
+    COru4Doc& m_document;
+    CViewMapping m_mapping;
+    int m_nPrevZoom = 100;
+    CPoint2D m_ptPrevZoomCentre;
+    int m_nActualSizeZoom = kDefaultActualSizeZoom;
+    bool m_bZoomChanged = false;
+    bool m_bSyncingScrollBars = false;
+
+    int m_nInputMode = 0x20000001;
+    bool m_bInputBusy = false;
+
+    QImage m_picture;
+    QRect m_rcDirty;
+    QRect m_rcPass;
+    std::unique_ptr<QtSurface> m_surface;
+    std::unique_ptr<CDesignDrawPass> m_pPassParams;
+    bool m_bPassBackground = false;
+    int m_nRedrawDelay = 0;
+    int m_nSkipCount = 0;
+    QTimer m_idleTimer;
+
+    std::function<void(long long)> m_stepObserver;
+    std::function<void(const std::string&, int)> m_statusSink;
+    std::function<void()> m_viewChanged;
+};
+
+} // namespace corvantia

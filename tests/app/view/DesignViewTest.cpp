@@ -1,0 +1,220 @@
+#include "../AppTesting.h"
+
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "platform/graphics/ColorRef.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kProjectSize = 2000;
+
+/// A zigzag of stitches 20 units long filling a band across the design, in one colour.
+std::unique_ptr<COutlines> ZigzagBand(int stitches, double y, ColorRef colour)
+{
+    auto object = std::make_unique<COutlines>();
+    object->m_colorInfo.m_nColor = static_cast<std::int32_t>(colour);
+    for (int i = 0; i < stitches; ++i)
+        object->m_stitches.emplace_back(0, CPoint2D(-800.0 + i * 1600.0 / stitches, y + (i % 2) * 80.0));
+    return object;
+}
+
+class DesignViewTest : public ::testing::Test {
+protected:
+    DesignViewTest()
+    {
+        TestApplication();
+        m_document.SetProjectSize(kProjectSize, kProjectSize);
+        CDesign* design = m_document.InsertDesign(false);
+        design->AddChild(ZigzagBand(1000, -300, 0x0000c0));
+        design->AddChild(ZigzagBand(1000, 200, 0xc00000));
+        m_view = std::make_unique<COru4View>(m_document);
+        m_view->resize(640, 480);
+        m_view->show();
+        QCoreApplication::processEvents();
+    }
+
+    /// Counts the pixels of the retained picture that are not the background.
+    int DrawnPixels() const
+    {
+        const QImage& picture = m_view->RetainedPicture();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != 0xffffffff)
+                    ++count;
+        return count;
+    }
+
+    void SaveScreenshot(const char* name)
+    {
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        m_view->grab().save(QString::fromStdString(path.string()));
+        std::printf("screenshot: %s\n", path.c_str());
+    }
+
+    COru4Doc m_document;
+    std::unique_ptr<COru4View> m_view;
+};
+
+TEST_F(DesignViewTest, ZoomStepsThroughTheSeriesAndStopsAtTheLimits)
+{
+    struct Case {
+        bool in;
+        std::vector<int> zooms;
+    };
+    const Case cases[] = {
+        {true, {150, 225, 337, 505, 757, 1135, 1702, 2553, 3829, 5000, 5000}},
+        {false, {67, 45, 31, 21, 15, 11, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        m_view->SetZoom(100);
+        for (int expected : c.zooms)
+            EXPECT_EQ(c.in ? m_view->ZoomIn() : m_view->ZoomOut(), expected);
+    }
+    EXPECT_FALSE(m_view->CanZoomOut());
+    m_view->SetZoom(8);
+    EXPECT_EQ(m_view->ZoomIn(), 12);
+    EXPECT_EQ(m_view->ZoomIn(), 18);
+}
+
+TEST_F(DesignViewTest, PreviousViewReturnsToTheZoomAndCentreBeforeTheLastChange)
+{
+    const CPoint2D centre(300, -200);
+    m_view->SetZoom(337, &centre);
+    m_view->ActualSize();
+    EXPECT_EQ(m_view->GetZoomPercent(), 100);
+    m_view->PreviousView();
+    EXPECT_EQ(m_view->GetZoomPercent(), 337);
+    const DevicePoint middle{m_view->Mapping().ClientWidth() / 2.0, m_view->Mapping().ClientHeight() / 2.0};
+    const CPoint2D shown = m_view->Mapping().DesignFromDevice(middle);
+    EXPECT_NEAR(shown.x, centre.x, 2.0);
+    EXPECT_NEAR(shown.y, centre.y, 2.0);
+    m_view->PreviousView();
+    EXPECT_EQ(m_view->GetZoomPercent(), 100);
+}
+
+TEST_F(DesignViewTest, ShiftWheelZoomsAboutTheCursorAndThePlainWheelScrolls)
+{
+    m_view->SetZoom(337);
+    const QPointF at(150, 120);
+    const CPoint2D before = m_view->Mapping().DesignFromDevice({at.x(), at.y()});
+    QWheelEvent zoom(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_view->viewport(), &zoom);
+    EXPECT_EQ(m_view->GetZoomPercent(), 505);
+    const CPoint2D after = m_view->Mapping().DesignFromDevice({at.x(), at.y()});
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+
+    const int scrollY = m_view->Mapping().ScrollY();
+    QWheelEvent scroll(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_view->viewport(), &scroll);
+    EXPECT_EQ(m_view->GetZoomPercent(), 505);
+    EXPECT_GT(m_view->Mapping().ScrollY(), scrollY);
+}
+
+TEST_F(DesignViewTest, TheDesignDrawsInBudgetedStepsUntilNothingIsLeft)
+{
+    m_view->FitWindow();
+    // 2000 stitches in steps of 50 take at least 40 steps.
+    const int steps = m_view->DrawAll();
+    EXPECT_GE(steps, 40);
+    EXPECT_FALSE(m_view->HasDrawingWork());
+    EXPECT_GT(DrawnPixels(), 1000);
+    SaveScreenshot("design-view-fit.png");
+
+    // Fit Window shows both bands: stitches reach near the left and right fifth of the window.
+    const QImage& picture = m_view->RetainedPicture();
+    bool left = false;
+    bool right = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        left = left || picture.pixel(picture.width() / 10, y) != 0xffffffff;
+        right = right || picture.pixel(picture.width() * 9 / 10, y) != 0xffffffff;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+}
+
+TEST_F(DesignViewTest, AnAreaThatCoversThePassRestartsItAndASmallerOneWaits)
+{
+    m_view->FitWindow();
+    m_view->DrawAll();
+    const QImage whole = m_view->RetainedPicture().copy();
+
+    // A small area inside the running pass does not restart it; it is drawn by a pass of its own afterwards.
+    const QRect small(10, 10, 40, 40);
+    m_view->InvalidateDevice(&small);
+    ASSERT_TRUE(m_view->OnDrawStep(false));
+    const QRect inside(20, 20, 10, 10);
+    m_view->InvalidateDevice(&inside);
+    m_view->DrawAll();
+    EXPECT_EQ(m_view->RetainedPicture(), whole);
+
+    // A whole-window area during a pass restarts it over the window; the result is the same picture.
+    const QRect corner(0, 0, 100, 100);
+    m_view->InvalidateDevice(&corner);
+    m_view->OnDrawStep(false);
+    m_view->InvalidateDevice(nullptr);
+    m_view->DrawAll();
+    EXPECT_EQ(m_view->RetainedPicture(), whole);
+}
+
+TEST_F(DesignViewTest, ScrollingMovesThePictureAndDrawsTheUncoveredStripsAsAFullRedrawWould)
+{
+    m_view->SetZoom(225);
+    m_view->DrawAll();
+    m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value() + 37);
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() - 23);
+    m_view->DrawAll();
+    const QImage scrolled = m_view->RetainedPicture().copy();
+    m_view->InvalidateDevice(nullptr);
+    m_view->DrawAll();
+    const QImage redrawn = m_view->RetainedPicture();
+    int differing = 0;
+    for (int y = 0; y < redrawn.height(); ++y)
+        for (int x = 0; x < redrawn.width(); ++x)
+            differing += scrolled.pixel(x, y) != redrawn.pixel(x, y);
+    EXPECT_LT(differing, 20) << "lines crossing a strip edge may differ by a pixel where they are clipped";
+    SaveScreenshot("design-view-scrolled.png");
+}
+
+TEST_F(DesignViewTest, ARedrawDelaySkipsIdleCallsBetweenSmallSteps)
+{
+    struct Case {
+        int delay;
+        int skipped;
+    };
+    for (const Case& c : {Case{1, 0}, Case{50, 1470}, Case{99, 9800}}) {
+        SCOPED_TRACE(c.delay);
+        m_view->SetRedrawDelay(c.delay);
+        m_view->InvalidateDevice(nullptr);
+        int drawn = 0;
+        m_view->SetStepObserver([&drawn](long long) { ++drawn; });
+        // The first call draws and loads the skip count; the next `skipped` calls only wait.
+        m_view->OnDrawStep(false);
+        int waited = 0;
+        while (drawn == 1 && waited <= c.skipped + 1) {
+            m_view->OnDrawStep(false);
+            waited += drawn == 1;
+        }
+        EXPECT_EQ(waited, c.skipped);
+        m_view->SetStepObserver(nullptr);
+    }
+    m_view->SetRedrawDelay(0);
+}
+
+} // namespace
+} // namespace corvantia::testing
