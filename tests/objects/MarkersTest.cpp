@@ -139,3 +139,36 @@ TEST(Borer, DrawsItsBoreAsADiamond)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Borer, RepeatsUnderEveryUsedNeedleInView)
+{
+    RecordingSurface surface;
+    COutlineDrawParams params(surface, 100, {kRed});
+    params.m_bNeedleRepeat = 1;
+    params.m_visibleRect = CRect2D(0, 1000, 500, 0);
+    CBorer borer;
+    borer.SetCenter(100, 100);
+    borer.SetWidth(20);
+    CNeedlePattern pattern;
+    pattern.SetLength(1);
+    pattern.SetNeedle(0, 3);
+    borer.m_colorInfo.SetNeedlePattern(&pattern);
+    borer.DrawDesign(params);
+    const auto& calls = surface.Calls();
+    const auto polygons
+        = std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Polygon", 0) == 0; });
+    // one needle used of one: a copy every 270.06 units from left of the view to its right
+    EXPECT_GE(polygons, 5);
+    params.m_bNeedleRepeat = 0;
+    surface.Clear();
+    borer.DrawDesign(params);
+    EXPECT_EQ(std::count_if(surface.Calls().begin(), surface.Calls().end(),
+                  [](const std::string& c) { return c.rfind("Polygon", 0) == 0; }),
+        1);
+}
+
+} // namespace
+} // namespace corvantia::testing

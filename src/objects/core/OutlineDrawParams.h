@@ -2,6 +2,7 @@
 
 #include "colors/ColorInfo.h"
 #include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
 #include "geometry/transform/MultiTransformation.h"
 #include "platform/graphics/ColorRef.h"
 
@@ -119,6 +120,13 @@ public:
     std::vector<const COutlines*> m_objectFilter;
     /// Cleared for every repeat copy after the first.
     int m_bFirstCopy = 1;
+    /// Schiffli needle repeats: shown at all, in grey after the first, and the palette mode that leaves out the
+    /// repeats to the left of an object.
+    int m_bNeedleRepeat = 0;
+    int m_bGreyRepeat = 1;
+    int m_bPaletteMode = 0;
+    /// The part of the design the pass shows, in design units; empty when the pass does not say.
+    CRect2D m_visibleRect;
 };
 
 } // namespace corvantia

@@ -7,6 +7,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/core/drawing/NeedleRepeat.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
@@ -24,6 +25,8 @@ constexpr int kSkippedFunction = 8;
 /// Margin around the stitches of a borer outside bore-function mode.
 constexpr double kStitchMargin = 7.0;
 constexpr int kInflationStep = 10;
+/// The colour of the needle repeats of a bore beside the first.
+constexpr ColorRef kRepeatGrey = 0x7F7F7F;
 /// The colour entry under which statistics and savers count borers.
 constexpr int kBorerColourIndex = -3;
 
@@ -303,13 +306,38 @@ void CBorer::DrawBore(COutlineDrawParams& params)
     const auto device = [zoom](double x, double y) {
         return SurfacePoint{static_cast<int>(x * zoom / 100), static_cast<int>(y * zoom / 100)};
     };
-    const SurfacePoint corners[] = {device(centre.x, centre.y - r), device(centre.x - r, centre.y),
-        device(centre.x, centre.y + r), device(centre.x + r, centre.y)};
+
+    // The bore repeats under every needle the pattern uses, where the view can show it.
+    CNeedleRepeat repeat;
+    repeat.Build(GetNeedlePattern(0));
+    int first = 0;
+    int last = 0;
+    CRect2D own;
+    GetBoundingRect(own, 1);
+    const CRect2D& view = params.m_visibleRect;
+    const bool repeats = params.GetDecorationFlag() && !IsAllZero(view)
+        && repeat.VisibleRange(params.m_bNeedleRepeat != 0, std::min(view.left, view.right),
+            std::max(view.left, view.right), own.left, own.right, first, last);
+    if (!repeats)
+        first = last = 0;
+
     const Pen previousPen = surface->CurrentPen();
     const Brush previousBrush = surface->CurrentBrush();
     surface->SetPen(Pen{kBlack, 1, PenStyle::Solid});
-    surface->SetBrush(Brush{kBlack, BrushStyle::Solid});
-    surface->Polygon(corners);
+    for (int i = first; i <= last;) {
+        int next = i + 1;
+        const bool drawn = !repeats || repeat.Draws(i, next);
+        if (drawn && !(params.m_bPaletteMode && i < 0)) {
+            const double x = centre.x + CNeedleRepeat::Offset(i);
+            const SurfacePoint corners[]
+                = {device(x, centre.y - r), device(x - r, centre.y), device(x, centre.y + r), device(x + r, centre.y)};
+            const bool grey = i != 0 && params.m_bGreyRepeat && !params.m_bPaletteMode;
+            const ColorRef colour = grey ? kRepeatGrey : kBlack;
+            surface->SetBrush(Brush{colour, BrushStyle::Solid});
+            surface->Polygon(corners);
+        }
+        i = next;
+    }
     surface->SetBrush(previousBrush);
     surface->SetPen(previousPen);
 }
