@@ -292,3 +292,47 @@ TEST(NativePreview, OlderCompoundDesignsAndFormsBehindATrailer)
 
 } // namespace
 } // namespace corvantia
+
+#include "document/Oru4Doc.h"
+
+namespace corvantia {
+namespace {
+
+bool PaneHasInk(const QLabel& pane)
+{
+    const QImage image = pane.pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+    return false;
+}
+
+TEST(OpenDialog, AStitchFileThatTheDocumentReadsIsPreviewedByImport)
+{
+    testing::TestApplication();
+    testing::TestHome home;
+    RegisterShellTexts();
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const fs::path folder = home.Path();
+    WriteFile(folder / "square.exp", SquareRecords());
+    {
+        CZIVDesignDocument document;
+        ASSERT_TRUE(document.ImportFile(folder / "square.exp"));
+        ASSERT_TRUE(document.WriteDstFile(folder / "square.dst"));
+    }
+    WriteFile(folder / "noise.dst", {1, 2, 3});
+    {
+        CFileOpenDlg dialog("All|*.dst|", true, nullptr, 0);
+        dialog.ShowPreview(QString::fromStdString((folder / "square.dst").string()));
+        EXPECT_TRUE(PaneHasInk(*dialog.Pane()));
+        dialog.ShowPreview(QString::fromStdString((folder / "noise.dst").string()));
+        EXPECT_FALSE(PaneHasInk(*dialog.Pane())) << "a file the reader does not understand leaves the pane clear";
+    }
+    EXPECT_TRUE(prompts.Messages().empty());
+    SetCurrentPrompts(nullptr);
+}
+
+} // namespace
+} // namespace corvantia

@@ -99,6 +99,7 @@ private:
     void OnPreviewToggled(bool on);
     bool PreviewNativeFile(const QString& path);
     bool PreviewSidePicture(const QString& path);
+    bool PreviewByImport(const QString& path);
     bool DrawPicture(const QImage& picture);
     void EnableInfoFields(bool enable);
     void StopPreview();

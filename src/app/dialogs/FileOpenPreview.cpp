@@ -2,7 +2,11 @@
 #include "app/dialogs/preview/FilePreviews.h"
 #include "app/dialogs/preview/PreviewWorker.h"
 #include "app/shell/FileDispatch.h"
+#include "document/DesignImage.h"
+#include "document/Oru4Doc.h"
+#include "platform/graphics/Picture.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/startup/FileSettings.h"
@@ -33,6 +37,20 @@ constexpr std::array<const char*, kFactCount> kFactLabels
     = {"File Date:", "ZIV Version:", "Stitch Count:", "Size X:", "Size Y:"};
 
 constexpr QRgb kPaneBackground = 0xFFFFFFFF;
+constexpr int kImportPreviewSize = 96;
+
+/// Keeps the messages of a reader to itself for its life: previews never tell the user anything.
+class QuietPrompts {
+public:
+    QuietPrompts() : m_previous(&CurrentPrompts()) { SetCurrentPrompts(&m_quiet); }
+    ~QuietPrompts() { SetCurrentPrompts(m_previous); }
+    QuietPrompts(const QuietPrompts&) = delete;
+    QuietPrompts& operator=(const QuietPrompts&) = delete;
+
+private:
+    RecordingPrompts m_quiet;
+    Prompts* m_previous;
+};
 
 QImage ToImage(const Picture& picture)
 {
@@ -179,20 +197,21 @@ void CFileOpenDlg::ShowPreview(const QString& path)
         return text;
     }();
     if (extension == "ziv") {
-        // A rendering of an imported design needs the design document, which this program does not have.
-        if (!PreviewNativeFile(path) && !PreviewSidePicture(path))
+        if (!PreviewNativeFile(path) && !PreviewSidePicture(path) && !PreviewByImport(path))
             ClearPreview();
         return;
     }
     ClearPreview();
     const OpenAction action = OpenActionFor(extension);
     if (action == OpenAction::ExpandedStitches) {
-        if (!PreviewSidePicture(path))
+        if (!PreviewByImport(path) && !PreviewSidePicture(path))
             m_worker->Request(path.toStdString());
     } else if (action == OpenAction::CondensedStitches || action == OpenAction::HomeFormat
         || action == OpenAction::Tajima || action == OpenAction::Fdr || action == OpenAction::Fmc
         || action == OpenAction::Zsk || action == OpenAction::ShcPattern) {
-        PreviewSidePicture(path);
+        // Condensed and home-machine files have no renderer of their stitches in this program.
+        if (!PreviewByImport(path))
+            PreviewSidePicture(path);
     } else if (IsPictureExtension(extension)) {
         DrawPicture(QImage(path));
         std::optional<std::string> version;
@@ -233,6 +252,24 @@ bool CFileOpenDlg::PreviewNativeFile(const QString& path)
     }
     EnableInfoFields(true);
     return preview->shown;
+}
+
+bool CFileOpenDlg::PreviewByImport(const QString& path)
+{
+    std::optional<Picture> picture;
+    {
+        QuietPrompts quiet;
+        CZIVDesignDocument document;
+        document.ImportFile(path.toStdString());
+        picture = RenderDesignPicture(document.Designs(), *document.GetProjectPalette(), kImportPreviewSize);
+    }
+    if (!picture)
+        return false;
+    QImage onWhite(picture->Width(), picture->Height(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, ToImage(*picture));
+    m_pPane->setPixmap(QPixmap::fromImage(onWhite));
+    return true;
 }
 
 bool CFileOpenDlg::PreviewSidePicture(const QString& path)
