@@ -31,6 +31,8 @@ TEST(StitchPath, MeasuresSectionsBetweenKeyPoints)
         = PathOf({{{0, 0}, kCorner}, {{30, 0}, kCurve}, {{30, 40}, kCorner}, {{60, 40}, kCurve}}, true);
     EXPECT_EQ(skipping.KeyPointCount(), 3) << "an inner curve point is skipped, the last one is not";
     EXPECT_DOUBLE_EQ(skipping.GetSectionLength(0), 70.0);
+    EXPECT_EQ(path.GetSectionLength(3), 0.0) << "past the last section there is no length";
+    EXPECT_EQ(path.GetSectionLength(-1), 0.0);
 }
 
 TEST(StitchPath, AnswersPointsAtDistanceAndSurvivesDegenerateSegments)

@@ -92,6 +92,9 @@ double CStitchPath::GetSectionLength(int section) const
 {
     if (m_keyIndices.empty())
         return GetTotalLength();
+    // The rails of a column may have different numbers of sections; past the last one there is no length.
+    if (section < 0 || section + 1 >= KeyPointCount())
+        return 0.0;
     return CumulativeLength(KeyIndex(section + 1)) - CumulativeLength(KeyIndex(section));
 }
 
