@@ -134,6 +134,22 @@ TEST(SatinColumn, StaysWithinTheRailsAtTheSetDensityAndLength)
     }
 }
 
+TEST(SatinColumn, RailsWithDifferentNumbersOfSectionsStitchFromAnEntryInTheLastSection)
+{
+    // The entry lies in the third section of side A, which side B does not have.
+    ObjectRecord column(ObjectTypeCode::kColumnMatched);
+    column.points1 = Points({{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+    column.points2 = Points({{0, 40}, {300, 40}});
+    column.SetEntry({250, 0});
+    column.SetExit({300, 40});
+    column.param.m_nUnderlay1Type = UnderlayType::kCentreWalk;
+    GenerateStitches(&column.param);
+    ASSERT_FALSE(column.stitches.empty());
+    for (const CExpandedPoint& s : column.stitches)
+        EXPECT_TRUE(s.GetX2D() >= -1.0 && s.GetX2D() <= 301.0 && s.GetY2D() >= -5.0 && s.GetY2D() <= 45.0)
+            << s.GetX2D() << ", " << s.GetY2D();
+}
+
 TEST(SatinColumn, PullCompensationWidensEveryRungAsAsked)
 {
     const Rails rails{"straight", {{0, 0}, {400, 0}}, {{0, 40}, {400, 40}}};
@@ -155,13 +171,18 @@ TEST(SatinColumn, PullCompensationWidensEveryRungAsAsked)
 
 TEST(SatinColumn, LongRungsAreCutToTheMaximumStitchLength)
 {
+    // Also after an underlay, whose last stitch is not where the first rung begins.
     const Rails rails{"wide", {{0, 0}, {100, 0}}, {{0, 300}, {100, 300}}};
-    ObjectRecord column(ObjectTypeCode::kColumnMatched);
-    MakeColumn(column, rails);
-    GenerateStitches(&column.param);
-    EXPECT_LE(LongestStitch(column.stitches), 127.0 + 1e-9);
-    EXPECT_TRUE(std::any_of(column.stitches.begin(), column.stitches.end(),
-        [](const CExpandedPoint& s) { return s.GetFunction() == kJump; }));
+    for (int underlay : {UnderlayType::kNone, UnderlayType::kCentreWalk, UnderlayType::kEdgeWalk}) {
+        SCOPED_TRACE(underlay);
+        ObjectRecord column(ObjectTypeCode::kColumnMatched);
+        MakeColumn(column, rails);
+        column.param.m_nUnderlay1Type = underlay;
+        GenerateStitches(&column.param);
+        EXPECT_LE(LongestStitch(column.stitches), 127.0 + 1e-9);
+        EXPECT_TRUE(std::any_of(column.stitches.begin(), column.stitches.end(),
+            [](const CExpandedPoint& s) { return s.GetFunction() == kJump; }));
+    }
 }
 
 TEST(SatinColumn, SplitStitchesStaggerTheirCutsAndKeepTheSplitLength)

@@ -135,6 +135,14 @@ void CColumnGenerator::AdjustRung(CPoint2D& a, CPoint2D& b) const
         a, b, m_widthScaleX, m_widthScaleY, m_widthExtendX, m_widthExtendY, m_minimumWidth, m_maximumWidth);
 }
 
+void CColumnGenerator::StartRungRun(const CPoint2D& a)
+{
+    if (Started() && CurrentPoint().Distance(a) > Record().m_nValue7)
+        AppendRun(a, StitchCode::kPlainEnd);
+    else
+        StartRun(a);
+}
+
 void CColumnGenerator::AdvanceSplitState()
 {
     ++m_split.rowCounter;

@@ -112,6 +112,10 @@ protected:
     /// Hands the first rung of a run to the rung list or to the subclass.
     void StitchFirstRung(RungRun& run, const CPoint2D& a, const CPoint2D& b);
     bool HasPointLists() const;
+    /// Puts the needle on the first end of a run's first rung with a single stitch. A needle that already stands
+    /// farther away than the longest stitch the machine may sew (a wide column after its underlay) gets there by
+    /// a move that the splitter cuts instead, so that no stitch exceeds the maximum.
+    void StartRungRun(const CPoint2D& a);
 
     /// The six values handed to `AdjustStitchEnds` for every rung.
     void AdjustRung(CPoint2D& a, CPoint2D& b) const;

@@ -70,7 +70,7 @@ GenStatus CFillColumnGenerator::StitchRung(const CPoint2D& a, const CPoint2D& b)
             StartRun(a);
         }
     } else {
-        StartRun(a);
+        StartRungRun(a);
     }
     Splitter().SetMode(mode);
     StitchFillRow(a, b, b);

@@ -54,7 +54,7 @@ GenStatus CSatinColumnGenerator::StitchRung(const CPoint2D& a, const CPoint2D& b
             StartRun(a);
         }
     } else {
-        StartRun(a);
+        StartRungRun(a);
     }
     Splitter().SetMode(mode);
 
