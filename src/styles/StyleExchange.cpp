@@ -136,8 +136,19 @@ void CStyleDefaults::ExchangeProperties(
             return;
     }
 
-    if (StartsWith(group, "Fill") || group == "Lettering" || group == "Letter" || StartsWith(group, "Singleline"))
+    if (StartsWith(group, "Singleline") || group == "All"
+        || (manager.Archive() && manager.KeyFilterMode() == kKeyFilterAll && StartsWith(group, "Fill")))
+        GetCapMiterParams()->ExchangeProperties(manager, "Top Stitching", "singleline.", "corners.");
+
+    if (group == "Applique" || group == "All") {
+        GetAppliqueParams()->ExchangeProperties(manager, "applique.", group);
+    } else if (group == "SplitOutline") {
+        manager.BeginGroup("Outline Type", false);
+        GetStitchLineParams()->ExchangeProperties(manager, "split.");
+    } else if (StartsWith(group, "Fill") || group == "Lettering" || group == "Letter"
+        || StartsWith(group, "Singleline")) {
         ExchangeTopStitching(manager, group);
+    }
 
     if (StartsWith(group, "Walk") || group == "All") {
         manager.BeginGroup("Walk", false);

@@ -95,6 +95,9 @@ public:
     double CustomWidth = 50.0;
     CCapMiterParams CapMiter;
 
+    /// The single-line width rule on the page `pageRoot` + "::Singleline", then the corners.
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& pageRoot, const std::string& widthSection,
+        const std::string& cornersSection);
     void Serialize(CArchive& ar);
 };
 
@@ -112,6 +115,8 @@ public:
     std::int32_t Filled = 1;
     CSGStitchLineParams StitchLine;
 
+    /// Outline type and split settings of split outlines.
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section);
     void Serialize(CArchive& ar);
 };
 
@@ -163,8 +168,14 @@ public:
     CCapMiterParams CoverCorners;
     std::string GraphicsPath;
 
+    /// The applique passes under `section`; `page` is the page group being built, or "All".
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section, const std::string& page);
+
 private:
     void CopyValues(const CStyleAppliqueParams& other);
+    void ExchangeOwnKeys(CPropManagerBase& manager);
+    void ExchangeTackdown(CPropManagerBase& manager);
+    void ExchangeCover(CPropManagerBase& manager);
 };
 
 /// Lettering sub-record; also the lettering block of the project defaults.

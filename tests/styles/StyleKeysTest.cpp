@@ -107,6 +107,28 @@ void AutoStitch(S& s)
     s.Params.AutoStitchType = 1;
 }
 
+void CustomWidth(S& s)
+{
+    s.GetCapMiterParams()->Type = 3;
+}
+void CapsAndMiters(S& s)
+{
+    s.GetCapMiterParams()->CapMiter.Cap = 1;
+    s.GetCapMiterParams()->CapMiter.Miter = 1;
+}
+void FillOutline(S& s)
+{
+    s.GetStitchLineParams()->OutlineType = 1;
+}
+void NoBackground(S& s)
+{
+    s.GetAppliqueParams()->BackgroundType = 0;
+}
+void ColumnTackdown(S& s)
+{
+    s.GetAppliqueParams()->TackdownType = 1;
+}
+
 const std::vector<KeyRow>& KeyTable()
 {
     static const std::vector<KeyRow> rows = {
@@ -209,6 +231,75 @@ const std::vector<KeyRow>& KeyTable()
         Row<double>("Fill", "advanced.SpliceOverlap", M(s.Params.MainFill.SpliceOverlap), 3.0),
         Row<int>("Fill", "advanced.AutoStitchDirection", M(s.Params.MainFill.AutoStitchDirection), 1),
         Row<double>("Fill", "advanced.TravelLength", M(s.Params.MainFill.TravelLength), 30.0),
+        Row<int>("Singleline", "singleline.Type", M(s.GetCapMiterParams()->Type), 2),
+        Row<double>("Singleline", "singleline.Width", M(s.GetCapMiterParams()->Width), 25.0),
+        Row<double>("Singleline", "singleline.CustomWidth", M(s.GetCapMiterParams()->CustomWidth), 44.0, CustomWidth),
+        Row<double>(
+            "Singleline", "singleline.CustomWidthSlider", M(s.GetCapMiterParams()->CustomWidth), 45.0, CustomWidth),
+        Row<int>("Singleline", "corners.Cap", M(s.GetCapMiterParams()->CapMiter.Cap), 1),
+        Row<double>(
+            "Singleline", "corners.Cap.Angle", M(s.GetCapMiterParams()->CapMiter.CapAngle), 40.0, CapsAndMiters),
+        Row<int>("Singleline", "corners.Cap.Overlap", M(s.GetCapMiterParams()->CapMiter.CapOverlap), 4, CapsAndMiters),
+        Row<double>(
+            "Singleline", "corners.Cap.MaxStLen", M(s.GetCapMiterParams()->CapMiter.CapMaxStLen), 100.0, CapsAndMiters),
+        Row<int>("Singleline", "corners.Miter", M(s.GetCapMiterParams()->CapMiter.Miter), 1),
+        Row<int>("Singleline", "corners.Miter.Type", M(s.GetCapMiterParams()->CapMiter.MiterType), 1, CapsAndMiters),
+        Row<double>(
+            "Singleline", "corners.Miter.Angle", M(s.GetCapMiterParams()->CapMiter.MiterAngle), 70.0, CapsAndMiters),
+        Row<int>(
+            "Singleline", "corners.Miter.Overlap", M(s.GetCapMiterParams()->CapMiter.MiterOverlap), 22, CapsAndMiters),
+        Row<int>("Singleline", "corners.Smooth", M(s.GetCapMiterParams()->CapMiter.Smooth), 1),
+        Row<int>("SplitOutline", "split.OutlineType", M(s.GetStitchLineParams()->OutlineType), 2),
+        Row<int>("SplitOutline", "split.Tiled", M(s.GetStitchLineParams()->Tiled), 1, FillOutline),
+        Row<int>(
+            "SplitOutline", "split.AlternateSplit", M(s.GetStitchLineParams()->StitchLine.LineOptionA), 1, FillOutline),
+        Row<double>("SplitOutline", "split.Blur", M(s.GetStitchLineParams()->StitchLine.LineValueA), 3.0, FillOutline),
+        Row<double>("SplitOutline", "split.StitchLine.StLength", M(s.GetStitchLineParams()->StitchLine.StLength), 33.0,
+            FillOutline),
+        Row<int>("Applique", "applique.BackgroundType", M(s.GetAppliqueParams()->BackgroundType), 3),
+        Row<int>("Applique", "applique.BrushColor", M(s.GetAppliqueParams()->BrushColor), 0x0000FF, NoBackground),
+        Row<int>("Applique", "applique.PenColor", M(s.GetAppliqueParams()->PenColor), 0x00FFFF, NoBackground),
+        Row<std::string>(
+            "Applique", "applique.GraphicsPath", M(s.GetAppliqueParams()->GraphicsPath), "cloth.png", NoBackground),
+        Row<int>("Applique", "applique.ColorChangeAfterOutline", M(s.GetAppliqueParams()->ColorChangeAfterOutline), 0),
+        Row<int>("Applique", "applique.EnableTackdown", M(s.GetAppliqueParams()->EnableTackdown), 0),
+        Row<int>("Applique", "applique.TackdownType", M(s.GetAppliqueParams()->TackdownType), 0),
+        Row<double>("Applique", "applique.TackDownOffsetX", M(s.GetAppliqueParams()->TackDownOffsetX), 1.5),
+        Row<double>("Applique", "applique.TackDownOffsetY", M(s.GetAppliqueParams()->TackDownOffsetY), 2.5),
+        Row<int>("Applique", "applique.TackDownZeroStitches", M(s.GetAppliqueParams()->TackDownZeroStitches), 2),
+        Row<int>("Applique", "applique.TackDownZeroStitchesEnd", M(s.GetAppliqueParams()->TackDownZeroStitchesEnd), 3),
+        Row<double>("Applique", "applique.WalkStitchOffset", M(s.GetAppliqueParams()->WalkStitchOffset), -10.0,
+            [](S& s) { s.GetAppliqueParams()->TackdownType = 0; }),
+        Row<int>("Applique", "applique.ColumnWidth", M(s.GetAppliqueParams()->ColumnWidth), 35, ColumnTackdown),
+        Row<int>(
+            "Applique", "applique.ColumnPercentage", M(s.GetAppliqueParams()->ColumnPercentage), 70, ColumnTackdown),
+        Row<int>("Applique", "applique.ColumnPercentageEdit", M(s.GetAppliqueParams()->ColumnPercentage), 71,
+            ColumnTackdown),
+        Row<int>(
+            "Applique", "applique.ColorChangeAfterTackdown", M(s.GetAppliqueParams()->ColorChangeAfterTackdown), 1),
+        Row<int>("Applique", "applique.EnableCoverStitch", M(s.GetAppliqueParams()->EnableCoverStitch), 0),
+        Row<int>("Applique", "applique.CoverColumnWidth", M(s.GetAppliqueParams()->CoverColumnWidth), 45),
+        Row<int>("Applique", "applique.CoverOffsetPercent", M(s.GetAppliqueParams()->CoverOffsetPercent), 75),
+        Row<int>("Applique", "applique.CoverOffsetPercentEdit", M(s.GetAppliqueParams()->CoverOffsetPercent), 76),
+        Row<double>("Applique", "applique.outline.walk.StLength", M(s.GetAppliqueParams()->OutlineWalk.StLength), 28.0),
+        Row<double>("Applique", "applique.tackdown.walk.StLength",
+            M(s.GetAppliqueParams()->TackdownParams.StitchLine.StLength), 29.0,
+            [](S& s) { s.GetAppliqueParams()->TackdownType = 0; }),
+        Row<double>("Applique", "applique.tackdown.fill.Density",
+            M(s.GetAppliqueParams()->TackdownParams.MainFill.Density), 28.0, ColumnTackdown),
+        Row<double>("Applique", "applique.tackdown.advanced.TravelLength",
+            M(s.GetAppliqueParams()->TackdownParams.MainFill.TravelLength), 26.0, ColumnTackdown),
+        Row<double>("Applique", "applique.tackdown.pullcomp.MinColWidth",
+            M(s.GetAppliqueParams()->TackdownParams.PullCompensation.MinColWidth), 2.0, ColumnTackdown),
+        Row<int>("Applique", "applique.tackdown.underlay.primary.Type",
+            M(s.GetAppliqueParams()->TackdownParams.PrimaryUnderlay.Type), 1, ColumnTackdown),
+        Row<int>("Applique", "applique.tackdown.corners.Smooth", M(s.GetAppliqueParams()->TackdownCorners.Smooth), 1,
+            ColumnTackdown),
+        Row<double>(
+            "Applique", "applique.cover.fill.Density", M(s.GetAppliqueParams()->CoverParams.MainFill.Density), 4.5),
+        Row<int>("Applique", "applique.cover.underlay.secondary.Type",
+            M(s.GetAppliqueParams()->CoverParams.SecondaryUnderlay.Type), 0),
+        Row<int>("Applique", "applique.cover.corners.Cap", M(s.GetAppliqueParams()->CoverCorners.Cap), 1),
         // The expanded scale is the application's setting; the record only mirrors it.
         KeyRow{"ExpandedObj", "scale.ExpandedScale",
             [](S& s) { return Value(s.GetExpandedScaleParams()->ExpandedScale); },
