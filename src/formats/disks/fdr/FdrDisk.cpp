@@ -55,22 +55,23 @@ bool AcceptedMark(std::uint8_t mark)
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeFdrDesign(std::span<const CExpandedPoint> points, const std::array<int, 100>& needles)
+FdrRecords EncodeFdrRecords(std::span<const CExpandedPoint> points, const std::array<int, 100>& needles, bool exactTrim)
 {
-    std::vector<std::uint8_t> data(kHeaderSize, 0);
-    std::fill(data.begin(), data.begin() + 128, '0');
-    data.reserve(kHeaderSize + kRecordSize * points.size());
+    FdrRecords out;
+    auto IsTrim
+        = [exactTrim](int f) { return exactTrim ? f == ExpandedFunction::Trim : (f & ExpandedFunction::Trim) != 0; };
+    std::vector<std::uint8_t>& data = out.bytes;
+    data.reserve(kRecordSize * points.size());
     IntPoint last{0, 0};
-    int minX = 0, minY = 0, maxX = 0, maxY = 0, sumX = 0, sumY = 0;
-    std::uint32_t records = 0;
     std::size_t colorChange = 0;
     for (const CExpandedPoint& point : points) {
         const int f = point.GetFunctionCode();
         std::uint8_t code = kStitchCode;
         int dx = 0, dy = 0;
+        // Colour change, jump, sequin and trim are tested in this order.
         if (f & 1) {
             code = static_cast<std::uint8_t>(kColorChangeCode + needles[colorChange++ % needles.size()]);
-        } else if (f & ExpandedFunction::Trim) {
+        } else if (!(f & 0x06) && !(f & ExpandedFunction::Sequin) && IsTrim(f)) {
             code = kTrimCode;
         } else {
             code = (f & 0x06) ? kJumpCode : (f & ExpandedFunction::Sequin) ? kSequinCode : kStitchCode;
@@ -86,26 +87,38 @@ std::vector<std::uint8_t> EncodeFdrDesign(std::span<const CExpandedPoint> points
         data.push_back(code);
         data.push_back(static_cast<std::uint8_t>(std::abs(dy) & 0x7F));
         data.push_back(static_cast<std::uint8_t>(std::abs(dx) & 0x7F));
-        minX = std::min(minX, dx), maxX = std::max(maxX, dx), sumX += dx;
-        minY = std::min(minY, dy), maxY = std::max(maxY, dy), sumY += dy;
-        ++records;
+        out.minX = std::min(out.minX, dx), out.maxX = std::max(out.maxX, dx), out.sumX += dx;
+        out.minY = std::min(out.minY, dy), out.maxY = std::max(out.maxY, dy), out.sumY += dy;
+        ++out.records;
     }
-    PutWord(&data[128], minX);
-    PutWord(&data[130], minY);
-    PutWord(&data[132], maxX);
-    PutWord(&data[134], maxY);
-    PutWord(&data[140], static_cast<int>(records & 0xFFFF));
-    PutWord(&data[142], static_cast<int>(records >> 16));
-    PutWord(&data[144], sumX);
-    PutWord(&data[146], sumY);
+    out.colorChanges = static_cast<int>(colorChange);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeFdrDesign(std::span<const CExpandedPoint> points, const std::array<int, 100>& needles)
+{
+    const FdrRecords r = EncodeFdrRecords(points, needles, false);
+    std::vector<std::uint8_t> data(kHeaderSize, 0);
+    std::fill(data.begin(), data.begin() + 128, '0');
+    PutWord(&data[128], r.minX);
+    PutWord(&data[130], r.minY);
+    PutWord(&data[132], r.maxX);
+    PutWord(&data[134], r.maxY);
+    PutWord(&data[140], static_cast<int>(r.records & 0xFFFF));
+    PutWord(&data[142], static_cast<int>(r.records >> 16));
+    PutWord(&data[144], r.sumX);
+    PutWord(&data[146], r.sumY);
+    data.insert(data.end(), r.bytes.begin(), r.bytes.end());
     return data;
 }
 
-std::vector<std::uint8_t> DecodeFdrDesign(std::span<const std::uint8_t> data)
+std::vector<std::uint8_t> DecodeFdrRecords(std::span<const std::uint8_t> data, std::size_t from, bool stopAtEnd)
 {
     std::vector<std::uint8_t> exp;
-    for (std::size_t at = kHeaderSize; at + kRecordSize <= data.size(); at += kRecordSize) {
+    for (std::size_t at = from; at + kRecordSize <= data.size(); at += kRecordSize) {
         const std::uint8_t code = data[at];
+        if (stopAtEnd && code == kFdrEndCode)
+            break;
         const auto y = static_cast<std::uint8_t>((code & kNegativeY) ? -(data[at + 1] & 0x7F) : (data[at + 1] & 0x7F));
         const auto x = static_cast<std::uint8_t>((code & kNegativeX) ? -(data[at + 2] & 0x7F) : (data[at + 2] & 0x7F));
         switch (code & 0x1F) {
@@ -132,6 +145,11 @@ std::vector<std::uint8_t> DecodeFdrDesign(std::span<const std::uint8_t> data)
         }
     }
     return exp;
+}
+
+std::vector<std::uint8_t> DecodeFdrDesign(std::span<const std::uint8_t> data)
+{
+    return DecodeFdrRecords(data, kHeaderSize, false);
 }
 
 CBarFDR::CBarFDR()

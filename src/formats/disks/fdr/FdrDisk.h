@@ -8,6 +8,21 @@ namespace corvantia {
 
 class CExpandedPoint;
 
+/// The 3-byte records that FDR and FMC data share, with the extremes and sums of their moves.
+struct FdrRecords {
+    std::vector<std::uint8_t> bytes;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0, sumX = 0, sumY = 0;
+    std::uint32_t records = 0;
+    int colorChanges = 0;
+};
+/// FMC data ends with a record of this code.
+inline constexpr std::uint8_t kFdrEndCode = 0xF8;
+/// Records for the points; with exactTrim only the plain trim function becomes a trim record.
+FdrRecords EncodeFdrRecords(
+    std::span<const CExpandedPoint> points, const std::array<int, 100>& needles, bool exactTrim);
+/// The records from an offset as expanded bytes of the ".exp" form; with stopAtEnd the end record ends them.
+std::vector<std::uint8_t> DecodeFdrRecords(std::span<const std::uint8_t> data, std::size_t from, bool stopAtEnd);
+
 /// FDR stitch data: a 256-byte header with the extremes and sums of the moves, then one 3-byte record a point.
 /// Colour changes take their needles from the table in order.
 std::vector<std::uint8_t> EncodeFdrDesign(std::span<const CExpandedPoint> points, const std::array<int, 100>& needles);

@@ -1,0 +1,125 @@
+#include "formats/disks/fmc/FmcDisk.h"
+#include "formats/exp/ExpFile.h"
+#include "objects/DesignFixtures.h"
+#include "platform/host/Prompts.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+constexpr int kDrive = 2;
+
+class FmcDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_image = m_folder / "fmc-disk.img";
+        m_disk.InsertImage(kDrive, m_image);
+        ASSERT_EQ(m_disk.Format(kDrive), 0);
+        Design(30);
+        SetCurrentPrompts(&m_prompts);
+    }
+    void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    corvantia::testing::TempFolder m_folder;
+
+    void Design(int stitches)
+    {
+        m_design = std::make_unique<CDesign>();
+        auto walk = testing::Stitched(testing::kRed, {});
+        for (int i = 0; i < stitches; ++i)
+            walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D((i % 2) * 70.0, i % 100));
+        m_design->AddChild(std::move(walk));
+        m_disk.SetTargetDesigns({m_design.get()});
+    }
+
+    std::vector<CIXDirEntry*> List()
+    {
+        std::vector<CIXDirEntry*> entries;
+        EXPECT_GE(m_disk.ReadDirectory(kDrive, entries), 0);
+        return entries;
+    }
+
+    std::filesystem::path m_image;
+    CBarFMC m_disk;
+    std::unique_ptr<CDesign> m_design;
+    RecordingPrompts m_prompts;
+};
+
+TEST_F(FmcDiskTest, ABlankDiskIsDetectedAndEmpty)
+{
+    EXPECT_EQ(m_disk.DetectFormat(kDrive), DiskStatus::Detected);
+    EXPECT_TRUE(List().empty());
+}
+
+TEST_F(FmcDiskTest, DesignsAreWrittenListedReadAndDeleted)
+{
+    for (const char* name : {"3:NAME", "12", "45"})
+        ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, name, false), 0) << name;
+    std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->GetName(), "3:") << "only the number is kept";
+    EXPECT_EQ(entries[1]->GetName(), "12:");
+
+    std::vector<std::uint8_t> expanded, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[1], false), 0);
+    std::vector<CExpandedPoint> points;
+    ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+    ASSERT_EQ(points.size(), 30u);
+    EXPECT_EQ(points.back().GetPoint(), (IntPoint{70, 29}));
+
+    ASSERT_EQ(m_disk.DeleteDesign(kDrive, *entries[0]), 0);
+    entries = List();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->GetName(), "12:");
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "12", false), 0);
+    EXPECT_EQ(List().size(), 2u) << "the replaced design is gone";
+    EXPECT_EQ(m_prompts.Messages().back().text, "File already exists.  Replace it?");
+}
+
+TEST_F(FmcDiskTest, LongDesignsTakeSeveralEntriesAndFullDisksRefuse)
+{
+    Design(23290); // 69999 bytes: 18 blocks in two entries
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "9", false), 0);
+    std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 1u);
+    // Extents of 16 blocks and 128 records, and of 2 blocks and 64 records, as the directory counts them.
+    EXPECT_EQ(entries[0]->GetSize(), (16 * 4096 + 128 * 128 - 4096) + (2 * 4096 + 64 * 128 - 4096));
+    std::vector<std::uint8_t> expanded, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[0], false), 0);
+    std::vector<CExpandedPoint> points;
+    ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+    EXPECT_EQ(points.size(), 23290u);
+
+    for (const char* bad : {"123:X", "0", "100", ""})
+        EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, bad, false), DiskStatus::InvalidName) << bad;
+
+    Design(240000);
+    EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "10", false), DiskStatus::DiskFull);
+}
+
+TEST(FmcData, HeaderEndRecordAndExactTrims)
+{
+    std::array<int, 100> needles{};
+    needles.fill(1);
+    std::vector<CExpandedPoint> points;
+    // 1234 stitches and a trim: the count 1235 is stored as 00 35 12 with its four digits.
+    for (int i = 0; i < 1234; ++i)
+        points.emplace_back(0, CPoint2D(i % 2, 0));
+    points.emplace_back(32 | 64, CPoint2D(1, 0));
+    const std::vector<std::uint8_t> data = EncodeFmcDesign(points, needles);
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 4, data.begin() + 8),
+        (std::vector<std::uint8_t>{0x00, 0x35, 0x12, 4}));
+    EXPECT_EQ(std::string(data.begin() + 32, data.begin() + 38), "FMC 01");
+    EXPECT_EQ(std::vector<std::uint8_t>(data.end() - 3, data.end()), (std::vector<std::uint8_t>{0xF8, 0, 0}));
+    EXPECT_EQ(data[data.size() - 6], 0x80) << "a trim with other bits set is an ordinary record";
+}
+
+} // namespace
+} // namespace corvantia
