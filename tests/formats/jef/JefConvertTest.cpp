@@ -99,9 +99,11 @@ TEST(ExpToJef, OrdinaryStepsNeverCarryTheMark)
     // 357 = 3 x 119: a plain division would give three marked steps.
     const Bytes jef = Convert({0x80, 0x02, 0x7F, 0, 0x80, 0x02, 0x7F, 0, 0x80, 0x02, 0x67, 0, 0x80, 0x10});
     const Bytes data = StitchData(jef);
-    for (std::size_t at = 4; at + 4 <= data.size(); at += 4)
-        if (data[at] == 0x80 && data[at + 1] == 0x02)
+    for (std::size_t at = 4; at + 4 <= data.size(); at += 4) {
+        if (data[at] == 0x80 && data[at + 1] == 0x02) {
             EXPECT_NE(static_cast<std::int8_t>(data[at + 2]), 119);
+        }
+    }
 }
 
 TEST(DstToJef, RecordsBecomeJefStitchData)
