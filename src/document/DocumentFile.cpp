@@ -49,6 +49,7 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
         return false;
     ReplaceProject(std::move(project));
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
+    RegenerateAllStitches();
     return true;
 }
 

@@ -97,6 +97,12 @@ CImage* COru4Doc::AddPicture(std::unique_ptr<CImage> picture)
     return m_project.pictures.back().get();
 }
 
+void COru4Doc::RegenerateAllStitches()
+{
+    for (const auto& design : m_project.designs)
+        design->GenerateStitches(1);
+}
+
 void COru4Doc::GetProjectSize(int& width, int& height) const
 {
     width = m_project.width;

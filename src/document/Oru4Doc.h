@@ -61,6 +61,10 @@ public:
     const std::vector<std::unique_ptr<CImage>>& Pictures() const { return m_project.pictures; }
     CImage* AddPicture(std::unique_ptr<CImage> picture);
 
+    /// Regenerates the stitches of every object that generates its own; a file or an undo step keeps only what
+    /// the stitches are made from.
+    void RegenerateAllStitches();
+
     void GetProjectSize(int& width, int& height) const;
     void SetProjectSize(int width, int height);
     COru4Palette* GetProjectPalette() { return &m_project.palette; }

@@ -179,8 +179,11 @@ void CActionOutlines::Restore(const State& state)
     CMemFile file(m_document.UndoFile().Read(state.record));
     CArchive ar(&file, CArchive::load);
     if (m_mode == ActionMode::Group || m_mode == ActionMode::Objects) {
-        for (int index : state.designs)
+        for (int index : state.designs) {
             m_document.ReplaceDesign(index, std::unique_ptr<CDesign>(ar.ReadOwnedObjectOf<CDesign>()));
+            if (CDesign* design = m_document.GetDesign(index))
+                design->GenerateStitches(1);
+        }
         return;
     }
     NativeProject project;
@@ -198,6 +201,7 @@ void CActionOutlines::Restore(const State& state)
     for (std::size_t i = 0; i < pictures; ++i)
         project.pictures.push_back(ReadPictureRecord(ar));
     m_document.ReplaceProject(std::move(project));
+    m_document.RegenerateAllStitches();
 }
 
 void CActionOutlines::Commit(int hint, int commandId, int textId)
