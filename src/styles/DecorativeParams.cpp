@@ -24,6 +24,17 @@ CDecorativeParams& CDecorativeParams::operator=(const CDecorativeParams& other)
 {
     if (this == &other)
         return *this;
+    DecorativePattern = other.DecorativePattern;
+    SequinPattern = other.SequinPattern;
+    SequinShape = other.SequinShape;
+    Spacing = other.Spacing;
+    DecHeight = other.DecHeight;
+    DecWidth = other.DecWidth;
+    SequinColor = other.SequinColor;
+    VerticalSpacing = other.VerticalSpacing;
+    StitchMode = other.StitchMode;
+    FeedDirection = other.FeedDirection;
+    SequinCompensation = other.SequinCompensation;
     Mode = other.Mode;
     SequinSwitch = other.SequinSwitch;
     AutoAdjust = other.AutoAdjust;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace corvantia {
 
@@ -25,6 +26,18 @@ public:
     void SetPatternId(const CCustomID* id);
     void SetSequinIds(const CCustomID* pattern, const CCustomID* sequin);
 
+    std::string DecorativePattern; ///< "DecorativePattern"
+    std::string SequinPattern; ///< "SequinPattern"
+    std::string SequinShape; ///< "SequinShape"
+    int Spacing = 0; ///< "Spacing"
+    double DecHeight = 100.0; ///< "DecHeight", percent
+    double DecWidth = 100.0; ///< "DecWidth", percent
+    int SequinColor = 0; ///< "SequinColor"
+    double VerticalSpacing = 0.0; ///< "VerticalSpacing"
+    int StitchMode = 1; ///< "StitchMode" of decorative fills
+    int FeedDirection = 0;
+    /// 118 on, 0 off.
+    int SequinCompensation = 0;
     int Mode = 0;
     int SequinSwitch = 0;
     int AutoAdjust = 0; ///< "AutoAdjust"

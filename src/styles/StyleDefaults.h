@@ -120,6 +120,7 @@ private:
 
     void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group);
     void ChooseFillByWidth();
+    void ExchangeMachineFunctions(CPropManagerBase& manager, const std::string& group);
     void ExchangeUnderlays(CPropManagerBase& manager);
     void ExchangeUnderlayRanges(CPropManagerBase& manager);
     void CopySubRecords(const CStyleDefaults& other);

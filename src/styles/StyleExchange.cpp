@@ -3,6 +3,7 @@
 #include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/Markers.h"
+#include "styles/DecorativeParams.h"
 #include "styles/LockKeys.h"
 #include "styles/StitchParamKeys.h"
 #include "styles/StyleGroupNames.h"
@@ -153,6 +154,11 @@ void CStyleDefaults::ExchangeProperties(
     if (StartsWith(group, "Walk") || group == "All") {
         manager.BeginGroup("Walk", false);
         ExchangeWalkParams(manager, Params.StitchLine, "walk.");
+        const int walk = Params.StitchLine.Type;
+        if (walk == CSGStitchLineParams::kWalkDecorative || group == "All" || group == "Walk.Decorative")
+            ExchangeDecorativeParams(manager, *GetWalkDecorativeParams(), "walk.decorative.", false, false);
+        if (walk == CSGStitchLineParams::kWalkSequin || group == "All" || group == "Walk.Sequin")
+            ExchangeDecorativeParams(manager, *GetWalkSequinParams(), "walk.sequin.", true, false);
     }
 
     const bool splitOutline = group == "SplitOutline";
@@ -171,9 +177,17 @@ void CStyleDefaults::ExchangeProperties(
         GetViewParams()->ExchangeProperties(manager, "view.");
     }
 
+    if (StartsWith(group, "function.") || group == "All")
+        ExchangeMachineFunctions(manager, group);
+
     if (StartsWith(group, "ExpandedObj") || group == "All") {
         manager.BeginGroup("Scale", false);
         GetExpandedScaleParams()->ExchangeProperties(manager, "scale.");
+    }
+
+    if (group == "Vector") {
+        manager.BeginGroup("Vector", false);
+        VectorParams.ExchangeProperties(manager, "vector.");
     }
 
     if (manager.Archive() && !manager.Section().empty() && manager.Section() != kMixedText)
@@ -229,12 +243,47 @@ void CStyleDefaults::ExchangeTopStitching(CPropManagerBase& manager, const std::
         }
     }
 
+    const int fillType = Params.MainFill.StitchType;
+    if (fillType == CSGFillParams::kDecorative || group == "All" || group == "Fill.Decorative")
+        ExchangeDecorativeParams(manager, *GetFillDecorativeParams(), "fill.decorative.", false, true);
+    if (fillType == CSGFillParams::kSequin || group == "All" || group == "Fill.Sequin")
+        ExchangeDecorativeParams(manager, *GetFillSequinParams(), "fill.sequin.", true, true);
+
     manager.BeginGroup("Top Stitching::Pull Comp", false);
     ExchangePullCompParams(manager, Params.PullCompensation, "pullcomp.");
     ExchangeUnderlays(manager);
 
+    manager.BeginGroup("Top Stitching::Effects", false);
+    GetEffectsParams()->ExchangeProperties(manager, &Params.MainFill, "effects.");
+
     manager.BeginGroup("Top Stitching::Advanced", false);
     ExchangeAdvancedFillParams(manager, Params.MainFill, Params, "advanced.");
+}
+
+void CStyleDefaults::ExchangeMachineFunctions(CPropManagerBase& manager, const std::string& group)
+{
+    struct Function {
+        const char* group;
+        const char* page;
+        const char* section;
+        std::uint32_t code;
+    };
+    static constexpr Function kFunctions[] = {{"function.Borer", "Borer", "function.Borer.", 0x10040000},
+        {"function.Stop", "Stop", "function.Stop.", 0x80010000},
+        {"function.ThreadFeed", "Thread Feed", "function.ThreadFeed.", 0x80200000},
+        {"function.Speed", "Speed", "function.Speed.", 0x80000020},
+        {"function.Pragma", "Pragma", "function.Pragma.", 0x80100000},
+        {"function.Comment", "Comment", "function.Comment.", 0x80002000},
+        {"function.AutoBlattStitch", "AutoBlattStitch", "function.AutoBlattStitch.", 0x80800000},
+        {"function.Cord", "Cord", "function.Cord.", 0x81000000},
+        {"function.Festoon", "Festoon", "function.Festoon.", 0x82000000},
+        {"function.Stupfel", "Stupfel", "function.Stupfel.", 0x84000000}};
+    for (const Function& function : kFunctions) {
+        if (group != function.group && group != "All")
+            continue;
+        manager.BeginGroup(function.page, false);
+        GetTextValueParams()->ExchangeProperties(manager, function.section, function.code);
+    }
 }
 
 void CStyleDefaults::ChooseFillByWidth()

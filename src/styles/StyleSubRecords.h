@@ -70,6 +70,9 @@ public:
     std::int32_t Function = 0;
     std::int32_t Argument = 0;
     std::int32_t Count = 0;
+
+    /// The keys of the machine function of `typeCode` under `section`; other codes exchange nothing.
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section, std::uint32_t typeCode);
 };
 
 /// Workspace values of a style, kept in step with the project values.
@@ -131,6 +134,8 @@ public:
     std::int32_t DistortionEffect = 0;
     std::unique_ptr<CSGCustDensParams> CustDens;
 
+    /// Effects under `section`; the random edge keys need the fill block they belong to.
+    void ExchangeProperties(CPropManagerBase& manager, CSGFillParams* fill, const std::string& section);
     void Serialize(CArchive& ar);
 };
 
@@ -218,8 +223,14 @@ public:
     std::int32_t CurveSmoothing = 50;
     std::int32_t Winding = kOddEven;
 
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section);
     void Serialize(CArchive& ar);
 };
+
+class CDecorativeParams;
+/// Decorative or sequin parameters of a walk or fill under `section`.
+void ExchangeDecorativeParams(
+    CPropManagerBase& manager, CDecorativeParams& params, const std::string& section, bool sequin, bool fill);
 
 /// Pull compensation of a style's fill-engine parameters, with the combined keys while X and Y are locked.
 void ExchangePullCompParams(CPropManagerBase& manager, CSGPullCompParams& block, const std::string& section);

@@ -1,4 +1,6 @@
+#include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,23 @@ void NoBackground(S& s)
 void ColumnTackdown(S& s)
 {
     s.GetAppliqueParams()->TackdownType = 1;
+}
+
+void RandomEdgeOn(S& s)
+{
+    s.Params.MainFill.RandomEdge = 1;
+}
+void CustomDensityOn(S& s)
+{
+    s.GetEffectsParams()->CustDens->CustomDensity = 1;
+}
+void DecorativeFill(S& s)
+{
+    s.Params.MainFill.StitchType = 106;
+}
+void SequinWalk(S& s)
+{
+    s.Params.StitchLine.Type = 108;
 }
 
 const std::vector<KeyRow>& KeyTable()
@@ -300,6 +319,58 @@ const std::vector<KeyRow>& KeyTable()
         Row<int>("Applique", "applique.cover.underlay.secondary.Type",
             M(s.GetAppliqueParams()->CoverParams.SecondaryUnderlay.Type), 0),
         Row<int>("Applique", "applique.cover.corners.Cap", M(s.GetAppliqueParams()->CoverCorners.Cap), 1),
+        Row<int>("Fill", "effects.RandomEdge", M(s.Params.MainFill.RandomEdge), 1),
+        Row<double>("Fill", "effects.RandomEdgeWidth", M(s.Params.MainFill.RandomEdgeWidth), 12.0, RandomEdgeOn),
+        Row<int>("Fill", "effects.RandomEdgeType", M(s.Params.MainFill.RandomEdgeType), 1, RandomEdgeOn),
+        Row<int>("Fill", "effects.CustomDensity", M(s.GetEffectsParams()->CustDens->CustomDensity), 1),
+        Row<int>("Fill", "effects.CustomDensityType", M(s.GetEffectsParams()->CustDens->CustomDensityType), 4,
+            CustomDensityOn),
+        Row<int>("Fill", "effects.CustomDensityReverse", M(s.GetEffectsParams()->CustDens->CustomDensityReverse), 1,
+            CustomDensityOn),
+        Row<double>("Fill", "effects.CustomDensityMin", M(s.GetEffectsParams()->CustDens->CustomDensityMin), 2.0,
+            CustomDensityOn),
+        Row<double>("Fill", "effects.CustomDensityMax", M(s.GetEffectsParams()->CustDens->CustomDensityMax), 30.0,
+            CustomDensityOn),
+        Row<int>("Fill", "effects.CustomBlend", M(s.GetEffectsParams()->CustDens->CustomBlend), 1, CustomDensityOn),
+        Row<int>("Fill", "effects.DistortionEffect", M(s.GetEffectsParams()->DistortionEffect), 3),
+        Row<int>("Vector", "vector.PenColor", M(s.VectorParams.PenColor.m_nColor), 0x112233),
+        Row<int>("Vector", "vector.BrushColor", M(s.VectorParams.BrushColor.m_nColor), 0x445566),
+        Row<double>("Vector", "vector.PenWidth", M(s.VectorParams.PenWidth), 2.5),
+        Row<int>("Vector", "vector.CurveSmoothing", M(s.VectorParams.CurveSmoothing), 70),
+        Row<int>("Vector", "vector.Winding", M(s.VectorParams.Winding), 0),
+        Row<double>("function.Borer", "function.Borer.Width", M(s.GetTextValueParams()->Width), 40.0),
+        Row<int>("function.Stop", "function.Stop.Count", M(s.GetTextValueParams()->Count), 2),
+        Row<int>("function.ThreadFeed", "function.ThreadFeed.Value", M(s.GetTextValueParams()->ThreadFeedValue), 5),
+        Row<int>("function.Speed", "function.Speed.Value", M(s.GetTextValueParams()->SpeedValue), 600),
+        Row<int>("function.Pragma", "function.Pragma.Function", M(s.GetTextValueParams()->Function), 90),
+        Row<int>("function.Pragma", "function.Pragma.FunctionCombo", M(s.GetTextValueParams()->Function), 58),
+        Row<int>("function.Comment", "function.Comment.Argument", M(s.GetTextValueParams()->Argument), 3),
+        Row<std::string>(
+            "function.Comment", "function.Comment.CommentText", M(s.GetTextValueParams()->CommentText), "trim here"),
+        Row<int>("function.AutoBlattStitch", "function.AutoBlattStitch.Value",
+            M(s.GetTextValueParams()->AutoBlattStitchValue), 1),
+        Row<int>("function.Cord", "function.Cord.Value", M(s.GetTextValueParams()->CordValue), 1),
+        Row<int>("function.Festoon", "function.Festoon.Value", M(s.GetTextValueParams()->FestoonValue), 1),
+        Row<int>("function.Stupfel", "function.Stupfel.Value", M(s.GetTextValueParams()->StupfelValue), 1),
+        Row<std::string>("Walk.Decorative", "walk.decorative.DecorativePattern",
+            M(s.GetWalkDecorativeParams()->DecorativePattern), "Rope"),
+        Row<double>("Walk.Decorative", "walk.decorative.DecWidth", M(s.GetWalkDecorativeParams()->DecWidth), 80.0),
+        Row<double>("Walk.Decorative", "walk.decorative.DecHeight", M(s.GetWalkDecorativeParams()->DecHeight), 90.0),
+        Row<int>("Walk.Decorative", "walk.decorative.AutoAdjust", M(s.GetWalkDecorativeParams()->AutoAdjust), 1),
+        Row<int>("Walk.Decorative", "walk.decorative.Spacing", M(s.GetWalkDecorativeParams()->Spacing), 12),
+        Row<std::string>(
+            "Walk", "walk.sequin.SequinPattern", M(s.GetWalkSequinParams()->SequinPattern), "Left", SequinWalk),
+        Row<std::string>(
+            "Walk", "walk.sequin.SequinShape", M(s.GetWalkSequinParams()->SequinShape), "3mm Sequin", SequinWalk),
+        Row<int>("Walk", "walk.sequin.SequinColor", M(s.GetWalkSequinParams()->SequinColor), 7, SequinWalk),
+        Row<int>("Walk", "walk.sequin.SeqAutoAdjust", M(s.GetWalkSequinParams()->AutoAdjust), 2, SequinWalk),
+        Row<int>("Walk", "walk.sequin.FeedDirection", M(s.GetWalkSequinParams()->FeedDirection), 2, SequinWalk),
+        Row<int>(
+            "Walk", "walk.sequin.SequinCompensation", M(s.GetWalkSequinParams()->SequinCompensation), 118, SequinWalk),
+        Row<int>("Fill", "fill.decorative.StitchMode", M(s.GetFillDecorativeParams()->StitchMode), 4, DecorativeFill),
+        Row<double>("Fill", "fill.decorative.VerticalSpacing", M(s.GetFillDecorativeParams()->VerticalSpacing), 6.0,
+            DecorativeFill),
+        Row<double>("Fill.Sequin", "fill.sequin.DecWidth", M(s.GetFillSequinParams()->DecWidth), 70.0),
         // The expanded scale is the application's setting; the record only mirrors it.
         KeyRow{"ExpandedObj", "scale.ExpandedScale",
             [](S& s) { return Value(s.GetExpandedScaleParams()->ExpandedScale); },
