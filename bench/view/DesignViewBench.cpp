@@ -29,13 +29,30 @@ QApplication& BenchApplication()
     return *static_cast<QApplication*>(QApplication::instance());
 }
 
+/// A stitch object whose bounds are those of its stitches, so that Fit Window sees the design.
+class StitchRun : public COutlines {
+public:
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        if (m_stitches.empty())
+            return 0;
+        rect = CRect2D(1e9, -1e9, 1e9, -1e9);
+        for (const CExpandedPoint& stitch : m_stitches) {
+            const CPoint2D p = stitch.GetPoint2D();
+            rect = CRect2D(std::min(rect.left, p.x), std::max(rect.right, p.x), std::min(rect.top, p.y),
+                std::max(rect.bottom, p.y));
+        }
+        return 1;
+    }
+};
+
 /// 200,000 stitches: 200 satin-like zigzag objects of 1000 stitches in rows over the design area.
 void FillDesign(COru4Doc& document)
 {
     document.SetProjectSize(kProjectSize, kProjectSize);
     CDesign* design = document.InsertDesign(false);
     for (int o = 0; o < kObjects; ++o) {
-        auto object = std::make_unique<COutlines>();
+        auto object = std::make_unique<StitchRun>();
         object->m_colorInfo.m_nColor = static_cast<std::int32_t>(0x101010 * (o % 12));
         const double row = -1200.0 + (o % 40) * 60.0;
         const double left = -1200.0 + (o / 40) * 480.0;
@@ -67,6 +84,7 @@ void BM_FullRedrawAtFitZoom(benchmark::State& state)
         view.InvalidateDevice(nullptr);
         view.DrawAll();
     }
+    state.counters["zoom_percent"] = view.GetZoomPercent();
     state.counters["longest_step_ms"] = static_cast<double>(longest) / 1000.0;
     state.counters["steps_per_redraw"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
 }

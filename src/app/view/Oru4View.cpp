@@ -4,6 +4,7 @@
 #include "app/view/QtSurface.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
@@ -23,6 +24,29 @@ namespace {
 
 /// Fit Window leaves this share of the design's width and height free on each side, in per cent.
 constexpr int kFitMarginPercent = 5;
+/// Design rectangles are redrawn this many pixels wider on each side, for markers and pens.
+constexpr int kDesignRectMargin = 18;
+
+/// Hints whose numbers the view reacts to beyond redrawing everything.
+enum ViewHint : int {
+    HintProjectSize = 45003,
+    HintNothing1 = 45005,
+    HintNothing2 = 45018,
+    HintNothing3 = 45308,
+    HintNothing4 = 45315,
+    HintNothing5 = 45513,
+    HintObjectAdded = 45100,
+    HintObjectRemoved = 45101,
+    HintObjectMoved = 45102,
+    HintElementInserted = 45300,
+    HintElementRectChanged = 45301,
+    HintElementMoved = 45302,
+    HintElementEdited = 45304,
+    HintElementSelection = 45306,
+    HintElementStitches = 45318,
+    HintElementRepaintAll = 45307,
+};
+
 /// A line of the scroll bars is this fraction of a page.
 constexpr int kLinesPerPage = 25;
 
@@ -82,11 +106,124 @@ COru4DocInterface* COru4View::GetDocument() const
     return &m_document;
 }
 
-void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int, COutlines*)
+void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object)
 {
-    UpdateScrollSizes();
+    switch (hint) {
+    case HintNothing1:
+    case HintNothing2:
+    case HintObjectSelected:
+    case HintNothing3:
+    case HintNothing4:
+    case HintNothing5:
+        return;
+    case HintProjectSize:
+        OnProjectSizeChanged();
+        return;
+    case HintDocumentOpened:
+    case HintFileImported:
+        OnDesignOpened();
+        return;
+    case HintObjectAdded:
+    case HintObjectRemoved:
+    case HintObjectMoved:
+        if (object) {
+            const ObjectChange change = hint == HintObjectAdded ? ObjectChange::Added
+                : hint == HintObjectRemoved                     ? ObjectChange::Removed
+                                                                : ObjectChange::Changed;
+            InvalidateObject(object, change, hint == HintObjectAdded);
+            return;
+        }
+        break;
+    case HintElementInserted:
+    case HintElementRectChanged:
+    case HintElementMoved:
+    case HintObjectsChanged:
+    case HintElementEdited:
+    case HintElementSelection:
+    case HintElementRepaintAll:
+    case HintObjectInserted:
+    case HintStitchesChanged:
+    case HintElementStitches:
+        if (object) {
+            InvalidateObject(object, ObjectChange::Changed, hint == HintElementInserted);
+            if (hint == HintElementRepaintAll)
+                InvalidateDevice(nullptr);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Any other change, and any change without its object, redraws the whole view so that nothing is lost.
+    m_objectPlaces.clear();
     ResetDrawPass();
     InvalidateDevice(nullptr);
+}
+
+void COru4View::OnProjectSizeChanged()
+{
+    UpdateScrollSizes();
+    if (m_mapping.Zoom() > m_mapping.MaxZoom()) {
+        m_mapping.SetZoom(m_mapping.MaxZoom());
+        m_nPrevZoom = m_mapping.MaxZoom();
+    }
+    SyncScrollBars();
+    ResetDrawPass();
+    InvalidateDevice(nullptr);
+    ViewChanged();
+}
+
+void COru4View::OnDesignOpened()
+{
+    RectUnion bounds;
+    for (const auto& design : m_document.Designs()) {
+        CRect2D rect;
+        if (design->GetBoundingRect(rect, 0) && !IsAllZero(rect))
+            bounds.Add(Normalized(rect));
+    }
+    CPoint2D centre;
+    if (bounds.Any()) {
+        // The project grows so that each half extent reaches the design's farthest side from the centre.
+        const CRect2D rect = Normalized(bounds.Get());
+        int width = 0;
+        int height = 0;
+        m_document.GetProjectSize(width, height);
+        const double halfWidth = std::max(std::abs(rect.left), std::abs(rect.right));
+        const double halfHeight = std::max(std::abs(rect.top), std::abs(rect.bottom));
+        const int neededWidth = static_cast<int>(std::ceil(2 * halfWidth));
+        const int neededHeight = static_cast<int>(std::ceil(2 * halfHeight));
+        if (neededWidth > width || neededHeight > height)
+            m_document.SetProjectSize(std::max(width, neededWidth), std::max(height, neededHeight));
+        centre = rect.Centre();
+    }
+    m_objectPlaces.clear();
+    UpdateScrollSizes();
+    SetZoom(m_nActualSizeZoom, &centre);
+    m_nPrevZoom = m_mapping.Zoom();
+}
+
+void COru4View::InvalidateObject(COutlines* object, ObjectChange change, bool bringIntoSight)
+{
+    const auto known = m_objectPlaces.find(object);
+    if (known != m_objectPlaces.end())
+        InvalidateDesignRect(known->second);
+    else if (change != ObjectChange::Added)
+        InvalidateDevice(nullptr); // where it was drawn before is not known
+    // A removed object may be gone already: only its remembered place is used.
+    if (change == ObjectChange::Removed) {
+        m_objectPlaces.erase(object);
+        return;
+    }
+    CRect2D now;
+    if (!object->GetBoundingRect(now, 0) || IsAllZero(now)) {
+        m_objectPlaces.erase(object);
+        return;
+    }
+    now = Normalized(now);
+    m_objectPlaces[object] = now;
+    InvalidateDesignRect(now);
+    if (bringIntoSight)
+        EnsureVisible(now);
 }
 
 // Zoom and scrolling
@@ -170,9 +307,9 @@ void COru4View::FitWindow()
         return;
     }
     const CRect2D rect = Normalized(bounds.Get());
-    // The design rectangle in pixels at 100 %, widened by the margin.
-    const double width = rect.Width() * m_mapping.ScaleX() * (100 + 2 * kFitMarginPercent) / 100.0;
-    const double height = rect.Height() * m_mapping.ScaleY() * (100 + 2 * kFitMarginPercent) / 100.0;
+    // The design rectangle in pixels at 100 %, widened by the margin; its top lies above its bottom (y upward).
+    const double width = std::abs(rect.Width()) * m_mapping.ScaleX() * (100 + 2 * kFitMarginPercent) / 100.0;
+    const double height = std::abs(rect.Height()) * m_mapping.ScaleY() * (100 + 2 * kFitMarginPercent) / 100.0;
     const int ratioX = width > 0 ? static_cast<int>(m_mapping.ClientWidth() * 100 / width) : 100;
     const int ratioY = height > 0 ? static_cast<int>(m_mapping.ClientHeight() * 100 / height) : 100;
     const CPoint2D centre = rect.Centre();
@@ -285,6 +422,38 @@ void COru4View::InvalidateDevice(const QRect* rect)
         return;
     m_rcDirty = m_rcDirty.united(area);
     ScheduleIdleDrawing();
+}
+
+QRect COru4View::DeviceRectOf(const CRect2D& rect) const
+{
+    const DevicePoint a = m_mapping.DeviceFromDesign(CPoint2D(rect.left, rect.top));
+    const DevicePoint b = m_mapping.DeviceFromDesign(CPoint2D(rect.right, rect.bottom));
+    return QRect(
+        QPoint(static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y)))),
+        QPoint(static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))));
+}
+
+void COru4View::InvalidateDesignRect(const CRect2D& rect)
+{
+    const QRect area
+        = DeviceRectOf(rect).adjusted(-kDesignRectMargin, -kDesignRectMargin, kDesignRectMargin, kDesignRectMargin);
+    InvalidateDevice(&area);
+}
+
+void COru4View::EnsureVisible(const CRect2D& rect)
+{
+    const CRect2D normal = Normalized(rect);
+    if (normal.Width() == 0 && normal.Height() == 0)
+        return;
+    const QRect client(0, 0, m_mapping.ClientWidth(), m_mapping.ClientHeight());
+    if (DeviceRectOf(normal).intersects(client))
+        return;
+    const CPoint2D centre = normal.Centre();
+    m_mapping.PlaceDesignPoint(centre, {client.width() / 2.0, client.height() / 2.0});
+    SyncScrollBars();
+    ResetDrawPass();
+    InvalidateDevice(nullptr);
+    ViewChanged();
 }
 
 void COru4View::ScheduleIdleDrawing()

@@ -2,6 +2,7 @@
 
 #include "app/view/ViewMapping.h"
 #include "document/DocumentObserver.h"
+#include "geometry/points/Rect2D.h"
 #include "objects/core/Oru4Interfaces.h"
 
 #include <QAbstractScrollArea>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace corvantia {
 
@@ -67,6 +69,12 @@ public:
     // Drawing
     /// Marks a device rectangle for drawing; the whole client area when null.
     void InvalidateDevice(const QRect* rect);
+    /// Marks a design rectangle for drawing, widened by a margin for markers and pens.
+    void InvalidateDesignRect(const CRect2D& rect);
+    /// The device rectangle of a design rectangle at the current zoom and scroll position.
+    QRect DeviceRectOf(const CRect2D& rect) const;
+    /// Scrolls the rectangle's centre to the middle of the window when none of it is visible.
+    void EnsureVisible(const CRect2D& rect);
     /// One drawing step; true while more remains. `forced` steps draw a larger budget.
     bool OnDrawStep(bool forced);
     bool HasDrawingWork() const;
@@ -93,6 +101,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void OnDesignOpened();
+    void OnProjectSizeChanged();
+    /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
+    enum class ObjectChange { Added, Removed, Changed };
+    void InvalidateObject(COutlines* object, ObjectChange change, bool bringIntoSight);
     void UpdateScrollSizes();
     void SyncScrollBars();
     void MoveScrollPosition(int x, int y);
@@ -125,6 +138,8 @@ private:
     int m_nRedrawDelay = 0;
     int m_nSkipCount = 0;
     QTimer m_idleTimer;
+    /// Where each object that a hint named was last seen, in design units.
+    std::unordered_map<const COutlines*, CRect2D> m_objectPlaces;
 
     std::function<void(long long)> m_stepObserver;
     std::function<void(const std::string&, int)> m_statusSink;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,10 +21,27 @@ namespace {
 
 constexpr int kProjectSize = 2000;
 
+/// A stitch object whose bounds are those of its stitches.
+class StitchRun : public COutlines {
+public:
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        if (m_stitches.empty())
+            return 0;
+        rect = CRect2D(1e9, -1e9, 1e9, -1e9);
+        for (const CExpandedPoint& stitch : m_stitches) {
+            const CPoint2D p = stitch.GetPoint2D();
+            rect = CRect2D(std::min(rect.left, p.x), std::max(rect.right, p.x), std::min(rect.top, p.y),
+                std::max(rect.bottom, p.y));
+        }
+        return 1;
+    }
+};
+
 /// A zigzag of stitches 20 units long filling a band across the design, in one colour.
 std::unique_ptr<COutlines> ZigzagBand(int stitches, double y, ColorRef colour)
 {
-    auto object = std::make_unique<COutlines>();
+    auto object = std::make_unique<StitchRun>();
     object->m_colorInfo.m_nColor = static_cast<std::int32_t>(colour);
     for (int i = 0; i < stitches; ++i)
         object->m_stitches.emplace_back(0, CPoint2D(-800.0 + i * 1600.0 / stitches, y + (i % 2) * 80.0));
@@ -146,6 +164,10 @@ TEST_F(DesignViewTest, TheDesignDrawsInBudgetedStepsUntilNothingIsLeft)
     }
     EXPECT_TRUE(left);
     EXPECT_TRUE(right);
+    // The bands span 1600 units across: at fit zoom they fill the window's width but for 5 % on each side.
+    const CViewMapping& mapping = m_view->Mapping();
+    EXPECT_EQ(
+        m_view->GetZoomPercent(), static_cast<int>(mapping.ClientWidth() * 100 / (1600 * mapping.ScaleX() * 1.1)));
 }
 
 TEST_F(DesignViewTest, AnAreaThatCoversThePassRestartsItAndASmallerOneWaits)
@@ -214,6 +236,34 @@ TEST_F(DesignViewTest, ARedrawDelaySkipsIdleCallsBetweenSmallSteps)
         m_view->SetStepObserver(nullptr);
     }
     m_view->SetRedrawDelay(0);
+}
+
+TEST_F(DesignViewTest, AMovedObjectRedrawsWhereItWasAndWhereItIsWithoutLeavingTraces)
+{
+    constexpr int kObjectMoved = 45302;
+    constexpr int kNothingToDo = 45513;
+    m_view->FitWindow();
+    m_view->DrawAll();
+    COutlines* band = m_document.GetDesign(0)->GetChild(1);
+
+    m_document.UpdateViews(nullptr, kNothingToDo, band);
+    EXPECT_FALSE(m_view->HasDrawingWork());
+
+    // The first hint for an object does not know where it was drawn: the whole view is redrawn.
+    m_document.UpdateViews(nullptr, kObjectMoved, band);
+    m_view->DrawAll();
+    const QImage before = m_view->RetainedPicture().copy();
+
+    for (CExpandedPoint& stitch : band->m_stitches)
+        stitch.SetPoint2D(stitch.GetPoint2D() + CPoint2D(0, 150));
+    m_document.UpdateViews(nullptr, kObjectMoved, band);
+    m_view->DrawAll();
+    const QImage moved = m_view->RetainedPicture().copy();
+    EXPECT_NE(moved, before);
+    m_view->InvalidateDevice(nullptr);
+    m_view->DrawAll();
+    EXPECT_EQ(moved, m_view->RetainedPicture()) << "the old place was redrawn too";
+    SaveScreenshot("design-view-moved.png");
 }
 
 } // namespace
