@@ -137,17 +137,21 @@ TEST(SatinColumn, StaysWithinTheRailsAtTheSetDensityAndLength)
 TEST(SatinColumn, RailsWithDifferentNumbersOfSectionsStitchFromAnEntryInTheLastSection)
 {
     // The entry lies in the third section of side A, which side B does not have.
-    ObjectRecord column(ObjectTypeCode::kColumnMatched);
-    column.points1 = Points({{0, 0}, {100, 0}, {200, 0}, {300, 0}});
-    column.points2 = Points({{0, 40}, {300, 40}});
-    column.SetEntry({250, 0});
-    column.SetExit({300, 40});
-    column.param.m_nUnderlay1Type = UnderlayType::kCentreWalk;
-    GenerateStitches(&column.param);
-    ASSERT_FALSE(column.stitches.empty());
-    for (const CExpandedPoint& s : column.stitches)
-        EXPECT_TRUE(s.GetX2D() >= -1.0 && s.GetX2D() <= 301.0 && s.GetY2D() >= -5.0 && s.GetY2D() <= 45.0)
-            << s.GetX2D() << ", " << s.GetY2D();
+    for (int kind : {ColumnKind::kSatin, ColumnKind::kFill, ColumnKind::kEStitch}) {
+        SCOPED_TRACE(kind);
+        ObjectRecord column(ObjectTypeCode::kColumnMatched);
+        column.points1 = Points({{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+        column.points2 = Points({{0, 40}, {300, 40}});
+        column.SetEntry({250, 0});
+        column.SetExit({300, 40});
+        column.param.m_nStitchKind = kind;
+        column.param.m_nUnderlay1Type = UnderlayType::kCentreWalk;
+        GenerateStitches(&column.param);
+        ASSERT_FALSE(column.stitches.empty());
+        for (const CExpandedPoint& s : column.stitches)
+            EXPECT_TRUE(s.GetX2D() >= -1.0 && s.GetX2D() <= 301.0 && s.GetY2D() >= -5.0 && s.GetY2D() <= 45.0)
+                << s.GetX2D() << ", " << s.GetY2D();
+    }
 }
 
 TEST(SatinColumn, PullCompensationWidensEveryRungAsAsked)

@@ -23,7 +23,11 @@ double AngleDegreesBetween(const CPoint2D& u, const CPoint2D& v)
 
 CPoint2D PointAtKey(const CStitchPath& part, int key)
 {
-    return part.Point(part.KeyIndex(key));
+    // The two rails of a column may have different numbers of key points: beyond its last one a rail answers
+    // its last key point, and a rail without key points its first point.
+    if (part.KeyPointCount() == 0)
+        return part.Empty() ? CPoint2D{} : part.FirstPoint();
+    return part.Point(part.KeyIndex(std::clamp(key, 0, part.KeyPointCount() - 1)));
 }
 
 SectionPlan BuildSectionPlan(const CStitchPath& first, const CStitchPath& second, bool matched, int keyCount)
@@ -61,7 +65,9 @@ SectionPlan BuildSectionPlan(const CStitchPath& first, const CStitchPath& second
             }
         }
         plan.corners.push_back(corner ? 1 : 0);
-        if (matched && (first.KeyType(s) == kPathGapType || second.KeyType(s) == kPathGapType))
+        const auto isGap
+            = [s](const CStitchPath& part) { return s < part.KeyPointCount() && part.KeyType(s) == kPathGapType; };
+        if (matched && (isGap(first) || isGap(second)))
             plan.gaps.push_back(s);
         else if (!flat)
             plan.total += std::max(std::fabs(la), std::fabs(lb));
