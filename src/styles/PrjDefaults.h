@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,18 @@ namespace corvantia {
 
 class CCustomID;
 class CDecorativeParams;
+class CPropManagerBase;
+
+/// The folder of the user's fabric styles, and the file of one style in it.
+std::filesystem::path FabricStylesFolder();
+std::filesystem::path StyleFilePath(const std::string& name);
+
+/// The exchange of one object kind's defaults without an object: the kind's own keys of `defaults`, with
+/// the application's defaults at hand. The design objects register theirs.
+using KindDefaultsExchange = void (*)(CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults* appDefaults);
+void RegisterKindDefaultsExchange(int objectKind, KindDefaultsExchange exchange);
+/// The application's own defaults, which new documents start from; null until the application sets them.
+void SetAppPrjDefaults(CPrjDefaults* defaults);
 
 /// One entry of the design's colour table: the thread colour, how many colour steps use it, whether it is
 /// locked, and its status flags (bit 0: its objects are shown).
@@ -134,6 +147,14 @@ public:
     virtual void SetColorPatternLength(int length);
     int GetDrawSwitch() const { return DrawSwitch; }
     CColorInfo GetShuttleColor(int index) const;
+
+    /// Loads the style file of that name from the styles folder. A missing file gives the factory values
+    /// named "Default"; a damaged or foreign file leaves the set as it was. False unless the file was read.
+    bool LoadStyleFile(const std::string& name);
+
+    /// Shows or edits the defaults on the project-level page (`manager` set to a negative object kind) or
+    /// on the pages of one object kind, whose own exchange runs without an object.
+    void ExchangeProperties(CPropManagerBase& manager, bool productFlag);
 
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
     void Serialize(CArchive& ar) override;

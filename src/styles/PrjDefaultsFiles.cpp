@@ -1,0 +1,63 @@
+#include "platform/files/UserFolders.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
+
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+constexpr const char* kFabricStylesFolder = "FabricStyles";
+constexpr const char* kStyleFileExtension = ".ST3";
+constexpr const char* kDefaultName = "Default";
+
+/// A style name names one file inside the styles folder, never a path of its own.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+/// Reads one defaults record from a style file; null when the file is damaged or of another kind.
+std::unique_ptr<CPrjDefaults> ReadStyleFile(CFile& file)
+{
+    try {
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<CPrjDefaults> loaded(ar.ReadOwnedObjectOf<CPrjDefaults>());
+        return loaded;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::filesystem::path FabricStylesFolder()
+{
+    return UserDataFolder() / kFabricStylesFolder;
+}
+
+std::filesystem::path StyleFilePath(const std::string& name)
+{
+    return FabricStylesFolder() / (name + kStyleFileExtension);
+}
+
+bool CPrjDefaults::LoadStyleFile(const std::string& name)
+{
+    CDiskFile file;
+    if (!IsPlainName(name) || !file.Open(StyleFilePath(name), CDiskFile::Mode::read)) {
+        *this = CPrjDefaults();
+        Name = kDefaultName;
+        return false;
+    }
+    // The file is read into a set of its own, so a damaged file leaves these defaults as they were.
+    std::unique_ptr<CPrjDefaults> loaded = ReadStyleFile(file);
+    if (!loaded)
+        return false;
+    *this = *loaded;
+    Name = name;
+    return true;
+}
+
+} // namespace corvantia
