@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace corvantia {
+
+class CPropManagerBase;
+class CStitchParam;
 
 /// Stitch value compensation of a resized selection, under the section "scale.".
 class CStyleScaleParams {
@@ -34,6 +38,15 @@ public:
     double FillDensity = 100.0;
     double FillStitchLength = 100.0;
     double WalkStitchLength = 100.0;
+
+    /// Exchanges the record under `section` and, when applying, carries locked sizes and column widths over.
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section);
+    /// Applies the column and fill width values to one stitch parameter record.
+    void ApplyToStitchParam(CStitchParam& param) const;
+
+private:
+    void CarryLockedSizes(CPropManagerBase& manager, double oldWidth, double oldHeight);
+    void CarryLockedColumnWidths(CPropManagerBase& manager);
 };
 
 } // namespace corvantia

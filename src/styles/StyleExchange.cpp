@@ -5,6 +5,7 @@
 #include "properties/values/Markers.h"
 #include "styles/DecorativeParams.h"
 #include "styles/LockKeys.h"
+#include "styles/ScaleParams.h"
 #include "styles/StitchParamKeys.h"
 #include "styles/StyleGroupNames.h"
 
@@ -171,14 +172,20 @@ void CStyleDefaults::ExchangeProperties(
         }
     }
 
+    if (StartsWith(group, "function.") || group == "All")
+        ExchangeMachineFunctions(manager, group);
+
     if (!splitOutline && manager.KeyFilterMode() != 2
         && !HasMode(manager, kArchiveReducedMode | kArchiveNoAutoMode | kGroupManagerMode)) {
         manager.BeginGroup("View", false);
         GetViewParams()->ExchangeProperties(manager, "view.");
     }
 
-    if (StartsWith(group, "function.") || group == "All")
-        ExchangeMachineFunctions(manager, group);
+    if (!manager.Archive() && GroupSelection.count("Scale") != 0 && !HasMode(manager, kGroupManagerMode)
+        && manager.KeyFilterMode() != 2) {
+        manager.BeginGroup("Scale", false);
+        GetScaleParams()->ExchangeProperties(manager, "scale.");
+    }
 
     if (StartsWith(group, "ExpandedObj") || group == "All") {
         manager.BeginGroup("Scale", false);

@@ -1,7 +1,10 @@
 #include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/DecorativeParams.h"
+#include "styles/ScaleParams.h"
 #include "styles/StyleDefaults.h"
+
+#include "generator/params/StitchParam.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,13 @@ void DecorativeFill(S& s)
 void SequinWalk(S& s)
 {
     s.Params.StitchLine.Type = 108;
+}
+
+void ScalePage(S& s)
+{
+    s.GroupSelection.emplace("Scale", "Scale");
+    s.GetScaleParams()->LockXY = 0;
+    s.GetScaleParams()->PullCompLock = 0;
 }
 
 const std::vector<KeyRow>& KeyTable()
@@ -371,6 +381,22 @@ const std::vector<KeyRow>& KeyTable()
         Row<double>("Fill", "fill.decorative.VerticalSpacing", M(s.GetFillDecorativeParams()->VerticalSpacing), 6.0,
             DecorativeFill),
         Row<double>("Fill.Sequin", "fill.sequin.DecWidth", M(s.GetFillSequinParams()->DecWidth), 70.0),
+        Row<int>("", "scale.StitchCount", M(s.GetScaleParams()->StitchCount), 12, ScalePage),
+        Row<int>("", "scale.ColumnStitchCount", M(s.GetScaleParams()->ColumnStitchCount), 13, ScalePage),
+        Row<int>("", "scale.ColumnFillStitchCount", M(s.GetScaleParams()->ColumnFillStitchCount), 14, ScalePage),
+        Row<int>("", "scale.FillStitchCount", M(s.GetScaleParams()->FillStitchCount), 15, ScalePage),
+        Row<int>("", "scale.WalkStitchCount", M(s.GetScaleParams()->WalkStitchCount), 16, ScalePage),
+        Row<int>("", "scale.OtherStitchCount", M(s.GetScaleParams()->OtherStitchCount), 17, ScalePage),
+        Row<int>("", "scale.LockXY", M(s.GetScaleParams()->LockXY), 1, ScalePage),
+        Row<double>("", "scale.SelectionWidth", M(s.GetScaleParams()->SelectionWidth), 300.0, ScalePage),
+        Row<double>("", "scale.SelectionHeight", M(s.GetScaleParams()->SelectionHeight), 150.0, ScalePage),
+        Row<double>("", "scale.WidthPercent", M(s.GetScaleParams()->WidthPercent), 120.0, ScalePage),
+        Row<double>("", "scale.HeightPercent", M(s.GetScaleParams()->HeightPercent), 80.0, ScalePage),
+        Row<double>("", "scale.XColWidthPct", M(s.GetScaleParams()->XColWidthPct), 110.0, ScalePage),
+        Row<double>("", "scale.YColWidthPct", M(s.GetScaleParams()->YColWidthPct), 90.0, ScalePage),
+        Row<double>("", "scale.XColWidthOff", M(s.GetScaleParams()->XColWidthOff), 2.0, ScalePage),
+        Row<double>("", "scale.YColWidthOff", M(s.GetScaleParams()->YColWidthOff), 3.0, ScalePage),
+        Row<double>("", "scale.MinColWidth", M(s.GetScaleParams()->MinColWidth), 4.0, ScalePage),
         // The expanded scale is the application's setting; the record only mirrors it.
         KeyRow{"ExpandedObj", "scale.ExpandedScale",
             [](S& s) { return Value(s.GetExpandedScaleParams()->ExpandedScale); },
@@ -484,6 +510,49 @@ TEST(StyleKeys, DigitSequencesAndManualEditsSwitchAutomationOff)
     EXPECT_EQ(style.Params.MainFill.PartitionSequence[2], 0);
     EXPECT_EQ(style.Params.MainFill.PartitionSequence[3], 7);
     EXPECT_EQ(style.Params.AutoStitchType, 0);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(StyleScale, LockedSizesFollowTheEditedOne)
+{
+    for (auto [oldWidth, expectedHeight] : {std::pair{200.0, 150.0}, {0.0, 100.0}}) {
+        CStyleDefaults source;
+        source.GroupSelection.emplace("Scale", "Scale");
+        source.GetScaleParams()->SelectionWidth = 300.0;
+        CPropManager store;
+        source.ExchangeProperties(store, CStyleDefaults::kDefine, "", 0, nullptr);
+        store.SetEditedKey("scale.SelectionWidth", "Scale");
+
+        CStyleDefaults target;
+        target.GroupSelection.emplace("Scale", "Scale");
+        CStyleScaleParams& scale = *target.GetScaleParams();
+        scale.SelectionWidth = oldWidth;
+        scale.SelectionHeight = 100.0;
+        target.ExchangeProperties(store, CStyleDefaults::kApply, "", 0, nullptr);
+        EXPECT_EQ(scale.SelectionWidth, 300.0);
+        EXPECT_EQ(scale.SelectionHeight, expectedHeight) << oldWidth;
+        EXPECT_EQ(scale.SelectionSizeEdited, 1);
+        EXPECT_EQ(scale.StitchCountWanted, 1);
+    }
+}
+
+TEST(StyleScale, FillOffsetReplacesTheColumnOffset)
+{
+    CStyleScaleParams scale;
+    scale.XColWidthOff = 3.0;
+    scale.FillWidthOff = 5.0;
+    scale.XColWidthPct = 50.0;
+    CStitchParam param;
+    param.m_dXPullOffset = 2.0;
+    scale.ApplyToStitchParam(param);
+    EXPECT_EQ(param.m_dXPullOffset, 5.0);
+    EXPECT_EQ(param.m_dXPullComp, 50.0);
+    EXPECT_EQ(param.m_dMinColWidth, 0.0);
 }
 
 } // namespace
