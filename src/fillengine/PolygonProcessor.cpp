@@ -1,14 +1,20 @@
 #include "fillengine/PolygonProcessor.h"
 
+#include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/pipeline/FillPipeline.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -159,6 +165,74 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
     if (!out.additionalSplices.empty())
         ApplyAdditionalSplices(out);
     return iterator.release();
+}
+
+namespace {
+
+/// Hands the iterator's splice records and control points to the result; the iterator keeps its points.
+void MoveConnections(PolygonIteratorState& from, CStitchFill::State& to)
+{
+    to.spliceConnects.splice(to.spliceConnects.end(), from.spliceConnects);
+    to.additionalSplices.splice(to.additionalSplices.end(), from.additionalSplices);
+    to.controlPoints.insert(to.controlPoints.end(), from.controlPoints.begin(), from.controlPoints.end());
+}
+
+/// Levels the chain; a decorative fill's direction lines move back by half its first pattern so that the
+/// patterns sit centred on the rows.
+void LevelEffects(CSGFillEffects* effects, const CSGFillInformation* request)
+{
+    if (!effects)
+        return;
+    effects->CalcLevel();
+    double minX = 0.0, maxY = 0.0, maxX = 0.0, minY = 0.0;
+    CDirectionLines* lines = effects->GetDirection();
+    if (!lines || !request || !request->GetDecRect(0, minX, maxY, maxX, minY))
+        return;
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+    lines->GetLevel(x, y, angle);
+    lines->SetLevel(x - (maxX - minX) / 2.0, y - (maxY - minY) / 2.0, angle);
+}
+
+} // namespace
+
+CStitchFill* CPolygonProcessor::EvaluateFill(
+    CPolygonIterator* regions, CSGFillEffects* effects, CSGFillInformation* request, int* counter)
+{
+    auto fill = std::make_unique<CStitchFill>();
+    CStitchFill::State& result = fill->GetState();
+    PolygonIteratorState& source = regions->GetState();
+    MoveConnections(source, result);
+    LevelEffects(effects, request);
+
+    const int objectCount = static_cast<int>(source.objects.size());
+    const int workers = ParallelWorkersFor(effects, objectCount);
+    if (workers > 0) {
+        const std::function<std::unique_ptr<COutlineRegion>(int, std::mutex&)> build = [&](int index, std::mutex&) {
+            std::unique_ptr<COutlineRegion> region = RegionOf(source.objects[static_cast<std::size_t>(index)]);
+            int own = 1;
+            PrepareOutlineRegion(*region, effects, request, own);
+            return region;
+        };
+        for (std::unique_ptr<COutlineRegion>& region : BuildInParallel(objectCount, workers, build))
+            result.regions.push_back(region.release());
+    } else {
+        int count = counter ? *counter : 1;
+        for (const ScanObject& object : source.objects) {
+            std::unique_ptr<COutlineRegion> region = RegionOf(object);
+            if (!result.additionalSplices.empty())
+                region->ApplyAdditionalSplices(result.additionalSplices);
+            PrepareOutlineRegion(*region, effects, request, count);
+            result.regions.push_back(region.release());
+        }
+        if (counter)
+            *counter = count;
+    }
+    for (AdditionalSplice* extra : result.additionalSplices)
+        delete extra;
+    result.additionalSplices.clear();
+    return fill.release();
 }
 
 void CPolygonProcessor::AppendFill(CStitchFill* fill, CStitchFill* other)

@@ -6,6 +6,8 @@ class CPolygonObject;
 class CSplices;
 class CPolygonIterator;
 class CStitchFill;
+class CSGFillEffects;
+class CSGFillInformation;
 
 /// The door into the fill engine.
 class CPolygonProcessor {
@@ -16,6 +18,13 @@ public:
     /// which this engine cannot do yet: it throws std::logic_error.
     static CPolygonIterator* EvaluateOutlines(
         CPolygonObject* polygon, CSplices* splices, int mode, double distance, int unused, int* status);
+    /// Builds one region a fill object of the iterator, in object order, and answers a new result that the caller
+    /// deletes. The iterator, the effect chain and the request are not taken over and must outlive the result's
+    /// stitch generation. Each region's stitch object takes the counter's value, which then advances; a null
+    /// counter counts from 1. With automatic direction and several objects the regions are built on one worker
+    /// per available processor.
+    static CStitchFill* EvaluateFill(
+        CPolygonIterator* regions, CSGFillEffects* effects, CSGFillInformation* request, int* counter);
     /// Moves every region and splice connection of other to the end of fill's; other keeps none.
     static void AppendFill(CStitchFill* fill, CStitchFill* other);
 };

@@ -2,8 +2,10 @@
 
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/pipeline/FillPipeline.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/request/FillInformation.h"
 
 #include <cmath>
 #include <iterator>
@@ -27,6 +29,18 @@ CStitchFill::CStitchFill() : m_state(std::make_shared<State>())
 }
 
 CStitchFill::~CStitchFill() = default;
+
+void CStitchFill::GenerateStitches(CSGFillInformation* request, CSGFillEffects* effects)
+{
+    const CSGFilterParams* filter = request->GetFilterParams();
+    SetFilter(filter->MinStitchLength, filter->MaxStitchLength);
+    RunFillPipeline(m_state->regions, m_state->spliceConnects, this, request, effects);
+}
+
+int CStitchFill::GetLongestDirection(double&, double&, double&, double&) const
+{
+    return 0;
+}
 
 void CStitchFill::AppendStitch(CPoint2D p, int flag)
 {

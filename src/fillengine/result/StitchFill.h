@@ -11,6 +11,8 @@ namespace corvantia {
 class AdditionalSplice;
 class COutlineRegion;
 class CPolygonIterator;
+class CSGFillEffects;
+class CSGFillInformation;
 struct SpliceConnect;
 
 /// The result of a fill: its evaluated regions with their splice connections and control points, and its stitches
@@ -54,6 +56,13 @@ public:
     /// 1 when the stitch was stored (new, or by moving the last one), 0 when the filter dropped it.
     virtual int WriteStitch(double x, double y, int flag, int mode);
     virtual void ClearStitches();
+
+    /// Stitches the regions: the request's stitch filter limits every stitch written, then the fill pipeline runs.
+    /// The request and the effect chain must be the ones the regions were evaluated with.
+    void GenerateStitches(CSGFillInformation* request, CSGFillEffects* effects);
+    /// The longest direction segment of the regions' stitch objects; not available in this engine, so it answers
+    /// 0 and leaves the outputs untouched.
+    int GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const;
 
     int NumberOfStitches() const;
     /// Throws std::invalid_argument for an index out of range.

@@ -50,6 +50,63 @@ inline std::vector<Shape> LoadShapes(const std::string& path)
     return shapes;
 }
 
+/// Whether the point lies inside the outlines under the even-odd rule.
+inline bool Inside(const std::vector<Polygon>& outlines, const CPoint2D& p)
+{
+    int crossings = 0;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const CPoint2D& a = poly[i];
+            const CPoint2D& b = poly[(i + 1) % poly.size()];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+                ++crossings;
+        }
+    return crossings % 2 != 0;
+}
+
+inline double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double l2 = d.x * d.x + d.y * d.y;
+    const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
+    return p.Distance(a + d * t);
+}
+
+inline double DistanceToOutline(const std::vector<Polygon>& outlines, const CPoint2D& p)
+{
+    double best = 1e300;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i)
+            best = std::min(best, SegmentDistance(poly[i], poly[(i + 1) % poly.size()], p));
+    return best;
+}
+
+/// The widest distance from a point inside the outlines to the nearest stitch, sampled on a grid.
+inline double WidestGap(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches, double enough)
+{
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Polygon& poly : outlines)
+        for (const CPoint2D& p : poly) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    const double step = std::max(2.0, std::max(maxX - minX, maxY - minY) / 120.0);
+    double widest = 0.0;
+    for (double y = minY + step / 2; y < maxY; y += step)
+        for (double x = minX + step / 2; x < maxX; x += step) {
+            const CPoint2D p(x, y);
+            if (!Inside(outlines, p))
+                continue;
+            double nearest = 1e300;
+            for (std::size_t i = 1; i < stitches.size() && nearest > enough; ++i)
+                nearest = std::min(nearest, SegmentDistance(stitches[i - 1], stitches[i], p));
+            widest = std::max(widest, nearest);
+        }
+    return widest;
+}
+
 /// Fills the outlines as one object with the request's parameters, from the first outline point to the
 /// outline's middle point, and answers the stitches.
 inline std::vector<CPoint2D> FillOutlines(

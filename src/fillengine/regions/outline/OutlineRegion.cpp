@@ -1,6 +1,7 @@
 #include "fillengine/regions/outline/OutlineRegion.h"
 
 #include "fillengine/input/ScanPoint.h"
+#include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/transform/DirectionEffects.h"
 

@@ -13,6 +13,7 @@ class AdditionalSplice;
 class CCurvedDirectionTrans;
 class CCustomDensDirectionTrans;
 class CScanPoint;
+class CStitchObject;
 
 /// A direction line that crosses the region: its index and a copy of its points.
 struct StoredDirections {
@@ -79,6 +80,7 @@ public:
 
     std::vector<CRegionPoint*> outlines;
     std::unique_ptr<CCustomDensDirectionTrans> customDensity;
+    std::list<std::unique_ptr<CStitchObject>> stitchObjects; ///< the fill objects that stitch this region
     int newOutline = 1;
     std::vector<StoredDirections> storedDirections;
     std::map<int, CRegionPoint*> pointsByKey;

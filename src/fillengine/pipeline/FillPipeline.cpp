@@ -1,0 +1,132 @@
+#include "fillengine/pipeline/FillPipeline.h"
+
+#include "fillengine/pipeline/StitchObject.h"
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/passes/FillGraphPasses.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/DirectionEffects.h"
+
+#include <vector>
+
+namespace corvantia {
+
+namespace {
+
+struct PlacedObject {
+    COutlineRegion* region;
+    CStitchObject* object;
+};
+
+/// Builds every object's graphs and answers the objects in region order.
+std::vector<PlacedObject> BuildAllGraphs(
+    const std::list<COutlineRegion*>& regions, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    std::vector<PlacedObject> objects;
+    for (COutlineRegion* region : regions) {
+        for (const auto& object : region->stitchObjects) {
+            object->BuildGraphs(*region, request, effects);
+            objects.push_back({region, object.get()});
+            // Every graph names its object already; custom density adds the object's mapping to the top layer.
+            if (region->customDensity && object->TopGraph())
+                object->TopGraph()->densities[object->Number()] = region->customDensity.get();
+        }
+    }
+    return objects;
+}
+
+/// The graphs of one pass, prepared, with the underlays that travel with each fill attached to it.
+FillGraphList CollectPass(const std::vector<PlacedObject>& objects, bool fillPass, int lowestPass, CStitchFill* fill,
+    CSGFillInformation* request, CSGFillEffects* effects)
+{
+    FillGraphList collected;
+    for (const PlacedObject& placed : objects) {
+        CStitchObject& object = *placed.object;
+        if (!fillPass) {
+            if (CFillGraph* underlay = object.FirstUnderlayGraph()) {
+                underlay->Prepare(fill, request, effects);
+                collected.push_back(underlay);
+            }
+            continue;
+        }
+        CFillGraph* top = object.TopGraph();
+        if (!top)
+            continue;
+        top->Prepare(fill, request, effects);
+        if (placed.region->customDensity)
+            top->SetDensity(placed.region->customDensity->GetDensity());
+        CFillGraph* attached[2] = {nullptr, nullptr};
+        if (lowestPass == 0) {
+            attached[0] = object.FirstUnderlayGraph();
+            attached[1] = object.SecondUnderlayGraph();
+        } else {
+            attached[0] = object.SecondUnderlayGraph();
+        }
+        for (CFillGraph* underlay : attached)
+            if (underlay)
+                underlay->Prepare(fill, request, effects);
+        top->firstUnderlay = attached[0];
+        top->secondUnderlay = attached[1];
+        collected.push_back(top);
+    }
+    return collected;
+}
+
+} // namespace
+
+void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
+{
+    region.CleanOutlines();
+    region.MeasureOutlines();
+    region.BuildEdgeBins();
+    if (region.outlines.empty())
+        return;
+    auto object = std::make_unique<CStitchObject>();
+    object->BuildWireframe(region, effects, request, counter);
+    region.stitchObjects.push_back(std::move(object));
+}
+
+void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
+    if (objects.size() == 1) {
+        objects.front().object->StitchSingle(fill, request, effects);
+        return;
+    }
+    if (objects.empty())
+        return;
+
+    bool everyFirstUnderlay = true;
+    for (const PlacedObject& placed : objects)
+        everyFirstUnderlay = everyFirstUnderlay && placed.object->FirstUnderlayGraph() != nullptr;
+    const int lowestPass = everyFirstUnderlay ? 1 : 0;
+    const bool underlayOnly = request->GetFillParams()->LineOptionC != 0;
+    const int passes = lowestPass + 1 - (underlayOnly ? 1 : 0);
+
+    CPoint2D entry;
+    CPoint2D exit;
+    request->GetEntryPoint(entry.x, entry.y);
+    request->GetExitPoint(exit.x, exit.y);
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool fillPass = pass == lowestPass;
+        FillGraphList collected = CollectPass(objects, fillPass, lowestPass, fill, request, effects);
+        if (collected.empty())
+            continue;
+        const bool link = !fillPass && collected.front()->underlayType == CSGUnderlayParams::kCenterWalk;
+        ConnectFillGraphs(collected, splices, link, request->GetFillParams()->SpliceOverlap);
+        FillGraphList ordered;
+        OrderFillGraphs(collected, ordered, entry, fillPass ? exit : entry);
+        CPoint2D last;
+        if (pass > 0 && !ordered.empty() && fill->GetLastStitch(last.x, last.y)) {
+            ordered.front()->entryPoint = last;
+            ordered.front()->AllowInteriorEntryExit = 1;
+        }
+        StitchFillGraphs(ordered, request, fill, effects);
+        if (pass == passes - 1)
+            request->GetFillParams()->MedianWidth = collected.front()->GetRepresentativeWidth();
+    }
+}
+
+} // namespace corvantia

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <list>
+
+namespace corvantia {
+
+class COutlineRegion;
+class CSGFillEffects;
+class CSGFillInformation;
+class CStitchFill;
+struct SpliceConnect;
+
+/// Builds one region of a fill: cleans and measures its rings and gives it its stitch object, numbered from the
+/// counter, which advances.
+void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
+
+/// Turns the regions of a fill into stitches written to the fill: every stitch object builds its graphs, then the
+/// layers are stitched in passes joined across objects, from the request's entry point towards its exit point.
+void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects);
+
+} // namespace corvantia

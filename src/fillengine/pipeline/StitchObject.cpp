@@ -1,0 +1,176 @@
+#include "fillengine/pipeline/StitchObject.h"
+
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/regions/scan/ScanTypes.h"
+#include "fillengine/regions/underlay/ColUnderlayGraph.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/DirectionEffects.h"
+#include "fillengine/transform/FillEffects.h"
+
+namespace corvantia {
+
+namespace {
+
+/// The request's generated-underlay selector while the top layer is built.
+constexpr int kTopLayer = -1;
+/// Fill rule of a wireframe object: nonzero, so holes given as separate rings stay holes.
+constexpr int kWireframeFillRule = 1;
+
+/// A design point in fill space: through the chain, leaving out the multi-direction lines, whose segment
+/// mappings are applied row by row later.
+CPoint2D ToFillSpace(CSGFillEffects* effects, CPoint2D p)
+{
+    if (effects) {
+        effects->CalcWireframeBeforeMultiDirection(p.x, p.y);
+        effects->CalcWireframeAfterMultiDirection(p.x, p.y);
+    }
+    return p;
+}
+
+/// Restores the request's underlay selector when a layer's build ends, however it ends.
+class UnderlaySelector {
+public:
+    UnderlaySelector(CSGFillInformation* request, int selector) : m_request(request)
+    {
+        m_request->SetGenUnderlay(selector);
+    }
+    ~UnderlaySelector() { m_request->SetGenUnderlay(kTopLayer); }
+    UnderlaySelector(const UnderlaySelector&) = delete;
+    UnderlaySelector& operator=(const UnderlaySelector&) = delete;
+
+private:
+    CSGFillInformation* m_request;
+};
+
+} // namespace
+
+CStitchObject::CStitchObject() = default;
+CStitchObject::~CStitchObject() = default;
+
+void CStitchObject::BuildWireframe(
+    COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
+{
+    m_number = counter;
+    m_wireframe = std::make_unique<CScanOutlines>();
+    const bool separateUnderlay = region.customDensity && request && request->HasUnderlay() > 0;
+    if (separateUnderlay)
+        m_plainWireframe = std::make_unique<CScanOutlines>();
+
+    auto begin = [](CScanOutlines* out) {
+        if (out)
+            out->BeginObject(0, kWireframeFillRule);
+    };
+    auto end = [](CScanOutlines* out) {
+        if (out) {
+            out->EndObject();
+            out->Evaluate(0);
+        }
+    };
+    begin(m_wireframe.get());
+    begin(m_plainWireframe.get());
+    for (CRegionPoint* first : region.outlines) {
+        m_wireframe->BeginOutline();
+        if (m_plainWireframe)
+            m_plainWireframe->BeginOutline();
+        COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) {
+            CPoint2D q = ToFillSpace(effects, p->position);
+            const int kind = p->attributeB != 0 ? p->attributeB : kScanVertex;
+            if (m_plainWireframe)
+                m_plainWireframe->AddPoint(CScanOutlines::kAdd, kNoLink, kind, 0, -1, 0, q.x, q.y);
+            if (region.customDensity)
+                region.customDensity->CalcWireframe(q.x, q.y);
+            m_wireframe->AddPoint(CScanOutlines::kAdd, kNoLink, kind, 0, -1, 0, q.x, q.y);
+        });
+        m_wireframe->EndOutline(true);
+        if (m_plainWireframe)
+            m_plainWireframe->EndOutline(true);
+    }
+    end(m_wireframe.get());
+    end(m_plainWireframe.get());
+    ++counter;
+}
+
+void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    m_underlay1Graph.reset();
+    m_underlay2Graph.reset();
+    m_topGraph.reset();
+    m_flags = 0;
+    if (!m_wireframe)
+        return;
+    {
+        UnderlaySelector selector(request, kTopLayer);
+        m_topGraph = CreateFillGraph(request);
+        // Graph points map back to design space through the chain only when they name their object.
+        if (m_topGraph) {
+            m_topGraph->effects = effects;
+            if (region.customDensity && effects)
+                effects->PushTransformation(region.customDensity.get());
+            m_topGraph->Build(*m_wireframe, request, 0.0);
+            if (region.customDensity && effects)
+                effects->PopTransformation();
+            m_topGraph->SetObjectIndex(m_number);
+            request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+        }
+    }
+    const int underlays = request->HasUnderlay();
+    if (underlays >= 1) {
+        m_underlay1Graph = BuildUnderlay(0, request, effects);
+        if (m_underlay1Graph)
+            m_flags |= 1;
+    }
+    if (underlays >= 2)
+        m_underlay2Graph = BuildUnderlay(1, request, effects);
+}
+
+std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
+    int selector, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    UnderlaySelector layer(request, selector);
+    std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
+    if (!graph)
+        return nullptr;
+    graph->effects = effects;
+    graph->Build(m_plainWireframe ? *m_plainWireframe : *m_wireframe, request, 0.0);
+    // Graph points map back to design space through the chain only when they name their object.
+    graph->SetObjectIndex(m_number);
+    return graph;
+}
+
+void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    if (!m_topGraph)
+        return;
+    CPoint2D entry;
+    CPoint2D exit;
+    request->GetEntryPoint(entry.x, entry.y);
+    request->GetExitPoint(exit.x, exit.y);
+    for (CFillGraph* underlay : {m_underlay1Graph.get(), m_underlay2Graph.get()})
+        if (underlay)
+            underlay->Prepare(output, request, effects);
+    if (request->GetFillParams()->LineOptionC != 0) {
+        // Only the underlays are stitched: each from the entry point back to it.
+        for (CFillGraph* underlay : {m_underlay1Graph.get(), m_underlay2Graph.get()}) {
+            if (!underlay)
+                continue;
+            underlay->entryPoint = entry;
+            underlay->exitPoint = entry;
+            underlay->Stitch(output, request, effects);
+        }
+        return;
+    }
+    m_topGraph->Prepare(output, request, effects);
+    m_topGraph->firstUnderlay = m_underlay1Graph.get();
+    m_topGraph->secondUnderlay = m_underlay2Graph.get();
+    m_topGraph->entryPoint = entry;
+    m_topGraph->exitPoint = exit;
+    m_topGraph->Stitch(output, request, effects);
+    const double width = m_topGraph->GetRepresentativeWidth();
+    if (width > 0.0)
+        request->GetFillParams()->MedianWidth = width;
+}
+
+} // namespace corvantia

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+namespace corvantia {
+
+class CFillGraph;
+class COutlineRegion;
+class CScanOutlines;
+class CSGFillEffects;
+class CSGFillInformation;
+class CStitchFill;
+
+/// The engine's working record for one fill object: its outline after the effect chain (the wireframe) and the
+/// graphs of its three layers, first underlay, second underlay and top stitching.
+class CStitchObject {
+public:
+    CStitchObject();
+    ~CStitchObject();
+    CStitchObject(const CStitchObject&) = delete;
+    CStitchObject& operator=(const CStitchObject&) = delete;
+
+    /// Takes the counter's value as the object's number, maps the region's rings into fill space and advances it.
+    void BuildWireframe(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
+    /// (Re)creates the three graphs from the wireframe.
+    void BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
+    /// Stitches this object alone: its underlays from the entry point back to it, then the top layer to the exit.
+    void StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
+
+    CFillGraph* TopGraph() const { return m_topGraph.get(); }
+    CFillGraph* FirstUnderlayGraph() const { return m_underlay1Graph.get(); }
+    CFillGraph* SecondUnderlayGraph() const { return m_underlay2Graph.get(); }
+    int Number() const { return m_number; }
+    /// Bit 0: the first underlay was built from the wireframe without custom density.
+    int Flags() const { return m_flags; }
+
+private:
+    std::unique_ptr<CFillGraph> BuildUnderlay(int selector, CSGFillInformation* request, CSGFillEffects* effects);
+
+    std::unique_ptr<CScanOutlines> m_wireframe;
+    std::unique_ptr<CScanOutlines> m_plainWireframe; ///< without custom density, for underlays
+    std::unique_ptr<CFillGraph> m_underlay1Graph;
+    std::unique_ptr<CFillGraph> m_underlay2Graph;
+    std::unique_ptr<CFillGraph> m_topGraph;
+    int m_flags = 0;
+    int m_number = 0;
+};
+
+} // namespace corvantia

@@ -1,0 +1,156 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "regions/FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+constexpr double kMaxStitch = 70.0;
+
+Polygon Square(double x0, double y0, double size)
+{
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+Polygon Circle(double cx, double cy, double r, int n)
+{
+    Polygon p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * M_PI * i / n;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return p;
+}
+
+void AddOutline(CPolygonObject& polygon, const Polygon& outline)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i <= outline.size(); ++i) {
+        const CPoint2D& p = outline[i % outline.size()];
+        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
+    }
+    polygon.EndOutline();
+}
+
+/// One fill as a fill object makes it: direction lines at the given angle, a request with default parameters,
+/// outlines evaluated through the builders, regions filled, stitches read back. Each inner list is one object.
+struct PipelineRun {
+    std::vector<CPoint2D> stitches;
+    int counter = 1;
+    int regions = 0;
+};
+
+PipelineRun RunFill(
+    const std::vector<std::vector<Polygon>>& objects, double angle, const CPoint2D& entry, const CPoint2D& exit)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0 * std::cos(angle), 100.0 * std::sin(angle));
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(entry.x, entry.y);
+    request.SetExitPoint(exit.x, exit.y);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+
+    CPolygonObject polygon(1, 1.0);
+    for (const std::vector<Polygon>& object : objects) {
+        polygon.BeginObject(0, 1);
+        for (const Polygon& outline : object)
+            AddOutline(polygon, outline);
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    PipelineRun run;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &run.counter));
+    run.regions = static_cast<int>(fill->GetState().regions.size());
+    fill->GenerateStitches(&request, &effects);
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        run.stitches.push_back(p);
+    }
+    effects.PopTransformation();
+    return run;
+}
+
+TEST(FillPipeline, AFillRequestThroughThePublicEntryPointsCoversTheShapeAndStaysInside)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Polygon>> objects;
+        double angle;
+        double outsideTolerance; ///< slanted rows meet straight edges at graph corners a little off the outline
+    };
+    const std::vector<Case> cases{
+        {"pipeline-square-hole", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.0, 1.0},
+        {"pipeline-square-hole-angled", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.6, 1.5},
+        {"pipeline-two-objects", {{Square(0, 0, 200)}, {Square(300, 0, 200)}}, 0.0, 1.0},
+    };
+    const double rowSpacing = CSGFillInformation().GetFillParams()->Density / 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Polygon> outlines;
+        for (const auto& object : c.objects)
+            outlines.insert(outlines.end(), object.begin(), object.end());
+        const PipelineRun run = RunFill(c.objects, c.angle, outlines.front().front(), outlines.back()[1]);
+        fixtures::Render(c.name, outlines, run.stitches);
+
+        EXPECT_EQ(run.regions, static_cast<int>(c.objects.size()));
+        EXPECT_EQ(run.counter, 1 + run.regions); // each region's stitch object took a number
+        ASSERT_GT(run.stitches.size(), 100u);
+        const bool separate = c.objects.size() > 1;
+        double farthestOutside = 0.0;
+        for (std::size_t i = 0; i < run.stitches.size(); ++i) {
+            const CPoint2D& p = run.stitches[i];
+            if (fixtures::Inside(outlines, p))
+                continue;
+            const double outside = fixtures::DistanceToOutline(outlines, p);
+            // Between separate objects the run jumps straight across on a bridge.
+            const bool onBridge = separate && i > 0 && i + 1 < run.stitches.size()
+                && fixtures::SegmentDistance(run.stitches[i - 1], run.stitches[i + 1], p) <= 0.5;
+            if (!onBridge)
+                farthestOutside = std::max(farthestOutside, outside);
+        }
+        EXPECT_LE(farthestOutside, c.outsideTolerance);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < run.stitches.size(); ++i)
+            longest = std::max(longest, run.stitches[i].Distance(run.stitches[i - 1]));
+        EXPECT_LE(longest, kMaxStitch + 1e-6);
+        EXPECT_LE(fixtures::WidestGap(outlines, run.stitches, rowSpacing), rowSpacing + 5.0);
+    }
+}
+
+TEST(FillPipeline, AnEmptyResultWritesNoStitches)
+{
+    CSGFillInformation request;
+    CStitchFill fill;
+    const double width = request.GetFillParams()->MedianWidth;
+    fill.GenerateStitches(&request, nullptr);
+    EXPECT_EQ(fill.NumberOfStitches(), 0);
+    EXPECT_EQ(request.GetFillParams()->MedianWidth, width);
+    double x = 1.0, y = 2.0, x2 = 3.0, y2 = 4.0;
+    EXPECT_EQ(fill.GetLongestDirection(x, y, x2, y2), 0);
+    EXPECT_EQ(x, 1.0);
+}
+
+} // namespace
+} // namespace corvantia
