@@ -75,7 +75,8 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The view paints its whole client area itself from the retained picture.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setFocusProxy(this);
     viewport()->setMouseTracking(true);
     m_mapping.SetDpi(viewport()->logicalDpiX(), viewport()->logicalDpiY());
     m_mapping.SetZoom(m_mapping.ClampZoom(m_nActualSizeZoom));
@@ -508,7 +509,7 @@ bool COru4View::OnDrawStep(bool forced)
         m_bPassBackground = false;
     }
     m_surface->Begin(painter, m_picture);
-    ApplyDesignTransform();
+    ApplyDesignTransform(*m_surface);
     const bool more = m_pPassParams->Step(budget);
     m_surface->End();
     painter.end();
@@ -556,17 +557,18 @@ void COru4View::DrawBackground(QPainter& painter, const QRect& area)
     painter.fillRect(area, QColor(RedOf(background), GreenOf(background), BlueOf(background)));
 }
 
-void COru4View::ApplyDesignTransform()
+void COru4View::ApplyDesignTransform(Surface& surface)
 {
     // Logical units (design units times zoom / 100, y upward) to pixels of the client area.
     const DevicePoint origin = m_mapping.DeviceOrigin();
-    m_surface->SetTransform(SurfaceMatrix{m_mapping.ScaleX(), 0, 0, -m_mapping.ScaleY(), origin.x, origin.y});
+    surface.SetTransform(SurfaceMatrix{m_mapping.ScaleX(), 0, 0, -m_mapping.ScaleY(), origin.x, origin.y});
 }
 
 void COru4View::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.drawImage(event->rect(), m_picture, event->rect());
+    DrawDigitizeFeedback(painter);
 }
 
 } // namespace corvantia

@@ -6,6 +6,7 @@
 #include "objects/core/Oru4Interfaces.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 #include <QTimer>
@@ -19,6 +20,7 @@ namespace corvantia {
 class CDesignDrawPass;
 class COru4Doc;
 class QtSurface;
+class Surface;
 
 /// The scrolling window in which a design document is shown and edited.
 ///
@@ -89,6 +91,21 @@ public:
     /// Called after every drawing step with the step's length in microseconds; for measurement.
     void SetStepObserver(std::function<void(long long)> observer) { m_stepObserver = std::move(observer); }
 
+    // Input
+    /// Makes the design object of an input kind from the document's project defaults; null for a kind that cannot
+    /// be made. Without a factory no object can be digitized.
+    using ObjectFactory = std::function<std::unique_ptr<COutlines>(int inputKind)>;
+    void SetObjectFactory(ObjectFactory factory) { m_objectFactory = std::move(factory); }
+    /// The kind of object that the next press in input mode starts; 0 selects and edits.
+    void SetInputKind(int kind) { m_nInputKind = kind; }
+    int GetInputKind() const { return m_nInputKind; }
+    /// The object being digitized point by point, or null.
+    COutlines* ObjectBeingDigitized() const { return m_pCreate.get(); }
+    /// Starts digitizing a new object of the input kind at a design point; false when none can be made.
+    bool BeginInputAt(const CPoint2D& point);
+    /// Ends the input of the object being digitized: a valid object goes into the current design as one undo step.
+    bool FinishInput(bool close);
+
     /// Called with every status text, for the frame's status bar.
     void SetStatusSink(std::function<void(const std::string&, int)> sink) { m_statusSink = std::move(sink); }
     /// Called whenever the zoom or the scroll position changed.
@@ -99,8 +116,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    CPoint2D DesignPointOf(QPointF device) const;
+    void AddCreatedObject(std::unique_ptr<COutlines> object);
+    void DrawDigitizeFeedback(QPainter& painter);
     void OnDesignOpened();
     void OnProjectSizeChanged();
     /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
@@ -113,7 +137,7 @@ private:
     void ResetDrawPass();
     void FinishPass();
     void DrawBackground(QPainter& painter, const QRect& area);
-    void ApplyDesignTransform();
+    void ApplyDesignTransform(Surface& surface);
     int StepBudget(bool forced);
     void ScheduleIdleDrawing();
     void ViewChanged();
@@ -128,6 +152,14 @@ private:
 
     int m_nInputMode = 0x20000001;
     bool m_bInputBusy = false;
+    int m_nInputKind = 0;
+    ObjectFactory m_objectFactory;
+    std::unique_ptr<COutlines> m_pCreate;
+    /// 1 after a left press, 2 after a right press, until the release.
+    int m_nPendingPress = 0;
+    QElapsedTimer m_pressTimer;
+    CPoint2D m_ptLastInput;
+    CPoint2D m_ptMouse;
 
     QImage m_picture;
     QRect m_rcDirty;

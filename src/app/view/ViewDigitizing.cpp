@@ -1,0 +1,181 @@
+#include "app/view/DigitizeInput.h"
+#include "app/view/Oru4View.h"
+#include "app/view/QtSurface.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// The document's edit mode in which presses digitize new objects.
+constexpr int kInputEditMode = 0;
+/// Point kinds of a press: a left press adds a corner, a right press a curve point.
+constexpr int kLeftPressKind = 2;
+constexpr int kRightPressKind = 3;
+/// The undo step of a new object covers the whole design set.
+constexpr int kUndoWholeDesignSet = 1;
+constexpr int kInsertObjectCommand = 0;
+constexpr int kHintElementInserted = 45300;
+/// Recomputes the wireframe of a finished object.
+constexpr int kWireframeFinished = 4;
+constexpr int kGenerateAll = 1;
+
+} // namespace
+
+CPoint2D COru4View::DesignPointOf(QPointF device) const
+{
+    return m_mapping.DesignFromDevice({device.x(), device.y()});
+}
+
+bool COru4View::BeginInputAt(const CPoint2D& point)
+{
+    if (!m_objectFactory || m_nInputKind == 0)
+        return false;
+    std::unique_ptr<COutlines> object = m_objectFactory(m_nInputKind);
+    if (!object)
+        return false;
+    if (!m_document.GetCurrentDesign()) {
+        if (m_document.GetDesignCount() == 0)
+            m_document.InsertDesign(false);
+    }
+    m_pCreate = std::move(object);
+    m_ptLastInput = point;
+    m_pCreate->DigitizeAddPoint(point, nullptr);
+    m_nPendingPress = 1;
+    m_pressTimer.start();
+    viewport()->update();
+    return true;
+}
+
+void COru4View::mousePressEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    const bool right = event->button() == Qt::RightButton;
+    if (!left && !right) {
+        if (event->button() == Qt::MiddleButton && m_pCreate)
+            FinishInput(false);
+        return;
+    }
+    m_bInputBusy = true;
+    const CPoint2D point = DesignPointOf(event->position());
+    if (!m_pCreate) {
+        if (left && m_document.GetEditMode() == kInputEditMode)
+            BeginInputAt(point);
+        m_bInputBusy = false;
+        return;
+    }
+    m_ptLastInput = point;
+    m_nPendingPress = left ? 1 : 2;
+    m_pressTimer.start();
+    // The object's last point follows the mouse; the press puts it where the button went down, and the release
+    // fixes it and adds the next one.
+    m_pCreate->DigitizeMovePoint(point, 0, nullptr);
+    viewport()->update();
+    m_bInputBusy = false;
+}
+
+void COru4View::mouseMoveEvent(QMouseEvent* event)
+{
+    m_ptMouse = DesignPointOf(event->position());
+    if (!m_pCreate)
+        return;
+    m_pCreate->DigitizeMovePoint(m_ptMouse, m_nPendingPress, nullptr);
+    viewport()->update();
+}
+
+void COru4View::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pCreate || m_nPendingPress == 0) {
+        m_nPendingPress = 0;
+        return;
+    }
+    const bool left = m_nPendingPress == 1;
+    m_nPendingPress = 0;
+    const CPoint2D point = DesignPointOf(event->position());
+    const double distance = std::hypot(point.x - m_ptLastInput.x, point.y - m_ptLastInput.y) * m_mapping.Zoom() / 100.0;
+    const bool dragged = IsDigitizeDrag(
+        left ? DigitizeButton::Left : DigitizeButton::Right, static_cast<unsigned>(m_pressTimer.elapsed()), distance);
+    m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
+        left ? m_mapping.Zoom() : 100, nullptr, nullptr);
+    viewport()->update();
+}
+
+void COru4View::keyPressEvent(QKeyEvent* event)
+{
+    if (m_pCreate && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        FinishInput((event->modifiers() & Qt::ShiftModifier) != 0);
+        return;
+    }
+    if (m_pCreate && event->key() == Qt::Key_Escape) {
+        m_pCreate.reset();
+        viewport()->update();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool COru4View::FinishInput(bool close)
+{
+    if (!m_pCreate)
+        return false;
+    if (!m_pCreate->DigitizeComplete(this, m_mapping.Zoom(), nullptr, m_ptMouse, close ? 1 : 0)) {
+        viewport()->update();
+        return false;
+    }
+    std::unique_ptr<COutlines> object = std::move(m_pCreate);
+    object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    object->GenerateStitches(kGenerateAll);
+    AddCreatedObject(std::move(object));
+    viewport()->update();
+    return true;
+}
+
+void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
+{
+    CDesign* design = m_document.GetCurrentDesign();
+    if (!design)
+        design = m_document.GetDesign(m_document.GetDesignCount() - 1);
+    if (!design)
+        return;
+    m_document.BeginUndoAction(kUndoWholeDesignSet);
+    COutlines* added = object.get();
+    design->AddChild(std::move(object));
+    m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
+    // Observers hear the hint from the undo step; the view draws the new object's place.
+    InvalidateObject(added, ObjectChange::Added, true);
+}
+
+void COru4View::DrawDigitizeFeedback(QPainter& painter)
+{
+    if (!m_pCreate)
+        return;
+    QtSurface surface;
+    surface.Begin(painter, m_picture);
+    ApplyDesignTransform(surface);
+    surface.SetBrush(Brush{kWhite, BrushStyle::Hollow});
+    surface.SetRasterMode(RasterMode::Copy);
+    surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    const double zoom = m_mapping.Zoom() / 100.0;
+    // The points given so far joined in order; the last one follows the mouse.
+    std::vector<SurfacePoint> points;
+    const DigitizePointList& given = m_pCreate->MainPoints();
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const CPoint2D p = given[i]->GetPoint();
+        points.push_back({static_cast<int>(std::lround(p.x * zoom)), static_cast<int>(std::lround(p.y * zoom))});
+    }
+    points.push_back(
+        {static_cast<int>(std::lround(m_ptMouse.x * zoom)), static_cast<int>(std::lround(m_ptMouse.y * zoom))});
+    surface.Polyline(points);
+    surface.End();
+}
+
+} // namespace corvantia

@@ -1,0 +1,111 @@
+#include "../AppTesting.h"
+
+#include "app/view/Oru4View.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kWalkKind = 0x10000001;
+constexpr double kStitchLength = 20;
+
+/// A walk that stitches along its digitized points, with bounds from its stitches.
+class LineWalk : public COutlines {
+public:
+    void GenerateStitches(int) override
+    {
+        m_stitches.clear();
+        const DigitizePointList& points = MainPoints();
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const CPoint2D a = points[i]->GetPoint();
+            const CPoint2D b = points[i + 1]->GetPoint();
+            const int steps = std::max(1, static_cast<int>(a.Distance(b) / kStitchLength));
+            for (int s = 0; s < steps; ++s)
+                m_stitches.emplace_back(0, a + (b - a).Scale(static_cast<double>(s) / steps));
+        }
+        if (points.size() > 0)
+            m_stitches.emplace_back(0, points.back()->GetPoint());
+    }
+    int GetOutlineCount(int) override { return static_cast<int>(MainPoints().size()); }
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        if (m_stitches.empty())
+            return 0;
+        rect = CRect2D(1e9, -1e9, 1e9, -1e9);
+        for (const CExpandedPoint& stitch : m_stitches) {
+            const CPoint2D p = stitch.GetPoint2D();
+            rect = CRect2D(std::min(rect.left, p.x), std::max(rect.right, p.x), std::min(rect.top, p.y),
+                std::max(rect.bottom, p.y));
+        }
+        return 1;
+    }
+};
+
+TEST(ViewDigitizing, ClicksAndEnterMakeAnObjectWhoseStitchesAppearAndUndoTakesItAway)
+{
+    TestApplication();
+    RegisterDocumentClasses();
+    COru4Doc document;
+    document.SetProjectSize(2000, 2000);
+    document.InsertDesign(false);
+    COru4View view(document);
+    view.resize(640, 480);
+    view.show();
+    view.SetObjectFactory([](int kind) -> std::unique_ptr<COutlines> {
+        if (kind == kWalkKind)
+            return std::make_unique<LineWalk>();
+        return nullptr;
+    });
+    view.DrawAll();
+
+    // Without an input kind a press starts nothing.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(view.ObjectBeingDigitized(), nullptr);
+
+    view.SetInputKind(kWalkKind);
+    const QPoint clicks[] = {{100, 380}, {320, 100}, {540, 380}};
+    for (const QPoint& at : clicks)
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
+    // Three fixed points and the one that follows the mouse.
+    EXPECT_EQ(view.ObjectBeingDigitized()->MainPoints().size(), 4u);
+    QTest::mouseMove(view.viewport(), QPoint(400, 300));
+    const auto folder = std::filesystem::path(::testing::TempDir());
+    view.grab().save(QString::fromStdString((folder / "view-digitizing.png").string()));
+
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.ObjectBeingDigitized(), nullptr);
+    CDesign* design = document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 1);
+    EXPECT_GT(design->GetChild(0)->GetStitchCount(), 20);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+
+    // The stitches show under the middle click.
+    view.DrawAll();
+    const QImage& picture = view.RetainedPicture();
+    bool drawn = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            drawn = drawn || picture.pixel(320 + dx, 100 + dy) != 0xffffffff;
+    EXPECT_TRUE(drawn);
+    view.grab().save(QString::fromStdString((folder / "view-digitized.png").string()));
+    std::printf("screenshots: %s\n", folder.c_str());
+
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 0);
+}
+
+} // namespace
+} // namespace corvantia::testing
