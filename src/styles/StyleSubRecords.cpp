@@ -353,3 +353,56 @@ void SetApplicationExpandedScale(int scale)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+void CStyleAppliqueParams::Serialize(CArchive& ar)
+{
+    OutlineWalk.Serialize(ar);
+    TackdownParams.Serialize(ar, kStitchParamsAll);
+    CoverParams.Serialize(ar, kStitchParamsAll);
+    std::int32_t* const columnValues[] = {&BackgroundType, &TackdownType, &ColumnPercentage, &ColumnWidth,
+        &CoverOffsetPercent, &CoverColumnWidth, &ReservedInt};
+    std::int32_t* const switches[] = {&ColorChangeAfterTackdown, &ColorChangeAfterOutline, &EnableTackdown,
+        &EnableCoverStitch, &BrushColor, &PenColor};
+    if (ar.IsStoring()) {
+        ar << WalkStitchOffset;
+        for (std::int32_t* value : columnValues)
+            ar << *value;
+        for (std::int32_t* value : switches)
+            ar << *value;
+        ar << GraphicsPath << TackDownOffsetX << TackDownOffsetY << TackDownZeroStitches << TackDownZeroStitchesEnd;
+        return;
+    }
+    WalkStitchOffset = ar.ReadValue<double>();
+    for (std::int32_t* value : columnValues)
+        *value = ar.ReadValue<std::int32_t>();
+    for (std::int32_t* value : switches)
+        *value = ar.ReadValue<std::int32_t>();
+    ar >> GraphicsPath;
+    TackDownOffsetX = ar.ReadValue<double>();
+    TackDownOffsetY = ar.ReadValue<double>();
+    TackDownZeroStitches = ar.ReadValue<std::int32_t>();
+    TackDownZeroStitchesEnd = ar.ReadValue<std::int32_t>();
+}
+
+void CStyleTextValueParams::Serialize(CArchive& ar)
+{
+    std::int32_t* const values[] = {&ThreadFeedValue, &SpeedValue, &AutoBlattStitchValue, &CordValue, &FestoonValue,
+        &StupfelValue, &Function, &Argument};
+    if (ar.IsStoring()) {
+        ar << kVersion << Width;
+        for (std::int32_t* value : values)
+            ar << *value;
+        ar << CommentText << Count;
+        return;
+    }
+    ar.ReadValue<std::int32_t>();
+    Width = ar.ReadValue<double>();
+    for (std::int32_t* value : values)
+        *value = ar.ReadValue<std::int32_t>();
+    ar >> CommentText;
+    Count = ar.ReadValue<std::int32_t>();
+}
+
+} // namespace corvantia

@@ -71,6 +71,9 @@ public:
     std::int32_t Argument = 0;
     std::int32_t Count = 0;
 
+    static constexpr std::int32_t kVersion = 1;
+
+    void Serialize(CArchive& ar);
     /// The keys of the machine function of `typeCode` under `section`; other codes exchange nothing.
     void ExchangeProperties(CPropManagerBase& manager, const std::string& section, std::uint32_t typeCode);
 };
@@ -173,6 +176,8 @@ public:
     CCapMiterParams CoverCorners;
     std::string GraphicsPath;
 
+    /// Archives every member but the two corner blocks.
+    void Serialize(CArchive& ar);
     /// The applique passes under `section`; `page` is the page group being built, or "All".
     void ExchangeProperties(CPropManagerBase& manager, const std::string& section, const std::string& page);
 
