@@ -6,6 +6,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,7 +82,13 @@ TEST(ViewDigitizing, ClicksAndEnterMakeAnObjectWhoseStitchesAppearAndUndoTakesIt
     ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
     // Three fixed points and the one that follows the mouse.
     EXPECT_EQ(view.ObjectBeingDigitized()->MainPoints().size(), 4u);
-    QTest::mouseMove(view.viewport(), QPoint(400, 300));
+    const QPointF mouse(400, 300);
+    QMouseEvent move(QEvent::MouseMove, mouse, view.viewport()->mapToGlobal(mouse), Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    const CPoint2D under = view.Mapping().DesignFromDevice({mouse.x(), mouse.y()});
+    const CPoint2D rubber = view.ObjectBeingDigitized()->MainPoints().back()->GetPoint();
+    EXPECT_NEAR(rubber.x, under.x, 1.0) << "the last point follows the mouse";
+    EXPECT_NEAR(rubber.y, under.y, 1.0);
     const auto folder = std::filesystem::path(::testing::TempDir());
     view.grab().save(QString::fromStdString((folder / "view-digitizing.png").string()));
 
