@@ -342,7 +342,7 @@ TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
     ASSERT_TRUE(program.started);
     const fs::path designs = program.home.Path() / "Designs";
     fs::create_directories(designs);
-    std::ofstream(designs / "cap.dst") << "x";
+    std::ofstream(designs / "cap.fdr") << "x";
     program.app.AppHost().Profile().WriteString("File", "FilePath", designs.string());
 
     bool chosen = false;
@@ -353,7 +353,7 @@ TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
             if (!dialog || !dialog->isVisible())
                 continue;
             // The name is typed, as the dialog lists its folder in the background.
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("cap.dst");
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("cap.fdr");
             if (dialog->selectedFiles().isEmpty())
                 return;
             chooser.stop();

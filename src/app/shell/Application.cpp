@@ -7,10 +7,12 @@
 #include "app/shell/FileAssociations.h"
 #include "app/shell/FileDispatch.h"
 #include "app/shell/InstanceGuard.h"
+#include "app/shell/OpenDesigns.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
 #include "app/ui/WindowPrompts.h"
+#include "document/DocumentClasses.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -134,6 +136,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
     InitPaths();
     qApp->installEventFilter(this);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    InstallDesignDocuments();
     m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
@@ -236,6 +239,8 @@ CShellDocument* COru4App::OpenNative(const std::string& path, bool enciphered)
     if (document->ReadFailed()) {
         document->ClearPathName();
         document->SetModified(false);
+    } else {
+        AddRecentFile(path);
     }
     document->UpdateAllViews(HINT_DOCUMENT_OPENED);
     return document;
@@ -378,6 +383,14 @@ void COru4App::OnIdleTimer()
 {
     if (!OnIdle(m_idleCount++))
         m_idleTimer->stop();
+}
+
+void COru4App::InstallDesignDocuments()
+{
+    RegisterDocumentClasses();
+    auto documents = std::make_unique<CDesignDocuments>(*m_mainFrame->DesignArea());
+    documents->ConnectCommands(m_mainFrame->Actions());
+    m_documents = std::move(documents);
 }
 
 void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)

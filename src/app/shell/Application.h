@@ -94,6 +94,8 @@ public:
 
 private:
     void InitPaths();
+    /// The design documents, shown in the main window's design area.
+    void InstallDesignDocuments();
     bool ProcessShellCommand();
     CShellDocument* OpenNative(const std::string& path, bool enciphered);
     CShellDocument* ImportFile(const std::string& path, const std::string& fileName, const std::string& extension);

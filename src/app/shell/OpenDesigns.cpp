@@ -1,0 +1,365 @@
+#include "app/shell/OpenDesigns.h"
+
+#include "app/dialogs/FileDialogs.h"
+#include "app/frame/CommandActions.h"
+#include "app/shell/ShellTexts.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+using enum CommandId;
+
+/// The question before a modified design goes; %s is the design's title.
+constexpr const char* kSaveChangesText = "Save changes to %s?";
+/// The only kind of file that Save and Save As write: imported designs are saved as native projects.
+constexpr const char* kSaveFilter = "Varno Project File (*.ziv)|*.ziv||";
+constexpr const char* kNativeExtension = ".ziv";
+/// The initial size of a design window in the design area.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+
+/// Runs a check before a window closes; the window stays open when the check refuses.
+class CloseGuard final : public QObject {
+public:
+    CloseGuard(QObject* parent, std::function<bool()> mayClose) : QObject(parent), m_mayClose(std::move(mayClose)) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !m_mayClose()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> m_mayClose;
+};
+
+std::string Title(const COru4Doc& document)
+{
+    const std::filesystem::path& path = document.GetPathName();
+    return path.empty() ? LookupText(IDS_UNTITLED) : path.filename().string();
+}
+
+/// The name that Save As proposes: the design's own file name with the native extension.
+std::string ProposedName(const COru4Doc& document)
+{
+    const std::filesystem::path& path = document.GetPathName();
+    if (path.empty())
+        return LookupText(IDS_UNTITLED) + kNativeExtension;
+    return path.stem().string() + kNativeExtension;
+}
+
+} // namespace
+
+CDesignDocument::CDesignDocument(std::unique_ptr<COru4Doc> document, QMdiSubWindow* window, COru4View* view)
+    : m_document(std::move(document)), m_window(window), m_view(view)
+{
+    m_document->AddObserver(this);
+    RefreshTitle();
+}
+
+CDesignDocument::~CDesignDocument()
+{
+    m_document->RemoveObserver(this);
+    // The view refers to the document, so the window goes first.
+    delete m_window.data();
+}
+
+COru4View* CDesignDocument::View() const
+{
+    return m_view.data();
+}
+
+QMdiSubWindow* CDesignDocument::Window() const
+{
+    return m_window.data();
+}
+
+bool CDesignDocument::Save()
+{
+    const std::filesystem::path& path = m_document->GetPathName();
+    // Only a native file is saved in place: an imported stitch file keeps its own format and gets a new name.
+    if (path.empty() || path.extension() != kNativeExtension)
+        return SaveAs();
+    return SaveTo(path);
+}
+
+bool CDesignDocument::SaveAs()
+{
+    const std::filesystem::path folder = m_document->GetPathName().parent_path();
+    CFileSaveAsDlg dialog(kSaveFilter, ProposedName(*m_document), folder.empty() ? "" : folder.string() + "/",
+        m_window ? m_window->window() : nullptr,
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
+    dialog.SelectFilter(1, "ziv");
+    if (!dialog.Run() || dialog.SelectedPaths().empty())
+        return false;
+    return SaveTo(dialog.SelectedPaths().front());
+}
+
+bool CDesignDocument::SaveTo(const std::filesystem::path& path)
+{
+    const bool saved = m_document->SaveDesignFile(path);
+    RefreshTitle();
+    return saved;
+}
+
+bool CDesignDocument::ConfirmClose()
+{
+    if (!m_document->IsModified())
+        return true;
+    std::string question = kSaveChangesText;
+    question.replace(question.find("%s"), 2, Title(*m_document));
+    const PromptAnswer answer = CurrentPrompts().Ask(
+        {question, PromptButtons::YesNoCancel, PromptIcon::Question, 0, LookupText(IDS_APP_TITLE)});
+    if (answer == PromptAnswer::Cancel)
+        return false;
+    return answer == PromptAnswer::No || Save();
+}
+
+void CDesignDocument::RefreshTitle()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowTitle(QString::fromStdString(Title(*m_document)) + "[*]");
+    m_window->setWindowModified(m_document->IsModified());
+}
+
+COru4DocInterface* CDesignDocument::DocumentInterface()
+{
+    return m_document.get();
+}
+
+bool CDesignDocument::IsModified() const
+{
+    return m_document->IsModified();
+}
+
+void CDesignDocument::SetModified(bool modified)
+{
+    m_document->SetModifiedFlag(modified);
+    RefreshTitle();
+}
+
+void CDesignDocument::SetPathName(const std::filesystem::path& path)
+{
+    m_document->SetPathName(path);
+    RefreshTitle();
+}
+
+void CDesignDocument::ClearPathName()
+{
+    m_document->SetPathName({});
+    RefreshTitle();
+}
+
+bool CDesignDocument::ReadFailed() const
+{
+    return m_document->ReadFailed();
+}
+
+void CDesignDocument::UpdateAllViews(int hint)
+{
+    m_document->UpdateViews(nullptr, hint);
+}
+
+bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& path, const std::string&)
+{
+    switch (action) {
+    case OpenAction::ExpandedStitches:
+        return m_document->ImportExpandedFile(path, true);
+    case OpenAction::Tajima:
+        return m_document->ImportDstFile(path, true);
+    default:
+        // The document has no reader for this kind yet; say so rather than fail silently.
+        CurrentPrompts().Tell(LookupText(IDS_READER_NOT_AVAILABLE), PromptIcon::Warning);
+        return false;
+    }
+}
+
+void CDesignDocument::EnterEditMode()
+{
+    m_document->EnterEditMode();
+}
+
+void CDesignDocument::ClearSelection()
+{
+    m_document->ClearSelection(false);
+}
+
+void CDesignDocument::Close()
+{
+    if (m_onClose)
+        m_onClose();
+}
+
+int CDesignDocument::AutosaveCountdown() const
+{
+    return m_document->GetAutosaveCountdown();
+}
+
+void CDesignDocument::SetAutosaveCountdown(int minutes)
+{
+    m_document->SetAutosaveCountdown(minutes);
+}
+
+void CDesignDocument::Autosave(const std::filesystem::path& folder)
+{
+    m_document->AutoSave(folder);
+}
+
+void CDesignDocument::SetAutosaveFileName(const std::filesystem::path& path)
+{
+    m_document->SetAutosaveFileName(path);
+}
+
+void CDesignDocument::OnUpdate(COru4Doc&, const CDocumentObserver*, int, COutlines*)
+{
+    RefreshTitle();
+}
+
+CDesignDocuments::CDesignDocuments(QMdiArea& area) : m_area(&area)
+{
+}
+
+CDesignDocuments::~CDesignDocuments() = default;
+
+void CDesignDocuments::ConnectCommands(CommandActions& actions)
+{
+    const auto onActive = [this](bool (CDesignDocument::*command)()) {
+        return [this, command] {
+            if (CDesignDocument* document = ActiveDesign())
+                (document->*command)();
+        };
+    };
+    actions.OnTriggered(FileNew, [this] { NewDocument(); });
+    actions.OnTriggered(FileSave, onActive(&CDesignDocument::Save));
+    actions.OnTriggered(FileSaveAs, onActive(&CDesignDocument::SaveAs));
+    actions.OnTriggered(FileClose, [this] {
+        if (CDesignDocument* document = ActiveDesign(); document && document->Window())
+            document->Window()->close();
+    });
+    for (CommandId id : {FileNew, FileClose, FileSave, FileSaveAs})
+        actions.Action(id)->setVisible(true);
+
+    const auto updateDocumentCommands = [this, &actions] {
+        const bool any = ActiveDesign() != nullptr;
+        for (CommandId id : {FileClose, FileSave, FileSaveAs})
+            actions.Action(id)->setEnabled(any);
+    };
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, &actions, updateDocumentCommands);
+    updateDocumentCommands();
+}
+
+CDesignDocument* CDesignDocuments::ActiveDesign()
+{
+    if (!m_area)
+        return nullptr;
+    QMdiSubWindow* active = m_area->currentSubWindow();
+    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
+        [active](const std::unique_ptr<CDesignDocument>& document) { return document->Window() == active; });
+    return found == m_documents.end() ? nullptr : found->get();
+}
+
+CShellDocument* CDesignDocuments::OpenDocumentFile(const std::filesystem::path& path)
+{
+    if (CDesignDocument* open = FindByPath(path)) {
+        m_area->setActiveSubWindow(open->Window());
+        return open;
+    }
+    auto document = std::make_unique<COru4Doc>();
+    document->OnOpenDocument(path);
+    return AddWindow(std::move(document));
+}
+
+CShellDocument* CDesignDocuments::NewDocument()
+{
+    auto document = std::make_unique<COru4Doc>();
+    // A new design starts with one empty design, so that digitising has somewhere to put its objects.
+    document->InsertDesign(false);
+    document->SetModifiedFlag(false);
+    return AddWindow(std::move(document));
+}
+
+std::vector<CShellDocument*> CDesignDocuments::Documents()
+{
+    std::vector<CShellDocument*> documents;
+    for (const std::unique_ptr<CDesignDocument>& document : m_documents)
+        documents.push_back(document.get());
+    return documents;
+}
+
+bool CDesignDocuments::RedrawViewsStep(bool direct, int)
+{
+    bool more = false;
+    for (const std::unique_ptr<CDesignDocument>& document : m_documents)
+        if (COru4View* view = document->View())
+            more = view->OnDrawStep(direct) || more;
+    return more;
+}
+
+bool CDesignDocuments::SaveAllModified()
+{
+    return std::all_of(m_documents.begin(), m_documents.end(),
+        [](const std::unique_ptr<CDesignDocument>& document) { return document->ConfirmClose(); });
+}
+
+CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
+{
+    if (!m_area)
+        return nullptr;
+    auto* view = new COru4View(*document);
+    QMdiSubWindow* window = m_area->addSubWindow(view);
+    window->resize(kWindowWidth, kWindowHeight);
+    auto owned = std::make_unique<CDesignDocument>(std::move(document), window, view);
+    CDesignDocument* added = owned.get();
+    added->m_onClose = [this, added] { Forget(added); };
+    // A closed window asks about unsaved changes first; the document goes once the close went through.
+    window->installEventFilter(new CloseGuard(window, [this, added] {
+        if (!added->ConfirmClose())
+            return false;
+        QTimer::singleShot(0, m_area, [this, added] { Forget(added); });
+        return true;
+    }));
+    m_documents.push_back(std::move(owned));
+    window->show();
+    m_area->setActiveSubWindow(window);
+    // The whole design is shown once the window has its size in the design area.
+    QTimer::singleShot(0, view, &COru4View::FitWindow);
+    return added;
+}
+
+CDesignDocument* CDesignDocuments::FindByPath(const std::filesystem::path& path) const
+{
+    std::error_code error;
+    for (const std::unique_ptr<CDesignDocument>& document : m_documents) {
+        const std::filesystem::path& own = document->Document().GetPathName();
+        if (!own.empty() && std::filesystem::equivalent(own, path, error))
+            return document.get();
+    }
+    return nullptr;
+}
+
+void CDesignDocuments::Forget(CDesignDocument* document)
+{
+    std::erase_if(
+        m_documents, [document](const std::unique_ptr<CDesignDocument>& held) { return held.get() == document; });
+}
+
+} // namespace corvantia

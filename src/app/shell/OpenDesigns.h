@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/shell/DesignDocuments.h"
+#include "document/DocumentObserver.h"
+
+#include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace corvantia {
+
+class COru4Doc;
+class COru4View;
+class COutlines;
+class CommandActions;
+
+/// One open design: the document, and its window with the design view in the frame's design area.
+class CDesignDocument final : public CShellDocument, public CDocumentObserver {
+public:
+    CDesignDocument(std::unique_ptr<COru4Doc> document, QMdiSubWindow* window, COru4View* view);
+    ~CDesignDocument() override;
+
+    COru4Doc& Document() const { return *m_document; }
+    COru4View* View() const;
+    QMdiSubWindow* Window() const;
+
+    /// Writes the design to its own file, or asks for a name first when it has none; false when nothing was
+    /// written.
+    bool Save();
+    /// Asks for a name and writes the design there, making it the design's file.
+    bool SaveAs();
+    /// Writes the design to the path and makes it the design's file.
+    bool SaveTo(const std::filesystem::path& path);
+
+    /// Asks whether to save a modified design; false when the user chose to go on working (or saving failed).
+    bool ConfirmClose();
+
+    /// The window title: the file name, or "Untitled", with a mark while the design has unsaved changes.
+    void RefreshTitle();
+
+    // CShellDocument
+    COru4DocInterface* DocumentInterface() override;
+    bool IsModified() const override;
+    void SetModified(bool modified) override;
+    void SetPathName(const std::filesystem::path& path) override;
+    void ClearPathName() override;
+    bool ReadFailed() const override;
+    bool HoldsProductData() const override { return false; }
+    void UpdateAllViews(int hint) override;
+    bool Import(OpenAction action, const std::filesystem::path& path, const std::string& fileName) override;
+    void EnterEditMode() override;
+    void ClearSelection() override;
+    void Close() override;
+    int AutosaveCountdown() const override;
+    void SetAutosaveCountdown(int minutes) override;
+    void Autosave(const std::filesystem::path& folder) override;
+    void SetAutosaveFileName(const std::filesystem::path& path) override;
+
+    // CDocumentObserver
+    void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;
+
+private:
+    std::unique_ptr<COru4Doc> m_document;
+    QPointer<QMdiSubWindow> m_window;
+    QPointer<COru4View> m_view;
+    std::function<void()> m_onClose;
+    friend class CDesignDocuments;
+};
+
+/// The design documents of the program: each design opens in a window of its own in the frame's design area,
+/// and File/New, Close, Save and Save As work on the active one.
+class CDesignDocuments final : public CShellDocuments {
+public:
+    explicit CDesignDocuments(QMdiArea& area);
+    ~CDesignDocuments() override;
+
+    /// Connects File/New, Close, Save and Save As to the documents and shows them.
+    void ConnectCommands(CommandActions& actions);
+
+    /// The document whose window is active, as a design document.
+    CDesignDocument* ActiveDesign();
+
+    // CShellDocuments
+    bool Available() const override { return true; }
+    CShellDocument* OpenDocumentFile(const std::filesystem::path& path) override;
+    CShellDocument* NewDocument() override;
+    CShellDocument* ActiveDocument() override { return ActiveDesign(); }
+    std::vector<CShellDocument*> Documents() override;
+    bool RedrawViewsStep(bool direct, int count) override;
+    bool SaveAllModified() override;
+
+private:
+    CDesignDocument* AddWindow(std::unique_ptr<COru4Doc> document);
+    CDesignDocument* FindByPath(const std::filesystem::path& path) const;
+    void Forget(CDesignDocument* document);
+
+    QPointer<QMdiArea> m_area;
+    std::vector<std::unique_ptr<CDesignDocument>> m_documents;
+};
+
+} // namespace corvantia

@@ -1,0 +1,173 @@
+#include "AppTesting.h"
+
+#include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/shell/Application.h"
+#include "app/shell/OpenDesigns.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Keeps every message and gives one chosen answer to the questions that offer Yes, No and Cancel.
+class AnsweringPrompts final : public Prompts {
+public:
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        messages.push_back(message.text);
+        return message.buttons == PromptButtons::YesNoCancel ? saveAnswer : DefaultAnswer(message);
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+
+    std::vector<std::string> messages;
+    PromptAnswer saveAnswer = PromptAnswer::No;
+};
+
+/// The program started in a home of its own with the real design documents.
+class DesignProgram : public ::testing::Test {
+protected:
+    DesignProgram()
+    {
+        testing::TestApplication();
+        started = app.InitInstance({"Corvantia"});
+        SetCurrentPrompts(&prompts);
+    }
+    ~DesignProgram() override
+    {
+        prompts.saveAnswer = PromptAnswer::No;
+        if (app.MainFrame())
+            app.MainFrame()->close();
+        app.ExitInstance(0);
+        SetCurrentPrompts(nullptr);
+    }
+
+    CDesignDocuments& Designs() { return static_cast<CDesignDocuments&>(app.Documents()); }
+    QMdiArea& Area() { return *app.MainFrame()->DesignArea(); }
+    QAction* Command(CommandId id) { return app.MainFrame()->Actions().Action(id); }
+    /// Lets the deferred removal of closed windows run.
+    void Settle() { QTest::qWait(20); }
+
+    testing::TestHome home;
+    AnsweringPrompts prompts;
+    COru4App app;
+    bool started = false;
+};
+
+/// Adds an object of expanded stitches to the current design as the user's edit.
+void AddStitches(COru4Doc& document)
+{
+    auto stitches = std::make_unique<CExpStitch>();
+    for (int i = 0; i < 30; ++i)
+        stitches->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 12.5, (i % 4) * 20.0));
+    document.GetCurrentDesign()->AddChild(std::move(stitches));
+    document.SetModifiedFlag(true);
+}
+
+TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
+{
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(Designs().Available());
+    for (CommandId id : {CommandId::FileNew, CommandId::FileClose, CommandId::FileSave, CommandId::FileSaveAs})
+        EXPECT_TRUE(Command(id)->isVisible());
+    const int atStart = static_cast<int>(Designs().Documents().size());
+
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* created = Designs().ActiveDesign();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(static_cast<int>(Designs().Documents().size()), atStart + 1);
+    EXPECT_EQ(created->Document().GetDesignCount(), 1) << "a new document holds one empty design";
+    EXPECT_FALSE(created->IsModified());
+    AddStitches(created->Document());
+
+    const fs::path path = home.Path() / "cap.ziv";
+    std::ofstream(path) << "an older file";
+    ASSERT_TRUE(created->SaveTo(path));
+    EXPECT_FALSE(created->IsModified());
+    EXPECT_EQ(created->Window()->windowTitle().toStdString(), "cap.ziv[*]");
+    const COru4Doc& saved = created->Document();
+    ASSERT_EQ(saved.GetDesignCount(), 1);
+    const std::unique_ptr<COutlines> savedCopy = saved.GetDesign(0)->Clone();
+
+    created->Window()->close();
+    Settle();
+    EXPECT_EQ(static_cast<int>(Designs().Documents().size()), atStart);
+    EXPECT_TRUE(prompts.messages.empty()) << "a saved design closes without a question";
+
+    CShellDocument* reopened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(reopened, nullptr);
+    const COru4Doc& read = static_cast<CDesignDocument*>(reopened)->Document();
+    EXPECT_EQ(read.GetPathName(), path);
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_EQ(read.GetDesignCount(), 1);
+    EXPECT_TRUE(read.GetDesign(0)->Equals(*savedCopy));
+    EXPECT_EQ(app.OpenDocumentFile(path.string()), reopened) << "an open file is shown, not read twice";
+}
+
+TEST_F(DesignProgram, ClosingAModifiedDesignAsksToSaveIt)
+{
+    ASSERT_TRUE(started);
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* design = Designs().ActiveDesign();
+    ASSERT_NE(design, nullptr);
+    AddStitches(design->Document());
+    const std::size_t open = Designs().Documents().size();
+
+    prompts.saveAnswer = PromptAnswer::Cancel;
+    Command(CommandId::FileClose)->trigger();
+    Settle();
+    ASSERT_EQ(prompts.messages, std::vector<std::string>{"Save changes to Untitled?"});
+    EXPECT_EQ(Designs().Documents().size(), open) << "Cancel keeps the design open";
+    EXPECT_TRUE(design->Window()->isVisible());
+
+    prompts.saveAnswer = PromptAnswer::Cancel;
+    EXPECT_FALSE(Designs().SaveAllModified()) << "the program does not end while the user goes on working";
+
+    prompts.saveAnswer = PromptAnswer::No;
+    Command(CommandId::FileClose)->trigger();
+    Settle();
+    EXPECT_EQ(Designs().Documents().size(), open - 1) << "No closes without saving";
+}
+
+TEST_F(DesignProgram, AFailedOpenLeavesAnEmptyUntitledDocument)
+{
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app.OpenDocumentFile((home.Path() / "missing.ziv").string()), nullptr);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Failed to open document"});
+
+    prompts.messages.clear();
+    const fs::path damaged = home.Path() / "damaged.ziv";
+    std::ofstream(damaged) << "not a design";
+    CShellDocument* document = app.OpenDocumentFile(damaged.string());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->ReadFailed());
+    EXPECT_FALSE(document->IsModified());
+    const CDesignDocument& design = *static_cast<CDesignDocument*>(document);
+    EXPECT_EQ(design.Document().GetDesignCount(), 0);
+    EXPECT_TRUE(design.Document().GetPathName().empty()) << "saving must not overwrite the damaged file";
+    EXPECT_EQ(design.Window()->windowTitle().toStdString(), "Untitled[*]");
+    ASSERT_EQ(prompts.messages.size(), 1U) << "the document says why it could not read the file";
+}
+
+} // namespace
+} // namespace corvantia
