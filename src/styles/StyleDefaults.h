@@ -48,6 +48,12 @@ public:
     void ExchangeProperties(
         CPropManagerBase& manager, int mode, const std::string& group, int passOn, CStyleDefaults* source);
 
+    /// A new group style for `name`, owned by `SubStyles` from then on; its group's members start missing.
+    CStyleDefaults* CreateGroupStyle(const std::string& name);
+    /// Applies the group style of a fill stitch type, from this record's sub-styles or else `fallback`'s;
+    /// `type` is rewritten from the group found. A non-empty `page` renames the top-stitching page.
+    void ApplyFillTypeGroup(int& type, CStyleDefaults* fallback, const std::string& group, const std::string& page);
+
     /// Caches a property manager under a group key; the record takes one reference.
     void CacheGroupManager(const std::string& key, CPropManagerBase* manager);
     CPropManagerBase* FindGroupManager(const std::string& key) const;
@@ -118,7 +124,8 @@ private:
         void operator()(CPropManagerBase* manager) const;
     };
 
-    void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group);
+    void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
+    void PropagateFillTypeChange(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void ChooseFillByWidth();
     void ExchangeMachineFunctions(CPropManagerBase& manager, const std::string& group);
     void ExchangeUnderlays(CPropManagerBase& manager);

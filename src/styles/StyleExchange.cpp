@@ -23,6 +23,7 @@ constexpr int kConsumeMode = kConsumeStoredValues;
 constexpr int kArchiveReducedMode = 0x40;
 constexpr int kArchiveNoAutoMode = 0x80;
 constexpr int kAutoUnderlaySets = CSGStitchParams::kWidthBands;
+constexpr int kFilterDefinedKeys = 2;
 
 bool StartsWith(const std::string& text, std::string_view prefix)
 {
@@ -149,7 +150,7 @@ void CStyleDefaults::ExchangeProperties(
         GetStitchLineParams()->ExchangeProperties(manager, "split.");
     } else if (StartsWith(group, "Fill") || group == "Lettering" || group == "Letter"
         || StartsWith(group, "Singleline")) {
-        ExchangeTopStitching(manager, group);
+        ExchangeTopStitching(manager, group, source);
     }
 
     if (StartsWith(group, "Walk") || group == "All") {
@@ -202,7 +203,57 @@ void CStyleDefaults::ExchangeProperties(
     RestoreDefining(manager, mode);
 }
 
-void CStyleDefaults::ExchangeTopStitching(CPropManagerBase& manager, const std::string& group)
+CStyleDefaults* CStyleDefaults::CreateGroupStyle(const std::string& name)
+{
+    auto style = std::make_unique<CStyleDefaults>();
+    if (name.find('.') != std::string::npos || name == "Lettering" || !SubStyleText.empty()) {
+        CPropManager missing;
+        missing.SetDefining(false);
+        missing.SetKeyFilterMode(kKeyFilterAll);
+        const std::string group = name == "Lettering" && SubStyleText.empty() ? "Fill" : name;
+        style->ExchangeProperties(missing, kKeepDirection, group, 0, nullptr);
+        if (StartsWith(name, "Fill"))
+            FillTypeOfGroup(name, style->Params.MainFill.StitchType);
+        else if (StartsWith(name, "Walk"))
+            WalkTypeOfGroup(name, style->Params.StitchLine.Type);
+    }
+    CStyleDefaults* created = style.get();
+    SubStyles[name] = std::move(style);
+    return created;
+}
+
+void CStyleDefaults::ApplyFillTypeGroup(
+    int& type, CStyleDefaults* fallback, const std::string& group, const std::string& page)
+{
+    const bool satinOrFill = type == CSGFillParams::kSatin || type == CSGFillParams::kFill;
+    if (!FabricStyleName.empty() && FabricStyleName[0] != '*' && satinOrFill) {
+        Params.ApplyAdvancedParams(nullptr);
+        Params.MainFill = type == CSGFillParams::kSatin ? Params.AutoFill1 : Params.AutoFill2;
+        return;
+    }
+    const std::string name = FillTypeGroupName(type);
+    if (name.empty())
+        return;
+    CStyleDefaults* groupStyle = nullptr;
+    if (auto found = SubStyles.find(name); found != SubStyles.end())
+        groupStyle = found->second.get();
+    else if (fallback)
+        if (auto other = fallback->SubStyles.find(name); other != fallback->SubStyles.end())
+            groupStyle = other->second.get();
+    if (groupStyle) {
+        CPropManager values;
+        values.SetDefining(true);
+        groupStyle->ExchangeProperties(values, kKeepDirection, "Fill", 0, nullptr);
+        if (!page.empty())
+            values.RenameGroups("Top Stitching", page);
+        values.SetDefining(false);
+        values.SetKeyFilterMode(kFilterDefinedKeys);
+        ExchangeProperties(values, kKeepDirection, group, 0, nullptr);
+    }
+    FillTypeOfGroup(name, type);
+}
+
+void CStyleDefaults::ExchangeTopStitching(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source)
 {
     const bool applying = !manager.IsDefining();
     if (applying && HasMode(manager, kArchiveReducedMode) && StartsWith(group, "Fill")
@@ -265,6 +316,17 @@ void CStyleDefaults::ExchangeTopStitching(CPropManagerBase& manager, const std::
 
     manager.BeginGroup("Top Stitching::Advanced", false);
     ExchangeAdvancedFillParams(manager, Params.MainFill, Params, "advanced.");
+    PropagateFillTypeChange(manager, group, source);
+}
+
+void CStyleDefaults::PropagateFillTypeChange(
+    CPropManagerBase& manager, const std::string& group, CStyleDefaults* source)
+{
+    const bool hasGroups = !SubStyles.empty() || (source && !source->SubStyles.empty());
+    if (!hasGroups || manager.IsDefining() || manager.KeyFilterMode() == kKeyFilterAll || StartsWith(group, "Fill."))
+        return;
+    if (StartsWith(manager.EditedKey(), "fill.StitchType"))
+        ApplyFillTypeGroup(Params.MainFill.StitchType, source, "Fill", "");
 }
 
 void CStyleDefaults::ExchangeMachineFunctions(CPropManagerBase& manager, const std::string& group)
