@@ -115,6 +115,13 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         FinishInput((event->modifiers() & Qt::ShiftModifier) != 0);
         return;
     }
+    if (m_pCreate && event->key() == Qt::Key_Backspace) {
+        // One point back; when none is left the input ends and the object goes.
+        if (!m_pCreate->DigitizeStepBack(nullptr, nullptr))
+            m_pCreate.reset();
+        viewport()->update();
+        return;
+    }
     if (m_pCreate && event->key() == Qt::Key_Escape) {
         m_pCreate.reset();
         viewport()->update();

@@ -114,5 +114,30 @@ TEST(ViewDigitizing, ClicksAndEnterMakeAnObjectWhoseStitchesAppearAndUndoTakesIt
     EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 0);
 }
 
+TEST(ViewDigitizing, BackspaceTakesPointsBackAndEndsTheInputWhenNoneIsLeft)
+{
+    TestApplication();
+    COru4Doc document;
+    document.SetProjectSize(2000, 2000);
+    document.InsertDesign(false);
+    COru4View view(document);
+    view.resize(320, 240);
+    view.show();
+    view.SetObjectFactory([](int) -> std::unique_ptr<COutlines> { return std::make_unique<LineWalk>(); });
+    view.SetInputKind(kWalkKind);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(150, 80));
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
+    const std::size_t given = view.ObjectBeingDigitized()->MainPoints().size();
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(view.ObjectBeingDigitized()->MainPoints().size(), given - 1);
+    for (int i = 0; i < 4 && view.ObjectBeingDigitized(); ++i)
+        QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 0);
+    EXPECT_EQ(document.GetUndoCount(), 0);
+}
+
 } // namespace
 } // namespace corvantia::testing
