@@ -127,6 +127,7 @@ private:
     void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void PropagateFillTypeChange(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void ChooseFillByWidth();
+    void ApplyWalkTypeGroup(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void ExchangeMachineFunctions(CPropManagerBase& manager, const std::string& group);
     void ExchangeUnderlays(CPropManagerBase& manager);
     void ExchangeUnderlayRanges(CPropManagerBase& manager);

@@ -155,6 +155,7 @@ void CStyleDefaults::ExchangeProperties(
 
     if (StartsWith(group, "Walk") || group == "All") {
         manager.BeginGroup("Walk", false);
+        ApplyWalkTypeGroup(manager, group, source);
         ExchangeWalkParams(manager, Params.StitchLine, "walk.");
         const int walk = Params.StitchLine.Type;
         if (walk == CSGStitchLineParams::kWalkDecorative || group == "All" || group == "Walk.Decorative")
@@ -201,6 +202,36 @@ void CStyleDefaults::ExchangeProperties(
     if (manager.Archive() && !manager.Section().empty() && manager.Section() != kMixedText)
         manager.SetSection("");
     RestoreDefining(manager, mode);
+}
+
+void CStyleDefaults::ApplyWalkTypeGroup(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source)
+{
+    constexpr std::string_view kWalkTypeKey = "walk.Type";
+    const std::string& edited = manager.EditedKey();
+    const bool hasGroups = !SubStyles.empty() || (source && !source->SubStyles.empty());
+    if (manager.IsDefining() || manager.KeyFilterMode() == kKeyFilterAll || !hasGroups || StartsWith(group, "Walk.")
+        || edited.size() < kWalkTypeKey.size()
+        || edited.compare(edited.size() - kWalkTypeKey.size(), kWalkTypeKey.size(), kWalkTypeKey) != 0)
+        return;
+    int type = manager.GetInt(edited);
+    if (type == INT_MAX)
+        type = Params.StitchLine.Type;
+    const std::string name = WalkTypeGroupName(type);
+    CStyleDefaults* groupStyle = nullptr;
+    if (auto found = SubStyles.find(name); found != SubStyles.end())
+        groupStyle = found->second.get();
+    else if (source)
+        if (auto other = source->SubStyles.find(name); other != source->SubStyles.end())
+            groupStyle = other->second.get();
+    if (!groupStyle)
+        return;
+    CPropManager values;
+    values.SetDefining(true);
+    groupStyle->ExchangeProperties(values, kKeepDirection, name, 0, nullptr);
+    values.SetDefining(false);
+    values.SetKeyFilterMode(kFilterDefinedKeys);
+    ExchangeProperties(values, kKeepDirection, group, 0, nullptr);
+    WalkTypeOfGroup(name, Params.StitchLine.Type);
 }
 
 CStyleDefaults* CStyleDefaults::CreateGroupStyle(const std::string& name)

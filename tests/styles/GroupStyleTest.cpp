@@ -70,5 +70,20 @@ TEST(GroupStyles, EditingTheFillTypeBringsItsGroupStyle)
     EXPECT_EQ(style.Params.MainFill.Density, 3.1);
 }
 
+TEST(GroupStyles, EditingTheWalkTypeBringsItsGroupStyle)
+{
+    CStyleDefaults style;
+    style.CreateGroupStyle("Walk.Bean")->Params.StitchLine.StLength = 19.0;
+
+    CStyleDefaults edited;
+    edited.Params.StitchLine.Type = 105;
+    CPropManager store;
+    edited.ExchangeProperties(store, CStyleDefaults::kDefine, "Walk", 0, nullptr);
+    store.SetEditedKey("walk.Type", "Walk");
+    style.ExchangeProperties(store, CStyleDefaults::kApply, "Walk", 0, nullptr);
+    EXPECT_EQ(style.Params.StitchLine.Type, 105);
+    EXPECT_EQ(style.Params.StitchLine.StLength, 19.0);
+}
+
 } // namespace
 } // namespace corvantia
