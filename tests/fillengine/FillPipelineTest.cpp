@@ -54,8 +54,8 @@ struct PipelineRun {
     int regions = 0;
 };
 
-PipelineRun RunFill(
-    const std::vector<std::vector<Polygon>>& objects, double angle, const CPoint2D& entry, const CPoint2D& exit)
+PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double angle, int underlay, const CPoint2D& entry,
+    const CPoint2D& exit)
 {
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
@@ -64,6 +64,7 @@ PipelineRun RunFill(
     lines.EndDirectionLine();
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = underlay;
     request.SetEntryPoint(entry.x, entry.y);
     request.SetExitPoint(exit.x, exit.y);
     CSGFillEffects effects;
@@ -98,12 +99,18 @@ TEST(FillPipeline, AFillRequestThroughThePublicEntryPointsCoversTheShapeAndStays
         const char* name;
         std::vector<std::vector<Polygon>> objects;
         double angle;
+        int underlay;
         double outsideTolerance; ///< slanted rows meet straight edges at graph corners a little off the outline
     };
     const std::vector<Case> cases{
-        {"pipeline-square-hole", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.0, 1.0},
-        {"pipeline-square-hole-angled", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.6, 1.5},
-        {"pipeline-two-objects", {{Square(0, 0, 200)}, {Square(300, 0, 200)}}, 0.0, 1.0},
+        {"pipeline-square-hole", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.0, CSGUnderlayParams::kNone, 1.0},
+        {"pipeline-square-hole-angled", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.6, CSGUnderlayParams::kNone,
+            1.5},
+        {"pipeline-two-objects", {{Square(0, 0, 200)}, {Square(300, 0, 200)}}, 0.0, CSGUnderlayParams::kNone, 1.0},
+        {"pipeline-square-hole-zigzag", {{Square(0, 0, 400), Circle(200, 200, 80, 48)}}, 0.0,
+            CSGUnderlayParams::kZigZag, 1.0},
+        {"pipeline-two-objects-zigzag", {{Square(0, 0, 200)}, {Square(300, 0, 200)}}, 0.0, CSGUnderlayParams::kZigZag,
+            1.0},
     };
     const double rowSpacing = CSGFillInformation().GetFillParams()->Density / 2.0;
     for (const Case& c : cases) {
@@ -111,7 +118,7 @@ TEST(FillPipeline, AFillRequestThroughThePublicEntryPointsCoversTheShapeAndStays
         std::vector<Polygon> outlines;
         for (const auto& object : c.objects)
             outlines.insert(outlines.end(), object.begin(), object.end());
-        const PipelineRun run = RunFill(c.objects, c.angle, outlines.front().front(), outlines.back()[1]);
+        const PipelineRun run = RunFill(c.objects, c.angle, c.underlay, outlines.front().front(), outlines.back()[1]);
         fixtures::Render(c.name, outlines, run.stitches);
 
         EXPECT_EQ(run.regions, static_cast<int>(c.objects.size()));
