@@ -2,6 +2,8 @@
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
@@ -157,6 +159,44 @@ TEST(FillPipeline, AnEmptyResultWritesNoStitches)
     double x = 1.0, y = 2.0, x2 = 3.0, y2 = 4.0;
     EXPECT_EQ(fill.GetLongestDirection(x, y, x2, y2), 0);
     EXPECT_EQ(x, 1.0);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(FillPipeline, AutomaticDirectionEvaluatesObjectsInObjectOrderAndLeavesTheCounter)
+{
+    CDirectionLines lines;
+    lines.SetAutoStitchDirection(2);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    constexpr int kObjects = 16;
+    CPolygonObject polygon(1, 1.0);
+    for (int i = 0; i < kObjects; ++i) {
+        polygon.BeginObject(0, 1);
+        AddOutline(polygon, Square(300.0 * i, 0, 100.0 + 10.0 * i));
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    ASSERT_EQ(regions->GetNumObjects(), kObjects);
+    int counter = 5;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    EXPECT_EQ(counter, 5);
+    std::vector<double> lefts;
+    for (COutlineRegion* region : fill->GetState().regions) {
+        double left = 1e300;
+        region->ForEachPoint([&](const CRegionPoint* p) { left = std::min(left, p->position.x); });
+        lefts.push_back(left);
+    }
+    ASSERT_EQ(lefts.size(), static_cast<std::size_t>(kObjects));
+    for (int i = 0; i < kObjects; ++i)
+        EXPECT_NEAR(lefts[static_cast<std::size_t>(i)], 300.0 * i, 1e-6);
+    effects.PopTransformation();
 }
 
 } // namespace
