@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ namespace corvantia {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kStandardBarId = 59392;
 
 /// Keeps every message and gives one chosen answer to the questions that offer Yes, No and Cancel.
 class AnsweringPrompts final : public Prompts {
@@ -98,6 +101,10 @@ TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
     EXPECT_EQ(static_cast<int>(Designs().Documents().size()), atStart + 1);
     EXPECT_EQ(created->Document().GetDesignCount(), 1) << "a new document holds one empty design";
     EXPECT_FALSE(created->IsModified());
+    EXPECT_EQ(app.MainFrame()->GetActiveDesignView(), created->View());
+    QToolBar* standard = app.MainFrame()->ToolBar(kStandardBarId);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_TRUE(standard->widgetForAction(Command(CommandId::FileSave))->isVisible());
     AddStitches(created->Document());
 
     const fs::path path = home.Path() / "cap.ziv";

@@ -74,8 +74,8 @@ void CommandActions::Fill(QToolBar* bar, std::initializer_list<int> ids) const
     for (const int id : ids) {
         if (id == 0)
             bar->addSeparator();
-        else if (QAction* action = Action(id); action && action->isVisible())
-            bar->addAction(action);
+        else if (QAction* action = Action(id))
+            bar->addAction(action); // the bar shows the button only while its command is visible
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/ui/MenuDecoration.h"
 #include "app/ui/VirtualKeys.h"
 #include "app/ui/WindowPrompts.h"
+#include "app/view/Oru4View.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
@@ -614,7 +615,8 @@ COru4DocInterface* CMainFrame::GetActiveDocument()
 
 COru4ViewInterface* CMainFrame::GetActiveDesignView()
 {
-    return nullptr;
+    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    return active ? qobject_cast<COru4View*>(active->widget()) : nullptr;
 }
 
 std::filesystem::path CMainFrame::GetAutosaveFolder() const
