@@ -1,6 +1,7 @@
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/params/StitchParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/CustDensView.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ListRegistry.h"
 #include "styles/StyleSubRecords.h"
@@ -100,6 +101,27 @@ constexpr std::uint32_t kFestoon = 0x82000000;
 constexpr std::uint32_t kStupfel = 0x84000000;
 } // namespace MachineFunction
 
+/// The drawn curve of a custom density, through a view that the store copies and compares.
+void ExchangeCustomDensityPoints(CPropManagerBase& manager, CSGCustDensParams& density)
+{
+    CCustDensView view;
+    if (manager.IsDefining())
+        density.VerifyInitialized();
+    view.Curve->CopyFrom(*density.Curve);
+    const bool handled = manager.ExchangeCust("CustomDensityPoints", &view);
+    if (manager.IsDefining())
+        return;
+    if (handled) {
+        density.Curve->CopyFrom(*view.Curve);
+        if (density.Curve->curveFlag != 0) {
+            density.CustomDensityType = CSGCustDensParams::kCustom;
+            density.VerifyInitialized();
+        }
+    }
+    if (density.CustomDensityType == CSGCustDensParams::kCustom)
+        density.Curve->curveFlag = 1;
+}
+
 } // namespace
 
 void CStyleEffectsParams::ExchangeProperties(CPropManagerBase& manager, CSGFillParams* fill, const std::string& section)
@@ -119,6 +141,7 @@ void CStyleEffectsParams::ExchangeProperties(CPropManagerBase& manager, CSGFillP
     manager.ExchangeDouble("CustomDensityMin", &density.CustomDensityMin);
     manager.ExchangeDouble("CustomDensityMax", &density.CustomDensityMax);
     manager.ExchangeInt("CustomBlend", &density.CustomBlend);
+    ExchangeCustomDensityPoints(manager, density);
     if (density.CustomDensity == 0)
         Release(manager,
             {"CustomDensityType", "CustomDensityReverse", "CustomDensityMin", "CustomDensityMax", "CustomBlend",
