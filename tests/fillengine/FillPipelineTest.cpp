@@ -2,6 +2,7 @@
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/request/FillInformation.h"
@@ -197,6 +198,61 @@ TEST(FillPipeline, AutomaticDirectionEvaluatesObjectsInObjectOrderAndLeavesTheCo
     for (int i = 0; i < kObjects; ++i)
         EXPECT_NEAR(lefts[static_cast<std::size_t>(i)], 300.0 * i, 1e-6);
     effects.PopTransformation();
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(FillPipeline, ATiledSplitIsAnchoredOnTheFillWithTheSplitsInsideIt)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(400, 400);
+    auto addSquare = [&](double x0, double y0, double size) {
+        request.BeginSplitOutline();
+        for (const CPoint2D& p : Square(x0, y0, size))
+            request.AddSplitPoint(p.x, p.y);
+        request.AddSplitPoint(x0, y0);
+        request.EndSplitOutline();
+    };
+    // Drawn far to the right of the fill, centred at (1020, 200), with a smaller split inside.
+    request.BeginSplit(CIslandOutline::kFillSplit, 1);
+    request.SetSplitTiled(1, 50, 0, 0, 50);
+    addSquare(1000, 180, 40);
+    request.BeginSplit(CIslandOutline::kFillSplit, 1);
+    addSquare(1010, 190, 20);
+    request.EndSplit();
+    request.EndSplit();
+
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    AddOutline(polygon, Square(0, 0, 400));
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+
+    const CIslandOutline& tile = *request.GetSplitRoot()->children.front();
+    const CIslandOutline::Rect moved = tile.GetBoundingRect();
+    // The centre now lies on the fill's right edge, at its old height.
+    EXPECT_NEAR((moved.left + moved.right) / 2, 400, 2);
+    EXPECT_NEAR((moved.top + moved.bottom) / 2, 200, 2);
+    const CPoint2D inner = tile.children.front()->outlines.front().points.front();
+    const CPoint2D outer = tile.outlines.front().points.front();
+    EXPECT_DOUBLE_EQ(inner.x - outer.x, 10.0);
+    EXPECT_DOUBLE_EQ(inner.y - outer.y, 10.0);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/DirectionEffects.h"
 
+#include <deque>
 #include <vector>
 
 namespace corvantia {
@@ -73,6 +75,36 @@ FillGraphList CollectPass(const std::vector<PlacedObject>& objects, bool fillPas
     return collected;
 }
 
+/// The region a tiled split is anchored to: the last that holds the point, else the first.
+COutlineRegion* AnchorRegion(const std::list<COutlineRegion*>& regions, const CPoint2D& p)
+{
+    COutlineRegion* anchor = regions.front();
+    for (COutlineRegion* region : regions)
+        if (region->ContainsPoint(p) != 0)
+            anchor = region;
+    return anchor;
+}
+
+/// Moves every tiled split, with the splits inside it, so that its centre lies on the fill, so that the tiles
+/// line up with the fill's rows rather than with wherever the user drew them.
+void AnchorTiledSplits(const std::list<COutlineRegion*>& regions, CIslandOutline* root)
+{
+    std::deque<CIslandOutline*> queue{root};
+    while (!queue.empty()) {
+        CIslandOutline* split = queue.front();
+        queue.pop_front();
+        if (split->tiled && !regions.empty()) {
+            const CIslandOutline::Rect rect = split->GetBoundingRect();
+            const CPoint2D centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            const CPoint2D anchor = AnchorRegion(regions, centre)->NearestFillPoint(centre);
+            split->Offset(anchor.x - centre.x, anchor.y - centre.y);
+            continue;
+        }
+        for (const auto& child : split->children)
+            queue.push_back(child.get());
+    }
+}
+
 } // namespace
 
 void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
@@ -91,6 +123,8 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
     const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
+    if (CIslandOutline* splits = request->GetSplitRoot())
+        AnchorTiledSplits(regions, splits);
     if (objects.size() == 1) {
         objects.front().object->StitchSingle(fill, request, effects);
         return;

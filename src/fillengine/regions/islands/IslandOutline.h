@@ -27,6 +27,21 @@ public:
     /// Turns the points entered since the outline began into an outline of the split.
     void CloseOutline();
 
+    /// An integer rectangle; empty while right < left.
+    struct Rect {
+        int left = 0;
+        int top = 0;
+        int right = -1;
+        int bottom = -1;
+        bool IsEmpty() const { return right < left; }
+        void Unite(const Rect& other);
+    };
+    /// The root answers the union of its untiled children's rectangles; any other split the union of its outlines'
+    /// boxes, each truncated to whole units and grown by 2 on every side.
+    Rect GetBoundingRect() const;
+    /// Moves every outline point of this split and of all splits below it.
+    void Offset(double dx, double dy);
+
     CIslandOutline* parent = nullptr;
     std::list<std::unique_ptr<CIslandOutline>> children;
     int type;

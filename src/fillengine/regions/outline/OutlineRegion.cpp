@@ -2,6 +2,7 @@
 
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/pipeline/StitchObject.h"
+#include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/transform/DirectionEffects.h"
 
@@ -237,6 +238,25 @@ int COutlineRegion::ContainsPoint(const CPoint2D& p)
         if (e.from->y != e.to->y)
             sum += CrossingSign(*e.from, *e.to, p);
     return sum % 2 != 0 ? sum : 0;
+}
+
+CPoint2D COutlineRegion::NearestFillPoint(const CPoint2D& p) const
+{
+    CPoint2D best(0.0, 0.0);
+    double bestDistance = std::numeric_limits<double>::max();
+    for (const auto& object : stitchObjects) {
+        CFillGraph* graph = object->TopGraph();
+        if (!graph)
+            continue;
+        CPoint2D candidate;
+        graph->NearestFillPoint(candidate, nullptr, p);
+        const double distance = candidate.Distance(p);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 void COutlineRegion::GetVerticalExtent(double& highest, double& lowest) const

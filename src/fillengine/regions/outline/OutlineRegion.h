@@ -45,6 +45,8 @@ public:
     /// The signed crossing sum when the point is inside, 0 outside.
     int ContainsPoint(const CPoint2D& p);
     void GetVerticalExtent(double& highest, double& lowest) const;
+    /// The nearest point of the stitch objects' top-layer fills; (0, 0) while no object has a fill graph.
+    CPoint2D NearestFillPoint(const CPoint2D& p) const;
     void AddDirectionLink(CRegionPoint* a, CRegionPoint* b);
     void CollectDirectionLinks(std::list<CRegionPoint*>& out) const;
     /// Copies the rings into iterator point records, made as needed and owned by the array's holder.
