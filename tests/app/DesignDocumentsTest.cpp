@@ -1,5 +1,6 @@
 #include "AppTesting.h"
 
+#include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
@@ -11,9 +12,12 @@
 #include "platform/host/Prompts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -80,6 +84,8 @@ protected:
 /// Adds an object of expanded stitches to the current design as the user's edit.
 void AddStitches(COru4Doc& document)
 {
+    if (!document.GetCurrentDesign())
+        document.InsertDesign(false);
     auto stitches = std::make_unique<CExpStitch>();
     for (int i = 0; i < 30; ++i)
         stitches->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 12.5, (i % 4) * 20.0));
@@ -99,7 +105,9 @@ TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
     CDesignDocument* created = Designs().ActiveDesign();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(static_cast<int>(Designs().Documents().size()), atStart + 1);
-    EXPECT_EQ(created->Document().GetDesignCount(), 1) << "a new document holds one empty design";
+    EXPECT_EQ(created->Document().GetDesignCount(), 0);
+    const fs::path empty = home.Path() / "empty.ziv";
+    EXPECT_TRUE(created->SaveTo(empty)) << "an empty design is saved as it is";
     EXPECT_FALSE(created->IsModified());
     EXPECT_EQ(app.MainFrame()->GetActiveDesignView(), created->View());
     QToolBar* standard = app.MainFrame()->ToolBar(kStandardBarId);
@@ -129,6 +137,11 @@ TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
     ASSERT_EQ(read.GetDesignCount(), 1);
     EXPECT_TRUE(read.GetDesign(0)->Equals(*savedCopy));
     EXPECT_EQ(app.OpenDocumentFile(path.string()), reopened) << "an open file is shown, not read twice";
+
+    CShellDocument* emptyAgain = app.OpenDocumentFile(empty.string());
+    ASSERT_NE(emptyAgain, nullptr);
+    EXPECT_FALSE(emptyAgain->ReadFailed());
+    EXPECT_EQ(static_cast<CDesignDocument*>(emptyAgain)->Document().GetDesignCount(), 0);
 }
 
 TEST_F(DesignProgram, ClosingAModifiedDesignAsksToSaveIt)
@@ -154,6 +167,57 @@ TEST_F(DesignProgram, ClosingAModifiedDesignAsksToSaveIt)
     Command(CommandId::FileClose)->trigger();
     Settle();
     EXPECT_EQ(Designs().Documents().size(), open - 1) << "No closes without saving";
+}
+
+TEST_F(DesignProgram, SaveOfAnUntitledDesignAsksForANameAndAddsTheExtension)
+{
+    ASSERT_TRUE(started);
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* design = Designs().ActiveDesign();
+    ASSERT_NE(design, nullptr);
+    AddStitches(design->Document());
+    const fs::path typed = home.Path() / "hat";
+
+    bool named = false;
+    QTimer namer;
+    QObject::connect(&namer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CFileSaveAsDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            namer.stop();
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(typed.string()));
+            dialog->accept();
+            named = true;
+        }
+    });
+    namer.start(50);
+    Command(CommandId::FileSave)->trigger();
+    ASSERT_TRUE(named);
+    const fs::path saved = home.Path() / "hat.ziv";
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(design->Document().GetPathName(), saved);
+    EXPECT_FALSE(design->IsModified());
+}
+
+TEST_F(DesignProgram, AMachineFileOpensInADesignWindowOfItsOwn)
+{
+    ASSERT_TRUE(started);
+    const fs::path path = home.Path() / "CAP.DST";
+    {
+        COru4Doc source;
+        AddStitches(source);
+        ASSERT_TRUE(source.WriteDstFile(path));
+    }
+    CDesignDocument* before = Designs().ActiveDesign();
+    CShellDocument* imported = app.OpenDocumentFile(path.string());
+    ASSERT_NE(imported, nullptr);
+    EXPECT_NE(imported, before) << "an untitled design is not a product document, so the file gets its own";
+    const CDesignDocument& design = *static_cast<CDesignDocument*>(imported);
+    EXPECT_EQ(design.Document().GetDesignCount(), 1);
+    EXPECT_TRUE(design.Document().HasExpStitch());
+    EXPECT_EQ(design.Window()->windowTitle().toStdString(), "CAP.DST[*]");
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(DesignProgram, AFailedOpenLeavesAnEmptyUntitledDocument)

@@ -290,11 +290,8 @@ CShellDocument* CDesignDocuments::OpenDocumentFile(const std::filesystem::path& 
 
 CShellDocument* CDesignDocuments::NewDocument()
 {
-    auto document = std::make_unique<COru4Doc>();
-    // A new design starts with one empty design, so that digitising has somewhere to put its objects.
-    document->InsertDesign(false);
-    document->SetModifiedFlag(false);
-    return AddWindow(std::move(document));
+    // A new document holds no design yet: the first object or imported file brings one.
+    return AddWindow(std::make_unique<COru4Doc>());
 }
 
 std::vector<CShellDocument*> CDesignDocuments::Documents()
