@@ -163,10 +163,15 @@ TEST_F(DesignProgram, ClosingAModifiedDesignAsksToSaveIt)
     prompts.saveAnswer = PromptAnswer::Cancel;
     EXPECT_FALSE(Designs().SaveAllModified()) << "the program does not end while the user goes on working";
 
+    design->Autosave(app.AutosaveFolder());
+    const fs::path autosaved = design->Document().GetAutosaveFileName();
+    ASSERT_TRUE(fs::exists(autosaved));
+
     prompts.saveAnswer = PromptAnswer::No;
     Command(CommandId::FileClose)->trigger();
     Settle();
     EXPECT_EQ(Designs().Documents().size(), open - 1) << "No closes without saving";
+    EXPECT_FALSE(fs::exists(autosaved)) << "a closed design is not offered for recovery";
 }
 
 TEST_F(DesignProgram, SaveOfAnUntitledDesignAsksForANameAndAddsTheExtension)

@@ -80,6 +80,8 @@ CDesignDocument::~CDesignDocument()
     m_document->RemoveObserver(this);
     // The view refers to the document, so the window goes first.
     delete m_window.data();
+    // A design closed on purpose is not offered for recovery at the next start.
+    m_document->DeleteContents();
 }
 
 COru4View* CDesignDocument::View() const
