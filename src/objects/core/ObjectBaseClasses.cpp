@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "stitches/StitchRecordClasses.h"
 #include "stitches/points/PointClasses.h"
+#include "styles/DesignNotes.h"
 #include "styles/TieParams.h"
 
 namespace corvantia {
@@ -12,6 +13,7 @@ void RegisterObjectBaseClasses()
 {
     RegisterStitchRecordClasses();
     RegisterDigitizedPointClasses();
+    RegisterStyleClasses();
     for (const CRuntimeClass* record : {&COutlines::classRecord, &BezierStruct::classRecord, &CColorInfo::classRecord,
              &CTieParams::classRecord, &CCustomID::classRecord})
         RegisterRuntimeClass(*record);
