@@ -33,6 +33,7 @@ class Surface;
 class COru4ViewInterface;
 class COutlines;
 class CColorDrawParams;
+class CStatusInfo;
 class COru4DocInterface;
 class CPrjDefaults;
 class CNeedlePattern;

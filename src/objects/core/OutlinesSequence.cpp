@@ -3,6 +3,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StatusInfo.h"
 #include "stitches/condensed/DavFunc.h"
 
 namespace corvantia {
@@ -120,14 +121,14 @@ void COutlines::AddToColorSequence(CStatusInfo& statistics)
     if (IsVectorObject())
         return;
     const int type = ObjectType();
+    CColorInfo colour = GetColorInfoCopy();
     if (type == ObjectTypeCode::kBorerObject) {
-        CColorInfo borer = GetColorInfoCopy();
-        borer.m_nColorIndex = -3;
-        statistics.AddColor(borer, false);
+        colour.m_nColorIndex = -3;
+        statistics.SetObjectColor(colour, false);
     } else if (type == ObjectTypeCode::kStop) {
-        statistics.AddColor(GetColorInfoCopy(), true);
+        statistics.SetObjectColor(colour, true);
     } else if (IsStitchObject() && HasEditFlags()) {
-        statistics.AddColor(GetColorInfoCopy(), false);
+        statistics.SetObjectColor(colour, false);
     }
     statistics.AddObject(this);
     if (!statistics.CollectsObjectLists() && statistics.CountsConnectors() && m_pConnector)
@@ -140,13 +141,13 @@ void COutlines::AddToColorSequence(CStatusInfo& statistics)
         for (const CExpandedPoint& stitch : m_stitches) {
             if (stitch.GetFunctionCode() != ExpandedFunction::ColorChange)
                 continue;
-            const CColorInfo* colour = GetColorInfo(++step);
-            statistics.AddColorToList(colour ? *colour : m_colorInfo);
+            const CColorInfo* stepColour = GetColorInfo(++step);
+            statistics.AddColorToList(stepColour ? *stepColour : m_colorInfo);
         }
     }
     if (!m_tieOffStitches.empty())
         statistics.AddStitches(m_tieOffStitches);
-    statistics.AddOutline(this);
+    statistics.EndObject(this);
     if (m_bLocked == 1)
         statistics.SetLockIndicator();
 }

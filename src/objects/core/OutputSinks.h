@@ -25,24 +25,4 @@ public:
     virtual void AddStitches(const std::vector<CExpandedPoint>& stitches) = 0;
 };
 
-/// The collector of design statistics as objects feed it. The statistics implement it.
-class CStatusInfo {
-public:
-    virtual ~CStatusInfo() = default;
-    virtual void AddObject(COutlines* object) = 0;
-    /// Opens a new colour slot; with the flag set it holds an empty colour entry.
-    virtual void StartColor(bool emptyEntry) = 0;
-    virtual void AddTrim() = 0;
-    virtual void AddColor(const CColorInfo& colour, bool forced) = 0;
-    virtual void AddStitches(const std::vector<CExpandedPoint>& stitches) = 0;
-    virtual void AddOutline(COutlines* object) = 0;
-    /// Appends a colour to the list of colours met in the stitch data.
-    virtual void AddColorToList(const CColorInfo& colour) = 0;
-    virtual bool CollectsObjectLists() const = 0;
-    virtual bool CountsConnectors() const = 0;
-    virtual void SetLockIndicator() = 0;
-    /// Clears the colour state carried from the previous object.
-    virtual void ClearAccumulated() = 0;
-};
-
 } // namespace corvantia

@@ -6,6 +6,7 @@
 #include "objects/core/OutlineRects.h"
 #include "objects/core/OutputSinks.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/core/StatusInfo.h"
 #include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/units/Measurements.h"
@@ -246,8 +247,8 @@ int CColorChange::EmitCondensedFunction(CondensedList& list)
 void CColorChange::AddToColorSequence(CStatusInfo& statistics)
 {
     statistics.AddObject(this);
-    statistics.StartColor(true);
-    statistics.AddOutline(this);
+    statistics.NewColorStep(true);
+    statistics.EndObject(this);
 }
 
 // Trim
@@ -324,7 +325,7 @@ void CTrim::AddToColorSequence(CStatusInfo& statistics)
 {
     statistics.AddObject(this);
     statistics.AddTrim();
-    statistics.AddOutline(this);
+    statistics.EndObject(this);
 }
 
 // Return to origin

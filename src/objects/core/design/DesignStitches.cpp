@@ -1,6 +1,7 @@
 #include "objects/core/design/Design.h"
 
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/StatusInfo.h"
 #include "objects/functions/MachineFunctions.h"
 
 #include <algorithm>
