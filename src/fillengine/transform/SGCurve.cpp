@@ -154,7 +154,9 @@ void CSGCurve::CheckIndex(int index) const
         throw std::invalid_argument("curve index out of range");
 }
 
-void CSGCurve::PointAtIndexLength(int index, CPoint2D& out, double length)
+/// Starts a query on section `index`: resets the scale, takes the section's value, and answers the end points
+/// themselves (index -1 is the start, the last index the end). True when `out` is already the answer.
+bool CSGCurve::PointAtCurveEnd(int index, CPoint2D& out)
 {
     CheckIndex(index);
     scale = 1.0;
@@ -164,12 +166,19 @@ void CSGCurve::PointAtIndexLength(int index, CPoint2D& out, double length)
         if (!values.empty())
             value = values[0];
         out = points.front();
-        return;
+        return true;
     }
     if (index == static_cast<int>(points.size()) - 1) {
         out = points[index];
-        return;
+        return true;
     }
+    return false;
+}
+
+void CSGCurve::PointAtIndexLength(int index, CPoint2D& out, double length)
+{
+    if (PointAtCurveEnd(index, out))
+        return;
     const CPoint2D p = points[index];
     const CPoint2D q = points[index + 1];
     const double s = lengths[index + 1] - lengths[index];
@@ -182,20 +191,8 @@ void CSGCurve::PointAtIndexLength(int index, CPoint2D& out, double length)
 
 void CSGCurve::PointAtIndexX(int index, CPoint2D& out, double x)
 {
-    CheckIndex(index);
-    scale = 1.0;
-    if (index >= 0 && index < static_cast<int>(values.size()))
-        value = values[index];
-    if (index == -1) {
-        if (!values.empty())
-            value = values[0];
-        out = points.front();
+    if (PointAtCurveEnd(index, out))
         return;
-    }
-    if (index == static_cast<int>(points.size()) - 1) {
-        out = points[index];
-        return;
-    }
     const CPoint2D p = points[index];
     const CPoint2D q = points[index + 1];
     const double dx = q.x - p.x;

@@ -53,6 +53,7 @@ public:
 private:
     double ChordDeviation(int from, int to, CPoint2D start, CPoint2D end) const;
     void CheckIndex(int index) const;
+    bool PointAtCurveEnd(int index, CPoint2D& out);
 };
 
 } // namespace corvantia
