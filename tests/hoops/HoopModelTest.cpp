@@ -2,15 +2,21 @@
 #include "hoops/db/SqlDatabase.h"
 #include "hoops/model/Hoop.h"
 #include "hoops/model/HoopOutline.h"
+#include "hoops/model/PixelRegion.h"
 #include "hoops/tables/HoopTables.h"
 #include "hoops/tables/MachineTables.h"
+#include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/units/Measurements.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace corvantia {
 namespace {
@@ -266,6 +272,73 @@ TEST_F(HoopModelTest, CustomOutlineIsClippedToTheMachineReach)
     EXPECT_TRUE(hoop.ClipPointsToLimits(HOOP_TYPE_CUSTOM_SHAPE));
     for (const IntPoint& p : hoop.m_points)
         EXPECT_GE(p.x, -2050);
+}
+
+/// Answers every question with one answer and counts the questions.
+class AnsweringPrompts final : public Prompts {
+public:
+    explicit AnsweringPrompts(PromptAnswer answer) : m_answer(answer) { }
+    PromptAnswer Ask(const PromptMessage&) override
+    {
+        ++questions;
+        return m_answer;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+
+    int questions = 0;
+
+private:
+    PromptAnswer m_answer;
+};
+
+TEST_F(HoopModelTest, SewFieldMustFitInsideTheHoop)
+{
+    m_host.Profile().WriteInt(ProfileSection::kMeasurements, "PV_HOOPS", PU_POINTS);
+    CMeasurements units;
+    units.Load(m_host.Profile(), MeasurementSystem::Metric);
+    ASSERT_EQ(units.GetUnits(PV_HOOPS), PU_POINTS);
+
+    for (auto [ringWidth, answer, fits, noSewField] : {std::tuple{40.0f, PromptAnswer::No, true, false},
+             {41.0f, PromptAnswer::No, false, false}, {41.0f, PromptAnswer::Yes, true, true}}) {
+        CHoop hoop = Rectangular(1000, 1000, ringWidth);
+        hoop.m_nHoopType = HOOP_TYPE_SQUARE;
+        AnsweringPrompts prompts(answer);
+        SetCurrentPrompts(&prompts);
+        EXPECT_EQ(hoop.ValidateShape(CHoop::CheckSewField, HOOP_TYPE_SQUARE, 900, 900, 0, 0, {}, units), fits)
+            << ringWidth;
+        SetCurrentPrompts(nullptr);
+        EXPECT_EQ(prompts.questions, ringWidth > 40.0f ? 1 : 0);
+        EXPECT_EQ(hoop.m_bNoSewField, noSewField);
+    }
+
+    // The hoop itself checked against its existing sew field, a circle of 600 around the centre.
+    CHoop hoop = Rectangular(1000, 1000, 40);
+    hoop.m_nSewFieldDef = AddRing(600, 600, 0, 0, HOOP_TYPE_CIRCULAR);
+    AnsweringPrompts prompts(PromptAnswer::No);
+    SetCurrentPrompts(&prompts);
+    EXPECT_TRUE(hoop.ValidateShape(CHoop::CheckHoop, HOOP_TYPE_OVAL, 1000, 800, 0, 0, {}, units));
+    EXPECT_FALSE(hoop.ValidateShape(CHoop::CheckHoop, HOOP_TYPE_OVAL, 1000, 650, 0, 0, {}, units));
+    EXPECT_TRUE(hoop.ValidateShape(CHoop::CheckOuterHoop, HOOP_TYPE_OVAL, 10, 10, 0, 0, {}, units));
+    SetCurrentPrompts(nullptr);
+}
+
+TEST(PixelRegionTest, ShapesAndTheirIntersection)
+{
+    const PixelRegion square = PixelRegion::Rectangle(0, 0, 10, 10);
+    EXPECT_TRUE(square.Contains(0, 0));
+    EXPECT_FALSE(square.Contains(10, 5));
+    EXPECT_EQ(PixelRegion::Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), square);
+    const PixelRegion circle = PixelRegion::Ellipse(0, 0, 10, 10);
+    EXPECT_FALSE(circle.Contains(0, 0));
+    EXPECT_EQ(square.Intersect(circle), circle);
+    EXPECT_NE(circle.Intersect(square.Intersect(PixelRegion::Rectangle(0, 0, 5, 10))), circle);
+    EXPECT_TRUE(square.Intersect(PixelRegion::Rectangle(20, 20, 30, 30)).IsEmpty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 namespace corvantia {
 
 class CHoopDatabase;
+class PixelRegion;
 class CHoopTable;
 class CMeasurements;
 
@@ -54,6 +55,18 @@ public:
     /// Whether a design point lies in the sew field; sewFieldType is the [Ring Type] of the sew-field ring and
     /// ringOutline its custom outline. The plain test treats rounded and custom hoops as their rectangles.
     bool IsPointInSewField(int x, int y, int sewFieldType, const std::vector<IntPoint>& ringOutline, bool plainTest);
+
+    /// What a shape check compares: the hoop itself with its sew field, the outer hoop, or a sew field with
+    /// the hoop.
+    enum ShapeCheck { CheckHoop = 0, CheckOuterHoop = 1, CheckSewField = 2 };
+
+    /// Checks an edited shape (sizes and offsets in the user's hoop unit, outline for a custom shape) against
+    /// the hoop or its sew field. When it does not fit, the user may take a default sew field instead (true)
+    /// or keep the changes unrecorded (false).
+    bool ValidateShape(int mode, int kind, float width, float height, float xOffset, float yOffset,
+        const std::vector<IntPoint>& outline, const CMeasurements& units);
+    /// The region of a shape kind of the given size around a centre: an ellipse, a rectangle or nothing.
+    static PixelRegion CreateKindRegion(int kind, int width, int height, int cx, int cy);
 
     /// Rewrites the sew-field ring as the default for the hoop's kind, its margin inside the hoop ring.
     void CreateDefaultSewField();
@@ -109,6 +122,8 @@ public:
 private:
     float MachineFactor() const { return static_cast<float>(m_nMachineCoords); }
     void UpdateRingOffset();
+    bool ShapeFits(
+        int mode, int kind, float width, float height, int xOffset, int yOffset, const std::vector<IntPoint>& outline);
 
     /// The outline that a custom point test uses, built on first need and kept for the object's life.
     std::optional<std::vector<IntPoint>> m_testOutline;
