@@ -1,10 +1,8 @@
 #include "formats/disks/fmc/FmcDisk.h"
+#include "DiskImageFixture.h"
 #include "formats/exp/ExpFile.h"
-#include "objects/DesignFixtures.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
-
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +11,7 @@
 namespace corvantia {
 namespace {
 
-constexpr int kDrive = 2;
-
-class FmcDiskTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_image = m_folder / "fmc-disk.img";
-        m_disk.InsertImage(kDrive, m_image);
-        ASSERT_EQ(m_disk.Format(kDrive), 0);
-        Design(30);
-        SetCurrentPrompts(&m_prompts);
-    }
-    void TearDown() override { SetCurrentPrompts(nullptr); }
-
-    corvantia::testing::TempFolder m_folder;
-
-    void Design(int stitches)
-    {
-        m_design = std::make_unique<CDesign>();
-        auto walk = testing::Stitched(testing::kRed, {});
-        for (int i = 0; i < stitches; ++i)
-            walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D((i % 2) * 70.0, i % 100));
-        m_design->AddChild(std::move(walk));
-        m_disk.SetTargetDesigns({m_design.get()});
-    }
-
-    std::vector<CIXDirEntry*> List()
-    {
-        std::vector<CIXDirEntry*> entries;
-        EXPECT_GE(m_disk.ReadDirectory(kDrive, entries), 0);
-        return entries;
-    }
-
-    std::filesystem::path m_image;
-    CBarFMC m_disk;
-    std::unique_ptr<CDesign> m_design;
-    RecordingPrompts m_prompts;
-};
+using FmcDiskTest = testing::DiskImageFixture<CBarFMC, 2>;
 
 TEST_F(FmcDiskTest, ABlankDiskIsDetectedAndEmpty)
 {
