@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace corvantia {
 namespace {
 
@@ -61,6 +63,34 @@ TEST(ColumnEnds, ARunThatTurnsAwayIsNoColumn)
     EXPECT_FALSE(FindColumnSides(run, {14, true, 7, false}, side1, side2));
     EXPECT_TRUE(side1.empty());
     EXPECT_TRUE(side2.empty());
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ColumnSegment, FromTheEndOfASatinLiesOnTheCentreLine)
+{
+    ColumnSegment segment;
+    ASSERT_TRUE(FindColumnSegment(Satin(20, 30.0), false, false, segment));
+    EXPECT_NEAR(segment.point.y, 15.0, 1e-9);
+    // About 7 units in from the last leg, at x = 40.
+    EXPECT_NEAR(40.0 - segment.point.x, 7.0, 1.5);
+    EXPECT_NEAR(segment.halfWidth1, 15.0, 1.0);
+    EXPECT_NEAR(std::hypot(segment.cross.x, segment.cross.y), 1.0, 1e-9);
+    EXPECT_GT(std::abs(segment.cross.y), 0.99);
+    EXPECT_NEAR(segment.running.x, -1.0, 1e-9);
+}
+
+TEST(ColumnSegment, AStraightRunHasNoSegment)
+{
+    std::vector<CExpandedPoint> run;
+    for (int i = 0; i < 30; ++i)
+        run.emplace_back(0, CPoint2D{3.0 * i, 0.0});
+    ColumnSegment segment;
+    EXPECT_FALSE(FindColumnSegment(run, false, false, segment));
 }
 
 } // namespace

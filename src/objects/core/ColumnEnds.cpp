@@ -237,4 +237,130 @@ bool FindColumnSides(const std::vector<CExpandedPoint>& stitches, const ColumnLe
     return true;
 }
 
+namespace {
+
+constexpr int kSegmentPairs = 14;
+constexpr int kSegmentMinLegs = 7;
+constexpr double kNarrowColumn = 40.0;
+constexpr double kCentreInset = 20.0;
+constexpr double kAdvanceFromStart = 16.0;
+constexpr double kAdvanceFromEnd = 7.0;
+constexpr double kMinAdvanceFromStart = 6.0;
+constexpr std::size_t kLastCentreFromStart = 9;
+constexpr std::size_t kLastCentreFromEnd = 5;
+constexpr double kStrayNear = 4.0;
+constexpr double kStrayFar = 20.0;
+constexpr double kUsableShare = 0.9;
+
+double Length(const CPoint2D& v)
+{
+    return std::hypot(v.x, v.y);
+}
+
+CPoint2D Lerp(const CPoint2D& a, const CPoint2D& b, double u)
+{
+    return a + (b - a) * u;
+}
+
+double Side(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a, q = p - a;
+    return d.x * q.y - d.y * q.x;
+}
+
+double DistanceFromLine(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const double length = Length(b - a);
+    return length == 0.0 ? Length(p - a) : std::abs(Side(a, b, p)) / length;
+}
+
+CPoint2D ColumnCentre(const CPoint2D& l, const CPoint2D& r)
+{
+    const double width = Length(r - l);
+    if (width < kNarrowColumn)
+        return Lerp(l, r, 0.5);
+    return l + (r - l) * (kCentreInset / width);
+}
+
+/// From the end of a run: a plain stitch just outside the first leg, on the far side from the
+/// column, means the column does not reach past that leg.
+bool StrayStitchBeyondFirstLeg(
+    const std::vector<CExpandedPoint>& stitches, const CPoint2D& a, const CPoint2D& b, const CPoint2D& inside)
+{
+    const double insideSide = Side(a, b, inside);
+    for (const CExpandedPoint& stitch : stitches) {
+        if (stitch.GetFunctionCode() != ExpandedFunction::Stitch)
+            continue;
+        const CPoint2D p = stitch.GetPoint2D();
+        CPoint2D nearest;
+        const double d = PointToSegmentDistance(a, b, p, nearest);
+        if (d < kStrayFar && d > kStrayNear && nearest != a && nearest != b && Side(a, b, p) * insideSide < 0.0)
+            return true;
+    }
+    return false;
+}
+
+/// Normalises v in place unless it is shorter than 1; answers whether it was normalised.
+bool Normalise(CPoint2D& v)
+{
+    const double length = Length(v);
+    if (length < 1.0)
+        return false;
+    v = v * (1.0 / length);
+    return true;
+}
+
+} // namespace
+
+bool FindColumnSegment(const std::vector<CExpandedPoint>& stitches, bool fromStart, bool strict, ColumnSegment& segment)
+{
+    std::vector<CPoint2D> side1, side2;
+    if (!FindColumnSides(stitches, {kSegmentPairs, fromStart, kSegmentMinLegs, strict}, side1, side2)
+        || side1.size() < 2)
+        return false;
+    std::vector<CPoint2D> centres;
+    segment.centres.clear();
+    for (std::size_t i = 0; i < side1.size(); ++i) {
+        centres.push_back(ColumnCentre(side1[i], side2[i]));
+        if (i % 2 == 0)
+            segment.centres.push_back(centres.back());
+    }
+    const double target = fromStart ? kAdvanceFromStart : kAdvanceFromEnd;
+    const std::size_t lastCentre = fromStart ? kLastCentreFromStart : kLastCentreFromEnd;
+    double sum = 0.0, advance = 0.0, u = 0.5;
+    std::size_t i = 1;
+    for (;; ++i) {
+        advance = DistanceFromLine(side1[i - 1], side2[i - 1], centres[i]);
+        sum += advance;
+        if (sum > target) {
+            const double step = Length(centres[i] - centres[i - 1]);
+            u = step > 0.0 ? 1.0 - (sum - target) / step : 0.5;
+            break;
+        }
+        if (i == lastCentre || i + 1 == centres.size()) {
+            u = 0.5;
+            break;
+        }
+    }
+    if (fromStart && sum < kMinAdvanceFromStart)
+        return false;
+    segment.point = Lerp(centres[i - 1], centres[i], u);
+    CPoint2D a = Lerp(side1[i - 1], side1[i], u);
+    CPoint2D b = Lerp(side2[i - 1], side2[i], u);
+    if (!fromStart && StrayStitchBeyondFirstLeg(stitches, side1[0], side2[0], centres[i])) {
+        segment.point = centres[0];
+        a = side1[0];
+        b = side2[0];
+    }
+    segment.halfWidth1 = Length(segment.point - a);
+    segment.halfWidth2 = Length(segment.point - b);
+    segment.length = kUsableShare * (sum - advance);
+    segment.cross = a - b;
+    if (!Normalise(segment.cross))
+        return true;
+    segment.running = centres[i] - centres[i - 1];
+    Normalise(segment.running);
+    return true;
+}
+
 } // namespace corvantia

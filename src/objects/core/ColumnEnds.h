@@ -22,3 +22,23 @@ bool FindColumnSides(const std::vector<CExpandedPoint>& stitches, const ColumnLe
     std::vector<CPoint2D>& side1, std::vector<CPoint2D>& side2);
 
 } // namespace corvantia
+
+namespace corvantia {
+
+/// A point on a column's centre line a little way in from one end of the run.
+struct ColumnSegment {
+    CPoint2D point;
+    CPoint2D cross; ///< from the second side to the first, of unit length unless shorter than 1
+    CPoint2D running; ///< along the centre line, of unit length unless shorter than 1
+    double halfWidth1 = 0.0;
+    double halfWidth2 = 0.0;
+    double length = 0.0; ///< how far along the column stitches may be placed
+    std::vector<CPoint2D> centres; ///< centre points of every other leg from the end
+};
+
+/// Places `segment` inside the column with which the run begins or ends; false when the run does
+/// not begin or end with a column of at least two legs.
+bool FindColumnSegment(
+    const std::vector<CExpandedPoint>& stitches, bool fromStart, bool strict, ColumnSegment& segment);
+
+} // namespace corvantia
