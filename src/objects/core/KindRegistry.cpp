@@ -1,4 +1,5 @@
 #include "objects/core/KindRegistry.h"
+#include "objects/columns/Column.h"
 
 #include "archive/XArchive.h"
 #include "objects/core/ObjectBaseClasses.h"
@@ -89,6 +90,7 @@ void RegisterDesignCoreClasses()
     RegisterMachineFunctionClasses();
     RegisterMarkerClasses();
     RegisterRuntimeClass(CBorer::classRecord);
+    RegisterColumnClasses();
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);
@@ -97,6 +99,7 @@ void RegisterDesignCoreClasses()
     RegisterObjectKind("function.Sequin", &Make<CSequin>);
     RegisterObjectKind("Sequin", &Make<CSequin>);
     RegisterObjectKind("function.Borer", &MakeWith<CBorer>);
+    RegisterObjectKind("column.Column1", &MakeWith<CColumn1>);
     RegisterObjectKind("function.Comment", &MakeWith<CComment>);
     RegisterObjectKind("function.Cord", &MakeWith<CCord>);
     RegisterObjectKind("function.Festoon", &MakeWith<CFestoon>);

@@ -1,0 +1,339 @@
+#include "objects/columns/Column.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "styles/PrjDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Schemas written for the older program versions 0 to 6; 0xFFFF leaves the column out.
+constexpr std::uint16_t kColumnDownLevel[] = {0xFFFF, 1, 2, 2, 3, 4, 4};
+/// The same for the digitised column kinds; at index 0 they write a plain object base part.
+constexpr std::uint16_t kDigitizedColumnDownLevel[] = {1, 2, 2, 2, 4, 4, 4};
+
+/// Column values that differ from the neutral stitch parameter record.
+constexpr double kDensity = 4.2;
+constexpr double kStitchLength = 38.0;
+constexpr double kMinStitchLength = 4.0;
+constexpr double kLegacyPullComp = 100.0;
+constexpr double kUnderlayWidthPercent = 80.0;
+constexpr double kUnderlayStitchLength = 30.0;
+constexpr double kUnderlaySpacing = 10.1;
+constexpr double kUnderlayAngle = 90.0;
+
+constexpr int kHighestStitchKind = 7;
+constexpr int kCustomEStitch = 6;
+constexpr int kCustomEdgeFill = 7;
+
+/// Curve resolution of the rail arrays: one design point.
+constexpr double kWireframeResolution = 1.0;
+
+constexpr std::uint64_t kColumnCapability = 0x20010;
+constexpr std::uint64_t kTwoRailCapability = 0x10;
+constexpr std::uint64_t kLetterCapability = 0x20;
+
+double Distance(const CPoint2D& a, const CPoint2D& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+/// The column values of the project's stitch parameters, copied member by member.
+void CopyColumnValues(CStitchParam& to, const CStitchParam& from)
+{
+    to.m_bAutoDensity = from.m_bAutoDensity;
+    to.m_autoDensityTable = from.m_autoDensityTable;
+    to.m_dAutoDensityPercent = from.m_dAutoDensityPercent;
+    to.m_dXPullComp = from.m_dXPullComp;
+    to.m_dYPullComp = from.m_dYPullComp;
+    to.m_dXPullOffset = from.m_dXPullOffset;
+    to.m_dYPullOffset = from.m_dYPullOffset;
+    to.m_nUnderlay1Type = from.m_nUnderlay1Type;
+    to.m_nUnderlay2Type = from.m_nUnderlay2Type;
+    to.m_nStitchKind = from.m_nStitchKind;
+    to.m_bShortStitch = from.m_bShortStitch;
+    to.m_nNumPartLines = from.m_nNumPartLines;
+    to.m_partitionSequence = from.m_partitionSequence;
+    to.m_nNumOverlapLines = from.m_nNumOverlapLines;
+    to.m_bAllowInteriorEntryExit = from.m_bAllowInteriorEntryExit;
+    to.m_bUseSatinValue2 = from.m_bUseSatinValue2;
+    to.m_dSatinValue2 = from.m_dSatinValue2;
+    to.m_dLegacyPullComp = from.m_dLegacyPullComp;
+    to.m_nColumnEndMode = from.m_nColumnEndMode;
+}
+
+} // namespace
+
+const CRuntimeClass CColumn::classRecord{"CColumn", VersionableSchema | CColumn::CurrentSchema,
+    &CreateInstance<CColumn>, &COutlines::classRecord, kColumnDownLevel};
+
+const CRuntimeClass* CColumn::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+CColumn::CColumn()
+{
+    ApplyColumnDefaults();
+}
+
+CColumn::CColumn(int objectType, const CPrjDefaults* defaults) : COutlines(objectType)
+{
+    ApplyColumnDefaults();
+    InitFromPrjDefaults(defaults, true);
+}
+
+CColumn::~CColumn() = default;
+
+void CColumn::ApplyColumnDefaults()
+{
+    const CPoint2D unset(kUnsetCoordinate, kUnsetCoordinate);
+    m_ExitPoint = DigitizePoint(unset, kExitPointType);
+    m_EntryPoint = DigitizePoint(unset, kEntryPointType);
+    m_rcBounds = CRect2D();
+    m_bBoundsValid = 0;
+    m_nCornerFlags = 0;
+    m_bCutIntoPieces = 0;
+    m_fCornerAngleA = 75.0f;
+    m_nCornerCutLength = 20;
+    m_fCornerAngleB = 45.0f;
+    m_nCornerOffset = 3;
+    m_nCornerMaxSpan = 127;
+    m_bHasDirectionPoints = 0;
+
+    CStitchParam& p = m_stitchParam;
+    p.m_nStitchKind = ColumnKind::kSatin;
+    p.m_dDensity = kDensity;
+    p.m_dStitchLength = kStitchLength;
+    p.m_filter.m_dMinStitchLength = kMinStitchLength;
+    p.m_dLegacyPullComp = kLegacyPullComp;
+    p.m_nUnderlay1Type = UnderlayType::kZigzag;
+    p.m_underlay1[CStitchParam::kUnderlayWidthPercent] = kUnderlayWidthPercent;
+    p.m_underlay1[CStitchParam::kUnderlayStitchLength] = kUnderlayStitchLength;
+    p.m_underlay1[CStitchParam::kUnderlaySpacing] = kUnderlaySpacing;
+    p.m_underlay1[CStitchParam::kUnderlayAngle] = kUnderlayAngle;
+    p.m_nUnderlay2Type = UnderlayType::kNone;
+    p.m_bShortStitch = 0;
+    p.m_nNumPartLines = 0;
+}
+
+void CColumn::InitFromPrjDefaults(const CPrjDefaults* defaults, bool /*applyStyle*/)
+{
+    if (!defaults)
+        return;
+    const CStitchParam& source = defaults->StitchParams;
+    CStitchParam& p = m_stitchParam;
+    CopyColumnValues(p, source);
+    p.m_underlay1 = source.m_underlay1;
+    p.m_underlay2 = source.m_underlay2;
+    p.m_nUnderlay1Width = source.m_nUnderlay1Width;
+    p.m_nUnderlay2Width = source.m_nUnderlay2Width;
+
+    p.m_dStitchLength = defaults->ColumnStitchLength;
+    p.m_filter.m_dMinStitchLength = defaults->ColumnMinStitchLength;
+
+    m_fCornerAngleA = defaults->MiterAngle;
+    m_nCornerCutLength = defaults->MiterOverlap;
+    m_fCornerAngleB = defaults->CapAngle;
+    m_nCornerOffset = defaults->CapOverlap;
+    m_nCornerMaxSpan = defaults->MaxCapStitchLength;
+
+    // Compared unsigned, so that a negative kind falls back to satin as well.
+    if (static_cast<unsigned>(p.m_nStitchKind) > static_cast<unsigned>(kHighestStitchKind))
+        p.m_nStitchKind = ColumnKind::kSatin;
+    switch (p.m_nStitchKind) {
+    case 2:
+        p.m_dDensity = defaults->ColumnType2Density;
+        break;
+    case 3:
+        p.m_dDensity = defaults->ColumnType3Density;
+        break;
+    case 5:
+        p.m_dDensity = defaults->ColumnType5Density;
+        break;
+    case kCustomEStitch:
+        p.m_dDensity = defaults->DecorativeFillDensity / 2.0;
+        break;
+    case kCustomEdgeFill:
+        p.m_dDensity = defaults->DecorativeFillDensity;
+        break;
+    default:
+        p.m_dDensity = source.m_dDensity;
+        break;
+    }
+}
+
+void CColumn::CopySettingsFrom(const CColumn& other)
+{
+    const CStitchParam& from = other.m_stitchParam;
+    CStitchParam& to = m_stitchParam;
+    CopyColumnValues(to, from);
+    to.m_dDensity = from.m_dDensity;
+    to.m_dStitchLength = from.m_dStitchLength;
+    to.m_filter.m_dMinStitchLength = from.m_filter.m_dMinStitchLength;
+    m_nCornerFlags = other.m_nCornerFlags;
+    m_fCornerAngleA = other.m_fCornerAngleA;
+    m_nCornerCutLength = other.m_nCornerCutLength;
+    m_fCornerAngleB = other.m_fCornerAngleB;
+    m_nCornerOffset = other.m_nCornerOffset;
+    m_nCornerMaxSpan = other.m_nCornerMaxSpan;
+    m_bBoundsValid = 0;
+}
+
+bool CColumn::IsSet(const DigitizePoint& point)
+{
+    return !(point.GetX() == kUnsetCoordinate && point.GetY() == kUnsetCoordinate);
+}
+
+void CColumn::OffsetEntryPoint(int dx, int dy)
+{
+    if (IsSet(m_EntryPoint))
+        m_EntryPoint.SetPoint(CPoint2D(m_EntryPoint.GetX() + dx, m_EntryPoint.GetY() + dy));
+}
+
+void CColumn::OffsetExitPoint(int dx, int dy)
+{
+    if (IsSet(m_ExitPoint))
+        m_ExitPoint.SetPoint(CPoint2D(m_ExitPoint.GetX() + dx, m_ExitPoint.GetY() + dy));
+}
+
+int CColumn::GetEndPoint(int selector, CPoint2D& point) const
+{
+    if (m_rail1Points.empty() || m_rail2Points.empty() || selector == 0)
+        return 0;
+    const CPoint2D ends[4] = {m_rail1Points.front()->GetPoint(), m_rail2Points.back()->GetPoint(),
+        m_rail2Points.front()->GetPoint(), m_rail1Points.back()->GetPoint()};
+    if (selector < 0) {
+        for (int i = 0; i < 4; ++i)
+            if (ends[i] == point)
+                return i + 1;
+        return 0;
+    }
+    if (selector > 4)
+        return 0;
+    point = ends[selector - 1];
+    return selector;
+}
+
+DigitizePoint* CColumn::GetFirstPoint()
+{
+    return m_rail1Points.front();
+}
+
+void CColumn::GetAllPointLists(std::vector<DigitizePoint*>& list) const
+{
+    COutlines::GetAllPointLists(list);
+    list.push_back(const_cast<DigitizePoint*>(&m_EntryPoint));
+    list.push_back(const_cast<DigitizePoint*>(&m_ExitPoint));
+}
+
+int CColumn::GetOutlineCount(int flags)
+{
+    return static_cast<int>(flags == 1 ? m_rail1Points.size() : m_rail2Points.size());
+}
+
+std::uint64_t CColumn::GetCapabilities() const
+{
+    const std::uint64_t base = GetCapabilities2();
+    if (GetLetterCount() != 0)
+        return base | kLetterCapability;
+    return base | (ObjectType() == ObjectTypeCode::kColumnFree ? kTwoRailCapability : kColumnCapability);
+}
+
+double CColumn::GetMeanEndWidth() const
+{
+    if (m_outlinePts1.size() < 2 || m_outlinePts2.size() < 2)
+        return 0.0;
+    const double first = Distance(m_outlinePts1.front().GetPoint(), m_outlinePts2.front().GetPoint());
+    const double last = Distance(m_outlinePts1.back().GetPoint(), m_outlinePts2.back().GetPoint());
+    return (first + last) / 2.0;
+}
+
+void CColumn::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
+{
+    m_outlinePts1.clear();
+    m_outlinePts2.clear();
+    CalcWireframePoints(m_rail1Points, m_outlinePts1, kWireframeResolution, false);
+    CalcWireframePoints(m_rail2Points, m_outlinePts2, kWireframeResolution, false);
+    m_bBoundsValid = 0;
+}
+
+void CColumn::CalcVectorBounds()
+{
+    bool any = false;
+    CRect2D rect;
+    for (const DigitizePtArray* rail : {&m_outlinePts1, &m_outlinePts2})
+        for (const DigitizePt& pt : *rail) {
+            const CPoint2D& p = pt.GetPoint();
+            if (!any) {
+                rect = CRect2D(p.x, p.x, p.y, p.y);
+                any = true;
+                continue;
+            }
+            rect.left = std::min(rect.left, p.x);
+            rect.right = std::max(rect.right, p.x);
+            rect.top = std::max(rect.top, p.y);
+            rect.bottom = std::min(rect.bottom, p.y);
+        }
+    m_rcBounds = rect;
+    m_bBoundsValid = any ? 1 : 0;
+}
+
+int CColumn::GetBoundingRect(CRect2D& rect, int flags)
+{
+    constexpr int kInflateFlag = 1;
+    constexpr double kMargin = 10.0;
+    if (!m_bBoundsValid)
+        CalcVectorBounds();
+    if (!m_bBoundsValid)
+        return 0;
+    rect = m_rcBounds;
+    if (flags & kInflateFlag) {
+        rect.left -= kMargin;
+        rect.right += kMargin;
+        rect.top += kMargin;
+        rect.bottom -= kMargin;
+    }
+    return 1;
+}
+
+bool CColumn::Equals(const CXObject& other) const
+{
+    const auto* column = dynamic_cast<const CColumn*>(&other);
+    if (!column || !COutlines::Equals(other))
+        return false;
+    auto samePoint = [](const DigitizePoint& a, const DigitizePoint& b) {
+        return a.GetPoint() == b.GetPoint() && a.GetType() == b.GetType();
+    };
+    return samePoint(m_EntryPoint, column->m_EntryPoint) && samePoint(m_ExitPoint, column->m_ExitPoint)
+        && m_nCornerFlags == column->m_nCornerFlags && m_fCornerAngleA == column->m_fCornerAngleA
+        && m_nCornerCutLength == column->m_nCornerCutLength && m_fCornerAngleB == column->m_fCornerAngleB
+        && m_nCornerOffset == column->m_nCornerOffset && m_nCornerMaxSpan == column->m_nCornerMaxSpan;
+}
+
+const CRuntimeClass CColumn1::classRecord{"CColumn1", VersionableSchema | CColumn1::CurrentSchema,
+    &CreateInstance<CColumn1>, &CColumn::classRecord, kDigitizedColumnDownLevel};
+
+const CRuntimeClass* CColumn1::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+CColumn1::CColumn1() : CColumn(ObjectTypeCode::kColumnMatched, nullptr)
+{
+}
+
+CColumn1::CColumn1(const CPrjDefaults* defaults) : CColumn(ObjectTypeCode::kColumnMatched, defaults)
+{
+}
+
+void RegisterColumnClasses()
+{
+    for (const CRuntimeClass* record : {&CColumn::classRecord, &CColumn1::classRecord})
+        RegisterRuntimeClass(*record);
+}
+
+} // namespace corvantia

@@ -1,0 +1,197 @@
+#include "archive/XArchive.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/columns/Column.h"
+#include "platform/numbers/Rounding.h"
+#include "platform/serial/Archive.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::uint32_t kOldestSchema = 1;
+constexpr std::uint32_t kStyleBlockSchema = 6;
+constexpr std::uint32_t kWholePointSchema = 2;
+constexpr std::uint32_t kPointObjectsSince = 3;
+constexpr std::uint32_t kDirectionRecordsSince = 4;
+constexpr std::uint32_t kDirectionLinesSince = 5;
+constexpr std::uint32_t kDecorationsSince = 7;
+/// Mean end width assumed for a column whose first rail is empty.
+constexpr double kEmptyRailWidth = 40.0;
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+} // namespace
+
+std::uint32_t CColumn::GetArchiveSchema(CArchive& ar) const
+{
+    return ar.IsStoring() ? ar.StoreSchemaOf(CColumn::classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+}
+
+std::uint32_t CColumn::SerializeBase(CArchive& ar)
+{
+    const std::uint32_t schema = GetArchiveSchema(ar);
+    if (schema == UnsavableSchema)
+        return schema;
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(COutlines::classRecord) : 0;
+    Exchange(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+    return schema;
+}
+
+void CColumn::UpdateLegacyPullComp()
+{
+    CStitchParam& p = m_stitchParam;
+    double single = (p.m_dXPullComp + p.m_dYPullComp) / 2.0;
+    if (p.m_dXPullOffset != 0.0 || p.m_dYPullOffset != 0.0) {
+        double width = kEmptyRailWidth;
+        if (!m_rail1Points.empty() && !m_rail2Points.empty()) {
+            const CPoint2D a0 = m_rail1Points.front()->GetPoint(), b0 = m_rail2Points.front()->GetPoint();
+            const CPoint2D a1 = m_rail1Points.back()->GetPoint(), b1 = m_rail2Points.back()->GetPoint();
+            width = (std::hypot(a0.x - b0.x, a0.y - b0.y) + std::hypot(a1.x - b1.x, a1.y - b1.y)) / 2.0;
+        }
+        if (width > 0.0)
+            single += (p.m_dXPullOffset + p.m_dYPullOffset) / 2.0 / width * 100.0;
+    }
+    p.m_dLegacyPullComp = single;
+}
+
+void CColumn::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        UpdateLegacyPullComp();
+    const std::uint32_t schema = SerializeBase(ar);
+    if (schema == UnsavableSchema)
+        return;
+    if (schema < kOldestSchema || schema > CurrentSchema || schema == kStyleBlockSchema) {
+        // Schema 6 carried a copy of the fill engine's style blocks, which this build does not read.
+        if (ar.IsStoring())
+            throw CArchiveException(CArchiveException::badIndex, "column: layout cannot be written");
+        throw CArchiveException(CArchiveException::badSchema, "column: unknown layout");
+    }
+    if (schema >= kDirectionLinesSince) {
+        std::size_t count = m_auxList.size();
+        if (ar.IsStoring()) {
+            ar.WriteCount(count);
+            for (const auto& line : m_auxList)
+                ar.WriteObject(line.get());
+        } else {
+            m_auxList.clear();
+            count = ar.ReadCount();
+            for (std::size_t i = 0; i < count; ++i)
+                m_auxList.emplace_back(ar.ReadOwnedObject(nullptr));
+        }
+    }
+    if (schema >= kDirectionRecordsSince)
+        SerializeDirectionRecords(ar);
+    if (schema >= kDecorationsSince) {
+        // No decorative objects are laid on columns yet: an empty collection is written, and one read
+        // with decorations is refused rather than misread.
+        std::int32_t decorations = 0;
+        Exchange(ar, decorations);
+        if (decorations != 0)
+            throw CArchiveException(CArchiveException::badSchema, "column: decorative objects are not supported");
+    }
+    SerializeColumnValues(ar, schema);
+    if (schema < kDirectionRecordsSince && ar.IsLoading()) {
+        m_stitchParam.m_dXPullComp = m_stitchParam.m_dLegacyPullComp;
+        m_stitchParam.m_dYPullComp = m_stitchParam.m_dLegacyPullComp;
+    }
+    m_bBoundsValid = 0;
+}
+
+void CColumn::SerializeColumnValues(CArchive& ar, std::uint32_t schema)
+{
+    Exchange(ar, m_nCornerFlags);
+    Exchange(ar, m_fCornerAngleA);
+    Exchange(ar, m_nCornerCutLength);
+    Exchange(ar, m_fCornerAngleB);
+    Exchange(ar, m_nCornerOffset);
+    Exchange(ar, m_nCornerMaxSpan);
+    if (schema == kWholePointSchema) {
+        for (DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint}) {
+            std::int32_t x = RoundToInt(point->GetX());
+            std::int32_t y = RoundToInt(point->GetY());
+            Exchange(ar, x);
+            Exchange(ar, y);
+            if (ar.IsLoading())
+                point->SetPoint(CPoint2D(x, y));
+        }
+    }
+    if (schema >= kPointObjectsSince) {
+        ExchangePoint(ar, m_EntryPoint, schema);
+        ExchangePoint(ar, m_ExitPoint, schema);
+    }
+    if (schema >= kDirectionRecordsSince)
+        Exchange(ar, m_bHasDirectionPoints);
+}
+
+void CColumn::ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema)
+{
+    if (DigitizePoint::classRecord.StoreSchema(ar.GetDownRevIndex()) == UnsavableSchema && ar.IsStoring())
+        return;
+    std::uint32_t pointSchema = ar.IsStoring() ? ar.StoreSchemaOf(DigitizePoint::classRecord) & ~VersionableSchema : 0;
+    Exchange(ar, pointSchema);
+    ar.SetObjectSchema(pointSchema);
+    point.Serialize(ar);
+    ar.SetObjectSchema(schema);
+}
+
+void CColumn::SerializeDirectionRecords(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_directionPoints.size());
+        for (const DirectionPoints& record : m_directionPoints) {
+            ar << static_cast<std::int32_t>(record.first.segment) << std::int32_t{0} << record.first.fraction;
+            ar << static_cast<std::int32_t>(record.second.segment) << std::int32_t{0} << record.second.fraction;
+        }
+        return;
+    }
+    constexpr std::size_t kRecordBytes = 32;
+    const std::size_t count = ar.ReadCount(kRecordBytes);
+    m_directionPoints.assign(count, DirectionPoints{});
+    for (DirectionPoints& record : m_directionPoints) {
+        std::int32_t segment = 0, padding = 0;
+        ar >> segment >> padding >> record.first.fraction;
+        record.first = {0, segment, record.first.fraction};
+        ar >> segment >> padding >> record.second.fraction;
+        record.second = {1, segment, record.second.fraction};
+    }
+}
+
+bool CColumn::Serialize(CXArchive& ar)
+{
+    ar.Value("EntryPoint", m_EntryPoint);
+    ar.Value("ExitPoint", m_ExitPoint);
+    std::string text;
+    for (auto [key, list] :
+        {std::pair{"FirstPointList", &m_rail1Points}, std::pair{"SecondPointList", &m_rail2Points}}) {
+        if (ar.IsStoring()) {
+            text.clear();
+            PathText(true, *list, text, false);
+            ar.Value(key, text);
+        } else if (ar.Value(key, text)) {
+            list->clear();
+            PathText(false, *list, text, false);
+        }
+    }
+    SerializeDirectionPoints(ar, "DirectionPoints");
+    if (ar.IsLoading()) {
+        m_EntryPoint.SetType(kEntryPointType);
+        m_ExitPoint.SetType(kExitPointType);
+    }
+    COutlines::Serialize(ar);
+    m_bBoundsValid = 0;
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,49 @@
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/columns/Column.h"
+#include "objects/core/SewingSequence.h"
+
+namespace corvantia {
+
+void CColumn::FillDefaultEnds()
+{
+    if (!IsSet(m_EntryPoint))
+        m_EntryPoint.SetPoint(m_rail1Points.front()->GetPoint());
+    if (!IsSet(m_ExitPoint) && !m_rail2Points.empty())
+        m_ExitPoint.SetPoint(m_rail2Points.back()->GetPoint());
+}
+
+void CColumn::GenerateStitches(int /*reason*/)
+{
+    CStitchParam& p = m_stitchParam;
+    const int underlay1 = p.m_nUnderlay1Type;
+    const int underlay2 = p.m_nUnderlay2Type;
+    m_bBoundsValid = 0;
+    // An empty first rail keeps the stitches the column had.
+    if (m_rail1Points.empty())
+        return;
+    FillDefaultEnds();
+    const CPoint2D entry = m_EntryPoint.GetPoint();
+    const CPoint2D exit = m_ExitPoint.GetPoint();
+    if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
+        return;
+    const StitchGeneratorEntry generate = GetStitchGenerator();
+    if (!generate)
+        return;
+
+    const int objectType = p.m_nObjectType;
+    if (m_bHasDirectionPoints && objectType == ObjectTypeCode::kColumnFree)
+        p.m_nObjectType = ObjectTypeCode::kColumnMatched;
+    p.m_pStitches = &m_stitches;
+    p.m_pOutlinePts1 = &m_outlinePts1;
+    p.m_pOutlinePts2 = &m_outlinePts2;
+    p.m_pEntryPoint = &entry;
+    p.m_pExitPoint = &exit;
+    generate(&p);
+    p.m_pEntryPoint = nullptr;
+    p.m_pExitPoint = nullptr;
+    p.m_nObjectType = objectType;
+    p.m_nUnderlay1Type = underlay1;
+    p.m_nUnderlay2Type = underlay2;
+}
+
+} // namespace corvantia

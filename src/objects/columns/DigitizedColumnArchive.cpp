@@ -1,0 +1,97 @@
+#include "objects/columns/Column.h"
+#include "platform/serial/Archive.h"
+
+namespace corvantia {
+
+namespace {
+
+/// Schemas from which the stitches are kept with the column, and from which the closed flag is reliable.
+constexpr std::uint32_t kStitchesSince = 3;
+constexpr std::uint32_t kReliableClosedSince = 5;
+/// The oldest schema has a plain object base part instead of the column part.
+constexpr std::uint32_t kPlainBaseSchema = 1;
+constexpr int kEditingStitchesLoaded = 10;
+constexpr int kEditingStitchesKept = 2;
+
+void ExchangeWord(CArchive& ar, std::uint32_t& word)
+{
+    if (ar.IsStoring())
+        ar << word;
+    else
+        ar >> word;
+}
+
+} // namespace
+
+std::uint32_t CColumn1::SerializeDigitizedBase(CArchive& ar)
+{
+    const std::uint32_t schema
+        = ar.IsStoring() ? ar.StoreSchemaOf(CColumn1::classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+    const CRuntimeClass& base = schema > kPlainBaseSchema ? CColumn::classRecord : COutlines::classRecord;
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(base) & ~VersionableSchema : 0;
+    ExchangeWord(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    if (schema > kPlainBaseSchema)
+        CColumn::Serialize(ar);
+    else
+        COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+    return schema;
+}
+
+void CColumn1::SerializeStitchList(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_stitches.size());
+        for (CExpandedPoint& stitch : m_stitches) {
+            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
+                stitch.Serialize(ar);
+        }
+        return;
+    }
+    constexpr std::size_t kSmallestStitchBytes = 4;
+    const std::size_t count = ar.ReadCount(kSmallestStitchBytes);
+    StitchArray loaded(count);
+    for (CExpandedPoint& stitch : loaded)
+        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
+            stitch.Serialize(ar);
+    m_stitches = std::move(loaded);
+}
+
+void CColumn1::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeDigitizedBase(ar);
+    std::uint32_t paramSchema = ar.IsStoring() ? ar.StoreSchemaOf(CStitchParam::classRecord) & ~VersionableSchema : 0;
+    ExchangeWord(ar, paramSchema);
+    if (paramSchema != 0) {
+        ar.SetObjectSchema(paramSchema);
+        m_stitchParam.Serialize(ar);
+    }
+    ar.SetObjectSchema(schema);
+    const bool knownSchema = schema >= kPlainBaseSchema && schema <= static_cast<std::uint32_t>(CurrentSchema);
+    if (ar.IsStoring()) {
+        if (!knownSchema)
+            throw CArchiveException(CArchiveException::badIndex, "column: layout cannot be written");
+        if (schema >= kStitchesSince && m_nEditingStitches != 0)
+            SerializeStitchList(ar);
+        return;
+    }
+    if (!knownSchema)
+        throw CArchiveException(CArchiveException::badSchema, "column: unknown layout");
+    // The record is read over the object's own; its references go back to the object's arrays.
+    m_stitchParam.m_pStitches = &m_stitches;
+    m_stitchParam.m_pOutlinePts1 = &m_outlinePts1;
+    m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
+    if (schema < kReliableClosedSince)
+        m_bClosed = 0;
+    if (schema >= kStitchesSince && m_nEditingStitches != 0) {
+        SerializeStitchList(ar);
+        if (m_nEditingStitches == kEditingStitchesLoaded)
+            m_nEditingStitches = kEditingStitchesKept;
+    }
+    CalcWireframeAt({}, 4);
+    if (m_nEditingStitches == 0)
+        InitColorCount();
+}
+
+} // namespace corvantia

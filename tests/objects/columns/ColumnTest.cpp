@@ -1,0 +1,132 @@
+#include "objects/columns/Column.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/ArchiveHelpers.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+/// A straight column 200 long and 40 wide, digitised as three point pairs.
+std::unique_ptr<CColumn1> StraightColumn()
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (double x : {0.0, 100.0, 200.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+TEST(ColumnTest, NewColumnHasUnsetEndsAndColumnDefaults)
+{
+    CColumn1 column(nullptr);
+    EXPECT_EQ(column.ObjectType(), ObjectTypeCode::kColumnMatched);
+    EXPECT_FALSE(CColumn::IsSet(column.m_EntryPoint));
+    column.OffsetEntryPoint(5, 5);
+    EXPECT_EQ(column.m_EntryPoint.GetPoint(), CPoint2D(32000, 32000));
+    EXPECT_EQ(column.m_EntryPoint.GetType(), 31);
+    EXPECT_EQ(column.m_ExitPoint.GetType(), 32);
+    EXPECT_DOUBLE_EQ(column.m_stitchParam.m_dDensity, 4.2);
+    EXPECT_EQ(column.m_nCornerMaxSpan, 127);
+}
+
+TEST(ColumnTest, DefaultsChooseDensityByStitchKind)
+{
+    struct Case {
+        int kind;
+        int expectedKind;
+        double expectedDensity;
+    };
+    CPrjDefaults defaults;
+    defaults.StitchParams.m_dDensity = 4.5;
+    defaults.ColumnType2Density = 30.0;
+    defaults.DecorativeFillDensity = 80.0;
+    for (const Case& c :
+        {Case{0, 0, 4.5}, Case{2, 2, 30.0}, Case{6, 6, 40.0}, Case{7, 7, 80.0}, Case{9, 0, 4.5}, Case{-3, 0, 4.5}}) {
+        defaults.StitchParams.m_nStitchKind = c.kind;
+        CColumn1 column(&defaults);
+        EXPECT_EQ(column.m_stitchParam.m_nStitchKind, c.expectedKind) << c.kind;
+        EXPECT_DOUBLE_EQ(column.m_stitchParam.m_dDensity, c.expectedDensity) << c.kind;
+    }
+}
+
+TEST(ColumnTest, EndPointsAreFoundInOrder)
+{
+    auto column = StraightColumn();
+    CPoint2D point(0.0, 0.0);
+    EXPECT_EQ(column->GetEndPoint(-1, point), 1);
+    EXPECT_EQ(column->GetEndPoint(2, point), 2);
+    EXPECT_EQ(point, CPoint2D(200.0, 40.0));
+    EXPECT_DOUBLE_EQ(column->GetMeanEndWidth(), 40.0);
+}
+
+TEST(ColumnTest, GeneratesStitchesBetweenTheRails)
+{
+    auto column = StraightColumn();
+    column->GenerateStitches(0);
+    ASSERT_GT(column->m_stitches.size(), 20u);
+    EXPECT_EQ(column->m_EntryPoint.GetPoint(), CPoint2D(0.0, 0.0));
+    EXPECT_EQ(column->m_ExitPoint.GetPoint(), CPoint2D(200.0, 40.0));
+    EXPECT_EQ(column->m_stitchParam.m_pEntryPoint, nullptr);
+
+    // Moving a point regenerates the column with a new extent.
+    column->m_rail2Points.back()->SetPoint(CPoint2D(300.0, 40.0));
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(0);
+    double furthest = 0.0;
+    for (const CExpandedPoint& stitch : column->m_stitches)
+        furthest = std::max(furthest, stitch.GetX2D());
+    EXPECT_GT(furthest, 210.0);
+}
+
+TEST(ColumnTest, EmptyFirstRailKeepsOldStitches)
+{
+    auto column = StraightColumn();
+    column->GenerateStitches(0);
+    const auto before = column->m_stitches.size();
+    column->m_rail1Points.clear();
+    column->GenerateStitches(0);
+    EXPECT_EQ(column->m_stitches.size(), before);
+}
+
+TEST(ColumnTest, ArchivesAndReloadsEqual)
+{
+    RegisterColumnClasses();
+    auto column = StraightColumn();
+    column->m_nCornerFlags = CornerFlag::kCap;
+    column->m_fCornerAngleB = 50.0f;
+    column->SetEntryPoint(CPoint2D(10.0, 5.0));
+    column->m_stitchParam.m_dDensity = 3.3;
+    column->GenerateStitches(0);
+    auto copy = testing::RoundTrip<CColumn>(*column);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(dynamic_cast<CColumn1*>(copy.get()), nullptr);
+    EXPECT_TRUE(copy->Equals(*column));
+    EXPECT_EQ(copy->ObjectType(), ObjectTypeCode::kColumnMatched);
+    EXPECT_EQ(copy->m_rail2Points.size(), 3u);
+    EXPECT_DOUBLE_EQ(copy->m_stitchParam.m_dDensity, 3.3);
+    copy->GenerateStitches(0);
+    EXPECT_EQ(copy->m_stitches.size(), column->m_stitches.size());
+}
+
+TEST(ColumnTest, OlderVersionsWriteTheirLayouts)
+{
+    RegisterColumnClasses();
+    auto column = StraightColumn();
+    column->SetEntryPoint(CPoint2D(10.4, 5.6));
+    // Index 2 writes whole-number entry and exit points; index 0 a plain object base without them.
+    auto copy = testing::RoundTrip<CColumn>(*column, 2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_EntryPoint.GetPoint(), CPoint2D(10.0, 6.0));
+    auto oldest = testing::RoundTrip<CColumn>(*column, 0);
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_FALSE(CColumn::IsSet(oldest->m_EntryPoint));
+    EXPECT_EQ(oldest->m_rail1Points.size(), 3u);
+}
+
+} // namespace
+} // namespace corvantia
