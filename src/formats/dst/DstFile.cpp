@@ -25,6 +25,8 @@ constexpr std::uint8_t kTrimOut[] = {0x01, 0x00, 0x83};
 constexpr std::uint8_t kTrimBack[] = {0x02, 0x00, 0x83};
 constexpr std::uint8_t kExpSequinDrop[] = {0x80, 0x80, 0x10, 0x00};
 constexpr int kNoExtreme = 32000;
+/// A sequin drop and its move: the most ".exp" bytes that one DST record becomes.
+constexpr std::size_t kLongestExpForRecord = sizeof kExpSequinDrop + 2;
 
 bool IsColorChange(int function)
 {
@@ -232,13 +234,14 @@ std::vector<std::uint8_t> WriteDst(
 
 std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records)
 {
-    std::vector<std::uint8_t> exp;
-    exp.reserve(records.size());
-    bool sequinMode = false;
-    auto put = [&exp](std::initializer_list<std::uint8_t> bytes) {
+    // Room for the longest form of every record, written through a cursor and cut to what was used.
+    std::vector<std::uint8_t> exp(records.size() / kDstRecordSize * kLongestExpForRecord);
+    std::uint8_t* out = exp.data();
+    auto put = [&out](std::initializer_list<std::uint8_t> bytes) {
         for (std::uint8_t b : bytes)
-            exp.push_back(b);
+            *out++ = b;
     };
+    bool sequinMode = false;
     for (std::size_t at = 0; at + kDstRecordSize <= records.size(); at += kDstRecordSize) {
         const DstRecord r = DecodeDstRecord(records.data() + at);
         const auto dx = static_cast<std::uint8_t>(r.dx), dy = static_cast<std::uint8_t>(r.dy);
@@ -249,7 +252,7 @@ std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records)
             continue;
         }
         if (r.kind == DstKind::Jump && sequinMode) {
-            exp.insert(exp.end(), std::begin(kExpSequinDrop), std::end(kExpSequinDrop));
+            out = std::copy(std::begin(kExpSequinDrop), std::end(kExpSequinDrop), out);
             put({dx, dy});
         } else if (r.kind == DstKind::Jump) {
             put({ExpRecord::kEscape, 0x04, dx, dy});
@@ -259,6 +262,7 @@ std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records)
             put({dx, dy});
         }
     }
+    exp.resize(static_cast<std::size_t>(out - exp.data()));
     return exp;
 }
 
