@@ -37,8 +37,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
     std::vector<std::uint8_t> bytes;
     std::error_code code;
     const std::uintmax_t expected = std::filesystem::file_size(path, code);
-    if (!code)
-        bytes.reserve(static_cast<std::size_t>(expected));
+    // The expected size is read straight into the result; what a growing file adds after it comes in chunks.
+    bytes.resize(code ? 0 : static_cast<std::size_t>(expected));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     std::uint8_t chunk[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
