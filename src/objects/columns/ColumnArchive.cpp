@@ -28,6 +28,20 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
+/// A point's position as the element's "X" and "Y" values; an absent element leaves the point as it is.
+void ExchangePosition(CXArchive& ar, std::string_view key, DigitizePoint& point)
+{
+    if (!ar.ObjectBegin(key))
+        return;
+    double x = point.GetX();
+    double y = point.GetY();
+    ar.Value("X", x);
+    ar.Value("Y", y);
+    ar.ObjectEnd();
+    if (ar.IsLoading())
+        point.SetPoint(CPoint2D(x, y));
+}
+
 } // namespace
 
 std::uint32_t CColumn::GetArchiveSchema(CArchive& ar) const
@@ -170,8 +184,8 @@ void CColumn::SerializeDirectionRecords(CArchive& ar)
 
 bool CColumn::Serialize(CXArchive& ar)
 {
-    ar.Value("EntryPoint", m_EntryPoint);
-    ar.Value("ExitPoint", m_ExitPoint);
+    ExchangePosition(ar, "EntryPoint", m_EntryPoint);
+    ExchangePosition(ar, "ExitPoint", m_ExitPoint);
     std::string text;
     for (auto [key, list] :
         {std::pair{"FirstPointList", &m_rail1Points}, std::pair{"SecondPointList", &m_rail2Points}}) {
