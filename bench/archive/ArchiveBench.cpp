@@ -76,42 +76,6 @@ void LoadStitches(CXArchive& ar, std::vector<CExpandedPoint>& stitches)
     ar.ObjectEnd();
 }
 
-void BM_BinaryArchiveStoreStitches(benchmark::State& state)
-{
-    auto stitches = Stitches(StitchCount);
-    const auto path = BenchFile("corvantia-bench-stitches.bin");
-    for (auto _ : state) {
-        CXBinStoreArchive ar;
-        ar.OpenFile(path);
-        ar.WriteHeader();
-        StoreStitches(ar, stitches);
-        ar.Finalize();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-}
-BENCHMARK(BM_BinaryArchiveStoreStitches)->Unit(benchmark::kMillisecond);
-
-void BM_BinaryArchiveLoadStitches(benchmark::State& state)
-{
-    auto stitches = Stitches(StitchCount);
-    const auto path = BenchFile("corvantia-bench-stitches.bin");
-    {
-        CXBinStoreArchive ar;
-        ar.OpenFile(path);
-        ar.WriteHeader();
-        StoreStitches(ar, stitches);
-    }
-    for (auto _ : state) {
-        CXBinReadArchive ar;
-        ar.OpenFile(path);
-        LoadStitches(ar, stitches);
-        benchmark::DoNotOptimize(stitches.back());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-}
-BENCHMARK(BM_BinaryArchiveLoadStitches)->Unit(benchmark::kMillisecond);
-
 /// The stitches as one block in their class-archive form (24 bytes each), the way a design keeps a long stitch run.
 void StoreStitchBlock(CXArchive& ar, std::vector<CExpandedPoint>& stitches)
 {
@@ -142,38 +106,64 @@ void LoadStitchBlock(CXArchive& ar, std::vector<CExpandedPoint>& stitches)
         s.Serialize(points);
 }
 
-void BM_BinaryArchiveStoreStitchBlock(benchmark::State& state)
+/// How a benchmark lays the stitches into a keyed archive, and reads them back.
+using StitchStore = void (*)(CXArchive&, std::vector<CExpandedPoint>&);
+using StitchLoad = void (*)(CXArchive&, std::vector<CExpandedPoint>&);
+
+void WriteStitchFile(const std::filesystem::path& path, std::vector<CExpandedPoint>& stitches, StitchStore store)
+{
+    CXBinStoreArchive ar;
+    ar.OpenFile(path);
+    ar.WriteHeader();
+    store(ar, stitches);
+    ar.Finalize();
+}
+
+void StoreBenchmark(benchmark::State& state, const char* fileName, StitchStore store)
 {
     auto stitches = Stitches(StitchCount);
-    const auto path = BenchFile("corvantia-bench-block.bin");
+    const auto path = BenchFile(fileName);
+    for (auto _ : state)
+        WriteStitchFile(path, stitches, store);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
+void LoadBenchmark(benchmark::State& state, const char* fileName, StitchStore store, StitchLoad load)
+{
+    auto stitches = Stitches(StitchCount);
+    const auto path = BenchFile(fileName);
+    WriteStitchFile(path, stitches, store);
     for (auto _ : state) {
-        CXBinStoreArchive ar;
+        CXBinReadArchive ar;
         ar.OpenFile(path);
-        ar.WriteHeader();
-        StoreStitchBlock(ar, stitches);
-        ar.Finalize();
+        load(ar, stitches);
+        benchmark::DoNotOptimize(stitches.back());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_BinaryArchiveStoreStitches(benchmark::State& state)
+{
+    StoreBenchmark(state, "corvantia-bench-stitches.bin", StoreStitches);
+}
+BENCHMARK(BM_BinaryArchiveStoreStitches)->Unit(benchmark::kMillisecond);
+
+void BM_BinaryArchiveLoadStitches(benchmark::State& state)
+{
+    LoadBenchmark(state, "corvantia-bench-stitches.bin", StoreStitches, LoadStitches);
+}
+BENCHMARK(BM_BinaryArchiveLoadStitches)->Unit(benchmark::kMillisecond);
+
+void BM_BinaryArchiveStoreStitchBlock(benchmark::State& state)
+{
+    StoreBenchmark(state, "corvantia-bench-block.bin", StoreStitchBlock);
 }
 BENCHMARK(BM_BinaryArchiveStoreStitchBlock)->Unit(benchmark::kMillisecond);
 
 void BM_BinaryArchiveLoadStitchBlock(benchmark::State& state)
 {
-    auto stitches = Stitches(StitchCount);
-    const auto path = BenchFile("corvantia-bench-block.bin");
-    {
-        CXBinStoreArchive ar;
-        ar.OpenFile(path);
-        ar.WriteHeader();
-        StoreStitchBlock(ar, stitches);
-    }
-    for (auto _ : state) {
-        CXBinReadArchive ar;
-        ar.OpenFile(path);
-        LoadStitchBlock(ar, stitches);
-        benchmark::DoNotOptimize(stitches.back());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    LoadBenchmark(state, "corvantia-bench-block.bin", StoreStitchBlock, LoadStitchBlock);
 }
 BENCHMARK(BM_BinaryArchiveLoadStitchBlock)->Unit(benchmark::kMillisecond);
 
