@@ -17,21 +17,22 @@ namespace corvantia::testing {
 
 /// A freshly formatted disk image in one drive of a disk object, a one-walk design to write, and the prompts
 /// that the disk answers through.
-template <typename Disk, int Drive> class DiskImageFixture : public ::testing::Test {
-protected:
+template <typename Disk, int Drive, int InitialStitches = 30> class DiskImageFixture : public ::testing::Test {
+public:
     static constexpr int kDrive = Drive;
 
+protected:
     void SetUp() override
     {
         m_disk.InsertImage(kDrive, m_folder / "disk.img");
         ASSERT_EQ(m_disk.Format(kDrive), 0);
-        Design(30);
+        Design(InitialStitches);
         SetCurrentPrompts(&m_prompts);
     }
     void TearDown() override { SetCurrentPrompts(nullptr); }
 
     /// One red walk of the given number of stitches, zigzagging 7 mm wide.
-    void Design(int stitches)
+    virtual void Design(int stitches)
     {
         m_design = std::make_unique<CDesign>();
         auto walk = Stitched(kRed, {});
@@ -44,7 +45,10 @@ protected:
     std::vector<CIXDirEntry*> List()
     {
         std::vector<CIXDirEntry*> entries;
-        EXPECT_GE(m_disk.ReadDirectory(kDrive, entries), 0);
+        // Some layouts answer 0 for a good read, others the number of entries listed; an error is neither.
+        const int status = m_disk.ReadDirectory(kDrive, entries);
+        EXPECT_TRUE(status == 0 || status == static_cast<int>(entries.size()))
+            << "the directory read answered " << status;
         return entries;
     }
 

@@ -1,11 +1,10 @@
 #include "formats/disks/varno/VarnoDisk.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/exp/ExpFile.h"
-#include "objects/DesignFixtures.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
-#include "support/TempFolder.h"
+#include "DiskImageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +13,10 @@
 namespace corvantia {
 namespace {
 
-constexpr int kDrive = 0;
-
-/// A formatted disk image in a drive of a fresh disk object, and a design to write.
-class VarnoDiskTest : public ::testing::Test {
+class VarnoDiskTest : public testing::DiskImageFixture<CVarnoFD, 0, 12> {
 protected:
-    void SetUp() override
-    {
-        m_image = m_folder / "varno-disk.img";
-        m_disk.InsertImage(kDrive, m_image);
-        ASSERT_EQ(m_disk.Format(kDrive), 0);
-        Design(12);
-        SetCurrentPrompts(&m_prompts);
-    }
-    void TearDown() override { SetCurrentPrompts(nullptr); }
-
-    corvantia::testing::TempFolder m_folder;
-
     /// A walk of the given number of stitches.
-    void Design(int stitches)
+    void Design(int stitches) override
     {
         m_design = std::make_unique<CDesign>();
         std::vector<CPoint2D> points;
@@ -42,18 +26,6 @@ protected:
         m_design->AddChild(std::move(walk));
         m_disk.SetTargetDesigns({m_design.get()});
     }
-
-    std::vector<CIXDirEntry*> List()
-    {
-        std::vector<CIXDirEntry*> entries;
-        EXPECT_EQ(m_disk.ReadDirectory(kDrive, entries), 0);
-        return entries;
-    }
-
-    std::filesystem::path m_image;
-    CVarnoFD m_disk;
-    std::unique_ptr<CDesign> m_design;
-    RecordingPrompts m_prompts;
 };
 
 TEST_F(VarnoDiskTest, AFreshDiskIsEmptyAndDetected)
@@ -139,6 +111,7 @@ TEST_F(VarnoDiskTest, LongFilesChainTheirIndexSectors)
 
 TEST(VarnoDisk, AnEmptyDriveAnswersAsSuch)
 {
+    constexpr int kDrive = VarnoDiskTest::kDrive;
     CVarnoFD disk;
     disk.InsertImage(kDrive, std::filesystem::path(::testing::TempDir()) / "no-such-image.img");
     std::vector<CIXDirEntry*> entries;

@@ -1,11 +1,10 @@
 #include "formats/disks/zsk/ZskDisk.h"
 #include "formats/exp/ExpFile.h"
-#include "objects/DesignFixtures.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
-#include "support/TempFolder.h"
+#include "DiskImageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +13,10 @@
 namespace corvantia {
 namespace {
 
-constexpr int kDrive = 1;
-
-class ZskDiskTest : public ::testing::Test {
+class ZskDiskTest : public testing::DiskImageFixture<CZSK, 1, 40> {
 protected:
-    void SetUp() override
-    {
-        m_image = m_folder / "zsk-disk.img";
-        m_disk.InsertImage(kDrive, m_image);
-        ASSERT_EQ(m_disk.Format(kDrive), 0);
-        Design(40);
-        SetCurrentPrompts(&m_prompts);
-    }
-    void TearDown() override { SetCurrentPrompts(nullptr); }
-
-    corvantia::testing::TempFolder m_folder;
-
     /// Two walks of the given number of stitches each, in two colours.
-    void Design(int stitches)
+    void Design(int stitches) override
     {
         m_design = std::make_unique<CDesign>();
         for (std::int32_t colour : {testing::kRed, testing::kBlue}) {
@@ -43,18 +28,6 @@ protected:
         }
         m_disk.SetTargetDesigns({m_design.get()});
     }
-
-    std::vector<CIXDirEntry*> List()
-    {
-        std::vector<CIXDirEntry*> entries;
-        EXPECT_GE(m_disk.ReadDirectory(kDrive, entries), 0);
-        return entries;
-    }
-
-    std::filesystem::path m_image;
-    CZSK m_disk;
-    std::unique_ptr<CDesign> m_design;
-    RecordingPrompts m_prompts;
 };
 
 TEST_F(ZskDiskTest, AFreshDiskIsEmptyAndDetected)
