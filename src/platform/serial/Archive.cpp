@@ -245,6 +245,14 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected)
     return object;
 }
 
+CObject* CArchive::ReadReferencedObject(const CRuntimeClass* expected, std::unique_ptr<CObject>& keeper)
+{
+    const std::size_t before = m_loaded.size();
+    CObject* object = ReadObject(expected);
+    keeper.reset(object && m_loaded.size() != before ? object : nullptr);
+    return object;
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
     DepthGuard depth(m_depth);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -107,6 +108,9 @@ public:
     /// raises `badClass`, so that a damaged stream cannot hand one object to two owners.
     CObject* ReadOwnedObject(const CRuntimeClass* expected);
     template <class T> T* ReadOwnedObjectOf() { return static_cast<T*>(ReadOwnedObject(&T::classRecord)); }
+    /// Reads an object that the caller only refers to. Its owner normally stored it earlier, so this is a back
+    /// reference; when the object appears here for the first time no later owner can claim it, and `keeper` takes it.
+    CObject* ReadReferencedObject(const CRuntimeClass* expected, std::unique_ptr<CObject>& keeper);
 
     /// The schema of the object being read (the one stored with its class) or set by a caller that reads records
     /// one by one.

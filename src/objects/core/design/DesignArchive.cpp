@@ -145,7 +145,9 @@ void CRepeatParams::Serialize(CArchive& ar)
     }
     ar >> needleRepeat >> modeValue >> columns >> rows >> columnSpacing >> rowSpacing >> counted;
     mode = static_cast<RepeatMode>(modeValue);
-    pathObject = ar.ReadObject(&CObject::classRecord);
+    std::unique_ptr<CObject> kept;
+    pathObject = ar.ReadReferencedObject(&COutlines::classRecord, kept);
+    keptPathObject = std::move(kept);
 }
 
 void CDesign::SerializeRepeatParams(CArchive& ar, int /*schema*/)

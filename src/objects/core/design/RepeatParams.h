@@ -2,6 +2,8 @@
 
 #include "platform/serial/Object.h"
 
+#include <memory>
+
 namespace corvantia {
 
 class CArchive;
@@ -31,6 +33,9 @@ public:
     double rowSpacing = DefaultSpacing;
     /// The object along which copies are placed; not owned.
     CObject* pathObject = nullptr;
+    /// Holds a path object that a loaded archive stored here before any owner, so that it lives as long as the
+    /// parameters that refer to it.
+    std::shared_ptr<CObject> keptPathObject;
     /// When 0 the repeat count reported for statistics is 1.
     int counted = 1;
 
