@@ -1,4 +1,4 @@
-#include "AppTesting.h"
+#include "DesignProgram.h"
 
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
@@ -28,70 +28,10 @@ namespace corvantia {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AddStitches;
+using testing::DesignProgram;
 
 constexpr int kStandardBarId = 59392;
-
-/// Keeps every message and gives one chosen answer to the questions that offer Yes, No and Cancel.
-class AnsweringPrompts final : public Prompts {
-public:
-    PromptAnswer Ask(const PromptMessage& message) override
-    {
-        messages.push_back(message.text);
-        return message.buttons == PromptButtons::YesNoCancel ? saveAnswer : DefaultAnswer(message);
-    }
-    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
-    void BeginProgress(const std::string&) override { }
-    bool Progress(long long, long long) override { return true; }
-    void EndProgress() override { }
-    void BeginWait() override { }
-    void EndWait() override { }
-    void Beep() override { }
-
-    std::vector<std::string> messages;
-    PromptAnswer saveAnswer = PromptAnswer::No;
-};
-
-/// The program started in a home of its own with the real design documents.
-class DesignProgram : public ::testing::Test {
-protected:
-    DesignProgram()
-    {
-        testing::TestApplication();
-        started = app.InitInstance({"Corvantia"});
-        SetCurrentPrompts(&prompts);
-    }
-    ~DesignProgram() override
-    {
-        prompts.saveAnswer = PromptAnswer::No;
-        if (app.MainFrame())
-            app.MainFrame()->close();
-        app.ExitInstance(0);
-        SetCurrentPrompts(nullptr);
-    }
-
-    CDesignDocuments& Designs() { return static_cast<CDesignDocuments&>(app.Documents()); }
-    QMdiArea& Area() { return *app.MainFrame()->DesignArea(); }
-    QAction* Command(CommandId id) { return app.MainFrame()->Actions().Action(id); }
-    /// Lets the deferred removal of closed windows run.
-    void Settle() { QTest::qWait(20); }
-
-    testing::TestHome home;
-    AnsweringPrompts prompts;
-    COru4App app;
-    bool started = false;
-};
-
-/// Adds an object of expanded stitches to the current design as the user's edit.
-void AddStitches(COru4Doc& document)
-{
-    if (!document.GetCurrentDesign())
-        document.InsertDesign(false);
-    auto stitches = std::make_unique<CExpStitch>();
-    for (int i = 0; i < 30; ++i)
-        stitches->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 12.5, (i % 4) * 20.0));
-    document.GetCurrentDesign()->AddChild(std::move(stitches));
-    document.SetModifiedFlag(true);
-}
 
 TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
 {

@@ -34,6 +34,8 @@ constexpr std::array kCommands = {
         false, "document-save-as"},
     CommandEntry{
         FilePrint, "Print the active design\nPrint", "&Print...", Ctrl('P'), A::NeedsDocument, false, "document-print"},
+    CommandEntry{FilePrintSetup, "Change the printer and the printing options\nPrint Setup", "P&rint Setup...", None,
+        A::NeedsDocument, false, "document-print-preview"},
     CommandEntry{AppExit, "Quit the program; asks to save designs\nExit", "E&xit", None, A::Available, false,
         "application-exit"},
     CommandEntry{EditUndo, "Undo the last action\nUndo", "&Undo", Ctrl('Z'), A::NeedsDocument, false, "edit-undo"},
@@ -45,6 +47,11 @@ constexpr std::array kCommands = {
         "edit-copy"},
     CommandEntry{
         EditPaste, "Insert the clipboard contents\nPaste", "&Paste", Ctrl('V'), A::NeedsDocument, false, "edit-paste"},
+    // The Delete key belongs to the design view, which deletes points or elements by its editing state.
+    CommandEntry{
+        EditDelete, "Delete the selected elements\nDelete", "&Delete", None, A::NeedsDocument, false, "edit-delete"},
+    CommandEntry{EditSelectAll, "Select every element of the design\nSelect All", "Select &All", Ctrl('A'),
+        A::NeedsDocument, false, "edit-select-all"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,
         A::Available, true},
     CommandEntry{

@@ -99,7 +99,6 @@ CMainFrame::CMainFrame(COru4App& app) : m_app(app), m_prompts(std::make_unique<W
     CreateMenus();
     CreateControlBars();
     ConnectCommands();
-    InitAccelerators();
 
     SettingsProfile& profile = Profile();
     if (!profile.HasKey(ProfileSection::kOptions, kAutosaveEnable))
@@ -260,6 +259,14 @@ CSizingTabCtrlBar* CMainFrame::DockBar(int id) const
 {
     const auto found = m_dockBars.find(id);
     return found == m_dockBars.end() ? nullptr : found->second;
+}
+
+void CMainFrame::CommandsConnected()
+{
+    for (QAction* entry : menuBar()->actions())
+        if (QMenu* menu = entry->menu())
+            HideWhenEmpty(menu);
+    InitAccelerators();
 }
 
 void CMainFrame::InitAccelerators()

@@ -33,6 +33,10 @@ public:
     explicit CMainFrame(COru4App& app);
     ~CMainFrame() override;
 
+    /// Every part of the program has connected its commands: menus left without a visible entry are hidden,
+    /// the others shown, and the shown commands get their shortcuts.
+    void CommandsConnected();
+
     /// Places the window as the profile remembers it, shows it and restores the bars.
     void ShowAtStart();
 

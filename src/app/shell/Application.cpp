@@ -4,6 +4,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/DesignDocuments.h"
+#include "app/shell/EditCommands.h"
 #include "app/shell/FileAssociations.h"
 #include "app/shell/FileDispatch.h"
 #include "app/shell/InstanceGuard.h"
@@ -11,7 +12,9 @@
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
+#include "app/ui/QtClipboard.h"
 #include "app/ui/WindowPrompts.h"
+#include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
@@ -26,6 +29,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <unistd.h>
@@ -77,7 +81,10 @@ void Tell(int textId, PromptIcon icon = PromptIcon::None)
 
 } // namespace
 
-COru4App::COru4App() : m_documents(std::make_unique<UnavailableDocuments>())
+COru4App::COru4App()
+    : m_clipboardTransport(std::make_unique<CQtClipboard>()),
+      m_clipboard(std::make_unique<COru4Clipboard>(*m_clipboardTransport)),
+      m_documents(std::make_unique<UnavailableDocuments>())
 {
     g_app = this;
     RegisterShellTexts();
@@ -390,7 +397,13 @@ void COru4App::InstallDesignDocuments()
     RegisterDocumentClasses();
     auto documents = std::make_unique<CDesignDocuments>(*m_mainFrame->DesignArea());
     documents->ConnectCommands(m_mainFrame->Actions());
+    m_editCommands = new CEditCommands(*documents, *m_clipboard, m_mainFrame->Actions());
+    documents->SetChangeListener([edit = QPointer<CEditCommands>(m_editCommands)] {
+        if (edit)
+            edit->Refresh();
+    });
     m_documents = std::move(documents);
+    m_mainFrame->CommandsConnected();
 }
 
 void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)

@@ -17,7 +17,10 @@ class QTimer;
 
 namespace corvantia {
 
+class CEditCommands;
 class CInstanceGuard;
+class COru4Clipboard;
+class CQtClipboard;
 class CSplashWnd;
 class CMainFrame;
 class CShellDocument;
@@ -77,6 +80,9 @@ public:
     void SetDocuments(std::unique_ptr<CShellDocuments> documents);
     CShellDocuments& Documents() { return *m_documents; }
 
+    /// The clipboard exchange of the program's designs.
+    COru4Clipboard& Clipboard() { return *m_clipboard; }
+
     Host& AppHost() { return *m_host; }
     CMainFrame* MainFrame() { return m_mainFrame.get(); }
 
@@ -106,7 +112,10 @@ private:
     std::unique_ptr<Host> m_host;
     std::unique_ptr<WindowPrompts> m_startPrompts;
     std::unique_ptr<CInstanceGuard> m_instanceGuard;
+    std::unique_ptr<CQtClipboard> m_clipboardTransport;
+    std::unique_ptr<COru4Clipboard> m_clipboard;
     std::unique_ptr<CShellDocuments> m_documents;
+    CEditCommands* m_editCommands = nullptr;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
     COru4CommandLineInfo m_commandLine;

@@ -234,6 +234,8 @@ void CDesignDocument::SetAutosaveFileName(const std::filesystem::path& path)
 void CDesignDocument::OnUpdate(COru4Doc&, const CDocumentObserver*, int, COutlines*)
 {
     RefreshTitle();
+    if (m_onChange)
+        m_onChange();
 }
 
 CDesignDocuments::CDesignDocuments(QMdiArea& area) : m_area(&area)
@@ -267,6 +269,16 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
     };
     QObject::connect(m_area, &QMdiArea::subWindowActivated, &actions, updateDocumentCommands);
     updateDocumentCommands();
+}
+
+void CDesignDocuments::SetChangeListener(std::function<void()> listener)
+{
+    m_changeListener = std::move(listener);
+    if (m_area)
+        QObject::connect(m_area, &QMdiArea::subWindowActivated, m_area, [this] {
+            if (m_changeListener)
+                m_changeListener();
+        });
 }
 
 CDesignDocument* CDesignDocuments::ActiveDesign()
@@ -329,6 +341,10 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     auto owned = std::make_unique<CDesignDocument>(std::move(document), window, view);
     CDesignDocument* added = owned.get();
     added->m_onClose = [this, added] { Forget(added); };
+    added->m_onChange = [this] {
+        if (m_changeListener)
+            m_changeListener();
+    };
     // A closed window asks about unsaved changes first; the document goes once the close went through.
     window->installEventFilter(new CloseGuard(window, [this, added] {
         if (!added->ConfirmClose())

@@ -71,6 +71,7 @@ private:
     QPointer<QMdiSubWindow> m_window;
     QPointer<COru4View> m_view;
     std::function<void()> m_onClose;
+    std::function<void()> m_onChange;
     friend class CDesignDocuments;
 };
 
@@ -86,6 +87,9 @@ public:
 
     /// The document whose window is active, as a design document.
     CDesignDocument* ActiveDesign();
+
+    /// Called after every change of any design and whenever another design window becomes active.
+    void SetChangeListener(std::function<void()> listener);
 
     // CShellDocuments
     bool Available() const override { return true; }
@@ -103,6 +107,7 @@ private:
 
     QPointer<QMdiArea> m_area;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;
+    std::function<void()> m_changeListener;
 };
 
 } // namespace corvantia
