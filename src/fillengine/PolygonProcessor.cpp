@@ -6,6 +6,7 @@
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/parallel/ParallelObjects.h"
 #include "fillengine/pipeline/FillPipeline.h"
+#include "fillengine/regions/offset/OutlineOffset.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
@@ -17,11 +18,13 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <stdexcept>
 
 namespace corvantia {
 
 namespace {
+
+/// Outlines are offset in the builder frame as they stand.
+constexpr double kOffsetScale = 1.0;
 
 /// Every point the engine holds for its outlines, once each.
 std::set<CScanPoint*> HeldPoints(const CScanOutlines& engine)
@@ -117,8 +120,6 @@ void ApplyAdditionalSplices(PolygonIteratorState& out)
 CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
     CPolygonObject* polygon, CSplices* splices, int mode, double distance, int, int* status)
 {
-    if (distance != 0.0)
-        throw std::logic_error("rebuilding outlines at a distance is not available");
     auto iterator = std::make_unique<CPolygonIterator>();
     PolygonIteratorState& out = iterator->GetState();
     PolygonBuilderState& source = polygon->GetState();
@@ -137,16 +138,24 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
     // refers to the engine, which goes with the polygon.
     std::vector<ScanShape> shapes;
     engine.GetRegionOutlines(shapes, 0.0);
+    // Offset outlines come back in points of their own, which the iterator takes over; otherwise the engine's
+    // points are copied.
+    const bool offset = distance != 0.0;
+    if (offset)
+        OffsetOutlines(shapes, distance, kOffsetScale);
     out.ownsPoints = 1;
     for (const ScanShape& shape : shapes) {
         ScanObject& object = out.objects.emplace_back();
         for (const ScanContour& contour : shape) {
             ScanOutline& outline = object.emplace_back();
-            for (const CScanPoint* p : contour) {
+            for (CScanPoint* p : contour) {
                 const CPoint2D design = source.frame.FromFrame(*p);
-                auto* copy = new CScanPoint(design.x, design.y);
-                copy->CopyValues(*p);
-                outline.push_back(copy);
+                CScanPoint* point = offset ? p : new CScanPoint();
+                if (!offset)
+                    point->CopyValues(*p);
+                point->x = design.x;
+                point->y = design.y;
+                outline.push_back(point);
             }
             // Outlines in an iterator end where they start, so that reading them back closes the path.
             if (outline.size() > 1 && *outline.back() != *outline.front()) {

@@ -14,8 +14,8 @@ class CPolygonProcessor {
 public:
     /// Turns outlines and splice lines into fill regions, in design units. splices and status may be null; status
     /// receives the engine's status after the evaluation. The polygon and splices may be destroyed as soon as this
-    /// returns; the caller deletes the iterator. A non-zero distance asks for the outlines rebuilt at that distance,
-    /// which this engine cannot do yet: it throws std::logic_error.
+    /// returns; the caller deletes the iterator. A non-zero distance has every outline rebuilt at that distance in
+    /// the builder frame, grown for a positive distance and shrunk for a negative one, and merged again.
     static CPolygonIterator* EvaluateOutlines(
         CPolygonObject* polygon, CSplices* splices, int mode, double distance, int unused, int* status);
     /// Builds one region a fill object of the iterator, in object order, and answers a new result that the caller

@@ -40,7 +40,6 @@ TEST(EvaluateOutlines, RegionsComeBackInDesignUnitsAndOutliveThePolygon)
         int status = -1;
         regions.reset(CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, &status));
         EXPECT_EQ(status, 1);
-        EXPECT_THROW(CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 5.0, 0, nullptr), std::logic_error);
     }
     ASSERT_GE(regions->GetNumObjects(), 1);
     int cornersFound = 0;

@@ -1,0 +1,236 @@
+#include "fillengine/regions/offset/OutlineOffset.h"
+#include "FillFixtures.h"
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+OffsetOutline Ring(const Points& points)
+{
+    OffsetOutline ring;
+    for (const CPoint2D& p : points)
+        ring.push_back(OffsetPoint{p, 7, OffsetPoint::kCorner});
+    ring.push_back(ring.front());
+    return ring;
+}
+
+struct Box {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+};
+
+template <class Range, class Position> Box BoxOf(const Range& points, Position position)
+{
+    Box box;
+    for (const auto& p : points) {
+        const CPoint2D q = position(p);
+        box.minX = std::min(box.minX, q.x);
+        box.minY = std::min(box.minY, q.y);
+        box.maxX = std::max(box.maxX, q.x);
+        box.maxY = std::max(box.maxY, q.y);
+    }
+    return box;
+}
+
+void ExpectBox(const Box& box, double minX, double minY, double maxX, double maxY)
+{
+    EXPECT_NEAR(box.minX, minX, 1e-9);
+    EXPECT_NEAR(box.minY, minY, 1e-9);
+    EXPECT_NEAR(box.maxX, maxX, 1e-9);
+    EXPECT_NEAR(box.maxY, maxY, 1e-9);
+}
+
+const Points kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+TEST(OffsetRing, SquareGrowsWithMitredCornersAndShrinks)
+{
+    OffsetOutline grown = Ring(kSquare);
+    OffsetRing(grown, -2.0);
+    ExpectBox(BoxOf(grown, [](const OffsetPoint& p) { return p.position; }), -2, -2, 12, 12);
+    // Four mitred corners and the closing point; corners keep their source and type.
+    ASSERT_EQ(grown.size(), 5u);
+    for (const OffsetPoint& p : grown) {
+        EXPECT_EQ(p.source, 7);
+        EXPECT_EQ(p.type, OffsetPoint::kCorner);
+        EXPECT_NEAR(std::fabs(p.position.x - 5.0), 7.0, 1e-9);
+        EXPECT_NEAR(std::fabs(p.position.y - 5.0), 7.0, 1e-9);
+    }
+
+    OffsetOutline shrunk = Ring(kSquare);
+    OffsetRing(shrunk, 2.0);
+    ExpectBox(BoxOf(shrunk, [](const OffsetPoint& p) { return p.position; }), 2, 2, 8, 8);
+}
+
+TEST(OffsetRing, VanishingEdgesMergeTheirCorners)
+{
+    // A 20 x 4 rectangle shrunk by 2 collapses to its middle line: each short side vanishes and its two corners
+    // become one point written twice.
+    OffsetOutline ring = Ring({{0, 0}, {20, 0}, {20, 4}, {0, 4}});
+    OffsetRing(ring, 3.0);
+    ASSERT_FALSE(ring.empty());
+    for (const OffsetPoint& p : ring)
+        EXPECT_NEAR(p.position.y, 2.0, 1e-6);
+}
+
+TEST(OffsetRing, ZeroDistanceOnlyRetypes)
+{
+    OffsetOutline ring{{{0, 0}, 1, 2}, {{5, 0}, 1, 0}, {{5, 5}, 1, 3}, {{0, 0}, 1, 2}};
+    OffsetRing(ring, 0.0);
+    EXPECT_EQ(ring[0].type, OffsetPoint::kCorner);
+    EXPECT_EQ(ring[1].type, OffsetPoint::kSmooth);
+    EXPECT_EQ(ring[2].type, OffsetPoint::kSmooth);
+    EXPECT_EQ(ring[1].position, CPoint2D(5, 0));
+}
+
+void AddOutline(CPolygonObject& polygon, const Points& points)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(points[0].x, points[0].y, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        polygon.AddLineTo(points[i].x, points[i].y, nullptr, nullptr);
+    polygon.AddLineTo(points[0].x, points[0].y, nullptr, nullptr);
+    polygon.EndOutline();
+}
+
+Points Translated(const Points& points, double dx, double dy)
+{
+    Points moved;
+    for (const CPoint2D& p : points)
+        moved.push_back(p + CPoint2D(dx, dy));
+    return moved;
+}
+
+Points Scaled(const Points& points, double factor)
+{
+    Points scaled;
+    for (const CPoint2D& p : points)
+        scaled.push_back(p * factor);
+    return scaled;
+}
+
+/// Evaluates the outlines (one object each) at the distance and answers every outline that comes back.
+std::vector<Points> Evaluate(const std::vector<Points>& outlines, double distance, bool oneObject = false)
+{
+    CPolygonObject polygon(1, 1.0);
+    if (oneObject)
+        polygon.BeginObject(0, 1);
+    for (const Points& outline : outlines) {
+        if (!oneObject)
+            polygon.BeginObject(0, 1);
+        AddOutline(polygon, outline);
+        if (!oneObject)
+            polygon.EndObject();
+    }
+    if (oneObject)
+        polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, distance, 0, nullptr));
+    std::vector<Points> result;
+    for (int o = 0; o < regions->GetNumObjects(); ++o)
+        for (int l = 0; l < regions->GetNumOutlines(o); ++l) {
+            Points& points = result.emplace_back();
+            for (int i = 0; i < regions->GetNumOutlinePoints(o, l); ++i) {
+                CPoint2D p;
+                regions->GetPoint(o, l, i, p.x, p.y, nullptr, nullptr, nullptr, nullptr);
+                points.push_back(p);
+            }
+        }
+    return result;
+}
+
+Box BoxOfAll(const std::vector<Points>& outlines)
+{
+    Points all;
+    for (const Points& o : outlines)
+        all.insert(all.end(), o.begin(), o.end());
+    return BoxOf(all, [](const CPoint2D& p) { return p; });
+}
+
+TEST(OffsetOutlines, EvaluationGrowsShrinksAndDropsVanishedOutlines)
+{
+    const Points square = Scaled(kSquare, 10.0); // 100 x 100
+    {
+        const std::vector<Points> grown = Evaluate({square}, 20.0);
+        ASSERT_EQ(grown.size(), 1u);
+        ExpectBox(BoxOfAll(grown), -20, -20, 120, 120);
+    }
+    {
+        const std::vector<Points> shrunk = Evaluate({square}, -20.0);
+        ASSERT_EQ(shrunk.size(), 1u);
+        ExpectBox(BoxOfAll(shrunk), 20, 20, 80, 80);
+    }
+    EXPECT_TRUE(Evaluate({square}, -50.0).empty());
+}
+
+TEST(OffsetOutlines, HolesMoveAgainstTheirOuterOutline)
+{
+    // The region engine's outer contours run clockwise and its holes counter-clockwise, so a positive distance
+    // grows a shape. A 100 square with a 40 square hole, shrunk by 10: the outer side moves in, the hole grows.
+    const std::vector<Points> shrunk
+        = Evaluate({Scaled(kSquare, 10.0), Translated(Scaled(kSquare, 4.0), 30, 30)}, -10.0, true);
+    ASSERT_EQ(shrunk.size(), 2u);
+    const Box outer = BoxOf(shrunk[0], [](const CPoint2D& p) { return p; });
+    const Box hole = BoxOf(shrunk[1], [](const CPoint2D& p) { return p; });
+    const bool firstIsOuter = outer.maxX - outer.minX > hole.maxX - hole.minX;
+    ExpectBox(firstIsOuter ? outer : hole, 10, 10, 90, 90);
+    ExpectBox(firstIsOuter ? hole : outer, 20, 20, 80, 80);
+}
+
+TEST(OffsetOutlines, OverlappingOffsetsMergeAndCrowdedPointsGo)
+{
+    // Two 100 squares 30 apart grown by 20 overlap and come back as one contour.
+    const Points left = Scaled(kSquare, 10.0);
+    const std::vector<Points> merged = Evaluate({left, Translated(left, 130, 0)}, 20.0);
+    ASSERT_EQ(merged.size(), 1u);
+    ExpectBox(BoxOfAll(merged), -20, -20, 250, 120);
+
+    // Points crowded closer than 1.5 along an edge are thinned before the offset.
+    const Points crowded{{0, 0}, {50, 0}, {50.5, 0.2}, {51, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const std::vector<Points> clean = Evaluate({crowded}, 10.0);
+    ASSERT_EQ(clean.size(), 1u);
+    ExpectBox(BoxOfAll(clean), -10, -10, 110, 110);
+    for (const CPoint2D& p : clean[0])
+        EXPECT_FALSE(p.y < -9.0 && p.y > -10.0 + 1e-6) << p.x << " " << p.y;
+}
+
+TEST(OffsetOutlines, StarWithAHoleStaysOneCleanShape)
+{
+    Points star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = i * 3.14159265358979 / 5;
+        const double radius = i % 2 == 0 ? 400.0 : 160.0;
+        star.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    const Points hole = Translated(Scaled(kSquare, 10.0), -50, -50);
+    for (double distance : {30.0, -30.0}) {
+        const std::vector<Points> offset = Evaluate({star, hole}, distance, true);
+        ASSERT_EQ(offset.size(), 2u) << distance;
+        for (const Points& outline : offset)
+            for (const CPoint2D& p : outline) {
+                // Every point keeps the distance from the original outlines, or more at mitred corners; the
+                // sharp tips of the star, whose corners move at most 2.5 times the distance, fall short of it.
+                const double gap = fixtures::DistanceToOutline({star, hole}, p);
+                EXPECT_GE(gap, 30.0 * 2.5 * std::sin(0.1 * 3.14159265358979) - 1e-6) << distance << ": " << p.x;
+                EXPECT_LE(gap, 30.0 * 2.5 + 1e-6) << distance << ": " << p.x << " " << p.y;
+                EXPECT_EQ(fixtures::Inside({star, hole}, p), distance < 0) << p.x << " " << p.y;
+            }
+        Points drawn;
+        for (const Points& outline : offset) {
+            drawn.insert(drawn.end(), outline.begin(), outline.end());
+            drawn.push_back(outline.front());
+        }
+        fixtures::Render(distance > 0 ? "offset-grown" : "offset-shrunk", {star, hole}, drawn);
+    }
+}
+
+} // namespace
+} // namespace corvantia
