@@ -3,13 +3,16 @@
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/input/ScanPoint.h"
+#include "fillengine/iterators/DirectionIterator.h"
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/parallel/ParallelObjects.h"
 #include "fillengine/pipeline/FillPipeline.h"
+#include "fillengine/regions/critical/CriticalPointSet.h"
 #include "fillengine/regions/offset/OutlineOffset.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/regions/rings/OutlinePoints.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
@@ -174,6 +177,41 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
     if (!out.additionalSplices.empty())
         ApplyAdditionalSplices(out);
     return iterator.release();
+}
+
+namespace {
+
+/// The splice lines one critical point stands for, as the splice iterator holds them.
+SpliceStruct SpliceOf(CCriticalPoint& cp)
+{
+    CDPoint* ends[4];
+    GetConnectionEnds(cp, ends[0], ends[1], ends[2], ends[3]);
+    SpliceStruct splice;
+    if (!ends[0] || !ends[1])
+        return splice;
+    splice.pointCount = ends[2] && ends[3] ? 4 : 2;
+    for (int i = 0; i < splice.pointCount; ++i)
+        splice.points[i] = *ends[i];
+    return splice;
+}
+
+} // namespace
+
+CPolygonIterator* CPolygonProcessor::GenAutoSplices(CPolygonObject* polygon, double& maxLength)
+{
+    OutlinePointsHolder holder;
+    BuildSplicePointSet(*polygon, holder);
+    maxLength = GetLongestLink(holder);
+    CriticalPointSet set;
+    FindCriticalPoints(set, holder);
+    std::unique_ptr<CSpliceIterator> splices;
+    if (!set.points.empty()) {
+        splices = std::make_unique<CSpliceIterator>();
+        for (CCriticalPoint& cp : set.points)
+            splices->Splices().push_back(SpliceOf(cp));
+    }
+    DeleteOutlinePoints(holder);
+    return splices.release();
 }
 
 namespace {

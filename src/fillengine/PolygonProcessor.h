@@ -18,6 +18,10 @@ public:
     /// the builder frame, grown for a positive distance and shrunk for a negative one, and merged again.
     static CPolygonIterator* EvaluateOutlines(
         CPolygonObject* polygon, CSplices* splices, int mode, double distance, int unused, int* status);
+    /// Proposes splice lines that cut branched and spiky outlines of the polygon into simpler pieces: a new
+    /// splice iterator in the caller's units that the caller deletes, one object per proposal, or null when there
+    /// is nothing to propose. maxLength receives the longest link across the outlines (0 when there is none).
+    static CPolygonIterator* GenAutoSplices(CPolygonObject* polygon, double& maxLength);
     /// Builds one region a fill object of the iterator, in object order, and answers a new result that the caller
     /// deletes. The iterator, the effect chain and the request are not taken over and must outlive the result's
     /// stitch generation. Each region's stitch object takes the counter's value, which then advances; a null

@@ -116,8 +116,9 @@ int RegionAllows(CCriticalPoint& cp, const COutlinePoints& region, int k)
     return 1;
 }
 
-/// Moves the option on for the next trial; four-point records skip their placeholder options.
-void NextOption(CCriticalPoint& cp)
+} // namespace
+
+void AdvanceOption(CCriticalPoint& cp)
 {
     ++cp.option;
     if (cp.pointCount == 4) {
@@ -129,8 +130,6 @@ void NextOption(CCriticalPoint& cp)
     if (cp.option >= count)
         cp.option = 0;
 }
-
-} // namespace
 
 CCriticalPoint& CCriticalPoint::operator=(const CCriticalPoint& other)
 {
@@ -285,7 +284,7 @@ int TestConnections(CCriticalPoint& cp, CriticalPoints& all, int cycle, const CO
             return region && k >= 0 ? RegionAllows(cp, *region, k) : 1;
         if (!cycle)
             return 0;
-        NextOption(cp);
+        AdvanceOption(cp);
         if (cp.option == startOption)
             return 0;
     }

@@ -44,6 +44,9 @@ void GetQuadConnectionEnds(CCriticalPoint& cp, CDPoint*& start1, CDPoint*& end1,
 /// the outlines for the trial point k). With cycle set, a rejected option moves on until one is accepted or all
 /// were tried.
 int TestConnections(CCriticalPoint& cp, CriticalPoints& all, int cycle, const COutlinePoints* region, int k);
+/// Moves the option on to the next one a trial would take; four-point records skip their placeholder options,
+/// the others wrap round to 0.
+void AdvanceOption(CCriticalPoint& cp);
 /// 1 when two triangles share exactly one side; restA and restB receive each one's third point.
 int FindSharedEdge(const CCriticalPoint& a, const CCriticalPoint& b, CDPoint*& restA, CDPoint*& restB);
 /// Replaces the connections by those of the current option; label is the record's position plus 1.

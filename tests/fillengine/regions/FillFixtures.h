@@ -140,9 +140,10 @@ inline std::vector<CPoint2D> FillOutlines(
     return stitches;
 }
 
-/// Draws the stitches (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that
-/// variable is set.
-inline void Render(const std::string& name, const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+/// Draws polylines (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that variable is
+/// set.
+inline void RenderPolylines(
+    const std::string& name, const std::vector<Polygon>& outlines, const std::vector<std::vector<CPoint2D>>& polylines)
 {
     const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
     if (!folder)
@@ -167,12 +168,20 @@ inline void Render(const std::string& name, const std::vector<Polygon>& outlines
                 picture.SetPixel(px, py, colour);
         }
     };
-    for (std::size_t i = 1; i < stitches.size(); ++i)
-        line(stitches[i - 1], stitches[i], 0xff2040a0);
     for (const Polygon& poly : outlines)
         for (std::size_t i = 0; i < poly.size(); ++i)
             line(poly[i], poly[(i + 1) % poly.size()], 0xffd02020);
+    for (const std::vector<CPoint2D>& polyline : polylines)
+        for (std::size_t i = 1; i < polyline.size(); ++i)
+            line(polyline[i - 1], polyline[i], 0xff2040a0);
     WritePng(picture, std::string(folder) + "/fill-" + name + ".png");
+}
+
+/// Draws the stitches (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that
+/// variable is set.
+inline void Render(const std::string& name, const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    RenderPolylines(name, outlines, {stitches});
 }
 
 } // namespace corvantia::fixtures
