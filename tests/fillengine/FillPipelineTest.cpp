@@ -55,6 +55,9 @@ struct PipelineRun {
     std::vector<CPoint2D> stitches;
     int counter = 1;
     int regions = 0;
+    int hasLongest = 0;
+    CPoint2D longestStart;
+    CPoint2D longestEnd;
 };
 
 PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double angle, int underlay, const CPoint2D& entry,
@@ -86,6 +89,8 @@ PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double ang
     std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &run.counter));
     run.regions = static_cast<int>(fill->GetState().regions.size());
     fill->GenerateStitches(&request, &effects);
+    run.hasLongest
+        = fill->GetLongestDirection(run.longestStart.x, run.longestStart.y, run.longestEnd.x, run.longestEnd.y);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;
         int flag = 0;
@@ -147,6 +152,21 @@ TEST(FillPipeline, AFillRequestThroughThePublicEntryPointsCoversTheShapeAndStays
         EXPECT_LE(longest, kMaxStitch + 1e-6);
         EXPECT_LE(fixtures::WidestGap(outlines, run.stitches, rowSpacing), rowSpacing + 5.0);
     }
+}
+
+TEST(FillPipeline, TheLongestDirectionIsTheWidestRowInDesignSpace)
+{
+    // A 400 x 100 bar and a 150 x 150 square beside it, rows turned by 0.3: the widest row crosses the bar
+    // from one long side to the other, along the row direction.
+    const Polygon bar{{0, 0}, {400, 0}, {400, 100}, {0, 100}};
+    const PipelineRun run = RunFill({{bar}, {Square(500, 0, 150)}}, 0.3, CSGUnderlayParams::kNone, {0, 0}, {400, 100});
+    ASSERT_EQ(run.hasLongest, 1);
+    const CPoint2D along = run.longestEnd - run.longestStart;
+    const double length = std::hypot(along.x, along.y);
+    EXPECT_NEAR(length, 100.0 / std::sin(0.3), 8.0);
+    EXPECT_NEAR(std::fabs(std::atan2(along.y, along.x)), 0.3, 0.02);
+    for (const CPoint2D& end : {run.longestStart, run.longestEnd})
+        EXPECT_LE(fixtures::DistanceToOutline({bar}, end), 1.0);
 }
 
 TEST(FillPipeline, AnEmptyResultWritesNoStitches)

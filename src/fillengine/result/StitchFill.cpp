@@ -37,9 +37,22 @@ void CStitchFill::GenerateStitches(CSGFillInformation* request, CSGFillEffects* 
     RunFillPipeline(m_state->regions, m_state->spliceConnects, this, request, effects);
 }
 
-int CStitchFill::GetLongestDirection(double&, double&, double&, double&) const
+int CStitchFill::GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const
 {
-    return 0;
+    double longest = 0.0;
+    for (const COutlineRegion* region : m_state->regions) {
+        CPoint2D first;
+        CPoint2D second;
+        const double length = region->FindLongestDirection(first, second);
+        if (length > longest) {
+            longest = length;
+            x1 = first.x;
+            y1 = first.y;
+            x2 = second.x;
+            y2 = second.y;
+        }
+    }
+    return longest > 0.0 ? 1 : 0;
 }
 
 void CStitchFill::AppendStitch(CPoint2D p, int flag)

@@ -60,8 +60,8 @@ public:
     /// Stitches the regions: the request's stitch filter limits every stitch written, then the fill pipeline runs.
     /// The request and the effect chain must be the ones the regions were evaluated with.
     void GenerateStitches(CSGFillInformation* request, CSGFillEffects* effects);
-    /// The longest direction segment of the regions' stitch objects; not available in this engine, so it answers
-    /// 0 and leaves the outputs untouched.
+    /// The widest row of the regions' fills after GenerateStitches, the first region's on ties, with its start
+    /// and end in design space; 0 without regions or rows, the outputs then untouched.
     int GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const;
 
     int NumberOfStitches() const;

@@ -259,6 +259,25 @@ CPoint2D COutlineRegion::NearestFillPoint(const CPoint2D& p) const
     return best;
 }
 
+double COutlineRegion::FindLongestDirection(CPoint2D& first, CPoint2D& second) const
+{
+    double longest = 0.0;
+    for (const auto& object : stitchObjects) {
+        CFillGraph* graph = object->TopGraph();
+        if (!graph)
+            continue;
+        CPoint2D a;
+        CPoint2D b;
+        const double width = graph->GetMaxWidth(a, b);
+        if (width > longest) {
+            longest = width;
+            first = a;
+            second = b;
+        }
+    }
+    return longest;
+}
+
 void COutlineRegion::GetVerticalExtent(double& highest, double& lowest) const
 {
     bool first = true;

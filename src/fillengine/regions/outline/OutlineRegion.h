@@ -47,6 +47,9 @@ public:
     void GetVerticalExtent(double& highest, double& lowest) const;
     /// The nearest point of the stitch objects' top-layer fills; (0, 0) while no object has a fill graph.
     CPoint2D NearestFillPoint(const CPoint2D& p) const;
+    /// The widest row of the stitch objects' top-layer fills, with its two ends in design space; 0 while no
+    /// object has a fill graph, the ends then untouched.
+    double FindLongestDirection(CPoint2D& first, CPoint2D& second) const;
     void AddDirectionLink(CRegionPoint* a, CRegionPoint* b);
     void CollectDirectionLinks(std::list<CRegionPoint*>& out) const;
     /// Copies the rings into iterator point records, made as needed and owned by the array's holder.
