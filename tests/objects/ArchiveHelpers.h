@@ -1,5 +1,10 @@
 #pragma once
 
+#include "archive/XObject.h"
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
 #include "objects/core/ObjectBaseClasses.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -39,6 +44,44 @@ template <class T> std::unique_ptr<T> RoundTrip(const T& object, int downRev = -
     std::unique_ptr<T> copy;
     Load(bytes, [&](CArchive& ar) { copy.reset(ar.ReadObjectOf<T>()); });
     return copy;
+}
+
+/// One object written into a keyed archive of either form under the element "Object" and read back into another.
+enum class KeyedForm { Xml, Binary };
+
+inline void KeyedRoundTrip(CXObject& original, CXObject& copy, KeyedForm form)
+{
+    CMemFile file;
+    if (form == KeyedForm::Xml) {
+        {
+            CArchive target(&file, CArchive::store);
+            CXmlStoreArchive xml(&target, true);
+            xml.WriteHeader();
+            xml.ObjectBegin("Object");
+            original.Serialize(static_cast<CXArchive&>(xml));
+            xml.ObjectEnd();
+            xml.Finalize();
+            target.Flush();
+        }
+        const auto bytes = file.Detach();
+        CXmlReadArchive xml(bytes.data(), bytes.size());
+        if (xml.ObjectBegin("Object"))
+            copy.Serialize(static_cast<CXArchive&>(xml));
+        return;
+    }
+    {
+        CXBinStoreArchive ar;
+        ar.OpenStream(&file);
+        ar.WriteHeader();
+        ar.ObjectBegin("Object");
+        original.Serialize(static_cast<CXArchive&>(ar));
+        ar.ObjectEnd();
+        ar.Finalize();
+    }
+    const auto bytes = file.Detach();
+    CXBinReadArchive ar;
+    if (ar.OpenBuffer(bytes) && ar.ObjectBegin("Object"))
+        copy.Serialize(static_cast<CXArchive&>(ar));
 }
 
 } // namespace corvantia::testing

@@ -10,6 +10,7 @@
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
+#include "objects/runs/Walk.h"
 
 #include <map>
 #include <mutex>
@@ -91,6 +92,7 @@ void RegisterDesignCoreClasses()
     RegisterMarkerClasses();
     RegisterRuntimeClass(CBorer::classRecord);
     RegisterColumnClasses();
+    RegisterRunClasses();
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+#include "objects/runs/DecorativeObjects.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CCustomID;
+class CPrjDefaults;
+
+/// The running-stitch line that follows a digitised path. One class serves the five run kinds, told by the
+/// stitch kind of the parameter record: normal, bean (each stitch sewn several times), jump (the path is
+/// travelled by jump stitches), decorative (a pattern repeated along the path) and sequin runs.
+///
+/// Besides the path the run keeps an entry and an exit point, unset until the first generation places them
+/// at the path's ends, and the decorations laid along the path by the decorative and sequin kinds.
+class CWalk : public COutlines {
+public:
+    static constexpr int CurrentSchema = 12;
+    /// A coordinate of this value in both axes marks an entry or exit point as not placed.
+    static constexpr double kUnsetCoordinate = 32000.0;
+    static constexpr short kExitPointType = 32;
+    static constexpr short kEntryPointType = 31;
+
+    static constexpr double kDefaultStitchLength = 38.0;
+    static constexpr int kDefaultMaxStitchLength = 127;
+    static constexpr double kDefaultBeanPasses = 3.0;
+    static constexpr double kFullPercent = 100.0;
+
+    CWalk();
+    /// A run from the project defaults of a document; null defaults leave the values of a new run.
+    explicit CWalk(const CPrjDefaults* defaults);
+    ~CWalk() override;
+
+    using COutlines::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    bool Equals(const CXObject& other) const override;
+
+    /// Takes the run values from a defaults set; `fromConstructor` clear is the form used on existing runs.
+    void InitFromDefaults(const CPrjDefaults* defaults, bool fromConstructor);
+    /// Keeps the stitch kind in the run range (104 to 108, else 104) and names the run after it.
+    void ValidateStitchType();
+
+    std::string GetKindName() const override { return "Walk"; }
+    int IsStitchObject() const override { return 1; }
+    int IsClosed() const override;
+    int IsEditable() const override;
+    int GetEditFlags() const override { return 5; }
+    std::uint64_t GetCapabilities() const override;
+    int GetOutlineCount(int flags) override;
+    void AddStitchCounts(int counts[2]) override;
+    void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+
+    // Entry and exit. The pointer accessors answer the other point of the pair: the entry accessor gives
+    // the exit point (kind 32) and the exit accessor the entry point (kind 31).
+    DigitizePoint* GetEntryPointPtr() override { return &m_exitPoint; }
+    DigitizePoint* GetExitPointPtr() override { return &m_entryPoint; }
+    /// Stores the position in the exit point (kind 32).
+    void SetEntryPoint(const CPoint2D& position) { m_exitPoint.SetPoint(position); }
+    /// Stores the position in the entry point (kind 31).
+    void SetExitPoint(const CPoint2D& position) { m_entryPoint.SetPoint(position); }
+    /// Moves the entry point unless it is unset.
+    void SetEntryPointInt(int x, int y);
+    /// Moves the exit point unless it is unset.
+    void SetExitPointInt(int x, int y);
+    static bool IsSet(const DigitizePoint& point);
+    /// Places the entry point on the first path point and the exit point on the last (on the entry for a
+    /// closed run); with `swap` the two change places.
+    void UpdateVectorBounds(bool swap);
+    void SetDefaultEntryExit(int flag) override { UpdateVectorBounds(flag != 0); }
+    /// With `which` < 0: 1 when the point lies on the first path point, 2 on the last, else 0. With 1 or 2:
+    /// copies that end's position into the point.
+    int GetEntryExitPoints(DigitizePoint* point, int which) const;
+    void SetWalkFlagA(int value) { m_runFlag2 = value; }
+    void SetWalkFlagB(int value) { m_runFlag1 = value; }
+
+    // Wireframe and stitches
+    void CalcWireframeAt(const CPoint2D& point, int kind) override;
+    void GenerateStitches(int notify) override;
+    int EmitCondensedOutput(CondensedList& list) override;
+
+    // Bounds
+    void CalcVectorBounds() override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    int GetFullBoundingRect(CRect2D& rect) override;
+
+    /// The outcome of a split: the object that the split answers, and a new object when it made one (the
+    /// caller inserts it into the design after this run).
+    struct SplitResult {
+        COutlines* object = nullptr;
+        std::unique_ptr<COutlines> created;
+    };
+    /// Splits the run at the one selected point: a closed run opens there and answers itself; an open run
+    /// keeps the points up to the selected one and answers a new run with the rest. Nothing when it cannot.
+    SplitResult ConvertToFill(const std::vector<DigitizePoint*>& selection);
+
+    // Run values of the parameter record under the names of the run.
+    int GetWalkType() const { return m_stitchParam.m_nStitchKind; }
+    void SetWalkType(int type) { m_stitchParam.m_nStitchKind = type; }
+    double GetStitchLength() const { return m_stitchParam.m_dStitchLength; }
+    void SetStitchLength(double length) { m_stitchParam.m_dStitchLength = length; }
+    int GetMaxStitchLength() const { return m_stitchParam.m_nValue7; }
+    void SetMaxStitchLength(int length) { m_stitchParam.m_nValue7 = length; }
+    double GetBeanPasses() const { return m_stitchParam.m_dDensity; }
+    void SetBeanPasses(double passes) { m_stitchParam.m_dDensity = passes; }
+    int GetRetrace() const { return m_stitchParam.m_nRetrace; }
+    void SetRetrace(int retrace) { m_stitchParam.m_nRetrace = retrace; }
+
+    int m_runFlag1 = 0;
+    int m_runFlag2 = 0;
+    DigitizePoint m_exitPoint;
+    DigitizePoint m_entryPoint;
+    CDecorativeObjects m_decorations;
+    int m_generatedTravel = 0;
+    /// Width and height of a decorative pattern relative to the pattern's own size, percent.
+    double m_patternWidthPercent = kFullPercent;
+    double m_patternHeightPercent = kFullPercent;
+    std::unique_ptr<CCustomID> m_pPatternId;
+    /// Objects that the run deletes with itself; held in memory only.
+    std::vector<std::unique_ptr<COutlines>> m_ownedObjects;
+    /// Cached bounds of the wireframe (y grows upwards).
+    CRect2D m_bounds;
+    int m_boundsValid = 0;
+    int m_alwaysRecalcBounds = 0;
+
+private:
+    void SetRunDefaults();
+    std::uint32_t SerializeBase(CArchive& ar);
+    void SerializeRunValues(CArchive& ar, std::uint32_t schema);
+    void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
+    void AfterBinaryLoad(std::uint32_t schema);
+    void ExchangeStyleValues(CXArchive& ar);
+    void FillUnsetEnds();
+    bool IsPatternKind() const;
+    SplitResult SplitClosedAt(int index);
+    SplitResult SplitOpenAt(int index);
+};
+
+/// The run kinds' object names and messages as built-in texts, and the run classes, registered by name with the
+/// class archive and by kind with keyed archives. Called once at start-up; repeating it is harmless.
+void RegisterRunClasses();
+
+} // namespace corvantia

@@ -1,0 +1,201 @@
+#include "archive/XArchive.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/runs/Walk.h"
+#include "platform/serial/Archive.h"
+#include "styles/TieParams.h"
+
+namespace corvantia {
+
+namespace {
+
+/// Schemas from which each value of the run is present.
+constexpr std::uint32_t kOldestSchema = 1;
+constexpr std::uint32_t kNameSchema = 1;
+constexpr std::uint32_t kBeanSince = 2;
+constexpr std::uint32_t kKindCodesSince = 4;
+constexpr std::uint32_t kOldestStorableSchema = 4;
+constexpr std::uint32_t kEndPointsSince = 6;
+constexpr std::uint32_t kFlagsSince = 7;
+constexpr std::uint32_t kRetraceOffsetSince = 8;
+constexpr std::uint32_t kStitchesSince = 9;
+constexpr std::uint32_t kUnderlayDefsSince = 11;
+constexpr std::uint32_t kDecorationsSince = 12;
+
+/// Stored kind of a jump run in files older than the run kind codes; other kinds were stored as code - 100.
+constexpr int kLegacyJumpKind = 9;
+constexpr int kLegacyKindOffset = 100;
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+/// One stitch array: its count, then per stitch its schema and, when that is not 0, the stitch.
+void SerializeStitchArray(CArchive& ar, StitchArray& stitches)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(stitches.size());
+        for (CExpandedPoint& stitch : stitches)
+            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
+                stitch.Serialize(ar);
+        return;
+    }
+    constexpr std::size_t kSmallestStitchBytes = 4;
+    const std::size_t count = ar.ReadCount(kSmallestStitchBytes);
+    StitchArray loaded(count);
+    for (CExpandedPoint& stitch : loaded)
+        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
+            stitch.Serialize(ar);
+    stitches = std::move(loaded);
+}
+
+} // namespace
+
+std::uint32_t CWalk::SerializeBase(CArchive& ar)
+{
+    const std::uint32_t schema
+        = ar.IsStoring() ? ar.StoreSchemaOf(CWalk::classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+    if (ar.IsStoring() && (schema < kOldestStorableSchema || schema > CurrentSchema))
+        throw CArchiveException(CArchiveException::badIndex, "run: layout cannot be written");
+    if (ar.IsLoading() && (schema < kOldestSchema || schema > CurrentSchema))
+        throw CArchiveException(CArchiveException::badSchema, "run: unknown layout");
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(COutlines::classRecord) : 0;
+    Exchange(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+    return schema;
+}
+
+void CWalk::ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema)
+{
+    std::uint32_t pointSchema = ar.IsStoring() ? ar.StoreSchemaOf(DigitizePoint::classRecord) & ~VersionableSchema : 0;
+    Exchange(ar, pointSchema);
+    if (pointSchema != 0) {
+        ar.SetObjectSchema(pointSchema);
+        point.Serialize(ar);
+    }
+    ar.SetObjectSchema(schema);
+}
+
+void CWalk::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema = SerializeBase(ar);
+    if (schema >= kDecorationsSince)
+        m_decorations.Serialize(ar);
+    SerializeRunValues(ar, schema);
+    if (ar.IsLoading())
+        AfterBinaryLoad(schema);
+}
+
+void CWalk::SerializeRunValues(CArchive& ar, std::uint32_t schema)
+{
+    CStitchParam& p = m_stitchParam;
+    if (schema == kNameSchema && ar.IsLoading()) {
+        std::string discarded;
+        ar >> discarded;
+    }
+    Exchange(ar, p.m_nRetrace);
+    Exchange(ar, p.m_nValue7);
+    Exchange(ar, p.m_dStitchLength);
+    Exchange(ar, m_patternWidthPercent);
+    Exchange(ar, m_patternHeightPercent);
+    if (schema >= kBeanSince) {
+        Exchange(ar, p.m_dDensity);
+        if (ar.IsStoring())
+            ar.WriteObject(m_pPatternId.get());
+        else
+            m_pPatternId.reset(ar.ReadOwnedObjectOf<CCustomID>());
+    }
+    if (schema >= kEndPointsSince) {
+        ExchangePoint(ar, m_entryPoint, schema);
+        ExchangePoint(ar, m_exitPoint, schema);
+    }
+    Exchange(ar, p.m_nStitchKind);
+    if (schema >= kFlagsSince)
+        Exchange(ar, p.m_nFlags);
+    if (schema >= kRetraceOffsetSince)
+        Exchange(ar, p.m_dRetraceOffset);
+    if (schema >= kStitchesSince && m_nEditingStitches != 0) {
+        SerializeStitchArray(ar, m_tieInStitches);
+        SerializeStitchArray(ar, m_stitches);
+        SerializeStitchArray(ar, m_tieOffStitches);
+    }
+    if (schema >= kUnderlayDefsSince) {
+        // Letter underlay definitions belong to the lettering engine, which this build does not carry: none are
+        // written, and a file that holds some is refused rather than misread.
+        std::int32_t hasUnderlayDefs = 0;
+        Exchange(ar, hasUnderlayDefs);
+        if (hasUnderlayDefs != 0)
+            throw CArchiveException(CArchiveException::badSchema, "run: letter underlay definitions are not supported");
+        Exchange(ar, m_generatedTravel);
+    }
+}
+
+void CWalk::AfterBinaryLoad(std::uint32_t schema)
+{
+    int& kind = m_stitchParam.m_nStitchKind;
+    if (schema < kKindCodesSince)
+        kind = kind == kLegacyJumpKind ? WalkKind::kJump : kind + kLegacyKindOffset;
+    ValidateStitchType();
+    m_entryPoint.SetType(kEntryPointType);
+    m_exitPoint.SetType(kExitPointType);
+    if (schema < kDecorationsSince)
+        m_bClosed = 0;
+    m_stitchParam.m_pStitches = &m_stitches;
+    m_stitchParam.m_pOutlinePts1 = &m_outlinePts1;
+    m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
+    CalcWireframeAt({}, 4);
+    if (!(schema >= kStitchesSince && m_nEditingStitches != 0))
+        InitColorCount();
+}
+
+void CWalk::ExchangeStyleValues(CXArchive& ar)
+{
+    // The run's parameters, under the keys of the "Walk" property group.
+    if (!ar.ObjectBegin("Style"))
+        return;
+    CStitchParam& p = m_stitchParam;
+    ar.Value("Type", p.m_nStitchKind);
+    ar.Value("StLength", p.m_dStitchLength);
+    ar.Value("MaxStLength", p.m_nValue7);
+    ar.Value("BeanThickness", p.m_dDensity);
+    ar.Value("Retrace", p.m_nRetrace);
+    ar.Value("RetraceOffset", p.m_dRetraceOffset);
+    ar.Value("DecWidth", m_patternWidthPercent);
+    ar.Value("DecHeight", m_patternHeightPercent);
+    ar.Value("Flags", p.m_nFlags);
+    ar.ObjectEnd();
+}
+
+bool CWalk::Serialize(CXArchive& ar)
+{
+    ExchangeStyleValues(ar);
+    SerializeKeyedPoint(ar, "EntryPoint", m_entryPoint);
+    SerializeKeyedPoint(ar, "ExitPoint", m_exitPoint);
+    if (IsPatternKind() && ar.ObjectBegin("DecObjects")) {
+        m_decorations.Serialize(ar, *this);
+        ar.ObjectEnd();
+    }
+    if (ar.IsStoring()) {
+        if (m_generatedTravel && ar.ObjectBegin("GeneratedTravel"))
+            ar.ObjectEnd();
+    } else if (ar.ObjectBegin("GeneratedTravel")) {
+        m_generatedTravel = 1;
+        ar.ObjectEnd();
+    }
+    COutlines::Serialize(ar);
+    if (ar.IsLoading()) {
+        m_entryPoint.SetType(kEntryPointType);
+        m_exitPoint.SetType(kExitPointType);
+        m_decorations.SetPathPoints(m_outlinePts1);
+        ValidateStitchType();
+        m_boundsValid = 0;
+    }
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,337 @@
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/runs/RunTexts.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
+#include "stitches/condensed/CondensedPath.h"
+#include "stitches/condensed/DavFunc.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/TieParams.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Curve resolution of the wireframe: one design point.
+constexpr double kWireframeResolution = 1.0;
+constexpr int kRecalculate = 4;
+/// Growth of the wireframe array per path point, and its cap.
+constexpr std::size_t kWireframeGrowthPerPoint = 100;
+constexpr std::size_t kWireframeGrowthCap = 1000;
+/// How far short of its former place the last point of a closed run ends after the run is opened.
+constexpr double kOpenedGap = 10.0;
+
+/// The point kinds that a wireframe call appends to the path before it recomputes.
+bool AppendsPoint(int kind)
+{
+    switch (kind & 0xFFFF) {
+    case PointKind::Corner:
+    case PointKind::Curve:
+    case PointKind::LegacyNode9:
+    case PointKind::LegacyNode10:
+    case PointKind::BezierHandle:
+    case PointKind::SmoothBezier:
+    case PointKind::CuspBezier:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CWalk::CalcWireframeAt(const CPoint2D& point, int kind)
+{
+    m_boundsValid = 0;
+    if (AppendsPoint(kind)) {
+        const short pointKind = m_mainPoints.empty() ? static_cast<short>(PointKind::Corner) : static_cast<short>(kind);
+        m_mainPoints.Append(point, pointKind);
+    }
+    m_outlinePts1.clear();
+    m_outlinePts1.reserve(std::min(kWireframeGrowthPerPoint * m_mainPoints.size(), kWireframeGrowthCap));
+    if (m_mainPoints.empty())
+        return;
+    if (IsClosed()) {
+        ClosePointList(true, nullptr, true);
+        CalcWireframePoints(m_mainPoints, m_outlinePts1, kWireframeResolution, false);
+        ClosePointList(false, nullptr, true);
+    } else {
+        CalcWireframePoints(m_mainPoints, m_outlinePts1, kWireframeResolution, false);
+    }
+    m_outlinePts1.shrink_to_fit();
+}
+
+void CWalk::FillUnsetEnds()
+{
+    if (m_mainPoints.empty())
+        return;
+    if (!IsSet(m_entryPoint))
+        m_entryPoint.SetPoint(m_mainPoints.front()->GetPoint());
+    if (!IsSet(m_exitPoint))
+        m_exitPoint.SetPoint(IsClosed() ? m_entryPoint.GetPoint() : m_mainPoints.back()->GetPoint());
+}
+
+void CWalk::GenerateStitches(int notify)
+{
+    m_nStitchState = 0;
+    FillUnsetEnds();
+    if (m_stitchParam.m_nRetrace)
+        m_exitPoint.SetPoint(m_entryPoint.GetPoint());
+    if (IsPatternKind()) {
+        // Decorative and sequin runs lay their stitches from the patterns of the custom pattern library, which
+        // this build does not carry: such a run has no stitches of its own.
+        m_stitches.clear();
+        return;
+    }
+    if (m_mainPoints.empty()) {
+        m_stitches.clear();
+        return;
+    }
+    const CPoint2D entry = m_entryPoint.GetPoint();
+    const CPoint2D exit = m_exitPoint.GetPoint();
+    CStitchParam& p = m_stitchParam;
+    p.m_pStitches = &m_stitches;
+    p.m_pOutlinePts1 = &m_outlinePts1;
+    p.m_pOutlinePts2 = &m_outlinePts2;
+    p.m_pEntryPoint = IsSet(m_entryPoint) ? &entry : nullptr;
+    p.m_pExitPoint = IsSet(m_exitPoint) ? &exit : nullptr;
+    COutlines::GenerateStitches(notify);
+    p.m_pEntryPoint = nullptr;
+    p.m_pExitPoint = nullptr;
+    m_boundsValid = 0;
+}
+
+void CWalk::UpdateVectorBounds(bool swap)
+{
+    if (m_mainPoints.empty())
+        return;
+    m_entryPoint = DigitizePoint(m_mainPoints.front()->GetPoint(), kEntryPointType);
+    const CPoint2D exit = IsClosed() ? m_entryPoint.GetPoint() : m_mainPoints.back()->GetPoint();
+    m_exitPoint = DigitizePoint(exit, kExitPointType);
+    if (swap) {
+        const CPoint2D formerEntry = m_entryPoint.GetPoint();
+        m_entryPoint.SetPoint(m_exitPoint.GetPoint());
+        m_exitPoint.SetPoint(CPoint2D(std::round(formerEntry.x), std::round(formerEntry.y)));
+    }
+}
+
+int CWalk::GetEntryExitPoints(DigitizePoint* point, int which) const
+{
+    if (!point || which == 0 || m_mainPoints.empty())
+        return 0;
+    const CPoint2D first = m_mainPoints.front()->GetPoint();
+    const CPoint2D last = m_mainPoints.back()->GetPoint();
+    if (which < 0) {
+        if (point->GetType() == kExitPointType && point->GetPoint() == last)
+            return 2;
+        if (point->GetPoint() == first)
+            return 1;
+        return point->GetPoint() == last ? 2 : 0;
+    }
+    if (which == 1)
+        point->SetPoint(first);
+    else if (which == 2)
+        point->SetPoint(last);
+    return 1;
+}
+
+void CWalk::CalcVectorBounds()
+{
+    if (IsPatternKind() && !m_stitches.empty()) {
+        double left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
+        for (const CExpandedPoint& stitch : m_stitches) {
+            left = std::min(left, stitch.GetX2D());
+            right = std::max(right, stitch.GetX2D());
+            top = std::max(top, stitch.GetY2D());
+            bottom = std::min(bottom, stitch.GetY2D());
+        }
+        m_bounds = CRect2D(std::trunc(left), std::trunc(right), std::trunc(top), std::trunc(bottom));
+        m_boundsValid = 1;
+        return;
+    }
+    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
+    for (const DigitizePt& point : m_outlinePts1) {
+        const int x = static_cast<int>(point.GetPoint().x);
+        const int y = static_cast<int>(point.GetPoint().y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+    }
+    m_bounds = CRect2D(left, right, top, bottom);
+    m_boundsValid = 1;
+}
+
+int CWalk::GetBoundingRect(CRect2D& rect, int flags)
+{
+    constexpr double kGrowth = 10.0;
+    const bool recalcAlways = m_stitchParam.m_nStitchKind == WalkKind::kDecorative && m_alwaysRecalcBounds;
+    if (recalcAlways || !m_boundsValid)
+        CalcVectorBounds();
+    if (recalcAlways)
+        m_boundsValid = 0;
+    rect = m_bounds;
+    if (flags) {
+        rect.left -= kGrowth;
+        rect.right += kGrowth;
+        rect.top += kGrowth;
+        rect.bottom -= kGrowth;
+    }
+    if (rect.left == rect.right) {
+        rect.right += 1;
+        rect.left -= 1;
+    }
+    if (rect.top == rect.bottom) {
+        rect.top += 1;
+        rect.bottom -= 1;
+    }
+    return 1;
+}
+
+int CWalk::GetFullBoundingRect(CRect2D& rect)
+{
+    constexpr double kGrowth = 10.0;
+    constexpr double kHandEditGrowth = 20.0;
+    GetBoundingRect(rect, 0);
+    std::vector<DigitizePoint*> points;
+    for (DigitizePoint* point : m_mainPoints)
+        points.push_back(point);
+    rect = ExtendRectByPoints(points, rect);
+    const double s = m_nPointSize;
+    for (const DigitizePoint* end : {&m_entryPoint, &m_exitPoint}) {
+        if (!IsSet(*end))
+            continue;
+        const CPoint2D p = end->GetPoint();
+        if (rect.left > p.x - 3 * s)
+            rect.left = p.x - 6 * s;
+        if (rect.right < p.x + 3 * s)
+            rect.right = p.x + 6 * s;
+        if (rect.top < p.y + 3 * s)
+            rect.top = p.y + 6 * s;
+        if (rect.bottom > p.y - 3 * s)
+            rect.bottom = p.y - 6 * s;
+    }
+    double growth = kGrowth + (m_nEditingStitches != 0 ? kHandEditGrowth : 0.0);
+    rect.left -= growth;
+    rect.right += growth;
+    rect.top += growth;
+    rect.bottom -= growth;
+    return 1;
+}
+
+CWalk::SplitResult CWalk::ConvertToFill(const std::vector<DigitizePoint*>& selection)
+{
+    if (m_mainPoints.size() < 2 || selection.size() != 1)
+        return {};
+    DigitizePoint* point = selection.front();
+    const int index = m_mainPoints.IndexOf(point);
+    if (index >= 0 && IsClosed())
+        return SplitClosedAt(index);
+    const bool inner = index > 0 && index + 1 < static_cast<int>(m_mainPoints.size());
+    if (inner && point->GetType() != PointKind::Curve)
+        return SplitOpenAt(index);
+    CurrentPrompts().Tell(LookupText(TextId::CannotSplit), PromptIcon::Warning);
+    return {};
+}
+
+CWalk::SplitResult CWalk::SplitClosedAt(int index)
+{
+    DigitizePointList reordered;
+    std::vector<std::unique_ptr<DigitizePoint>> before;
+    while (static_cast<int>(before.size()) < index)
+        before.push_back(m_mainPoints.Remove(m_mainPoints.front()));
+    while (!m_mainPoints.empty())
+        reordered.Append(m_mainPoints.Remove(m_mainPoints.front()));
+    for (auto& point : before)
+        reordered.Append(std::move(point));
+    m_mainPoints = std::move(reordered);
+    ClosePointList(true, nullptr, true);
+    m_mainPoints.front()->SetType(PointKind::Corner);
+
+    DigitizePoint* last = m_mainPoints.back();
+    const CPoint2D previous = m_mainPoints[m_mainPoints.size() - 2]->GetPoint();
+    const CPoint2D delta = last->GetPoint() - previous;
+    const double distance = std::hypot(delta.x, delta.y);
+    if (distance > 0.0)
+        last->SetPoint(previous
+            + CPoint2D(delta.x * (distance - kOpenedGap) / distance, delta.y * (distance - kOpenedGap) / distance));
+    m_entryPoint.SetPoint(m_mainPoints.front()->GetPoint());
+    m_exitPoint.SetPoint(last->GetPoint());
+    m_bClosed = 0;
+    CalcWireframeAt({}, kRecalculate);
+    GenerateStitches(1);
+    return {this, nullptr};
+}
+
+CWalk::SplitResult CWalk::SplitOpenAt(int index)
+{
+    auto second = std::make_unique<CWalk>();
+    const CPoint2D unset(kUnsetCoordinate, kUnsetCoordinate);
+    m_entryPoint.SetPoint(unset);
+    m_exitPoint.SetPoint(unset);
+    second->m_stitchParam.m_nValue7 = m_stitchParam.m_nValue7;
+    second->m_stitchParam.m_nRetrace = m_stitchParam.m_nRetrace;
+    second->m_patternWidthPercent = m_patternWidthPercent;
+    second->m_patternHeightPercent = m_patternHeightPercent;
+    second->m_stitchParam.m_dDensity = m_stitchParam.m_dDensity;
+    second->m_stitchParam.m_dStitchLength = m_stitchParam.m_dStitchLength;
+    second->m_stitchParam.m_nStitchKind = m_stitchParam.m_nStitchKind;
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative && m_pPatternId)
+        second->m_pPatternId = std::make_unique<CCustomID>(*m_pPatternId);
+    second->ValidateStitchType();
+
+    DigitizePoint* split = m_mainPoints[index];
+    second->m_mainPoints.Append(std::make_unique<DigitizePoint>(*split));
+    while (m_mainPoints.back() != split)
+        second->m_mainPoints.InsertAt(1, m_mainPoints.RemoveBack());
+    second->CopySettingsFrom(*this);
+    CalcWireframeAt({}, kRecalculate);
+    GenerateStitches(1);
+    second->CalcWireframeAt({}, kRecalculate);
+    second->GenerateStitches(1);
+    COutlines* created = second.get();
+    return {created, std::move(second)};
+}
+
+int CWalk::EmitCondensedOutput(CondensedList& list)
+{
+    constexpr int kRetraceSetting = 11;
+    constexpr int kStitchLengthCode = 0;
+    if (m_pConnector)
+        m_pConnector->EmitCondensedOutput(list);
+    if (m_nLockFlags & LockFlag::TieIn)
+        AppendCondensedStitches(list, true);
+    const CStitchParam& p = m_stitchParam;
+    switch (p.m_nStitchKind) {
+    case WalkKind::kBean:
+        list.push_back(std::make_unique<CDavFunc21>(0));
+        list.push_back(std::make_unique<CDavFunc12>());
+        break;
+    case WalkKind::kJump:
+        list.push_back(std::make_unique<CDavFunc09>());
+        break;
+    default:
+        list.push_back(std::make_unique<CDavFunc10>());
+        break;
+    }
+    if (p.m_nRetrace == 1)
+        list.push_back(std::make_unique<CDavFunc23>(kRetraceSetting, 1));
+    if (p.m_dStitchLength != kDefaultStitchLength)
+        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, static_cast<int>(p.m_dStitchLength)));
+    if (p.m_nValue7 != kDefaultMaxStitchLength)
+        list.push_back(std::make_unique<CDavFunc25>(10 * p.m_nValue7 + 1));
+    DavOutputStruct::AddPointList(m_mainPoints, list);
+    if (m_nLockFlags & LockFlag::TieOff)
+        AppendCondensedStitches(list, false);
+    if (p.m_nStitchKind == WalkKind::kDecorative)
+        list.push_back(std::make_unique<CDavFunc10>());
+    if (p.m_nRetrace == 1)
+        list.push_back(std::make_unique<CDavFunc23>(kRetraceSetting, 0));
+    return 1;
+}
+
+} // namespace corvantia

@@ -1,0 +1,251 @@
+#include "objects/runs/Walk.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+constexpr int kZoom = 100;
+
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterDesignCoreClasses(); }
+
+    /// A run through the given points, its wireframe computed.
+    static std::unique_ptr<CWalk> RunThrough(std::initializer_list<CPoint2D> points)
+    {
+        auto walk = std::make_unique<CWalk>();
+        for (const CPoint2D& p : points)
+            walk->m_mainPoints.Append(p, PointKind::Corner);
+        walk->CalcWireframeAt({}, 4);
+        return walk;
+    }
+};
+
+double Distance(const CPoint2D& a, const CPoint2D& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST_F(WalkTest, NewRunIsANormalRunWithUnsetEnds)
+{
+    CWalk walk;
+    EXPECT_EQ(walk.ObjectType(), ObjectTypeCode::kWalk);
+    EXPECT_EQ(walk.GetName(), "Walk Normal Stitch");
+    EXPECT_EQ(walk.GetKindName(), "Walk");
+    EXPECT_EQ(walk.GetWalkType(), WalkKind::kNormal);
+    EXPECT_EQ(walk.GetStitchLength(), 38.0);
+    EXPECT_EQ(walk.GetBeanPasses(), 3.0);
+    EXPECT_EQ(walk.GetMaxStitchLength(), 127);
+    EXPECT_EQ(walk.m_patternWidthPercent, 100.0);
+    EXPECT_FALSE(CWalk::IsSet(walk.m_entryPoint));
+    EXPECT_FALSE(CWalk::IsSet(walk.m_exitPoint));
+    // The entry accessor answers the exit point and the exit accessor the entry point.
+    EXPECT_EQ(walk.GetEntryPointPtr()->GetType(), 32);
+    EXPECT_EQ(walk.GetExitPointPtr()->GetType(), 31);
+}
+
+TEST_F(WalkTest, NameFollowsKindAndRetrace)
+{
+    struct Case {
+        int kind;
+        int retrace;
+        const char* name;
+    };
+    for (const Case& c : {Case{104, 1, "Retrace - Walk Normal Stitch"}, Case{105, 0, "Walk Bean Stitch"},
+             Case{106, 0, "Walk Decorative Stitch"}, Case{107, 0, "Walk Jump Stitch"},
+             Case{108, 0, "Walk Decorative Stitch"}, Case{99, 0, "Walk Normal Stitch"}}) {
+        CWalk walk;
+        walk.SetWalkType(c.kind);
+        walk.SetRetrace(c.retrace);
+        walk.ValidateStitchType();
+        EXPECT_EQ(walk.GetName(), c.name) << c.kind;
+    }
+}
+
+TEST_F(WalkTest, RunFromDefaultsTakesTheWalkValuesAndAJumpRunDoesNotRetrace)
+{
+    CPrjDefaults defaults;
+    CSGStitchLineParams& walkDefaults = defaults.DefaultStyle.Params.StitchLine;
+    walkDefaults.StLength = 25.0;
+    walkDefaults.Retrace = 1;
+    walkDefaults.BeanThickness = 5;
+    walkDefaults.Type = WalkKind::kBean;
+    CWalk bean(&defaults);
+    EXPECT_EQ(bean.GetWalkType(), WalkKind::kBean);
+    EXPECT_EQ(bean.GetStitchLength(), 25.0);
+    EXPECT_EQ(bean.GetBeanPasses(), 5.0);
+    EXPECT_EQ(bean.GetName(), "Retrace - Walk Bean Stitch");
+
+    walkDefaults.Type = WalkKind::kJump;
+    CWalk jump(&defaults);
+    EXPECT_EQ(jump.GetRetrace(), 0);
+    EXPECT_FALSE(jump.IsEditable());
+}
+
+TEST_F(WalkTest, GenerationPlacesUnsetEndsAndStitchesAlongThePath)
+{
+    auto walk = RunThrough({{0, 0}, {200, 0}, {200, 100}});
+    walk->GenerateStitches(1);
+    ASSERT_FALSE(walk->Stitches().empty());
+    EXPECT_EQ(walk->m_entryPoint.GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(200, 100));
+    EXPECT_EQ(walk->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
+    EXPECT_EQ(walk->Stitches().back().GetPoint2D(), CPoint2D(200, 100));
+    for (std::size_t i = 1; i < walk->Stitches().size(); ++i)
+        EXPECT_LE(Distance(walk->Stitches()[i - 1].GetPoint2D(), walk->Stitches()[i].GetPoint2D()), 38.0 + 1e-9);
+
+    CWalk empty;
+    empty.GenerateStitches(1);
+    EXPECT_TRUE(empty.Stitches().empty());
+}
+
+TEST_F(WalkTest, ClosedAndRetraceRunsEndWhereTheyBegin)
+{
+    auto closed = RunThrough({{0, 0}, {100, 0}, {100, 100}});
+    closed->m_bClosed = 1;
+    closed->CalcWireframeAt({}, 4);
+    closed->GenerateStitches(1);
+    EXPECT_EQ(closed->m_exitPoint.GetPoint(), CPoint2D(0, 0));
+    ASSERT_FALSE(closed->Stitches().empty());
+    EXPECT_EQ(closed->Stitches().back().GetPoint2D(), CPoint2D(0, 0));
+
+    auto retrace = RunThrough({{0, 0}, {150, 0}});
+    retrace->SetRetrace(1);
+    retrace->GenerateStitches(1);
+    EXPECT_EQ(retrace->m_exitPoint.GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(retrace->Stitches().back().GetPoint2D(), CPoint2D(0, 0));
+}
+
+TEST_F(WalkTest, DigitizedClicksMakeARunThatStitches)
+{
+    CWalk walk;
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 100), CPoint2D(100, 100)})
+        walk.DigitizeClick(p, 0, 0, kZoom, nullptr, nullptr);
+    ASSERT_EQ(walk.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+    EXPECT_EQ(walk.MainPoints().size(), 3u);
+    EXPECT_FALSE(walk.OutlinePoints(1).empty());
+    walk.GenerateStitches(1);
+    EXPECT_GT(walk.Stitches().size(), 4u);
+}
+
+TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});
+    walk->SetStitchLength(30.0);
+    CWalk::SplitResult result = walk->ConvertToFill({walk->MainPoints()[2]});
+    ASSERT_TRUE(result.created);
+    auto* second = dynamic_cast<CWalk*>(result.created.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(result.object, second);
+    ASSERT_EQ(walk->MainPoints().size(), 3u);
+    ASSERT_EQ(second->MainPoints().size(), 3u);
+    EXPECT_EQ(walk->MainPoints().back()->GetPoint(), CPoint2D(200, 0));
+    EXPECT_EQ(second->MainPoints().front()->GetPoint(), CPoint2D(200, 0));
+    EXPECT_EQ(second->MainPoints().back()->GetPoint(), CPoint2D(400, 0));
+    EXPECT_EQ(second->GetStitchLength(), 30.0);
+    EXPECT_FALSE(second->Stitches().empty());
+
+    // The ends of an open run cannot be split.
+    EXPECT_EQ(walk->ConvertToFill({walk->MainPoints().front()}).object, nullptr);
+}
+
+TEST_F(WalkTest, SplittingAClosedRunOpensItAtThePoint)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    walk->m_bClosed = 1;
+    CWalk::SplitResult result = walk->ConvertToFill({walk->MainPoints()[1]});
+    EXPECT_EQ(result.object, walk.get());
+    EXPECT_FALSE(result.created);
+    EXPECT_FALSE(walk->IsClosed());
+    ASSERT_EQ(walk->MainPoints().size(), 5u);
+    EXPECT_EQ(walk->MainPoints().front()->GetPoint(), CPoint2D(100, 0));
+    // The closing point stops 10 short of the start along the last side.
+    EXPECT_EQ(walk->MainPoints().back()->GetPoint(), CPoint2D(90, 0));
+    EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(90, 0));
+}
+
+TEST_F(WalkTest, BinaryArchiveKeepsEveryRunValue)
+{
+    auto walk = RunThrough({{0, 0}, {120, 40}, {240, 0}});
+    walk->SetWalkType(WalkKind::kBean);
+    walk->SetBeanPasses(5.0);
+    walk->SetStitchLength(22.0);
+    walk->SetMaxStitchLength(90);
+    walk->m_stitchParam.m_dRetraceOffset = 3.0;
+    walk->m_generatedTravel = 1;
+    walk->ValidateStitchType();
+    walk->GenerateStitches(1);
+
+    auto copy = testing::RoundTrip(*walk);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->Equals(*walk));
+    EXPECT_EQ(copy->GetName(), "Walk Bean Stitch");
+    EXPECT_EQ(copy->m_entryPoint.GetPoint(), CPoint2D(0, 0));
+    EXPECT_FALSE(copy->OutlinePoints(1).empty());
+
+    // The oldest versions have no entry and exit points.
+    auto older = testing::RoundTrip(*walk, 1);
+    ASSERT_TRUE(older);
+    EXPECT_FALSE(CWalk::IsSet(older->m_entryPoint));
+    EXPECT_EQ(older->GetBeanPasses(), 5.0);
+}
+
+TEST_F(WalkTest, HandEditedStitchesTravelWithTheBinaryArchive)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}});
+    walk->GenerateStitches(1);
+    walk->Stitches().pop_back();
+    walk->SetEditingStitches(1);
+    auto copy = testing::RoundTrip(*walk);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Stitches().size(), walk->Stitches().size());
+    EXPECT_TRUE(copy->Equals(*walk));
+}
+
+TEST_F(WalkTest, KeyedArchivesKeepTheRun)
+{
+    for (testing::KeyedForm form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        auto walk = RunThrough({{0, 0}, {80, 0}, {80, 80}});
+        walk->m_bClosed = 1;
+        walk->SetWalkType(WalkKind::kJump);
+        walk->SetStitchLength(55.0);
+        walk->SetEntryPoint(CPoint2D(40, 0));
+        walk->ValidateStitchType();
+        CWalk copy;
+        testing::KeyedRoundTrip(*walk, copy, form);
+        EXPECT_TRUE(copy.Equals(*walk));
+        EXPECT_EQ(copy.GetName(), "Walk Jump Stitch");
+        EXPECT_EQ(copy.m_exitPoint.GetPoint(), CPoint2D(40, 0));
+        EXPECT_TRUE(copy.IsClosed());
+    }
+}
+
+TEST_F(WalkTest, KeyedArchivesMakeRunsByKind)
+{
+    auto made = CreateObjectOfKind("Walk", nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->ObjectType(), ObjectTypeCode::kWalk);
+}
+
+TEST_F(WalkTest, BoundsOfAVerticalRunAreTwoWide)
+{
+    auto walk = RunThrough({{50, 0}, {50, 100}});
+    CRect2D rect;
+    ASSERT_TRUE(walk->GetBoundingRect(rect, 0));
+    EXPECT_EQ(rect.left, 49);
+    EXPECT_EQ(rect.right, 51);
+    EXPECT_EQ(rect.top, 100);
+    EXPECT_EQ(rect.bottom, 0);
+}
+
+} // namespace
+} // namespace corvantia
