@@ -185,6 +185,23 @@ public:
     /// Writes the design in the format of the path's extension (".ziv", ".exp", ".dst"); false for another.
     bool ExportDesignFile(const std::filesystem::path& path);
 
+    // Machine files for the export (file mode of the machine disk classes)
+    /// Readies the objects before a design file is written: an object that has no stitches yet generates them.
+    void PrepareStitchExport();
+    /// Replaces the expanded-stitch objects by the wireframe objects they convert into. This program cannot build
+    /// design objects from recognised stitches yet, so it answers false and leaves the design as it is.
+    bool ConvertExpandedToWireframe();
+    /// Writes a condensed ".dav" file. When the design holds expanded-stitch objects, which the condensed form
+    /// cannot carry, the user is asked first; Cancel writes nothing and gives false.
+    bool WriteDavFile(const std::filesystem::path& path);
+    /// Write FDR, FMC and ZSK stitch files; a failed write is shown to the user and leaves no partial file.
+    bool WriteFdrFile(const std::filesystem::path& path);
+    bool WriteFmcFile(const std::filesystem::path& path);
+    bool WriteZskFile(const std::filesystem::path& path);
+    /// Writes a home-machine format through the home-format bridge. This machine has no bridge: nothing is
+    /// written and the answer is false.
+    bool WriteGnFile(const std::filesystem::path& path, const std::string& formatId);
+
     // Auto-save
     /// Writes the document to its auto-save file in the folder, choosing a name first; nothing is written when
     /// the file exists and nothing changed since the last auto-save. Keeps the modified state; failures are

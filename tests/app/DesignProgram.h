@@ -2,6 +2,7 @@
 
 #include "AppTesting.h"
 
+#include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
@@ -12,8 +13,14 @@
 #include "platform/host/Prompts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -83,5 +90,37 @@ inline void AddStitches(COru4Doc& document)
     document.GetCurrentDesign()->AddChild(std::move(stitches));
     document.SetModifiedFlag(true);
 }
+
+/// Answers the next file dialog that opens while the program runs its own loop: picks the filter entry (from 1,
+/// 0 keeps it), types the name and confirms, as the user would.
+class FileDialogAnswer {
+public:
+    FileDialogAnswer(int filterEntry, const std::string& name)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, filterEntry, name] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<CFileBaseDlg*>(window);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                m_timer.stop();
+                if (filterEntry > 0) {
+                    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                    types->setCurrentIndex(filterEntry - 1);
+                    emit types->activated(filterEntry - 1);
+                    emit types->textActivated(types->currentText());
+                }
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
+                dialog->accept();
+                answered = true;
+                return;
+            }
+        });
+        m_timer.start(50);
+    }
+    bool answered = false;
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace corvantia::testing

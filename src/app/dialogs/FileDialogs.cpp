@@ -69,7 +69,13 @@ CFileBaseDlg::CFileBaseDlg(bool open, const std::string& filter, unsigned flags,
         selectNameFilter(m_qtFilters[index - 1]);
     m_checks.SetFilterIndex(index);
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& selected) {
-        m_checks.SetFilterIndex(static_cast<int>(m_qtFilters.indexOf(selected)) + 1);
+        const int entry = static_cast<int>(m_qtFilters.indexOf(selected)) + 1;
+        m_checks.SetFilterIndex(entry);
+        // A name typed without an extension gets the one of the entry in force, not the one the dialog began with.
+        const std::vector<std::string>& extensions = m_checks.Table();
+        if (!defaultSuffix().isEmpty() && entry > 0 && entry < static_cast<int>(extensions.size())
+            && !extensions[entry].empty())
+            setDefaultSuffix(QString::fromStdString(extensions[entry]));
     });
     setDirectory(QString::fromStdString(InitialFolder(initialPath)));
     std::string name = initialFileName;

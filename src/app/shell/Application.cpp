@@ -408,6 +408,9 @@ void COru4App::InstallDesignDocuments()
 
 void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
 {
+    // The edit commands work on the design documents that go now.
+    delete m_editCommands;
+    m_editCommands = nullptr;
     m_documents = documents ? std::move(documents) : std::make_unique<UnavailableDocuments>();
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/CommandLine.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <chrono>
@@ -115,7 +116,8 @@ private:
     std::unique_ptr<CQtClipboard> m_clipboardTransport;
     std::unique_ptr<COru4Clipboard> m_clipboard;
     std::unique_ptr<CShellDocuments> m_documents;
-    CEditCommands* m_editCommands = nullptr;
+    /// Owned by the frame's commands; goes with the design documents.
+    QPointer<CEditCommands> m_editCommands;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
     COru4CommandLineInfo m_commandLine;

@@ -12,26 +12,21 @@
 
 namespace corvantia {
 
-namespace {
-
 using enum CommandId;
-
-constexpr CommandId kEditCommands[] = {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, EditDelete};
-
-} // namespace
 
 CEditCommands::CEditCommands(CDesignDocuments& documents, COru4Clipboard& clipboard, CommandActions& actions)
     : QObject(&actions), m_documents(documents), m_clipboard(clipboard), m_actions(actions)
 {
-    actions.OnTriggered(EditUndo, [this] { Undo(); });
-    actions.OnTriggered(EditRedo, [this] { Redo(); });
-    actions.OnTriggered(EditCut, [this] { Cut(); });
-    actions.OnTriggered(EditCopy, [this] { Copy(); });
-    actions.OnTriggered(EditPaste, [this] { Paste(); });
-    actions.OnTriggered(EditSelectAll, [this] { SelectAll(); });
-    actions.OnTriggered(EditDelete, [this] { Delete(); });
-    for (CommandId id : kEditCommands)
-        actions.Action(id)->setVisible(true);
+    // Connected with this object as the receiver, so that the commands let go of the documents with it.
+    const std::pair<CommandId, void (CEditCommands::*)()> handlers[]
+        = {{EditUndo, &CEditCommands::Undo}, {EditRedo, &CEditCommands::Redo}, {EditCut, &CEditCommands::Cut},
+            {EditCopy, &CEditCommands::Copy}, {EditPaste, &CEditCommands::Paste},
+            {EditSelectAll, &CEditCommands::SelectAll}, {EditDelete, &CEditCommands::Delete}};
+    for (const auto& [id, handler] : handlers) {
+        QAction* action = actions.Action(id);
+        connect(action, &QAction::triggered, this, handler);
+        action->setVisible(true);
+    }
     if (QClipboard* system = QGuiApplication::clipboard())
         connect(system, &QClipboard::dataChanged, this, &CEditCommands::Refresh);
     Refresh();

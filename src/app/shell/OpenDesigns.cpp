@@ -4,6 +4,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
+#include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
@@ -25,8 +26,10 @@ using enum CommandId;
 
 /// The question before a modified design goes; %s is the design's title.
 constexpr const char* kSaveChangesText = "Save changes to %s?";
-/// The only kind of file that Save and Save As write: imported designs are saved as native projects.
-constexpr const char* kSaveFilter = "Varno Project File (*.ziv)|*.ziv||";
+/// The files that Save As writes: the native project, and the stitch files of the machine formats as copies.
+constexpr const char* kSaveFilter
+    = "Varno Project File (*.ziv)|*.ziv|Varno Expanded (*.exp)|*.exp|Tajima (*.dst)|*.dst|Varno Condensed "
+      "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk||";
 constexpr const char* kNativeExtension = ".ziv";
 /// The initial size of a design window in the design area.
 constexpr int kWindowWidth = 640;
@@ -112,7 +115,19 @@ bool CDesignDocument::SaveAs()
     dialog.SelectFilter(1, "ziv");
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return false;
-    return SaveTo(dialog.SelectedPaths().front());
+    const std::filesystem::path chosen = dialog.SelectedPaths().front();
+    if (FindStitchFormatOf(chosen))
+        return ExportTo(chosen);
+    return SaveTo(chosen);
+}
+
+bool CDesignDocument::ExportTo(const std::filesystem::path& path)
+{
+    const std::optional<ExportFormat> format = FindStitchFormatOf(path);
+    if (!format)
+        return false;
+    m_document->PrepareStitchExport();
+    return WriteExportFormat(*m_document, *format, path);
 }
 
 bool CDesignDocument::SaveTo(const std::filesystem::path& path)

@@ -34,10 +34,14 @@ public:
     /// Writes the design to its own file, or asks for a name first when it has none; false when nothing was
     /// written.
     bool Save();
-    /// Asks for a name and writes the design there, making it the design's file.
+    /// Asks for a name and writes the design there, making it the design's file. A machine format chosen in the
+    /// dialog writes the stitches as a copy: the design stays with its own file, as the stitch file cannot hold it.
     bool SaveAs();
     /// Writes the design to the path and makes it the design's file.
     bool SaveTo(const std::filesystem::path& path);
+    /// Writes the design's stitches in the machine format of the path's extension; false for another extension
+    /// or a failed write.
+    bool ExportTo(const std::filesystem::path& path);
 
     /// Asks whether to save a modified design; false when the user chose to go on working (or saving failed).
     bool ConfirmClose();

@@ -1,0 +1,181 @@
+#include "DocumentFixtures.h"
+
+#include "document/MachineExport.h"
+#include "document/NativeDesignFile.h"
+#include "formats/dst/DstFile.h"
+#include "formats/exp/ExpFile.h"
+#include "formats/io/StitchFileIO.h"
+#include "platform/host/Prompts.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Answers every question with one answer and keeps the texts.
+class ReplyingPrompts final : public Prompts {
+public:
+    explicit ReplyingPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
+    ~ReplyingPrompts() override { SetCurrentPrompts(nullptr); }
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        questions.push_back(message.text);
+        return message.buttons == PromptButtons::Ok ? PromptAnswer::Ok : m_answer;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+
+    std::vector<std::string> questions;
+
+private:
+    PromptAnswer m_answer;
+};
+
+/// Two runs of stitches with a colour change between them.
+std::unique_ptr<CDesign> StitchedDesign()
+{
+    auto design = std::make_unique<CDesign>(0);
+    auto expanded = std::make_unique<CExpStitch>();
+    auto& stitches = expanded->m_stitches;
+    for (int i = 0; i < 25; ++i)
+        stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 10.0, (i % 2) * 30.0));
+    stitches.emplace_back(ExpandedFunction::ColorChange, CPoint2D(240.0, 0.0));
+    for (int i = 0; i < 25; ++i)
+        stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(240.0 - i * 8.0, 40.0 + (i % 3) * 12.0));
+    design->AddChild(std::move(expanded));
+    return design;
+}
+
+struct Placed {
+    double x;
+    double y;
+    bool colourChange;
+};
+
+/// The needle positions of the stitches and where colours change, as a machine sews them.
+std::vector<Placed> Sewn(const std::vector<CExpandedPoint>& points)
+{
+    std::vector<Placed> sewn;
+    for (const CExpandedPoint& point : points) {
+        const bool change = point.GetFunction() == ExpandedFunction::ColorChange;
+        if (point.GetFunction() == ExpandedFunction::Stitch || change)
+            sewn.push_back({point.GetX2D(), point.GetY2D(), change});
+    }
+    return sewn;
+}
+
+TEST(MachineExport, OutputNamesFollowTheSourceName)
+{
+    struct Case {
+        const char* source;
+        const char* folder;
+        int code;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"/in/Rose.PES", "/out", ExportCode::Condensed, "/out/Rose.dav"},
+             Case{"/in/Rose.PES", "/out/", ExportCode::Tajima, "/out//Rose.dst"},
+             Case{"Cap.ZIV", "/out", 16, "/out/Cap.ziv"}, Case{"/in/LOGO.DST", "/out", 9, "/out/LOGO.jef"},
+             Case{"/in/A.dst", "/out", 21, "/out/A.ziv"}}) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(ExportOutputPath(c.source, c.folder, FindExportFormat(c.code).extension).string(), c.expected);
+    }
+    EXPECT_EQ(DownLevelVersionFor(19), 6);
+    EXPECT_EQ(DownLevelVersionFor(25), 0);
+    EXPECT_EQ(DownLevelVersionFor(18), -1);
+}
+
+TEST(MachineExport, StitchFormatsReadBackWithTheSameStitchesAndColourChanges)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false, StitchedDesign());
+    std::vector<CExpandedPoint> designed;
+    document.GetDesign(0)->AppendStitches(designed);
+    const auto expected = Sewn(designed);
+
+    ASSERT_TRUE(ExportConvertedDesign(document, "/in/Rose.ziv", folder.Path(), ExportCode::Expanded, false, nullptr));
+    std::vector<CExpandedPoint> exp;
+    ASSERT_TRUE(ReadExpFile(folder / "Rose.exp", exp));
+    ASSERT_TRUE(ExportConvertedDesign(document, "/in/Rose.ziv", folder.Path(), ExportCode::Tajima, false, nullptr));
+    std::vector<CExpandedPoint> dst = ReadDstFile(folder / "Rose.dst");
+    for (const auto* read : {&exp, &dst}) {
+        const auto sewn = Sewn(*read);
+        ASSERT_EQ(sewn.size(), expected.size());
+        for (std::size_t i = 0; i < sewn.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(sewn[i].x, expected[i].x, 1.0);
+            EXPECT_NEAR(sewn[i].y, expected[i].y, 1.0);
+            EXPECT_EQ(sewn[i].colourChange, expected[i].colourChange);
+        }
+    }
+}
+
+TEST(MachineExport, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false, StitchedDesign());
+    for (const int code : {ExportCode::Tajima, ExportCode::BarudanFdr}) {
+        const fs::path output = ExportOutputPath("Rose.ziv", folder.Path(), FindExportFormat(code).extension);
+        std::ofstream(output) << "older";
+        {
+            ReplyingPrompts no(PromptAnswer::No);
+            const bool counted = ExportConvertedDesign(document, "Rose.ziv", folder.Path(), code, false, nullptr);
+            EXPECT_EQ(counted, code == ExportCode::BarudanFdr) << "FDR, FMC and ZSK count as written";
+            ASSERT_EQ(no.questions.size(), 1U);
+            EXPECT_EQ(no.questions[0], output.string() + " already exists, Do you want to replace it?");
+            EXPECT_EQ(ReadFileBytes(output).size(), 5U) << "the older file is left as it was";
+        }
+        ReplyingPrompts yes(PromptAnswer::Yes);
+        EXPECT_TRUE(ExportConvertedDesign(document, "Rose.ziv", folder.Path(), code, false, nullptr));
+        EXPECT_GT(ReadFileBytes(output).size(), 5U);
+    }
+}
+
+TEST(MachineExport, FailedAndRefusedWritesLeaveNoFile)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false, StitchedDesign());
+    ReplyingPrompts cancel(PromptAnswer::Cancel);
+    EXPECT_FALSE(ExportConvertedDesign(document, "Rose.ziv", folder.Path(), ExportCode::Condensed, false, nullptr));
+    ASSERT_EQ(cancel.questions.size(), 1U) << "expanded elements cannot go into a condensed file";
+    EXPECT_NE(cancel.questions[0].find("Expanded Elements"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "Rose.dav"));
+    EXPECT_FALSE(ExportConvertedDesign(document, "Rose.ziv", folder.Path(), 6, false, nullptr))
+        << "no home-format bridge on this machine";
+    EXPECT_FALSE(fs::exists(folder / "Rose.pes"));
+    EXPECT_FALSE(ExportConvertedDesign(document, "", folder.Path(), ExportCode::Tajima, false, nullptr));
+}
+
+TEST(MachineExport, OlderNativeLayoutsAreWrittenForTheTimeOfOneWrite)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    ASSERT_TRUE(ExportConvertedDesign(document, "Cap.dst", folder.Path(), 21, false, nullptr));
+    EXPECT_EQ(ReadFileBytes(folder / "Cap.ziv"), WriteNativeDesignFile(document.Project(), 4));
+    EXPECT_EQ(document.GetDownRevIndex(), -1);
+
+    const fs::path missing = folder / "new" / "styled";
+    ASSERT_TRUE(ExportStyledDesign(document, "Cap.dst", missing.string(), ExportCode::Condensed, nullptr));
+    EXPECT_EQ(ReadFileBytes(missing / "Cap.ziv"), WriteNativeDesignFile(document.Project()))
+        << "the style converter writes a native file for every other code, into a folder it made";
+}
+
+} // namespace
+} // namespace corvantia::testing
