@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <iterator>
 
 namespace corvantia {
 namespace {
@@ -573,6 +575,43 @@ TEST(OutlinesArchive, APointReferredToTwiceIsRefused)
             FAIL() << "a shared point was accepted";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
+    });
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlinesArchive, TwoHandleRecordsForOnePointAreRefused)
+{
+    RegisterObjectBaseClasses();
+    COutlines o;
+    const DigitizePoint handle({5, 5}, PointKind::BezierHandle);
+    o.AttachAtPoint(o.m_mainPoints.Append({0, 0}, PointKind::SmoothBezier), &handle, nullptr);
+    o.AttachAtPoint(o.m_mainPoints.Append({10, 0}, PointKind::SmoothBezier), &handle, nullptr);
+    ASSERT_EQ(o.m_pointObjects.size(), 2u);
+    // Storing the second record under two different ids shows where its id lies; a damaged file repeats the first.
+    const auto storeWithSecondId = [&](std::uint16_t id) {
+        auto second = o.m_pointObjects.extract(std::next(o.m_pointObjects.begin()));
+        second.key() = id;
+        o.m_pointObjects.insert(std::move(second));
+        return testing::Store([&](CArchive& ar) { ar.WriteObject(&o); });
+    };
+    const std::uint16_t first = o.m_pointObjects.begin()->first;
+    const auto a = storeWithSecondId(first + 100);
+    auto damaged = storeWithSecondId(first + 101);
+    const auto at = std::mismatch(a.begin(), a.end(), damaged.begin()).first - a.begin();
+    ASSERT_LT(static_cast<std::size_t>(at), a.size());
+    damaged[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(first);
+    testing::Load(damaged, [](CArchive& ar) {
+        try {
+            std::unique_ptr<COutlines>(ar.ReadObjectOf<COutlines>());
+            FAIL() << "a repeated point id was accepted";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
         }
     });
 }

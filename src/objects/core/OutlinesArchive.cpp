@@ -173,6 +173,9 @@ void COutlines::SerializeHandleRecords(CArchive& ar)
     std::map<std::uint16_t, std::unique_ptr<BezierStruct>> records;
     for (std::size_t i = 0; i < count; ++i) {
         const auto id = ar.ReadValue<std::uint16_t>();
+        // Each point id has one record; a second one would free an object the archive may still be asked for.
+        if (records.count(id))
+            throw CArchiveException(CArchiveException::badIndex, "a point id has two handle records");
         records[id].reset(ar.ReadOwnedObjectOf<BezierStruct>());
     }
     m_pointObjects = std::move(records);
