@@ -254,8 +254,8 @@ public:
     double DecorativeWalkHeight = 100.0;
     double DecorativeWalkStitchLength = 60.0;
     std::int32_t BeanThickness = 3;
-    ColorRef VectorLineColor = kVectorBlue;
-    ColorRef VectorFillColor = kVectorBlue;
+    StyleColor VectorLineColor = kVectorBlue;
+    StyleColor VectorFillColor = kVectorBlue;
     double VectorPenWidth = 1.0;
     std::int32_t FrameValue1 = 0;
     std::int32_t FrameValue2 = 1;
@@ -264,8 +264,8 @@ public:
     std::int32_t FrameValue5 = 1;
     std::int32_t FrameValue6 = 1;
     CFillOutlineParams FillOutlineParams;
-    ColorRef ApplBrushColor = kAppliqueGreen;
-    ColorRef ApplPenColor = kAppliqueGreen;
+    StyleColor ApplBrushColor = kAppliqueGreen;
+    StyleColor ApplPenColor = kAppliqueGreen;
     std::int32_t ApplBackgroundType = 2;
     std::string ApplGraphicsPath;
     double ApplWalkStitchOffset = -15.0;

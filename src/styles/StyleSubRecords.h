@@ -17,9 +17,9 @@ class CPropManagerBase;
 class CSGCustDensParams;
 
 /// Colour values of the style records: red in the low byte.
-using ColorRef = std::int32_t;
-inline constexpr ColorRef kVectorBlue = 0xFF8000;
-inline constexpr ColorRef kAppliqueGreen = 0x00FF00;
+using StyleColor = std::int32_t;
+inline constexpr StyleColor kVectorBlue = 0xFF8000;
+inline constexpr StyleColor kAppliqueGreen = 0x00FF00;
 
 /// Lock sub-record: tie-in, tie-off, automatic ties and trims.
 class CStyleLockParams {
@@ -167,8 +167,8 @@ public:
     std::int32_t ColorChangeAfterOutline = 1;
     std::int32_t EnableTackdown = 1;
     std::int32_t EnableCoverStitch = 1;
-    ColorRef BrushColor = kAppliqueGreen;
-    ColorRef PenColor = kAppliqueGreen;
+    StyleColor BrushColor = kAppliqueGreen;
+    StyleColor PenColor = kAppliqueGreen;
     CSGStitchLineParams OutlineWalk;
     CSGStitchParams TackdownParams;
     CSGStitchParams CoverParams;
