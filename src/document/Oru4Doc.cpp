@@ -6,13 +6,14 @@
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace corvantia {
 
-COru4Doc::COru4Doc(Prompts* prompts) : m_pPrompts(prompts)
+COru4Doc::COru4Doc(Prompts* prompts) : m_pDefaults(std::make_unique<CPrjDefaults>()), m_pPrompts(prompts)
 {
 }
 
@@ -164,6 +165,16 @@ void COru4Doc::EnterEditMode()
         m_nEditMode = EditMode;
         UpdateViews(nullptr, HintInputMode);
     }
+}
+
+void COru4Doc::EnterInputMode()
+{
+    constexpr int InputMode = 0;
+    const bool changed = m_nEditMode != InputMode;
+    m_nEditMode = InputMode;
+    const bool deselected = ClearSelection();
+    if (changed || deselected)
+        UpdateViews(nullptr, HintInputMode);
 }
 
 COru4Undo& COru4Doc::UndoFile()

@@ -19,6 +19,7 @@ class COutlines;
 class CExpandedPoint;
 class CImage;
 class CColorInfo;
+class CPrjDefaults;
 struct CRect2D;
 class Prompts;
 
@@ -68,6 +69,8 @@ public:
     void GetProjectSize(int& width, int& height) const;
     void SetProjectSize(int width, int height);
     COru4Palette* GetProjectPalette() { return &m_project.palette; }
+    /// The defaults from which new objects of the project take their parameters.
+    CPrjDefaults& GetPrjDefaults() { return *m_pDefaults; }
     const std::string& GetNote() const { return m_project.note; }
     void SetNote(const std::string& note) { m_project.note = note; }
     /// The number of colour changes of all designs; plus one it is the number of colour blocks.
@@ -119,6 +122,8 @@ public:
     void SetEditMode(int mode) { m_nEditMode = mode; }
     /// Edit mode unless the document is already in it.
     void EnterEditMode();
+    /// Leaves the edit mode for input: the selection is emptied and the views are told.
+    void EnterInputMode();
 
     // COru4DocInterface
     int GetEditingMode() const override { return m_nEditMode; }
@@ -229,6 +234,7 @@ private:
     std::vector<CExpandedPoint> CollectStitches() const;
 
     NativeProject m_project;
+    std::unique_ptr<CPrjDefaults> m_pDefaults;
     CDesign* m_pCurrentDesign = nullptr;
     COutlines* m_pCurrentObject = nullptr;
     bool m_bProjectSelected = false;

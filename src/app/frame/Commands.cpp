@@ -77,6 +77,15 @@ constexpr std::array kCommands = {
         "&Accelerator Editor...", None, A::Available, false, "configure-shortcuts"},
     CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::NoCounterpart},
+    CommandEntry{
+        InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView, true},
+    CommandEntry{
+        InsertColumn1, "Digitize a satin column as pairs of points\nColumn 1", "Column &1", None, A::NeedsView, true},
+    CommandEntry{
+        InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
+    CommandEntry{
+        EditMode, "Select and edit the objects of the design\nEdit Mode", "&Edit Mode", None, A::NeedsView, true},
+    CommandEntry{InputMode, "Digitize new objects\nInput Mode", "&Input Mode", None, A::NeedsView, true},
     CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
     CommandEntry{WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None,
         A::Available, false, "window-duplicate"},

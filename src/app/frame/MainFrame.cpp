@@ -132,6 +132,9 @@ void CMainFrame::CreateMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     m_actions->Fill(edit, {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste)});
 
+    QMenu* insert = menuBar()->addMenu(tr("&Insert"));
+    m_actions->Fill(insert, {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertComplexFill)});
+
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));
     m_toolbarsMenu = toolbars;

@@ -4,6 +4,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
+#include "app/view/ViewCommands.h"
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -284,6 +285,12 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
     };
     QObject::connect(m_area, &QMdiArea::subWindowActivated, &actions, updateDocumentCommands);
     updateDocumentCommands();
+
+    m_updateViewCommands = ConnectViewCommands(actions, [this]() -> COru4View* {
+        CDesignDocument* document = ActiveDesign();
+        return document ? document->View() : nullptr;
+    });
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, &actions, [this] { m_updateViewCommands(); });
 }
 
 void CDesignDocuments::SetChangeListener(std::function<void()> listener)
@@ -351,6 +358,10 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     if (!m_area)
         return nullptr;
     auto* view = new COru4View(*document);
+    view->SetInputStateSink([this] {
+        if (m_updateViewCommands)
+            m_updateViewCommands();
+    });
     QMdiSubWindow* window = m_area->addSubWindow(view);
     window->resize(kWindowWidth, kWindowHeight);
     auto owned = std::make_unique<CDesignDocument>(std::move(document), window, view);

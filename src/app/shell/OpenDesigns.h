@@ -110,6 +110,8 @@ private:
     void Forget(CDesignDocument* document);
 
     QPointer<QMdiArea> m_area;
+    /// Brings the view commands' checks up to date with the active view.
+    std::function<void()> m_updateViewCommands;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;
     std::function<void()> m_changeListener;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/points/Point2D.h"
+#include "objects/editing/EditView.h"
 
 namespace corvantia {
 
@@ -14,21 +14,5 @@ bool IsDigitizeDrag(DigitizeButton button, unsigned milliseconds, double distanc
 
 /// The step angle of the constraint line, in degrees, from its profile value in thousandths of a degree.
 double ConstraintStepDegrees(unsigned thousandths);
-
-/// Turns the segment from `previous` to `point` to the nearest multiple of `stepDegrees`, keeping its length.
-/// A point equal to the previous one is left as it is.
-void SnapToConstraintLine(const CPoint2D& previous, double stepDegrees, CPoint2D& point);
-
-/// A grid to snap to: spacing and origin on each axis, in design units. An axis of spacing 0 or less keeps its
-/// coordinate.
-struct GridSnap {
-    double spacingX = 0;
-    double spacingY = 0;
-    double originX = 0;
-    double originY = 0;
-};
-
-/// Rounds the point to the nearest grid position on each axis that has a spacing.
-void SnapToGrid(const GridSnap& grid, CPoint2D& point);
 
 } // namespace corvantia

@@ -1,6 +1,7 @@
 #include "app/view/Oru4View.h"
 
 #include "app/view/DesignDrawPass.h"
+#include "app/view/InputKinds.h"
 #include "app/view/QtSurface.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
@@ -88,6 +89,7 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
         if (!OnDrawStep(false))
             m_idleTimer.stop();
     });
+    m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetPrjDefaults()); };
     m_document.AddObserver(this);
 }
 
@@ -120,6 +122,9 @@ void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutline
     case HintProjectSize:
         OnProjectSizeChanged();
         return;
+    case HintInputMode:
+        InputStateChanged();
+        break;
     case HintDocumentOpened:
     case HintFileImported:
         OnDesignOpened();

@@ -98,6 +98,13 @@ public:
     void SetObjectFactory(ObjectFactory factory) { m_objectFactory = std::move(factory); }
     /// The kind of object that the next press in input mode starts; 0 selects and edits.
     void SetInputKind(int kind) { m_nInputKind = kind; }
+    /// Chooses the kind of the objects to digitize and puts the document into input mode; new objects go after
+    /// the selection.
+    void StartInputMethod(int kind);
+    /// Leaves input for editing: an unfinished object is dropped and presses select and edit.
+    void StartEditMode();
+    /// Called whenever the input kind or the document's edit mode changed, for the commands' checks.
+    void SetInputStateSink(std::function<void()> sink) { m_inputStateChanged = std::move(sink); }
     int GetInputKind() const { return m_nInputKind; }
     /// The object being digitized point by point, or null.
     COutlines* ObjectBeingDigitized() const { return m_pCreate.get(); }
@@ -141,6 +148,7 @@ private:
     int StepBudget(bool forced);
     void ScheduleIdleDrawing();
     void ViewChanged();
+    void InputStateChanged();
 
     COru4Doc& m_document;
     CViewMapping m_mapping;
@@ -176,6 +184,7 @@ private:
     std::function<void(long long)> m_stepObserver;
     std::function<void(const std::string&, int)> m_statusSink;
     std::function<void()> m_viewChanged;
+    std::function<void()> m_inputStateChanged;
 };
 
 } // namespace corvantia

@@ -1,4 +1,5 @@
 #include "app/view/DigitizeInput.h"
+#include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
@@ -30,6 +31,45 @@ constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
 
 } // namespace
+
+void COru4View::StartInputMethod(int kind)
+{
+    m_pCreate.reset();
+    m_nInputKind = kind;
+    // The new object goes after the last selected one, in the design that holds it.
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (!selection.empty()) {
+        COutlines* last = selection.back();
+        if (CDesign* design = m_document.FindContainingDesign(last)) {
+            const auto& children = design->Children();
+            for (std::size_t i = 0; i < children.size(); ++i)
+                if (children[i].get() == last) {
+                    m_document.SetCurrentObject(i + 1 < children.size() ? children[i + 1].get() : nullptr);
+                    break;
+                }
+        }
+    }
+    m_document.EnterInputMode();
+    viewport()->update();
+    InputStateChanged();
+}
+
+void COru4View::StartEditMode()
+{
+    if (m_pCreate) {
+        m_pCreate.reset();
+        viewport()->update();
+    }
+    m_nInputKind = InputKind::kNone;
+    m_document.EnterEditMode();
+    InputStateChanged();
+}
+
+void COru4View::InputStateChanged()
+{
+    if (m_inputStateChanged)
+        m_inputStateChanged();
+}
 
 CPoint2D COru4View::DesignPointOf(QPointF device) const
 {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+namespace corvantia {
+
+class COutlines;
+class CPrjDefaults;
+
+/// The input kinds of the design view: the type codes of the objects that the next press creates.
+namespace InputKind {
+inline constexpr int kNone = 0;
+inline constexpr int kOutlineTool = 1;
+inline constexpr int kWalk = 0x10000001;
+inline constexpr int kColumn1 = 0x10000002;
+inline constexpr int kColumn2 = 0x10000004;
+inline constexpr int kComplexFill = 0x10000010;
+inline constexpr int kManual = 0x10000020;
+} // namespace InputKind
+
+/// A new object of the input kind, made from the project defaults through the kind registry; null when the
+/// program has no class for the kind.
+std::unique_ptr<COutlines> CreateInputObject(int inputKind, const CPrjDefaults& defaults);
+
+/// Whether objects of the input kind can be digitized in this program.
+bool IsInputKindAvailable(int inputKind);
+
+} // namespace corvantia

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+namespace corvantia {
+
+class COru4View;
+class CommandActions;
+
+/// Connects the design view's input-method and mode commands to the active view. A command whose object kind has
+/// no class in this program stays hidden. Answers the update of the commands' checks and enabling, to be called
+/// whenever the active view, its input kind or its document's edit mode changes.
+std::function<void()> ConnectViewCommands(CommandActions& actions, std::function<COru4View*()> activeView);
+
+} // namespace corvantia

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+
+#include <string>
+
+namespace corvantia {
+
+class InputSource;
+
+/// A grid to snap to: spacing and origin on each axis, in design units. An axis of spacing 0 or less keeps its
+/// coordinate.
+struct GridSnap {
+    double spacingX = 0;
+    double spacingY = 0;
+    double originX = 0;
+    double originY = 0;
+};
+
+/// Rounds the point to the nearest grid position on each axis that has a spacing.
+void SnapToGrid(const GridSnap& grid, CPoint2D& point);
+
+/// Turns the segment from `previous` to `point` to the nearest multiple of `stepDegrees`, keeping its length.
+/// A point equal to the previous one is left as it is.
+void SnapToConstraintLine(const CPoint2D& previous, double stepDegrees, CPoint2D& point);
+
+/// The document's grid and whether points snap to it.
+struct EditGrid {
+    bool snap = false;
+    GridSnap grid;
+
+    void SnapPoint(CPoint2D& point) const
+    {
+        if (snap)
+            SnapToGrid(grid, point);
+    }
+};
+
+/// What the editing loops (the selection tracker and the point drags) need of the view they run in: the mapping
+/// between its pixels and design units, the events of the drag, and a way to show their feedback at once.
+class CEditView {
+public:
+    virtual ~CEditView() = default;
+
+    /// Zoom in per cent: one design unit is zoom / 100 logical units.
+    virtual int GetZoomPercent() const = 0;
+    virtual CPoint2D DesignFromDevice(double x, double y) const = 0;
+    virtual void DeviceFromDesign(const CPoint2D& point, double& x, double& y) const = 0;
+    /// The events of a drag that starts now, with the mouse captured; null when another window holds the capture.
+    virtual InputSource* BeginTracking() = 0;
+    /// Releases the capture that `BeginTracking` took.
+    virtual void EndTracking() = 0;
+    /// Draws the feedback of the running drag now.
+    virtual void ShowFeedback() = 0;
+    /// Shows a status text in the first pane of the status bar.
+    virtual void ShowStatusText(const std::string& text) = 0;
+    /// The document's grid and whether points snap to it.
+    virtual EditGrid GetGrid() const = 0;
+    /// The step of the angle constraint while Alt is held, in degrees.
+    virtual double ConstraintStepDegrees() const = 0;
+};
+
+} // namespace corvantia
