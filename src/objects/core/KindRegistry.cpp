@@ -10,7 +10,7 @@
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
-#include "objects/runs/Walk.h"
+#include "objects/runs/RunClasses.h"
 
 #include <map>
 #include <mutex>

@@ -1,7 +1,6 @@
 #include "objects/runs/Walk.h"
 
 #include "generator/params/ObjectTypeCodes.h"
-#include "objects/core/KindRegistry.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
@@ -197,22 +196,6 @@ bool CWalk::Equals(const CXObject& other) const
         || (m_pPatternId && walk->m_pPatternId && *m_pPatternId == *walk->m_pPatternId);
     return samePoint(m_entryPoint, walk->m_entryPoint) && samePoint(m_exitPoint, walk->m_exitPoint) && sameId
         && values(*this) == values(*walk) && m_decorations.m_copies.size() == walk->m_decorations.m_copies.size();
-}
-
-namespace {
-
-std::unique_ptr<COutlines> MakeWalk(const CPrjDefaults* defaults)
-{
-    return std::make_unique<CWalk>(defaults);
-}
-
-} // namespace
-
-void RegisterRunClasses()
-{
-    RegisterRunTexts();
-    RegisterRuntimeClass(CWalk::classRecord);
-    RegisterObjectKind("Walk", &MakeWalk);
 }
 
 } // namespace corvantia

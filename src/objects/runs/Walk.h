@@ -144,8 +144,4 @@ private:
     SplitResult SplitOpenAt(int index);
 };
 
-/// The run kinds' object names and messages as built-in texts, and the run classes, registered by name with the
-/// class archive and by kind with keyed archives. Called once at start-up; repeating it is harmless.
-void RegisterRunClasses();
-
 } // namespace corvantia

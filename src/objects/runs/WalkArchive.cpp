@@ -146,7 +146,7 @@ void CWalk::AfterBinaryLoad(std::uint32_t schema)
     if (schema < kDecorationsSince)
         m_bClosed = 0;
     m_stitchParam.m_pStitches = &m_stitches;
-    m_stitchParam.m_pOutlinePts1 = &m_outlinePts1;
+    m_stitchParam.m_pOutlinePts1 = &m_outlinePts0;
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
     CalcWireframeAt({}, 4);
     if (!(schema >= kStitchesSince && m_nEditingStitches != 0))
@@ -191,7 +191,7 @@ bool CWalk::Serialize(CXArchive& ar)
     if (ar.IsLoading()) {
         m_entryPoint.SetType(kEntryPointType);
         m_exitPoint.SetType(kExitPointType);
-        m_decorations.SetPathPoints(m_outlinePts1);
+        m_decorations.SetPathPoints(m_outlinePts0);
         ValidateStitchType();
         m_boundsValid = 0;
     }

@@ -51,18 +51,18 @@ void CWalk::CalcWireframeAt(const CPoint2D& point, int kind)
         const short pointKind = m_mainPoints.empty() ? static_cast<short>(PointKind::Corner) : static_cast<short>(kind);
         m_mainPoints.Append(point, pointKind);
     }
-    m_outlinePts1.clear();
-    m_outlinePts1.reserve(std::min(kWireframeGrowthPerPoint * m_mainPoints.size(), kWireframeGrowthCap));
+    m_outlinePts0.clear();
+    m_outlinePts0.reserve(std::min(kWireframeGrowthPerPoint * m_mainPoints.size(), kWireframeGrowthCap));
     if (m_mainPoints.empty())
         return;
     if (IsClosed()) {
         ClosePointList(true, nullptr, true);
-        CalcWireframePoints(m_mainPoints, m_outlinePts1, kWireframeResolution, false);
+        CalcWireframePoints(m_mainPoints, m_outlinePts0, kWireframeResolution, false);
         ClosePointList(false, nullptr, true);
     } else {
-        CalcWireframePoints(m_mainPoints, m_outlinePts1, kWireframeResolution, false);
+        CalcWireframePoints(m_mainPoints, m_outlinePts0, kWireframeResolution, false);
     }
-    m_outlinePts1.shrink_to_fit();
+    m_outlinePts0.shrink_to_fit();
 }
 
 void CWalk::FillUnsetEnds()
@@ -95,7 +95,7 @@ void CWalk::GenerateStitches(int notify)
     const CPoint2D exit = m_exitPoint.GetPoint();
     CStitchParam& p = m_stitchParam;
     p.m_pStitches = &m_stitches;
-    p.m_pOutlinePts1 = &m_outlinePts1;
+    p.m_pOutlinePts1 = &m_outlinePts0;
     p.m_pOutlinePts2 = &m_outlinePts2;
     p.m_pEntryPoint = IsSet(m_entryPoint) ? &entry : nullptr;
     p.m_pExitPoint = IsSet(m_exitPoint) ? &exit : nullptr;
@@ -154,7 +154,7 @@ void CWalk::CalcVectorBounds()
         return;
     }
     int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
-    for (const DigitizePt& point : m_outlinePts1) {
+    for (const DigitizePt& point : m_outlinePts0) {
         const int x = static_cast<int>(point.GetPoint().x);
         const int y = static_cast<int>(point.GetPoint().y);
         left = std::min(left, x);

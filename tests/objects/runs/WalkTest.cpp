@@ -132,7 +132,7 @@ TEST_F(WalkTest, DigitizedClicksMakeARunThatStitches)
         walk.DigitizeClick(p, 0, 0, kZoom, nullptr, nullptr);
     ASSERT_EQ(walk.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
     EXPECT_EQ(walk.MainPoints().size(), 3u);
-    EXPECT_FALSE(walk.OutlinePoints(1).empty());
+    EXPECT_FALSE(walk.OutlinePoints(0).empty());
     walk.GenerateStitches(1);
     EXPECT_GT(walk.Stitches().size(), 4u);
 }
@@ -190,7 +190,7 @@ TEST_F(WalkTest, BinaryArchiveKeepsEveryRunValue)
     EXPECT_TRUE(copy->Equals(*walk));
     EXPECT_EQ(copy->GetName(), "Walk Bean Stitch");
     EXPECT_EQ(copy->m_entryPoint.GetPoint(), CPoint2D(0, 0));
-    EXPECT_FALSE(copy->OutlinePoints(1).empty());
+    EXPECT_FALSE(copy->OutlinePoints(0).empty());
 
     // The oldest versions have no entry and exit points.
     auto older = testing::RoundTrip(*walk, 1);

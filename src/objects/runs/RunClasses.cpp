@@ -1,0 +1,29 @@
+#include "objects/runs/RunClasses.h"
+
+#include "objects/core/KindRegistry.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/RunTexts.h"
+#include "objects/runs/Walk.h"
+#include "platform/serial/RuntimeClass.h"
+
+namespace corvantia {
+
+namespace {
+
+template <class T> std::unique_ptr<COutlines> MakeWith(const CPrjDefaults* defaults)
+{
+    return std::make_unique<T>(defaults);
+}
+
+} // namespace
+
+void RegisterRunClasses()
+{
+    RegisterRunTexts();
+    for (const CRuntimeClass* record : {&CWalk::classRecord, &CManual::classRecord})
+        RegisterRuntimeClass(*record);
+    RegisterObjectKind("Walk", &MakeWith<CWalk>);
+    RegisterObjectKind("Manual", &MakeWith<CManual>);
+}
+
+} // namespace corvantia

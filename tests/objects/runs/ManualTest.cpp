@@ -1,0 +1,213 @@
+#include "objects/runs/Manual.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
+#include "stitches/condensed/DavFunc.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+constexpr int kZoom = 100;
+
+class ManualTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterDesignCoreClasses(); }
+
+    static std::unique_ptr<CManual> Through(std::initializer_list<CPoint2D> points)
+    {
+        auto manual = std::make_unique<CManual>();
+        for (const CPoint2D& p : points)
+            manual->CalcWireframeAt(p, 2);
+        manual->GenerateStitches(1);
+        return manual;
+    }
+};
+
+/// Record classes of a condensed list, by name of their type.
+std::vector<std::string> RecordKinds(const CondensedList& list)
+{
+    std::vector<std::string> kinds;
+    for (const auto& record : list) {
+        if (dynamic_cast<const CDavFunc06*>(record.get()))
+            kinds.push_back("06");
+        else if (dynamic_cast<const CDavFunc10*>(record.get()))
+            kinds.push_back("10");
+        else if (dynamic_cast<const CDavFunc20*>(record.get()))
+            kinds.push_back("20");
+        else if (dynamic_cast<const CDavFunc23*>(record.get()))
+            kinds.push_back("23");
+        else if (dynamic_cast<const CDavFunc25*>(record.get()))
+            kinds.push_back("25");
+        else if (dynamic_cast<const CCondensedPoint*>(record.get()))
+            kinds.push_back("pt");
+        else
+            kinds.push_back("?");
+    }
+    return kinds;
+}
+
+TEST_F(ManualTest, NewManualObjectAndOneFromDefaults)
+{
+    CManual manual;
+    EXPECT_EQ(manual.ObjectType(), ObjectTypeCode::kManual);
+    EXPECT_EQ(manual.GetName(), "Manual Stitch");
+    EXPECT_EQ(manual.GetKindName(), "Manual");
+    EXPECT_EQ(manual.GetStitchLength(), 60.0);
+    EXPECT_EQ(manual.GetMaxStitchLength(), 127);
+
+    CPrjDefaults defaults;
+    defaults.ConnectorStLength = 33;
+    defaults.StitchParams.m_nValue7 = 90;
+    CManual fromDefaults(&defaults);
+    EXPECT_EQ(fromDefaults.GetStitchLength(), 33.0);
+    EXPECT_EQ(fromDefaults.GetMaxStitchLength(), 90);
+}
+
+TEST_F(ManualTest, EveryPointIsAPenetrationAndLongStepsAreDivided)
+{
+    auto manual = Through({{0, 0}, {50, 0}, {50, 300}});
+    const StitchArray& stitches = manual->Stitches();
+    ASSERT_GE(stitches.size(), 4u);
+    EXPECT_EQ(stitches.front().GetPoint2D(), CPoint2D(0, 0));
+    EXPECT_EQ(stitches.back().GetPoint2D(), CPoint2D(50, 300));
+    bool reachesCorner = false;
+    for (const CExpandedPoint& stitch : stitches) {
+        reachesCorner |= stitch.GetPoint2D() == CPoint2D(50, 0);
+        EXPECT_LE(stitch.GetY2D(), 300.0);
+    }
+    EXPECT_TRUE(reachesCorner);
+    // The 300 long step is longer than the machine allows and is cut into equal steps.
+    EXPECT_GT(stitches.size(), 3u);
+}
+
+TEST_F(ManualTest, DigitizedClicksStayStraightPoints)
+{
+    CManual manual;
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(40, 10), CPoint2D(80, 0), CPoint2D(80, 0)})
+        manual.DigitizeClick(p, PointKind::Curve, 1, kZoom, nullptr, nullptr);
+    ASSERT_EQ(manual.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+    ASSERT_EQ(manual.MainPoints().size(), 3u);
+    for (const DigitizePoint* point : manual.MainPoints())
+        EXPECT_EQ(point->GetType(), PointKind::Corner);
+    manual.GenerateStitches(1);
+    EXPECT_EQ(manual.Stitches().size(), 3u);
+}
+
+TEST_F(ManualTest, OnePointHasASquareRegionAndATwoUnitRectangle)
+{
+    auto manual = Through({{100, 100}});
+    const std::vector<IntPoint> region = manual->CreateRegion();
+    ASSERT_EQ(region.size(), 4u);
+    EXPECT_EQ(region[0], (IntPoint{120, 80}));
+    EXPECT_EQ(region[2], (IntPoint{80, 120}));
+    CRect2D rect;
+    manual->GetBoundingRect(rect, 0);
+    EXPECT_EQ(rect.right - rect.left, 2);
+    EXPECT_EQ(rect.top - rect.bottom, 2);
+
+    auto line = Through({{0, 0}, {100, 0}});
+    const std::vector<IntPoint> band = line->CreateRegion();
+    ASSERT_EQ(band.size(), 4u);
+    EXPECT_EQ(band[0], (IntPoint{0, -20}));
+    EXPECT_EQ(band[1], (IntPoint{100, -20}));
+    EXPECT_EQ(band[2], (IntPoint{100, 20}));
+}
+
+TEST_F(ManualTest, HitToleranceFollowsTheZoom)
+{
+    auto manual = Through({{0, 0}, {1000, 0}});
+    struct Case {
+        double distance;
+        int zoom;
+        int hit;
+    };
+    // 2000/199 is about 10.05 units; from 200 percent on 4000/zoom: 20 at 200.
+    for (const Case& c : {Case{10.0, 199, 1}, Case{10.1, 199, 0}, Case{19.9, 200, 1}, Case{20.1, 200, 0},
+             Case{19.9, 100, 1}, Case{20.1, 100, 0}})
+        EXPECT_EQ(manual->HitTestPoint(CPoint2D(500, c.distance), c.zoom), c.hit) << c.distance << " " << c.zoom;
+}
+
+TEST_F(ManualTest, SplittingAtTheMiddlePointGivesTwoObjectsOfTwoPoints)
+{
+    auto manual = Through({{0, 0}, {100, 0}, {200, 0}});
+    auto second = manual->ConvertToFill({manual->MainPoints()[1]});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(manual->MainPoints().size(), 2u);
+    EXPECT_EQ(second->MainPoints().size(), 2u);
+    EXPECT_EQ(second->MainPoints().front()->GetPoint(), CPoint2D(100, 0));
+    EXPECT_FALSE(second->Stitches().empty());
+    EXPECT_FALSE(manual->ConvertToFill({manual->MainPoints()[0]}));
+}
+
+TEST_F(ManualTest, DeletingKeepsAtLeastTwoPoints)
+{
+    auto manual = Through({{0, 0}, {100, 0}, {200, 0}});
+    std::vector<DigitizePoint*> selection{manual->MainPoints()[0], manual->MainPoints()[1]};
+    EXPECT_EQ(manual->DeleteSelectedPoints(nullptr, selection), 0);
+    EXPECT_EQ(manual->MainPoints().size(), 3u);
+
+    selection = {manual->MainPoints()[1]};
+    EXPECT_EQ(manual->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_EQ(manual->MainPoints().size(), 2u);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection.front()->GetPoint(), CPoint2D(200, 0));
+}
+
+TEST_F(ManualTest, CondensedRecordsCarryOnlyValuesOffTheirDefaults)
+{
+    auto manual = Through({{0, 0}, {100, 0}});
+    manual->SetStitchLength(38.0);
+    CondensedList plain;
+    manual->EmitCondensedOutput(plain);
+    EXPECT_EQ(RecordKinds(plain), (std::vector<std::string>{"06", "pt", "pt", "10"}));
+    CondensedList again;
+    manual->EmitCondensedOutput(again);
+    ASSERT_EQ(again.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(again[i]->GetBytes(), plain[i]->GetBytes());
+
+    manual->SetStitchLength(45.0);
+    manual->SetMaxStitchLength(100);
+    manual->SetRetrace(1);
+    CondensedList full;
+    manual->EmitCondensedOutput(full);
+    EXPECT_EQ(RecordKinds(full), (std::vector<std::string>{"06", "23", "20", "25", "pt", "pt", "10", "23"}));
+    EXPECT_EQ(manual->GetMaxStitchLength(), 100);
+}
+
+TEST_F(ManualTest, BothArchivesKeepTheObject)
+{
+    auto manual = Through({{0, 0}, {70, 20}, {140, 0}});
+    manual->SetStitchLength(45.0);
+    manual->SetRetrace(1);
+    auto copy = testing::RoundTrip(*manual);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->Equals(*manual));
+    EXPECT_EQ(copy->OutlinePoints(0).size(), manual->OutlinePoints(0).size());
+
+    for (testing::KeyedForm form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CManual keyed;
+        testing::KeyedRoundTrip(*manual, keyed, form);
+        EXPECT_TRUE(keyed.Equals(*manual));
+        // Without hand-edited stitches the stitches are generated again on loading.
+        EXPECT_EQ(keyed.Stitches().size(), manual->Stitches().size());
+    }
+}
+
+TEST_F(ManualTest, KeyedArchiveKeepsHandEditedStitches)
+{
+    auto manual = Through({{0, 0}, {70, 20}, {140, 0}});
+    manual->Stitches().pop_back();
+    manual->SetEditingStitches(1);
+    CManual keyed;
+    testing::KeyedRoundTrip(*manual, keyed, testing::KeyedForm::Xml);
+    EXPECT_EQ(keyed.Stitches().size(), manual->Stitches().size());
+}
+
+} // namespace
+} // namespace corvantia

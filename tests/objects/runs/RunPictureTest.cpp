@@ -1,0 +1,70 @@
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+constexpr ColorRef kRed = MakeColorRef(220, 0, 0);
+constexpr ColorRef kBlue = MakeColorRef(0, 0, 220);
+constexpr ColorRef kGreen = MakeColorRef(0, 160, 0);
+
+int CountPixels(const Picture& picture, ColorRef colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            count += ColorOfArgb(picture.Pixel(x, y)) == colour;
+    return count;
+}
+
+template <class T> std::unique_ptr<T> Through(ColorRef colour, std::initializer_list<std::pair<CPoint2D, short>> nodes)
+{
+    auto object = std::make_unique<T>();
+    object->m_colorInfo.m_nColor = static_cast<std::int32_t>(colour);
+    for (const auto& [point, kind] : nodes)
+        object->m_mainPoints.Append(point, kind);
+    object->CalcWireframeAt({}, 4);
+    object->GenerateStitches(1);
+    return object;
+}
+
+TEST(RunPicture, NormalBeanAndManualRunsDrawTheirStitches)
+{
+    RegisterDesignCoreClasses();
+    auto normal = Through<CWalk>(kRed, {{{20, 20}, 2}, {{140, 200}, 3}, {{260, 20}, 3}, {{380, 200}, 2}});
+    auto bean = Through<CWalk>(kBlue, {{{20, 260}, 2}, {{200, 330}, 2}, {{380, 260}, 2}});
+    bean->SetWalkType(WalkKind::kBean);
+    bean->GenerateStitches(1);
+    auto manual = Through<CManual>(kGreen, {{{420, 20}, 2}, {{520, 60}, 2}, {{440, 140}, 2}, {{520, 330}, 2}});
+
+    PictureSurface surface(560, 360);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 10, 350});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kRed, kBlue, kGreen});
+    const std::vector<COutlines*> objects{normal.get(), bean.get(), manual.get()};
+    for (COutlines* object : objects) {
+        params.SetColor(static_cast<ColorRef>(object->m_colorInfo.m_nColor));
+        EXPECT_EQ(object->Draw(params), 1);
+    }
+
+    const auto path = std::filesystem::path(::testing::TempDir()) / "runs-normal-bean-manual.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+    EXPECT_GT(CountPixels(surface.GetPicture(), kRed), 300);
+    EXPECT_GT(CountPixels(surface.GetPicture(), kBlue), 300);
+    EXPECT_GT(CountPixels(surface.GetPicture(), kGreen), 200);
+}
+
+} // namespace
+} // namespace corvantia
