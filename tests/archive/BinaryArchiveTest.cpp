@@ -4,6 +4,7 @@
 #include "archive/binary/XBinStoreArchive.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -292,7 +293,8 @@ namespace {
 
 TEST(BinaryArchive, FilesAreReplacedOnlyByACompleteArchive)
 {
-    const auto path = std::filesystem::temp_directory_path() / "corvantia-binary-archive-test.bin";
+    const testing::TempFolder folder;
+    const auto path = folder / "test.bin";
     const auto save = [&](int value, bool fail) {
         CXBinStoreArchive ar;
         ASSERT_TRUE(ar.OpenFile(path));

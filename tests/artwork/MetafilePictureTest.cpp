@@ -1,4 +1,5 @@
 #include "artwork/picture/MetafilePicture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,23 @@ std::vector<std::uint8_t> WindowsMetafile(int type)
     return bytes;
 }
 
-std::filesystem::path WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+std::filesystem::path WriteFile(
+    const testing::TempFolder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = folder / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return path;
 }
 
 TEST(MetafilePicture, PlaceableHeaderGivesSizeAndUnits)
 {
+    const testing::TempFolder folder;
     std::vector<std::uint8_t> bytes{0xD7, 0xCD, 0xC6, 0x9A, 0, 0};
     for (int value : {0, 0, 1440, 720, 1440, 0, 0, 0})
         Put16(bytes, value);
     const auto body = WindowsMetafile(1);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    const auto picture = LoadMetafilePicture(WriteFile("corvantia-placeable.wmf", bytes));
+    const auto picture = LoadMetafilePicture(WriteFile(folder, "corvantia-placeable.wmf", bytes));
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->placeable);
     EXPECT_EQ(picture->width, 254);
@@ -50,17 +53,18 @@ TEST(MetafilePicture, PlaceableHeaderGivesSizeAndUnits)
 
 TEST(MetafilePicture, PlainOrRefusedFiles)
 {
-    const auto plain = LoadMetafilePicture(WriteFile("corvantia-plain.WMF", WindowsMetafile(2)));
+    const testing::TempFolder folder;
+    const auto plain = LoadMetafilePicture(WriteFile(folder, "corvantia-plain.WMF", WindowsMetafile(2)));
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->placeable);
     EXPECT_EQ(plain->unitsPerInch, 254);
     EXPECT_EQ(plain->records.size(), 24u);
 
-    EXPECT_FALSE(LoadMetafilePicture(WriteFile("corvantia-type3.wmf", WindowsMetafile(3))));
-    EXPECT_FALSE(LoadMetafilePicture(WriteFile("corvantia-short.wmf", {1, 0, 9})));
-    EXPECT_FALSE(LoadMetafilePicture(WriteFile("corvantia-other.bmp", WindowsMetafile(1))));
-    EXPECT_FALSE(LoadMetafilePicture(std::filesystem::temp_directory_path() / "corvantia-missing.emf"));
-    EXPECT_FALSE(LoadMetafilePicture(WriteFile("corvantia-bad.emf", std::vector<std::uint8_t>(60, 1))));
+    EXPECT_FALSE(LoadMetafilePicture(WriteFile(folder, "corvantia-type3.wmf", WindowsMetafile(3))));
+    EXPECT_FALSE(LoadMetafilePicture(WriteFile(folder, "corvantia-short.wmf", {1, 0, 9})));
+    EXPECT_FALSE(LoadMetafilePicture(WriteFile(folder, "corvantia-other.bmp", WindowsMetafile(1))));
+    EXPECT_FALSE(LoadMetafilePicture(folder / "corvantia-missing.emf"));
+    EXPECT_FALSE(LoadMetafilePicture(WriteFile(folder, "corvantia-bad.emf", std::vector<std::uint8_t>(60, 1))));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,8 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
 TEST(AdvColWidthParams, AStoredPresetReplacesTheBuiltInOneOnlyWhenAskedAndWhole)
 {
     RegisterStitchParamClasses();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvantia-colwidth-presets";
-    std::filesystem::remove_all(folder);
+    const testing::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.Path();
     WindowlessHost host(folder, folder, folder);
     SetCurrentHost(&host);
 
@@ -169,7 +170,6 @@ TEST(AdvColWidthParams, AStoredPresetReplacesTheBuiltInOneOnlyWhenAskedAndWhole)
         EXPECT_EQ(table.m_widthTable[0].width, 9.0);
     }
     SetCurrentHost(nullptr);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

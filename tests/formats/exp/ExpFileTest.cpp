@@ -1,6 +1,7 @@
 #include "formats/exp/ExpFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,8 @@ TEST(ExpFile, DamagedDataAddsNothing)
 
 TEST(ExpFile, FilesRoundTripAndFaultsAreShown)
 {
-    const auto path = std::filesystem::temp_directory_path() / "corvantia-exp-test.exp";
+    const testing::TempFolder folder;
+    const auto path = folder / "test.exp";
     const std::vector<CExpandedPoint> points = {At(0, 10, 5), At(1, 10, 5), At(4, -90, 5), At(0, -80, 15)};
     ASSERT_TRUE(SaveExpFile(path, points));
     std::vector<CExpandedPoint> back;

@@ -6,6 +6,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "stitches/condensed/EmbData.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,8 @@ TEST(ExpandedSave, DesignsReachEachFormatAndReadBack)
     std::vector<CExpandedPoint> stitches;
     ASSERT_TRUE(collector.CollectDesign(stitches, {design.get()}, nullptr));
 
-    const auto folder = std::filesystem::temp_directory_path();
+    const testing::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.Path();
     CExpandedFileSave saver;
     ASSERT_TRUE(saver.Save(folder / "corvantia-save-test", {design.get()}, nullptr));
     std::vector<CExpandedPoint> fromExp;
