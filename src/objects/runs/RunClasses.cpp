@@ -1,6 +1,7 @@
 #include "objects/runs/RunClasses.h"
 
 #include "objects/core/KindRegistry.h"
+#include "objects/runs/Connector.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
@@ -20,10 +21,12 @@ template <class T> std::unique_ptr<COutlines> MakeWith(const CPrjDefaults* defau
 void RegisterRunClasses()
 {
     RegisterRunTexts();
-    for (const CRuntimeClass* record : {&CWalk::classRecord, &CManual::classRecord})
+    for (const CRuntimeClass* record : {&CWalk::classRecord, &CManual::classRecord, &CConnector::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("Walk", &MakeWith<CWalk>);
     RegisterObjectKind("Manual", &MakeWith<CManual>);
+    RegisterObjectKind(
+        "Connector", [](const CPrjDefaults*) -> std::unique_ptr<COutlines> { return std::make_unique<CConnector>(); });
 }
 
 } // namespace corvantia

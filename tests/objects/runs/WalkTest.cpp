@@ -192,11 +192,15 @@ TEST_F(WalkTest, BinaryArchiveKeepsEveryRunValue)
     EXPECT_EQ(copy->m_entryPoint.GetPoint(), CPoint2D(0, 0));
     EXPECT_FALSE(copy->OutlinePoints(0).empty());
 
-    // The oldest versions have no entry and exit points.
-    auto older = testing::RoundTrip(*walk, 1);
-    ASSERT_TRUE(older);
-    EXPECT_FALSE(CWalk::IsSet(older->m_entryPoint));
-    EXPECT_EQ(older->GetBeanPasses(), 5.0);
+    // Every older version keeps the run values; the two oldest have no entry and exit points.
+    for (int version = 0; version <= 6; ++version) {
+        auto older = testing::RoundTrip(*walk, version);
+        ASSERT_TRUE(older) << version;
+        EXPECT_EQ(CWalk::IsSet(older->m_entryPoint), version >= 2) << version;
+        EXPECT_EQ(older->GetBeanPasses(), 5.0) << version;
+        EXPECT_EQ(older->GetWalkType(), WalkKind::kBean) << version;
+        EXPECT_EQ(older->MainPoints().size(), 3u) << version;
+    }
 }
 
 TEST_F(WalkTest, HandEditedStitchesTravelWithTheBinaryArchive)
