@@ -59,6 +59,13 @@ public:
     /// erases it; `EraseRubberBand` takes the last band away.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoomPercent);
     void EraseRubberBand(Surface& surface, int zoomPercent);
+    /// The outline in blue while selected, black otherwise, and in stitch editing one symbol per stitch.
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+    {
+        return RunEditing::SelectInRect(*this, document, selection, rect);
+    }
 
     // Geometry
     void CalcVectorBounds() override;

@@ -2,6 +2,7 @@
 
 #include "objects/core/Outlines.h"
 #include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/RunEditing.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,6 +88,37 @@ public:
     void GenerateStitches(int notify) override;
     int EmitCondensedOutput(CondensedList& list) override;
 
+    // Editing and drawing
+    /// Moves a point; on a closed retrace run the entry and exit points move together.
+    void AddPointAt(DigitizePoint* point, double x, double y);
+    /// Closes the run when its last point has come within 5 units of its first, snapping it onto the first.
+    void OnCloseOutline();
+    /// Closes the run (three points at least).
+    void DrawFillOutline();
+    /// Takes back the last digitised point; 0 when no point is left.
+    int TakeBackLastPoint();
+    /// Deletes the selected stitches (document in stitch editing), decoration copies or points; 0 after a beep
+    /// when it cannot.
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+    {
+        return RunEditing::SelectInRect(*this, document, selection, rect);
+    }
+    /// Hit tolerance on either side of the path: 20 units at 100 percent and below, scaled by the zoom and
+    /// doubled from 200 percent on.
+    static double HitTolerance(int zoomPercent);
+    int HitTestPoint(const CPoint2D& position) override { return HitTestPoint(position, 100); }
+    int HitTestPoint(const CPoint2D& position, int zoomPercent);
+    /// The polygon that covers the path within the hit tolerance; empty for fewer than two wireframe points.
+    std::vector<IntPoint> CreateRegion() const;
+    /// The points that a conversion reads: the path (without its closing point) and both ends when set.
+    std::vector<DigitizePoint*> ConvertToOutline();
+    void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoomPercent);
+    void EraseRubberBand(Surface& surface, int zoomPercent);
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+
     // Bounds
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
@@ -130,6 +162,8 @@ public:
     CRect2D m_bounds;
     int m_boundsValid = 0;
     int m_alwaysRecalcBounds = 0;
+    /// The end of the rubber band, in device units.
+    CPoint2D m_lastCursor;
 
 private:
     void SetRunDefaults();
@@ -140,6 +174,7 @@ private:
     void ExchangeStyleValues(CXArchive& ar);
     void FillUnsetEnds();
     bool IsPatternKind() const;
+    bool DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection);
     SplitResult SplitClosedAt(int index);
     SplitResult SplitOpenAt(int index);
 };

@@ -1,0 +1,61 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Surface.h"
+#include "stitches/points/PointKinds.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+bool IsPicked(const COutlineDrawParams& params, const DigitizePoint* point)
+{
+    return params.m_pSelection
+        && std::find(params.m_pSelection->begin(), params.m_pSelection->end(), point) != params.m_pSelection->end();
+}
+
+/// One needle point symbol per stitch while the document edits single stitches.
+void DrawStitchPoints(COutlines& object, COutlineDrawParams& params, const CGeneralTransformation* transformation)
+{
+    COru4DocInterface* document = params.m_pDocument;
+    const std::vector<CExpandedPoint*> none;
+    const std::vector<CExpandedPoint*>& selected = document ? document->SelectedStitches() : none;
+    for (CExpandedPoint& stitch : object.Stitches()) {
+        DigitizePoint symbol(stitch.GetPoint2D(), PointKind::NeedlePoint);
+        const bool picked = std::find(selected.begin(), selected.end(), &stitch) != selected.end();
+        object.DrawPointMarker(params, symbol, picked ? 1 : 0, nullptr, transformation);
+    }
+}
+
+bool InStitchEditing(const COutlineDrawParams& params)
+{
+    return params.m_pDocument && params.m_pDocument->GetEditingMode() == RunEditing::kStitchEditingMode;
+}
+
+} // namespace
+
+void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
+{
+    DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
+    if (!params.m_nSelected && !force)
+        return;
+    if (InStitchEditing(params)) {
+        DrawStitchPoints(*this, params, transformation);
+        return;
+    }
+    for (DigitizePoint* end : {&m_entryPoint, &m_exitPoint})
+        if (IsSet(*end))
+            DrawPointMarker(params, *end, params.m_nSelected && IsPicked(params, end) ? 1 : 0, nullptr, transformation);
+}
+
+void CManual::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
+{
+    DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
+    if ((params.m_nSelected || force) && InStitchEditing(params))
+        DrawStitchPoints(*this, params, transformation);
+}
+
+} // namespace corvantia

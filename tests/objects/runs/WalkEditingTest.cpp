@@ -1,0 +1,144 @@
+#include "objects/runs/Walk.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/KindRegistry.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+std::unique_ptr<CWalk> RunThrough(std::initializer_list<CPoint2D> points)
+{
+    RegisterDesignCoreClasses();
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+TEST(WalkEditing, AClosedRetraceRunKeepsItsEndsTogether)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}, {100, 100}});
+    walk->m_bClosed = 1;
+    walk->SetRetrace(1);
+    walk->UpdateVectorBounds(false);
+    walk->AddPointAt(&walk->m_entryPoint, 50, 0);
+    EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(50, 0));
+    walk->AddPointAt(&walk->m_exitPoint, 100, 50);
+    EXPECT_EQ(walk->m_entryPoint.GetPoint(), CPoint2D(100, 50));
+
+    walk->SetRetrace(0);
+    walk->AddPointAt(&walk->m_entryPoint, 0, 0);
+    EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(100, 50));
+}
+
+TEST(WalkEditing, ClosingSnapsOnlyWithinFiveUnits)
+{
+    for (const auto& [gap, closes] : {std::pair{4.0, true}, std::pair{6.0, false}}) {
+        auto walk = RunThrough({{0, 0}, {100, 0}, {100, 100}, {gap, 0}});
+        walk->OnCloseOutline();
+        EXPECT_EQ(walk->IsClosed() != 0, closes) << gap;
+        if (closes)
+            EXPECT_EQ(walk->MainPoints().back()->GetPoint(), CPoint2D(0, 0));
+    }
+}
+
+TEST(WalkEditing, HitToleranceFollowsTheZoom)
+{
+    struct Case {
+        int zoom;
+        double tolerance;
+    };
+    for (const Case& c : {Case{25, 20.0}, Case{100, 20.0}, Case{150, 20.0 * 100 / 150}, Case{250, 16.0}})
+        EXPECT_DOUBLE_EQ(CWalk::HitTolerance(c.zoom), c.tolerance) << c.zoom;
+    auto walk = RunThrough({{0, 0}, {1000, 0}});
+    EXPECT_EQ(walk->HitTestPoint(CPoint2D(500, 19.5), 100), 1);
+    EXPECT_EQ(walk->HitTestPoint(CPoint2D(500, 20.5), 100), 0);
+    EXPECT_EQ(walk->HitTestPoint(CPoint2D(500, 15.5), 250), 1);
+    EXPECT_EQ(walk->HitTestPoint(CPoint2D(500, 16.5), 250), 0);
+}
+
+TEST(WalkEditing, DeletingTheFirstPointUnsetsTheEntryUntilTheNextGeneration)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}});
+    walk->GenerateStitches(1);
+    std::vector<DigitizePoint*> selection{walk->MainPoints().front()};
+    ASSERT_EQ(walk->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_FALSE(CWalk::IsSet(walk->m_entryPoint));
+    EXPECT_TRUE(CWalk::IsSet(walk->m_exitPoint));
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection.front(), walk->MainPoints().front());
+    walk->GenerateStitches(1);
+    EXPECT_EQ(walk->m_entryPoint.GetPoint(), CPoint2D(100, 0));
+
+    // A run keeps two points at least.
+    selection = {walk->MainPoints().front()};
+    EXPECT_EQ(walk->DeleteSelectedPoints(nullptr, selection), 0);
+    EXPECT_EQ(walk->MainPoints().size(), 2u);
+}
+
+TEST(WalkEditing, TakingBackPointsAnswersZeroOnTheLast)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}});
+    EXPECT_EQ(walk->TakeBackLastPoint(), 1);
+    EXPECT_EQ(walk->TakeBackLastPoint(), 0);
+    EXPECT_EQ(walk->TakeBackLastPoint(), 0);
+    EXPECT_TRUE(walk->MainPoints().empty());
+}
+
+TEST(WalkEditing, MovingHandEditedDecorationsKeepsThemButRotatingLaysThemOutAgain)
+{
+    auto walk = RunThrough({{0, 0}, {300, 0}});
+    walk->SetWalkType(WalkKind::kDecorative);
+    walk->m_decorations.m_copies.push_back(std::make_unique<CDecorativeObj>());
+    walk->m_decorations.SetPathPoints(walk->OutlinePoints(0));
+    walk->SetEditingStitches(2);
+
+    CAffineTransformation move;
+    move.Translate(10, 5);
+    walk->Transform(move, 0);
+    EXPECT_EQ(walk->GetEditingStitches(), 2);
+    EXPECT_EQ(walk->m_decorations.m_copies.front()->m_handle.GetPoint(), CPoint2D(10, 5));
+    EXPECT_EQ(walk->m_decorations.m_path.front().GetPoint(), CPoint2D(10, 5));
+    EXPECT_EQ(walk->MainPoints().front()->GetPoint(), CPoint2D(10, 5));
+
+    CAffineTransformation turn;
+    turn.Rotate(0.5);
+    walk->Transform(turn, 0);
+    EXPECT_EQ(walk->GetEditingStitches(), 0);
+}
+
+TEST(WalkEditing, TheRubberBandErasesItself)
+{
+    auto walk = RunThrough({{10, 10}});
+    PictureSurface surface(100, 100);
+    const Picture before = surface.GetPicture();
+    walk->m_lastCursor = CPoint2D(10, 10);
+    walk->DrawRubberBand(surface, CPoint2D(80, 60), 100);
+    EXPECT_NE(surface.GetPicture().Pixel(45, 35), before.Pixel(45, 35));
+    walk->EraseRubberBand(surface, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(surface.GetPicture().Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(WalkEditing, RegionCoversThePathWithinTheTolerance)
+{
+    auto walk = RunThrough({{0, 0}, {100, 0}});
+    const std::vector<IntPoint> region = walk->CreateRegion();
+    ASSERT_EQ(region.size(), 4u);
+    EXPECT_EQ(region[0], (IntPoint{0, 20}));
+    EXPECT_EQ(region[1], (IntPoint{100, 20}));
+    EXPECT_EQ(region[2], (IntPoint{100, -20}));
+    EXPECT_EQ(region[3], (IntPoint{0, -20}));
+    EXPECT_TRUE(RunThrough({{0, 0}})->CreateRegion().empty());
+}
+
+} // namespace
+} // namespace corvantia
