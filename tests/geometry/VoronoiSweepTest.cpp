@@ -77,3 +77,20 @@ TEST(VoronoiSweep, CollinearAndTinySetsOfSites)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(VoronoiSweep, CollinearNeighboursDoNotJoinAcrossTheMiddleOne)
+{
+    // Three points on one straight piece of an outline, as subdividing an edge leaves them, and one point
+    // facing them: the middle one lies on the segment between the outer two, which therefore are not
+    // neighbours; the facing point is every one's neighbour.
+    const std::vector<VoronoiSite> sites{
+        {285.7143, 0.0, 1}, {298.5549, 33.6427, 0}, {298.1175, 37.3657, 3}, {297.6801, 41.0887, 2}};
+    const std::set<Edge> edges = Bisectors(sites);
+    EXPECT_EQ(edges, (std::set<Edge>{{0, 1}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}));
+}
+
+} // namespace
+} // namespace corvantia

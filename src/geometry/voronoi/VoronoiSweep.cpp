@@ -9,8 +9,9 @@ namespace corvantia {
 namespace {
 
 enum Side { kLeft = 0, kRight = 1 };
-/// Bisectors whose direction determinant is this small are parallel.
-constexpr double kParallel = 1e-17;
+/// Bisectors whose direction determinant is this small are parallel: the bisectors of points along one straight
+/// line differ from parallel only by rounding, and must not meet far away.
+constexpr double kParallel = 1e-10;
 
 struct Point {
     double x = 0.0;
