@@ -256,12 +256,13 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
     const int objectCount = static_cast<int>(source.objects.size());
     const int workers = ParallelWorkersFor(effects, objectCount);
     if (workers > 0) {
-        const std::function<std::unique_ptr<COutlineRegion>(int, std::mutex&)> build = [&](int index, std::mutex&) {
-            std::unique_ptr<COutlineRegion> region = RegionOf(source.objects[static_cast<std::size_t>(index)]);
-            int own = 1;
-            PrepareOutlineRegion(*region, effects, request, own);
-            return region;
-        };
+        const std::function<std::unique_ptr<COutlineRegion>(int, std::mutex&)> build
+            = [&](int index, std::mutex& lock) {
+                  std::unique_ptr<COutlineRegion> region = RegionOf(source.objects[static_cast<std::size_t>(index)]);
+                  int own = 1;
+                  PrepareOutlineRegion(*region, effects, request, own, &lock);
+                  return region;
+              };
         for (std::unique_ptr<COutlineRegion>& region : BuildInParallel(objectCount, workers, build))
             result.regions.push_back(region.release());
     } else {

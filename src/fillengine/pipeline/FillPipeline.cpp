@@ -1,15 +1,20 @@
 #include "fillengine/pipeline/FillPipeline.h"
 
+#include "fillengine/input/DirectionLines.h"
 #include "fillengine/pipeline/StitchObject.h"
+#include "fillengine/regions/autodir/SkeletonProcessor.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/islands/IslandOutline.h"
+#include "fillengine/regions/outline/DirectionClipping.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/DirectionEffects.h"
+#include "fillengine/transform/FillEffects.h"
 
 #include <deque>
+#include <stdexcept>
 #include <vector>
 
 namespace corvantia {
@@ -107,8 +112,53 @@ void AnchorTiledSplits(const std::list<COutlineRegion*>& regions, CIslandOutline
 
 } // namespace
 
-void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
+namespace {
+
+int DirectionMode(const CDirectionLines& lines, std::mutex* lock)
 {
+    if (!lock)
+        return lines.GetAutoStitchDirection();
+    const std::lock_guard guard(*lock);
+    return lines.GetAutoStitchDirection();
+}
+
+/// The derived-direction evaluation of a region: true when it took place, and the region is done.
+bool DeriveDirection(COutlineRegion& region, CDirectionLines& lines, std::mutex* lock)
+{
+    // Once one region has reported a branch the mode reads as derived; the rest of the call still derives, so
+    // that the outcome depends neither on the order of the regions nor on the threads that build them.
+    const int mode = DirectionMode(lines, lock);
+    if (mode != CDirectionLines::kDeriveDirection && mode != CDirectionLines::kDerivedDirection)
+        return false;
+    region.directionCount = CountLinesInRegion(lines, region);
+    if (region.directionCount != 0)
+        return false;
+    CSkeletonProcessor skeleton;
+    try {
+        skeleton.Process(region);
+    } catch (const std::logic_error&) {
+        // A skeleton the layout cannot read gives the region no links; on a worker thread the exception would
+        // end the program.
+        return true;
+    }
+    if (skeleton.BranchFlag()) {
+        std::unique_lock<std::mutex> guard;
+        if (lock)
+            guard = std::unique_lock(*lock);
+        lines.SetAutoStitchDirection(CDirectionLines::kDerivedDirection);
+    }
+    return true;
+}
+
+} // namespace
+
+void PrepareOutlineRegion(
+    COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter, std::mutex* lock)
+{
+    if (CDirectionLines* lines = effects ? effects->GetDirection() : nullptr; lines && !region.outlines.empty()) {
+        if (DeriveDirection(region, *lines, lock))
+            return;
+    }
     region.CleanOutlines();
     region.MeasureOutlines();
     region.BuildEdgeBins();

@@ -1,0 +1,597 @@
+#include "fillengine/regions/autodir/AutoStitchDirection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+/// Marks the triangles on one side of the bridge into a hole.
+constexpr int kBridgeSide = -10011;
+/// The first distance an opposite point has to beat.
+constexpr double kFarAway = 3333333.0;
+/// A run of pairs on one point breaks at corners sharper than this when it fans out over a wide span.
+constexpr double kCornerBreakAngle = 2.356194490192345;
+constexpr double kFanSpanRatio = 1.5;
+/// Segment lengths in units of the mean width, and their limits.
+constexpr double kLongSegmentWidths = 4.0;
+constexpr double kMidSegmentWidths = 2.0;
+constexpr double kShortestSegmentLimit = 20.0;
+constexpr double kLongestSegmentLimit = 200.0;
+/// A segment turns when its pairs fall behind by more than half the width or turn by more than this.
+constexpr double kTurnHalfWidths = 0.5;
+constexpr double kTurnAngle = kPi / 3.0;
+/// A break this close to the line through its neighbours is dropped.
+constexpr double kAlignedBreak = 0.5;
+constexpr std::size_t kSmoothedBreaks = 4;
+
+double Cross(const CPoint2D& a, const CPoint2D& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+bool IsLinked(const CDPoint* p, const CDPoint* q)
+{
+    return std::find(p->links.begin(), p->links.end(), q) != p->links.end();
+}
+
+void ReplaceLink(CDPoint* p, CDPoint* from, CDPoint* to)
+{
+    std::replace(p->links.begin(), p->links.end(), from, to);
+}
+
+void RemoveLink(CDPoint* p, CDPoint* other)
+{
+    p->links.erase(std::remove(p->links.begin(), p->links.end(), other), p->links.end());
+}
+
+/// Floods the marker over the triangles that turn about e1 and e2 from the edge p-q, stopping at the edge
+/// e1-e2 itself.
+void MarkTriangleFan(CDPoint* p, CDPoint* q, const CDPoint* e1, const CDPoint* e2, int marker)
+{
+    const bool isBridge = (p == e1 && q == e2) || (p == e2 && q == e1);
+    const bool touches = p == e1 || p == e2 || q == e1 || q == e2;
+    if (isBridge || !touches)
+        return;
+    const std::vector<CDPoint*> links = p->links;
+    for (CDPoint* b : links) {
+        if (b == q || !IsLinked(q, b))
+            continue;
+        if (p->marker == marker && q->marker == marker && b->marker == marker)
+            continue;
+        p->marker = q->marker = b->marker = marker;
+        MarkTriangleFan(p, b, e1, e2, marker);
+        MarkTriangleFan(q, b, e1, e2, marker);
+    }
+}
+
+/// With keepMarked, drops every link to a point off the marked side, else every link to a point on it; the
+/// partners lose their link back.
+void RemoveLinksByMarker(CDPoint* p, bool keepMarked)
+{
+    for (std::size_t i = p->links.size(); i-- > 0;) {
+        CDPoint* other = p->links[i];
+        if ((other->marker == kBridgeSide) == keepMarked)
+            continue;
+        p->links.erase(p->links.begin() + static_cast<std::ptrdiff_t>(i));
+        RemoveLink(other, p);
+    }
+}
+
+/// The angle at sample j between its nearest earlier and later samples elsewhere, folded into [0, pi].
+double GetSampleAngle(int j, const std::vector<CDPoint>& samples)
+{
+    const CDPoint& p = samples[static_cast<std::size_t>(j)];
+    int earlier = j - 1;
+    while (earlier >= 0 && samples[static_cast<std::size_t>(earlier)] == p)
+        --earlier;
+    int later = j + 1;
+    while (later < static_cast<int>(samples.size()) && samples[static_cast<std::size_t>(later)] == p)
+        ++later;
+    if (earlier < 0 || later >= static_cast<int>(samples.size()))
+        return kPi;
+    const CPoint2D a = samples[static_cast<std::size_t>(earlier)] - p;
+    const CPoint2D b = samples[static_cast<std::size_t>(later)] - p;
+    double angle = Vector2(a).AngleTo(Vector2(b));
+    if (Cross(a, b) < 0.0)
+        angle = 2.0 * kPi - angle;
+    if (angle > kPi)
+        angle = 2.0 * kPi - angle;
+    return angle;
+}
+
+/// The first index in [lo, hi] whose arc exceeds the value, hi when none does.
+int FirstArcAbove(const std::vector<CDPoint>& samples, int lo, int hi, double arc)
+{
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (samples[static_cast<std::size_t>(mid)].arcLength > arc)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+double Ratio(double part, double whole)
+{
+    return whole != 0.0 ? part / whole : 0.0;
+}
+
+} // namespace
+
+bool SideRange::Contains(int k) const
+{
+    const bool wraps = (start < end && step == -1) || (end < start && step == 1);
+    const long long product = static_cast<long long>(start - k) * static_cast<long long>(end - k);
+    return wraps ? product >= 0 : product <= 0;
+}
+
+bool CompareArc(const CDPoint& a, const CDPoint& b)
+{
+    return a.arcLength < b.arcLength;
+}
+
+CAutoStitchDirection::CAutoStitchDirection() = default;
+
+CAutoStitchDirection::~CAutoStitchDirection()
+{
+    DeleteOutlinePoints(m_holder);
+}
+
+CDPoint* CAutoStitchDirection::At(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(m_sequence.size()))
+        throw std::invalid_argument("sequence position out of range");
+    return m_sequence[static_cast<std::size_t>(position)];
+}
+
+int CAutoStitchDirection::Wrap(int position) const
+{
+    const int n = static_cast<int>(m_sequence.size());
+    return n == 0 ? 0 : ((position % n) + n) % n;
+}
+
+double CAutoStitchDirection::Perimeter() const
+{
+    return m_sequence.empty() ? 0.0 : m_sequence.front()->arcLength;
+}
+
+double CAutoStitchDirection::GetArcDistance(int direction, const CDPoint* a, const CDPoint* b) const
+{
+    const double perimeter = Perimeter();
+    if (perimeter <= 0.0)
+        return 0.0;
+    const auto modulo = [perimeter](double v) {
+        const double r = std::fmod(v, perimeter);
+        return r < 0.0 ? r + perimeter : r;
+    };
+    if (direction > 0)
+        return modulo(b->arcLength - a->arcLength);
+    if (direction < 0)
+        return modulo(a->arcLength - b->arcLength);
+    const double d = modulo(std::fabs(a->arcLength - b->arcLength));
+    return d > perimeter / 2.0 ? perimeter - d : d;
+}
+
+double CAutoStitchDirection::GetSequenceArea() const
+{
+    double sum = 0.0;
+    const std::size_t n = m_sequence.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CDPoint& p = *m_sequence[i];
+        const CDPoint& q = *m_sequence[(i + 1) % n];
+        sum += (q.y - p.y) * (q.x + p.x);
+    }
+    return sum / 2.0;
+}
+
+int CAutoStitchDirection::GetSequenceOrientation() const
+{
+    if (m_sequence.empty())
+        return 0;
+    int lowest = 0;
+    for (int i = 1; i < static_cast<int>(m_sequence.size()); ++i) {
+        const CDPoint& p = *At(i);
+        const CDPoint& best = *At(lowest);
+        if (p.y < best.y || (p.y == best.y && p.x > best.x))
+            lowest = i;
+    }
+    const CDPoint& p = *At(lowest);
+    return Cross(*At(Wrap(lowest - 1)) - p, *At(Wrap(lowest + 1)) - p) < 0.0 ? 1 : 0;
+}
+
+void CAutoStitchDirection::BuildBoundarySequence()
+{
+    m_sequence.clear();
+    if (!m_holder.points || m_holder.points->RingCount() == 0)
+        return;
+    COutlinePoints& points = *m_holder.points;
+    points.Triangulate(0, 1, 1);
+    CDPoint* head = points.Head(0);
+    if (!head)
+        return;
+
+    CDPoint* b0 = nullptr;
+    CDPoint* b1 = nullptr;
+    if (m_bridge) {
+        double shortest = std::numeric_limits<double>::max();
+        CDPoint* p = head;
+        do {
+            for (CDPoint* l : p->links) {
+                const double d = p->Distance(*l);
+                if (l->ringIndex != 0 && d < shortest) {
+                    shortest = d;
+                    b0 = p;
+                    b1 = l;
+                }
+            }
+            p = p->next;
+        } while (p != head);
+    }
+
+    if (!b0) {
+        m_bridge = 0;
+        CDPoint* p = head;
+        do {
+            m_sequence.push_back(p);
+            p = p->next;
+        } while (p != head);
+    } else {
+        b0->marker = kBridgeSide;
+        MarkTriangleFan(b0, b0->next, b0, b1, kBridgeSide);
+        CDPoint* p = b0;
+        do {
+            m_sequence.push_back(p);
+            p = p->next;
+        } while (p != b0);
+        CDPoint* c0 = &m_bridgeCopies.emplace_back(*b0);
+        CDPoint* c1 = &m_bridgeCopies.emplace_back(*b1);
+        m_sequence.push_back(c0);
+        const COutlinePoints::OutlineStruct& outer = points.outlines[0];
+        const COutlinePoints::OutlineStruct& hole = points.outlines[static_cast<std::size_t>(b1->ringIndex)];
+        const bool backward = outer.orientation == hole.orientation;
+        m_sequence.push_back(c1);
+        for (CDPoint* q = backward ? b1->prev : b1->next; q != b1; q = backward ? q->prev : q->next)
+            m_sequence.push_back(q);
+        m_sequence.push_back(b1);
+        ReplaceLink(c0, b1, c1);
+        ReplaceLink(c1, b0, c0);
+        c0->marker = 0;
+        c1->marker = 0;
+        RemoveLinksByMarker(b0, true);
+        RemoveLinksByMarker(b1, true);
+        RemoveLinksByMarker(c0, false);
+        RemoveLinksByMarker(c1, false);
+        // The copies stand for their originals on the unmarked side, so the points there link back to them.
+        for (CDPoint* copy : {c0, c1})
+            for (CDPoint* l : copy->links)
+                if (!IsLinked(l, copy))
+                    l->links.push_back(copy);
+        const int last = static_cast<int>(m_sequence.size()) - 1;
+        const int c0At = static_cast<int>(std::find(m_sequence.begin(), m_sequence.end(), c0) - m_sequence.begin());
+        m_rangeA = {last, c0At + 1, -1};
+        m_rangeB = {0, c0At, 1};
+    }
+    for (std::size_t i = 0; i < m_sequence.size(); ++i)
+        m_sequence[i]->sequenceIndex = static_cast<int>(i);
+    for (CDPoint* p : m_sequence) {
+        if (!p->links.empty())
+            continue;
+        for (CDPoint* c : p->coincident)
+            if (c != p && !c->links.empty()) {
+                p->links = c->links;
+                break;
+            }
+    }
+}
+
+void CAutoStitchDirection::ComputeSequenceArcLengths()
+{
+    const std::size_t n = m_sequence.size();
+    if (n == 0)
+        return;
+    double sum = 0.0;
+    for (std::size_t i = 1; i < n; ++i) {
+        sum += m_sequence[i]->Distance(*m_sequence[i - 1]);
+        m_sequence[i]->arcLength = sum;
+    }
+    m_sequence[0]->arcLength = sum + m_sequence[0]->Distance(*m_sequence[n - 1]);
+}
+
+bool CAutoStitchDirection::LinksInto(const CDPoint* p, const SideRange& range) const
+{
+    return std::any_of(p->links.begin(), p->links.end(),
+        [&](const CDPoint* l) { return l->sequenceIndex >= 0 && range.Contains(l->sequenceIndex); });
+}
+
+double CAutoStitchDirection::DistanceAlong(const SideRange& range, const CDPoint* p) const
+{
+    return GetArcDistance(range.step, At(range.start), p);
+}
+
+double CAutoStitchDirection::SideArc(const SideRange& range, double arc) const
+{
+    CDPoint probe;
+    probe.arcLength = arc;
+    return GetArcDistance(range.step, At(range.start), &probe);
+}
+
+CDPoint CAutoStitchDirection::FindOpposite(
+    const CDPoint& sample, int edgeStart, bool atPoint, const SideRange& own, const SideRange& other) const
+{
+    // The stretch of the other side that the links of the nearest linked points on either side bound.
+    int h = edgeStart;
+    while (h != own.start && !LinksInto(At(h), other))
+        h = Wrap(h - own.step);
+    int b = atPoint ? edgeStart : Wrap(edgeStart + own.step);
+    while (b != own.end && !LinksInto(At(b), other))
+        b = Wrap(b + own.step);
+
+    CDPoint* g = At(other.start);
+    if (h != own.start) {
+        double best = std::numeric_limits<double>::max();
+        for (CDPoint* l : At(h)->links)
+            if (l->sequenceIndex >= 0 && other.Contains(l->sequenceIndex) && DistanceAlong(other, l) < best) {
+                best = DistanceAlong(other, l);
+                g = l;
+            }
+    }
+    CDPoint* f = At(other.end);
+    if (b != own.end) {
+        double best = -1.0;
+        for (CDPoint* l : At(b)->links)
+            if (l->sequenceIndex >= 0 && other.Contains(l->sequenceIndex) && DistanceAlong(other, l) > best) {
+                best = DistanceAlong(other, l);
+                f = l;
+            }
+    }
+    if (g == f)
+        return *g;
+
+    CDPoint result = *g;
+    double nearest = kFarAway;
+    const std::size_t limit = m_sequence.size();
+    int t = g->sequenceIndex;
+    for (std::size_t steps = 0; t != f->sequenceIndex && steps < limit; ++steps) {
+        const int l = Wrap(t + other.step);
+        const CDPoint* from = At(t);
+        const CDPoint* to = At(l);
+        CPoint2D closest;
+        const double d = DistanceToSegment(*from, *to, closest, sample);
+        if (d < nearest) {
+            nearest = d;
+            result = *from;
+            result.x = closest.x;
+            result.y = closest.y;
+            result.arcLength = from->arcLength + other.step * from->Distance(closest);
+            result.source = l < t ? to->source : from->source;
+            result.sequenceIndex = from->sequenceIndex;
+        }
+        t = l;
+    }
+    return result;
+}
+
+void CAutoStitchDirection::SampleSide(
+    const SideRange& own, const SideRange& other, std::vector<CDPoint>& ownSamples, std::vector<CDPoint>& otherSamples)
+{
+    const std::size_t limit = m_sequence.size();
+    int t = own.start;
+    for (std::size_t steps = 0; t != own.end && steps < limit; ++steps) {
+        const int l = Wrap(t + own.step);
+        const CDPoint* from = At(t);
+        const CDPoint* to = At(l);
+        const double length = from->Distance(*to);
+        const int n = 2 * static_cast<int>(std::floor(length + 1.0));
+        // Position 0 holds the perimeter; on its edge to position 1 it counts as the sequence's start.
+        const double fromArc = (t == 0 && l == 1) ? 0.0 : from->arcLength;
+        const double toArc = (l == 0 && t == 1) ? 0.0 : to->arcLength;
+        for (int k = 1; k <= n; ++k) {
+            const double f = static_cast<double>(k) / n;
+            CDPoint sample = k == n ? *to : *from;
+            const CPoint2D at = *from + (*to - *from) * f;
+            sample.x = at.x;
+            sample.y = at.y;
+            sample.arcLength = fromArc + (toArc - fromArc) * f;
+            if (k != n)
+                sample.sequenceIndex = from->sequenceIndex;
+            ownSamples.push_back(sample);
+            otherSamples.push_back(FindOpposite(sample, t, false, own, other));
+        }
+        t = l;
+    }
+}
+
+void CAutoStitchDirection::SampleSides()
+{
+    if (GetArcDistance(m_rangeB.step, At(m_rangeB.start), At(m_rangeB.end))
+        > GetArcDistance(m_rangeA.step, At(m_rangeA.start), At(m_rangeA.end)))
+        std::swap(m_rangeA, m_rangeB);
+    m_sideA.clear();
+    m_sideB.clear();
+    m_sideA.push_back(*At(m_rangeA.start));
+    m_sideB.push_back(*At(m_rangeB.start));
+    SampleSide(m_rangeA, m_rangeB, m_sideA, m_sideB);
+    SampleSide(m_rangeB, m_rangeA, m_sideB, m_sideA);
+
+    for (CDPoint& s : m_sideA)
+        s.arcLength = SideArc(m_rangeA, s.arcLength);
+    for (CDPoint& s : m_sideB)
+        s.arcLength = SideArc(m_rangeB, s.arcLength);
+    std::stable_sort(m_sideA.begin(), m_sideA.end(), CompareArc);
+    std::stable_sort(m_sideB.begin(), m_sideB.end(), CompareArc);
+
+    const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pairs; ++i)
+        sum += m_sideA[i].Distance(m_sideB[i]);
+    m_meanWidth = pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
+}
+
+void CAutoStitchDirection::SplitAndSmooth()
+{
+    const std::vector<CDPoint>& a = m_sideA;
+    const std::vector<CDPoint>& b = m_sideB;
+    const int n = static_cast<int>(std::min(a.size(), b.size()));
+    m_breakArcsA.clear();
+    m_breakArcsB.clear();
+    if (n == 0)
+        return;
+    const double w = m_meanWidth;
+    auto arcA = [&](int i) { return a[static_cast<std::size_t>(i)].arcLength; };
+    auto arcB = [&](int i) { return b[static_cast<std::size_t>(i)].arcLength; };
+
+    // Corners: where one side waits on a point while the other fans out round it.
+    std::vector<int> breaks{0};
+    for (int g = 0; g < n;) {
+        int tA = g;
+        while (tA + 1 < n && a[static_cast<std::size_t>(tA + 1)] == a[static_cast<std::size_t>(g)])
+            ++tA;
+        int tB = g;
+        while (tB + 1 < n && b[static_cast<std::size_t>(tB + 1)] == b[static_cast<std::size_t>(g)])
+            ++tB;
+        const int e = std::max(tA, tB);
+        if (g > 0 && tA < n - 1 && tB < n - 1) {
+            const bool aWaits = tA > tB;
+            const double span = aWaits ? arcB(tA) - arcB(g) : arcA(tB) - arcA(g);
+            double width = 0.0;
+            for (int k = g; k <= tA; ++k)
+                width += a[static_cast<std::size_t>(k)].Distance(b[static_cast<std::size_t>(k)]);
+            width /= e - g + 1;
+            if (width > 0.0 && span / width > kFanSpanRatio)
+                for (int j = g + 1; j < e; ++j)
+                    if (GetSampleAngle(j, aWaits ? b : a) < kCornerBreakAngle)
+                        breaks.push_back(j);
+        }
+        g = e + 1;
+    }
+    breaks.push_back(n - 1);
+
+    // Long segments are halved along side A until they fit.
+    const double long4 = std::clamp(kLongSegmentWidths * w, kShortestSegmentLimit, kLongestSegmentLimit);
+    const double long2 = std::clamp(kMidSegmentWidths * w, kShortestSegmentLimit, kLongestSegmentLimit);
+    for (std::size_t i = 0; i + 1 < breaks.size();) {
+        const int lo = breaks[i];
+        const int hi = breaks[i + 1];
+        const double spanA = arcA(hi) - arcA(lo);
+        const double spanB = arcB(hi) - arcB(lo);
+        const bool end = i == 0 || i + 2 == breaks.size();
+        if (spanA > long4 || spanB > long2 || (end && spanA > long2)) {
+            const int middle = FirstArcAbove(a, lo, hi, (arcA(lo) + arcA(hi)) / 2.0);
+            if (middle != hi && middle > lo) {
+                breaks.insert(breaks.begin() + static_cast<std::ptrdiff_t>(i + 1), middle);
+                continue;
+            }
+        }
+        ++i;
+    }
+
+    // Turns: a segment whose pairs fall behind each other or swing round is cut where both sides have moved on.
+    const double halfWidth = kTurnHalfWidths * w;
+    for (std::size_t s = 0; s + 1 < breaks.size(); ++s) {
+        const int first = breaks[s];
+        const int last = breaks[s + 1];
+        const double spanA = arcA(last) - arcA(first);
+        const double spanB = arcB(last) - arcB(first);
+        const CPoint2D firstDirection = b[static_cast<std::size_t>(first)] - a[static_cast<std::size_t>(first)];
+        for (int j = first; j <= last; ++j) {
+            const double r = Ratio(arcA(j) - arcA(first), spanA);
+            const double q = Ratio(arcB(j) - arcB(first), spanB);
+            int reached = j;
+            double behind = 0.0;
+            if (r > q) {
+                while (reached > first && Ratio(arcA(reached) - arcA(first), spanA) > q)
+                    --reached;
+                behind = arcA(j) - arcA(reached);
+            } else {
+                while (reached > first && Ratio(arcB(reached) - arcB(first), spanB) > r)
+                    --reached;
+                behind = arcB(j) - arcB(reached);
+            }
+            const CPoint2D direction = b[static_cast<std::size_t>(j)] - a[static_cast<std::size_t>(j)];
+            if (behind <= halfWidth && Vector2(direction).AngleTo(Vector2(firstDirection)) <= kTurnAngle)
+                continue;
+            int cut = reached + 1;
+            while (cut < last && arcB(cut) - arcB(first) < halfWidth)
+                ++cut;
+            while (cut < last && arcA(cut) - arcA(first) < halfWidth)
+                ++cut;
+            if (cut > first && cut < last) {
+                breaks.insert(breaks.begin() + static_cast<std::ptrdiff_t>(s + 1), cut);
+                break; // the scan goes on with the segment that starts at the cut
+            }
+        }
+    }
+
+    // Breaks in line with their neighbours say nothing.
+    for (std::size_t i = 1; i + 1 < breaks.size();) {
+        const int m = breaks[i - 1];
+        const int k = breaks[i];
+        const int o = breaks[i + 1];
+        const double byB = arcA(m) + Ratio(arcB(k) - arcB(m), arcB(o) - arcB(m)) * (arcA(o) - arcA(m));
+        const double byA = arcB(m) + Ratio(arcA(k) - arcA(m), arcA(o) - arcA(m)) * (arcB(o) - arcB(m));
+        if (std::fabs(arcA(k) - byB) <= kAlignedBreak && std::fabs(arcB(k) - byA) <= kAlignedBreak) {
+            breaks.erase(breaks.begin() + static_cast<std::ptrdiff_t>(i));
+            ++i; // on with the triple that starts at O
+        } else {
+            ++i;
+        }
+    }
+
+    for (int k : breaks) {
+        m_breakArcsA.push_back(arcA(k));
+        m_breakArcsB.push_back(arcB(k));
+    }
+    if (breaks.size() >= kSmoothedBreaks) {
+        for (std::vector<double>* arcs : {&m_breakArcsA, &m_breakArcsB}) {
+            std::vector<double>& v = *arcs;
+            const std::size_t last = v.size() - 1;
+            for (std::size_t start : {std::size_t{1}, std::size_t{2}})
+                for (std::size_t i = start; i < last; i += 2)
+                    v[i] = (v[i - 1] + 2.0 * v[i] + v[i + 1]) / 4.0;
+        }
+    }
+}
+
+void CAutoStitchDirection::InterpolateAtArc(
+    int lastIndex, CDPoint& out, int& hint, const std::vector<CDPoint>& samples, double arc) const
+{
+    if (samples.empty()) {
+        out = CDPoint();
+        return;
+    }
+    if (samples.size() == 1 || lastIndex < 1) {
+        out = samples.front();
+        return;
+    }
+    lastIndex = std::min(lastIndex, static_cast<int>(samples.size()) - 1);
+    int e = std::clamp(hint, 0, lastIndex);
+    while (e + 1 <= lastIndex && samples[static_cast<std::size_t>(e + 1)].arcLength <= arc)
+        ++e;
+    while (e > 0 && arc < samples[static_cast<std::size_t>(e)].arcLength)
+        --e;
+    e = std::min(e, lastIndex - 1);
+    hint = e;
+    const int i = e + 1;
+    const CDPoint& lower = samples[static_cast<std::size_t>(e)];
+    const CDPoint& upper = samples[static_cast<std::size_t>(i)];
+    out = lower;
+    const double span = upper.arcLength - lower.arcLength;
+    if (span != 0.0) {
+        const double f = std::clamp((arc - lower.arcLength) / span, 0.0, 1.0);
+        const CPoint2D at = lower + (upper - lower) * f;
+        out.x = at.x;
+        out.y = at.y;
+    }
+    if (upper.sequenceIndex < lower.sequenceIndex)
+        out.source = upper.source;
+    out.arcLength = arc;
+}
+
+} // namespace corvantia

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "fillengine/regions/rings/OutlinePoints.h"
+
+#include <deque>
+#include <vector>
+
+namespace corvantia {
+
+class COutlineRegion;
+
+/// A stretch of the boundary sequence: the positions met walking from start to end by step (+1 or -1),
+/// wrapping round the sequence.
+struct SideRange {
+    int start = -1;
+    int end = -1;
+    int step = -1;
+
+    bool Contains(int index) const;
+};
+
+/// Derives a stitch direction from the two long sides of a shape: the boundary is walked as one sequence,
+/// split into two sides, each side sampled densely and paired with the nearest visible point across the shape,
+/// and the pairs cut into segments whose breaks, smoothed, say where direction lines cross the shape.
+class CAutoStitchDirection {
+public:
+    CAutoStitchDirection();
+    virtual ~CAutoStitchDirection();
+    CAutoStitchDirection(const CAutoStitchDirection&) = delete;
+    CAutoStitchDirection& operator=(const CAutoStitchDirection&) = delete;
+
+    virtual void Process(COutlineRegion& region) = 0;
+
+    const std::vector<CDPoint*>& Sequence() const { return m_sequence; }
+    const std::vector<CDPoint>& SideA() const { return m_sideA; }
+    const std::vector<CDPoint>& SideB() const { return m_sideB; }
+    const std::vector<double>& BreakArcsA() const { return m_breakArcsA; }
+    const std::vector<double>& BreakArcsB() const { return m_breakArcsB; }
+    const SideRange& RangeA() const { return m_rangeA; }
+    const SideRange& RangeB() const { return m_rangeB; }
+    double MeanWidth() const { return m_meanWidth; }
+
+protected:
+    /// Triangulates the point set and lays its rings out as one walk; an outline with one hole is joined to it
+    /// across its shortest link, which also fixes the two sides.
+    void BuildBoundarySequence();
+    void ComputeSequenceArcLengths();
+    /// Chooses the two sides from two points of the sequence that mark the ends of the shape.
+    void SetupSides(CDPoint* end1, CDPoint* end2);
+    void SampleSides();
+    void SplitAndSmooth();
+    /// The point at the arc on the samples, found from the hint, which moves along.
+    void InterpolateAtArc(
+        int lastIndex, CDPoint& out, int& hint, const std::vector<CDPoint>& samples, double arc) const;
+
+    /// Distance along the sequence: +1 forward, -1 backward, 0 the shorter way.
+    double GetArcDistance(int direction, const CDPoint* a, const CDPoint* b) const;
+    double Perimeter() const;
+    double GetSequenceArea() const;
+    int GetSequenceOrientation() const;
+    CDPoint* At(int position) const;
+    int Wrap(int position) const;
+
+    OutlinePointsHolder m_holder;
+    std::vector<CDPoint> m_sideA;
+    std::vector<CDPoint> m_sideB;
+    int m_bridge = 0;
+    SideRange m_rangeA{-1, -1, -1};
+    SideRange m_rangeB{-1, -1, 1};
+    std::vector<double> m_breakArcsA;
+    std::vector<double> m_breakArcsB;
+    std::vector<CDPoint*> m_sequence;
+    double m_meanWidth = 0.0;
+
+private:
+    // Side layout, in SideLayout.cpp.
+    struct Stretch {
+        int first = 0;
+        int second = 0;
+    };
+    Stretch GetStraightStretch(int type, int end) const;
+    int FindStraightRunEnd(int from, int step, double tolerance) const;
+    bool RunReaches(int from, int target) const;
+    double ScoreLayout(const Stretch& s1, const Stretch& s2, bool tooLong1, bool tooLong2, int mark1, int mark2);
+
+    // Sampling.
+    void SampleSide(const SideRange& own, const SideRange& other, std::vector<CDPoint>& ownSamples,
+        std::vector<CDPoint>& otherSamples);
+    CDPoint FindOpposite(
+        const CDPoint& sample, int edgeStart, bool atPoint, const SideRange& own, const SideRange& other) const;
+    bool LinksInto(const CDPoint* p, const SideRange& range) const;
+    double DistanceAlong(const SideRange& range, const CDPoint* p) const;
+    double SideArc(const SideRange& range, double arc) const;
+
+    std::deque<CDPoint> m_bridgeCopies; ///< the two copies that close the walk round an outline with a hole
+};
+
+/// Orders samples by their arc length along their side.
+bool CompareArc(const CDPoint& a, const CDPoint& b);
+
+} // namespace corvantia

@@ -1,0 +1,380 @@
+#include "fillengine/regions/autodir/SkeletonProcessor.h"
+
+#include "fillengine/plane/PlaneGeometry.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kRingStep = 5.0;
+/// Two links of one ring point cross the shape when their outline ratio is above this.
+constexpr double kAcrossRatio = 2.0;
+constexpr double kBranchThreshold = 2.0;
+/// Distances along the skeleton never fall below this step.
+constexpr double kLeastStep = 0.00001;
+/// A direction line ending this close to an outline point ends on it.
+constexpr double kOnPoint = 0.01;
+constexpr int kFirstSideLabel = -89;
+
+const CSKHeapNode& AsNode(const CFibHeapNode& node)
+{
+    return static_cast<const CSKHeapNode&>(node);
+}
+
+/// Index of p's link at q's position, or -1.
+int LinkIndexAt(const CDPoint* p, const CPoint2D& q)
+{
+    for (std::size_t i = 0; i < p->links.size(); ++i)
+        if (*p->links[i] == q)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void LinkBoth(CDPoint* a, CDPoint* b)
+{
+    a->AddLink(b);
+    b->AddLink(a);
+}
+
+/// The ring point of a line end: an existing point within reach, or a point inserted into the ring edge the
+/// end lies on. `split` remembers which edges have been split, so later ends search their pieces.
+CRegionPoint* LineEnd(
+    COutlineRegion& region, std::map<CRegionPoint*, CRegionPoint*>& split, const CPoint2D& end, CRegionPoint* source)
+{
+    CRegionPoint* c = source;
+    CRegionPoint* d = source->next;
+    CPoint2D projection;
+    DistanceToSegment(c->position, d->position, projection, end);
+    if (const auto found = split.find(source); found != split.end()) {
+        double nearest = std::numeric_limits<double>::max();
+        CRegionPoint* e = source;
+        const int limit = region.PointCount();
+        for (int steps = 0; e != found->second && steps < limit; ++steps, e = e->next) {
+            CPoint2D closest;
+            const double distance = DistanceToSegment(e->position, e->next->position, closest, end);
+            if (distance < nearest) {
+                nearest = distance;
+                c = e;
+                d = e->next;
+                projection = closest;
+            }
+        }
+    }
+    if (projection.Distance(d->position) < kOnPoint)
+        return d;
+    if (projection.Distance(c->position) <= kOnPoint)
+        return c;
+    split[c] = d;
+    CRegionPoint* inserted = region.MakePoint();
+    inserted->position = projection;
+    inserted->outlineIndex = c->outlineIndex;
+    inserted->attributeD = std::min(c->attributeD, d->attributeD);
+    inserted->attributeA = c->key == 0 ? c->attributeA : (d->key == 0 ? d->attributeA : 0);
+    inserted->previous = c;
+    inserted->next = d;
+    c->next = inserted;
+    d->previous = inserted;
+    return inserted;
+}
+
+} // namespace
+
+void CSKHeapNode::Assign(const CFibHeapNode& other)
+{
+    const CSKHeapNode& o = AsNode(other);
+    key = o.key;
+    minusInfinity = o.minusInfinity;
+    point = o.point;
+}
+
+bool CSKHeapNode::IsEqual(const CFibHeapNode& other) const
+{
+    const CSKHeapNode& o = AsNode(other);
+    return minusInfinity == o.minusInfinity && key == o.key;
+}
+
+bool CSKHeapNode::IsLess(const CFibHeapNode& other) const
+{
+    const CSKHeapNode& o = AsNode(other);
+    if (minusInfinity != o.minusInfinity)
+        return minusInfinity;
+    return key < o.key;
+}
+
+CSkeletonProcessor::CSkeletonProcessor() = default;
+
+CSkeletonProcessor::~CSkeletonProcessor()
+{
+    m_skeleton.clear();
+    m_heapNodes.clear();
+}
+
+void CSkeletonProcessor::Process(COutlineRegion& region)
+{
+    constexpr std::size_t kMostRings = 2;
+    if (region.outlines.size() > kMostRings || region.outlines.empty())
+        return;
+    for (std::size_t ring = 0; ring < region.outlines.size(); ++ring) {
+        COutlineRegion::ForEachRingPoint(region.outlines[ring], [&](CRegionPoint* p) {
+            AddOutlinePoint(
+                m_holder, static_cast<int>(ring), 0, p->key, p->attributeA, p, p->position.x, p->position.y);
+        });
+        m_holder.points->CloseRing(static_cast<int>(ring), kRingStep);
+    }
+    if (region.outlines.size() == kMostRings)
+        m_bridge = 1;
+    BuildBoundarySequence();
+    if (m_sequence.size() < 2)
+        return;
+    m_branch = HasBranchTriangle(kBranchThreshold);
+    BuildSkeleton();
+    if (m_breakArcsA.size() == 2 && m_breakArcsB.size() == 2) {
+        // Two breaks give one line, half way.
+        m_breakArcsA.insert(m_breakArcsA.begin() + 1, (m_breakArcsA[0] + m_breakArcsA[1]) / 2.0);
+        m_breakArcsB.insert(m_breakArcsB.begin() + 1, (m_breakArcsB[0] + m_breakArcsB[1]) / 2.0);
+    }
+    RemoveCrossingLines();
+    InsertDirectionLinks(region);
+}
+
+int CSkeletonProcessor::HasBranchTriangle(double threshold) const
+{
+    const COutlinePoints& points = *m_holder.points;
+    auto significant = [&](const CDPoint* p, const CDPoint* q, double limit) {
+        if (p->ringIndex != q->ringIndex)
+            return true;
+        const double perimeter = points.Head(p->ringIndex)->arcLength;
+        const auto arcOf = [&](const CDPoint* r) { return r == points.Head(r->ringIndex) ? 0.0 : r->arcLength; };
+        double d = std::fabs(arcOf(p) - arcOf(q));
+        if (d > perimeter / 2.0)
+            d = perimeter - d;
+        const double straight = p->Distance(*q);
+        return straight > 0.0 && d / straight > limit;
+    };
+    for (const CDPoint* p : m_sequence)
+        for (std::size_t i = 0; i < p->links.size(); ++i) {
+            const CDPoint* q = p->links[i];
+            if (!significant(p, q, kAcrossRatio))
+                continue;
+            for (std::size_t j = i + 1; j < p->links.size(); ++j) {
+                const CDPoint* r = p->links[j];
+                if (significant(p, r, kAcrossRatio) && significant(q, r, threshold)
+                    && std::find(q->links.begin(), q->links.end(), r) != q->links.end())
+                    return 1;
+            }
+        }
+    return 0;
+}
+
+void CSkeletonProcessor::BuildSkeleton()
+{
+    // One skeleton point on the middle of every triangulation edge, kept in a slot of each end's link.
+    std::unordered_map<const CDPoint*, std::vector<CDPoint*>> slots;
+    auto slotsOf = [&](const CDPoint* p) -> std::vector<CDPoint*>& {
+        std::vector<CDPoint*>& s = slots[p];
+        if (s.size() < p->links.size())
+            s.resize(p->links.size(), nullptr);
+        return s;
+    };
+    for (CDPoint* p : m_sequence)
+        for (std::size_t i = 0; i < p->links.size(); ++i) {
+            if (slotsOf(p)[i])
+                continue;
+            CDPoint* q = p->links[i];
+            const CPoint2D middle = (*p + *q) * 0.5;
+            auto& made = m_skeleton.emplace_back(std::make_unique<CDPoint>(middle.x, middle.y));
+            made->prev = p;
+            made->next = q;
+            slotsOf(p)[i] = made.get();
+            const int back = LinkIndexAt(q, *p);
+            if (back >= 0)
+                slotsOf(q)[static_cast<std::size_t>(back)] = made.get();
+        }
+    // The three side midpoints of every triangle are joined.
+    for (CDPoint* p : m_sequence)
+        for (std::size_t i = 0; i < p->links.size(); ++i) {
+            CDPoint* m1 = slotsOf(p)[i];
+            CDPoint* q = p->links[i];
+            for (std::size_t j = 0; j < q->links.size(); ++j) {
+                CDPoint* t = q->links[j];
+                if (*t == *p)
+                    continue;
+                const int k = LinkIndexAt(t, *p);
+                CDPoint* m2 = slotsOf(q)[j];
+                if (k < 0 || !m1 || !m2)
+                    continue;
+                CDPoint* m3 = slotsOf(t)[static_cast<std::size_t>(k)];
+                if (!m3)
+                    continue;
+                LinkBoth(m1, m2);
+                LinkBoth(m1, m3);
+                LinkBoth(m2, m3);
+            }
+        }
+    ComputeSequenceArcLengths();
+
+    for (std::size_t i = 0; i < m_skeleton.size(); ++i)
+        m_skeleton[i]->sequenceIndex = static_cast<int>(i);
+    constexpr std::size_t kInnerChordLinks = 4;
+    CDPoint* central = nullptr;
+    double widest = -1.0;
+    for (const auto& s : m_skeleton) {
+        if (s->links.size() != kInnerChordLinks)
+            continue;
+        const double apart = GetArcDistance(0, s->prev, s->next);
+        if (apart > widest) {
+            widest = apart;
+            central = s.get();
+        }
+    }
+    if (!central)
+        return;
+    std::vector<double> distances;
+    ComputeDistances(central, distances);
+
+    // The skeleton falls into two sides round its central chord; each side's farthest point marks an end.
+    std::vector<int> labels(m_skeleton.size(), 0);
+    int label = kFirstSideLabel;
+    for (CDPoint* o : central->links) {
+        if (labels[static_cast<std::size_t>(o->sequenceIndex)] != 0)
+            continue;
+        std::deque<CDPoint*> queue{o};
+        labels[static_cast<std::size_t>(o->sequenceIndex)] = label;
+        while (!queue.empty()) {
+            CDPoint* p = queue.front();
+            queue.pop_front();
+            for (CDPoint* l : p->links)
+                if (l != central && labels[static_cast<std::size_t>(l->sequenceIndex)] == 0) {
+                    labels[static_cast<std::size_t>(l->sequenceIndex)] = label;
+                    queue.push_back(l);
+                }
+        }
+        ++label;
+    }
+    auto farthest = [&](int side) {
+        CDPoint* best = nullptr;
+        double far = -1.0;
+        for (const auto& s : m_skeleton) {
+            const std::size_t i = static_cast<std::size_t>(s->sequenceIndex);
+            if (labels[i] == side && distances[i] > far) {
+                far = distances[i];
+                best = s.get();
+            }
+        }
+        return best;
+    };
+    CDPoint* end1 = farthest(kFirstSideLabel);
+    CDPoint* end2 = farthest(kFirstSideLabel + 1);
+    if (!end1 || !end2)
+        return;
+    auto edgeEnd = [](const CDPoint* s) { return s->next->links.size() < s->prev->links.size() ? s->next : s->prev; };
+    if (!m_bridge)
+        SetupSides(edgeEnd(end1), edgeEnd(end2));
+    // A layout that found no sides leaves the shape without lines.
+    if (m_rangeA.start < 0 || m_rangeB.start < 0)
+        return;
+    SampleSides();
+    SplitAndSmooth();
+}
+
+void CSkeletonProcessor::ComputeDistances(CDPoint* source, std::vector<double>& distances)
+{
+    constexpr int kVisited = -90;
+    m_heapNodes.assign(m_skeleton.size(), CSKHeapNode{});
+    distances.assign(m_skeleton.size(), std::numeric_limits<double>::max());
+    CFibHeap heap;
+    for (std::size_t i = 0; i < m_skeleton.size(); ++i) {
+        CSKHeapNode& node = m_heapNodes[i];
+        node.point = m_skeleton[i].get();
+        node.key = node.point == source ? 0.0 : std::numeric_limits<double>::max();
+        node.point->marker = 0;
+        heap.Insert(&node);
+    }
+    while (CFibHeapNode* extracted = heap.ExtractMin()) {
+        const CSKHeapNode& node = AsNode(*extracted);
+        CDPoint* p = node.point;
+        p->marker = kVisited;
+        distances[static_cast<std::size_t>(p->sequenceIndex)] = node.key;
+        if (node.key == std::numeric_limits<double>::max())
+            continue;
+        for (CDPoint* l : p->links) {
+            if (l->marker == kVisited)
+                continue;
+            CSKHeapNode& target = m_heapNodes[static_cast<std::size_t>(l->sequenceIndex)];
+            const double candidate = std::max(p->Distance(*l) + node.key, kLeastStep);
+            if (candidate < target.key) {
+                CSKHeapNode lowered = target;
+                lowered.key = candidate;
+                heap.DecreaseKey(&target, lowered);
+            }
+        }
+    }
+}
+
+void CSkeletonProcessor::RemoveCrossingLines()
+{
+    if (m_breakArcsA.empty() || m_breakArcsA.size() != m_breakArcsB.size())
+        return;
+    const int lastA = static_cast<int>(m_sideA.size()) - 1;
+    const int lastB = static_cast<int>(m_sideB.size()) - 1;
+    int hintA = 0;
+    int hintB = 0;
+    auto lineAt = [&](std::size_t i, CDPoint& a, CDPoint& b) {
+        InterpolateAtArc(lastA, a, hintA, m_sideA, m_breakArcsA[i]);
+        InterpolateAtArc(lastB, b, hintB, m_sideB, m_breakArcsB[i]);
+    };
+    CDPoint refA;
+    CDPoint refB;
+    lineAt(0, refA, refB);
+    for (std::size_t i = 1; i + 1 < m_breakArcsA.size();) {
+        CDPoint a;
+        CDPoint b;
+        lineAt(i, a, b);
+        double s = 0.0;
+        double t = 0.0;
+        CPoint2D meeting;
+        if (SegmentIntersection(s, t, meeting, a.x, a.y, b.x, b.y, refA.x, refA.y, refB.x, refB.y)) {
+            m_breakArcsA.erase(m_breakArcsA.begin() + static_cast<std::ptrdiff_t>(i));
+            m_breakArcsB.erase(m_breakArcsB.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        refA = a;
+        refB = b;
+        ++i;
+    }
+}
+
+void CSkeletonProcessor::InsertDirectionLinks(COutlineRegion& region)
+{
+    if (m_breakArcsA.size() < 3 || m_breakArcsA.size() != m_breakArcsB.size())
+        return;
+    std::map<CRegionPoint*, CRegionPoint*> split;
+    const int lastA = static_cast<int>(m_sideA.size()) - 1;
+    const int lastB = static_cast<int>(m_sideB.size()) - 1;
+    int hintA = 0;
+    int hintB = 0;
+    for (std::size_t i = 1; i + 1 < m_breakArcsA.size(); ++i) {
+        CDPoint a;
+        CDPoint b;
+        InterpolateAtArc(lastA, a, hintA, m_sideA, m_breakArcsA[i]);
+        InterpolateAtArc(lastB, b, hintB, m_sideB, m_breakArcsB[i]);
+        if (!a.source || !b.source)
+            continue;
+        auto* sourceA = static_cast<CRegionPoint*>(const_cast<void*>(a.source));
+        auto* sourceB = static_cast<CRegionPoint*>(const_cast<void*>(b.source));
+        CRegionPoint* endA = LineEnd(region, split, a, sourceA);
+        CRegionPoint* endB = LineEnd(region, split, b, sourceB);
+        if (endA->directionLinks.empty() && endB->directionLinks.empty() && endA != endB)
+            region.AddDirectionLink(endA, endB);
+    }
+}
+
+} // namespace corvantia

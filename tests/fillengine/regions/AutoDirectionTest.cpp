@@ -1,0 +1,187 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+struct DerivedLine {
+    CPoint2D a;
+    CPoint2D b;
+};
+
+struct Derived {
+    std::vector<DerivedLine> lines;
+    int mode = 0;
+};
+
+/// Evaluates the objects with automatic direction and answers the derived lines and the mode the lines end in.
+Derived Derive(const std::vector<std::vector<Polygon>>& objects)
+{
+    CDirectionLines directions;
+    directions.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
+    CSGFillEffects effects;
+    effects.PushTransformation(&directions);
+    CSGFillInformation request;
+    CPolygonObject polygon(1, 1.0);
+    for (const std::vector<Polygon>& object : objects) {
+        polygon.BeginObject(0, 1);
+        for (const Polygon& outline : object) {
+            polygon.BeginOutline();
+            polygon.AddPoint(outline[0].x, outline[0].y, 0, -1, nullptr, nullptr);
+            for (std::size_t i = 1; i <= outline.size(); ++i)
+                polygon.AddLineTo(outline[i % outline.size()].x, outline[i % outline.size()].y, nullptr, nullptr);
+            polygon.EndOutline();
+        }
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    std::unique_ptr<CPolygonIterator> lines(fill->GetDirectionLines());
+    Derived derived;
+    derived.mode = directions.GetAutoStitchDirection();
+    if (lines->GetNumObjects() > 0)
+        for (int l = 0; l < lines->GetNumOutlines(0); ++l) {
+            DerivedLine line;
+            lines->GetPoint(0, l, 0, line.a.x, line.a.y, nullptr, nullptr, nullptr, nullptr);
+            lines->GetPoint(0, l, 1, line.b.x, line.b.y, nullptr, nullptr, nullptr, nullptr);
+            derived.lines.push_back(line);
+        }
+    effects.PopTransformation();
+    return derived;
+}
+
+void Render(const std::string& name, const std::vector<Polygon>& outlines, const Derived& derived)
+{
+    std::vector<std::vector<CPoint2D>> drawn;
+    for (const DerivedLine& line : derived.lines)
+        drawn.push_back({line.a, line.b});
+    fixtures::RenderPolylines(name, outlines, drawn);
+}
+
+Polygon Arc(double inner, double outer, int steps)
+{
+    // A half ring from angle 0 to pi: outer rim forward, inner rim back.
+    Polygon arc;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = std::numbers::pi * i / steps;
+        arc.emplace_back(outer * std::cos(t), outer * std::sin(t));
+    }
+    for (int i = steps; i >= 0; --i) {
+        const double t = std::numbers::pi * i / steps;
+        arc.emplace_back(inner * std::cos(t), inner * std::sin(t));
+    }
+    return arc;
+}
+
+TEST(AutoDirection, ALongBarIsCrossedByLinesFromSideToSide)
+{
+    const Polygon bar{{0, 0}, {600, 0}, {600, 80}, {0, 80}};
+    const Derived derived = Derive({{bar}});
+    Render("autodir-bar", {bar}, derived);
+    EXPECT_EQ(derived.mode, CDirectionLines::kDeriveDirection); // a bar does not branch
+    ASSERT_GE(derived.lines.size(), 1u);
+    for (const DerivedLine& line : derived.lines) {
+        // Each line joins the two long sides.
+        EXPECT_NEAR(std::min(line.a.y, line.b.y), 0.0, 1e-6);
+        EXPECT_NEAR(std::max(line.a.y, line.b.y), 80.0, 1e-6);
+        EXPECT_NEAR(line.a.x, line.b.x, 40.0);
+        EXPECT_GT(line.a.x, 20.0);
+        EXPECT_LT(line.a.x, 580.0);
+    }
+}
+
+TEST(AutoDirection, ACurvedBandGetsLinesAcrossItThatFollowTheBend)
+{
+    const Polygon band = Arc(200, 300, 36);
+    const Derived derived = Derive({{band}});
+    Render("autodir-band", {band}, derived);
+    ASSERT_GE(derived.lines.size(), 3u);
+    for (const DerivedLine& line : derived.lines) {
+        // Lines run across the band, from rim to rim, pointing at the centre.
+        const double ra = std::hypot(line.a.x, line.a.y);
+        const double rb = std::hypot(line.b.x, line.b.y);
+        EXPECT_NEAR(std::min(ra, rb), 200.0, 2.0);
+        EXPECT_NEAR(std::max(ra, rb), 300.0, 2.0);
+        const double angleA = std::atan2(line.a.y, line.a.x);
+        const double angleB = std::atan2(line.b.y, line.b.x);
+        EXPECT_NEAR(angleA, angleB, 0.15);
+        for (double f : {0.25, 0.5, 0.75})
+            EXPECT_TRUE(fixtures::Inside({band}, line.a + (line.b - line.a) * f));
+    }
+}
+
+TEST(AutoDirection, BranchesAreReportedAndTwoHolesGetNothing)
+{
+    const Polygon y{
+        {-30, 0}, {30, 0}, {30, 200}, {200, 350}, {160, 390}, {0, 250}, {-160, 390}, {-200, 350}, {-30, 200}};
+    const Derived branched = Derive({{y}});
+    Render("autodir-y", {y}, branched);
+    EXPECT_EQ(branched.mode, CDirectionLines::kDerivedDirection);
+
+    const Polygon box{{0, 0}, {400, 0}, {400, 200}, {0, 200}};
+    const Polygon hole1{{50, 50}, {150, 50}, {150, 150}, {50, 150}};
+    const Polygon hole2{{250, 50}, {350, 50}, {350, 150}, {250, 150}};
+    const Derived holes = Derive({{box, hole1, hole2}});
+    EXPECT_TRUE(holes.lines.empty());
+}
+
+TEST(AutoDirection, ARingIsWalkedAcrossItsBridge)
+{
+    Polygon outer;
+    Polygon inner;
+    for (int i = 0; i < 72; ++i) {
+        const double t = 2.0 * std::numbers::pi * i / 72;
+        outer.emplace_back(300 * std::cos(t), 300 * std::sin(t));
+        inner.emplace_back(200 * std::cos(t), 200 * std::sin(t));
+    }
+    const Derived derived = Derive({{outer, inner}});
+    Render("autodir-ring", {outer, inner}, derived);
+    ASSERT_GE(derived.lines.size(), 3u);
+    for (const DerivedLine& line : derived.lines) {
+        const double ra = std::hypot(line.a.x, line.a.y);
+        const double rb = std::hypot(line.b.x, line.b.y);
+        EXPECT_NEAR(std::min(ra, rb), 200.0, 3.0);
+        EXPECT_NEAR(std::max(ra, rb), 300.0, 3.0);
+    }
+}
+
+TEST(AutoDirection, ParallelEvaluationGivesTheLinesOfOneThread)
+{
+    std::vector<std::vector<Polygon>> objects;
+    for (int i = 0; i < 16; ++i) {
+        Polygon band = Arc(100 + 5 * i, 180 + 7 * i, 24 + i);
+        for (CPoint2D& p : band)
+            p.x += 700.0 * i;
+        objects.push_back({band});
+    }
+    const Derived together = Derive(objects);
+    std::vector<DerivedLine> alone;
+    for (const auto& object : objects) {
+        const Derived one = Derive({object});
+        alone.insert(alone.end(), one.lines.begin(), one.lines.end());
+    }
+    ASSERT_EQ(together.lines.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(together.lines[i].a, alone[i].a) << i;
+        EXPECT_EQ(together.lines[i].b, alone[i].b) << i;
+    }
+}
+
+} // namespace
+} // namespace corvantia
