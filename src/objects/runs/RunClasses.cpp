@@ -3,6 +3,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/runs/Connector.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/ObjectConversion.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/RuntimeClass.h"
@@ -21,6 +22,7 @@ template <class T> std::unique_ptr<COutlines> MakeWith(const CPrjDefaults* defau
 void RegisterRunClasses()
 {
     RegisterRunTexts();
+    RegisterRunConversions();
     for (const CRuntimeClass* record : {&CWalk::classRecord, &CManual::classRecord, &CConnector::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("Walk", &MakeWith<CWalk>);

@@ -1,0 +1,113 @@
+#include "objects/runs/ObjectConversion.h"
+
+#include "objects/core/KindRegistry.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+constexpr int kConvertedRunFlag = 0x40;
+
+/// A fill-like source of three parts, each starting with a part start.
+class ThreePartFill : public COutlines {
+public:
+    ThreePartFill() : COutlines(ConversionTarget::kVectorFill)
+    {
+        for (double x : {0.0, 200.0, 400.0}) {
+            m_mainPoints.Append(CPoint2D(x, 0), PointKind::OutlineStart);
+            m_mainPoints.Append(CPoint2D(x + 100, 0), PointKind::Corner);
+            m_mainPoints.Append(CPoint2D(x + 100, 100), PointKind::Corner);
+        }
+    }
+};
+
+std::unique_ptr<CWalk> RunThrough(std::initializer_list<std::pair<CPoint2D, short>> points)
+{
+    RegisterDesignCoreClasses();
+    auto walk = std::make_unique<CWalk>();
+    walk->m_colorInfo.m_nColor = 0x123456;
+    for (const auto& [p, kind] : points)
+        walk->m_mainPoints.Append(p, kind);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+TEST(ObjectConversion, TargetsBuildTheirKinds)
+{
+    auto source = RunThrough({{{0, 0}, 2}, {{100, 50}, 3}, {{200, 0}, 2}});
+    struct Case {
+        int target;
+        bool available;
+        int objectType;
+    };
+    for (const Case& c :
+        {Case{ConversionTarget::kWalk, true, 0x10000001}, Case{ConversionTarget::kManual, true, 0x10000020},
+            Case{ConversionTarget::kComplexFill, false, 0}, Case{ConversionTarget::kSingleLine, false, 0},
+            Case{ConversionTarget::kOutlineGroup, false, 0}, Case{ConversionTarget::kFillOutline, false, 0},
+            Case{ConversionTarget::kApplique, false, 0}, Case{ConversionTarget::kVectorFill, false, 0},
+            Case{ConversionTarget::kVectorLine, false, 0}, Case{0, false, 0}}) {
+        std::vector<std::unique_ptr<COutlines>> result;
+        EXPECT_EQ(IsConversionTargetAvailable(c.target), c.available) << std::hex << c.target;
+        EXPECT_EQ(ConvertOutlineObject(*source, nullptr, c.target, result, 2, 1), c.available ? 1 : 0);
+        ASSERT_EQ(result.size(), c.available ? 1u : 0u) << std::hex << c.target;
+        if (!c.available)
+            continue;
+        EXPECT_EQ(result.front()->ObjectType(), c.objectType);
+        EXPECT_EQ(result.front()->MainPoints().size(), 3u);
+        EXPECT_EQ(result.front()->GetColorInfoCopy().m_nColor, 0x123456);
+    }
+    EXPECT_EQ(source->MainPoints().size(), 3u);
+}
+
+TEST(ObjectConversion, RunsAreMarkedAndManualStitchesStraight)
+{
+    auto source = RunThrough({{{0, 0}, 2}, {{100, 50}, 3}, {{200, 0}, 2}});
+    std::vector<std::unique_ptr<COutlines>> runs;
+    ConvertOutlineObject(*source, nullptr, ConversionTarget::kWalk, runs, 2, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    auto* run = dynamic_cast<CWalk*>(runs.front().get());
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->StitchParam().m_nFlags & kConvertedRunFlag);
+    EXPECT_EQ(run->MainPoints()[1]->GetType(), PointKind::Curve);
+
+    std::vector<std::unique_ptr<COutlines>> manuals;
+    ConvertOutlineObject(*source, nullptr, ConversionTarget::kManual, manuals, 2, 1);
+    ASSERT_EQ(manuals.size(), 1u);
+    for (const DigitizePoint* point : manuals.front()->MainPoints())
+        EXPECT_EQ(point->GetType(), PointKind::Corner);
+}
+
+TEST(ObjectConversion, ARunEndingOnItsStartComesOutClosed)
+{
+    auto source = RunThrough({{{0, 0}, 2}, {{100, 0}, 2}, {{100, 100}, 2}, {{0, 0}, 2}});
+    std::vector<std::unique_ptr<COutlines>> result;
+    ConvertOutlineObject(*source, nullptr, ConversionTarget::kWalk, result, 2, 1);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result.front()->IsClosed());
+}
+
+TEST(ObjectConversion, APartedSourceGivesOneRunPerPartWhenSplit)
+{
+    RegisterDesignCoreClasses();
+    ThreePartFill fill;
+    std::vector<std::unique_ptr<COutlines>> split;
+    ASSERT_EQ(ConvertOutlineObject(fill, nullptr, ConversionTarget::kWalk, split, 2, 1), 1);
+    ASSERT_EQ(split.size(), 3u);
+    for (std::size_t i = 0; i < split.size(); ++i) {
+        ASSERT_EQ(split[i]->MainPoints().size(), 3u);
+        EXPECT_EQ(split[i]->MainPoints().front()->GetPoint(), CPoint2D(200.0 * i, 0));
+        EXPECT_EQ(split[i]->MainPoints().front()->GetType(), PointKind::Corner);
+    }
+
+    std::vector<std::unique_ptr<COutlines>> first;
+    ASSERT_EQ(ConvertOutlineObject(fill, nullptr, ConversionTarget::kWalk, first, 2, 0), 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front()->MainPoints().size(), 3u);
+}
+
+} // namespace
+} // namespace corvantia
