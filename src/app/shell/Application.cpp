@@ -9,6 +9,7 @@
 #include "app/shell/FileDispatch.h"
 #include "app/shell/InstanceGuard.h"
 #include "app/shell/OpenDesigns.h"
+#include "app/shell/PrintCommands.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
@@ -398,19 +399,28 @@ void COru4App::InstallDesignDocuments()
     auto documents = std::make_unique<CDesignDocuments>(*m_mainFrame->DesignArea());
     documents->ConnectCommands(m_mainFrame->Actions());
     m_editCommands = new CEditCommands(*documents, *m_clipboard, m_mainFrame->Actions());
-    documents->SetChangeListener([edit = QPointer<CEditCommands>(m_editCommands)] {
-        if (edit)
-            edit->Refresh();
-    });
+    m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
+    documents->SetChangeListener(
+        [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands)] {
+            if (edit)
+                edit->Refresh();
+            if (print)
+                print->Refresh();
+        });
     m_documents = std::move(documents);
     m_mainFrame->CommandsConnected();
+}
+
+CPrintCommands* COru4App::PrintCommands()
+{
+    return m_printCommands;
 }
 
 void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
 {
     // The edit commands work on the design documents that go now.
     delete m_editCommands;
-    m_editCommands = nullptr;
+    delete m_printCommands;
     m_documents = documents ? std::move(documents) : std::make_unique<UnavailableDocuments>();
 }
 

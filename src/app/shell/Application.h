@@ -20,6 +20,7 @@ namespace corvantia {
 
 class CEditCommands;
 class CInstanceGuard;
+class CPrintCommands;
 class COru4Clipboard;
 class CQtClipboard;
 class CSplashWnd;
@@ -81,6 +82,9 @@ public:
     void SetDocuments(std::unique_ptr<CShellDocuments> documents);
     CShellDocuments& Documents() { return *m_documents; }
 
+    /// File/Print and File/Print Setup; null without design documents.
+    CPrintCommands* PrintCommands();
+
     /// The clipboard exchange of the program's designs.
     COru4Clipboard& Clipboard() { return *m_clipboard; }
 
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<CShellDocuments> m_documents;
     /// Owned by the frame's commands; goes with the design documents.
     QPointer<CEditCommands> m_editCommands;
+    QPointer<CPrintCommands> m_printCommands;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
     COru4CommandLineInfo m_commandLine;

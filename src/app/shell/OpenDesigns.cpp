@@ -254,7 +254,7 @@ void CDesignDocument::OnUpdate(COru4Doc&, const CDocumentObserver*, int, COutlin
         m_onChange();
 }
 
-CDesignDocuments::CDesignDocuments(QMdiArea& area) : m_area(&area)
+CDesignDocuments::CDesignDocuments(QMdiArea& area) : m_area(&area), m_connections(std::make_unique<QObject>())
 {
 }
 
@@ -283,7 +283,7 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
         for (CommandId id : {FileClose, FileSave, FileSaveAs})
             actions.Action(id)->setEnabled(any);
     };
-    QObject::connect(m_area, &QMdiArea::subWindowActivated, &actions, updateDocumentCommands);
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_connections.get(), updateDocumentCommands);
     updateDocumentCommands();
 
     m_updateViewCommands = ConnectViewCommands(actions, [this]() -> COru4View* {
@@ -297,7 +297,7 @@ void CDesignDocuments::SetChangeListener(std::function<void()> listener)
 {
     m_changeListener = std::move(listener);
     if (m_area)
-        QObject::connect(m_area, &QMdiArea::subWindowActivated, m_area, [this] {
+        QObject::connect(m_area, &QMdiArea::subWindowActivated, m_connections.get(), [this] {
             if (m_changeListener)
                 m_changeListener();
         });

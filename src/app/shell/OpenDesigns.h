@@ -114,6 +114,8 @@ private:
     std::function<void()> m_updateViewCommands;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;
     std::function<void()> m_changeListener;
+    /// The receiver of the connections made to the design area, so that they end with this object.
+    std::unique_ptr<QObject> m_connections;
 };
 
 } // namespace corvantia

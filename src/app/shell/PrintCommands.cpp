@@ -1,0 +1,62 @@
+#include "app/shell/PrintCommands.h"
+
+#include "app/dialogs/PrintDialog.h"
+#include "app/frame/CommandActions.h"
+#include "app/shell/AppDefaults.h"
+#include "app/shell/OpenDesigns.h"
+#include "app/view/print/DesignSheetPrint.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QPrinter>
+
+namespace corvantia {
+
+CPrintCommands::CPrintCommands(CDesignDocuments& documents, PrintOptions& options, CommandActions& actions)
+    : QObject(&actions), m_documents(documents), m_options(options), m_actions(actions),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    QAction* print = actions.Action(CommandId::FilePrint);
+    QAction* setup = actions.Action(CommandId::FilePrintSetup);
+    connect(print, &QAction::triggered, this, &CPrintCommands::Print);
+    connect(setup, &QAction::triggered, this, &CPrintCommands::PrintSetup);
+    print->setVisible(true);
+    setup->setVisible(true);
+    Refresh();
+}
+
+CPrintCommands::~CPrintCommands() = default;
+
+void CPrintCommands::Refresh()
+{
+    m_actions.Action(CommandId::FilePrint)->setEnabled(m_documents.ActiveDesign() != nullptr);
+}
+
+bool CPrintCommands::Print()
+{
+    CDesignDocument* active = m_documents.ActiveDesign();
+    if (!active)
+        return false;
+    CDesignSheetPrinter printer(active->Document(), m_options);
+    return printer.Print(*m_printer, active->Window() ? active->Window()->window() : nullptr);
+}
+
+bool CPrintCommands::PrintSetup()
+{
+    CDesignDocument* active = m_documents.ActiveDesign();
+    // The dialog works on a copy of the printer, so that Cancel leaves the chosen one as it was.
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setPrinterName(m_printer->printerName());
+    chosen.setPageLayout(m_printer->pageLayout());
+    COru4PrintDialog dialog(true, &chosen, active && active->Window() ? active->Window()->window() : nullptr);
+    dialog.SetOptions(m_options);
+    dialog.OnInitDialog(active ? &active->Document() : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_options = dialog.Options();
+    m_printer->setPrinterName(chosen.printerName());
+    m_printer->setPageLayout(chosen.pageLayout());
+    return true;
+}
+
+} // namespace corvantia

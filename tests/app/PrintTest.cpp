@@ -1,0 +1,174 @@
+#include "DesignProgram.h"
+
+#include "app/dialogs/PrintDialog.h"
+#include "app/shell/AppDefaults.h"
+#include "app/shell/PrintCommands.h"
+#include "app/view/print/DesignSheetLayout.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <fstream>
+#include <iterator>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AddStitches;
+using testing::DesignProgram;
+
+/// Chooses printing to a PDF file in the next print dialog and confirms it, as the user does.
+class PrintToFileAnswer {
+public:
+    explicit PrintToFileAnswer(const fs::path& file, std::function<void(COru4PrintDialog&)> adjust = {})
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file, adjust] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<COru4PrintDialog*>(window);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                m_timer.stop();
+                auto* printers = dialog->findChild<QComboBox*>("printers");
+                const int toFile = printers->findText("Print to File (PDF)");
+                printers->setCurrentIndex(toFile);
+                dialog->findChild<QLineEdit*>("filename")->setText(QString::fromStdString(file.string()));
+                if (adjust)
+                    adjust(*dialog);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                answered = toFile >= 0;
+                return;
+            }
+        });
+        m_timer.start(50);
+    }
+    bool answered = false;
+
+private:
+    QTimer m_timer;
+};
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int PdfPages(const std::string& pdf)
+{
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    return pages;
+}
+
+TEST_F(DesignProgram, AnOpenedDesignPrintsToAPdfFileThroughThePrintDialog)
+{
+    ASSERT_TRUE(started);
+    const fs::path native = home.Path() / "rose.ziv";
+    {
+        COru4Doc source;
+        AddStitches(source);
+        source.SetNote("Thread: polyester 40");
+        ASSERT_TRUE(source.SaveDesignFile(native));
+    }
+    ASSERT_NE(app.OpenDocumentFile(native.string()), nullptr);
+    EXPECT_TRUE(Command(CommandId::FilePrint)->isVisible());
+    EXPECT_TRUE(Command(CommandId::FilePrint)->isEnabled());
+
+    const fs::path pdf = home.Path() / "rose.pdf";
+    bool hadOptions = false;
+    PrintToFileAnswer answer(pdf, [&](COru4PrintDialog& dialog) {
+        hadOptions = dialog.DesignBox()->isChecked() && dialog.StatusBox()->isChecked();
+        EXPECT_FALSE(dialog.BackgroundBox()->isEnabled()) << "a white background has nothing to print";
+        dialog.ScalingList()->setCurrentIndex(1);
+    });
+    Command(CommandId::FilePrint)->trigger();
+    ASSERT_TRUE(answer.answered);
+    EXPECT_TRUE(hadOptions) << "the dialog starts from the application's options";
+    const std::string written = FileText(pdf);
+    ASSERT_GT(written.size(), 1000U);
+    EXPECT_EQ(written.substr(0, 5), "%PDF-");
+    EXPECT_EQ(PdfPages(written), 1) << "a small design and its status block share one page";
+    EXPECT_EQ(app.m_defaults.m_printOptions.nPrintMode, 1) << "the choice goes back to the application";
+}
+
+TEST(DesignSheet, PagesFollowTheDesignsSizeAndTheStatusBlock)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool design;
+        bool logo;
+        int height;
+        int colours;
+        const char* notes;
+        int designPages;
+        int statusPage;
+        int lastPage;
+        bool notesOwnPage;
+    };
+    // A page of 200 by 280 mm.
+    for (const Case& c : {
+             Case{"fill page, 10 colours", 1, true, false, 500, 10, "", 1, 1, 1, false},
+             Case{"fill page, 13 colours", 1, true, false, 500, 13, "", 1, 2, 2, false},
+             Case{"300 mm tall at actual size", 0, true, false, 3000, 3, "", 2, 3, 3, false},
+             Case{"60 colours with notes", 1, true, false, 500, 60, "some notes", 1, 2, 4, true},
+             Case{"design not printed", 0, false, false, 500, 3, "", -1, 1, 1, false},
+             Case{"short design with the logo", 0, true, true, 1500, 3, "", 1, 2, 2, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        PrintOptions options;
+        options.nPrintMode = c.mode;
+        options.bPrintDesign = c.design;
+        options.bPrintLogo = c.logo;
+        SheetContent content;
+        content.design = {0, 0, 1000, c.height};
+        content.pageWidth = 2000;
+        content.pageHeight = 2800;
+        content.colorSteps = c.colours;
+        content.notes = c.notes;
+        content.colorTexts.assign(static_cast<std::size_t>(c.colours), "1801  Red");
+        const SheetPages pages = CountSheetPages(options, content);
+        EXPECT_EQ(pages.designPages, c.designPages);
+        EXPECT_EQ(pages.statusPage, c.statusPage);
+        EXPECT_EQ(pages.LastPage(), c.lastPage);
+        EXPECT_EQ(pages.notesOwnPage, c.notesOwnPage);
+    }
+}
+
+TEST(DesignSheet, LongColourTextsWrapBesideTheNotes)
+{
+    EXPECT_EQ(WrapColorText("1801  Red"), "1801  Red");
+    EXPECT_EQ(WrapColorText("1801  Cherry Blossom-Pink"), "1801  Cherry Blossom\n\t- Pink");
+    EXPECT_EQ(WrapColorText("1801  Very Dark Cherry Blossom Red"), "1801  Very Dark\n\tCherry Blossom\n\t- Red");
+}
+
+TEST(PrintDialog, PrintDesignOffClearsWhatOnlyTheDesignCanShow)
+{
+    testing::TestApplication();
+    QPrinter printer;
+    COru4PrintDialog dialog(false, &printer, nullptr);
+    PrintOptions options;
+    options.bPrintBackground = true;
+    dialog.SetOptions(options);
+    EXPECT_FALSE(dialog.OnInitDialog(nullptr)) << "without a design the controls stay as they are";
+    COru4Doc document;
+    ASSERT_TRUE(dialog.OnInitDialog(&document));
+    EXPECT_FALSE(dialog.BackgroundBox()->isEnabled());
+    EXPECT_FALSE(dialog.LogoBox()->isChecked());
+    EXPECT_FALSE(dialog.BrowseButton()->isEnabled());
+
+    dialog.DesignBox()->click();
+    EXPECT_FALSE(dialog.m_bPrintDesign);
+    EXPECT_FALSE(dialog.m_bPrintBackground);
+    dialog.DesignBox()->click();
+    EXPECT_TRUE(dialog.BackgroundBox()->isEnabled()) << "Print Design on enables the parts without conditions";
+    dialog.LogoBox()->click();
+    EXPECT_TRUE(dialog.BrowseButton()->isEnabled());
+}
+
+} // namespace
+} // namespace corvantia
