@@ -2,6 +2,7 @@
 
 #include "app/view/DesignDrawPass.h"
 #include "app/view/InputKinds.h"
+#include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
@@ -160,7 +161,12 @@ void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutline
     default:
         break;
     }
-    // Any other change, and any change without its object, redraws the whole view so that nothing is lost.
+    // Any other change, and any change without its object, redraws the whole view so that nothing is lost. Objects
+    // may have been replaced (undo), so the points selected in them are forgotten.
+    if (hint != HintObjectsChanged)
+        m_selectedPoints.clear();
+    if (!m_tracker.IsTracking())
+        UpdateTracker();
     m_objectPlaces.clear();
     ResetDrawPass();
     InvalidateDevice(nullptr);
@@ -573,6 +579,7 @@ void COru4View::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.drawImage(event->rect(), m_picture, event->rect());
+    DrawEditFeedback(painter);
     DrawDigitizeFeedback(painter);
 }
 

@@ -4,6 +4,8 @@
 #include "document/DocumentObserver.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/RectTrackerExt.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -18,6 +20,11 @@
 namespace corvantia {
 
 class CDesignDrawPass;
+class COutlineEdit;
+class DigitizePoint;
+class InputSource;
+class QtInputSource;
+struct EditContext;
 class COru4Doc;
 class QtSurface;
 class Surface;
@@ -28,7 +35,7 @@ class Surface;
 /// design is drawn into the picture in budgeted steps from idle time, so that a large design never holds up input.
 /// A pass covers the dirty area it started with; a new dirty area that covers the running pass restarts it, and
 /// any other waits for the next pass. Painting the window copies the picture and draws the overlays above it.
-class COru4View : public QAbstractScrollArea, public COru4ViewInterface, public CDocumentObserver {
+class COru4View : public QAbstractScrollArea, public COru4ViewInterface, public CDocumentObserver, public CEditView {
     Q_OBJECT
 public:
     /// Stitches per step while idle, while the frame forces steps, and while the redraw delay slows drawing.
@@ -51,8 +58,18 @@ public:
     // CDocumentObserver
     void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;
 
+    // CEditView
+    int GetZoomPercent() const override { return m_mapping.Zoom(); }
+    CPoint2D DesignFromDevice(double x, double y) const override;
+    void DeviceFromDesign(const CPoint2D& point, double& x, double& y) const override;
+    InputSource* BeginTracking() override;
+    void EndTracking() override;
+    void ShowFeedback() override;
+    void ShowStatusText(const std::string& text) override;
+    EditGrid GetGrid() const override { return m_grid; }
+    double ConstraintStepDegrees() const override;
+
     // Zoom and scrolling
-    int GetZoomPercent() const { return m_mapping.Zoom(); }
     /// Sets the zoom, clamped to the view's range, keeping `centre` (design units) or else the design point at the
     /// middle of the window in the middle.
     void SetZoom(int percent, const CPoint2D* centre = nullptr);
@@ -113,6 +130,28 @@ public:
     /// Ends the input of the object being digitized: a valid object goes into the current design as one undo step.
     bool FinishInput(bool close);
 
+    // Selecting and editing
+    /// The events of the view's drags come from this source (a script in tests) instead of the window; null
+    /// goes back to the window's events.
+    void SetInputSource(InputSource* source) { m_pScriptInput = source; }
+    void SetGrid(const EditGrid& grid) { m_grid = grid; }
+    /// The tracker around the selection; its rectangle follows the selected objects.
+    CRectTrackerExt& Tracker() { return m_tracker; }
+    /// The points of the single selected object that are selected for editing.
+    std::vector<DigitizePoint*>& SelectedPoints() { return m_selectedPoints; }
+    /// Selects by click or rubber band from a device point; Shift adds to and takes from the selection.
+    void SelectAt(QPoint device, Qt::KeyboardModifiers modifiers);
+    /// A press on the selection: the tracker or the single selected object's points take it. True when taken.
+    bool ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
+    /// Applies the operation of a finished tracking to the tracked objects as one undo step.
+    void CommitTrackerTransform();
+    /// Puts the tracker around the selection again, in its mode or the given one.
+    void ResetTracker(int mode = -1);
+    /// Switches the tracker between moving and scaling and rotating and slanting.
+    void ToggleTrackerMode();
+    /// What lies under a device point in the edit modes, for the cursor.
+    int HoverKindAt(QPoint device);
+
     /// Called with every status text, for the frame's status bar.
     void SetStatusSink(std::function<void(const std::string&, int)> sink) { m_statusSink = std::move(sink); }
     /// Called whenever the zoom or the scroll position changed.
@@ -132,6 +171,17 @@ private:
     CPoint2D DesignPointOf(QPointF device) const;
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     void DrawDigitizeFeedback(QPainter& painter);
+    void DrawEditFeedback(QPainter& painter);
+    void EditPress(QMouseEvent* event);
+    EditContext MakeEditContext(Qt::KeyboardModifiers modifiers);
+    /// Runs a rubber band from a device point until the button is released; the band in device pixels.
+    QRect TrackRubberBand(QPoint from);
+    /// The device rectangle of an object's bounds, or an empty one.
+    QRect ObjectDeviceRect(COutlines* object) const;
+    /// Sets the tracker's rectangle and objects from the selection.
+    void UpdateTracker();
+    void SelectionChanged();
+    void UpdateCursor(QPoint device);
     void OnDesignOpened();
     void OnProjectSizeChanged();
     /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
@@ -168,6 +218,14 @@ private:
     QElapsedTimer m_pressTimer;
     CPoint2D m_ptLastInput;
     CPoint2D m_ptMouse;
+
+    CRectTrackerExt m_tracker;
+    std::vector<DigitizePoint*> m_selectedPoints;
+    std::unique_ptr<QtInputSource> m_qtInput;
+    InputSource* m_pScriptInput = nullptr;
+    EditGrid m_grid;
+    QRect m_rubberBand;
+    int m_nHoverKind = 0;
 
     QImage m_picture;
     QRect m_rcDirty;

@@ -107,6 +107,11 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     }
     m_bInputBusy = true;
     const CPoint2D point = DesignPointOf(event->position());
+    if (!m_pCreate && m_document.GetEditMode() != kInputEditMode) {
+        EditPress(event);
+        m_bInputBusy = false;
+        return;
+    }
     if (!m_pCreate) {
         if (left && m_document.GetEditMode() == kInputEditMode)
             BeginInputAt(point);
@@ -126,8 +131,10 @@ void COru4View::mousePressEvent(QMouseEvent* event)
 void COru4View::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptMouse = DesignPointOf(event->position());
-    if (!m_pCreate)
+    if (!m_pCreate) {
+        UpdateCursor(event->position().toPoint());
         return;
+    }
     m_pCreate->DigitizeMovePoint(m_ptMouse, m_nPendingPress, nullptr);
     viewport()->update();
 }
@@ -165,6 +172,17 @@ void COru4View::keyPressEvent(QKeyEvent* event)
     if (m_pCreate && event->key() == Qt::Key_Escape) {
         m_pCreate.reset();
         viewport()->update();
+        return;
+    }
+    if (!m_pCreate && event->key() == Qt::Key_Escape && !m_selectedPoints.empty()) {
+        m_selectedPoints.clear();
+        viewport()->update();
+        return;
+    }
+    if (!m_pCreate && event->key() == Qt::Key_Delete && m_document.GetEditMode() != kInputEditMode) {
+        m_selectedPoints.clear();
+        m_document.DeleteSelection();
+        SelectionChanged();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);

@@ -7,6 +7,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/EditTexts.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
@@ -87,6 +88,7 @@ void RegisterDesignCoreClasses()
 {
     RegisterObjectBaseClasses();
     RegisterObjectTexts();
+    RegisterEditTexts();
     RegisterRuntimeClass(CDesign::classRecord);
     RegisterMachineFunctionClasses();
     RegisterMarkerClasses();

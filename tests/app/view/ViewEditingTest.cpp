@@ -6,6 +6,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "platform/input/InputSource.h"
 
 #include <QTest>
 
@@ -45,9 +46,46 @@ struct ViewFixture : ProgramClasses {
         view.grab().save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / name).string()));
     }
 
+    /// Clicks out a walk through the points and finishes it; the walk made.
+    COutlines* DigitizeWalk(std::initializer_list<QPoint> points)
+    {
+        view.StartInputMethod(InputKind::kWalk);
+        for (const QPoint at : points)
+            Click(at);
+        QTest::keyClick(&view, Qt::Key_Return);
+        CDesign* design = document.GetDesign(0);
+        return design->GetChild(design->GetChildCount() - 1);
+    }
+    /// A press whose drag the script plays: moves through the points, each some milliseconds after the one
+    /// before, and the release 50 ms after the last.
+    void Drag(QPoint from, std::initializer_list<QPoint> through, unsigned stepMs = 150)
+    {
+        const Qt::KeyboardModifiers modifiers;
+        unsigned time = 0;
+        for (const QPoint at : through) {
+            time += stepMs;
+            script.Add({InputEventKind::MouseMove, double(at.x()), double(at.y()), 0, 0, time});
+        }
+        const QPoint last = through.size() ? *(through.end() - 1) : from;
+        script.Add({InputEventKind::LeftUp, double(last.x()), double(last.y()), 0, 0, time + 50});
+        script.SetTime(0);
+        view.SetInputSource(&script);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, from);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, modifiers, last);
+        view.SetInputSource(nullptr);
+    }
+    CPoint2D Design(QPoint device) const { return view.DesignFromDevice(device.x(), device.y()); }
+
     COru4Doc document;
     COru4View view{document};
+    ScriptedInputSource script;
 };
+
+void ExpectNear(const CPoint2D& actual, const CPoint2D& expected, double tolerance = 1.0)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
 
 TEST(ViewEditing, TheWalkInputDigitizesARealWalkFromTheProjectDefaults)
 {
@@ -66,6 +104,95 @@ TEST(ViewEditing, TheWalkInputDigitizesARealWalkFromTheProjectDefaults)
     EXPECT_EQ(walk->MainPoints().size(), 4u);
     EXPECT_GT(walk->GetStitchCount(), 20);
     f.Screenshot("view-walk.png");
+}
+
+TEST(ViewEditing, AClickSelectsAndATrackerDragMovesTheWalkAsOneUndoStep)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}, {540, 120}});
+    const CPoint2D first = walk->MainPoints()[0]->GetPoint();
+    f.view.StartEditMode();
+    // A click on the stitches selects the walk; a click beside them does not.
+    f.Drag({260, 300}, {});
+    EXPECT_TRUE(f.document.Selection().empty());
+    f.Drag({190, 240}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    EXPECT_EQ(f.document.Selection().front(), walk);
+    f.Screenshot("view-selected.png");
+
+    const int steps = f.document.GetUndoCount();
+    f.Drag({260, 300}, {{280, 300}, {320, 280}});
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    const CPoint2D moved = walk->MainPoints()[0]->GetPoint();
+    const CPoint2D expected = first + (f.Design({320, 280}) - f.Design({260, 300}));
+    ExpectNear(moved, expected, 2.0);
+    EXPECT_GT(walk->GetStitchCount(), 20);
+    f.Screenshot("view-moved.png");
+
+    // A press released at once is a click and moves nothing.
+    f.Drag({300, 300}, {{340, 300}}, 20);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+
+    f.document.Undo();
+    COutlines* restored = f.document.GetDesign(0)->GetChild(0);
+    ExpectNear(restored->MainPoints()[0]->GetPoint(), first);
+}
+
+TEST(ViewEditing, PointsOfTheSelectedWalkAreDraggedAndInsertedWithTheRightButton)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}, {540, 120}});
+    f.view.StartEditMode();
+    f.Drag({190, 240}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+
+    // The second point is grabbed at its marker and follows the mouse once the drag has lasted long enough.
+    const int steps = f.document.GetUndoCount();
+    f.Drag({260, 121}, {{270, 140}, {300, 170}});
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    ExpectNear(walk->MainPoints()[1]->GetPoint(), f.Design({300, 170}), 2.0);
+    ASSERT_EQ(f.view.SelectedPoints().size(), 1u);
+    EXPECT_EQ(f.view.SelectedPoints().front(), walk->MainPoints()[1]);
+    f.Screenshot("view-point-dragged.png");
+
+    // A right click on the first segment inserts a curve point there.
+    const CPoint2D a = walk->MainPoints()[0]->GetPoint();
+    const CPoint2D b = walk->MainPoints()[1]->GetPoint();
+    const CPoint2D middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+    double x = 0;
+    double y = 0;
+    f.view.DeviceFromDesign(middle, x, y);
+    QTest::mouseClick(f.view.viewport(), Qt::RightButton, {}, QPoint(int(x + 0.5), int(y + 0.5)));
+    ASSERT_EQ(walk->MainPoints().size(), 5u);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 2);
+    ExpectNear(walk->MainPoints()[1]->GetPoint(), middle, 2.0);
+    f.Screenshot("view-point-inserted.png");
+
+    f.document.Undo();
+    EXPECT_EQ(f.document.GetDesign(0)->GetChild(0)->MainPoints().size(), 4u);
+    f.document.Undo();
+    ExpectNear(f.document.GetDesign(0)->GetChild(0)->MainPoints()[1]->GetPoint(), f.Design({260, 120}), 2.0);
+}
+
+TEST(ViewEditing, ARubberBandSelectsTheObjectsInsideItAndTheTrackerScalesThem)
+{
+    ViewFixture f;
+    f.DigitizeWalk({{100, 100}, {200, 200}});
+    f.DigitizeWalk({{300, 100}, {400, 200}});
+    f.view.StartEditMode();
+    f.Drag({50, 50}, {{300, 150}, {450, 250}});
+    ASSERT_EQ(f.document.Selection().size(), 2u);
+    f.Screenshot("view-band.png");
+
+    // The bottom right handle dragged outwards doubles the width of the pair about its top left corner.
+    const TrackerRect rect = f.view.Tracker().m_rect;
+    const QPoint corner(rect.right, rect.bottom);
+    f.Drag(corner, {{rect.right + 50, rect.bottom}, {rect.right + rect.Width(), rect.bottom}});
+    COutlines* second = f.document.Selection().back();
+    CRect2D bounds;
+    second->GetBoundingRect(bounds, 0);
+    EXPECT_NEAR(std::abs(bounds.right - bounds.left), 2 * std::abs(f.Design({400, 0}).x - f.Design({300, 0}).x), 4.0);
+    f.Screenshot("view-scaled.png");
 }
 
 } // namespace

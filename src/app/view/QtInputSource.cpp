@@ -1,0 +1,148 @@
+#include "app/view/QtInputSource.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace corvantia {
+
+namespace {
+
+/// Win32 virtual-key codes of the keys that the loops look at, from Qt's keys.
+int VirtualKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        return InputKey::kEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return InputKey::kReturn;
+    default:
+        return key;
+    }
+}
+
+} // namespace
+
+unsigned ModifierBits(Qt::KeyboardModifiers modifiers)
+{
+    unsigned bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= kModifierShift;
+    if (modifiers & Qt::ControlModifier)
+        bits |= kModifierCtrl;
+    if (modifiers & Qt::AltModifier)
+        bits |= kModifierAlt;
+    return bits;
+}
+
+QtInputSource::QtInputSource(QWidget* window) : m_window(window)
+{
+    m_clock.start();
+}
+
+QtInputSource::~QtInputSource()
+{
+    End();
+}
+
+bool QtInputSource::Begin()
+{
+    if (!m_window || m_bTracking || QWidget::mouseGrabber())
+        return false;
+    m_events.clear();
+    m_bTracking = true;
+    qApp->installEventFilter(this);
+    m_window->grabMouse();
+    m_window->grabKeyboard();
+    return true;
+}
+
+void QtInputSource::End()
+{
+    if (!m_bTracking)
+        return;
+    m_bTracking = false;
+    qApp->removeEventFilter(this);
+    if (m_window) {
+        m_window->releaseMouse();
+        m_window->releaseKeyboard();
+    }
+    if (m_loop)
+        m_loop->quit();
+}
+
+InputEvent QtInputSource::NextEvent()
+{
+    if (m_events.empty() && m_bTracking) {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    if (m_events.empty())
+        return InputEvent{InputEventKind::CaptureLost, 0, 0, 0, Modifiers(), TickCount()};
+    const InputEvent event = m_events.front();
+    m_events.pop_front();
+    return event;
+}
+
+unsigned QtInputSource::Modifiers() const
+{
+    return ModifierBits(QGuiApplication::queryKeyboardModifiers());
+}
+
+unsigned QtInputSource::TickCount() const
+{
+    return static_cast<unsigned>(m_clock.elapsed());
+}
+
+void QtInputSource::Push(const InputEvent& event)
+{
+    m_events.push_back(event);
+    if (m_loop)
+        m_loop->quit();
+}
+
+bool QtInputSource::eventFilter(QObject*, QEvent* event)
+{
+    if (!m_bTracking || !m_window)
+        return false;
+    const auto mouseEvent = [this](QMouseEvent* mouse, InputEventKind kind) {
+        const QPointF at = m_window->mapFromGlobal(mouse->globalPosition());
+        Push(InputEvent{kind, at.x(), at.y(), 0, ModifierBits(mouse->modifiers()), TickCount()});
+        return true;
+    };
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        return mouseEvent(static_cast<QMouseEvent*>(event), InputEventKind::MouseMove);
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        return mouseEvent(
+            mouse, mouse->button() == Qt::RightButton ? InputEventKind::RightDown : InputEventKind::LeftDown);
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        return mouseEvent(mouse, mouse->button() == Qt::RightButton ? InputEventKind::RightUp : InputEventKind::LeftUp);
+    }
+    case QEvent::MouseButtonDblClick:
+        return mouseEvent(static_cast<QMouseEvent*>(event), InputEventKind::DoubleClick);
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        Push(InputEvent{event->type() == QEvent::KeyPress ? InputEventKind::KeyDown : InputEventKind::KeyUp, 0, 0,
+            VirtualKeyOf(key->key()), ModifierBits(key->modifiers()), TickCount()});
+        return true;
+    }
+    case QEvent::ApplicationDeactivate:
+        End();
+        return false;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace corvantia

@@ -1,0 +1,463 @@
+#include "app/view/Oru4View.h"
+#include "app/view/QtInputSource.h"
+#include "app/view/QtSurface.h"
+#include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "objects/editing/OutlineEdit.h"
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/input/InputSource.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kEditModeInput = 0;
+constexpr int kEditModeEdit = 1;
+/// A rubber band narrower or lower than this many pixels is a click.
+constexpr int kBandMinimum = 15;
+/// The hints of a changed selection and of changed outlines.
+constexpr int kHintSelection = 45313;
+constexpr int kHintOutlinesChanged = 45303;
+/// Point kinds of the two buttons.
+constexpr int kLeftPointType = 2;
+constexpr int kRightPointType = 3;
+constexpr int kDefaultConstraintThousandths = 15000;
+constexpr int kDefaultMarkerSize = 12;
+
+bool IsEdit(int result)
+{
+    return result == EditResult::kWireframeChange || result == EditResult::kStitchesChange;
+}
+
+TrackerRect ToTracker(const QRect& r)
+{
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+} // namespace
+
+CPoint2D COru4View::DesignFromDevice(double x, double y) const
+{
+    return m_mapping.DesignFromDevice({x, y});
+}
+
+void COru4View::DeviceFromDesign(const CPoint2D& point, double& x, double& y) const
+{
+    const DevicePoint device = m_mapping.DeviceFromDesign(point);
+    x = device.x;
+    y = device.y;
+}
+
+InputSource* COru4View::BeginTracking()
+{
+    if (m_pScriptInput)
+        return m_pScriptInput;
+    if (!m_qtInput)
+        m_qtInput = std::make_unique<QtInputSource>(viewport());
+    return m_qtInput->Begin() ? m_qtInput.get() : nullptr;
+}
+
+void COru4View::EndTracking()
+{
+    if (m_qtInput)
+        m_qtInput->End();
+}
+
+void COru4View::ShowFeedback()
+{
+    viewport()->repaint();
+}
+
+void COru4View::ShowStatusText(const std::string& text)
+{
+    ShowSizeStatus(text, 1);
+}
+
+double COru4View::ConstraintStepDegrees() const
+{
+    const int thousandths = CurrentHost().Profile().GetInt(
+        ProfileSection::kOptions, "ConstraintLinex1000", kDefaultConstraintThousandths);
+    return thousandths / 1000.0;
+}
+
+EditContext COru4View::MakeEditContext(Qt::KeyboardModifiers modifiers)
+{
+    EditContext context{*this, m_selectedPoints};
+    context.zoom = m_mapping.Zoom();
+    context.editMode = m_document.GetEditMode();
+    context.markerSize = CurrentHost().Profile().GetInt(ProfileSection::kOptions, "PointSize", kDefaultMarkerSize);
+    context.modifiers = ModifierBits(modifiers);
+    return context;
+}
+
+QRect COru4View::ObjectDeviceRect(COutlines* object) const
+{
+    CRect2D rect;
+    if (!object || !object->GetBoundingRect(rect, 0) || IsAllZero(rect))
+        return QRect();
+    return DeviceRectOf(Normalized(rect));
+}
+
+void COru4View::UpdateTracker()
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    m_tracker.m_tracked = selection;
+    QRect united;
+    bool allLocked = !selection.empty();
+    for (COutlines* object : selection) {
+        united = united.united(ObjectDeviceRect(object));
+        allLocked = allLocked && object->m_bLocked;
+    }
+    m_tracker.m_rect = ToTracker(united);
+    m_tracker.m_bLocked = allLocked;
+}
+
+void COru4View::SelectionChanged()
+{
+    UpdateTracker();
+    viewport()->update();
+}
+
+void COru4View::ResetTracker(int mode)
+{
+    const bool fixedMode = mode == CRectTrackerExt::ModeMoveScale || mode == CRectTrackerExt::ModeRotateSlant
+        || mode == CRectTrackerExt::ModeEnvelope;
+    if (fixedMode && m_tracker.GetMode() == mode)
+        return;
+    m_tracker.SetMode(fixedMode ? mode : CRectTrackerExt::ModeMoveScale);
+    m_tracker.ClearPending();
+    m_selectedPoints.clear();
+    SelectionChanged();
+}
+
+void COru4View::ToggleTrackerMode()
+{
+    UpdateTracker();
+    m_tracker.ToggleMode();
+    viewport()->update();
+}
+
+void COru4View::EditPress(QMouseEvent* event)
+{
+    const QPoint device = event->position().toPoint();
+    const bool left = event->button() == Qt::LeftButton;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    if (ctrl && !shift) {
+        if (left)
+            SelectAt(device, modifiers);
+        return;
+    }
+    if (!ToolButtonDown(device, modifiers, left) && left)
+        SelectAt(device, modifiers);
+}
+
+bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left)
+{
+    const std::vector<COutlines*> selection = m_document.Selection();
+    if (selection.empty())
+        return false;
+    UpdateTracker();
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    const int hit = m_tracker.HitTestHandles(device.x(), device.y(), *this);
+
+    if (selection.size() > 1) {
+        if (hit < 0) {
+            m_document.ClearSelection();
+            m_selectedPoints.clear();
+            SelectionChanged();
+            return false;
+        }
+        if (m_tracker.m_bLocked || !left)
+            return true;
+        if (shift)
+            m_tracker.SetProportional(true);
+        if (m_tracker.Track(*this, device.x(), device.y()))
+            CommitTrackerTransform();
+        else if (hit == CRectTrackerExt::HitInside)
+            ToggleTrackerMode();
+        else
+            ResetTracker();
+        return true;
+    }
+
+    COutlines* object = selection.front();
+    if (hit < 0 && !ObjectDeviceRect(object).contains(device)) {
+        if (!shift && left) {
+            m_document.ClearSelection();
+            m_selectedPoints.clear();
+            SelectionChanged();
+        }
+        return false;
+    }
+    if (object->m_bLocked)
+        return hit >= 0;
+
+    // The object's points take the press first; what they leave goes to the tracker.
+    EditContext context = MakeEditContext(modifiers);
+    m_document.BeginUndoAction(ActionMode::Objects);
+    int selectionResult = 0;
+    DigitizePoint* inserted = nullptr;
+    COutlineEdit editor(*object);
+    const CPoint2D point = DesignFromDevice(device.x(), device.y());
+    const int result
+        = editor.OnButtonDown(context, point, left ? kLeftPointType : kRightPointType, &selectionResult, &inserted);
+    if (IsEdit(result)) {
+        m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
+        SelectionChanged();
+        return true;
+    }
+    m_document.EndUndoAction(true, 0);
+    if (result != EditResult::kNothing) {
+        SelectionChanged();
+        return true;
+    }
+    if (!left || hit < 0)
+        return hit >= 0;
+    if (shift)
+        m_tracker.SetProportional(true);
+    if (m_tracker.Track(*this, device.x(), device.y()))
+        CommitTrackerTransform();
+    else if (hit == CRectTrackerExt::HitInside)
+        ToggleTrackerMode();
+    else
+        ResetTracker();
+    return true;
+}
+
+void COru4View::CommitTrackerTransform()
+{
+    if (m_tracker.GetOperation() < CRectTrackerExt::OpMove) {
+        viewport()->update();
+        return;
+    }
+    const bool project = m_document.IsProjectSelected() || !m_document.GetCurrentDesign();
+    m_document.BeginUndoAction(project ? ActionMode::Project : ActionMode::Objects);
+    {
+        WaitCursor wait;
+        for (COutlines* object : m_tracker.m_tracked)
+            m_tracker.TransformObject(*object);
+    }
+    const int text = m_tracker.GetOperationName();
+    m_tracker.ClearPending();
+    m_document.EndUndoAction(false, text, kHintOutlinesChanged);
+    SelectionChanged();
+}
+
+void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
+{
+    if (m_document.GetDesignCount() == 0)
+        return;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    const QRect band = ctrl ? QRect() : TrackRubberBand(device);
+    std::vector<COutlines*>& selection = m_document.Selection();
+    m_selectedPoints.clear();
+    const auto selectable = [](COutlines* object) {
+        CRect2D rect;
+        return !object->m_bHidden && !object->m_bLocked && object->GetBoundingRect(rect, 0) && !IsAllZero(rect);
+    };
+    if (band.width() > kBandMinimum && band.height() > kBandMinimum) {
+        m_document.ClearSelection();
+        const CPoint2D a = DesignFromDevice(band.left(), band.top());
+        const CPoint2D b = DesignFromDevice(band.right(), band.bottom());
+        const CRect2D area = Normalized(CRect2D(a.x, b.x, a.y, b.y));
+        for (const auto& design : m_document.Designs())
+            for (const auto& child : design->Children()) {
+                COutlines* object = child.get();
+                if (object->ObjectType() < 0 || !selectable(object))
+                    continue;
+                CRect2D rect;
+                object->GetBoundingRect(rect, 0);
+                rect = Normalized(rect);
+                // Normalised rectangles have their top above their bottom.
+                if (rect.left >= area.left && rect.right <= area.right && rect.top <= area.top
+                    && rect.bottom >= area.bottom)
+                    selection.push_back(object);
+            }
+        // Machine functions at the end of the band's objects do not stay selected.
+        while (!selection.empty() && selection.back()->ObjectType() < 0)
+            selection.pop_back();
+    } else {
+        const CPoint2D point = DesignFromDevice(device.x(), device.y());
+        for (const auto& design : m_document.Designs()) {
+            const auto& children = design->Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                COutlines* object = it->get();
+                if (!selectable(object) || !object->HitTestPoint(point))
+                    continue;
+                const auto found = std::find(selection.begin(), selection.end(), object);
+                if (found != selection.end())
+                    selection.erase(found);
+                else
+                    selection.push_back(object);
+                break;
+            }
+        }
+    }
+    if (m_document.GetEditMode() == kEditModeInput)
+        m_document.SetEditMode(kEditModeEdit);
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+    InputStateChanged();
+}
+
+QRect COru4View::TrackRubberBand(QPoint from)
+{
+    InputSource* input = BeginTracking();
+    if (!input)
+        return QRect();
+    QRect band(from, from);
+    for (;;) {
+        const InputEvent event = input->NextEvent();
+        if (event.kind == InputEventKind::CaptureLost || event.kind == InputEventKind::RightDown
+            || (event.kind == InputEventKind::KeyDown && event.key == InputKey::kEscape)) {
+            band = QRect();
+            break;
+        }
+        if (event.kind != InputEventKind::MouseMove && event.kind != InputEventKind::LeftUp)
+            continue;
+        band = QRect(from, QPoint(static_cast<int>(event.x), static_cast<int>(event.y))).normalized();
+        m_rubberBand = band;
+        ShowFeedback();
+        if (event.kind == InputEventKind::LeftUp)
+            break;
+    }
+    EndTracking();
+    m_rubberBand = QRect();
+    viewport()->update();
+    return band;
+}
+
+int COru4View::HoverKindAt(QPoint device)
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (m_document.GetEditMode() == kEditModeInput || selection.empty())
+        return 0;
+    UpdateTracker();
+    if (selection.size() == 1) {
+        COutlines* object = selection.front();
+        if ((object->m_bLocked || object->m_bHidden) && ObjectDeviceRect(object).contains(device))
+            return 7;
+        EditContext context = MakeEditContext(Qt::NoModifier);
+        COutlineEdit editor(*object);
+        DigitizePoint* found = nullptr;
+        switch (
+            editor.HitTest(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Classify, &found, false)) {
+        case EditResult::kOverPoint:
+        case EditResult::kOverWidthPoint:
+        case EditResult::kOverDirectionPoint:
+            return 3;
+        case EditResult::kOverCurvePoint:
+            return 4;
+        case EditResult::kOverEntry:
+            return 5;
+        case EditResult::kOverExit:
+            return 6;
+        default:
+            break;
+        }
+    }
+    return m_tracker.HitTestHandles(device.x(), device.y(), *this) >= 0 ? 1 : 0;
+}
+
+void COru4View::UpdateCursor(QPoint device)
+{
+    m_nHoverKind = HoverKindAt(device);
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (m_nHoverKind) {
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        shape = Qt::PointingHandCursor;
+        break;
+    case 7:
+        shape = Qt::ForbiddenCursor;
+        break;
+    case 1: {
+        static constexpr Qt::CursorShape kScale[]
+            = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+                Qt::SizeHorCursor, Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeAllCursor, Qt::CrossCursor};
+        const int hit = m_tracker.HitTestHandles(device.x(), device.y(), *this);
+        if (m_tracker.GetMode() == CRectTrackerExt::ModeRotateSlant && hit >= 0 && hit <= 3)
+            shape = Qt::ClosedHandCursor;
+        else if (hit >= 0 && hit <= 9)
+            shape = kScale[hit];
+        break;
+    }
+    default:
+        break;
+    }
+    viewport()->setCursor(shape);
+}
+
+void COru4View::DrawEditFeedback(QPainter& painter)
+{
+    if (!m_rubberBand.isNull()) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_rubberBand);
+        painter.restore();
+    }
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (m_document.GetEditMode() == kEditModeInput || selection.empty() || m_pCreate)
+        return;
+    QtSurface surface;
+    surface.Begin(painter, m_picture);
+    surface.SetTransform(SurfaceMatrix{});
+    if (!m_tracker.IsTracking())
+        UpdateTracker();
+    m_tracker.Draw(surface, *this, !m_tracker.IsTracking());
+    if (m_tracker.IsTracking())
+        m_tracker.DrawPreview(surface, *this);
+
+    if (selection.size() == 1) {
+        // The outline and the points of the single selected object, the selected points highlighted.
+        COutlines* object = selection.front();
+        surface.SetRasterMode(RasterMode::Copy);
+        surface.SetPen(Pen{MakeColorRef(0, 0, 255), 1, PenStyle::Solid});
+        for (int index = 0; index < 3; ++index) {
+            const DigitizePtArray& outline = object->OutlinePoints(index);
+            if (outline.size() < 2)
+                continue;
+            std::vector<SurfacePoint> line;
+            for (const DigitizePt& p : outline) {
+                double x = 0;
+                double y = 0;
+                DeviceFromDesign(p.GetPoint(), x, y);
+                line.push_back({static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))});
+            }
+            surface.Polyline(line);
+        }
+        ApplyDesignTransform(surface);
+        COutlineDrawParams params(surface, m_mapping.Zoom(), {});
+        params.m_pView = this;
+        params.m_pDocument = &m_document;
+        params.m_pSelection = &m_selectedPoints;
+        COutlineEdit editor(*object);
+        for (const COutlineEdit::EditablePart& part : editor.EditableParts())
+            for (DigitizePoint* point : *part.points) {
+                const bool selected
+                    = std::find(m_selectedPoints.begin(), m_selectedPoints.end(), point) != m_selectedPoints.end();
+                object->DrawPointMarker(params, *point, selected ? 1 : 0, nullptr, nullptr);
+            }
+    }
+    surface.End();
+}
+
+} // namespace corvantia

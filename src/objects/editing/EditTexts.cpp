@@ -1,0 +1,28 @@
+#include "objects/editing/EditTexts.h"
+
+#include "objects/editing/RectTrackerExt.h"
+#include "platform/text/StringTable.h"
+
+namespace corvantia {
+
+void RegisterEditTexts()
+{
+    static constexpr TextEntry kTexts[] = {
+        {CRectTrackerExt::kTextMove, "Move"},
+        {CRectTrackerExt::kTextRotate, "Rotate"},
+        {CRectTrackerExt::kTextScale, "Scale"},
+        {CRectTrackerExt::kTextSlant, "Slant"},
+        {EditText::kScaleStatus, "Scale  X: %4d%% Y: %4d%%  CX: %7s CY: %7s"},
+        {EditText::kAngleStatus, "Angle: %4d degrees"},
+        {EditText::kMoveStatus, "Move  X: %10s Y: %10s"},
+        {EditText::kCursorStatus, "Cursor X:%s Y:%s"},
+        {EditText::kLockedQuestion,
+            "The operation you are trying to perform will affect at least one locked "
+            "element.  Click OK to unlock these elements and continue with the operation."},
+        {EditText::kWireframeChange, "Wireframe change"},
+        {EditText::kStitchesChange, "Stitches change"},
+    };
+    AddTexts(kTexts);
+}
+
+} // namespace corvantia

@@ -1,0 +1,487 @@
+#include "objects/editing/OutlineEdit.h"
+
+#include "geometry/points/PointKinds.h"
+#include "geometry/points/VectorMath.h"
+#include "objects/core/Outlines.h"
+#include "objects/editing/EditView.h"
+#include "stitches/points/DigitizePointList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Points are looked for within this many design units at zoom 100, and never closer than the floor.
+constexpr double kPointRadiusAtFullZoom = 3000;
+constexpr double kMinimumPointRadius = 30;
+/// Segments are hit within this many design units at zoom 100.
+constexpr double kSegmentToleranceAtFullZoom = 1000;
+
+/// Point kinds that have no marker of their own in this editor's tables but share one.
+constexpr int kStitchPoint = 1;
+constexpr int kBreakPoint = 48;
+constexpr int kWidthPoint1 = 41;
+constexpr int kWidthPoint2 = 42;
+constexpr int kLetteringHandle = 45;
+constexpr int kOriginPoint = 58;
+constexpr int kDraggedPoint = 62;
+
+bool PointInTriangle(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, const CPoint2D& c)
+{
+    const auto side = [](const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3) {
+        return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y);
+    };
+    const double d1 = side(p, a, b);
+    const double d2 = side(p, b, c);
+    const double d3 = side(p, c, a);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+bool InSquare(const CPoint2D& p, const CPoint2D& c, double r)
+{
+    return std::abs(p.x - c.x) <= r && std::abs(p.y - c.y) <= r;
+}
+
+bool InCircle(const CPoint2D& p, const CPoint2D& c, double r)
+{
+    return std::hypot(p.x - c.x, p.y - c.y) <= r;
+}
+
+bool InDiamond(const CPoint2D& p, const CPoint2D& c, double r)
+{
+    return std::abs(p.x - c.x) + std::abs(p.y - c.y) <= r;
+}
+
+bool InRect(const CPoint2D& p, double left, double right, double bottom, double top)
+{
+    return left <= p.x && p.x <= right && bottom <= p.y && p.y <= top;
+}
+
+/// Whether a computed outline point stands for one of the list's digitised points.
+bool CountsAsDigitised(int type)
+{
+    return type == PointKind::Corner || type == PointKind::Curve || type == kDraggedPoint
+        || type == PointKind::OutlineStart || type == kBreakPoint || IsPointKindGroupA(type);
+}
+
+bool IsBreak(int type)
+{
+    return type == PointKind::OutlineStart || type == kBreakPoint;
+}
+
+} // namespace
+
+COutlineEdit::COutlineEdit(COutlines& owner) : m_owner(owner)
+{
+}
+
+COutlineEdit::~COutlineEdit() = default;
+
+std::vector<COutlineEdit::EditablePart> COutlineEdit::EditableParts() const
+{
+    std::vector<EditablePart> parts;
+    const auto add = [&parts](DigitizePointList& points, const DigitizePtArray& outline) {
+        if (!points.empty())
+            parts.push_back({&points, &outline});
+    };
+    // Objects of one outline compute it into their first array, or, when they have no rails, into the rail's.
+    const bool rails = !m_owner.Rail1Points().empty() || !m_owner.Rail2Points().empty();
+    const DigitizePtArray& mainOutline
+        = m_owner.OutlinePoints(0).empty() && !rails ? m_owner.OutlinePoints(1) : m_owner.OutlinePoints(0);
+    add(m_owner.MainPoints(), mainOutline);
+    add(m_owner.Rail1Points(), m_owner.OutlinePoints(1));
+    add(m_owner.Rail2Points(), m_owner.OutlinePoints(2));
+    return parts;
+}
+
+bool COutlineEdit::MarkerContains(
+    int type, const CPoint2D& at, bool highlighted, int markerSize, int zoom, const CPoint2D& position)
+{
+    const int size = highlighted ? markerSize + markerSize / 3 : markerSize;
+    const double m = static_cast<double>(size) * 100 / std::max(1, zoom);
+    const double w = m / 2 + 1;
+    const double o = m / 3 + 1;
+    const double v = 2 * m / 3 + 1;
+    const double q = 3 * (m / 3);
+    const double m1 = m + 1;
+    const double x = at.x;
+    const double y = at.y;
+    switch (type) {
+    case kStitchPoint:
+    case PointKind::Curve:
+    case PointKind::BezierHandle:
+    case PointKind::HandlePoint:
+        return InCircle(position, at, w);
+    case PointKind::Corner:
+    case PointKind::OutlineStart:
+    case kBreakPoint:
+    case PointKind::CuspBezier:
+        return PointInTriangle(position, {x, y + v}, {x - w, y - o}, {x + w, y - o});
+    case 9:
+    case 50:
+    case 56:
+    case kLetteringHandle:
+        return InSquare(position, at, w);
+    case 51:
+        return InCircle(position, at, 1.5 * w);
+    case PointKind::SmoothBezier:
+        return InDiamond(position, at, w);
+    case PointKind::DirectionStart:
+    case PointKind::DirectionEnd:
+    case kWidthPoint1:
+    case kWidthPoint2:
+    case PointKind::RadialCentre:
+    case PointKind::RadialRadius:
+    case 47:
+    case 49:
+    case 59:
+        return InDiamond(position, at, q);
+    case 57:
+        return InCircle(position, at, v);
+    case kOriginPoint:
+        return InRect(position, x - 2 * w, x + 2 * w, y - o, y + o);
+    case PointKind::EntryPoint:
+        return InSquare(position, at, m1) || InRect(position, x - 2 * m1, x - m1, y - 2 * m1, y - m1);
+    case PointKind::ExitPoint:
+        return InSquare(position, at, m1) || InRect(position, x + m1, x + 2 * m1, y + m1, y + 2 * m1);
+    default:
+        return false;
+    }
+}
+
+void COutlineEdit::ClearSelectedPoints(EditContext& context)
+{
+    context.selection.clear();
+}
+
+void COutlineEdit::SelectPoint(EditContext& context, DigitizePoint* point)
+{
+    if (m_owner.m_bLocked || !point)
+        return;
+    if (std::find(context.selection.begin(), context.selection.end(), point) == context.selection.end())
+        context.selection.push_back(point);
+}
+
+int COutlineEdit::HitTest(
+    EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles)
+{
+    if (found)
+        *found = nullptr;
+    if (m_owner.m_bLocked)
+        return EditResult::kNothing;
+    const double radius = std::max(kMinimumPointRadius, kPointRadiusAtFullZoom / std::max(1, context.zoom));
+    const auto isSelected = [&context](const DigitizePoint* point) {
+        return std::find(context.selection.begin(), context.selection.end(), point) != context.selection.end();
+    };
+    const auto hits = [&](DigitizePoint* point) {
+        const CPoint2D at = point->GetPoint();
+        return std::hypot(at.x - position.x, at.y - position.y) < radius
+            && MarkerContains(point->GetType(), at, false, context.markerSize, context.zoom, position);
+    };
+    // The points of the lists in order, each node followed by its handles.
+    for (const EditablePart& part : EditableParts())
+        for (DigitizePoint* point : *part.points) {
+            std::vector<DigitizePoint*> candidates{point};
+            if (!skipHandles) {
+                DigitizePoint* in = nullptr;
+                DigitizePoint* out = nullptr;
+                m_owner.FindAttachedAtPoint(point, &in, &out);
+                for (DigitizePoint* handle : {in, out})
+                    if (handle)
+                        candidates.push_back(handle);
+            }
+            for (DigitizePoint* candidate : candidates) {
+                if (!hits(candidate))
+                    continue;
+                if (mode == SelectedOnly && !isSelected(candidate))
+                    continue;
+                if (const int result = ActOnHitPoint(context, mode, candidate, found))
+                    return result;
+            }
+        }
+    // The entry and exit points come after the outline points.
+    for (DigitizePoint* special : {m_owner.GetEntryPointPtr(), m_owner.GetExitPointPtr()}) {
+        if (!special
+            || !MarkerContains(
+                special->GetType(), special->GetPoint(), false, context.markerSize, context.zoom, position))
+            continue;
+        if (mode == SelectedOnly && !isSelected(special))
+            continue;
+        if (found)
+            *found = special;
+        if (mode == SelectOnly) {
+            context.selection.assign(1, special);
+            return EditResult::kSelected;
+        }
+        return special->GetType() == PointKind::EntryPoint ? EditResult::kOverEntry : EditResult::kOverExit;
+    }
+    return EditResult::kNothing;
+}
+
+int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* point, DigitizePoint** found)
+{
+    if (m_owner.m_bLocked || m_owner.m_bHidden || !point)
+        return EditResult::kNothing;
+    if (found)
+        *found = point;
+    const int type = point->GetType();
+    const auto selected = std::find(context.selection.begin(), context.selection.end(), point);
+    switch (mode) {
+    case SelectOnly:
+        ClearSelectedPoints(context);
+        SelectPoint(context, point);
+        return EditResult::kSelected;
+    case SelectedOnly:
+        if (selected == context.selection.end())
+            return EditResult::kNothing;
+        if (type == PointKind::Curve)
+            return EditResult::kOverCurvePoint;
+        return IsPointKindGroupA(type) ? EditResult::kOverPoint : EditResult::kNothing;
+    case Toggle: {
+        if (type == PointKind::SmoothBezier || type == PointKind::BezierHandle || IsPointKindGroupA(type)) {
+            const std::vector<DigitizePoint*> remembered = context.selection;
+            context.selection.assign(1, point);
+            const bool handle = type == PointKind::BezierHandle;
+            if (DragPoints(context, point->GetPoint(), point, !handle)) {
+                if (handle)
+                    context.selection = remembered;
+                else
+                    context.selection.assign(1, point);
+                return EditResult::kWireframeChange;
+            }
+            context.selection = remembered;
+        }
+        const auto again = std::find(context.selection.begin(), context.selection.end(), point);
+        if (again != context.selection.end()) {
+            context.selection.erase(again);
+            return EditResult::kDeselected;
+        }
+        SelectPoint(context, point);
+        return EditResult::kSelected;
+    }
+    default:
+        break;
+    }
+    switch (type) {
+    case kOriginPoint:
+        return EditResult::kOverOrigin;
+    case PointKind::Curve:
+    case PointKind::SmoothBezier:
+        return EditResult::kOverCurvePoint;
+    case PointKind::EntryPoint:
+        return EditResult::kOverEntry;
+    case PointKind::ExitPoint:
+        return EditResult::kOverExit;
+    case kWidthPoint1:
+    case kWidthPoint2:
+        return EditResult::kOverWidthPoint;
+    case kLetteringHandle:
+        return EditResult::kOverLetteringHandle;
+    case PointKind::DirectionStart:
+    case PointKind::DirectionEnd:
+    case PointKind::RadialCentre:
+    case PointKind::RadialRadius:
+    case PointKind::BezierHandle:
+    case PointKind::HandlePoint:
+    case 47:
+    case 49:
+    case 59:
+        return EditResult::kOverDirectionPoint;
+    case PointKind::Corner:
+    case PointKind::OutlineStart:
+    case kBreakPoint:
+    case PointKind::CuspBezier:
+    case 9:
+    case 11:
+    case 50:
+    case 51:
+    case 57:
+        return EditResult::kOverPoint;
+    default:
+        return EditResult::kNothing;
+    }
+}
+
+int COutlineEdit::FindHitPart(
+    const CPoint2D& position, EditContext& context, DigitizePoint** first, DigitizePoint** second)
+{
+    if (m_owner.m_bHidden)
+        return PartNothing;
+    for (const EditablePart& part : EditableParts()) {
+        InsertRequest request;
+        request.position = position;
+        request.zoom = context.zoom;
+        request.points = part.points;
+        request.outline = part.outline;
+        request.reportOnly = true;
+        if (InsertPointOnSegment(request)) {
+            if (first)
+                *first = request.first;
+            if (second)
+                *second = request.second;
+            return PartSegment;
+        }
+    }
+    return PartNothing;
+}
+
+int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
+{
+    if (!request.points || !request.outline || request.outline->size() < 2 || request.points->empty())
+        return 0;
+    m_dMinimumGap = 1500.0 / std::max(1, request.zoom);
+    const DigitizePtArray& outline = *request.outline;
+    const DigitizePointList& points = *request.points;
+    const double tolerance = kSegmentToleranceAtFullZoom / std::max(1, request.zoom);
+
+    // Walks the computed outline, counting the digitised point that each segment leaves from.
+    int digitised = -1;
+    int bestIndex = -1;
+    int bestDigitised = -1;
+    double bestDistance = 0;
+    CPoint2D bestFoot;
+    double walked = 0;
+    const int count = static_cast<int>(outline.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        if (i == 0 || CountsAsDigitised(outline[i].GetType()))
+            ++digitised;
+        const CPoint2D a = outline[i].GetPoint();
+        const CPoint2D b = outline[i + 1].GetPoint();
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (IsBreak(outline[i + 1].GetType()) || digitised >= static_cast<int>(points.size())) {
+            walked += length;
+            continue;
+        }
+        if (request.fixedPosition >= 0) {
+            if (walked + length > request.fixedPosition && bestIndex < 0) {
+                const double t = length > 0 ? (request.fixedPosition - walked) / length : 0;
+                bestIndex = i;
+                bestDigitised = digitised;
+                bestFoot = CPoint2D(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+            }
+            walked += length;
+            continue;
+        }
+        CPoint2D foot;
+        const double distance = PointToSegmentDistance(a, b, request.position, foot);
+        if (distance <= tolerance && (bestIndex < 0 || distance < bestDistance)) {
+            bestIndex = i;
+            bestDigitised = digitised;
+            bestDistance = distance;
+            bestFoot = foot;
+        }
+        walked += length;
+    }
+    if (bestIndex < 0 || bestDigitised < 0)
+        return 0;
+    DigitizePoint* first = points[static_cast<std::size_t>(bestDigitised)];
+    const std::size_t nextIndex = static_cast<std::size_t>(bestDigitised) + 1;
+    DigitizePoint* second = nextIndex < points.size() ? points[nextIndex] : points.front();
+    request.first = first;
+    request.second = second;
+    if (request.reportOnly)
+        return 1;
+
+    const CPoint2D position = bestFoot;
+    const double toFirst = position.Distance(first->GetPoint());
+    const double toSecond = position.Distance(second->GetPoint());
+    const bool farEnough = toFirst >= m_dMinimumGap && toSecond >= m_dMinimumGap;
+    const bool nearAllowed = request.nearEndsAllowed && toFirst > 0 && toSecond > 0;
+    if (!farEnough && request.fixedPosition < 0 && !nearAllowed)
+        return 0;
+
+    auto created = std::make_unique<DigitizePoint>(position, static_cast<short>(request.pointType));
+    DigitizePoint* point = created.get();
+    // Bezier segments are split so that the outline keeps its shape; plain segments take the button's kind.
+    DigitizePoint* firstOut = nullptr;
+    DigitizePoint* secondIn = nullptr;
+    m_owner.FindAttachedAtPoint(first, nullptr, &firstOut);
+    m_owner.FindAttachedAtPoint(second, &secondIn, nullptr);
+    const bool bezierSegment = firstOut || secondIn;
+    if (m_owner.m_nDigitizingState != 0 && bezierSegment)
+        point->SetType(request.pointType == PointKind::Curve ? PointKind::SmoothBezier : PointKind::CuspBezier);
+    if (first->GetType() == kDraggedPoint || second->GetType() == kDraggedPoint)
+        point->SetType(kDraggedPoint);
+    request.points->InsertAt(nextIndex, std::move(created));
+
+    if (m_owner.m_nDigitizingState != 0 && bezierSegment) {
+        // The cubic through the ends and their facing handles is cut at the parameter of the new point.
+        const CPoint2D p0 = first->GetPoint();
+        const CPoint2D c1 = firstOut ? firstOut->GetPoint() : p0;
+        const CPoint2D p3 = second->GetPoint();
+        const CPoint2D c2 = secondIn ? secondIn->GetPoint() : p3;
+        double bestT = 0.5;
+        double bestD = 1e300;
+        constexpr int kSamples = 200;
+        for (int s = 1; s < kSamples; ++s) {
+            const double t = static_cast<double>(s) / kSamples;
+            const double u = 1 - t;
+            const CPoint2D q(u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
+                u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y);
+            const double d = q.Distance(position);
+            if (d < bestD)
+                bestD = d, bestT = t;
+        }
+        const auto lerp = [](const CPoint2D& a, const CPoint2D& b, double t) {
+            return CPoint2D(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        };
+        const CPoint2D a1 = lerp(p0, c1, bestT);
+        const CPoint2D m = lerp(c1, c2, bestT);
+        const CPoint2D b2 = lerp(c2, p3, bestT);
+        const CPoint2D a2 = lerp(a1, m, bestT);
+        const CPoint2D b1 = lerp(m, b2, bestT);
+        const CPoint2D split = lerp(a2, b1, bestT);
+        point->SetPoint(split);
+        DigitizePoint* firstIn = nullptr;
+        DigitizePoint* secondOut = nullptr;
+        m_owner.FindAttachedAtPoint(first, &firstIn, nullptr);
+        m_owner.FindAttachedAtPoint(second, nullptr, &secondOut);
+        const DigitizePoint newFirstOut(a1, PointKind::BezierHandle);
+        const DigitizePoint newIn(a2, PointKind::BezierHandle);
+        const DigitizePoint newOut(b1, PointKind::BezierHandle);
+        const DigitizePoint newSecondIn(b2, PointKind::BezierHandle);
+        const std::unique_ptr<DigitizePoint> keepFirstIn
+            = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
+        const std::unique_ptr<DigitizePoint> keepSecondOut
+            = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
+        m_owner.AttachAtPoint(first, keepFirstIn.get(), &newFirstOut);
+        m_owner.AttachAtPoint(point, &newIn, &newOut);
+        m_owner.AttachAtPoint(second, &newSecondIn, keepSecondOut.get());
+    } else if (m_owner.m_nDigitizingState != 0 && request.pointType == PointKind::Curve
+        && first->GetType() != PointKind::Curve && second->GetType() != PointKind::Curve) {
+        // A curve point between two straight ends becomes a smooth node on two straight Bezier segments.
+        point->SetType(PointKind::SmoothBezier);
+        const CPoint2D p0 = first->GetPoint();
+        const CPoint2D p3 = second->GetPoint();
+        const auto along = [](const CPoint2D& a, const CPoint2D& b, double f) {
+            return CPoint2D(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+        };
+        DigitizePoint* firstIn = nullptr;
+        DigitizePoint* secondOut = nullptr;
+        m_owner.FindAttachedAtPoint(first, &firstIn, nullptr);
+        m_owner.FindAttachedAtPoint(second, nullptr, &secondOut);
+        const std::unique_ptr<DigitizePoint> keepFirstIn
+            = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
+        const std::unique_ptr<DigitizePoint> keepSecondOut
+            = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
+        const DigitizePoint firstHandle(along(p0, position, 0.3333), PointKind::BezierHandle);
+        const DigitizePoint inHandle(along(p0, position, 0.6666), PointKind::BezierHandle);
+        const DigitizePoint outHandle(along(position, p3, 0.3333), PointKind::BezierHandle);
+        const DigitizePoint secondHandle(along(position, p3, 0.6666), PointKind::BezierHandle);
+        m_owner.AttachAtPoint(first, keepFirstIn.get(), &firstHandle);
+        m_owner.AttachAtPoint(point, &inHandle, &outHandle);
+        m_owner.AttachAtPoint(second, &secondHandle, keepSecondOut.get());
+    }
+    request.index = bestDigitised;
+    request.newPoint = point;
+    m_owner.CalcWireframeAt(CPoint2D(), 4);
+    if (request.selectionTarget)
+        request.selectionTarget->assign(1, point);
+    return 1;
+}
+
+} // namespace corvantia

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+#include "stitches/points/DigitizePoint.h"
+
+#include <vector>
+
+namespace corvantia {
+
+class CEditView;
+class COutlines;
+class DigitizePointList;
+
+/// The editing state that a view hands to an object's editor with every call: the view, the points selected for
+/// editing (the last one being edited) and the document's edit mode.
+struct EditContext {
+    CEditView& view;
+    std::vector<DigitizePoint*>& selection;
+    int zoom = 100;
+    int editMode = 1;
+    /// Size of the point markers in pixels.
+    int markerSize = 12;
+    /// The modifier keys of the press, as bits of `InputModifier`.
+    unsigned modifiers = 0;
+};
+
+/// Answers of the editor to hit tests and clicks. The codes travel to the view, which records undo and redraws by
+/// them.
+namespace EditResult {
+inline constexpr int kNothing = 0;
+inline constexpr int kWireframeChange = 45303;
+inline constexpr int kStitchesChange = 45304;
+inline constexpr int kSelected = 45400;
+inline constexpr int kDeselected = 45401;
+inline constexpr int kOverPoint = 45402;
+inline constexpr int kOverCurvePoint = 45403;
+inline constexpr int kOverWidthPoint = 45404;
+inline constexpr int kOverEntry = 45405;
+inline constexpr int kOverExit = 45406;
+inline constexpr int kOverDirectionPoint = 45407;
+inline constexpr int kOverStitch = 45410;
+inline constexpr int kOverLetteringHandle = 45411;
+inline constexpr int kOverOrigin = 45412;
+} // namespace EditResult
+
+/// The editor through which the mouse edits the digitised points of one design object: hit tests on the point
+/// markers, selection of points, drags of points and segments, and insertion of new points where a click meets
+/// the outline.
+class COutlineEdit {
+public:
+    /// What a hit test does with the point it finds.
+    enum HitMode : int { Classify = 0, SelectOnly = 1, Toggle = 2, SelectedOnly = 3 };
+    /// The part of the object that `FindHitPart` found.
+    enum Part : int { PartNothing = 0, PartSegment = 2, PartInnerOutline = 8 };
+
+    explicit COutlineEdit(COutlines& owner);
+    virtual ~COutlineEdit();
+    COutlineEdit(const COutlineEdit&) = delete;
+    COutlineEdit& operator=(const COutlineEdit&) = delete;
+
+    COutlines& Owner() const { return m_owner; }
+
+    /// One editable list of digitised points with the computed outline drawn through it.
+    struct EditablePart {
+        DigitizePointList* points = nullptr;
+        const DigitizePtArray* outline = nullptr;
+    };
+    /// The owner's lists that the mouse edits: the main outline, or the two rails of a two-rail object.
+    std::vector<EditablePart> EditableParts() const;
+
+    /// Whether a pointer position lies inside the marker of a point of the type at `at` (design units).
+    static bool MarkerContains(
+        int type, const CPoint2D& at, bool highlighted, int markerSize, int zoom, const CPoint2D& position);
+
+    /// Finds the point under the pointer and acts on it by the mode; answers an edit result and the point.
+    int HitTest(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles);
+    int ActOnHitPoint(EditContext& context, int mode, DigitizePoint* point, DigitizePoint** found);
+    /// Which editable list has a segment under the pointer, with the two digitised points that bound it.
+    int FindHitPart(const CPoint2D& position, EditContext& context, DigitizePoint** first, DigitizePoint** second);
+
+    void ClearSelectedPoints(EditContext& context);
+    void SelectPoint(EditContext& context, DigitizePoint* point);
+
+    /// A click of the left (point type 2) or right (3) button on the object: selects and drags points, drags a
+    /// segment, or inserts a point where the click meets the outline.
+    int OnButtonDown(
+        EditContext& context, const CPoint2D& position, int pointType, int* selectionResult, DigitizePoint** newPoint);
+
+    /// Follows the drag of a grabbed point, handle or segment until the button is released; 1 when something moved.
+    int DragPoints(EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, bool markDragged,
+        DigitizePoint* first = nullptr, DigitizePoint* second = nullptr);
+
+    /// The insertion of one point on a segment of a list.
+    struct InsertRequest {
+        CPoint2D position;
+        int zoom = 100;
+        DigitizePointList* points = nullptr;
+        const DigitizePtArray* outline = nullptr;
+        int pointType = 2;
+        bool reportOnly = false;
+        /// A path length along the outline at which the point goes, in place of the foot of the click.
+        double fixedPosition = -1;
+        bool nearEndsAllowed = false;
+        std::vector<DigitizePoint*>* selectionTarget = nullptr;
+        DigitizePoint* newPoint = nullptr;
+        int index = -1;
+        DigitizePoint* first = nullptr;
+        DigitizePoint* second = nullptr;
+    };
+    /// 1 when a segment was found and, unless only reporting, a point inserted on it.
+    int InsertPointOnSegment(InsertRequest& request);
+    /// 0 nothing, 1 a point inserted, 2 a point and its partner on the other rail.
+    int InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint);
+
+    bool EntryMoved() const { return m_bEntryMoved; }
+    bool ExitMoved() const { return m_bExitMoved; }
+
+private:
+    /// Moves the selected points (or reshapes the grabbed segment) so that the reference follows the pointer.
+    void MoveDraggedPoints(const std::vector<DigitizePoint*>& selection, const CPoint2D& position,
+        DigitizePoint* grabbed, const CPoint2D& reference);
+    void ReshapeSegment(
+        DigitizePoint& first, DigitizePoint& second, const CPoint2D& target, double t, const CPoint2D& thirdDerivative);
+    void ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second);
+    /// Puts the partner of a point just inserted into one rail at the same fraction of the other rail's segment.
+    void InsertRailPartner(int index, int targetRail, int pointType);
+    void FinishEdit(int result);
+
+    COutlines& m_owner;
+    bool m_bExitMoved = false;
+    bool m_bEntryMoved = false;
+    /// Points closer than this to a segment's ends are not inserted by a click, in design units.
+    double m_dMinimumGap = 1.0;
+};
+
+} // namespace corvantia

@@ -1,0 +1,226 @@
+#include "objects/editing/OutlineEdit.h"
+
+#include "geometry/points/PointKinds.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/editing/EditView.h"
+#include "platform/input/InputSource.h"
+#include "stitches/points/DigitizePointList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kGrabbedSegment = 63;
+constexpr int kWireframeFinished = 4;
+constexpr int kGenerateAll = 1;
+/// The rails of a two-rail object, as the partner insertion names them.
+constexpr int kFirstRail = 7;
+constexpr int kSecondRail = 8;
+
+/// Path lengths along a computed outline at each of its digitised points.
+std::vector<double> DigitisedLengths(const DigitizePtArray& outline)
+{
+    std::vector<double> lengths;
+    double walked = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (i > 0)
+            walked += outline[i].GetPoint().Distance(outline[i - 1].GetPoint());
+        const int type = outline[i].GetType();
+        if (i == 0 || i + 1 == outline.size() || type == PointKind::Corner || type == PointKind::Curve
+            || IsPointKindGroupA(type))
+            lengths.push_back(walked);
+    }
+    return lengths;
+}
+
+/// The point at a path length along a computed outline.
+CPoint2D PointAtLength(const DigitizePtArray& outline, double length)
+{
+    double walked = 0;
+    for (std::size_t i = 1; i < outline.size(); ++i) {
+        const CPoint2D a = outline[i - 1].GetPoint();
+        const CPoint2D b = outline[i].GetPoint();
+        const double step = a.Distance(b);
+        if (walked + step >= length && step > 0) {
+            const double f = (length - walked) / step;
+            return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+        }
+        walked += step;
+    }
+    return outline.empty() ? CPoint2D() : outline.back().GetPoint();
+}
+
+} // namespace
+
+int COutlineEdit::OnButtonDown(
+    EditContext& context, const CPoint2D& position, int pointType, int* selectionResult, DigitizePoint** newPoint)
+{
+    if (m_owner.m_bLocked || m_owner.m_bHidden)
+        return EditResult::kNothing;
+    if (newPoint)
+        *newPoint = nullptr;
+    int result = EditResult::kNothing;
+    DigitizePoint* point = nullptr;
+    if (pointType == PointKind::Corner) {
+        // A handle under the pointer comes first, then a point already selected, then any point, which becomes
+        // the only selection.
+        DigitizePoint* found = nullptr;
+        HitTest(context, position, Classify, &found, false);
+        if (found && found->GetType() == PointKind::BezierHandle)
+            point = found;
+        if (!point && HitTest(context, position, SelectedOnly, &found, false))
+            point = found;
+        if (!point) {
+            result = HitTest(context, position, SelectOnly, &found, false);
+            if (result)
+                point = found;
+        }
+    }
+    if (point) {
+        const int moved = DragPoints(context, position, point, false);
+        if (moved)
+            result = context.editMode == 3 ? EditResult::kStitchesChange : EditResult::kWireframeChange;
+        else
+            result = EditResult::kSelected;
+        FinishEdit(result);
+        return result;
+    }
+
+    DigitizePoint* first = nullptr;
+    DigitizePoint* second = nullptr;
+    bool insert = true;
+    if (FindHitPart(position, context, &first, &second) != PartNothing && first && second) {
+        const bool ctrl = (context.modifiers & kModifierCtrl) != 0;
+        if (pointType == PointKind::Curve && ctrl) {
+            ToggleSegmentCurve(*first, *second);
+            FinishEdit(EditResult::kWireframeChange);
+            return EditResult::kWireframeChange;
+        }
+        if (pointType == PointKind::Corner) {
+            DigitizePoint grabbed(position, kGrabbedSegment);
+            const int dragged = DragPoints(context, position, &grabbed, false, first, second);
+            if (dragged == 1) {
+                FinishEdit(EditResult::kWireframeChange);
+                return EditResult::kWireframeChange;
+            }
+            insert = !ctrl;
+        }
+    }
+    if (insert) {
+        int closing = 0;
+        m_owner.ClosePointList(true, &closing, false);
+        const int inserted = InsertPointAt(context, position, pointType, newPoint);
+        m_owner.ClosePointList(false, &closing, false);
+        if (inserted) {
+            if (selectionResult)
+                *selectionResult = EditResult::kSelected;
+            result
+                = inserted == 2 && context.editMode == 3 ? EditResult::kStitchesChange : EditResult::kWireframeChange;
+            FinishEdit(result);
+            return result;
+        }
+    }
+    if (!context.selection.empty()) {
+        ClearSelectedPoints(context);
+        return EditResult::kDeselected;
+    }
+    return EditResult::kNothing;
+}
+
+void COutlineEdit::FinishEdit(int result)
+{
+    if (result != EditResult::kWireframeChange)
+        return;
+    m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    m_owner.GenerateStitches(kGenerateAll);
+}
+
+void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second)
+{
+    DigitizePoint* firstIn = nullptr;
+    DigitizePoint* firstOut = nullptr;
+    DigitizePoint* secondIn = nullptr;
+    DigitizePoint* secondOut = nullptr;
+    m_owner.FindAttachedAtPoint(&first, &firstIn, &firstOut);
+    m_owner.FindAttachedAtPoint(&second, &secondIn, &secondOut);
+    const std::unique_ptr<DigitizePoint> keepFirstIn = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
+    const std::unique_ptr<DigitizePoint> keepSecondOut
+        = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
+    if (!firstOut && !secondIn) {
+        const CPoint2D p0 = first.GetPoint();
+        const CPoint2D p3 = second.GetPoint();
+        const DigitizePoint out(
+            CPoint2D(p0.x + (p3.x - p0.x) * 0.3333, p0.y + (p3.y - p0.y) * 0.3333), PointKind::BezierHandle);
+        const DigitizePoint in(
+            CPoint2D(p0.x + (p3.x - p0.x) * 0.6666, p0.y + (p3.y - p0.y) * 0.6666), PointKind::BezierHandle);
+        m_owner.AttachAtPoint(&first, keepFirstIn.get(), &out);
+        m_owner.AttachAtPoint(&second, &in, keepSecondOut.get());
+    } else {
+        m_owner.AttachAtPoint(&first, keepFirstIn.get(), nullptr);
+        m_owner.AttachAtPoint(&second, nullptr, keepSecondOut.get());
+    }
+    for (DigitizePoint* end : {&first, &second})
+        if (end->GetType() == PointKind::SmoothBezier)
+            end->SetType(PointKind::CuspBezier);
+}
+
+int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint)
+{
+    if (m_owner.m_bHidden || context.editMode == 4 || context.editMode == 3)
+        return 0;
+    const int type = m_owner.ObjectType();
+    if (type == ObjectTypeCode::kManual && pointType == PointKind::Curve)
+        return 0;
+    const std::vector<EditablePart> parts = EditableParts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        InsertRequest request;
+        request.position = position;
+        request.zoom = context.zoom;
+        request.points = parts[i].points;
+        request.outline = parts[i].outline;
+        request.pointType = pointType;
+        request.selectionTarget = &context.selection;
+        if (!InsertPointOnSegment(request))
+            continue;
+        if (newPoint)
+            *newPoint = request.newPoint;
+        const bool rail = parts[i].points == &m_owner.Rail1Points() || parts[i].points == &m_owner.Rail2Points();
+        if (rail && type == ObjectTypeCode::kColumnMatched) {
+            const int target = parts[i].points == &m_owner.Rail1Points() ? kSecondRail : kFirstRail;
+            InsertRailPartner(request.index, target, pointType);
+            return 2;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void COutlineEdit::InsertRailPartner(int index, int targetRail, int pointType)
+{
+    DigitizePointList& other = targetRail == kSecondRail ? m_owner.Rail2Points() : m_owner.Rail1Points();
+    const DigitizePtArray& otherOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 2 : 1);
+    if (other.size() < 2 || otherOutline.size() < 2)
+        return;
+    // The fraction of the way along the receiving rail's segment at which the point went in.
+    const std::vector<double> receiving = DigitisedLengths(m_owner.OutlinePoints(targetRail == kSecondRail ? 1 : 2));
+    double fraction = 0.5;
+    if (index >= 0 && static_cast<std::size_t>(index) + 2 < receiving.size()) {
+        const double a = receiving[index + 1] - receiving[index];
+        const double b = receiving[index + 2] - receiving[index + 1];
+        if (std::abs(a + b) >= 0.01)
+            fraction = a / (a + b);
+    }
+    const std::vector<double> lengths = DigitisedLengths(otherOutline);
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= lengths.size())
+        return;
+    const double at = lengths[index] + (lengths[index + 1] - lengths[index]) * fraction;
+    other.InsertAt(static_cast<std::size_t>(index) + 1,
+        std::make_unique<DigitizePoint>(PointAtLength(otherOutline, at), static_cast<short>(pointType)));
+    m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+}
+
+} // namespace corvantia

@@ -1,0 +1,259 @@
+#include "objects/editing/OutlineEdit.h"
+
+#include "geometry/points/PointKinds.h"
+#include "objects/core/Outlines.h"
+#include "objects/editing/EditView.h"
+#include "platform/input/InputSource.h"
+#include "stitches/points/DigitizePointList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// A drag begins once the pointer is this many design units from the press at zoom 100.
+constexpr double kStartDistanceAtFullZoom = 800;
+/// Moves are applied only this long after the press.
+constexpr unsigned kStartDelayMs = 250;
+/// A handle dropped closer than this to its node (at zoom 100) is removed.
+constexpr double kHandleDropAtFullZoom = 1000;
+/// The wireframe code while points are dragged, and once they are dropped.
+constexpr int kWireframeDragging = 61;
+constexpr int kWireframeFinished = 4;
+constexpr int kDraggedPoint = 62;
+constexpr int kGrabbedSegment = 63;
+
+CPoint2D Lerp(const CPoint2D& a, const CPoint2D& b, double t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+/// The parameter of the point of a segment nearest to the position: on a straight segment by the foot of the
+/// perpendicular, on a cubic by sampling.
+double SegmentParameter(
+    const CPoint2D& p0, const CPoint2D* c1, const CPoint2D* c2, const CPoint2D& p3, const CPoint2D& position)
+{
+    if (p0.Distance(p3) < 1)
+        return 0.5;
+    if (!c1 && !c2) {
+        const double dx = p3.x - p0.x;
+        const double dy = p3.y - p0.y;
+        const double t = ((position.x - p0.x) * dx + (position.y - p0.y) * dy) / (dx * dx + dy * dy);
+        return std::clamp(t, 0.0, 1.0);
+    }
+    const CPoint2D a = c1 ? *c1 : p0;
+    const CPoint2D b = c2 ? *c2 : p3;
+    double best = 0.5;
+    double bestDistance = 1e300;
+    constexpr int kSamples = 200;
+    for (int s = 0; s <= kSamples; ++s) {
+        const double t = static_cast<double>(s) / kSamples;
+        const CPoint2D q = Lerp(Lerp(Lerp(p0, a, t), Lerp(a, b, t), t), Lerp(Lerp(a, b, t), Lerp(b, p3, t), t), t);
+        const double d = q.Distance(position);
+        if (d < bestDistance)
+            bestDistance = d, best = t;
+    }
+    return best;
+}
+
+} // namespace
+
+int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, bool markDragged,
+    DigitizePoint* first, DigitizePoint* second)
+{
+    if (!grabbed)
+        return 0;
+    CEditView& view = context.view;
+    InputSource* input = view.BeginTracking();
+    if (!input)
+        return 0;
+    const bool segment = grabbed->GetType() == kGrabbedSegment && first && second;
+    const bool handle = grabbed->GetType() == PointKind::BezierHandle;
+    const std::vector<DigitizePoint*> remembered = context.selection;
+    if (handle)
+        context.selection.assign(1, grabbed);
+    const short ownType = grabbed->GetType();
+    if (markDragged && !handle && !segment)
+        grabbed->SetType(kDraggedPoint);
+
+    const EditGrid grid = view.GetGrid();
+    CPoint2D press = position;
+    grid.SnapPoint(press);
+    const double stepDegrees = view.ConstraintStepDegrees();
+    const unsigned pressTime = input->TickCount();
+    const double zoom = std::max(1, context.zoom);
+
+    // A handle moves relative to its node; a segment keeps its grabbed parameter.
+    DigitizePoint* node = handle ? m_owner.FindDigitizePoint(grabbed) : nullptr;
+    double t = 0.5;
+    if (segment) {
+        DigitizePoint* c1 = nullptr;
+        DigitizePoint* c2 = nullptr;
+        m_owner.FindAttachedAtPoint(first, nullptr, &c1);
+        m_owner.FindAttachedAtPoint(second, &c2, nullptr);
+        const CPoint2D c1p = c1 ? c1->GetPoint() : CPoint2D();
+        const CPoint2D c2p = c2 ? c2->GetPoint() : CPoint2D();
+        t = SegmentParameter(
+            first->GetPoint(), c1 ? &c1p : nullptr, c2 ? &c2p : nullptr, second->GetPoint(), grabbed->GetPoint());
+    }
+    const CPoint2D handleDirection = node ? grabbed->GetPoint() - node->GetPoint() : CPoint2D();
+
+    bool started = false;
+    int moved = 0;
+    for (;;) {
+        const InputEvent event = input->NextEvent();
+        if (event.kind == InputEventKind::CaptureLost)
+            break;
+        if (event.kind == InputEventKind::LeftUp || event.kind == InputEventKind::RightUp)
+            break;
+        if (event.kind != InputEventKind::MouseMove)
+            continue;
+        CPoint2D at = view.DesignFromDevice(event.x, event.y);
+        const bool ctrl = (event.modifiers & kModifierCtrl) != 0;
+        const bool alt = (event.modifiers & kModifierAlt) != 0;
+        if (!started) {
+            if (at.Distance(press) <= kStartDistanceAtFullZoom / zoom && !(ctrl && segment))
+                continue;
+            started = true;
+            m_owner.CalcWireframeAt(CPoint2D(), kWireframeDragging);
+        }
+        if (event.time - pressTime < kStartDelayMs)
+            continue;
+        if (segment) {
+            grid.SnapPoint(at);
+            ReshapeSegment(*first, *second, at, t, CPoint2D());
+        } else {
+            if (ctrl && node) {
+                // The handle slides along its first direction.
+                const double length2 = handleDirection.x * handleDirection.x + handleDirection.y * handleDirection.y;
+                if (length2 > 0) {
+                    const CPoint2D origin = node->GetPoint();
+                    const double f
+                        = ((at.x - origin.x) * handleDirection.x + (at.y - origin.y) * handleDirection.y) / length2;
+                    at = CPoint2D(origin.x + handleDirection.x * f, origin.y + handleDirection.y * f);
+                }
+            }
+            if (alt) {
+                DigitizePoint* reference = node;
+                if (!reference)
+                    if (DigitizePointList* list = m_owner.FindPointList(grabbed)) {
+                        reference = list->Previous(grabbed);
+                        if (!reference)
+                            reference = list->Next(grabbed);
+                    }
+                if (reference && at != grabbed->GetPoint())
+                    SnapToConstraintLine(reference->GetPoint(), stepDegrees, at);
+            }
+            grid.SnapPoint(at);
+            MoveDraggedPoints(context.selection, at, grabbed, grabbed->GetPoint());
+        }
+        moved = 1;
+        view.ShowFeedback();
+    }
+
+    if (handle)
+        context.selection = remembered;
+    if (!started && markDragged && !handle && !segment)
+        grabbed->SetType(ownType);
+    if (started && !handle && !segment && markDragged)
+        grabbed->SetType(ownType);
+    // A handle dropped onto its node goes, and the node becomes a cusp.
+    if (handle && node && moved && grabbed->GetPoint().Distance(node->GetPoint()) < kHandleDropAtFullZoom / zoom) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        m_owner.FindAttachedAtPoint(node, &in, &out);
+        const std::unique_ptr<DigitizePoint> keep = std::make_unique<DigitizePoint>(*(in == grabbed ? out
+                : in                                                                                ? in
+                                                                                                    : out));
+        const bool keepOther = (in == grabbed ? out : in) != nullptr;
+        if (in == grabbed)
+            m_owner.AttachAtPoint(node, nullptr, keepOther ? keep.get() : nullptr);
+        else
+            m_owner.AttachAtPoint(node, keepOther ? keep.get() : nullptr, nullptr);
+        node->SetType(PointKind::CuspBezier);
+        std::erase(context.selection, grabbed);
+    }
+    if (started)
+        m_owner.RecalcOutlineCurves();
+    m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    view.EndTracking();
+    view.ShowFeedback();
+    return moved;
+}
+
+void COutlineEdit::MoveDraggedPoints(const std::vector<DigitizePoint*>& selection, const CPoint2D& position,
+    DigitizePoint* grabbed, const CPoint2D& reference)
+{
+    const CPoint2D delta = position - reference;
+    if (delta.x == 0 && delta.y == 0)
+        return;
+    // Stitches edited by hand would be lost when the outline changes under them.
+    if (m_owner.GetEditingStitches() != 0)
+        return;
+    std::vector<DigitizePoint*> moving = selection;
+    if (std::find(moving.begin(), moving.end(), grabbed) == moving.end())
+        moving.push_back(grabbed);
+    for (DigitizePoint* point : moving) {
+        if (point->GetType() == PointKind::EntryPoint)
+            m_bEntryMoved = true;
+        if (point->GetType() == PointKind::ExitPoint)
+            m_bExitMoved = true;
+        m_owner.OffsetPoint(point, delta.x, delta.y);
+    }
+    m_owner.CalcWireframeAt(CPoint2D(), kWireframeDragging);
+}
+
+void COutlineEdit::ReshapeSegment(
+    DigitizePoint& first, DigitizePoint& second, const CPoint2D& target, double t, const CPoint2D&)
+{
+    DigitizePoint* c1 = nullptr;
+    DigitizePoint* c2 = nullptr;
+    m_owner.FindAttachedAtPoint(&first, nullptr, &c1);
+    m_owner.FindAttachedAtPoint(&second, &c2, nullptr);
+    const CPoint2D p0 = first.GetPoint();
+    const CPoint2D p3 = second.GetPoint();
+    if (!c1 && !c2) {
+        // A straight segment moves whole, so that its point at the parameter follows the target.
+        const CPoint2D span = p3 - p0;
+        const CPoint2D newFirst(target.x - t * span.x, target.y - t * span.y);
+        const CPoint2D newSecond(target.x + (1 - t) * span.x, target.y + (1 - t) * span.y);
+        m_owner.OffsetPoint(&first, newFirst.x - p0.x, newFirst.y - p0.y);
+        m_owner.OffsetPoint(&second, newSecond.x - p3.x, newSecond.y - p3.y);
+        return;
+    }
+    // The handles change so that the curve passes through the target at the parameter; both handles take
+    // an equal share of the correction, which keeps the third derivative.
+    const CPoint2D a = c1 ? c1->GetPoint() : p0;
+    const CPoint2D b = c2 ? c2->GetPoint() : p3;
+    const double u = 1 - t;
+    const CPoint2D now(u * u * u * p0.x + 3 * u * u * t * a.x + 3 * u * t * t * b.x + t * t * t * p3.x,
+        u * u * u * p0.y + 3 * u * u * t * a.y + 3 * u * t * t * b.y + t * t * t * p3.y);
+    const double weight = 3 * u * u * t + 3 * u * t * t;
+    if (weight <= 0)
+        return;
+    const CPoint2D shift((target.x - now.x) / weight, (target.y - now.y) / weight);
+    const DigitizePoint newOut(a + shift, PointKind::BezierHandle);
+    const DigitizePoint newIn(b + shift, PointKind::BezierHandle);
+    DigitizePoint* firstIn = nullptr;
+    DigitizePoint* secondOut = nullptr;
+    m_owner.FindAttachedAtPoint(&first, &firstIn, nullptr);
+    m_owner.FindAttachedAtPoint(&second, nullptr, &secondOut);
+    const std::unique_ptr<DigitizePoint> keepIn = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
+    const std::unique_ptr<DigitizePoint> keepOut = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
+    // The opposite handle of a smooth node turns to stay in line, at its own length.
+    const auto turned = [](const DigitizePoint* opposite, const CPoint2D& node, const CPoint2D& handle) {
+        const double length = opposite->GetPoint().Distance(node);
+        const double away = handle.Distance(node);
+        return CPoint2D(node.x - (handle.x - node.x) * length / away, node.y - (handle.y - node.y) * length / away);
+    };
+    if (keepIn && first.GetType() == PointKind::SmoothBezier && newOut.GetPoint().Distance(p0) > 1)
+        keepIn->SetPoint(turned(keepIn.get(), p0, newOut.GetPoint()));
+    if (keepOut && second.GetType() == PointKind::SmoothBezier && newIn.GetPoint().Distance(p3) > 1)
+        keepOut->SetPoint(turned(keepOut.get(), p3, newIn.GetPoint()));
+    m_owner.AttachAtPoint(&first, keepIn.get(), &newOut);
+    m_owner.AttachAtPoint(&second, &newIn, keepOut.get());
+}
+
+} // namespace corvantia

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+#include "geometry/transform/AffineTransformation.h"
+
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CEditView;
+class COutlines;
+class DigitizePoint;
+class InputSource;
+class Surface;
+
+/// A rectangle of the tracker in device pixels of the view (y downward); it may be inverted while dragging.
+struct TrackerRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool IsEmpty() const { return Width() == 0 || Height() == 0; }
+    TrackerRect Normalized() const;
+    TrackerRect Inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    friend bool operator==(const TrackerRect&, const TrackerRect&) = default;
+};
+
+/// The rectangle with eight handles around the selected objects: a drag inside moves them, a handle scales them;
+/// in the rotation mode the corners rotate them about a movable centre and the edges slant them. A tracking shows
+/// a preview of the objects under the transformation that the drag describes and keeps it as the pending
+/// transformation, which `TransformObject` then applies to each object.
+class CRectTrackerExt {
+public:
+    /// Hit codes: the handles 0 to 7 (corners from the top left clockwise, then the edge middles from the top),
+    /// inside, and the rotation centre.
+    enum Hit : int {
+        HitNothing = -1,
+        HitTopLeft = 0,
+        HitTopRight = 1,
+        HitBottomRight = 2,
+        HitBottomLeft = 3,
+        HitTop = 4,
+        HitRight = 5,
+        HitBottom = 6,
+        HitLeft = 7,
+        HitInside = 8,
+        HitRotationCentre = 9,
+    };
+    enum Mode : int { ModeMoveScale = 1, ModeRotateSlant = 2, ModeEnvelope = 4 };
+    /// What the last tracking asks `TransformObject` to do.
+    enum Operation : int {
+        OpNothing = -2,
+        OpPrepared = -1,
+        OpMove = 0,
+        OpScale = 1,
+        OpRotate = 2,
+        OpSlant = 3,
+        OpAffine = 10,
+    };
+    enum Style : int {
+        StyleSolidLine = 1,
+        StyleDottedLine = 2,
+        StyleHatchedBorder = 4,
+        StyleResizeInside = 8,
+        StyleResizeOutside = 16,
+    };
+    /// Texts of the undo step of each operation.
+    static constexpr int kTextMove = 33420;
+    static constexpr int kTextRotate = 33421;
+    static constexpr int kTextScale = 33422;
+    static constexpr int kTextSlant = 37030;
+    static constexpr int kDefaultHandleSize = 7;
+
+    CRectTrackerExt();
+
+    // Geometry
+    TrackerRect m_rect;
+    int m_nStyle = StyleDottedLine | StyleResizeOutside;
+    int m_nHandleSize = kDefaultHandleSize;
+    bool m_bAllowInvert = true;
+    /// Set while every tracked object is locked: no handles are drawn and no drag starts.
+    bool m_bLocked = false;
+    bool m_bDisabled = false;
+    int m_nHandleMask = 0xff;
+
+    /// The objects the next tracking moves; not owned.
+    std::vector<COutlines*> m_tracked;
+
+    int GetMode() const { return m_nMode; }
+    /// Switches between moving and scaling and rotating and slanting; the centre goes back to the middle.
+    void ToggleMode();
+    void SetMode(int mode) { m_nMode = mode; }
+    void SetProportional(bool on) { m_bProportional = on; }
+    int GetOperation() const { return m_nOperation; }
+    /// The text of the undo step of the last tracking.
+    int GetOperationName() const;
+    const CAffineTransformation& PendingTransformation() const { return m_pending; }
+    /// Forgets the operation of the last tracking.
+    void ClearPending();
+    bool IsSlantAllowed() const;
+
+    /// The device rectangle of a handle of the given rectangle.
+    TrackerRect GetHandleRect(int handle, const TrackerRect& rect) const;
+    /// The rectangle with its handles, the handles outside it when the style resizes outside.
+    TrackerRect GetTrueRect() const;
+    /// The point of a handle on a rectangle; the centre for any other code.
+    static void GetHandlePoint(int& x, int& y, const TrackerRect& rect, int code);
+    /// What lies under a device point: a handle, inside, the rotation centre, or nothing.
+    int HitTestHandles(int x, int y, const CEditView& view) const;
+    /// Keeps the proportions of the start rectangle while a handle is dragged with the proportional switch on.
+    void AdjustRect(int handle, TrackerRect& rect) const;
+    /// The rotation centre in design units; the middle of the rectangle until it is moved.
+    CPoint2D GetRotationCentre(const CEditView& view);
+
+    /// Follows a drag that starts with a press at the device point. True when there is something to apply: then
+    /// the operation and the pending transformation say what.
+    bool Track(CEditView& view, int x, int y);
+    /// Applies the operation of the last tracking to one object and lets it regenerate; `nested` leaves the
+    /// regeneration to the caller.
+    void TransformObject(COutlines& object, bool nested = false) const;
+
+    /// Draws the tracker in device pixels: the border and, unless locked, the handles and, rotating, the centre.
+    void Draw(Surface& surface, const CEditView& view, bool withHandles);
+    /// Draws the preview of a running drag: the outlines of the tracked objects under the pending transformation.
+    void DrawPreview(Surface& surface, const CEditView& view) const;
+    bool IsTracking() const { return m_bTracking; }
+
+private:
+    int HitHandle(int x, int y) const;
+    bool TrackHit(CEditView& view, int x, int y);
+    bool TrackHandle(int hit, CEditView& view, int x, int y);
+    bool TrackRotationCentre(CEditView& view);
+    /// Builds the pending transformation and the status text for the rectangle of the drag.
+    void UpdatePreview(const TrackerRect& rect, CEditView& view, unsigned modifiers);
+    void BuildMoveScale(const TrackerRect& rect, CEditView& view, unsigned modifiers);
+    void BuildRotateSlant(const TrackerRect& rect, CEditView& view);
+    void SnapMoveToGrid(CEditView& view);
+    CPoint2D DesignPoint(const CEditView& view, int x, int y) const;
+
+    int m_nMode = ModeMoveScale;
+    int m_nOperation = OpPrepared;
+    bool m_bMoving = false;
+    bool m_bProportional = false;
+    bool m_bCentreUnset = true;
+    bool m_bTracking = false;
+    int m_nHit = HitNothing;
+    /// The edge being slanted while its replacement handle is tracked, else nothing.
+    int m_nSlantHit = HitNothing;
+    unsigned m_tickAtPress = 0;
+    unsigned m_tickAtRelease = 0;
+    double m_dRotationAngle = 0;
+    CPoint2D m_ptRefHandle;
+    CPoint2D m_ptRotationRef;
+    CPoint2D m_ptCentre;
+    CPoint2D m_ptGridRef;
+    bool m_bHasGridRef = false;
+    TrackerRect m_startRect;
+    TrackerRect m_previewRect;
+    CAffineTransformation m_pending;
+};
+
+} // namespace corvantia

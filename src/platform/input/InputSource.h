@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+
+namespace corvantia {
+
+/// What a drag that runs as a loop of its own receives next.
+enum class InputEventKind { MouseMove, LeftDown, LeftUp, RightDown, RightUp, DoubleClick, KeyDown, KeyUp, CaptureLost };
+
+/// Modifier keys held during an event, as bits.
+enum InputModifier : unsigned {
+    kModifierShift = 1,
+    kModifierCtrl = 2,
+    kModifierAlt = 4,
+};
+
+/// Keys that the loops look at, by their virtual-key codes.
+namespace InputKey {
+inline constexpr int kEscape = 27;
+inline constexpr int kReturn = 13;
+} // namespace InputKey
+
+/// One mouse or key event of a loop: the position in device pixels of the window the loop runs in.
+struct InputEvent {
+    InputEventKind kind = InputEventKind::CaptureLost;
+    double x = 0;
+    double y = 0;
+    int key = 0;
+    unsigned modifiers = 0;
+    /// Milliseconds on the source's clock.
+    unsigned time = 0;
+};
+
+/// The "next mouse or key event" of a loop that follows a drag until the button is released. A loop ends when the
+/// source answers that the capture was lost.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// Waits for the next event of the window that holds the capture.
+    virtual InputEvent NextEvent() = 0;
+    /// The modifier keys held now.
+    virtual unsigned Modifiers() const = 0;
+    /// Milliseconds on the source's clock, the clock of the events' times.
+    virtual unsigned TickCount() const = 0;
+};
+
+/// A source that plays a list of events and then reports the capture as lost; its clock is the time of the last
+/// event handed out.
+class ScriptedInputSource : public InputSource {
+public:
+    void Add(const InputEvent& event) { m_events.push_back(event); }
+    /// Sets the clock, for the press that starts a loop.
+    void SetTime(unsigned time) { m_time = time; }
+    bool Empty() const { return m_events.empty(); }
+
+    InputEvent NextEvent() override;
+    unsigned Modifiers() const override { return m_modifiers; }
+    unsigned TickCount() const override { return m_time; }
+
+private:
+    std::deque<InputEvent> m_events;
+    unsigned m_modifiers = 0;
+    unsigned m_time = 0;
+};
+
+} // namespace corvantia
