@@ -1,6 +1,7 @@
 #include "objects/columns/Column.h"
 
 #include "generator/params/ObjectTypeCodes.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -29,8 +30,9 @@ constexpr int kHighestStitchKind = 7;
 constexpr int kCustomEStitch = 6;
 constexpr int kCustomEdgeFill = 7;
 
-/// Curve resolution of the rail arrays: one design point.
-constexpr double kWireframeResolution = 1.0;
+/// The built-in texts that name new columns.
+constexpr int kColumn1Name = 32800;
+constexpr int kColumn2Name = 32801;
 
 constexpr std::uint64_t kColumnCapability = 0x20010;
 constexpr std::uint64_t kTwoRailCapability = 0x10;
@@ -254,11 +256,7 @@ double CColumn::GetMeanEndWidth() const
 
 void CColumn::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
 {
-    m_outlinePts1.clear();
-    m_outlinePts2.clear();
-    CalcWireframePoints(m_rail1Points, m_outlinePts1, kWireframeResolution, false);
-    CalcWireframePoints(m_rail2Points, m_outlinePts2, kWireframeResolution, false);
-    m_bBoundsValid = 0;
+    RecalculateRails();
 }
 
 void CColumn::CalcVectorBounds()
@@ -324,15 +322,50 @@ const CRuntimeClass* CColumn1::GetRuntimeClass() const
 
 CColumn1::CColumn1() : CColumn(ObjectTypeCode::kColumnMatched, nullptr)
 {
+    SetNameFromResource(kColumn1Name);
 }
 
 CColumn1::CColumn1(const CPrjDefaults* defaults) : CColumn(ObjectTypeCode::kColumnMatched, defaults)
 {
+    SetNameFromResource(kColumn1Name);
+    if (defaults)
+        m_nCornerFlags = defaults->MiterFlags;
+}
+
+const CRuntimeClass CColumn2::classRecord{"CColumn2", VersionableSchema | CColumn2::CurrentSchema,
+    &CreateInstance<CColumn2>, &CColumn::classRecord, kDigitizedColumnDownLevel};
+
+const CRuntimeClass* CColumn2::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+CColumn2::CColumn2() : CColumn(ObjectTypeCode::kColumnFree, nullptr)
+{
+    SetNameFromResource(kColumn2Name);
+}
+
+CColumn2::CColumn2(const CPrjDefaults* defaults) : CColumn(ObjectTypeCode::kColumnFree, defaults)
+{
+    SetNameFromResource(kColumn2Name);
 }
 
 void RegisterColumnClasses()
 {
-    for (const CRuntimeClass* record : {&CColumn::classRecord, &CColumn1::classRecord})
+    static constexpr TextEntry kTexts[] = {
+        {kColumn1Name, "Select Column 1 Input Method\nColumn 1"},
+        {kColumn2Name, "Select Column 2 Input Method\nColumn 2"},
+        {ColumnText::kSplitColumn2,
+            "To split a column2, must select two straight points.\nOne on each side between "
+            "the first and last digitized points on that side."},
+        {ColumnText::kSplitColumn1,
+            "Only need to select one point to split a column1 since matching point on other "
+            "side is known.  Both of the points must be straight points between the first "
+            "and last digitzed points."},
+    };
+    AddTexts(kTexts);
+    for (const CRuntimeClass* record :
+        {&CColumn::classRecord, &CColumn1::classRecord, &CColumn2::classRecord, &CCol1Piece::classRecord})
         RegisterRuntimeClass(*record);
 }
 

@@ -3,10 +3,15 @@
 #include "objects/core/Outlines.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace corvantia {
 
 class CPrjDefaults;
+class CCol1Piece;
+class CColumn2;
+struct CornerCuts;
 
 /// Bits of `CColumn::m_nCornerFlags`: which corner treatments run before a column is generated.
 namespace CornerFlag {
@@ -16,6 +21,26 @@ inline constexpr int kSmooth = 0x4;
 inline constexpr int kMiterType2 = 0x8;
 inline constexpr int kAnyTreatment = kCap | kMiterType1 | kSmooth | kMiterType2;
 } // namespace CornerFlag
+
+/// The rail that receives the next digitised point of a column (`COutlines::m_nDigitizeRail`).
+namespace ColumnRail {
+inline constexpr int kFirst = 7;
+inline constexpr int kSecond = 8;
+} // namespace ColumnRail
+
+/// Point kinds that only columns give their rails.
+namespace ColumnPointKind {
+/// The column is cut into pieces after a point of this kind.
+inline constexpr int kSplitMark = 9;
+/// A corner that the single-line rail builder inserts.
+inline constexpr int kInsertedCorner = 10;
+} // namespace ColumnPointKind
+
+/// Built-in texts of column editing.
+namespace ColumnText {
+inline constexpr int kSplitColumn2 = 36339;
+inline constexpr int kSplitColumn1 = 36340;
+} // namespace ColumnText
 
 /// A satin column: an outline given as two rails of digitised points, stitched across from one rail to the
 /// other. It keeps its own entry and exit points and the settings of its corner treatments. The column
@@ -47,6 +72,8 @@ public:
     void CopySettingsFrom(const CColumn& other);
 
     int IsColumnObject() const override { return 1; }
+    /// Set by the closed flag, or by two rails of at least four points that each end on their first point.
+    int IsClosed() const override;
     int IsColumnOrFill() const override { return 1; }
     virtual int IsColumn() const { return 1; }
     int IsCutIntoPieces() const { return m_bCutIntoPieces; }
@@ -74,6 +101,40 @@ public:
     /// Recomputes the rail arrays from the rail lists.
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
 
+    // Digitised columns
+    /// Closes the column when both rails end within half a millimetre of where they began.
+    virtual int OnCloseOutline();
+    /// Closes both rails on request; `smooth` is handed to the rail closing.
+    virtual int FinishOutline(int smooth);
+    /// Takes back the newest click inside the creation loop; 0 when nothing is left.
+    virtual int TakeBackPoint();
+    /// Entry on the first rail's first point and exit on the second rail's end (with `exitOnFirstRail`, on
+    /// the first rail's), as a new column starts.
+    void ResetEntryExitPoints(bool exitOnFirstRail = false);
+    /// Whether the two rails pair up point for point, control points travelling with the point after them.
+    int RailsPairUp() const;
+    /// A two-rail column with this column's points, colours, direction points and settings.
+    std::unique_ptr<CColumn2> ConvertToColumn2(const CPrjDefaults* defaults) const;
+
+    // Corners and pieces
+    /// Treats the corners of the two rail copies before generation and cuts the column into pieces there.
+    virtual void PrepareRails(DigitizePtArray& rail1, DigitizePtArray& rail2);
+    /// The pieces of the last corner treatment; empty when the column is stitched whole.
+    const std::vector<std::unique_ptr<CCol1Piece>>& GetPieces() const { return m_pPieces; }
+
+    // Geometry
+    /// Signed area of the outline (first rail forwards, second rail backwards); positive counter-clockwise.
+    virtual double GetColumnArea(int unused) const;
+    /// The 75th-percentile width of the column, sampled every two units; `count` receives the samples.
+    double GetAverageWidth(int* count) const;
+    /// The nearest distance of a point to the rails of `column` (this one when null), or with `position` the
+    /// point's relative arc position on the nearer rail.
+    double DistanceToRail(const CPoint2D& point, const CColumn* column, bool firstRailOnly, bool position) const;
+    virtual int HasDirectionPoints() const { return m_bHasDirectionPoints; }
+    /// The outline as one polygon of whole-unit vertices: the first rail, then the second rail backwards.
+    std::vector<CPoint2D> GetRegionPolygon() const;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
 
@@ -92,6 +153,27 @@ protected:
     std::uint32_t GetArchiveSchema(CArchive& ar) const;
     /// The base part of the binary archive; answers the column's schema (0xFFFF: nothing written).
     std::uint32_t SerializeBase(CArchive& ar);
+    /// The archive of the digitised column kinds, whose own class record is given.
+    void SerializeDigitized(CArchive& ar, const CRuntimeClass& own);
+    /// Recomputes both rail arrays, closing the rails for the computation when the column is closed.
+    void RecalculateRails();
+    /// The rail that receives the next point, and the other one.
+    DigitizePointList& ActiveRail() { return m_nDigitizeRail == ColumnRail::kSecond ? m_rail2Points : m_rail1Points; }
+    /// Removes the newest point of a rail the way taking back a click does: only its Bezier handle when it has
+    /// one (the point turns into a cusp), else the point and a control point just before it.
+    void TakeBackLastPoint(DigitizePointList& rail);
+    /// Copies a point with copies of its Bezier handles to the end of `rail` of `target`.
+    DigitizePoint* CopyPointTo(
+        CColumn& target, DigitizePointList& rail, const DigitizePoint& point, bool inHandle, bool outHandle) const;
+    void CopyColorsTo(COutlines& target) const;
+    /// Moves a rail's last point the given distance towards the point before it.
+    static void PullBackLastPoint(DigitizePointList& rail, double distance);
+    /// Generates the column piece by piece after its corners cut it.
+    void GeneratePieces();
+    /// Replaces the pieces by those that the split marks of the treated rails cut out.
+    void CutIntoPieces(const DigitizePtArray& rail1, const DigitizePtArray& rail2, const CornerCuts& cuts);
+
+    std::vector<std::unique_ptr<CCol1Piece>> m_pPieces;
 
 private:
     void ApplyColumnDefaults();
@@ -112,6 +194,7 @@ public:
 
     /// Made by the archive: the kind is known from the class.
     CColumn1();
+    /// A new column from the project defaults, with their corner treatments.
     explicit CColumn1(const CPrjDefaults* defaults);
     const CRuntimeClass* GetRuntimeClass() const override;
     static const CRuntimeClass classRecord;
@@ -119,9 +202,102 @@ public:
     using CColumn::Serialize;
     void Serialize(CArchive& ar) override;
 
+    /// Adds a point of the given kind to the rail whose turn it is and recomputes; kind 4 only recomputes.
+    void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
+    int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
+        DigitizePointList* target) override;
+    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
+    int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int TakeBackPoint() override;
+    DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
+    /// The point before the rubber point: on the partner rail while the second rail holds only it.
+    DigitizePoint* GetRubberPrevious() const;
+
+    int OnCloseOutline() override;
+    int FinishOutline(int smooth) override;
+    /// Rail points in pair order, then the entry and exit points.
+    int CollectPointLists(std::vector<DigitizePointList*>& outlines, std::vector<DigitizePointList*>& inner,
+        std::vector<DigitizePoint*>& entryExit) override;
+    /// The selected points' pairs go whole; a column keeps at least two pairs (a beep refuses more).
+    int DeleteSelectedPairs(std::vector<DigitizePoint*>& selection);
+    /// Splits at a selected pair: an open column gives a new column of the pairs from there on (handed over in
+    /// `created`, the result), a closed one opens there (the result is the column itself). Null, after telling
+    /// the user, when the selection does not name one inner pair.
+    COutlines* SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created);
+
+    /// Set when the rails arrived whole (loaded, or built from a shape) rather than click by click.
+    int m_bRailsGiven = 0;
+
 private:
-    std::uint32_t SerializeDigitizedBase(CArchive& ar);
-    void SerializeStitchList(CArchive& ar);
+    /// Points of both rails in pair order, as far as both rails have points.
+    std::vector<DigitizePoint*> PairOrder() const;
+    std::unique_ptr<COutlines> SplitOpen(std::size_t index);
+    COutlines* SplitClosed(std::size_t index);
+};
+
+/// A column whose two sides are digitised one after the other; its points do not pair, its stitch
+/// directions come from its direction lines.
+class CColumn2 : public CColumn {
+public:
+    static constexpr int CurrentSchema = 5;
+
+    CColumn2();
+    explicit CColumn2(const CPrjDefaults* defaults);
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    std::string GetKindName() const override { return "column.Column2"; }
+    using CColumn::Serialize;
+    void Serialize(CArchive& ar) override;
+    int IsColumn() const override { return HasDirectionPoints(); }
+
+    void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
+    int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
+        DigitizePointList* target) override;
+    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
+    int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int TakeBackPoint() override;
+    DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
+    DigitizePoint* GetRubberPrevious() const;
+
+    int OnCloseOutline() override;
+    int FinishOutline(int smooth) override;
+    /// Both rails as lists, then the entry and exit points.
+    int CollectPointLists(std::vector<DigitizePointList*>& outlines, std::vector<DigitizePointList*>& inner,
+        std::vector<DigitizePoint*>& entryExit) override;
+    /// Deletes the selected points; each rail keeps at least two points (a beep refuses more).
+    int DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection);
+    /// Splits at two selected points, one on each rail, as the point-pair column does. Null, after telling the
+    /// user, otherwise.
+    COutlines* SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created);
+
+    int m_bRailsGiven = 0;
+
+private:
+    std::unique_ptr<COutlines> SplitOpen(DigitizePoint* first, DigitizePoint* second);
+    COutlines* SplitClosed(DigitizePoint* first, DigitizePoint* second);
+};
+
+/// One piece of a column cut at its corners: a point-pair column of its own, with its column's stitch
+/// values. Pieces live only in memory, owned by their column.
+class CCol1Piece : public CColumn1 {
+public:
+    CCol1Piece();
+    explicit CCol1Piece(const CColumn& owner);
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    /// Stitches the piece between its own entry and exit points, or its rail ends where they are not set.
+    void GenerateStitches(int reason) override;
+
+    /// The column that made the piece; not owned.
+    const CColumn* m_pOwnerColumn = nullptr;
 };
 
 /// Makes the column kinds known by name to the class archive. Called once at start-up.

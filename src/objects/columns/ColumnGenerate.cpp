@@ -29,6 +29,7 @@ void CColumn::GenerateStitches(int /*reason*/)
     const StitchGeneratorEntry generate = GetStitchGenerator();
     if (!generate)
         return;
+    m_pPieces.clear();
 
     const int objectType = p.m_nObjectType;
     if (m_bHasDirectionPoints && objectType == ObjectTypeCode::kColumnFree)
@@ -38,7 +39,24 @@ void CColumn::GenerateStitches(int /*reason*/)
     p.m_pOutlinePts2 = &m_outlinePts2;
     p.m_pEntryPoint = &entry;
     p.m_pExitPoint = &exit;
-    generate(&p);
+    if (m_nCornerFlags & CornerFlag::kAnyTreatment) {
+        // Corners are treated on copies; the digitised rails never change for them.
+        DigitizePtArray rail1 = m_outlinePts1;
+        DigitizePtArray rail2 = m_outlinePts2;
+        PrepareRails(rail1, rail2);
+        if (!m_pPieces.empty()) {
+            m_stitches.clear();
+            GeneratePieces();
+        } else {
+            p.m_pOutlinePts1 = &rail1;
+            p.m_pOutlinePts2 = &rail2;
+            generate(&p);
+        }
+        p.m_pOutlinePts1 = &m_outlinePts1;
+        p.m_pOutlinePts2 = &m_outlinePts2;
+    } else {
+        generate(&p);
+    }
     p.m_pEntryPoint = nullptr;
     p.m_pExitPoint = nullptr;
     p.m_nObjectType = objectType;

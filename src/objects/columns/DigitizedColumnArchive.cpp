@@ -8,10 +8,12 @@ namespace {
 /// Schemas from which the stitches are kept with the column, and from which the closed flag is reliable.
 constexpr std::uint32_t kStitchesSince = 3;
 constexpr std::uint32_t kReliableClosedSince = 5;
+constexpr std::uint32_t kNewestSchema = 5;
 /// The oldest schema has a plain object base part instead of the column part.
 constexpr std::uint32_t kPlainBaseSchema = 1;
 constexpr int kEditingStitchesLoaded = 10;
 constexpr int kEditingStitchesKept = 2;
+constexpr std::size_t kSmallestStitchBytes = 4;
 
 void ExchangeWord(CArchive& ar, std::uint32_t& word)
 {
@@ -21,12 +23,28 @@ void ExchangeWord(CArchive& ar, std::uint32_t& word)
         ar >> word;
 }
 
+/// The stitches of a digitised column: a count, then each stitch with its schema word.
+void SerializeStitchList(CArchive& ar, StitchArray& stitches)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(stitches.size());
+        for (CExpandedPoint& stitch : stitches)
+            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
+                stitch.Serialize(ar);
+        return;
+    }
+    StitchArray loaded(ar.ReadCount(kSmallestStitchBytes));
+    for (CExpandedPoint& stitch : loaded)
+        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
+            stitch.Serialize(ar);
+    stitches = std::move(loaded);
+}
+
 } // namespace
 
-std::uint32_t CColumn1::SerializeDigitizedBase(CArchive& ar)
+void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
 {
-    const std::uint32_t schema
-        = ar.IsStoring() ? ar.StoreSchemaOf(CColumn1::classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+    const std::uint32_t schema = ar.IsStoring() ? ar.StoreSchemaOf(own) & ~VersionableSchema : ar.GetObjectSchema();
     const CRuntimeClass& base = schema > kPlainBaseSchema ? CColumn::classRecord : COutlines::classRecord;
     std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(base) & ~VersionableSchema : 0;
     ExchangeWord(ar, baseSchema);
@@ -36,31 +54,7 @@ std::uint32_t CColumn1::SerializeDigitizedBase(CArchive& ar)
     else
         COutlines::Serialize(ar);
     ar.SetObjectSchema(schema);
-    return schema;
-}
 
-void CColumn1::SerializeStitchList(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(m_stitches.size());
-        for (CExpandedPoint& stitch : m_stitches) {
-            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
-                stitch.Serialize(ar);
-        }
-        return;
-    }
-    constexpr std::size_t kSmallestStitchBytes = 4;
-    const std::size_t count = ar.ReadCount(kSmallestStitchBytes);
-    StitchArray loaded(count);
-    for (CExpandedPoint& stitch : loaded)
-        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
-            stitch.Serialize(ar);
-    m_stitches = std::move(loaded);
-}
-
-void CColumn1::Serialize(CArchive& ar)
-{
-    const std::uint32_t schema = SerializeDigitizedBase(ar);
     std::uint32_t paramSchema = ar.IsStoring() ? ar.StoreSchemaOf(CStitchParam::classRecord) & ~VersionableSchema : 0;
     ExchangeWord(ar, paramSchema);
     if (paramSchema != 0) {
@@ -68,12 +62,13 @@ void CColumn1::Serialize(CArchive& ar)
         m_stitchParam.Serialize(ar);
     }
     ar.SetObjectSchema(schema);
-    const bool knownSchema = schema >= kPlainBaseSchema && schema <= static_cast<std::uint32_t>(CurrentSchema);
+
+    const bool knownSchema = schema >= kPlainBaseSchema && schema <= kNewestSchema;
     if (ar.IsStoring()) {
         if (!knownSchema)
             throw CArchiveException(CArchiveException::badIndex, "column: layout cannot be written");
         if (schema >= kStitchesSince && m_nEditingStitches != 0)
-            SerializeStitchList(ar);
+            SerializeStitchList(ar, m_stitches);
         return;
     }
     if (!knownSchema)
@@ -85,13 +80,27 @@ void CColumn1::Serialize(CArchive& ar)
     if (schema < kReliableClosedSince)
         m_bClosed = 0;
     if (schema >= kStitchesSince && m_nEditingStitches != 0) {
-        SerializeStitchList(ar);
+        SerializeStitchList(ar, m_stitches);
         if (m_nEditingStitches == kEditingStitchesLoaded)
             m_nEditingStitches = kEditingStitchesKept;
     }
-    CalcWireframeAt({}, 4);
+    RecalculateRails();
     if (m_nEditingStitches == 0)
         InitColorCount();
+}
+
+void CColumn1::Serialize(CArchive& ar)
+{
+    SerializeDigitized(ar, classRecord);
+    if (!ar.IsStoring())
+        m_bRailsGiven = 1;
+}
+
+void CColumn2::Serialize(CArchive& ar)
+{
+    SerializeDigitized(ar, classRecord);
+    if (!ar.IsStoring())
+        m_bRailsGiven = 1;
 }
 
 } // namespace corvantia

@@ -104,6 +104,7 @@ void RegisterDesignCoreClasses()
     RegisterObjectKind("Sequin", &Make<CSequin>);
     RegisterObjectKind("function.Borer", &MakeWith<CBorer>);
     RegisterObjectKind("column.Column1", &MakeWith<CColumn1>);
+    RegisterObjectKind("column.Column2", &MakeWith<CColumn2>);
     RegisterObjectKind("function.Comment", &MakeWith<CComment>);
     RegisterObjectKind("function.Cord", &MakeWith<CCord>);
     RegisterObjectKind("function.Festoon", &MakeWith<CFestoon>);

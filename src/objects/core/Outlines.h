@@ -417,7 +417,7 @@ public:
     /// closing point went.
     void ClosePointList(bool close, int* flags, bool withHandles);
     /// One step back while digitising: a pending outgoing handle goes first, then the last point.
-    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList);
+    virtual int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList);
     int RemoveLastPoint(DigitizePointList* list);
     void ResetPoints();
     void GetPointIdList(std::vector<DigitizePoint*>& list) const;

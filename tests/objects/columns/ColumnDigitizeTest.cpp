@@ -1,0 +1,312 @@
+#include "generator/params/ObjectTypeCodes.h"
+#include "geometry/points/VectorMath.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/columns/Column.h"
+#include "platform/host/Prompts.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+constexpr int kLeft = 2;
+constexpr int kRight = 3;
+
+/// Drives an object the way the design view does: the first press starts it, every press moves the rubber
+/// point, every release fixes it.
+struct Clicker {
+    COutlines& object;
+    bool started = false;
+
+    void Click(const CPoint2D& p, int kind = kLeft)
+    {
+        if (!started)
+            object.DigitizeAddPoint(p, nullptr);
+        started = true;
+        object.DigitizeMovePoint(p, 0, nullptr);
+        object.DigitizeSetLastPoint(p, static_cast<short>(kind), nullptr);
+        object.DigitizeClick(p, kind, 0, 100, nullptr, nullptr);
+    }
+    int Enter() { return object.DigitizeComplete(nullptr, 100, nullptr, CPoint2D(), 0); }
+    int Backspace() { return object.DigitizeStepBack(nullptr, nullptr); }
+};
+
+std::vector<CPoint2D> Positions(const DigitizePointList& rail)
+{
+    std::vector<CPoint2D> out;
+    for (const DigitizePoint* p : rail)
+        out.push_back(p->GetPoint());
+    return out;
+}
+
+/// A straight point-pair column along x with `pairs` pairs 100 apart, 40 wide.
+std::unique_ptr<CColumn1> PairColumn(int pairs)
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (int i = 0; i < pairs; ++i) {
+        column->m_rail1Points.Append(CPoint2D(100.0 * i, 0.0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(100.0 * i, 40.0), PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+class ColumnDigitizeTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetCurrentPrompts(&prompts); }
+    void TearDown() override { SetCurrentPrompts(nullptr); }
+    RecordingPrompts prompts;
+};
+
+TEST_F(ColumnDigitizeTest, PointPairsAlternateAndEnterWaitsForTheFourthPoint)
+{
+    CColumn1 column(nullptr);
+    Clicker input{column};
+    const CPoint2D p1(0, 0), p2(0, 40), p3(200, 0), p4(200, 40);
+    input.Click(p1);
+    input.Click(p2);
+    input.Click(p3);
+    EXPECT_EQ(column.m_nDigitizeRail, ColumnRail::kSecond);
+    EXPECT_EQ(Positions(column.m_rail1Points), (std::vector<CPoint2D>{p1, p3}));
+    ASSERT_EQ(column.m_rail2Points.size(), 2u);
+    EXPECT_EQ(column.m_rail2Points.front()->GetPoint(), p2);
+    EXPECT_EQ(input.Enter(), 0);
+
+    input.Click(p4);
+    ASSERT_NE(input.Enter(), 0);
+    EXPECT_EQ(Positions(column.m_rail1Points), (std::vector<CPoint2D>{p1, p3}));
+    EXPECT_EQ(Positions(column.m_rail2Points), (std::vector<CPoint2D>{p2, p4}));
+    EXPECT_EQ(column.m_EntryPoint.GetPoint(), p1);
+    EXPECT_EQ(column.m_ExitPoint.GetPoint(), p4);
+    column.CalcWireframeAt({}, 4);
+    column.GenerateStitches(1);
+    EXPECT_GT(column.m_stitches.size(), 20u);
+}
+
+TEST_F(ColumnDigitizeTest, SecondRailStartsStraightAndControlPointsKeepTheAlternation)
+{
+    CColumn1 column(nullptr);
+    Clicker input{column};
+    input.Click({0, 0});
+    input.Click({0, 40}, kRight);
+    EXPECT_EQ(column.m_rail2Points.front()->GetType(), PointKind::Corner);
+
+    CColumn1 added(nullptr);
+    added.CalcWireframeAt({0, 0}, PointKind::Curve);
+    added.CalcWireframeAt({0, 40}, PointKind::Corner);
+    added.CalcWireframeAt({10, 50}, PointKind::BezierHandle);
+    added.CalcWireframeAt({100, 0}, PointKind::Corner);
+    EXPECT_EQ(added.m_rail1Points.front()->GetType(), PointKind::Corner);
+    EXPECT_EQ(added.m_rail2Points.size(), 1u);
+    DigitizePoint* out = nullptr;
+    added.FindAttachedAtPoint(added.m_rail2Points.front(), nullptr, &out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(10, 50));
+    EXPECT_EQ(Positions(added.m_rail1Points), (std::vector<CPoint2D>{{0, 0}, {100, 0}}));
+}
+
+TEST_F(ColumnDigitizeTest, BackspaceStepsBackAcrossTheRails)
+{
+    CColumn1 column(nullptr);
+    Clicker input{column};
+    input.Click({0, 0});
+    input.Click({0, 40});
+    input.Click({100, 0});
+    EXPECT_EQ(input.Backspace(), 1);
+    EXPECT_EQ(column.m_nDigitizeRail, ColumnRail::kFirst);
+    EXPECT_EQ(column.m_rail2Points.size(), 1u);
+    EXPECT_EQ(column.m_rail1Points.size(), 2u);
+    EXPECT_EQ(input.Backspace(), 1);
+    EXPECT_EQ(column.m_nDigitizeRail, ColumnRail::kSecond);
+    EXPECT_EQ(column.m_rail1Points.size(), 1u);
+}
+
+TEST_F(ColumnDigitizeTest, TwoRailsAreDigitisedOneAfterTheOther)
+{
+    CColumn2 column(nullptr);
+    Clicker input{column};
+    for (double x : {0.0, 100.0, 200.0, 300.0})
+        input.Click({x, 0});
+    EXPECT_EQ(input.Enter(), 0);
+    EXPECT_EQ(column.m_rail1Points.size(), 4u);
+    EXPECT_EQ(column.m_nDigitizeRail, ColumnRail::kSecond);
+    EXPECT_TRUE(column.m_rail2Points.empty());
+
+    // The second rail starts at the cursor; Backspace after its first click empties it again.
+    input.Click({0, 40});
+    EXPECT_EQ(column.m_rail2Points.size(), 2u);
+    EXPECT_EQ(input.Backspace(), 1);
+    EXPECT_TRUE(column.m_rail2Points.empty());
+    EXPECT_EQ(column.m_nDigitizeRail, ColumnRail::kSecond);
+    input.Backspace();
+    EXPECT_EQ(column.m_nDigitizeRail, ColumnRail::kFirst);
+    EXPECT_EQ(column.m_rail1Points.size(), 3u);
+
+    ASSERT_EQ(input.Enter(), 0);
+    input.Click({0, 40});
+    input.Click({150, 40});
+    input.Click({250, 60});
+    ASSERT_NE(input.Enter(), 0);
+    // The step back took the fourth point; the third had become the rubber point that Enter dropped.
+    EXPECT_EQ(Positions(column.m_rail1Points), (std::vector<CPoint2D>{{0, 0}, {100, 0}}));
+    EXPECT_EQ(column.m_rail2Points.size(), 3u);
+    EXPECT_EQ(column.m_ExitPoint.GetPoint(), CPoint2D(250, 60));
+    column.GenerateStitches(1);
+    EXPECT_GT(column.m_stitches.size(), 20u);
+}
+
+TEST_F(ColumnDigitizeTest, DeletingPointsKeepsPairsAndRailsWhole)
+{
+    auto column = PairColumn(4);
+    std::vector<DigitizePoint*> one{column->m_rail1Points[1]};
+    EXPECT_EQ(column->DeleteSelectedPairs(one), 1);
+    EXPECT_EQ(column->m_rail1Points.size(), 3u);
+    EXPECT_EQ(column->m_rail2Points.size(), 3u);
+    EXPECT_EQ(column->m_rail2Points[1]->GetPoint(), CPoint2D(200, 40));
+
+    auto full = PairColumn(4);
+    std::vector<DigitizePoint*> three{full->m_rail1Points[0], full->m_rail2Points[1], full->m_rail1Points[2]};
+    EXPECT_EQ(full->DeleteSelectedPairs(three), 0);
+    EXPECT_EQ(full->m_rail1Points.size(), 4u);
+    EXPECT_EQ(prompts.BeepCount(), 1);
+
+    CColumn2 rails(nullptr);
+    for (double x : {0.0, 100.0, 200.0, 300.0, 400.0})
+        rails.m_rail1Points.Append({x, 0}, PointKind::Corner);
+    for (double x : {0.0, 200.0, 400.0})
+        rails.m_rail2Points.Append({x, 40}, PointKind::Corner);
+    std::vector<DigitizePoint*> two{rails.m_rail2Points[1], rails.m_rail2Points[2]};
+    EXPECT_EQ(rails.DeleteSelectedRailPoints(two), 0);
+    EXPECT_EQ(rails.m_rail2Points.size(), 3u);
+    std::vector<DigitizePoint*> middle{rails.m_rail2Points[1]};
+    EXPECT_EQ(rails.DeleteSelectedRailPoints(middle), 1);
+    EXPECT_EQ(rails.m_rail2Points.size(), 2u);
+}
+
+TEST_F(ColumnDigitizeTest, SplittingAnOpenColumnAtAPair)
+{
+    auto column = PairColumn(5);
+    std::vector<DigitizePoint*> selection{column->m_rail2Points[2]};
+    std::unique_ptr<COutlines> created;
+    COutlines* result = column->SplitAtSelection(selection, created);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result, created.get());
+    auto* tail = dynamic_cast<CColumn1*>(result);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(column->m_rail1Points.size(), 3u);
+    EXPECT_EQ(tail->m_rail1Points.size(), 3u);
+    EXPECT_EQ(tail->m_rail1Points.front()->GetPoint(), CPoint2D(200, 0));
+    EXPECT_EQ(tail->m_rail2Points.back()->GetPoint(), CPoint2D(400, 40));
+    EXPECT_EQ(column->m_rail2Points.back()->GetType(), PointKind::Corner);
+
+    for (auto pick : {0, 4}) {
+        auto other = PairColumn(5);
+        std::vector<DigitizePoint*> end{other->m_rail1Points[pick]};
+        EXPECT_EQ(other->SplitAtSelection(end, created), nullptr) << pick;
+    }
+    auto mismatched = PairColumn(5);
+    std::vector<DigitizePoint*> strangers{mismatched->m_rail1Points[1], mismatched->m_rail2Points[2]};
+    EXPECT_EQ(mismatched->SplitAtSelection(strangers, created), nullptr);
+    EXPECT_EQ(prompts.Messages().size(), 3u);
+}
+
+TEST_F(ColumnDigitizeTest, SplittingAClosedColumnOpensTheRing)
+{
+    auto ring = std::make_unique<CColumn1>(nullptr);
+    const double inner[5][2] = {{0, 0}, {100, 0}, {150, 80}, {50, 140}, {-50, 80}};
+    for (const auto& p : inner) {
+        ring->m_rail1Points.Append({p[0], p[1]}, PointKind::Corner);
+        ring->m_rail2Points.Append({p[0] * 1.5, p[1] * 1.5 - 30}, PointKind::Corner);
+    }
+    ring->FinishOutline(0);
+    ASSERT_TRUE(ring->IsClosed());
+    std::vector<DigitizePoint*> selection{ring->m_rail1Points[2]};
+    std::unique_ptr<COutlines> created;
+    EXPECT_EQ(ring->SplitAtSelection(selection, created), ring.get());
+    EXPECT_FALSE(ring->IsClosed());
+    ASSERT_EQ(ring->m_rail1Points.size(), 6u);
+    EXPECT_EQ(ring->m_rail1Points.front()->GetPoint(), CPoint2D(150, 80));
+    EXPECT_NEAR(PointDistance(ring->m_rail1Points.back()->GetPoint(), CPoint2D(150, 80)), 10.0, 1e-9);
+    EXPECT_EQ(ring->m_EntryPoint.GetPoint(), ring->m_rail1Points.front()->GetPoint());
+    EXPECT_EQ(ring->m_ExitPoint.GetPoint(), ring->m_rail2Points.back()->GetPoint());
+}
+
+TEST_F(ColumnDigitizeTest, RailsCloseWhenTheirEndsMeet)
+{
+    struct Case {
+        double gap;
+        bool closes;
+    };
+    for (const Case& c : {Case{4.9, true}, Case{5.0, false}}) {
+        CColumn1 column(nullptr);
+        const double xs[] = {0.0, 100.0, 100.0, c.gap};
+        const double ys[] = {0.0, 0.0, 100.0, 0.0};
+        for (int i = 0; i < 4; ++i) {
+            column.m_rail1Points.Append({xs[i], ys[i]}, PointKind::Corner);
+            column.m_rail2Points.Append({xs[i] * 2 - 50, ys[i] * 2 - 50}, PointKind::Corner);
+        }
+        column.m_rail2Points.back()->SetPoint(CPoint2D(-50 + c.gap, -50));
+        EXPECT_EQ(column.OnCloseOutline() != 0, c.closes) << c.gap;
+        EXPECT_EQ(column.IsClosed() != 0, c.closes) << c.gap;
+        if (c.closes) {
+            EXPECT_EQ(column.m_rail1Points.size(), 3u);
+            // The ring's arrays come back to their first points.
+            EXPECT_EQ(column.m_outlinePts1.back().GetPoint(), column.m_outlinePts1.front().GetPoint());
+        }
+    }
+    // Rails of four points that end on their first points are closed without the flag; three are not.
+    for (std::size_t count : {4u, 3u}) {
+        CColumn2 column(nullptr);
+        const CPoint2D square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 0}};
+        for (std::size_t i = 0; i < count; ++i) {
+            const CPoint2D p = i + 1 == count ? square[3] : square[i];
+            column.m_rail1Points.Append(p, PointKind::Corner);
+            column.m_rail2Points.Append(p * 2.0, PointKind::Corner);
+        }
+        EXPECT_EQ(column.IsClosed() != 0, count == 4) << count;
+    }
+}
+
+TEST_F(ColumnDigitizeTest, TwoRailColumnsArchiveAndSplit)
+{
+    RegisterColumnClasses();
+    CColumn2 column(nullptr);
+    for (double x : {0.0, 100.0, 200.0, 300.0, 400.0})
+        column.m_rail1Points.Append({x, 0}, PointKind::Corner);
+    for (double x : {0.0, 200.0, 400.0})
+        column.m_rail2Points.Append({x, 50}, PointKind::Corner);
+    column.CalcWireframeAt({}, 4);
+    column.GenerateStitches(1);
+    auto copy = testing::RoundTrip<CColumn>(column);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(dynamic_cast<CColumn2*>(copy.get()), nullptr);
+    EXPECT_TRUE(copy->Equals(column));
+    EXPECT_EQ(copy->ObjectType(), ObjectTypeCode::kColumnFree);
+    EXPECT_EQ(dynamic_cast<CColumn2&>(*copy).m_bRailsGiven, 1);
+
+    std::unique_ptr<COutlines> created;
+    std::vector<DigitizePoint*> sameRail{column.m_rail1Points[1], column.m_rail1Points[2]};
+    EXPECT_EQ(column.SplitAtSelection(sameRail, created), nullptr);
+    std::vector<DigitizePoint*> pair{column.m_rail2Points[1], column.m_rail1Points[2]};
+    ASSERT_NE(column.SplitAtSelection(pair, created), nullptr);
+    EXPECT_EQ(Positions(column.m_rail1Points), (std::vector<CPoint2D>{{0, 0}, {100, 0}, {200, 0}}));
+    EXPECT_EQ(Positions(created->m_rail2Points), (std::vector<CPoint2D>{{200, 50}, {400, 50}}));
+    EXPECT_FALSE(created->m_stitches.empty());
+}
+
+TEST_F(ColumnDigitizeTest, ConversionToTwoRailsKeepsPointsAndSettings)
+{
+    auto column = PairColumn(3);
+    column->m_stitchParam.m_dDensity = 3.1;
+    EXPECT_EQ(column->RailsPairUp(), 1);
+    auto converted = column->ConvertToColumn2(nullptr);
+    EXPECT_EQ(Positions(converted->m_rail2Points), Positions(column->m_rail2Points));
+    EXPECT_DOUBLE_EQ(converted->m_stitchParam.m_dDensity, 3.1);
+    EXPECT_EQ(converted->m_outlinePts1.size(), column->m_outlinePts1.size());
+    column->m_rail2Points.Append({300, 40}, PointKind::Corner);
+    EXPECT_EQ(column->RailsPairUp(), 0);
+}
+
+} // namespace
+} // namespace corvantia
