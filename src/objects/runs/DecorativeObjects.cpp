@@ -140,6 +140,12 @@ void CDecorativeObjects::SetOutlineLists(std::vector<PatternObjectList*> lists)
     m_outlineLists = std::move(lists);
 }
 
+std::vector<std::unique_ptr<PatternObjectList>> CDecorativeObjects::TakeLoadedLists()
+{
+    m_outlineLists.clear();
+    return std::move(m_loadedLists);
+}
+
 void CDecorativeObjects::Serialize(CArchive& ar)
 {
     const std::size_t points = ExchangeCount(ar, m_path.size());

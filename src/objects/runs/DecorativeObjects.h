@@ -13,6 +13,7 @@ namespace corvantia {
 class CArchive;
 class CXArchive;
 class COutlines;
+class COutlineDrawParams;
 
 /// A list of design objects as the pattern of a decoration: the objects one copy is made of.
 using PatternObjectList = std::vector<std::unique_ptr<COutlines>>;
@@ -45,6 +46,19 @@ public:
     double m_yOffset = 0.0;
 };
 
+/// What the layout of the copies reads of a decorative or sequin parameter record.
+struct DecorationLayout {
+    /// How copies fill a stretch of the path: spread evenly, stretched to fit, or at their own length.
+    enum AutoAdjust { kSpace = 0, kSize = 1, kNone = 2 };
+
+    int autoAdjust = kSize;
+    int spacingPercent = 100;
+    double widthPercent = 100.0;
+    /// The length of one copy along the path ("DecSpace").
+    double patternWidth = 50.0;
+    bool sequinMode = false;
+};
+
 /// The copies of a pattern, or the sequins, that a run lays along its path. The run hands in the pattern
 /// object lists before each use; the lists belong to their holder, except those read from a file, which the
 /// set keeps itself.
@@ -62,6 +76,21 @@ public:
     /// The keyed form; `owner` gives the path text conversion of its point lists.
     virtual bool Serialize(CXArchive& ar, COutlines& owner);
 
+    /// Replaces the path and, unless the set has no decorations, lays the copies out along it.
+    bool SetPath(const DigitizePtArray& path, DecorationLayout* params, double sequinSpace);
+    /// Lays copies along the path in stretches between its sharp corners; false without parameters.
+    bool Layout(const DigitizePtArray& path, DecorationLayout* params, double sequinSpace);
+    /// Appends the copies' stitches to `stitches`, joined as the stitch lengths ask; with an entry and an exit
+    /// the stitches start where the entry meets the path.
+    void Generate(std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit);
+    /// Generates one copy's stitches from the objects of its pattern list and sets its handle; false when the
+    /// outline index names no list.
+    bool BuildCopyStitches(CDecorativeObj& copy, int outlineIndex);
+    /// The placement of a copy whose handle is dragged to `point`, `yOffset` away from the path.
+    void PlaceAtPoint(const CPoint2D& point, CAffineTransformation& transform, double yOffset) const;
+    /// Draws the copies' handles.
+    void DrawHandles(COutlineDrawParams& params) const;
+
     /// Deletes every copy.
     void ClearCopies();
     /// Replaces the path that the copies follow.
@@ -69,6 +98,8 @@ public:
     /// The pattern lists: those of the holder, in use until the next call.
     void SetOutlineLists(std::vector<PatternObjectList*> lists);
     const std::vector<PatternObjectList*>& GetOutlineLists() const { return m_outlineLists; }
+    /// Hands out the pattern lists that were read from a file, emptying the set's lists.
+    std::vector<std::unique_ptr<PatternObjectList>> TakeLoadedLists();
 
     std::vector<std::unique_ptr<CDecorativeObj>> m_copies;
     COutlines* m_pSequin = nullptr;

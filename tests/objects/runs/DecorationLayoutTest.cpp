@@ -1,0 +1,162 @@
+#include "objects/runs/DecorativeObjects.h"
+
+#include "objects/core/KindRegistry.h"
+#include "objects/runs/Manual.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+namespace {
+
+DigitizePtArray Path(std::initializer_list<std::pair<CPoint2D, int>> points)
+{
+    DigitizePtArray path;
+    for (const auto& [p, kind] : points)
+        path.emplace_back(p, kind);
+    return path;
+}
+
+/// The x of where each copy's placement puts the pattern origin.
+std::vector<double> CopyStarts(const CDecorativeObjects& set)
+{
+    std::vector<double> starts;
+    for (const auto& copy : set.m_copies) {
+        CPoint2D origin;
+        copy->m_transform.TransformPoint(origin);
+        starts.push_back(origin.x);
+    }
+    return starts;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-6) << i;
+}
+
+TEST(DecorationLayout, ModesSpreadStretchOrKeepTheCopies)
+{
+    const DigitizePtArray line = Path({{{0, 0}, 2}, {{100, 0}, 2}});
+    DecorationLayout params;
+    params.patternWidth = 30.0;
+
+    CDecorativeObjects set;
+    params.autoAdjust = DecorationLayout::kSpace;
+    set.SetPath(line, &params, 50.0);
+    ExpectNear(CopyStarts(set), {0.0, 100.0 / 3, 200.0 / 3});
+    EXPECT_NEAR(set.m_copies.front()->m_transform.GetScaleX(), 1.0, 1e-9);
+
+    params.autoAdjust = DecorationLayout::kNone;
+    set.SetPath(line, &params, 50.0);
+    ExpectNear(CopyStarts(set), {0.0, 30.0, 60.0});
+
+    params.autoAdjust = DecorationLayout::kSize;
+    set.SetPath(line, &params, 50.0);
+    ExpectNear(CopyStarts(set), {0.0, 100.0 / 3, 200.0 / 3});
+    EXPECT_NEAR(set.m_copies.front()->m_transform.GetScaleX(), 100.0 / 90.0, 1e-9);
+}
+
+TEST(DecorationLayout, SharpStraightCornersBreakTheLayout)
+{
+    const auto bent = [](double degrees, int kind) {
+        const double turn = (180.0 - degrees) * std::numbers::pi / 180.0;
+        return Path({{{0, 0}, 2}, {{100, 0}, kind}, {{100 + 100 * std::cos(turn), 100 * std::sin(turn)}, 2}});
+    };
+    DecorationLayout params;
+    params.patternWidth = 30.0;
+    params.autoAdjust = DecorationLayout::kSpace;
+    struct Case {
+        double degrees;
+        int kind;
+        int autoAdjust;
+        std::size_t copies;
+    };
+    // Two stretches of 100 hold 3 copies each; one of 200 holds 7; without adjusting, 6 of 30 fit.
+    for (const Case& c : {Case{150, 2, DecorationLayout::kSpace, 6}, Case{160, 2, DecorationLayout::kSpace, 7},
+             Case{150, 52, DecorationLayout::kSpace, 7}, Case{150, 2, DecorationLayout::kNone, 6}}) {
+        params.autoAdjust = c.autoAdjust;
+        CDecorativeObjects set;
+        set.SetPath(bent(c.degrees, c.kind), &params, 50.0);
+        EXPECT_EQ(set.m_copies.size(), c.copies) << c.degrees << " " << c.kind;
+    }
+}
+
+TEST(DecorationLayout, SequinsAreCentredAlongTheStretch)
+{
+    DecorationLayout params;
+    params.sequinMode = true;
+    params.autoAdjust = DecorationLayout::kSpace;
+    CDecorativeObjects set;
+    set.SetPath(Path({{{0, 0}, 2}, {{200, 0}, 2}}), &params, 50.0);
+    // Sequins of 50 centred at 25, 75, 125 and 175: each placed from 25 before its centre.
+    ExpectNear(CopyStarts(set), {0.0, 50.0, 100.0, 150.0});
+    EXPECT_EQ(params.patternWidth, 50.0);
+}
+
+TEST(DecorationLayout, ShortPathsGetOneCopyAndNoDecorationsStitchThePath)
+{
+    DecorationLayout params;
+    CDecorativeObjects set;
+    set.SetPath(Path({{{40, 60}, 2}}), &params, 50.0);
+    ASSERT_EQ(set.m_copies.size(), 1u);
+    EXPECT_EQ(set.m_copies.front()->m_handle.GetPoint(), CPoint2D(40, 60));
+    set.SetPath({}, &params, 50.0);
+    ASSERT_EQ(set.m_copies.size(), 1u);
+    EXPECT_EQ(set.m_copies.front()->m_handle.GetPoint(), CPoint2D(0, 0));
+
+    CDecorativeObjects plain;
+    plain.m_type = CDecorativeObjects::kNoDecorations;
+    plain.SetPath(Path({{{0, 0}, 2}, {{10, 5}, 2}}), &params, 50.0);
+    StitchArray stitches;
+    plain.Generate(stitches, nullptr, nullptr);
+    ASSERT_EQ(stitches.size(), 2u);
+    EXPECT_EQ(stitches[1].GetPoint2D(), CPoint2D(10, 5));
+}
+
+TEST(DecorationLayout, JoiningFillsLongGapsAndDropsCloseStitches)
+{
+    RegisterDesignCoreClasses();
+    PatternObjectList pattern;
+    auto motif = std::make_unique<CManual>();
+    motif->CalcWireframeAt(CPoint2D(0, 0), 2);
+    motif->CalcWireframeAt(CPoint2D(3, 0), 2);
+    pattern.push_back(std::move(motif));
+
+    CDecorativeObjects set;
+    set.SetOutlineLists({&pattern});
+    for (double x : {0.0, 15.0, 18.5}) {
+        auto& copy = set.m_copies.emplace_back(std::make_unique<CDecorativeObj>());
+        copy->m_transform.Translate(x, 0);
+    }
+    set.m_maxStitch = 5.0;
+    set.m_minStitch = 2.0;
+    StitchArray stitches;
+    set.Generate(stitches, nullptr, nullptr);
+    std::vector<double> xs;
+    for (const CExpandedPoint& stitch : stitches)
+        xs.push_back(stitch.GetX2D());
+    // 12 from 3 to 15 is filled with stitches 4 apart; 18.5 lies closer than 2 to 18 and is dropped.
+    ExpectNear(xs, {0.0, 3.0, 7.0, 11.0, 15.0, 18.0, 21.5});
+}
+
+TEST(DecorationLayout, ADraggedCopyIsPlacedOnThePathAtItsOffset)
+{
+    DecorationLayout params;
+    params.patternWidth = 20.0;
+    CDecorativeObjects set;
+    set.SetPath(Path({{{0, 0}, 2}, {{100, 0}, 2}}), &params, 50.0);
+    CAffineTransformation placement;
+    set.PlaceAtPoint(CPoint2D(50, 30), placement, 5.0);
+    CPoint2D origin;
+    placement.TransformPoint(origin);
+    EXPECT_NEAR(origin.x, 40.0, 1e-9);
+    EXPECT_NEAR(origin.y, 5.0, 1e-9);
+}
+
+} // namespace
+} // namespace corvantia
