@@ -264,7 +264,7 @@ TEST(FillPipeline, ATiledSplitIsAnchoredOnTheFillWithTheSplitsInsideIt)
     fill->GenerateStitches(&request, &effects);
     effects.PopTransformation();
 
-    const CIslandOutline& tile = *request.GetSplitRoot()->children.front();
+    CIslandOutline& tile = *request.GetSplitRoot()->children.front();
     const CIslandOutline::Rect moved = tile.GetBoundingRect();
     // The centre now lies on the fill's right edge, at its old height.
     EXPECT_NEAR((moved.left + moved.right) / 2, 400, 2);

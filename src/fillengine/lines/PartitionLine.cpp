@@ -22,10 +22,15 @@ constexpr double kSatinStitchStretch = 1.2;
 
 } // namespace
 
-CPartitionLine::CPartitionLine(const CSGFillInformation& request, CStitchFill* out) : output(out)
+CPartitionLine::CPartitionLine(const CSGFillInformation& request, CStitchFill* out)
+    : CPartitionLine(request, out, *request.GetFillParams())
+{
+}
+
+CPartitionLine::CPartitionLine(const CSGFillInformation& request, CStitchFill* out, const CSGStitchLineParams& line)
+    : output(out)
 {
     const CSGFillParams& fill = *request.GetFillParams();
-    const CSGStitchLineParams& line = fill;
     Density = fill.GetDensity();
     trapuntoOrDecorative = fill.IsTrapunto() || fill.IsDecorative();
     satin = fill.StitchType == CSGFillParams::kSatin;
@@ -176,6 +181,25 @@ double CPartitionLine::LastPositionBefore(double x, double y)
     return p == x ? p : p - StLength;
 }
 
+bool CPartitionLine::IsFullRowCode(int rowCode)
+{
+    // Bit 0 only says that the row's start point is not sewn.
+    return (rowCode | 1) == (kFullRowCode | 1);
+}
+
+void CPartitionLine::ApplyRandomEdge(double& x0, double& x1)
+{
+    if (!RandomEdge)
+        return;
+    const double d = (2.0 * NextRandom15() / kRandomMax - 1.0) * randomEdgeFraction * (x1 - x0);
+    double& low = x0 < x1 ? x0 : x1;
+    double& high = x0 < x1 ? x1 : x0;
+    if (RandomEdgeType & CSGStitchLineParams::kEdgeLeft)
+        low += d;
+    if (RandomEdgeType & CSGStitchLineParams::kEdgeRight)
+        high += d;
+}
+
 void CPartitionLine::SetInRow(bool inRow)
 {
     m_graph->directStitch = inRow ? 1 : 0;
@@ -256,15 +280,7 @@ int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, doubl
     continueRow = 0;
     lastRowShort = 0;
 
-    if (RandomEdge) {
-        const double d = (2.0 * NextRandom15() / kRandomMax - 1.0) * randomEdgeFraction * (x1 - x0);
-        double& low = x0 < x1 ? x0 : x1;
-        double& high = x0 < x1 ? x1 : x0;
-        if (RandomEdgeType & CSGStitchLineParams::kEdgeLeft)
-            low += d;
-        if (RandomEdgeType & CSGStitchLineParams::kEdgeRight)
-            high += d;
-    }
+    ApplyRandomEdge(x0, x1);
     const double length = std::fabs(x0 - x1);
 
     if (shortState != 0 && SatinValue > 0.0 && length < SatinValue) {
@@ -279,7 +295,7 @@ int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, doubl
         ResetShortState(x0, x1);
         return finish(1);
     }
-    if (satin && rowCode != kFullRowCode && (SatinValue == 0.0 || length < SatinValue)) {
+    if (satin && !IsFullRowCode(rowCode) && (SatinValue == 0.0 || length < SatinValue)) {
         lastRowShort = 1;
         if ((x0 > x1) != (reverse != 0))
             std::swap(x0, x1);
@@ -290,7 +306,7 @@ int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, doubl
             shortState = 1;
         return finish(1);
     }
-    if (zigZag && rowCode != kFullRowCode) {
+    if (zigZag && !IsFullRowCode(rowCode)) {
         if ((x0 < x1) != (reverse != 0))
             std::swap(x0, x1);
         SetInRow(true);

@@ -8,6 +8,7 @@
 namespace corvantia {
 
 class CSGFillInformation;
+class CSGStitchLineParams;
 class CStitchFill;
 
 /// The row stitcher of plain fills: stitch positions on a grid shifted row by row along the partition lines
@@ -23,6 +24,8 @@ public:
     static constexpr double kShortestRandomStep = 5.0;
 
     CPartitionLine(const CSGFillInformation& request, CStitchFill* output);
+    /// A line of the request with its stitch-line values taken from `line` instead of the fill's own.
+    CPartitionLine(const CSGFillInformation& request, CStitchFill* output, const CSGStitchLineParams& line);
 
     int StitchRow(CFillGraph* graph, CGraphRegion* region, double x0, double x1, double y, int edgeA, int edgeB,
         int counted, int rowCode, const double* yOverride) override;
@@ -75,6 +78,10 @@ protected:
     /// One point of the current row through the graph; answers whether the graph added it.
     bool Emit(double x, double y, int code, int kind, double jump = 0.0);
     void SetInRow(bool inRow);
+    /// Row codes 10 and 11 ask for the full row; 11 leaves its start point out.
+    static bool IsFullRowCode(int rowCode);
+    /// Moves the row's ends at random when the line has a random edge.
+    void ApplyRandomEdge(double& x0, double& x1);
 
 private:
     int StitchSatinAlternation(double x0, double x1, double y, int rowCode, int kind);

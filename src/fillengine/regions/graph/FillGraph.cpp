@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include "fillengine/lines/IslandStitchLine.h"
 #include "fillengine/lines/PartitionLine.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
@@ -175,8 +176,10 @@ void CFillGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGF
     output = out;
     request = fillRequest;
     m_stitchLine.reset();
-    // Decorative and island stitch lines are made by their own graphs; every other fill sews partition rows.
-    if (fillRequest)
+    // The top layer of a fill with splits cuts its rows at the splits; every other fill sews partition rows.
+    if (fillRequest && fillRequest->HasSplits() && !underlay)
+        m_stitchLine = std::make_unique<CIslandStitchLine>(*fillRequest, out);
+    else if (fillRequest)
         m_stitchLine = std::make_unique<CPartitionLine>(*fillRequest, out);
     effects = chain;
     if (!fillRequest)

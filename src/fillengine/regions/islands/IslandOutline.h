@@ -36,11 +36,37 @@ public:
         bool IsEmpty() const { return right < left; }
         void Unite(const Rect& other);
     };
+    /// One edge of an outline in a band: from the first point to the second, both in the outline's own points.
+    struct EdgeBinsIsland {
+        const CPoint2D* from = nullptr;
+        const CPoint2D* to = nullptr;
+    };
+
     /// The root answers the union of its untiled children's rectangles; any other split the union of its outlines'
     /// boxes, each truncated to whole units and grown by 2 on every side.
-    Rect GetBoundingRect() const;
-    /// Moves every outline point of this split and of all splits below it.
+    Rect GetBoundingRect();
+    /// Moves every outline point of this split and of all splits below it; their rectangles and bands are made anew.
     void Offset(double dx, double dy);
+
+    /// Measures the rectangles and bands of this split and of all below it.
+    void PrepareIslands();
+    void ComputeBounds();
+    void BuildEdgeBins();
+    /// 1 when the position along the current stitch line (or, tiled, the point (t, c)) lies in the split.
+    int IsPointInside(double t, double c) const;
+    /// The tile rows, and a row's tile columns, whose copies can meet the line from xStart to xEnd at height y;
+    /// 0 with (0, 0) when the island is not tiled or the range would be wider than 100.
+    int GetTileRowRange(double xStart, double xEnd, double y, int& first, int& last) const;
+    int GetTileColumnRange(int row, double xStart, double xEnd, double y, int& first, int& last) const;
+    /// The shift of tile copy (row, column).
+    CPoint2D TileOffset(int row, int column) const;
+    /// The point of the current stitch line at position t between its two ends.
+    CPoint2D PointOnLine(double t) const;
+
+    /// How the edge a->b crosses the ray to the right of (x, y), with the edge shifted by the offset: +1 or -1 by
+    /// the edge's direction, 0 when it does not; `crossing` receives the x where it does.
+    static int CrossScanEdge(
+        const CPoint2D& a, const CPoint2D& b, double x, double y, const CPoint2D& offset, double& crossing);
 
     CIslandOutline* parent = nullptr;
     std::list<std::unique_ptr<CIslandOutline>> children;
@@ -49,9 +75,22 @@ public:
     CSGStitchLineParams params;
     std::vector<CSGCurve> outlines;
     std::vector<CPoint2D> pendingPoints;
+    std::vector<Rect> outlineRects;
+    Rect bounds;
+    /// Per outline, per band of binSize: the edges that reach into it.
+    std::vector<std::vector<std::vector<EdgeBinsIsland>>> edgeBins;
+    double binSize = 10.0;
+    std::vector<CPoint2D> linePolyline;
+    double lineStart = 0.0;
+    double lineEnd = 0.0;
+    double rangeStart = 0.0;
+    double rangeEnd = 0.0;
     int tiled = 0;
     CPoint2D tileStepA;
     CPoint2D tileStepB;
+
+private:
+    int BandOf(double y) const;
 };
 
 } // namespace corvantia

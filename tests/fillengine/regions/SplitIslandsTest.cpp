@@ -1,0 +1,209 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/islands/IslandCrossings.h"
+#include "fillengine/regions/islands/IslandOutline.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+Polygon Square(double x0, double y0, double size)
+{
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+void AddClosedOutline(CIslandOutline& island, const Polygon& outline)
+{
+    island.pendingPoints = outline;
+    island.pendingPoints.push_back(outline.front());
+    island.CloseOutline();
+}
+
+TEST(SplitIslands, PointsInsideFollowHolesTilesAndTheStitchLine)
+{
+    CIslandOutline root(CIslandOutline::kRootType);
+    CIslandOutline& ring = *root.AddChild(CIslandOutline::kFillSplit);
+    AddClosedOutline(ring, Square(0, 0, 100));
+    AddClosedOutline(ring, Square(30, 30, 40));
+    CIslandOutline& tiles = *root.AddChild(CIslandOutline::kSplit);
+    AddClosedOutline(tiles, Square(200, 0, 10));
+    tiles.tiled = 1;
+    tiles.tileStepA = {20, 0};
+    tiles.tileStepB = {0, 20};
+    root.PrepareIslands();
+    EXPECT_EQ(ring.firstOutlineClosed, 1);
+
+    struct Case {
+        const CIslandOutline* island;
+        CPoint2D p;
+        int inside;
+    };
+    const Case cases[] = {
+        {&ring, {10, 10}, 1},
+        {&ring, {50, 50}, 0},
+        {&ring, {150, 50}, 0},
+        {&ring, {10, 50}, 1},
+        {&tiles, {205, 5}, 1},
+        {&tiles, {245, 45}, 1},
+        {&tiles, {215, 5}, 0},
+        {&tiles, {205, 65}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.island->IsPointInside(c.p.x, c.p.y), c.inside) << c.p.x << " " << c.p.y;
+
+    // Along a bent stitch line a position stands for the point of the polyline at that share of the way.
+    ring.linePolyline = {{-20, 50}, {10, 50}, {10, 90}};
+    ring.lineStart = 0.0;
+    ring.lineEnd = 100.0;
+    EXPECT_EQ(ring.IsPointInside(75.0, 0.0), 1); // (10, 70)
+    EXPECT_EQ(ring.IsPointInside(10.0, 0.0), 0); // (-14, 50)
+}
+
+TEST(SplitIslands, LineCrossingsOwnTheStretchesOfTheInnermostFillSplit)
+{
+    CIslandOutline root(CIslandOutline::kRootType);
+    CIslandOutline& outer = *root.AddChild(CIslandOutline::kFillSplit);
+    AddClosedOutline(outer, Square(100, -50, 200));
+    CIslandOutline& inner = *outer.AddChild(CIslandOutline::kFillSplit);
+    AddClosedOutline(inner, Square(150, -20, 40));
+    root.PrepareIslands();
+
+    {
+        // Only the root: the two ends.
+        CIslandOutline alone(CIslandOutline::kRootType);
+        IslandLineList list;
+        std::vector<CPoint2D> points;
+        CrossLine(&alone, list, {{0, 0}, {400, 0}}, {0, 0}, {400, 0}, points);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(points, (std::vector<CPoint2D>{{0, 0}, {400, 0}}));
+    }
+
+    IslandLineList list;
+    std::vector<CPoint2D> points;
+    CrossLine(&root, list, {{0, 0}, {400, 0}}, {0, 0}, {400, 0}, points);
+    std::vector<std::pair<double, const CIslandOutline*>> stretches;
+    std::vector<const CIslandOutline*> open;
+    for (const IslandLineOut& r : list) {
+        ASSERT_TRUE(r.matched);
+        if (r.enter)
+            open.push_back(r.island);
+        else
+            open.pop_back();
+        stretches.emplace_back(r.t, open.empty() ? nullptr : open.back());
+    }
+    // 0..100 the fill, 100..150 the outer split, 150..190 the inner one, 190..300 the outer one again.
+    const auto ownerAt = [&](double t) {
+        const CIslandOutline* owner = nullptr;
+        for (const auto& [at, who] : stretches)
+            if (at <= t)
+                owner = who;
+        return owner;
+    };
+    EXPECT_EQ(ownerAt(50), &root);
+    EXPECT_EQ(ownerAt(120), &outer);
+    EXPECT_EQ(ownerAt(170), &inner);
+    EXPECT_EQ(ownerAt(250), &outer);
+    EXPECT_EQ(ownerAt(350), &root);
+}
+
+TEST(SplitIslands, AFillSplitSewsItsRowsWithItsOwnStitchLength)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = 70.0;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(400, 400);
+    const Polygon split = Square(120, 120, 160);
+    CSGStitchLineParams fine = *request.GetFillParams();
+    fine.StLength = 15.0;
+    request.BeginSplit(CIslandOutline::kFillSplit, 1);
+    request.SetSplitFillParams(&fine);
+    request.BeginSplitOutline();
+    for (const CPoint2D& p : split)
+        request.AddSplitPoint(p.x, p.y);
+    request.AddSplitPoint(split.front().x, split.front().y);
+    request.EndSplitOutline();
+    request.EndSplit();
+
+    const Polygon outline = Square(0, 0, 400);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    polygon.BeginOutline();
+    polygon.AddPoint(0, 0, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i <= outline.size(); ++i)
+        polygon.AddLineTo(outline[i % 4].x, outline[i % 4].y, nullptr, nullptr);
+    polygon.EndOutline();
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    fixtures::Render("split-fill", {outline, split}, stitches);
+    {
+        // A close look at the split's left edge: the needle points as small crosses.
+        const Polygon window = Square(80, 100, 100);
+        std::vector<std::vector<CPoint2D>> marks;
+        for (const CPoint2D& p : stitches)
+            if (fixtures::Inside({window}, p)) {
+                marks.push_back({p + CPoint2D(-0.6, 0), p + CPoint2D(0.6, 0)});
+                marks.push_back({p + CPoint2D(0, -0.6), p + CPoint2D(0, 0.6)});
+            }
+        fixtures::RenderPolylines("split-fill-close", {window, split}, marks);
+    }
+
+    // Along the rows (steps that keep their height), stitches well inside the split are short, those well
+    // outside it long.
+    double longestInside = 0.0;
+    double longestOutside = 0.0;
+    int outsideSteps = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D& a = stitches[i - 1];
+        const CPoint2D& b = stitches[i];
+        if (std::fabs(a.y - b.y) > 0.5)
+            continue;
+        const CPoint2D mid = (a + b) * 0.5;
+        const double gap = fixtures::DistanceToOutline({split}, mid);
+        if (gap < 20.0)
+            continue;
+        if (fixtures::Inside({split}, mid)) {
+            longestInside = std::max(longestInside, a.Distance(b));
+        } else {
+            longestOutside = std::max(longestOutside, a.Distance(b));
+            ++outsideSteps;
+        }
+    }
+    EXPECT_GT(outsideSteps, 100);
+    EXPECT_LE(longestInside, 15.0 + 1e-6);
+    EXPECT_GT(longestOutside, 40.0);
+    EXPECT_LE(fixtures::WidestGap({outline}, stitches, 3.0), 3.0 + 5.0);
+}
+
+} // namespace
+} // namespace corvantia
