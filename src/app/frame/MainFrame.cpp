@@ -244,6 +244,14 @@ void CMainFrame::ConnectCommands()
     };
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, updateWindowCommands);
     updateWindowCommands();
+    // The bars follow the active design; once the last design window is gone they let go of it.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+        if (window)
+            NotifyBarsOfDocument(GetActiveDocument(), false);
+        else if (std::none_of(windows.begin(), windows.end(), [](QMdiSubWindow* open) { return open->isVisible(); }))
+            NotifyBarsOfDocument(nullptr, true);
+    });
 }
 
 QToolBar* CMainFrame::ToolBar(int id) const

@@ -1,6 +1,7 @@
 #include "app/shell/OpenDesigns.h"
 
 #include "app/dialogs/FileDialogs.h"
+#include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
@@ -362,7 +363,7 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
         if (m_updateViewCommands)
             m_updateViewCommands();
     });
-    QMdiSubWindow* window = m_area->addSubWindow(view);
+    QMdiSubWindow* window = m_area->addSubWindow(new CChildFrame(view));
     window->resize(kWindowWidth, kWindowHeight);
     auto owned = std::make_unique<CDesignDocument>(std::move(document), window, view);
     CDesignDocument* added = owned.get();
