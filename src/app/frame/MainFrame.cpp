@@ -131,7 +131,9 @@ void CMainFrame::CreateMenus()
     RefreshRecentFiles();
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    m_actions->Fill(edit, {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste)});
+    m_actions->Fill(edit,
+        {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0,
+            Id(EditSelectAll)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert, {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertComplexFill)});
