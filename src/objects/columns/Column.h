@@ -168,6 +168,9 @@ protected:
     void CopyColorsTo(COutlines& target) const;
     /// Moves a rail's last point the given distance towards the point before it.
     static void PullBackLastPoint(DigitizePointList& rail, double distance);
+    /// Fills a column of the edge fill kinds through the polygon fill engine. That engine path is not available
+    /// to columns yet: the answer is false and the column keeps the stitches it has.
+    bool GenerateEdgeFill();
     /// Generates the column piece by piece after its corners cut it.
     void GeneratePieces();
     /// Replaces the pieces by those that the split marks of the treated rails cut out.

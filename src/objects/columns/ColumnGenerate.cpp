@@ -4,12 +4,23 @@
 
 namespace corvantia {
 
+namespace {
+
+constexpr int kCustomEdgeFillKind = 7;
+
+} // namespace
+
 void CColumn::FillDefaultEnds()
 {
     if (!IsSet(m_EntryPoint))
         m_EntryPoint.SetPoint(m_rail1Points.front()->GetPoint());
     if (!IsSet(m_ExitPoint) && !m_rail2Points.empty())
         m_ExitPoint.SetPoint(m_rail2Points.back()->GetPoint());
+}
+
+bool CColumn::GenerateEdgeFill()
+{
+    return false;
 }
 
 void CColumn::GenerateStitches(int /*reason*/)
@@ -26,6 +37,11 @@ void CColumn::GenerateStitches(int /*reason*/)
     const CPoint2D exit = m_ExitPoint.GetPoint();
     if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
         return;
+    // The edge fill kinds are filled through the polygon fill engine, never by the column generator.
+    if (p.m_nStitchKind == ColumnKind::kEdgeFill || p.m_nStitchKind == kCustomEdgeFillKind) {
+        GenerateEdgeFill();
+        return;
+    }
     const StitchGeneratorEntry generate = GetStitchGenerator();
     if (!generate)
         return;

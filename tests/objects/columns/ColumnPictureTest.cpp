@@ -87,7 +87,8 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
     PictureSurface surface(5 * kCell, 2 * kCell);
 
     CColumn1 pairs(nullptr);
-    const CPoint2D clicks[] = {{0, 100}, {20, 160}, {120, 40}, {140, 110}, {260, 120}, {240, 190}, {320, 260}, {280, 300}};
+    const CPoint2D clicks[]
+        = {{0, 100}, {20, 160}, {120, 40}, {140, 110}, {260, 120}, {240, 190}, {320, 260}, {280, 300}};
     pairs.DigitizeAddPoint(clicks[0], nullptr);
     for (const CPoint2D& p : clicks) {
         pairs.DigitizeMovePoint(p, 0, nullptr);
@@ -140,7 +141,6 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
     const auto path = std::filesystem::path(::testing::TempDir()) / "columns-kinds-and-corners.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
-
 }
 
 } // namespace
