@@ -195,7 +195,8 @@ bool CWalk::Equals(const CXObject& other) const
     const bool sameId = (!m_pPatternId && !walk->m_pPatternId)
         || (m_pPatternId && walk->m_pPatternId && *m_pPatternId == *walk->m_pPatternId);
     return samePoint(m_entryPoint, walk->m_entryPoint) && samePoint(m_exitPoint, walk->m_exitPoint) && sameId
-        && values(*this) == values(*walk) && m_decorations.m_copies.size() == walk->m_decorations.m_copies.size();
+        && values(*this) == values(*walk) && m_decorations.m_copies.size() == walk->m_decorations.m_copies.size()
+        && m_decorative.objects.size() == walk->m_decorative.objects.size();
 }
 
 } // namespace corvantia

@@ -2,6 +2,7 @@
 
 #include "objects/core/Outlines.h"
 #include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/DecorativePattern.h"
 #include "objects/runs/RunEditing.h"
 
 #include <cstdint>
@@ -151,6 +152,8 @@ public:
     DigitizePoint m_exitPoint;
     DigitizePoint m_entryPoint;
     CDecorativeObjects m_decorations;
+    /// The pattern of a decorative run, copied from the pattern it was given.
+    CDecorativePattern m_decorative;
     int m_generatedTravel = 0;
     /// Width and height of a decorative pattern relative to the pattern's own size, percent.
     double m_patternWidthPercent = kFullPercent;
@@ -172,7 +175,10 @@ private:
     void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
     void AfterBinaryLoad(std::uint32_t schema);
     void ExchangeStyleValues(CXArchive& ar);
+    void ExchangeDecorations(CXArchive& ar);
     void FillUnsetEnds();
+    void GenerateDecorations();
+    void TakeLoadedPattern();
     bool IsPatternKind() const;
     bool DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection);
     SplitResult SplitClosedAt(int index);

@@ -1,5 +1,6 @@
 #include "archive/XArchive.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/Archive.h"
 #include "styles/TieParams.h"
@@ -84,9 +85,14 @@ void CWalk::ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t sche
 void CWalk::Serialize(CArchive& ar)
 {
     const std::uint32_t schema = SerializeBase(ar);
-    if (schema >= kDecorationsSince)
+    if (schema >= kDecorationsSince) {
+        if (ar.IsStoring())
+            m_decorations.SetOutlineLists({&m_decorative.objects});
         m_decorations.Serialize(ar);
+    }
     SerializeRunValues(ar, schema);
+    if (ar.IsLoading() && schema >= kDecorationsSince)
+        TakeLoadedPattern();
     if (ar.IsLoading())
         AfterBinaryLoad(schema);
 }
@@ -171,15 +177,38 @@ void CWalk::ExchangeStyleValues(CXArchive& ar)
     ar.ObjectEnd();
 }
 
+void CWalk::ExchangeDecorations(CXArchive& ar)
+{
+    CDecorativePattern& pattern = m_decorative;
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative) {
+        PatternObjectList loaded;
+        if (ar.IsStoring()) {
+            SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
+        } else if (SerializeNamedObjectList(ar, "DecOutlines", loaded)) {
+            pattern.objects = std::move(loaded);
+            pattern.patternCurrent = 1;
+            pattern.appliedScaleX = m_patternWidthPercent / kFullPercent;
+            pattern.appliedScaleY = m_patternHeightPercent / kFullPercent;
+        }
+    }
+    ar.Value("DecSpace", pattern.layout.patternWidth);
+    if (ar.ObjectBegin("DecObjects")) {
+        m_decorations.SetOutlineLists({&pattern.objects});
+        m_decorations.Serialize(ar, *this);
+        // The copies follow the pattern of the run, not lists of their own.
+        m_decorations.TakeLoadedLists();
+        m_decorations.SetOutlineLists({&pattern.objects});
+        ar.ObjectEnd();
+    }
+}
+
 bool CWalk::Serialize(CXArchive& ar)
 {
     ExchangeStyleValues(ar);
     SerializeKeyedPoint(ar, "EntryPoint", m_entryPoint);
     SerializeKeyedPoint(ar, "ExitPoint", m_exitPoint);
-    if (IsPatternKind() && ar.ObjectBegin("DecObjects")) {
-        m_decorations.Serialize(ar, *this);
-        ar.ObjectEnd();
-    }
+    if (IsPatternKind())
+        ExchangeDecorations(ar);
     if (ar.IsStoring()) {
         if (m_generatedTravel && ar.ObjectBegin("GeneratedTravel"))
             ar.ObjectEnd();

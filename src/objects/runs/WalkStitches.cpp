@@ -81,9 +81,13 @@ void CWalk::GenerateStitches(int notify)
     FillUnsetEnds();
     if (m_stitchParam.m_nRetrace)
         m_exitPoint.SetPoint(m_entryPoint.GetPoint());
-    if (IsPatternKind()) {
-        // Decorative and sequin runs lay their stitches from the patterns of the custom pattern library, which
-        // this build does not carry: such a run has no stitches of its own.
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative) {
+        GenerateDecorations();
+        return;
+    }
+    if (m_stitchParam.m_nStitchKind == WalkKind::kSequin) {
+        // Sequin runs set sequin objects along the path, which this build does not carry: such a run has no
+        // stitches of its own.
         m_stitches.clear();
         return;
     }
@@ -103,6 +107,40 @@ void CWalk::GenerateStitches(int notify)
     p.m_pEntryPoint = nullptr;
     p.m_pExitPoint = nullptr;
     m_boundsValid = 0;
+}
+
+void CWalk::GenerateDecorations()
+{
+    constexpr double kDecorationSpacing = 50.0;
+    constexpr int kDecorationsEdited = 2;
+    m_decorative.ScaleTo(m_patternWidthPercent / kFullPercent, m_patternHeightPercent / kFullPercent);
+    m_decorative.layout.widthPercent = m_patternWidthPercent;
+    m_stitches.clear();
+    m_decorations.SetOutlineLists({&m_decorative.objects});
+    if (m_nEditingStitches != kDecorationsEdited)
+        m_decorations.SetPath(m_outlinePts0, &m_decorative.layout, kDecorationSpacing);
+    m_decorations.m_minStitch = m_stitchParam.m_filter.m_dMinStitchLength;
+    m_decorations.m_maxStitch = m_stitchParam.m_nValue7;
+    const DigitizePoint entry = m_entryPoint;
+    const DigitizePoint exit = m_exitPoint;
+    m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr);
+    m_boundsValid = 0;
+}
+
+void CWalk::TakeLoadedPattern()
+{
+    std::vector<std::unique_ptr<PatternObjectList>> loaded = m_decorations.TakeLoadedLists();
+    if (loaded.empty() || !m_decorative.objects.empty())
+        return;
+    m_decorative.objects = std::move(*loaded.front());
+    // The stored objects were scaled already; the copy length gives back the pattern's own width.
+    m_decorative.appliedScaleX = m_patternWidthPercent / kFullPercent;
+    m_decorative.appliedScaleY = m_patternHeightPercent / kFullPercent;
+    const DecorationLayout& layout = m_decorative.layout;
+    const double factor = layout.spacingPercent / kFullPercent * m_patternWidthPercent / kFullPercent;
+    if (factor > 0.0 && m_decorations.m_space > 0.0)
+        m_decorative.layout.patternWidth = m_decorations.m_space / factor;
+    m_decorative.patternCurrent = 1;
 }
 
 void CWalk::UpdateVectorBounds(bool swap)

@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/runs/Manual.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "stitches/points/PointKinds.h"
@@ -95,23 +96,34 @@ TEST(WalkEditing, TakingBackPointsAnswersZeroOnTheLast)
 TEST(WalkEditing, MovingHandEditedDecorationsKeepsThemButRotatingLaysThemOutAgain)
 {
     auto walk = RunThrough({{0, 0}, {300, 0}});
+    PatternObjectList motif;
+    auto stroke = std::make_unique<CManual>();
+    stroke->CalcWireframeAt(CPoint2D(0, 0), 2);
+    stroke->CalcWireframeAt(CPoint2D(30, 20), 2);
+    motif.push_back(std::move(stroke));
+    walk->m_decorative.CalcDecorativeSpacing(motif);
     walk->SetWalkType(WalkKind::kDecorative);
-    walk->m_decorations.m_copies.push_back(std::make_unique<CDecorativeObj>());
-    walk->m_decorations.SetPathPoints(walk->OutlinePoints(0));
+    walk->GenerateStitches(1);
+    ASSERT_FALSE(walk->m_decorations.m_copies.empty());
+    walk->m_decorations.m_copies.pop_back();
     walk->SetEditingStitches(2);
+    const std::size_t copies = walk->m_decorations.m_copies.size();
+    const CPoint2D handle = walk->m_decorations.m_copies.front()->m_handle.GetPoint();
 
     CAffineTransformation move;
     move.Translate(10, 5);
     walk->Transform(move, 0);
     EXPECT_EQ(walk->GetEditingStitches(), 2);
-    EXPECT_EQ(walk->m_decorations.m_copies.front()->m_handle.GetPoint(), CPoint2D(10, 5));
+    EXPECT_EQ(walk->m_decorations.m_copies.size(), copies);
+    EXPECT_EQ(walk->m_decorations.m_copies.front()->m_handle.GetPoint(), handle + CPoint2D(10, 5));
     EXPECT_EQ(walk->m_decorations.m_path.front().GetPoint(), CPoint2D(10, 5));
-    EXPECT_EQ(walk->MainPoints().front()->GetPoint(), CPoint2D(10, 5));
 
     CAffineTransformation turn;
     turn.Rotate(0.5);
     walk->Transform(turn, 0);
     EXPECT_EQ(walk->GetEditingStitches(), 0);
+    walk->GenerateStitches(1);
+    EXPECT_EQ(walk->m_decorations.m_copies.size(), copies + 1);
 }
 
 TEST(WalkEditing, TheRubberBandErasesItself)

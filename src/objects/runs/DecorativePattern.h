@@ -1,0 +1,37 @@
+#pragma once
+
+#include "objects/runs/DecorativeObjects.h"
+
+namespace corvantia {
+
+/// The decorative pattern of an object: private copies of the pattern's objects (and of a sequin shape's
+/// outlines), how the copies are laid along the path, and the pattern's measures.
+class CDecorativePattern {
+public:
+    /// Sequin patterns are drawn for a sequin of this size; the shape's own size scales them.
+    static constexpr double kReferenceSequinSize = 50.0;
+    /// A change of the requested width factor smaller than this does not rescale the pattern.
+    static constexpr double kScaleTolerance = 0.005;
+
+    CDecorativePattern() = default;
+    CDecorativePattern(const CDecorativePattern&) = delete;
+    CDecorativePattern& operator=(const CDecorativePattern&) = delete;
+
+    /// Installs copies of the pattern's objects and measures them: the objects are stitched, moved so that
+    /// their first plain stitch lies at the origin, and the pattern's width (its length along the path) and
+    /// height are taken from their extent. Answers the height, 0 for an empty pattern.
+    double CalcDecorativeSpacing(const PatternObjectList& source);
+    /// Scales the pattern's objects to the requested factors when they differ from those applied so far.
+    void ScaleTo(double widthFactor, double heightFactor);
+
+    PatternObjectList objects;
+    PatternObjectList sequinShape;
+    DecorationLayout layout;
+    double patternHeight = 50.0;
+    double appliedScaleX = 1.0;
+    double appliedScaleY = 1.0;
+    /// Set while the installed objects are the pattern that was asked for.
+    int patternCurrent = 1;
+};
+
+} // namespace corvantia

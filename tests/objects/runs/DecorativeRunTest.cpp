@@ -1,0 +1,122 @@
+#include "objects/runs/Walk.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/runs/Manual.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+/// A zigzag motif 40 long and 20 high, made of manual stitches.
+PatternObjectList Motif()
+{
+    PatternObjectList motif;
+    auto zigzag = std::make_unique<CManual>();
+    for (const CPoint2D& p : {CPoint2D(10, 0), CPoint2D(20, 20), CPoint2D(30, 0), CPoint2D(40, 20), CPoint2D(50, 0)})
+        zigzag->CalcWireframeAt(p, 2);
+    motif.push_back(std::move(zigzag));
+    return motif;
+}
+
+std::unique_ptr<CWalk> DecorativeRun(std::initializer_list<std::pair<CPoint2D, short>> points)
+{
+    RegisterDesignCoreClasses();
+    auto walk = std::make_unique<CWalk>();
+    walk->SetWalkType(WalkKind::kDecorative);
+    walk->ValidateStitchType();
+    walk->m_decorative.CalcDecorativeSpacing(Motif());
+    walk->m_decorative.layout.autoAdjust = DecorationLayout::kSpace;
+    for (const auto& [p, kind] : points)
+        walk->m_mainPoints.Append(p, kind);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+TEST(DecorativeRun, ThePatternIsMeasuredFromItsFirstStitch)
+{
+    RegisterDesignCoreClasses();
+    CDecorativePattern pattern;
+    EXPECT_DOUBLE_EQ(pattern.CalcDecorativeSpacing(Motif()), 18.0);
+    EXPECT_DOUBLE_EQ(pattern.layout.patternWidth, 38.0);
+    ASSERT_EQ(pattern.objects.size(), 1u);
+    EXPECT_EQ(pattern.objects.front()->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
+    EXPECT_EQ(pattern.CalcDecorativeSpacing({}), 0.0);
+}
+
+TEST(DecorativeRun, CopiesOfThePatternFollowThePath)
+{
+    auto walk = DecorativeRun({{{0, 0}, 2}, {{380, 0}, 2}});
+    EXPECT_EQ(walk->m_decorations.m_copies.size(), 10u);
+    ASSERT_FALSE(walk->Stitches().empty());
+    EXPECT_EQ(walk->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
+    for (const CExpandedPoint& stitch : walk->Stitches()) {
+        EXPECT_GE(stitch.GetY2D(), -1e-9);
+        EXPECT_LE(stitch.GetY2D(), 20.0 + 1e-9);
+    }
+}
+
+TEST(DecorativeRun, ScalingFollowsTheWidthAndHeightPercentages)
+{
+    auto walk = DecorativeRun({{{0, 0}, 2}, {{380, 0}, 2}});
+    walk->m_patternWidthPercent = 100.4;
+    walk->GenerateStitches(1);
+    EXPECT_EQ(walk->m_decorative.appliedScaleX, 1.0);
+    walk->m_patternHeightPercent = 150.0;
+    walk->GenerateStitches(1);
+    EXPECT_EQ(walk->m_decorative.appliedScaleY, 1.5);
+    double highest = 0.0;
+    for (const CExpandedPoint& stitch : walk->Stitches())
+        highest = std::max(highest, stitch.GetY2D());
+    EXPECT_NEAR(highest, 30.0, 1e-6);
+}
+
+TEST(DecorativeRun, BothArchivesKeepThePatternAndItsCopies)
+{
+    auto walk = DecorativeRun({{{0, 0}, 2}, {{200, 100}, 2}, {{400, 0}, 2}});
+    auto copy = testing::RoundTrip(*walk);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->Equals(*walk));
+    copy->GenerateStitches(1);
+    EXPECT_EQ(copy->Stitches().size(), walk->Stitches().size());
+
+    for (testing::KeyedForm form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CWalk keyed;
+        testing::KeyedRoundTrip(*walk, keyed, form);
+        EXPECT_TRUE(keyed.Equals(*walk));
+        EXPECT_DOUBLE_EQ(keyed.m_decorative.layout.patternWidth, 38.0);
+        keyed.m_decorative.layout.autoAdjust = DecorationLayout::kSpace;
+        keyed.GenerateStitches(1);
+        EXPECT_EQ(keyed.Stitches().size(), walk->Stitches().size());
+    }
+}
+
+TEST(DecorativeRun, APictureOfAPatternAlongACurve)
+{
+    auto walk = DecorativeRun({{{20, 40}, 2}, {{150, 250}, 3}, {{300, 60}, 3}, {{480, 220}, 2}});
+    PictureSurface surface(520, 300);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 10, 290});
+    const ColorRef red = MakeColorRef(200, 0, 0);
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{red});
+    params.SetColor(red);
+    EXPECT_EQ(walk->Draw(params), 1);
+    walk->m_bShowWireframeLines = 1;
+    walk->DrawEntryExitMarks(params, 0, nullptr);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "runs-decorative-curve.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
+} // namespace
+} // namespace corvantia
