@@ -142,6 +142,9 @@ public:
     bool CanRedo() const { return !m_redo.empty(); }
     int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
     int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
+    /// The steps that Undo and Redo take back, the next one last.
+    const std::vector<std::unique_ptr<CAction>>& UndoSteps() const { return m_undo; }
+    const std::vector<std::unique_ptr<CAction>>& RedoSteps() const { return m_redo; }
     void Undo();
     void Redo();
     /// Records the step's after-state, adds it to the undo list, marks the document modified and sends the hint

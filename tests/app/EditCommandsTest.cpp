@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace corvantia {
 namespace {
@@ -141,6 +144,41 @@ TEST_F(EditCommands, ElementsCopiedInOneWindowPasteIntoAnother)
     Command(CommandId::EditPaste)->trigger();
     ASSERT_EQ(pasted.GetDesignCount(), 1);
     EXPECT_EQ(pasted.GetDesign(0)->Children().size(), 2U) << "and they paste where the user wants them";
+}
+
+TEST_F(EditCommands, TheUndoButtonListsTheStepsAndTakesBackAsManyAsChosen)
+{
+    ASSERT_TRUE(started);
+    CDesignDocument* design = OpenSavedDesign("tie.ziv");
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    const auto opened = Snapshot(document);
+    Command(CommandId::EditSelectAll)->trigger();
+    Command(CommandId::EditCopy)->trigger();
+    Command(CommandId::EditPaste)->trigger();
+    Command(CommandId::EditPaste)->trigger();
+    Command(CommandId::EditSelectAll)->trigger();
+    Command(CommandId::EditDelete)->trigger();
+    ASSERT_EQ(document.GetUndoCount(), 3);
+
+    QToolBar* standard = app.MainFrame()->ToolBar(CMainFrame::kStandardBarId);
+    auto* button = qobject_cast<QToolButton*>(standard->widgetForAction(Command(CommandId::EditUndo)));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->menu(), nullptr);
+    emit button->menu()->aboutToShow();
+    const QList<QAction*> steps = button->menu()->actions();
+    ASSERT_EQ(steps.size(), 3);
+    EXPECT_EQ(steps[0]->text(), "Delete") << "the next step to undo comes first";
+    steps[2]->trigger();
+    EXPECT_TRUE(SameDesigns(document, opened)) << "the chosen step and every later one are undone";
+    EXPECT_EQ(document.GetRedoCount(), 3);
+
+    auto* redo = qobject_cast<QToolButton*>(standard->widgetForAction(Command(CommandId::EditRedo)));
+    emit redo->menu()->aboutToShow();
+    ASSERT_EQ(redo->menu()->actions().size(), 3);
+    redo->menu()->actions()[1]->trigger();
+    EXPECT_EQ(document.GetUndoCount(), 2);
+    EXPECT_EQ(document.GetRedoCount(), 1);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ constexpr int Id(CommandId id)
 }
 
 // Control numbers of the bars, by which their layouts are stored.
-constexpr int kStandardBarId = 59392;
+constexpr int kStandardBarId = CMainFrame::kStandardBarId;
 constexpr int kViewBarId = 143;
 constexpr int kObjectBarId = 145;
 constexpr int kZoomBarId = 1059;

@@ -29,6 +29,8 @@ class CMainFrame final : public QMainWindow, public CMainFrameInterface, public 
 public:
     /// The layout stamp of the stored bar state; a state of another stamp is ignored.
     static constexpr int kToolBarLayoutStamp = 167800320;
+    /// The control number of the standard bar.
+    static constexpr int kStandardBarId = 59392;
 
     explicit CMainFrame(COru4App& app);
     ~CMainFrame() override;

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 
 #include <unistd.h>
 
@@ -399,6 +400,8 @@ void COru4App::InstallDesignDocuments()
     auto documents = std::make_unique<CDesignDocuments>(*m_mainFrame->DesignArea());
     documents->ConnectCommands(m_mainFrame->Actions());
     m_editCommands = new CEditCommands(*documents, *m_clipboard, m_mainFrame->Actions());
+    if (QToolBar* standard = m_mainFrame->ToolBar(CMainFrame::kStandardBarId))
+        m_editCommands->AttachStepLists(*standard);
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands)] {

@@ -4,15 +4,42 @@
 #include "app/shell/OpenDesigns.h"
 #include "document/Clipboard.h"
 #include "document/Oru4Doc.h"
+#include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "platform/text/StringTable.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace corvantia {
 
 using enum CommandId;
+
+/// The name of a step that neither its text nor its command names.
+constexpr const char* kUnnamedStep = "Edit";
+
+namespace {
+
+/// What the step lists call a step: its own text, the text it names, or the name of the command that made it.
+std::string StepName(const CAction& step)
+{
+    if (!step.GetText().empty())
+        return step.GetText();
+    if (step.GetTextId() != 0)
+        if (std::string text = LookupText(step.GetTextId()); !text.empty())
+            return text;
+    if (const CommandEntry* command = FindCommand(step.GetCommandId())) {
+        const std::string_view prompt = command->prompt;
+        return std::string(prompt.substr(prompt.rfind('\n') + 1));
+    }
+    return kUnnamedStep;
+}
+
+} // namespace
 
 CEditCommands::CEditCommands(CDesignDocuments& documents, COru4Clipboard& clipboard, CommandActions& actions)
     : QObject(&actions), m_documents(documents), m_clipboard(clipboard), m_actions(actions)
@@ -53,16 +80,57 @@ void CEditCommands::Refresh()
 
 void CEditCommands::Undo()
 {
-    if (CDesignDocument* active = Active())
-        active->Document().Undo();
-    Refresh();
+    UndoSteps(1);
 }
 
 void CEditCommands::Redo()
 {
+    RedoSteps(1);
+}
+
+void CEditCommands::UndoSteps(int count)
+{
     if (CDesignDocument* active = Active())
-        active->Document().Redo();
+        for (int i = 0; i < count && active->Document().CanUndo(); ++i)
+            active->Document().Undo();
     Refresh();
+}
+
+void CEditCommands::RedoSteps(int count)
+{
+    if (CDesignDocument* active = Active())
+        for (int i = 0; i < count && active->Document().CanRedo(); ++i)
+            active->Document().Redo();
+    Refresh();
+}
+
+void CEditCommands::AttachStepLists(QToolBar& bar)
+{
+    const auto attach = [this, &bar](CommandId id, bool undo) {
+        auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(m_actions.Action(id)));
+        if (!button)
+            return;
+        auto* list = new QMenu(button);
+        connect(list, &QMenu::aboutToShow, this, [this, list, undo] {
+            list->clear();
+            CDesignDocument* active = Active();
+            if (!active)
+                return;
+            const COru4Doc& document = active->Document();
+            const auto& steps = undo ? document.UndoSteps() : document.RedoSteps();
+            // The next step first; choosing an entry takes back the steps up to it.
+            for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
+                const CAction& step = *steps[steps.size() - 1 - static_cast<std::size_t>(k)];
+                QAction* entry = list->addAction(QString::fromStdString(StepName(step)));
+                connect(
+                    entry, &QAction::triggered, this, [this, undo, k] { undo ? UndoSteps(k + 1) : RedoSteps(k + 1); });
+            }
+        });
+        button->setMenu(list);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    attach(EditUndo, true);
+    attach(EditRedo, false);
 }
 
 void CEditCommands::Cut()

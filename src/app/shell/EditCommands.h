@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QToolBar;
+
 namespace corvantia {
 
 class CDesignDocument;
@@ -18,6 +20,13 @@ public:
 
     /// Enables each command by the state of the active design and of the clipboard.
     void Refresh();
+
+    /// Gives the bar's Undo and Redo buttons their lists of steps: choosing a step takes it back together with
+    /// every step after it.
+    void AttachStepLists(QToolBar& bar);
+    /// Undoes (or redoes) the given number of steps.
+    void UndoSteps(int count);
+    void RedoSteps(int count);
 
     void Undo();
     void Redo();
