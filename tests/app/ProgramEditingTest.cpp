@@ -1,0 +1,148 @@
+#include "AppTesting.h"
+
+#include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/shell/Application.h"
+#include "app/shell/OpenDesigns.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The program started in a home of its own, with every message kept instead of shown.
+struct Program {
+    Program()
+    {
+        testing::TestApplication();
+        started = app.InitInstance({"Corvantia"});
+        SetCurrentPrompts(&prompts);
+        app.MainFrame()->resize(1000, 760);
+        app.MainFrame()->show();
+    }
+    ~Program()
+    {
+        if (app.MainFrame())
+            app.MainFrame()->close();
+        app.ExitInstance(0);
+        SetCurrentPrompts(nullptr);
+    }
+    void Trigger(CommandId id) { app.MainFrame()->Actions().Action(id)->trigger(); }
+    CDesignDocument* Active() { return static_cast<CDesignDocument*>(app.Documents().ActiveDocument()); }
+    void Screenshot(const char* name)
+    {
+        QTest::qWait(50);
+        if (COru4View* view = Active() ? Active()->View() : nullptr)
+            view->DrawAll();
+        app.MainFrame()->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / name).string()));
+    }
+    /// A left-button drag through the window's own events: the moves and the release come from timers while the
+    /// view follows the drag inside the press.
+    void Drag(QWidget* target, QPoint from, std::initializer_list<QPoint> through, int stepMs = 150)
+    {
+        int time = 0;
+        for (const QPoint at : through) {
+            time += stepMs;
+            QTimer::singleShot(time, target, [target, at] { QTest::mouseMove(target, at); });
+        }
+        const QPoint last = through.size() ? *(through.end() - 1) : from;
+        QTimer::singleShot(
+            time + 60, target, [target, last] { QTest::mouseRelease(target, Qt::LeftButton, {}, last); });
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QTest::qWait(time + 120);
+    }
+
+    testing::TestHome home;
+    RecordingPrompts prompts;
+    COru4App app;
+    bool started = false;
+};
+
+TEST(ProgramEditing, AWalkIsDigitizedSelectedMovedAndReshapedThenUndoneSavedAndReopened)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    // A plain start opens an empty design.
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    COru4View* view = document->View();
+    ASSERT_NE(view, nullptr);
+    QTest::qWait(50);
+    QWidget* canvas = view->viewport();
+
+    ASSERT_TRUE(program.app.MainFrame()->Actions().Action(CommandId::InsertWalk)->isVisible());
+    program.Trigger(CommandId::InsertWalk);
+    for (const QPoint at : {QPoint(120, 300), QPoint(240, 100), QPoint(360, 300), QPoint(480, 100)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    program.Screenshot("program-digitizing.png");
+    QTest::keyClick(view, Qt::Key_Return);
+    COru4Doc& doc = document->Document();
+    ASSERT_EQ(doc.GetDesignCount(), 1);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    COutlines* walk = doc.GetDesign(0)->GetChild(0);
+    EXPECT_GT(walk->GetStitchCount(), 20);
+    program.Screenshot("program-walk.png");
+
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {180, 200}, {});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+    program.Screenshot("program-selected.png");
+
+    // The tracker moves the walk: press inside its rectangle away from the stitches.
+    const CPoint2D before = walk->MainPoints()[0]->GetPoint();
+    program.Drag(canvas, {240, 260}, {{260, 260}, {300, 240}, {320, 240}});
+    const CPoint2D after = walk->MainPoints()[0]->GetPoint();
+    EXPECT_GT(after.x - before.x, 100) << "moved right by about 80 pixels";
+    program.Screenshot("program-moved.png");
+
+    // The third point is dragged down by its marker.
+    const CPoint2D third = walk->MainPoints()[2]->GetPoint();
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign(third, x, y);
+    const QPoint marker(static_cast<int>(x + 0.5), static_cast<int>(y + 0.5));
+    program.Drag(canvas, marker, {marker + QPoint(0, 20), marker + QPoint(0, 60), marker + QPoint(0, 80)});
+    EXPECT_LT(walk->MainPoints()[2]->GetPoint().y, third.y - 100) << "moved down by about 80 pixels";
+    program.Screenshot("program-point-dragged.png");
+
+    program.Trigger(CommandId::EditUndo);
+    COutlines* undone = doc.GetDesign(0)->GetChild(0);
+    EXPECT_NEAR(undone->MainPoints()[2]->GetPoint().y, third.y, 1.0);
+    program.Screenshot("program-undone.png");
+
+    const int stitches = undone->GetStitchCount();
+    const fs::path file = program.home.Path() / "walk.ziv";
+    ASSERT_TRUE(document->SaveTo(file));
+    program.Trigger(CommandId::FileClose);
+    QTest::qWait(50);
+    ASSERT_NE(program.app.OpenDocumentFile(file.string()), nullptr);
+    CDesignDocument* reopened = program.Active();
+    ASSERT_NE(reopened, nullptr);
+    reopened->Window()->showMaximized();
+    ASSERT_EQ(reopened->Document().GetDesignCount(), 1);
+    COutlines* read = reopened->Document().GetDesign(0)->GetChild(0);
+    ASSERT_EQ(read->MainPoints().size(), 4u);
+    EXPECT_NEAR(read->MainPoints()[0]->GetPoint().x, after.x, 1.0);
+    EXPECT_EQ(read->GetStitchCount(), stitches);
+    program.Screenshot("program-reopened.png");
+    std::printf("screenshots: %s\n", ::testing::TempDir().c_str());
+}
+
+} // namespace
+} // namespace corvantia
