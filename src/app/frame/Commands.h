@@ -20,6 +20,7 @@ enum class CommandId : int {
     ToolbarCustomize = 33087,
     InsertWalk = 32799,
     InsertColumn1 = 32800,
+    InsertColumn2 = 32801,
     InsertComplexFill = 32803,
     EditMode = 32857,
     InputMode = 32859,

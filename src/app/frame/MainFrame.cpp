@@ -136,7 +136,8 @@ void CMainFrame::CreateMenus()
             Id(EditSelectAll)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
-    m_actions->Fill(insert, {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertComplexFill)});
+    m_actions->Fill(insert,
+        {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertColumn2), Id(InsertComplexFill)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -19,6 +19,7 @@ struct InputClass {
 constexpr std::array kInputClasses{
     InputClass{InputKind::kWalk, "Walk"},
     InputClass{InputKind::kColumn1, "column.Column1"},
+    InputClass{InputKind::kColumn2, "column.Column2"},
 };
 
 const InputClass* FindInputClass(int inputKind)

@@ -21,6 +21,7 @@ struct InputCommand {
 constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertWalk, InputKind::kWalk},
     InputCommand{CommandId::InsertColumn1, InputKind::kColumn1},
+    InputCommand{CommandId::InsertColumn2, InputKind::kColumn2},
     InputCommand{CommandId::InsertComplexFill, InputKind::kComplexFill},
 };
 

@@ -106,6 +106,24 @@ TEST(ViewEditing, TheWalkInputDigitizesARealWalkFromTheProjectDefaults)
     f.Screenshot("view-walk.png");
 }
 
+TEST(ViewEditing, TheColumnInputDigitizesARealColumnFromPointPairs)
+{
+    ViewFixture f;
+    ASSERT_TRUE(IsInputKindAvailable(InputKind::kColumn1));
+    f.view.StartInputMethod(InputKind::kColumn1);
+    for (const QPoint at :
+        {QPoint(150, 300), QPoint(170, 200), QPoint(300, 320), QPoint(310, 210), QPoint(450, 300), QPoint(440, 190)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    ASSERT_EQ(f.view.ObjectBeingDigitized(), nullptr);
+    CDesign* design = f.document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 1);
+    COutlines* column = design->GetChild(0);
+    EXPECT_EQ(column->ObjectType(), InputKind::kColumn1);
+    EXPECT_GT(column->GetStitchCount(), 20);
+    f.Screenshot("view-column.png");
+}
+
 TEST(ViewEditing, AClickSelectsAndATrackerDragMovesTheWalkAsOneUndoStep)
 {
     ViewFixture f;

@@ -1,0 +1,185 @@
+#include "objects/core/Outlines.h"
+#include "objects/editing/EditTexts.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/RectTrackerExt.h"
+#include "platform/input/InputSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace corvantia::testing {
+namespace {
+
+/// A view of one design unit per pixel with y upward, whose drags come from a script.
+class ScriptView : public CEditView {
+public:
+    int GetZoomPercent() const override { return 100; }
+    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
+    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
+    {
+        x = p.x;
+        y = -p.y;
+    }
+    InputSource* BeginTracking() override { return &script; }
+    void EndTracking() override { }
+    void ShowFeedback() override { }
+    void ShowStatusText(const std::string& text) override { status = text; }
+    EditGrid GetGrid() const override { return grid; }
+    double ConstraintStepDegrees() const override { return 15; }
+
+    /// A drag from the press through the points, each `stepMs` after the one before, released at the last.
+    void Script(std::initializer_list<std::pair<double, double>> through, unsigned stepMs, unsigned modifiers = 0)
+    {
+        unsigned time = 0;
+        for (const auto& [x, y] : through) {
+            time += stepMs;
+            script.Add({InputEventKind::MouseMove, x, y, 0, modifiers, time});
+        }
+        const auto& last = *(through.end() - 1);
+        script.Add({InputEventKind::LeftUp, last.first, last.second, 0, modifiers, time});
+        script.SetTime(0);
+    }
+
+    ScriptedInputSource script;
+    std::string status;
+    EditGrid grid;
+};
+
+CRectTrackerExt TrackerAt(int left, int top, int right, int bottom)
+{
+    CRectTrackerExt tracker;
+    tracker.m_rect = {left, top, right, bottom};
+    return tracker;
+}
+
+TEST(RectTracker, HandlesReachOneHandleFurtherOutAndTheBorderCountsAsInside)
+{
+    ScriptView view;
+    CRectTrackerExt tracker = TrackerAt(100, 100, 300, 200);
+    const int s = tracker.m_nHandleSize;
+    struct Case {
+        int x, y, hit;
+    };
+    for (const Case c : {Case{150, 99, CRectTrackerExt::HitInside}, Case{100 - s - 3, 100 - s - 3, 0},
+             Case{300 + s + 3, 200 + s + 3, 2}, Case{200, 100 - s, 4}, Case{200, 150, CRectTrackerExt::HitInside},
+             Case{50, 150, CRectTrackerExt::HitNothing}}) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(tracker.HitTestHandles(c.x, c.y, view), c.hit);
+    }
+    tracker.ToggleMode();
+    EXPECT_EQ(tracker.HitTestHandles(207, 150, view), CRectTrackerExt::HitRotationCentre);
+    EXPECT_EQ(tracker.HitTestHandles(208, 150, view), CRectTrackerExt::HitInside);
+}
+
+TEST(RectTracker, ShiftKeepsTheProportionsOfTheStartRectangle)
+{
+    ScriptView view;
+    CRectTrackerExt tracker = TrackerAt(0, 0, 200, 100);
+    tracker.SetProportional(true);
+    // The right edge dragged to 300 makes the rectangle 300 by 150.
+    view.Script({{250, 50}, {300, 50}}, 150);
+    ASSERT_TRUE(tracker.Track(view, 200, 50));
+    EXPECT_EQ(tracker.m_rect.Width(), 300);
+    EXPECT_EQ(tracker.m_rect.Height(), 150);
+    // A corner dragged to 300 by 120 keeps the smaller share, 120 per cent.
+    tracker.m_rect = {0, 0, 200, 100};
+    tracker.SetProportional(true);
+    view.Script({{300, 120}}, 150);
+    ASSERT_TRUE(tracker.Track(view, 200, 100));
+    EXPECT_EQ(tracker.m_rect.Width(), 240);
+    EXPECT_EQ(tracker.m_rect.Height(), 120);
+}
+
+TEST(RectTracker, AShortMoveIsAClickAndALongerOneMoves)
+{
+    struct Case {
+        unsigned ms;
+        double dx;
+        bool moves;
+    };
+    for (const Case c : {Case{80, 200, false}, Case{150, 40, false}, Case{150, 60, true}, Case{250, 10, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.ms << " ms, " << c.dx);
+        ScriptView view;
+        CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+        view.Script({{150 + c.dx, 150}}, c.ms);
+        EXPECT_EQ(tracker.Track(view, 150, 150), c.moves);
+        if (c.moves) {
+            EXPECT_EQ(tracker.GetOperation(), CRectTrackerExt::OpMove);
+            EXPECT_EQ(tracker.GetOperationName(), CRectTrackerExt::kTextMove);
+            CPoint2D p(0, 0);
+            tracker.PendingTransformation().TransformPoint(p);
+            EXPECT_NEAR(p.x, c.dx, 1e-9);
+        }
+    }
+}
+
+TEST(RectTracker, AltTurnsAMoveToTheNearestRightAngle)
+{
+    for (const double degrees : {30.0, 50.0}) {
+        SCOPED_TRACE(degrees);
+        ScriptView view;
+        CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+        const double r = degrees * std::numbers::pi / 180;
+        // Device y runs downward: a move up the screen is a positive design angle.
+        view.Script({{150 + 100 * std::cos(r), 150 - 100 * std::sin(r)}}, 300, kModifierAlt);
+        ASSERT_TRUE(tracker.Track(view, 150, 150));
+        CPoint2D p(0, 0);
+        tracker.PendingTransformation().TransformPoint(p);
+        if (degrees < 45) {
+            EXPECT_NEAR(p.y, 0, 1e-6);
+            EXPECT_GT(p.x, 90);
+        } else {
+            EXPECT_NEAR(p.x, 0, 1e-6);
+            EXPECT_GT(p.y, 90);
+        }
+    }
+}
+
+TEST(RectTracker, ACornerRotatesAboutTheCentreAndTheStatusShowsTheAngle)
+{
+    RegisterEditTexts();
+    ScriptView view;
+    CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+    tracker.ToggleMode();
+    ASSERT_EQ(tracker.GetMode(), CRectTrackerExt::ModeRotateSlant);
+    // The bottom right corner turned a quarter about the middle (150, 150) to the bottom left.
+    view.Script({{170, 210}, {100, 200}}, 150);
+    ASSERT_TRUE(tracker.Track(view, 200, 200));
+    EXPECT_EQ(tracker.GetOperation(), CRectTrackerExt::OpRotate);
+    EXPECT_EQ(view.status, "Angle:   90 degrees");
+    CPoint2D p(200, -200);
+    tracker.PendingTransformation().TransformPoint(p);
+    EXPECT_NEAR(p.x, 100, 1e-6);
+    EXPECT_NEAR(p.y, -200, 1e-6);
+}
+
+TEST(RectTracker, TheScaleStatusTruncatesXAndRoundsY)
+{
+    RegisterEditTexts();
+    ScriptView view;
+    CRectTrackerExt tracker = TrackerAt(0, 0, 1000, 1000);
+    view.Script({{1506, 1506}}, 150);
+    ASSERT_TRUE(tracker.Track(view, 1000, 1000));
+    EXPECT_NE(view.status.find("X:  150% Y:  151%"), std::string::npos) << view.status;
+}
+
+TEST(RectTracker, MovesBringTheGridReferenceOntoTheGrid)
+{
+    ScriptView view;
+    view.grid = EditGrid{true, GridSnap{10, 10, 0, 0}};
+    CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+    COutlines object;
+    object.MainPoints().Append(CPoint2D(0, 0), 2);
+    tracker.m_tracked = {&object};
+    view.Script({{173, 150}}, 300);
+    ASSERT_TRUE(tracker.Track(view, 150, 150));
+    CPoint2D p(0, 0);
+    tracker.PendingTransformation().TransformPoint(p);
+    EXPECT_DOUBLE_EQ(p.x, 20);
+}
+
+} // namespace
+} // namespace corvantia::testing
