@@ -4,6 +4,7 @@
 #include "objects/runs/Connector.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/ObjectConversion.h"
+#include "objects/runs/RunProperties.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/RuntimeClass.h"
@@ -23,6 +24,7 @@ void RegisterRunClasses()
 {
     RegisterRunTexts();
     RegisterRunConversions();
+    RegisterRunPropertyExchanges();
     for (const CRuntimeClass* record : {&CWalk::classRecord, &CManual::classRecord, &CConnector::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("Walk", &MakeWith<CWalk>);
