@@ -20,6 +20,7 @@ constexpr std::array kInputClasses{
     InputClass{InputKind::kWalk, "Walk"},
     InputClass{InputKind::kColumn1, "column.Column1"},
     InputClass{InputKind::kColumn2, "column.Column2"},
+    InputClass{InputKind::kComplexFill, "CmplxFill"},
 };
 
 const InputClass* FindInputClass(int inputKind)

@@ -169,6 +169,10 @@ protected:
 
 private:
     CPoint2D DesignPointOf(QPointF device) const;
+    /// The design point of an input press, move or release: snapped to the grid and, with Alt, to the constraint
+    /// angle.
+    CPoint2D InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers) const;
+    void ShowDigitizePrompt();
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     void DrawDigitizeFeedback(QPainter& painter);
     void DrawEditFeedback(QPainter& painter);
@@ -215,6 +219,8 @@ private:
     std::unique_ptr<COutlines> m_pCreate;
     /// 1 after a left press, 2 after a right press, until the release.
     int m_nPendingPress = 0;
+    /// The kind of the last point given, for the prompt.
+    int m_nLastPointKind = -1;
     QElapsedTimer m_pressTimer;
     CPoint2D m_ptLastInput;
     CPoint2D m_ptMouse;

@@ -19,6 +19,10 @@ int VirtualKeyOf(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return InputKey::kReturn;
+    case Qt::Key_Backspace:
+        return InputKey::kBackspace;
+    case Qt::Key_F5:
+        return InputKey::kF5;
     default:
         return key;
     }

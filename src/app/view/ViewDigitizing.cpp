@@ -6,6 +6,9 @@
 #include "document/UpdateHints.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/EditTexts.h"
+#include "objects/editing/OutlineCreate.h"
+#include "platform/text/StringTable.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,6 +54,7 @@ void COru4View::StartInputMethod(int kind)
     }
     m_document.EnterInputMode();
     viewport()->update();
+    ShowDigitizePrompt();
     InputStateChanged();
 }
 
@@ -74,6 +78,27 @@ void COru4View::InputStateChanged()
 CPoint2D COru4View::DesignPointOf(QPointF device) const
 {
     return m_mapping.DesignFromDevice({device.x(), device.y()});
+}
+
+CPoint2D COru4View::InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers) const
+{
+    CPoint2D point = DesignPointOf(device);
+    m_grid.SnapPoint(point);
+    // With Alt held the segment from the last fixed point turns to the nearest step of the constraint angle.
+    if ((modifiers & Qt::AltModifier) && m_pCreate) {
+        const DigitizePointList& points = m_pCreate->MainPoints();
+        if (points.size() >= 2)
+            SnapToConstraintLine(points[points.size() - 2]->GetPoint(), ConstraintStepDegrees(), point);
+    }
+    return point;
+}
+
+void COru4View::ShowDigitizePrompt()
+{
+    if (m_pCreate)
+        ShowSizeStatus(LookupText(COutlineCreate::PromptId(*m_pCreate, m_nLastPointKind, false, nullptr)), 1);
+    else if (m_document.GetEditMode() == kInputEditMode && m_nInputKind != 0)
+        ShowSizeStatus(LookupText(EditText::kFirstPointPrompt), 1);
 }
 
 bool COru4View::BeginInputAt(const CPoint2D& point)
@@ -106,7 +131,7 @@ void COru4View::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_bInputBusy = true;
-    const CPoint2D point = DesignPointOf(event->position());
+    const CPoint2D point = InputPointOf(event->position(), event->modifiers());
     if (!m_pCreate && m_document.GetEditMode() != kInputEditMode) {
         EditPress(event);
         m_bInputBusy = false;
@@ -130,7 +155,7 @@ void COru4View::mousePressEvent(QMouseEvent* event)
 
 void COru4View::mouseMoveEvent(QMouseEvent* event)
 {
-    m_ptMouse = DesignPointOf(event->position());
+    m_ptMouse = InputPointOf(event->position(), event->modifiers());
     if (!m_pCreate) {
         UpdateCursor(event->position().toPoint());
         return;
@@ -147,12 +172,14 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
     }
     const bool left = m_nPendingPress == 1;
     m_nPendingPress = 0;
-    const CPoint2D point = DesignPointOf(event->position());
+    const CPoint2D point = InputPointOf(event->position(), event->modifiers());
     const double distance = std::hypot(point.x - m_ptLastInput.x, point.y - m_ptLastInput.y) * m_mapping.Zoom() / 100.0;
     const bool dragged = IsDigitizeDrag(
         left ? DigitizeButton::Left : DigitizeButton::Right, static_cast<unsigned>(m_pressTimer.elapsed()), distance);
+    m_nLastPointKind = left ? kLeftPressKind : kRightPressKind;
     m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
         left ? m_mapping.Zoom() : 100, nullptr, nullptr);
+    ShowDigitizePrompt();
     viewport()->update();
 }
 
@@ -213,7 +240,12 @@ void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
         return;
     m_document.BeginUndoAction(kUndoWholeDesignSet);
     COutlines* added = object.get();
-    design->AddChild(std::move(object));
+    // New objects go before the current object, at the end without one.
+    const int before = m_document.GetCurrentObject() ? design->IndexOfChild(m_document.GetCurrentObject()) : -1;
+    if (before >= 0)
+        design->InsertChild(before, std::move(object));
+    else
+        design->AddChild(std::move(object));
     m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
     // Observers hear the hint from the undo step; the view draws the new object's place.
     InvalidateObject(added, ObjectChange::Added, true);

@@ -21,6 +21,9 @@ void RegisterEditTexts()
             "element.  Click OK to unlock these elements and continue with the operation."},
         {EditText::kWireframeChange, "Wireframe change"},
         {EditText::kStitchesChange, "Stitches change"},
+        {EditText::kFirstPointPrompt, "Input first point of element"},
+        {EditText::kOnlyStraightManual, "Only straight points allowed in Manual element"},
+        {EditText::kNextPointPrompt, "Input next point or hit <Enter> to finish element."},
     };
     AddTexts(kTexts);
 }

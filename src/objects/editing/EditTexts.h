@@ -11,6 +11,9 @@ inline constexpr int kCursorStatus = 32915;
 inline constexpr int kLockedQuestion = 36385;
 inline constexpr int kWireframeChange = 45303;
 inline constexpr int kStitchesChange = 45304;
+inline constexpr int kFirstPointPrompt = 32946;
+inline constexpr int kOnlyStraightManual = 36083;
+inline constexpr int kNextPointPrompt = 36095;
 } // namespace EditText
 
 /// Adds the texts of the editing tools to the built-in texts. Repeating it is harmless.

@@ -16,8 +16,10 @@ enum InputModifier : unsigned {
 
 /// Keys that the loops look at, by their virtual-key codes.
 namespace InputKey {
-inline constexpr int kEscape = 27;
+inline constexpr int kBackspace = 8;
 inline constexpr int kReturn = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kF5 = 116;
 } // namespace InputKey
 
 /// One mouse or key event of a loop: the position in device pixels of the window the loop runs in.

@@ -1,0 +1,188 @@
+#include "objects/editing/OutlineCreate.h"
+
+#include "geometry/points/PointKinds.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/editing/EditTexts.h"
+#include "objects/editing/EditView.h"
+#include "platform/host/Prompts.h"
+#include "platform/input/InputSource.h"
+#include "platform/text/StringTable.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// The input state of an object whose curve handles are pulled out by dragging, and of a freeform object after
+/// its input.
+constexpr int kDraggedHandlesState = 3;
+constexpr int kFreeformDoneState = 1;
+/// A release after this long and this far (logical units) from its press is a drag.
+constexpr unsigned kDragMs = 100;
+constexpr double kDragDistance = 20;
+constexpr int kWireframeFinished = 4;
+constexpr int kGenerateAll = 1;
+
+/// The kinds that never take part in the freeform mode.
+bool IsExcludedKind(int type)
+{
+    return type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kManual
+        || type == ObjectTypeCode::kApplicationArea3D;
+}
+
+} // namespace
+
+COutlineCreate::COutlineCreate(COutlines& object) : m_object(object)
+{
+}
+
+COutlineCreate::~COutlineCreate() = default;
+
+int COutlineCreate::PromptId(const COutlines& object, int kind, bool, bool* beep)
+{
+    if (beep)
+        *beep = false;
+    if (kind == PointKind::Curve && object.ObjectType() == ObjectTypeCode::kManual) {
+        if (beep)
+            *beep = true;
+        return EditText::kOnlyStraightManual;
+    }
+    return EditText::kNextPointPrompt;
+}
+
+void COutlineCreate::ShowPrompt(CEditView& view, int kind)
+{
+    bool beep = false;
+    const int text = PromptId(m_object, kind, false, &beep);
+    if (beep)
+        CurrentPrompts().Beep();
+    view.ShowStatusText(LookupText(text));
+}
+
+bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& start, int mode)
+{
+    InputSource* input = view.BeginTracking();
+    if (!input)
+        return false;
+    m_nMode = mode;
+    const double stepDegrees = view.ConstraintStepDegrees();
+    m_object.m_nDigitizingState = kDraggedHandlesState;
+    EditGrid grid = view.GetGrid();
+    // Manual stitches always land on whole units.
+    if (m_object.ObjectType() == ObjectTypeCode::kManual && !grid.snap)
+        grid = EditGrid{true, GridSnap{1.0, 1.0, 0, 0}};
+    const int zoom = view.GetZoomPercent();
+    const auto snap = [&grid](CPoint2D& point) { grid.SnapPoint(point); };
+
+    CPoint2D first = start;
+    snap(first);
+    m_object.DigitizeAddPoint(first, nullptr);
+    CPoint2D press = first;
+    unsigned pressTime = input->TickCount();
+    // The press that started the input is still held; its release comes first.
+    int button = 1;
+    int kind = PointKind::Corner;
+    bool result = false;
+    bool lost = false;
+
+    const auto finish = [&](const CPoint2D& at, bool close) {
+        if (m_object.DigitizeComplete(viewInterface, zoom, nullptr, at, close ? 1 : 0)) {
+            result = true;
+            return true;
+        }
+        ShowPrompt(view, -1);
+        return false;
+    };
+
+    for (bool going = true; going;) {
+        const InputEvent event = input->NextEvent();
+        CPoint2D current;
+        const bool mouse = event.kind != InputEventKind::KeyDown && event.kind != InputEventKind::KeyUp
+            && event.kind != InputEventKind::CaptureLost;
+        if (mouse) {
+            current = view.DesignFromDevice(event.x, event.y);
+            snap(current);
+            const DigitizePointList& points = m_object.MainPoints();
+            if ((event.modifiers & kModifierAlt) && points.size() >= 2)
+                SnapToConstraintLine(points[points.size() - 2]->GetPoint(), stepDegrees, current);
+        }
+        switch (event.kind) {
+        case InputEventKind::CaptureLost:
+            lost = true;
+            going = false;
+            break;
+        case InputEventKind::LeftDown:
+        case InputEventKind::RightDown:
+            kind = event.kind == InputEventKind::RightDown || (event.modifiers & kModifierCtrl) ? PointKind::Curve
+                                                                                                : PointKind::Corner;
+            button = event.kind == InputEventKind::LeftDown ? 1 : 2;
+            press = current;
+            pressTime = event.time;
+            m_object.DigitizeMovePoint(current, 0, nullptr);
+            view.ShowFeedback();
+            break;
+        case InputEventKind::LeftUp:
+        case InputEventKind::RightUp: {
+            if (button == 0)
+                break;
+            const bool dragged
+                = event.time - pressTime > kDragMs && press.Distance(current) * zoom / 100.0 > kDragDistance;
+            const bool left = event.kind == InputEventKind::LeftUp;
+            button = 0;
+            const int answer = m_object.DigitizeClick(
+                current, left ? kind : PointKind::Curve, dragged ? 1 : 0, left ? zoom : 100, nullptr, nullptr);
+            view.ShowFeedback();
+            ShowPrompt(view, left ? kind : PointKind::Curve);
+            if (left && answer == kObjectComplete && finish(current, false))
+                going = false;
+            break;
+        }
+        case InputEventKind::DoubleClick:
+            if (finish(current, false))
+                going = false;
+            break;
+        case InputEventKind::MouseMove:
+            m_object.DigitizeMovePoint(current, button == 1 ? 1 : 0, nullptr);
+            view.ShowFeedback();
+            break;
+        case InputEventKind::KeyDown:
+            if (event.key == InputKey::kEscape) {
+                going = false;
+            } else if (event.key == InputKey::kReturn) {
+                if (finish(current, (event.modifiers & kModifierShift) != 0))
+                    going = false;
+            } else if (event.key == InputKey::kBackspace) {
+                m_object.DigitizeStepBack(nullptr, nullptr);
+                view.ShowFeedback();
+                ShowPrompt(view, -1);
+            } else if (event.key == InputKey::kF5) {
+                grid.snap = !grid.snap;
+                grid.grid.spacingX = std::abs(grid.grid.spacingX);
+                grid.grid.spacingY = std::abs(grid.grid.spacingY);
+                if (grid.grid.spacingX <= 0 && grid.grid.spacingY <= 0) {
+                    const bool on = grid.snap;
+                    grid = view.GetGrid();
+                    grid.snap = on;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (m_nMode == kModeFreeform && !IsExcludedKind(m_object.ObjectType()))
+        m_object.m_nDigitizingState = kFreeformDoneState;
+    view.EndTracking();
+    if (lost)
+        return false;
+    if (result) {
+        m_object.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        m_object.GenerateStitches(kGenerateAll);
+    }
+    return result;
+}
+
+} // namespace corvantia
