@@ -383,6 +383,12 @@ void COutlinePoints::InsertRingEdge(CDPoint* p, CDPoint* q, int nested, int defe
     if (deferred)
         return;
     if (nested) {
+        // Points made for the crossings never join a ring here: their twins must not keep them as coincident.
+        for (const Inserted& n : made) {
+            for (CDPoint* twin : n.point->coincident)
+                std::erase(twin->coincident, n.point);
+            n.point->coincident.clear();
+        }
         LinkBoth(p, q);
         if (retriangulate) {
             if (sides & kSideLeft)
