@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -30,7 +32,8 @@ struct Derived {
 };
 
 /// Evaluates the objects with automatic direction and answers the derived lines and the mode the lines end in.
-Derived Derive(const std::vector<std::vector<Polygon>>& objects)
+/// With oneProcessor the calling thread may run on one processor only, so the regions are built on it.
+Derived Derive(const std::vector<std::vector<Polygon>>& objects, bool oneProcessor = false)
 {
     CDirectionLines directions;
     directions.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
@@ -51,7 +54,21 @@ Derived Derive(const std::vector<std::vector<Polygon>>& objects)
     }
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    sched_getaffinity(0, sizeof mask, &mask);
+    if (oneProcessor) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &mask)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
     std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    sched_setaffinity(0, sizeof mask, &mask);
     std::unique_ptr<CPolygonIterator> lines(fill->GetDirectionLines());
     Derived derived;
     derived.mode = directions.GetAutoStitchDirection();
@@ -165,17 +182,14 @@ TEST(AutoDirection, ParallelEvaluationGivesTheLinesOfOneThread)
 {
     std::vector<std::vector<Polygon>> objects;
     for (int i = 0; i < 16; ++i) {
-        Polygon band = Arc(100 + 5 * i, 180 + 7 * i, 24 + i);
+        Polygon band = Arc(300 + 10 * i, 450 + 12 * i, 36 + i);
         for (CPoint2D& p : band)
-            p.x += 700.0 * i;
+            p.x += 1200.0 * i;
         objects.push_back({band});
     }
     const Derived together = Derive(objects);
-    std::vector<DerivedLine> alone;
-    for (const auto& object : objects) {
-        const Derived one = Derive({object});
-        alone.insert(alone.end(), one.lines.begin(), one.lines.end());
-    }
+    const std::vector<DerivedLine> alone = Derive(objects, true).lines;
+    ASSERT_GT(alone.size(), 40u);
     ASSERT_EQ(together.lines.size(), alone.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
         EXPECT_EQ(together.lines[i].a, alone[i].a) << i;

@@ -1,0 +1,104 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+void Build(CPolygonObject& polygon, const std::vector<fixtures::Polygon>& outlines)
+{
+    polygon.BeginObject(0, 1);
+    for (const fixtures::Polygon& outline : outlines) {
+        polygon.BeginOutline();
+        polygon.AddPoint(outline[0].x, outline[0].y, 0, -1, nullptr, nullptr);
+        for (std::size_t i = 1; i <= outline.size(); ++i)
+            polygon.AddLineTo(outline[i % outline.size()].x, outline[i % outline.size()].y, nullptr, nullptr);
+        polygon.EndOutline();
+    }
+    polygon.EndObject();
+}
+
+bool AllFinite(CPolygonIterator& iterator)
+{
+    for (int o = 0; o < iterator.GetNumObjects(); ++o)
+        for (int l = 0; l < iterator.GetNumOutlines(o); ++l)
+            for (int i = 0; i < iterator.GetNumOutlinePoints(o, l); ++i) {
+                double x = 0.0, y = 0.0;
+                iterator.GetPoint(o, l, i, x, y, nullptr, nullptr, nullptr, nullptr);
+                if (!std::isfinite(x) || !std::isfinite(y))
+                    return false;
+            }
+    return true;
+}
+
+/// Automatic splices, automatic direction and offsetting of one shape: nothing may throw or leave a position
+/// that is not a number.
+void RunEveryAutomaticStep(const std::vector<fixtures::Polygon>& outlines)
+{
+    {
+        CPolygonObject polygon(1, 1.0);
+        Build(polygon, outlines);
+        double longest = 0.0;
+        std::unique_ptr<CPolygonIterator> splices(CPolygonProcessor::GenAutoSplices(&polygon, longest));
+        EXPECT_TRUE(std::isfinite(longest));
+        if (splices)
+            EXPECT_TRUE(AllFinite(*splices));
+    }
+    for (double distance : {12.0, -12.0}) {
+        CPolygonObject polygon(1, 1.0);
+        Build(polygon, outlines);
+        std::unique_ptr<CPolygonIterator> offset(
+            CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, distance, 0, nullptr));
+        EXPECT_TRUE(AllFinite(*offset));
+    }
+    CDirectionLines lines;
+    lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    CPolygonObject polygon(1, 1.0);
+    Build(polygon, outlines);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    std::unique_ptr<CPolygonIterator> derived(fill->GetDirectionLines());
+    EXPECT_TRUE(AllFinite(*derived));
+    effects.PopTransformation();
+}
+
+TEST(AutomaticStress, EveryAwkwardShapeGetsSplicesDirectionAndOffsetsWithoutFailing)
+{
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    ASSERT_GE(shapes.size(), 10u);
+    for (const fixtures::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_NO_THROW(RunEveryAutomaticStep(shape.outlines));
+    }
+    unsigned s = 4242u;
+    auto next = [&s] {
+        s = s * 214013u + 2531011u;
+        return static_cast<double>((s >> 16) & 0x7fff) / 32767.0;
+    };
+    for (int shape = 0; shape < 30; ++shape) {
+        SCOPED_TRACE(shape);
+        fixtures::Polygon tangle;
+        const int points = 3 + static_cast<int>(next() * 30);
+        for (int i = 0; i < points; ++i)
+            tangle.push_back({next() * 500.0, next() * 500.0});
+        EXPECT_NO_THROW(RunEveryAutomaticStep({tangle}));
+    }
+}
+
+} // namespace
+} // namespace corvantia
