@@ -149,6 +149,9 @@ public:
     void ResetTracker(int mode = -1);
     /// Switches the tracker between moving and scaling and rotating and slanting.
     void ToggleTrackerMode();
+    /// An arrow key: with Shift (or while a nudge runs) the selection moves by the step, committed as one undo
+    /// step when the key is released; without Shift the selected point, or the selection, steps to its neighbour.
+    void MoveSelectionByKey(int key, int repeat, int step, bool down, bool shift);
     /// What lies under a device point in the edit modes, for the cursor.
     int HoverKindAt(QPoint device);
 
@@ -166,6 +169,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     CPoint2D DesignPointOf(QPointF device) const;
@@ -186,6 +190,8 @@ private:
     void UpdateTracker();
     void SelectionChanged();
     void UpdateCursor(QPoint device);
+    bool HandleArrowKey(QKeyEvent* event, bool down);
+    void CommitNudge();
     void OnDesignOpened();
     void OnProjectSizeChanged();
     /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
@@ -231,6 +237,14 @@ private:
     InputSource* m_pScriptInput = nullptr;
     EditGrid m_grid;
     QRect m_rubberBand;
+    /// A nudge by the arrow keys under way: the object whose selected point moves, or the offset of the whole
+    /// selection so far.
+    struct NudgeState {
+        bool inProgress = false;
+        COutlines* object = nullptr;
+        CPoint2D offset;
+    };
+    NudgeState m_nudge;
     int m_nHoverKind = 0;
 
     QImage m_picture;

@@ -212,7 +212,16 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         SelectionChanged();
         return;
     }
+    if (HandleArrowKey(event, true))
+        return;
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void COru4View::keyReleaseEvent(QKeyEvent* event)
+{
+    if (HandleArrowKey(event, false))
+        return;
+    QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 bool COru4View::FinishInput(bool close)

@@ -422,6 +422,19 @@ void COru4View::DrawEditFeedback(QPainter& painter)
     surface.SetTransform(SurfaceMatrix{});
     if (!m_tracker.IsTracking())
         UpdateTracker();
+    if (m_nudge.inProgress && !m_nudge.object) {
+        // The rectangle shows where the nudge takes the selection.
+        double x0 = 0;
+        double y0 = 0;
+        double x1 = 0;
+        double y1 = 0;
+        DeviceFromDesign(CPoint2D(), x0, y0);
+        DeviceFromDesign(m_nudge.offset, x1, y1);
+        const int dx = static_cast<int>(std::floor(x1 - x0 + 0.5));
+        const int dy = static_cast<int>(std::floor(y1 - y0 + 0.5));
+        m_tracker.m_rect = {m_tracker.m_rect.left + dx, m_tracker.m_rect.top + dy, m_tracker.m_rect.right + dx,
+            m_tracker.m_rect.bottom + dy};
+    }
     m_tracker.Draw(surface, *this, !m_tracker.IsTracking());
     if (m_tracker.IsTracking())
         m_tracker.DrawPreview(surface, *this);

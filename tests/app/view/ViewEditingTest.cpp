@@ -213,5 +213,30 @@ TEST(ViewEditing, ARubberBandSelectsTheObjectsInsideItAndTheTrackerScalesThem)
     f.Screenshot("view-scaled.png");
 }
 
+TEST(ViewEditing, ShiftWithTheArrowsNudgesTheSelectionAsOneUndoStep)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    const CPoint2D first = walk->MainPoints()[0]->GetPoint();
+    f.view.StartEditMode();
+    f.Drag({190, 240}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    const int steps = f.document.GetUndoCount();
+    // Three presses of one unit and one of a hundred with Ctrl, then the release.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyPress(&f.view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyPress(&f.view, Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(f.document.GetUndoCount(), steps) << "nothing is committed while the keys are held";
+    QTest::keyRelease(&f.view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    ExpectNear(walk->MainPoints()[0]->GetPoint(), first + CPoint2D(3, 100), 1e-9);
+
+    // Without Shift the arrows step the selection to the next object, of which there is none.
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    EXPECT_EQ(f.document.Selection().front(), walk);
+    f.document.Undo();
+    ExpectNear(f.document.GetDesign(0)->GetChild(0)->MainPoints()[0]->GetPoint(), first, 1e-9);
+}
+
 } // namespace
 } // namespace corvantia::testing
