@@ -270,17 +270,8 @@ void COru4View::DrawDigitizeFeedback(QPainter& painter)
     surface.SetBrush(Brush{kWhite, BrushStyle::Hollow});
     surface.SetRasterMode(RasterMode::Copy);
     surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
-    const double zoom = m_mapping.Zoom() / 100.0;
-    // The points given so far joined in order; the last one follows the mouse.
-    std::vector<SurfacePoint> points;
-    const DigitizePointList& given = m_pCreate->MainPoints();
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        const CPoint2D p = given[i]->GetPoint();
-        points.push_back({static_cast<int>(std::lround(p.x * zoom)), static_cast<int>(std::lround(p.y * zoom))});
-    }
-    points.push_back(
-        {static_cast<int>(std::lround(m_ptMouse.x * zoom)), static_cast<int>(std::lround(m_ptMouse.y * zoom))});
-    surface.Polyline(points);
+    // The object shows what was given so far; its last point follows the mouse.
+    m_pCreate->DrawRubberBand(surface, m_ptMouse, m_mapping.Zoom());
     surface.End();
 }
 

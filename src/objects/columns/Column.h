@@ -166,6 +166,8 @@ protected:
     DigitizePoint* CopyPointTo(
         CColumn& target, DigitizePointList& rail, const DigitizePoint& point, bool inHandle, bool outHandle) const;
     void CopyColorsTo(COutlines& target) const;
+    /// Draws the two rail arrays scaled by the zoom percentage.
+    void DrawRailArrays(Surface& surface, int zoom) const;
     /// Moves a rail's last point the given distance towards the point before it.
     static void PullBackLastPoint(DigitizePointList& rail, double distance);
     /// Fills a column of the edge fill kinds through the polygon fill engine. That engine path is not available
@@ -219,6 +221,8 @@ public:
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
     /// The point before the rubber point: on the partner rail while the second rail holds only it.
     DigitizePoint* GetRubberPrevious() const;
+    /// Both rails as far as given, and the pair line from the partner rail's end to the cursor.
+    void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
 
     int OnCloseOutline() override;
     int FinishOutline(int smooth) override;
@@ -269,6 +273,9 @@ public:
     int TakeBackPoint() override;
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
     DigitizePoint* GetRubberPrevious() const;
+    /// Both rails as far as given; before the second rail starts, the line from the first rail's start to
+    /// the cursor shows where it will begin.
+    void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
 
     int OnCloseOutline() override;
     int FinishOutline(int smooth) override;

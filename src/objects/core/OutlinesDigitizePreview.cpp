@@ -4,6 +4,7 @@
 #include "platform/numbers/Rounding.h"
 
 #include <cmath>
+#include <vector>
 
 namespace corvantia {
 
@@ -94,6 +95,16 @@ int COutlines::DrawDigitizePreview(DigitizePointList* list, Surface& surface, do
     if (drawn)
         m_refPoint = {static_cast<double>(m.x), static_cast<double>(m.y)};
     return drawn ? 1 : 0;
+}
+
+void COutlines::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom)
+{
+    const double scale = zoom / 100.0;
+    std::vector<SurfacePoint> points;
+    for (const DigitizePoint* point : m_mainPoints)
+        points.push_back(Rounded(point->GetPoint() * scale));
+    points.push_back(Rounded(cursor * scale));
+    surface.Polyline(points);
 }
 
 } // namespace corvantia

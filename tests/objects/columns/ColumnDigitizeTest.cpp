@@ -2,6 +2,7 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/columns/Column.h"
+#include "platform/graphics/PictureSurface.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
@@ -82,6 +83,25 @@ TEST_F(ColumnDigitizeTest, PointPairsAlternateAndEnterWaitsForTheFourthPoint)
     column.CalcWireframeAt({}, 4);
     column.GenerateStitches(1);
     EXPECT_GT(column.m_stitches.size(), 20u);
+}
+
+TEST_F(ColumnDigitizeTest, RubberBandShowsThePairBeingMade)
+{
+    CColumn1 column(nullptr);
+    Clicker input{column};
+    input.Click({20, 20});
+    input.Click({20, 80});
+    input.Click({100, 20});
+    // The next click lands on the second rail: the line from the first rail's newest point follows the cursor.
+    const CPoint2D cursor(100, 80);
+    column.DigitizeMovePoint(cursor, 0, nullptr);
+    PictureSurface surface(120, 120);
+    surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    column.DrawRubberBand(surface, cursor, 100);
+    const Picture& picture = surface.GetPicture();
+    EXPECT_NE(picture.Pixel(100, 50), picture.Pixel(60, 50)) << "pair line";
+    EXPECT_NE(picture.Pixel(60, 20), picture.Pixel(60, 50)) << "first rail";
+    EXPECT_NE(picture.Pixel(60, 80), picture.Pixel(60, 50)) << "second rail";
 }
 
 TEST_F(ColumnDigitizeTest, SecondRailStartsStraightAndControlPointsKeepTheAlternation)
