@@ -198,3 +198,67 @@ TEST(EvaluateOutlines, CurvedInputComesBackAsCubics)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(EvaluateOutlines, OutlinesRebuiltAtADistanceReadBackAsAClosedPath)
+{
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    polygon.BeginOutline();
+    polygon.AddPoint(0, 0, 2, -1, nullptr, nullptr);
+    polygon.AddLineTo(200, 0, nullptr, nullptr);
+    polygon.AddBezier(300, 0, 300, 200, 200, 200, nullptr, nullptr);
+    polygon.AddLineTo(0, 200, nullptr, nullptr);
+    polygon.AddLineTo(0, 0, nullptr, nullptr);
+    polygon.EndOutline();
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 20.0, 0, nullptr));
+    double x[3];
+    double y[3];
+    int code = 0;
+    PictureSurface surface(400, 300);
+    const auto pixel = [](double px, double py) { return SurfacePoint{int(50 + px), int(250 - py)}; };
+    SurfacePoint at;
+    SurfacePoint start;
+    double minX = 1e300;
+    double maxX = -1e300;
+    int segments = 0;
+    double fromX = 0.0;
+    while (regions->GetNextSegment(x, y, code, nullptr, nullptr) && segments < 100000) {
+        ++segments;
+        // Extremes along the path: cubics sampled, lines at their ends.
+        constexpr int kSamples = 16;
+        for (int i = 0; i <= (code == kCubicTo ? kSamples : 0); ++i) {
+            const double t = static_cast<double>(i) / kSamples;
+            const double u = 1.0 - t;
+            const double px = code == kCubicTo
+                ? u * u * u * fromX + 3 * u * u * t * x[0] + 3 * u * t * t * x[1] + t * t * t * x[2]
+                : x[0];
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+        }
+        fromX = code == kCubicTo ? x[2] : x[0];
+        if (code == kMoveTo) {
+            at = start = pixel(x[0], y[0]);
+        } else if (code == kLineTo) {
+            const SurfacePoint to = pixel(x[0], y[0]);
+            surface.Polyline(std::vector<SurfacePoint>{at, to});
+            at = to;
+        } else if (code == kCubicTo) {
+            const SurfacePoint to = pixel(x[2], y[2]);
+            surface.PolyBezier(std::vector<SurfacePoint>{at, pixel(x[0], y[0]), pixel(x[1], y[1]), to});
+            at = to;
+        }
+    }
+    EXPECT_EQ(at, start);
+    EXPECT_EQ(WritePng(surface.GetPicture(), std::filesystem::path(testing::TempDir()) / "offset-outline.png"), "");
+    // Grown by 20: the straight left side moves out to -20, the bulge's tip from 275 to about 295.
+    EXPECT_NEAR(minX, -20.0, 0.5);
+    EXPECT_NEAR(maxX, 295.0, 3.0);
+}
+
+} // namespace
+} // namespace corvantia

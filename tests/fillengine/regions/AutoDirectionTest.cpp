@@ -24,6 +24,8 @@ using fixtures::Polygon;
 struct DerivedLine {
     CPoint2D a;
     CPoint2D b;
+    unsigned keyA = 0;
+    unsigned keyB = 0;
 };
 
 struct Derived {
@@ -44,10 +46,15 @@ Derived Derive(const std::vector<std::vector<Polygon>>& objects, bool oneProcess
     for (const std::vector<Polygon>& object : objects) {
         polygon.BeginObject(0, 1);
         for (const Polygon& outline : object) {
+            // Every vertex carries a key of its own: 100 plus its index.
+            std::vector<int> keys(outline.size());
+            for (std::size_t i = 0; i < outline.size(); ++i)
+                keys[i] = static_cast<int>(100 + i);
             polygon.BeginOutline();
-            polygon.AddPoint(outline[0].x, outline[0].y, 0, -1, nullptr, nullptr);
+            polygon.AddPoint(outline[0].x, outline[0].y, 0, -1, nullptr, &keys[0]);
             for (std::size_t i = 1; i <= outline.size(); ++i)
-                polygon.AddLineTo(outline[i % outline.size()].x, outline[i % outline.size()].y, nullptr, nullptr);
+                polygon.AddLineTo(
+                    outline[i % outline.size()].x, outline[i % outline.size()].y, nullptr, &keys[i % outline.size()]);
             polygon.EndOutline();
         }
         polygon.EndObject();
@@ -75,8 +82,8 @@ Derived Derive(const std::vector<std::vector<Polygon>>& objects, bool oneProcess
     if (lines->GetNumObjects() > 0)
         for (int l = 0; l < lines->GetNumOutlines(0); ++l) {
             DerivedLine line;
-            lines->GetPoint(0, l, 0, line.a.x, line.a.y, nullptr, nullptr, nullptr, nullptr);
-            lines->GetPoint(0, l, 1, line.b.x, line.b.y, nullptr, nullptr, nullptr, nullptr);
+            lines->GetPoint(0, l, 0, line.a.x, line.a.y, &line.keyA, nullptr, nullptr, nullptr);
+            lines->GetPoint(0, l, 1, line.b.x, line.b.y, &line.keyB, nullptr, nullptr, nullptr);
             derived.lines.push_back(line);
         }
     effects.PopTransformation();
@@ -120,6 +127,14 @@ TEST(AutoDirection, ALongBarIsCrossedByLinesFromSideToSide)
         EXPECT_NEAR(line.a.x, line.b.x, 40.0);
         EXPECT_GT(line.a.x, 20.0);
         EXPECT_LT(line.a.x, 580.0);
+        // An end that names a point of the caller's outline names a corner of the side it lies on (the engine's
+        // own midpoints name none).
+        for (const auto& [end, key] : {std::pair{line.a, line.keyA}, std::pair{line.b, line.keyB}}) {
+            const unsigned bottom[] = {100, 101};
+            const unsigned top[] = {102, 103};
+            const unsigned* side = end.y < 40.0 ? bottom : top;
+            EXPECT_TRUE(key == 0 || key == side[0] || key == side[1]) << key;
+        }
     }
 }
 
@@ -195,6 +210,38 @@ TEST(AutoDirection, ParallelEvaluationGivesTheLinesOfOneThread)
         EXPECT_EQ(together.lines[i].a, alone[i].a) << i;
         EXPECT_EQ(together.lines[i].b, alone[i].b) << i;
     }
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(AutoDirection, EndsInsertedOnAnEdgeNameTheEdgesStartCorner)
+{
+    // The band's rims are polygons of keyed vertices (100 upward); lines end between them, on new points.
+    const Polygon band = Arc(200, 300, 36);
+    const Derived derived = Derive({{band}});
+    ASSERT_GE(derived.lines.size(), 3u);
+    int named = 0;
+    for (const DerivedLine& line : derived.lines)
+        for (const auto& [end, key] : {std::pair{line.a, line.keyA}, std::pair{line.b, line.keyB}}) {
+            if (key == 0)
+                continue;
+            ++named;
+            ASSERT_GE(key, 100u);
+            ASSERT_LT(key, 100u + band.size());
+            // The named vertex is one end of the band edge that holds the line's end.
+            const std::size_t i = key - 100u;
+            const CPoint2D& v = band[i];
+            const CPoint2D& before = band[(i + band.size() - 1) % band.size()];
+            const CPoint2D& after = band[(i + 1) % band.size()];
+            const double onEdge
+                = std::min(fixtures::SegmentDistance(before, v, end), fixtures::SegmentDistance(v, after, end));
+            EXPECT_LT(onEdge, 1e-6) << key;
+        }
+    EXPECT_GT(named, 0);
 }
 
 } // namespace

@@ -78,6 +78,9 @@ CRegionPoint* LineEnd(
     inserted->outlineIndex = c->outlineIndex;
     inserted->attributeD = std::min(c->attributeD, d->attributeD);
     inserted->attributeA = c->key == 0 ? c->attributeA : (d->key == 0 ? d->attributeA : 0);
+    // The point lies on the edge that leaves C, so it names C's piece of the caller's outline, as every point
+    // along that edge does; the caller places the direction line on its outline by that name.
+    inserted->key = c->key;
     inserted->previous = c;
     inserted->next = d;
     c->next = inserted;
