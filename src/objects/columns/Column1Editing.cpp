@@ -111,9 +111,10 @@ int CColumn1::FinishOutline(int smooth)
         // The pairs stay matched: rail one gets a partner for rail two's closing point, on its ring point.
         if (matched && m_rail1Points.size() < m_rail2Points.size())
             m_rail1Points.Append(m_rail1Points.front()->GetPoint(), PointKind::Corner);
-        RecalculateRails();
     }
+    // Set before the rails are recomputed, so that the arrays come back to their first points.
     m_bClosed = 1;
+    RecalculateRails();
     return 1;
 }
 

@@ -58,9 +58,9 @@ int CColumn2::FinishOutline(int smooth)
     for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points}) {
         if (rail->size() <= 2 || rail->back()->GetPoint() == rail->front()->GetPoint())
             continue;
-        if (!CloseOutline(*rail, smooth != 0))
-            RecalculateRails();
+        CloseOutline(*rail, smooth != 0);
     }
+    // Set before the rails are recomputed, so that the arrays come back to their first points.
     m_bClosed = 1;
     RecalculateRails();
     return 1;

@@ -138,6 +138,24 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
         const auto name = "columns-corner-" + std::to_string(cell++) + ".png";
         EXPECT_EQ(WritePng(closeUp.GetPicture(), std::filesystem::path(::testing::TempDir()) / name), "");
     }
+    // Closed square rings: the closing corner is treated last, on the rails as the other corners left them.
+    cell = 2;
+    for (int flags : {CornerFlag::kCap, CornerFlag::kMiterType2, CornerFlag::kSmooth}) {
+        SCOPED_TRACE(flags);
+        CColumn1 ring(nullptr);
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0), CPoint2D(300, 300), CPoint2D(0, 300)}) {
+            ring.m_rail1Points.Append(p, PointKind::Corner);
+            ring.m_rail2Points.Append(CPoint2D(p.x == 0 ? 50 : 250, p.y == 0 ? 50 : 250), PointKind::Corner);
+        }
+        ring.FinishOutline(0);
+        ring.m_nCornerFlags = flags;
+        ring.m_fCornerAngleA = 100.0f;
+        ring.m_fCornerAngleB = 100.0f;
+        ring.m_nCornerMaxSpan = 400;
+        ring.GenerateStitches(1);
+        EXPECT_FALSE(ring.m_stitches.empty());
+        DrawColumn(surface, ring, {cell++, 0});
+    }
     const auto path = std::filesystem::path(::testing::TempDir()) / "columns-kinds-and-corners.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
