@@ -1,5 +1,7 @@
 #include "app/shell/AppDefaults.h"
+#include "document/DocumentClasses.h"
 #include "platform/settings/SettingsProfile.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,38 @@ TEST(AppDefaults, AFirstStartHasTheFactoryValuesAndLargePagesSurvive)
     EXPECT_EQ(again.m_ptPropSheetPos.x, 120);
     EXPECT_EQ(again.m_ptPropSheetPos.y, -40);
     EXPECT_EQ(again.m_printOptions.strLogo, "/home/anna/logo.png");
+}
+
+TEST(AppDefaults, TheProjectDefaultsAreKeptWholeOrNotAtAll)
+{
+    RegisterDocumentClasses();
+    SettingsProfile profile;
+    AppDefaults defaults;
+    defaults.Load(profile, "/opt/corvantia/bin");
+    ASSERT_NE(defaults.m_pPrjDefaults, nullptr) << "a first start has the factory project defaults";
+    defaults.m_pPrjDefaults->FillDensity = 5.25;
+    defaults.m_pPrjDefaults->Name = "Caps";
+    defaults.Save(profile);
+    EXPECT_TRUE(profile.HasKey("Defaults", "m_bScaleXY")) << "the section is written whatever the archive does";
+    AppDefaults again;
+    again.Load(profile, "/opt/corvantia/bin");
+    ASSERT_NE(again.m_pPrjDefaults, nullptr);
+    if (profile.HasKey("Defaults", "m_PrjDefaults Size")) {
+        EXPECT_EQ(again.m_pPrjDefaults->FillDensity, 5.25);
+        EXPECT_EQ(again.m_pPrjDefaults->Name, "Caps");
+    } else {
+        EXPECT_FALSE(profile.HasKey("Defaults", "m_PrjDefaults")) << "the size and the bytes go together";
+    }
+
+    profile.WriteInt("Defaults", "m_PrjDefaults Size", 2);
+    for (const char* damaged : {"0102", "not hex", "01"}) {
+        SCOPED_TRACE(damaged);
+        profile.WriteString("Defaults", "m_PrjDefaults", damaged);
+        AppDefaults fallback;
+        fallback.Load(profile, "/opt/corvantia/bin");
+        ASSERT_NE(fallback.m_pPrjDefaults, nullptr);
+        EXPECT_EQ(fallback.m_pPrjDefaults->FillDensity, CPrjDefaults().FillDensity);
+    }
 }
 
 } // namespace

@@ -95,6 +95,33 @@ TEST_F(DesignProgram, AnOpenedDesignPrintsToAPdfFileThroughThePrintDialog)
     EXPECT_EQ(app.m_defaults.m_printOptions.nPrintMode, 1) << "the choice goes back to the application";
 }
 
+TEST_F(DesignProgram, PrintSetupKeepsTheOptionsOnOkAndNothingOnCancel)
+{
+    ASSERT_TRUE(started);
+    CPrintCommands* print = app.PrintCommands();
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(Command(CommandId::FilePrintSetup)->isVisible());
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        bool shown = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<COru4PrintDialog*>(window); dialog && dialog->isVisible()) {
+                    answer.stop();
+                    shown = true;
+                    dialog->StatusBox()->setChecked(false);
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                    buttons->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                }
+        });
+        answer.start(50);
+        EXPECT_EQ(print->PrintSetup(), confirm);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(app.m_defaults.m_printOptions.bPrintStatus, !confirm);
+    }
+}
+
 TEST(DesignSheet, PagesFollowTheDesignsSizeAndTheStatusBlock)
 {
     struct Case {

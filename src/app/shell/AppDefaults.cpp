@@ -1,10 +1,16 @@
 #include "app/shell/AppDefaults.h"
 
+#include "styles/PrjDefaults.h"
+
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace corvantia {
@@ -45,40 +51,85 @@ constexpr std::array kPrintFlags = {
 
 constexpr std::string_view kSheetPosition = "m_ptPropSheetPos";
 
-// The sheet position is kept as its eight bytes, x then y, little-endian, written as hexadecimal digits.
-std::string EncodePosition(const SheetPosition& position)
+constexpr std::string_view kProjectDefaultsSize = "m_PrjDefaults Size";
+constexpr std::string_view kProjectDefaults = "m_PrjDefaults";
+
+// Binary values are kept as their bytes written as hexadecimal digits.
+std::string EncodeBytes(const std::vector<std::uint8_t>& bytes)
 {
     std::string text;
-    for (const int value : {position.x, position.y}) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int byte = 0; byte < 4; ++byte) {
-            char digits[3];
-            std::snprintf(digits, sizeof digits, "%02X", (bits >> (8 * byte)) & 0xFF);
-            text += digits;
-        }
+    for (const std::uint8_t byte : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += digits;
     }
     return text;
 }
 
+std::optional<std::vector<std::uint8_t>> DecodeBytes(const std::string& text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        unsigned value = 0;
+        if (!std::isxdigit(static_cast<unsigned char>(text[at]))
+            || !std::isxdigit(static_cast<unsigned char>(text[at + 1]))
+            || std::sscanf(text.c_str() + at, "%2X", &value) != 1)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return bytes;
+}
+
+// The sheet position is kept as its eight bytes, x then y, little-endian.
+std::string EncodePosition(const SheetPosition& position)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const int value : {position.x, position.y})
+        for (int byte = 0; byte < 4; ++byte)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * byte)));
+    return EncodeBytes(bytes);
+}
+
 SheetPosition DecodePosition(const std::string& text)
 {
-    if (text.size() != 16)
+    const auto bytes = DecodeBytes(text);
+    if (!bytes || bytes->size() != 8)
         return {};
     std::array<int, 2> values{};
     for (int half = 0; half < 2; ++half) {
         std::uint32_t bits = 0;
-        for (int byte = 0; byte < 4; ++byte) {
-            unsigned value = 0;
-            if (std::sscanf(text.c_str() + 8 * half + 2 * byte, "%2X", &value) != 1)
-                return {};
-            bits |= value << (8 * byte);
-        }
+        for (int byte = 0; byte < 4; ++byte)
+            bits |= static_cast<std::uint32_t>((*bytes)[4 * half + byte]) << (8 * byte);
         values[half] = static_cast<int>(bits);
     }
     return {values[0], values[1]};
 }
 
+/// The project defaults stored as an archived object with its class; null when absent or unreadable.
+std::unique_ptr<CPrjDefaults> ReadProjectDefaults(const SettingsProfile& profile)
+{
+    const int size = profile.GetInt(kDefaults, kProjectDefaultsSize, 0);
+    if (size <= 0)
+        return nullptr;
+    const auto bytes = DecodeBytes(profile.GetString(kDefaults, kProjectDefaults, ""));
+    if (!bytes || bytes->size() != static_cast<std::size_t>(size))
+        return nullptr;
+    try {
+        CMemFile file(*bytes);
+        CArchive ar(&file, CArchive::load);
+        return std::unique_ptr<CPrjDefaults>(ar.ReadOwnedObjectOf<CPrjDefaults>());
+    } catch (const CArchiveException&) {
+        return nullptr;
+    }
+}
+
 } // namespace
+
+AppDefaults::AppDefaults() = default;
+AppDefaults::~AppDefaults() = default;
 
 void AppDefaults::Load(SettingsProfile& profile, const std::string& loadPath)
 {
@@ -98,6 +149,9 @@ void AppDefaults::Load(SettingsProfile& profile, const std::string& loadPath)
     m_bStitchProcessing = profile.GetInt(kDefaults, "m_bStitchProcessing", 1) != 0;
     m_nActualSizeZoom = profile.GetInt(ProfileSection::kOptions, "ActualSizeZoom", 100);
     m_ptPropSheetPos = DecodePosition(profile.GetString(kDefaults, kSheetPosition, ""));
+    m_pPrjDefaults = ReadProjectDefaults(profile);
+    if (!m_pPrjDefaults)
+        m_pPrjDefaults = std::make_unique<CPrjDefaults>();
     m_loaded = true;
 }
 
@@ -119,6 +173,23 @@ void AppDefaults::Save(SettingsProfile& profile) const
     profile.WriteInt(kDefaults, "m_bScaleXY", m_bScaleXY ? 1 : 0);
     profile.WriteInt(kDefaults, "m_bStitchProcessing", m_bStitchProcessing ? 1 : 0);
     profile.WriteString(kDefaults, kSheetPosition, EncodePosition(m_ptPropSheetPos));
+    if (!m_pPrjDefaults)
+        return;
+    std::vector<std::uint8_t> bytes;
+    try {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(m_pPrjDefaults.get());
+            ar.Flush();
+        }
+        bytes = file.Detach();
+    } catch (const CArchiveException&) {
+        // The project defaults stay as they were stored; the rest of the section is written.
+        return;
+    }
+    profile.WriteInt(kDefaults, kProjectDefaultsSize, static_cast<int>(bytes.size()));
+    profile.WriteString(kDefaults, kProjectDefaults, EncodeBytes(bytes));
 }
 
 } // namespace corvantia

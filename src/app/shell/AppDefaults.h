@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace corvantia {
 
+class CPrjDefaults;
 class SettingsProfile;
 
 /// What printing a design sheet includes; the print dialog keeps a record of the same form.
@@ -26,10 +28,16 @@ struct SheetPosition {
 };
 
 /// The application's settings kept in the profile section "Defaults": print options, the last digitizing mode,
-/// the last page of each kind of property sheet, two processing switches and the property sheet's position.
+/// the last page of each kind of property sheet, two processing switches, the property sheet's position and the
+/// application's project defaults.
 /// Nothing is saved before a load completed, so a start that failed early leaves the profile alone.
 class AppDefaults {
 public:
+    AppDefaults();
+    ~AppDefaults();
+    AppDefaults(const AppDefaults&) = delete;
+    AppDefaults& operator=(const AppDefaults&) = delete;
+
     void Load(SettingsProfile& profile, const std::string& loadPath);
     void Save(SettingsProfile& profile) const;
     bool Loaded() const { return m_loaded; }
@@ -47,6 +55,9 @@ public:
     int m_nActualSizeZoom = 100;
     SheetPosition m_ptPropSheetPos;
     std::string m_strLoadPath;
+    /// The application's project defaults, which new helper documents copy; the factory defaults until a load
+    /// finds stored ones.
+    std::unique_ptr<CPrjDefaults> m_pPrjDefaults;
 
 private:
     bool m_loaded = false;
