@@ -46,6 +46,11 @@ bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
     return true;
 }
 
+bool COru4Doc::ImportStitchList(std::vector<CExpandedPoint> stitches, bool record)
+{
+    return ImportStitches(std::move(stitches), record);
+}
+
 bool COru4Doc::ImportExpandedFile(const std::filesystem::path& path, bool record)
 {
     std::vector<CExpandedPoint> stitches;

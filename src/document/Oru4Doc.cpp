@@ -89,6 +89,16 @@ void COru4Doc::ReplaceProject(NativeProject project)
     m_pCurrentDesign = GetDesign(std::min(current, GetDesignCount() - 1));
 }
 
+NativeProject COru4Doc::TakeProject()
+{
+    ClearSelection();
+    m_pCurrentObject = nullptr;
+    m_pCurrentDesign = nullptr;
+    NativeProject taken = std::move(m_project);
+    m_project = NativeProject();
+    return taken;
+}
+
 CImage* COru4Doc::AddPicture(std::unique_ptr<CImage> picture)
 {
     if (!picture)

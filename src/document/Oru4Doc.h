@@ -56,6 +56,8 @@ public:
     void ReplaceDesign(int index, std::unique_ptr<CDesign> design);
     /// Replaces the whole project.
     void ReplaceProject(NativeProject project);
+    /// Takes the whole project out, leaving the document with an empty one and no selection.
+    NativeProject TakeProject();
     const NativeProject& Project() const { return m_project; }
 
     /// The background pictures, drawn behind the designs in this order.
@@ -184,6 +186,9 @@ public:
     /// Reads an expanded or a Tajima stitch file into a new design holding one expanded-stitch object.
     bool ImportExpandedFile(const std::filesystem::path& path, bool record = true);
     bool ImportDstFile(const std::filesystem::path& path, bool record = true);
+    /// Adds the stitches, read from a machine file by the caller, as a new design holding one expanded-stitch
+    /// object; false for no stitches.
+    bool ImportStitchList(std::vector<CExpandedPoint> stitches, bool record = true);
     /// Writes the stitches of every design as an expanded or a Tajima stitch file; an empty design counts as
     /// written.
     bool SaveExpFile(const std::filesystem::path& path);

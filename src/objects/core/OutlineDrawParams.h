@@ -16,6 +16,7 @@ class COutlines;
 class CExpandedPoint;
 class Surface;
 class DigitizePoint;
+class CRenderer3d;
 
 /// The device and the view of one drawing pass.
 class CBasicDrawParams {
@@ -127,6 +128,20 @@ public:
     int m_bPaletteMode = 0;
     /// The part of the design the pass shows, in design units; empty when the pass does not say.
     CRect2D m_visibleRect;
+
+    /// The renderer that the pass draws through, or null for the surface. The renderer links itself in when
+    /// its scene begins.
+    void SetRenderer(CRenderer3d* renderer) { m_pRenderer = renderer; }
+    /// The renderer link; null means that objects draw on the surface.
+    CRenderer3d* GetViewFlags() const { return m_pRenderer; }
+    /// Stitches as lit threads rather than plain lines, when a renderer draws the pass.
+    int m_b3D = 0;
+    /// Every object is drawn in one call, whatever the step budget.
+    int m_bRenderAll = 0;
+    /// The drawn object is dimmed (drawn in grey or faded) and whether it is emphasised.
+    int m_bDimmed = 0;
+    int m_bSmoothLines = 0;
+    CRenderer3d* m_pRenderer = nullptr;
 };
 
 } // namespace corvantia

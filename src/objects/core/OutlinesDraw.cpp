@@ -2,6 +2,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/StitchFunctions.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 
@@ -43,9 +44,10 @@ SurfacePoint ToScreen(const CPoint2D& p, int zoom)
 /// cursor and the progress in step with the draw parameters.
 class StitchPainter {
 public:
-    StitchPainter(COutlines& object, COutlineDrawParams& params)
-        : m_object(object), m_params(params), m_surface(*params.m_pSurface), m_zoom(params.m_nZoom),
-          m_transform(params.m_transformation.GetCount() > 0 ? &params.m_transformation : nullptr)
+    StitchPainter(COutlines& object, COutlineDrawParams& params, Surface& surface)
+        : m_object(object), m_params(params), m_surface(surface), m_zoom(params.m_nZoom),
+          m_transform(params.m_transformation.GetCount() > 0 ? &params.m_transformation : nullptr),
+          m_renderer(params.GetViewFlags())
     {
     }
 
@@ -86,6 +88,9 @@ private:
     Surface& m_surface;
     const int m_zoom;
     const CGeneralTransformation* m_transform;
+    /// With a renderer the stitches go to it in design units, and the surface only keeps the pen.
+    CRenderer3d* const m_renderer;
+    CPoint2D m_lastDesign;
     const bool m_showPoints = m_object.m_bShowExpandedPoints != 0;
     ColorRef m_penColor = 0;
     bool m_penDown = false;
@@ -206,6 +211,7 @@ int StitchPainter::WalkLeading(Range& range)
                 m_surface.MoveTo(at);
             }
             m_last = at;
+            m_lastDesign = Map(stitch.GetPoint2D());
             m_penDown = true;
         }
         if (&stitch == m_params.m_progress.stopStitch)
@@ -216,6 +222,15 @@ int StitchPainter::WalkLeading(Range& range)
 
 void StitchPainter::DrawStitch(const StitchArray& stitches, int i, SurfacePoint at)
 {
+    if (m_renderer) {
+        const CPoint2D to = Map(stitches[i].GetPoint2D());
+        if (m_penDown)
+            m_renderer->DrawStitch3d(m_params, m_lastDesign, to);
+        m_penDown = true;
+        m_lastDesign = to;
+        m_last = at;
+        return;
+    }
     const bool clipping = m_transform && m_transform->IsClipping() && i > 0;
     SurfacePoint from = m_last;
     SurfacePoint to = at;
@@ -378,7 +393,7 @@ int COutlines::Draw(COutlineDrawParams& params)
 {
     if (!params.m_pSurface)
         return 1;
-    return StitchPainter(*this, params).Run();
+    return StitchPainter(*this, params, *params.m_pSurface).Run();
 }
 
 void COutlines::DrawEntryExitMarks(COutlineDrawParams&, int, const CGeneralTransformation*)

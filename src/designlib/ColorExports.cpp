@@ -1,0 +1,182 @@
+#include "designlib/CorvantiaDLL.h"
+#include "designlib/DesignDocument.h"
+#include "designlib/ExportFrame.h"
+
+#include "colors/ColorInfo.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+
+#include <vector>
+
+using namespace corvantia;
+
+namespace {
+
+/// A colour as the caller sees it: spare byte 0, then red, green and blue.
+ThreadColor ToThreadColor(std::int32_t rgb)
+{
+    return ThreadColor{0, static_cast<std::uint8_t>(rgb & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+        static_cast<std::uint8_t>((rgb >> 16) & 0xFF)};
+}
+
+std::int32_t FromThreadColor(const ThreadColor& colour)
+{
+    return colour.red | (colour.green << 8) | (colour.blue << 16);
+}
+
+/// What a run export answers when there is no such run: white with its first byte 0.
+constexpr ThreadColor kNoRun{0, 0xFF, 0xFF, 0xFF};
+
+/// The applique objects of the document grouped in runs, in sewing order: an applique starts a run when none is
+/// open and joins the open one otherwise; an object of another kind ends the open run only when it changes the
+/// colour.
+std::vector<std::vector<COutlines*>> AppliqueRuns(const COru4Doc& document)
+{
+    std::vector<std::vector<COutlines*>> runs;
+    bool open = false;
+    for (const auto& design : document.Designs()) {
+        for (const auto& object : design->Children()) {
+            if (object->ObjectType() == ObjectTypeCode::kApplique) {
+                if (!open)
+                    runs.emplace_back();
+                runs.back().push_back(object.get());
+                open = true;
+                continue;
+            }
+            CColorInfo running;
+            if (object->CountColorChanges(running) > 0)
+                open = false;
+        }
+    }
+    return runs;
+}
+
+int PaletteEntries(const COru4Doc& document)
+{
+    return document.Project().palette.GetNumColors();
+}
+
+void Changed(void* handle)
+{
+    HandleCache(handle).Clear();
+}
+
+} // namespace
+
+extern "C" {
+
+int IsVectorDesign(void* handle)
+{
+    return RunExport<>("IsVectorDesign", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        return document && IsVectorDocument(*document) ? 1 : 0;
+    });
+}
+
+int NumberOfColors(void* handle)
+{
+    return RunExport<>("NumberOfColors", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document)
+            return 0;
+        if (IsVectorDocument(*document))
+            return static_cast<int>(VectorColors(*document).size());
+        return DocumentColorChanges(*document) + 1;
+    });
+}
+
+ThreadColor GetDesignColor(void* handle, int index)
+{
+    return RunExport<>("GetDesignColor", ThreadColor{}, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document || index < 0 || index >= PaletteEntries(*document))
+            return ThreadColor{};
+        if (IsVectorDocument(*document)) {
+            const auto colours = VectorColors(*document);
+            return index < static_cast<int>(colours.size()) ? ToThreadColor(colours[index]) : ThreadColor{};
+        }
+        return ToThreadColor(document->Project().palette.GetColor(index));
+    });
+}
+
+void SetDesignColor(void* handle, int index, ThreadColor* colour)
+{
+    RunExport("SetDesignColor", [&] {
+        CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document || !colour || index < 0 || index >= PaletteEntries(*document))
+            return;
+        const std::int32_t rgb = FromThreadColor(*colour);
+        if (IsVectorDocument(*document)) {
+            const auto colours = VectorColors(*document);
+            if (index >= static_cast<int>(colours.size()))
+                return;
+            CColorInfo info;
+            info.m_nColor = rgb;
+            for (const auto& design : document->Designs())
+                for (const auto& object : design->Children())
+                    if (object->IsVectorObject() && object->GetColorInfoCopy().m_nColor == colours[index])
+                        object->SetColorInfo(&info, 0);
+        } else {
+            document->GetProjectPalette()->SetColor(index, rgb, nullptr, nullptr, 0);
+        }
+        Changed(handle);
+    });
+}
+
+int GetNumSequins(void* handle)
+{
+    // No object kind on this build switches its sequin parameters on, so a design holds no sequin runs.
+    return RunExport<>("GetNumSequins", 0, [&] { return 0; });
+}
+
+ThreadColor GetSequinColor(void* handle, int)
+{
+    return RunExport<>("GetSequinColor", kNoRun, [&] { return kNoRun; });
+}
+
+int SetSequinColor(void* handle, int, ThreadColor*)
+{
+    return RunExport<>("SetSequinColor", 0, [&] { return 0; });
+}
+
+int GetNumAppliques(void* handle)
+{
+    return RunExport<>("GetNumAppliques", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        return document ? static_cast<int>(AppliqueRuns(*document).size()) : 0;
+    });
+}
+
+ThreadColor GetAppliqueColor(void* handle, int run)
+{
+    return RunExport<>("GetAppliqueColor", kNoRun, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document)
+            return kNoRun;
+        const auto runs = AppliqueRuns(*document);
+        if (run < 0 || run >= static_cast<int>(runs.size()))
+            return kNoRun;
+        return ToThreadColor(runs[run].front()->GetColorInfoCopy().m_nColor);
+    });
+}
+
+int SetAppliqueColor(void* handle, int run, ThreadColor* colour, const CorvChar*)
+{
+    return RunExport<>("SetAppliqueColor", 0, [&] {
+        CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document)
+            return 0;
+        const auto runs = AppliqueRuns(*document);
+        if (colour && run >= 0 && run < static_cast<int>(runs.size())) {
+            CColorInfo info;
+            info.m_nColor = FromThreadColor(*colour);
+            for (COutlines* applique : runs[run])
+                applique->SetColorInfo(&info, 0);
+            Changed(handle);
+        }
+        return static_cast<int>(runs.size()) - 1;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,175 @@
+#include "designlib/DesignFormats.h"
+
+#include "designlib/CorvantiaDLL.h"
+#include "designlib/DesignDocument.h"
+#include "document/Oru4Doc.h"
+#include "formats/dst/DstFile.h"
+#include "formats/exp/ExpFile.h"
+#include "formats/io/StitchFileIO.h"
+#include "objects/core/StatusInfo.h"
+#include "objects/core/design/Design.h"
+#include "platform/graphics/ColorRef.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::size_t kDstHeaderBytes = 512;
+constexpr char kColorTag[] = "PLIT";
+constexpr char kStitchTag[] = "MBYT";
+constexpr std::size_t kTagBytes = 4;
+
+std::string LowerExtension(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+std::vector<CExpandedPoint> DocumentStitches(const COru4Doc& document)
+{
+    StitchArray stitches;
+    for (const auto& design : document.Designs())
+        design->AppendStitches(stitches);
+    return stitches;
+}
+
+bool ImportExpBytes(COru4Doc& document, std::span<const std::uint8_t> bytes)
+{
+    std::vector<CExpandedPoint> stitches;
+    if (ReadExpStitches(bytes, stitches) != ExpReadFault::None)
+        return false;
+    return document.ImportStitchList(std::move(stitches), false);
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::uint32_t GetU32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path)
+{
+    if (path.empty()) {
+        document.InsertDesign(false, std::make_unique<CDesign>(0));
+        return true;
+    }
+    const std::string extension = LowerExtension(path);
+    if (extension == "ziv" || extension == "exp" || extension == "dst")
+        return document.ImportFile(path);
+    if (extension == "ztr") {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        return !bytes.empty() && ReadZtrStream(document, bytes);
+    }
+    return false;
+}
+
+bool ReadDesignBuffer(COru4Doc& document, std::span<const std::uint8_t> data, int format)
+{
+    switch (format) {
+    case CORV_FORMAT_EXP:
+        return ImportExpBytes(document, data);
+    case CORV_FORMAT_DST:
+        return data.size() > kDstHeaderBytes && ImportExpBytes(document, DecodeDst(data.subspan(kDstHeaderBytes)));
+    case CORV_FORMAT_ZTR:
+        return ReadZtrStream(document, data);
+    case CORV_FORMAT_NATIVE: {
+        NativeProject project;
+        if (!ReadNativeDesignFile(std::vector<std::uint8_t>(data.begin(), data.end()), project))
+            return false;
+        document.ReplaceProject(std::move(project));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> WriteZtrStream(const COru4Doc& document)
+{
+    CStatusInfo status;
+    CollectDesignStatus(document, status);
+    const int count = static_cast<int>(status.m_colors.size());
+    const COru4Palette& palette = document.Project().palette;
+    std::vector<std::uint8_t> out(kColorTag, kColorTag + kTagBytes);
+    PutU32(out, static_cast<std::uint32_t>(4 * count + 6));
+    out.push_back(static_cast<std::uint8_t>(count));
+    out.push_back(static_cast<std::uint8_t>(count >> 8));
+    for (int i = 0; i < count; ++i) {
+        const auto colour = static_cast<ColorRef>(i < palette.GetArraySize() ? palette.GetColor(i) : kWhite);
+        out.insert(out.end(), {static_cast<std::uint8_t>(i), RedOf(colour), GreenOf(colour), BlueOf(colour)});
+    }
+    const std::vector<std::uint8_t> stitches = WriteExpBytes(DocumentStitches(document));
+    out.insert(out.end(), kStitchTag, kStitchTag + kTagBytes);
+    PutU32(out, static_cast<std::uint32_t>(stitches.size() + 4));
+    out.insert(out.end(), stitches.begin(), stitches.end());
+    return out;
+}
+
+bool ReadZtrStream(COru4Doc& document, std::span<const std::uint8_t> data)
+{
+    bool read = false;
+    std::size_t at = 0;
+    while (data.size() - at >= kTagBytes + 4) {
+        const std::uint8_t* tag = data.data() + at;
+        const std::uint32_t length = GetU32(tag + kTagBytes);
+        at += kTagBytes + 4;
+        if (std::memcmp(tag, kStitchTag, kTagBytes) == 0) {
+            // The length counts its own four bytes as well.
+            if (length < 4 || length - 4 > data.size() - at)
+                break;
+            read = ImportExpBytes(document, data.subspan(at, length - 4)) || read;
+            at += length - 4;
+        } else if (std::memcmp(tag, kColorTag, kTagBytes) == 0) {
+            // The block's length counts two bytes more than the entries that follow it.
+            if (length < 6 || length - 6 + 2 > data.size() - at)
+                break;
+            at += length - 6 + 2;
+        } else {
+            break;
+        }
+    }
+    return read;
+}
+
+std::vector<std::uint8_t> DesignData(const COru4Doc& document, int format)
+{
+    switch (format) {
+    case CORV_FORMAT_EXP:
+        return WriteExpBytes(DocumentStitches(document));
+    case CORV_FORMAT_ZTR:
+        return WriteZtrStream(document);
+    case CORV_FORMAT_NATIVE:
+        return WriteNativeDesignFile(document.Project(), document.GetDownRevIndex());
+    default:
+        return {};
+    }
+}
+
+bool SaveDesignByExtension(COru4Doc& document, const std::filesystem::path& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (extension == "ziv")
+        return document.SaveToPath(path, true);
+    if (extension == "exp" || extension == "dst")
+        return document.ExportDesignFile(path);
+    if (extension == "ztr")
+        return WriteFileBytes(path, WriteZtrStream(document));
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,173 @@
+#include "designlib/CorvantiaDLL.h"
+#include "designlib/DesignDocument.h"
+#include "designlib/ExportFrame.h"
+
+#include "document/Oru4Doc.h"
+#include "geometry/points/Rect2D.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+
+#include <cmath>
+
+using namespace corvantia;
+
+namespace {
+
+/// Every object of every design takes the transformation on its outline points and makes its stitches again.
+void TransformDocument(void* handle, const CAffineTransformation& transformation)
+{
+    CZIVDesignDocument* document = HandleDocument(handle);
+    if (!document)
+        return;
+    for (const auto& design : document->Designs()) {
+        for (const auto& object : design->Children()) {
+            object->Transform(transformation, 0);
+            object->GenerateStitches(1);
+        }
+    }
+    HandleCache(handle).Clear();
+}
+
+CAffineTransformation Matrix(double a, double b, double c, double d, double e, double f)
+{
+    CAffineTransformation t;
+    // In the order of the drawing surface: x' = a x + b y + c takes the first, third and fifth place.
+    t.SetMatrixValues(a, d, b, e, c, f);
+    return t;
+}
+
+int CountLettering(const COru4Doc& document)
+{
+    int count = 0;
+    for (const auto& design : document.Designs())
+        for (const auto& object : design->Children())
+            if (object->ObjectType() == ObjectTypeCode::kLettering)
+                ++count;
+    return count;
+}
+
+/// Takes the other handle's document into this one at the position and frees the other handle.
+void MergeHandles(void* handle, void* other, int position)
+{
+    CZIVDesignDocument* document = HandleDocument(handle);
+    CZIVDesignDocument* source = HandleDocument(other);
+    if (document && source && other != handle) {
+        MergeDocument(*document, *source, position);
+        HandleCache(handle).Clear();
+    }
+    if (other != handle)
+        delete DesignHandle::From(other);
+}
+
+} // namespace
+
+extern "C" {
+
+void MoveDesign(void* handle, float dx, float dy)
+{
+    RunExport("MoveDesign", [&] { TransformDocument(handle, Matrix(1, 0, dx, 0, 1, dy)); });
+}
+
+void ScaleDesign(void* handle, float sx, float sy)
+{
+    RunExport("ScaleDesign", [&] { TransformDocument(handle, Matrix(sx, 0, 0, 0, sy, 0)); });
+}
+
+void RotateDesign(void* handle, float angle)
+{
+    RunExport("RotateDesign", [&] {
+        const double a = angle;
+        TransformDocument(handle, Matrix(std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0));
+    });
+}
+
+void TransformDesign(void* handle, float a, float b, float c, float d, float e, float f)
+{
+    RunExport("TransformDesign", [&] { TransformDocument(handle, Matrix(a, b, c, d, e, f)); });
+}
+
+void GetDesignRect(void* handle, float* left, float* right, float* top, float* bottom)
+{
+    RunExport("GetDesignRect", [&] {
+        CRect2D extent;
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document || !DocumentExtent(*document, extent))
+            extent = CRect2D();
+        if (left)
+            *left = static_cast<float>(extent.left);
+        if (right)
+            *right = static_cast<float>(extent.right);
+        if (top)
+            *top = static_cast<float>(extent.top);
+        if (bottom)
+            *bottom = static_cast<float>(extent.bottom);
+    });
+}
+
+int GetDesignCount(void* handle)
+{
+    return RunExport<>("GetDesignCount", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        return document ? document->GetDesignCount() : 0;
+    });
+}
+
+void AppendDesign(void* handle, void* other)
+{
+    RunExport("AppendDesign", [&] { MergeHandles(handle, other, -2); });
+}
+
+void InsertDesign(void* handle, void* other, int index)
+{
+    RunExport("InsertDesign", [&] { MergeHandles(handle, other, index); });
+}
+
+void* ExtractDesign(void* handle, int index)
+{
+    return RunExport<>("ExtractDesign", static_cast<void*>(nullptr), [&]() -> void* {
+        CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document)
+            return nullptr;
+        auto extracted = ExtractDesignDocument(*document, index);
+        if (!extracted)
+            return nullptr;
+        HandleCache(handle).Clear();
+        auto record = std::make_unique<DesignHandle>();
+        record->document = std::move(extracted);
+        return record.release();
+    });
+}
+
+int IsLetteringDesign(void* handle, int index)
+{
+    return RunExport<>("IsLetteringDesign", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document || index < 0 || index >= document->GetDesignCount())
+            return 0;
+        const CDesign* design = document->GetDesign(index);
+        const int count = design->GetChildCount();
+        auto type = [&](int i) { return design->GetChild(i)->ObjectType(); };
+        if (count == 1 && type(0) == ObjectTypeCode::kLettering)
+            return 1;
+        if (count == 2 && type(0) == ObjectTypeCode::kColorChange && type(1) == ObjectTypeCode::kLettering)
+            return 1;
+        return 0;
+    });
+}
+
+int GetNumLetteringObjects(void* handle)
+{
+    return RunExport<>("GetNumLetteringObjects", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        return document ? CountLettering(*document) : 0;
+    });
+}
+
+int ModifyLetteringText(void* handle, int, const CorvChar*, const CorvChar*, AlphabetList*, StyleList*)
+{
+    // Lettering objects cannot be laid out again from a new text in this build: no lettering object changes.
+    return RunExport<>("ModifyLetteringText", 0, [&] { return 0; });
+}
+
+} // extern "C"

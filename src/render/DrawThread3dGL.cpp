@@ -1,0 +1,325 @@
+#include "render/DrawThread3dGL.h"
+#include "render/gl/GlHeaders.h"
+
+#include "colors/Oru4Palette.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/settings/SettingsProfile.h"
+#include "render/OffscreenContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+/// The depth range of the 3-D projection around the fabric plane, in design units.
+constexpr double kNearPlane = 28 * 25.4;
+constexpr double kFarPlane = 31 * 25.4;
+constexpr double kFabricDepth = 762.0;
+/// Steps along a model's length.
+constexpr int kModelSteps = 8;
+/// Pixels per inch above which pictures use the round tube model.
+constexpr int kTubeResolution = 500;
+/// The threshold from which medium models would be used, set so high that pictures never use them.
+constexpr int kPictureHighDetailZoom = 5000;
+
+void ColorComponents(std::int32_t colour, double alpha, GLfloat out[4])
+{
+    out[0] = static_cast<GLfloat>((colour & 0xFF) / 255.0);
+    out[1] = static_cast<GLfloat>(((colour >> 8) & 0xFF) / 255.0);
+    out[2] = static_cast<GLfloat>(((colour >> 16) & 0xFF) / 255.0);
+    out[3] = static_cast<GLfloat>(alpha);
+}
+
+} // namespace
+
+CDrawThread3dGL::CDrawThread3dGL() = default;
+
+CDrawThread3dGL::~CDrawThread3dGL()
+{
+    ReleaseContext();
+}
+
+void CDrawThread3dGL::LoadOptions(const SettingsProfile& profile)
+{
+    m_options.m_nHardwareAcceleration = profile.GetInt(kSettings, "bHardwareAcceleration", 2);
+    m_options.m_bEnableTwists = profile.GetInt(kSettings, "bEnableTwists2", 0);
+    m_options.m_bEnableTextures = profile.GetInt(kSettings, "bEnableTextures", 1);
+    m_options.m_bAnimateOnToggle = profile.GetInt(kSettings, "bAnimateOnToggle", 0);
+    m_options.m_nAnimateSpeed = profile.GetInt(kSettings, "bAnimateSpeed", 300);
+    m_options.m_dThreadWidth = profile.GetInt(kSettings, "dThreadWidth", 38) / 10.0;
+    m_options.m_nHighDetailZoom = profile.GetInt(kSettings, "nHighDetailZoom", 175);
+    m_options.m_nEffectiveHighDetailZoom = m_options.m_nHighDetailZoom;
+    ApplyOptions();
+}
+
+void CDrawThread3dGL::SaveOptions(SettingsProfile& profile)
+{
+    profile.WriteInt(kSettings, "bHardwareAcceleration", m_options.m_nHardwareAcceleration);
+    profile.WriteInt(kSettings, "bEnableTwists2", m_options.m_bEnableTwists);
+    profile.WriteInt(kSettings, "bEnableTextures", m_options.m_bEnableTextures);
+    profile.WriteInt(kSettings, "bAnimateOnToggle", m_options.m_bAnimateOnToggle);
+    profile.WriteInt(kSettings, "bAnimateSpeed", m_options.m_nAnimateSpeed);
+    profile.WriteInt(kSettings, "dThreadWidth", static_cast<int>(m_options.m_dThreadWidth * 10));
+    profile.WriteInt(kSettings, "nHighDetailZoom", m_options.m_nHighDetailZoom);
+    ApplyOptions();
+}
+
+void CDrawThread3dGL::ApplyOptions()
+{
+    m_options.m_dLightLevel = m_options.m_bEnableTextures ? 0.6 : 0.5;
+    m_options.m_dSpecularLevel = m_options.m_bEnableTextures ? 1.0 : 0.7;
+    m_options.m_nEffectiveHighDetailZoom
+        = m_options.m_bEnableTwists ? std::max(m_options.m_nHighDetailZoom - 120, 150) : m_options.m_nHighDetailZoom;
+}
+
+bool CDrawThread3dGL::Create(int width, int height)
+{
+    m_visibleRect = CRect2D();
+    ReleaseContext();
+    m_target = OffscreenTarget::Create(width, height);
+    if (!m_target || !m_target->MakeCurrent()) {
+        m_target.reset();
+        return false;
+    }
+    m_bBitmapMode = true;
+    m_options.m_nSwapMode = 0;
+    // A software renderer answers as a generic format: its colours are lifted and rubber bands drawn flat.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    m_bGenericFormat = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_bSeparateSpecular
+        = !extensions || std::string(extensions).find("GL_EXT_separate_specular_color") != std::string::npos;
+    if (m_bGenericFormat)
+        m_options.m_bRubberBanding = 0;
+    m_nViewportWidth = width;
+    m_nViewportHeight = height;
+    glViewport(0, 0, width, height);
+    BuildThreadTextures();
+    m_options.m_bEnableTwists = 0;
+    BuildLowStitchModels(kModelSteps);
+    BuildMediumStitchModels(kModelSteps, MediumSegments);
+    m_bModelsBuilt = true;
+    return true;
+}
+
+void CDrawThread3dGL::ReleaseContext()
+{
+    if (m_target && m_target->MakeCurrent() && m_bModelsBuilt) {
+        glDeleteLists(LowModelBase, ModelVariants);
+        glDeleteLists(MediumModelBase + ModelVariants, ModelVariants * MediumSegments);
+        const GLuint textures[2] = {m_darkTexture, m_lightTexture};
+        glDeleteTextures(2, textures);
+    }
+    m_bModelsBuilt = false;
+    m_target.reset();
+}
+
+Picture CDrawThread3dGL::ReadPicture() const
+{
+    return m_target ? m_target->ReadPicture() : Picture();
+}
+
+std::optional<Picture> CDrawThread3dGL::RenderToPicture(const RenderScene& scene, const CRect2D& rect,
+    COutlineDrawParams& params, int width, int height, bool blackBackground, int background)
+{
+    CDrawThread3dGL renderer;
+    renderer.m_options.m_bBlackBackground = blackBackground ? 1 : 0;
+    renderer.m_options.m_nEffectiveHighDetailZoom = kPictureHighDetailZoom;
+    const double rectWidth = std::abs(rect.right - rect.left);
+    if (rectWidth > 0 && static_cast<int>(width * 254.0 / rectWidth) > kTubeResolution)
+        renderer.m_options.m_bTubeMode = 1;
+    if (!renderer.Create(width, height))
+        return std::nullopt;
+    if (!renderer.Render(scene, params, rect, width, height, background))
+        return std::nullopt;
+    return renderer.ReadPicture();
+}
+
+void CDrawThread3dGL::BeginDraw(bool animated)
+{
+    if (m_bBusy || !m_target)
+        return;
+    m_target->MakeCurrent();
+    m_nDrawState = animated ? StateAnimatedBegun : StatePlainBegun;
+}
+
+bool CDrawThread3dGL::Render(
+    const RenderScene& scene, COutlineDrawParams& params, const CRect2D& rect, int width, int height, int background)
+{
+    if (m_bBusy || !m_target || !m_target->MakeCurrent())
+        return false;
+    if (m_nDrawState == StateAnimatedBegun || m_nDrawState == StatePlainBegun) {
+        m_nDrawState = m_nDrawState == StateAnimatedBegun ? StateAnimatedDrawing : StatePlainDrawing;
+        m_bBusy = true;
+    }
+    m_nDrawn = 0;
+    m_nCulled = 0;
+    m_nStitchSequence = 0;
+    m_nColorKey = -1;
+    if (m_nOverlayLevel > 0) {
+        m_nOverlayLevel = -m_nOverlayLevel;
+        glDisable(GL_COLOR_LOGIC_OP);
+        glLogicOp(GL_COPY);
+    }
+    m_nViewportWidth = width;
+    m_nViewportHeight = height;
+    glViewport(0, 0, width, height);
+    CRect2D scene2d = rect;
+    m_bMirror = false;
+    m_visibleRect = CRect2D(std::min(rect.left, rect.right), std::max(rect.left, rect.right),
+        std::max(rect.top, rect.bottom), std::min(rect.top, rect.bottom));
+    m_clipRect = CRect2D();
+    glDisable(GL_SCISSOR_TEST);
+    BeginScene(scene, scene2d, params, background);
+    EnableThreadTexture(params);
+    m_dRibbonHalfWidth = (params.m_nZoom < m_options.m_nEffectiveHighDetailZoom ? m_options.m_dLowDetailThreadWidth
+                                                                                : m_options.m_dThreadWidth)
+        / 2;
+    if (m_nDrawState == StateIdle || params.m_bRenderAll)
+        DrawScene(scene, params);
+    if (m_nDrawState != StateIdle)
+        return true;
+    glFlush();
+    if (m_b3D)
+        m_bObjectListsStale = false;
+    return true;
+}
+
+int CDrawThread3dGL::EndDrawStep(COutlineDrawParams&, int step)
+{
+    if (m_nDrawState == StateIdle || m_nDrawState == StateAnimatedBegun || m_nDrawState == StatePlainBegun)
+        return 0;
+    m_target->MakeCurrent();
+    if (step == 1) {
+        if (!m_b3D) {
+            m_nLineLevel = 1;
+            glBegin(GL_LINES);
+        }
+        return 1;
+    }
+    if (step == 2) {
+        m_nLineLevel = 0;
+        if (!m_b3D)
+            glEnd();
+    }
+    glFlush();
+    return 1;
+}
+
+void CDrawThread3dGL::EndDraw()
+{
+    if (m_target)
+        m_target->MakeCurrent();
+    if (m_nDrawState == StateAnimatedDrawing || m_nDrawState == StatePlainDrawing)
+        m_bBusy = false;
+    if (m_nOverlayLevel < 0) {
+        m_nOverlayLevel = -m_nOverlayLevel;
+        glEnable(GL_COLOR_LOGIC_OP);
+        glLogicOp(GL_EQUIV);
+    }
+    m_nDrawState = StateIdle;
+}
+
+void CDrawThread3dGL::InvalidateObjectLists()
+{
+    m_bObjectListsStale = true;
+    m_nColorKey = -1;
+}
+
+void CDrawThread3dGL::BeginScene(
+    const RenderScene& scene, const CRect2D& rect, COutlineDrawParams& params, int background)
+{
+    m_dScale = 1.0;
+    m_nColorKey = -1;
+    m_b3D = params.m_b3D != 0;
+    m_nZoom = params.m_nZoom;
+    if (m_options.m_bBlackBackground) {
+        glClearColor(0, 0, 0, 0);
+    } else {
+        const std::int32_t colour
+            = scene.palette ? scene.palette->GetColor(COru4Palette::BackgroundIndex) : COru4Palette::White;
+        GLfloat rgba[4];
+        ColorComponents(colour, 1.0, rgba);
+        glClearColor(rgba[0], rgba[1], rgba[2], 1.0f);
+    }
+    // A new frame buffer holds nothing defined, so it is always cleared: to the background, or to transparent
+    // black, which is what a caller's zeroed buffer holds.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_bSeparateSpecular) {
+        const bool single = params.m_nZoom >= m_options.m_nEffectiveHighDetailZoom && params.m_nZoom <= 400
+            && m_options.m_bEnableTextures;
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, single ? GL_SINGLE_COLOR : GL_SEPARATE_SPECULAR_COLOR);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    double bottom = rect.bottom;
+    double top = rect.top;
+    if (bottom > top)
+        std::swap(bottom, top);
+    if (m_bMirror)
+        std::swap(bottom, top);
+    if (!m_b3D) {
+        m_bFlatColor = true;
+        gluOrtho2D(rect.left, rect.right, bottom, top);
+    } else {
+        m_bFlatColor = false;
+        glOrtho(rect.left, rect.right, bottom, top, kNearPlane, kFarPlane);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (m_b3D)
+        glTranslated(0, 0, -kFabricDepth);
+    params.SetRenderer(this);
+    if (!params.m_pSurface) {
+        if (!m_sink)
+            m_sink = std::make_unique<PictureSurface>(1, 1, kWhite);
+        params.m_pSurface = m_sink.get();
+    }
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_BLEND);
+    glDisable(GL_LINE_SMOOTH);
+    m_dBlend = 1.0;
+    (void)background;
+    if (!m_b3D) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        return;
+    }
+    SetupLights(rect, params.m_nZoom);
+}
+
+void CDrawThread3dGL::DrawScene(const RenderScene& scene, COutlineDrawParams& params)
+{
+    if (!scene.designs)
+        return;
+    std::int32_t colour = static_cast<std::int32_t>(params.GetColor());
+    for (const auto& design : *scene.designs) {
+        for (const auto& object : design->Children()) {
+            CRect2D bounds;
+            bool visible = object->GetBoundingRect(bounds, 0) != 0;
+            if (visible) {
+                const CRect2D widened(std::min(bounds.left, bounds.right) - 1, std::max(bounds.left, bounds.right) + 1,
+                    std::max(bounds.top, bounds.bottom) + 1, std::min(bounds.top, bounds.bottom) - 1);
+                visible = std::max(widened.left, m_visibleRect.left) <= std::min(widened.right, m_visibleRect.right)
+                    && std::max(widened.bottom, m_visibleRect.bottom) <= std::min(widened.top, m_visibleRect.top);
+            }
+            // Objects without bounds of their own (colour changes and other functions) still move the colour
+            // cursor, so they are drawn; an object outside the view only advances the stitch counter, so that
+            // what stays visible keeps its look.
+            const bool function = object->ObjectType() < 0;
+            if (visible || function)
+                colour = DrawObjectCached(*object, colour, params);
+            else
+                m_nStitchSequence += object->GetStitchCount();
+        }
+    }
+}
+
+} // namespace corvantia

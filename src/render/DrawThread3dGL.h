@@ -1,0 +1,259 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/drawing/Renderer3d.h"
+#include "platform/graphics/ColorRef.h"
+#include "platform/graphics/Picture.h"
+#include "platform/serial/Object.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvantia {
+
+class CAffineTransformation;
+class CDesign;
+class COru4Palette;
+class COutlineDrawParams;
+class COutlines;
+class OffscreenTarget;
+class PictureSurface;
+class SettingsProfile;
+
+/// What a renderer draws: the top-level designs in sewing order and the palette whose background is shown.
+struct RenderScene {
+    const std::vector<std::unique_ptr<CDesign>>* designs = nullptr;
+    const COru4Palette* palette = nullptr;
+};
+
+/// The OpenGL back end of design drawing. Design objects draw through it when the draw parameters carry it: in
+/// flat mode stitches are plain lines, in 3-D mode lit, textured threads made from precompiled thread models.
+/// It also offers the primitives that objects and tools draw their shapes and feedback with. Everything runs on
+/// the caller's thread; the context is an off-screen one drawing into a frame buffer of the renderer's size.
+class CDrawThread3dGL : public CObject, public CRenderer3d {
+public:
+    /// The renderer's options, with the defaults a new renderer has before its settings are read.
+    class DrawOptions3d : public CObject {
+    public:
+        int m_bEnableTwists = 0;
+        int m_nEffectiveHighDetailZoom = 170;
+        int m_nFullRound = 0;
+        int m_nUnused = 800;
+        int m_bBlackBackground = 0;
+        /// 0 single buffering, 1 double buffering, 20 single buffering for the next frame only.
+        int m_nSwapMode = 1;
+        int m_bObjectListCaching = 0;
+        int m_bEnableTextures = 1;
+        double m_dThreadWidth = 3.8;
+        double m_dLowDetailThreadWidth = 5.0;
+        int m_nHighDetailZoom = 400;
+        double m_dLightLevel = 0.6;
+        double m_dSpecularLevel = 1.0;
+        double m_dUnused = 0.0;
+        double m_dLightX = 0.5;
+        double m_dLightY = 0.5;
+        double m_dLightHeight = 0.7;
+        double m_dPlyFactor = 1.0;
+        double m_dShininess = 40.0;
+        int m_bAnimateOnToggle = 0;
+        /// 0 off, 1 on, 2 automatic.
+        int m_nHardwareAcceleration = 1;
+        int m_nFivePlyZoom = 1000;
+        int m_bUseOpenGL = 1;
+        int m_bRubberBanding = 1;
+        int m_nAnimateSpeed = 300;
+        int m_bClipping = 1;
+        /// The low-detail thread as a round tube instead of a flat ribbon.
+        int m_bTubeMode = 0;
+    };
+
+    /// Draw states of a frame.
+    static constexpr int StateIdle = 0;
+    static constexpr int StateAnimatedBegun = 1;
+    static constexpr int StateAnimatedDrawing = 2;
+    static constexpr int StatePlainBegun = 11;
+    static constexpr int StatePlainDrawing = 12;
+
+    /// Colour kinds of SelectColor.
+    static constexpr int KindStitch = 0;
+    static constexpr int KindFlat = 1;
+    static constexpr int KindTexturedFill = 2;
+    static constexpr int KindPattern = 3;
+    static constexpr int KindBlended = 4;
+    static constexpr int KindPlain = 20;
+    /// A colour argument that keeps the current colour.
+    static constexpr std::int32_t KeepColor = -3;
+
+    /// Stipples of the primitives.
+    static constexpr int StippleNone = 0;
+    static constexpr int StippleDash = 1;
+    static constexpr int StippleDot = 2;
+
+    /// Raster codes shared with the flat drawing: invert, not-xor and copy.
+    static constexpr int RasterNot = 6;
+    static constexpr int RasterNotXor = 10;
+    static constexpr int RasterCopy = 13;
+
+    CDrawThread3dGL();
+    ~CDrawThread3dGL() override;
+    CDrawThread3dGL(const CDrawThread3dGL&) = delete;
+    CDrawThread3dGL& operator=(const CDrawThread3dGL&) = delete;
+
+    DrawOptions3d& Options() { return m_options; }
+    const DrawOptions3d& Options() const { return m_options; }
+    void LoadOptions(const SettingsProfile& profile);
+    void SaveOptions(SettingsProfile& profile);
+    void ApplyOptions();
+
+    /// Makes the context and a frame buffer of the size (bitmap mode), compiles the thread models and textures.
+    /// False when no context can be had.
+    bool Create(int width, int height);
+    void ReleaseContext();
+    bool HasContext() const { return m_target != nullptr; }
+    /// What the frame buffer holds, rows from the top.
+    Picture ReadPicture() const;
+
+    /// Renders the scene's designs into a picture of the pixel size on which the design rectangle is mapped,
+    /// y growing upwards. With a black background the picture is transparent where nothing was drawn; otherwise
+    /// it shows the design background. Nothing when no context can be had.
+    static std::optional<Picture> RenderToPicture(const RenderScene& scene, const CRect2D& rect,
+        COutlineDrawParams& params, int width, int height, bool blackBackground, int background);
+
+    // Frame protocol
+    void BeginDraw(bool animated);
+    /// Draws one frame of the scene on the rectangle (design units) into a viewport of the size; false while
+    /// busy or without context.
+    bool Render(const RenderScene& scene, COutlineDrawParams& params, const CRect2D& rect, int width, int height,
+        int background);
+    int EndDrawStep(COutlineDrawParams& params, int step);
+    void EndDraw();
+    int GetDrawState() const { return m_nDrawState; }
+    void InvalidateObjectLists();
+    void ResetViewRect() { m_visibleRect = CRect2D(); }
+
+    // Overlays and raster operation
+    void BeginOverlay(int type);
+    int EndOverlay(int type);
+    static int SetDrawMode(int rasterCode, bool enable);
+    int IsXorDrawing() const;
+
+    // State
+    double SetBlendMode(double value);
+    void SetLineWidth(double width);
+    void SetScale(double factor);
+    void SetDrawBuffer(int mode);
+    /// Pushes the model-view matrix and rotates about the centre; the caller pops the matrix.
+    void PushRotation(double degrees, const CPoint2D& centre);
+
+    void SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind);
+
+    // Primitives, in design units
+    void BeginLines();
+    void EndLines();
+    void DrawLine(const COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to, std::int32_t colour,
+        int stipple, bool smooth);
+    void DrawRect(double x0, double x1, double y0, double y1, const COutlineDrawParams& params, std::int32_t colour,
+        int stipple, bool filled);
+    void DrawEllipse(
+        const CRect2D& bounds, const COutlineDrawParams& params, std::int32_t colour, int stipple, bool filled);
+    void DrawRoundRect(const CRect2D& bounds, const CPoint2D& corner, const COutlineDrawParams& params,
+        std::int32_t colour, int stipple);
+    void DrawPolygon(const CPoint2D* points, int count, const COutlineDrawParams& params, std::int32_t colour,
+        int stipple, bool filled);
+    void BeginPolyline(const COutlineDrawParams& params, std::int32_t colour, int stipple, bool smooth);
+    void AddVertex(const CPoint2D& point);
+    void EndPolyline(int stipple);
+    void BeginPoints(const COutlineDrawParams& params, std::int32_t colour, double size);
+    void EndPoints();
+    void DrawBezier(const COutlineDrawParams& params, const CPoint2D& p0, const CPoint2D& p1, const CPoint2D& p2,
+        const CPoint2D& p3, std::int32_t colour, int stipple, bool smooth);
+    unsigned BeginList();
+    void CallList(unsigned list, const CAffineTransformation* transformation);
+    void DeleteList(unsigned list);
+
+    // Stitches
+    /// The thread model list for a stitch of the length at the zoom, and the factor its length is scaled by.
+    void ChooseStitchModel(double length, int& list, double& scale, int zoom) const;
+    int DrawStitch3d(COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to) override;
+    /// Draws a whole object through its own drawing code; answers the colour it started with.
+    std::int32_t DrawObjectCached(COutlines& object, std::int32_t colour, COutlineDrawParams& params);
+    void EnableThreadTexture(const COutlineDrawParams& params);
+
+    int DrawnCount() const { return m_nDrawn; }
+    int CulledCount() const { return m_nCulled; }
+    int StitchSequence() const { return m_nStitchSequence; }
+
+    /// Display-list names of the thread models.
+    static constexpr int LowModelBase = 200;
+    static constexpr int MediumModelBase = 300;
+    static constexpr int ModelVariants = 64;
+    static constexpr int MediumSegments = 8;
+
+private:
+    struct Vector3 {
+        double x = 0, y = 0, z = 0;
+    };
+    /// Five control points of a stitch's arch and the arc-length parameters of its on-curve points.
+    struct StitchPath {
+        Vector3 points[5];
+        double parameters[5] = {};
+    };
+
+    void BeginScene(const RenderScene& scene, const CRect2D& rect, COutlineDrawParams& params, int background);
+    void SetupLights(const CRect2D& rect, int zoom);
+    void SelectLitColor(std::int32_t colour, const COutlineDrawParams& params, int kind);
+    void DrawScene(const RenderScene& scene, COutlineDrawParams& params);
+    void SuspendBatch();
+    void ResumeBatch();
+    void EnableStipple(int stipple);
+    int SegmentCount(double extent, int zoom) const;
+
+    void BuildThreadTextures();
+    void BuildLowStitchModels(int steps);
+    void BuildMediumStitchModels(int steps, int segments);
+    void TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant);
+    static StitchPath BuildStitchPath(const Vector3& start, const Vector3& end);
+    static void EvaluateStitchPath(
+        const StitchPath& path, double u, Vector3& position, Vector3& derivative, bool eased);
+    static Vector3 PerpendicularUnit(Vector3 a, Vector3 b);
+
+    DrawOptions3d m_options;
+    std::unique_ptr<OffscreenTarget> m_target;
+    std::unique_ptr<PictureSurface> m_sink;
+    bool m_bBitmapMode = false;
+    bool m_bGenericFormat = true;
+    bool m_bSeparateSpecular = false;
+    int m_nDrawState = StateIdle;
+    bool m_bBusy = false;
+    int m_nOverlayLevel = 0;
+    int m_nLineLevel = 0;
+    int m_nPointLevel = 0;
+    long long m_nColorKey = -1;
+    double m_dBlend = 1.0;
+    double m_dScale = 1.0;
+    bool m_bFlatColor = false;
+    bool m_bMirror = false;
+    int m_nZoom = 100;
+    bool m_b3D = false;
+    CRect2D m_visibleRect;
+    CRect2D m_clipRect;
+    int m_nViewportWidth = 0;
+    int m_nViewportHeight = 0;
+    int m_nDrawn = 0;
+    int m_nCulled = 0;
+    int m_nStitchSequence = 0;
+    bool m_bObjectListsStale = true;
+    double m_dRibbonHalfWidth = 1.9;
+    double m_dLowBuiltWidth = 5.0;
+    double m_dHighBuiltWidth = 3.8;
+    double m_dAreaFactor1 = 1.0;
+    double m_dAreaFactor2 = 1.0;
+    unsigned m_darkTexture = 0;
+    unsigned m_lightTexture = 0;
+    bool m_bModelsBuilt = false;
+};
+
+} // namespace corvantia

@@ -1,0 +1,157 @@
+#include "render/DrawThread3dGL.h"
+#include "render/gl/GlHeaders.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// The arch of a stitch rises at most this high above the fabric, and never above this share of its length.
+constexpr double kMaxRise = 20.0;
+constexpr double kRiseShare = 0.4;
+/// Model lengths in design units.
+constexpr double kLowModelLength = 60.0;
+constexpr double kSegmentLength = 20.0;
+/// One repeat of the thread texture along this much model length.
+constexpr double kTextureRepeat = 34.0;
+/// Texture bands: a variant uses band v of twenty across the texture.
+constexpr double kTextureBands = 20.0;
+/// Vertex pairs of a tube ring, over half a turn.
+constexpr int kRingSteps = 5;
+
+} // namespace
+
+CDrawThread3dGL::StitchPath CDrawThread3dGL::BuildStitchPath(const Vector3& start, const Vector3& end)
+{
+    StitchPath path;
+    const double length = std::hypot(end.x - start.x, end.y - start.y);
+    const bool flat = start.z != 0.0 || end.z != 0.0;
+    const double rise = flat ? 0.0 : std::min(kRiseShare * length, kMaxRise);
+    const Vector3 middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
+    path.points[0] = start;
+    path.points[1] = {start.x, start.y, start.z + rise};
+    path.points[2] = {middle.x, middle.y, middle.z + rise};
+    path.points[3] = {end.x, end.y, end.z + rise};
+    path.points[4] = end;
+    path.parameters[2] = length / 2;
+    path.parameters[4] = length;
+    return path;
+}
+
+void CDrawThread3dGL::EvaluateStitchPath(
+    const StitchPath& path, double u, Vector3& position, Vector3& derivative, bool eased)
+{
+    const int b = u <= path.parameters[2] ? 2 : 4;
+    const double span = path.parameters[b] - path.parameters[b - 2];
+    double t = span > 0 ? (u - path.parameters[b - 2]) / span : 0.0;
+    if (eased)
+        t = b == 2 ? std::sqrt(t) : 1.0 - std::sqrt(1.0 - t);
+    const Vector3& a = path.points[b - 2];
+    const Vector3& m = path.points[b - 1];
+    const Vector3& c = path.points[b];
+    const double wa = (1 - t) * (1 - t);
+    const double wm = 2 * t * (1 - t);
+    const double wc = t * t;
+    position = {wa * a.x + wm * m.x + wc * c.x, wa * a.y + wm * m.y + wc * c.y, wa * a.z + wm * m.z + wc * c.z};
+    const double da = -2 * (1 - t);
+    const double dm = 2 * (1 - 2 * t);
+    const double dc = 2 * t;
+    derivative = {da * a.x + dm * m.x + dc * c.x, da * a.y + dm * m.y + dc * c.y, da * a.z + dm * m.z + dc * c.z};
+}
+
+CDrawThread3dGL::Vector3 CDrawThread3dGL::PerpendicularUnit(Vector3 a, Vector3 b)
+{
+    auto normalise = [](Vector3& v) {
+        const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (length > 0)
+            v = {v.x / length, v.y / length, v.z / length};
+    };
+    normalise(a);
+    normalise(b);
+    Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    normalise(cross);
+    if (cross.z < 0)
+        cross = {-cross.x, -cross.y, -cross.z};
+    return cross;
+}
+
+void CDrawThread3dGL::TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant)
+{
+    const Vector3 side{1, 0, 0};
+    Vector3 previousUp = PerpendicularUnit(side, {0, 0, 1});
+    Vector3 previousCentre = path.points[0];
+    const double turn = m_options.m_nFullRound ? 2 * M_PI : M_PI;
+    for (int i = 1; i <= steps; ++i) {
+        Vector3 centre;
+        Vector3 derivative;
+        EvaluateStitchPath(path, i * length / steps, centre, derivative, false);
+        const Vector3 up = PerpendicularUnit(side, derivative);
+        glBegin(GL_QUAD_STRIP);
+        for (int k = 0; k <= kRingSteps; ++k) {
+            const double theta = k * turn / kRingSteps;
+            const double t = variant / kTextureBands + k * (1.0 / kTextureBands) / kRingSteps;
+            auto emit = [&](const Vector3& c, const Vector3& u, double s) {
+                const Vector3 ring{std::cos(theta) * side.x + std::sin(theta) * u.x,
+                    std::cos(theta) * side.y + std::sin(theta) * u.y, std::cos(theta) * side.z + std::sin(theta) * u.z};
+                glNormal3d((ring.x + u.x) / 2, (ring.y + u.y) / 2, (ring.z + u.z) / 2);
+                glTexCoord2d(s, t);
+                glVertex3d(c.x + radius * ring.x, c.y + radius * ring.y, c.z + radius * ring.z);
+            };
+            emit(centre, up, length * i / steps / kTextureRepeat);
+            emit(previousCentre, previousUp, length * (i - 1) / steps / kTextureRepeat);
+        }
+        glEnd();
+        previousUp = up;
+        previousCentre = centre;
+    }
+}
+
+void CDrawThread3dGL::BuildLowStitchModels(int steps)
+{
+    m_dLowBuiltWidth = m_options.m_dLowDetailThreadWidth;
+    const double radius = m_dLowBuiltWidth / 2;
+    const Vector3 side{1, 0, 0};
+    for (int v = 0; v < ModelVariants; ++v) {
+        glNewList(LowModelBase + v, GL_COMPILE);
+        if (m_options.m_bTubeMode) {
+            const StitchPath path = BuildStitchPath({0, radius, 0}, {0, kLowModelLength - radius, 0});
+            TubeSweep(path, radius, kLowModelLength - 2 * radius, steps, v);
+        } else {
+            // A flat ribbon lying across the arch.
+            const StitchPath path = BuildStitchPath({0, 0, 0}, {0, kLowModelLength, 0});
+            glBegin(GL_QUAD_STRIP);
+            for (int i = 0; i <= steps; ++i) {
+                Vector3 p;
+                Vector3 derivative;
+                EvaluateStitchPath(path, i * kLowModelLength / steps, p, derivative, false);
+                const Vector3 up = PerpendicularUnit(side, derivative);
+                const double s = kLowModelLength * i / steps / kTextureRepeat;
+                glNormal3d(up.x, up.y, up.z);
+                glTexCoord2d(s, (v + 1) / kTextureBands);
+                glVertex3d(p.x + radius, p.y, p.z);
+                glTexCoord2d(s, v / kTextureBands);
+                glVertex3d(p.x - radius, p.y, p.z);
+            }
+            glEnd();
+        }
+        glEndList();
+    }
+}
+
+void CDrawThread3dGL::BuildMediumStitchModels(int steps, int segments)
+{
+    m_dHighBuiltWidth = m_options.m_dThreadWidth;
+    const double radius = m_options.m_dThreadWidth / 2;
+    for (int s = 1; s <= segments; ++s) {
+        const double length = kSegmentLength * s;
+        const StitchPath path = BuildStitchPath({0, 0, 0}, {0, length, 0});
+        for (int v = 0; v < ModelVariants; ++v) {
+            glNewList(MediumModelBase + ModelVariants * s + v, GL_COMPILE);
+            TubeSweep(path, radius, length, steps, v);
+            glEndList();
+        }
+    }
+}
+
+} // namespace corvantia

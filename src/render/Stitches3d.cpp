@@ -1,0 +1,200 @@
+#include "render/DrawThread3dGL.h"
+#include "render/gl/GlHeaders.h"
+
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/Outlines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kLowModelLength = 60.0;
+constexpr double kSegmentLength = 20.0;
+/// Luminance above which a colour takes the lighter fibre texture.
+constexpr double kLightColour = 200.0;
+/// Software drawing shows colours a little darker; they are lifted by this factor.
+constexpr double kSoftwareLift = 1.1;
+/// Height of the light over the fabric at small zooms.
+constexpr double kLightHeight = 500.0;
+
+double Luminance(int r, int g, int b)
+{
+    return 0.2125 * r + 0.7154 * g + 0.0721 * b;
+}
+
+bool Overlaps(const CRect2D& a, const CRect2D& b)
+{
+    return std::max(a.left, b.left) <= std::min(a.right, b.right)
+        && std::max(a.bottom, b.bottom) <= std::min(a.top, b.top);
+}
+
+bool IsEmpty(const CRect2D& r)
+{
+    return r.left == 0 && r.right == 0 && r.top == 0 && r.bottom == 0;
+}
+
+} // namespace
+
+void CDrawThread3dGL::ChooseStitchModel(double length, int& list, double& scale, int zoom) const
+{
+    const int variant = m_nStitchSequence % ModelVariants;
+    if (zoom < m_options.m_nEffectiveHighDetailZoom) {
+        list = LowModelBase + variant;
+        scale = length / kLowModelLength;
+        return;
+    }
+    const int g = std::clamp(static_cast<int>(std::floor(length / kSegmentLength + 0.5)), 1, MediumSegments);
+    list = MediumModelBase + ModelVariants * g + variant;
+    scale = length / (kSegmentLength * g);
+}
+
+int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to)
+{
+    const std::int32_t colour = static_cast<std::int32_t>(params.GetColor());
+    if (colour != m_nColorKey || (!m_b3D && params.m_bDimmed)) {
+        SuspendBatch();
+        SelectColor(colour, params, KindStitch);
+        ResumeBatch();
+    }
+    ++m_nStitchSequence;
+
+    const CRect2D stitch(
+        std::min(from.x, to.x), std::max(from.x, to.x), std::max(from.y, to.y), std::min(from.y, to.y));
+    if (!Overlaps(stitch, m_visibleRect) || (!IsEmpty(m_clipRect) && !Overlaps(stitch, m_clipRect))) {
+        ++m_nCulled;
+        return 0;
+    }
+    ++m_nDrawn;
+
+    if (!m_b3D) {
+        if (m_nLineLevel == 0)
+            glBegin(GL_LINES);
+        glVertex3d(from.x, from.y, 0);
+        glVertex3d(to.x, to.y, 0);
+        if (m_nLineLevel == 0)
+            glEnd();
+        return 1;
+    }
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    int list = 0;
+    double scale = 0;
+    ChooseStitchModel(length, list, scale, params.m_nZoom);
+    const double built = params.m_nZoom < m_options.m_nEffectiveHighDetailZoom ? m_dLowBuiltWidth : m_dHighBuiltWidth;
+    const double angle = dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx) * 180.0 / M_PI - 90.0;
+    glPushMatrix();
+    glTranslated(from.x, from.y, 0);
+    glRotated(angle, 0, 0, 1);
+    glScaled(m_options.m_dThreadWidth / built, scale, 1);
+    glCallList(list);
+    glPopMatrix();
+    return 1;
+}
+
+std::int32_t CDrawThread3dGL::DrawObjectCached(COutlines& object, std::int32_t colour, COutlineDrawParams& params)
+{
+    if (!m_b3D)
+        BeginLines();
+    m_dRibbonHalfWidth = (params.m_nZoom < m_options.m_nEffectiveHighDetailZoom ? m_options.m_dLowDetailThreadWidth
+                                                                                : m_options.m_dThreadWidth)
+        / 2;
+    if (m_bBitmapMode || object.m_bShowStitches)
+        object.Draw(params);
+    if (!m_b3D)
+        EndLines();
+    return colour;
+}
+
+void CDrawThread3dGL::SelectLitColor(std::int32_t colour, const COutlineDrawParams& params, int kind)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    if (m_dBlend != 1.0)
+        SetBlendMode(1.0);
+    int r = colour & 0xFF;
+    int g = (colour >> 8) & 0xFF;
+    int b = (colour >> 16) & 0xFF;
+    const double y = Luminance(r, g, b);
+    const bool textures = m_options.m_bEnableTextures != 0;
+    if (textures && m_bGenericFormat) {
+        r = std::min(255, static_cast<int>(r * kSoftwareLift));
+        g = std::min(255, static_cast<int>(g * kSoftwareLift));
+        b = std::min(255, static_cast<int>(b * kSoftwareLift));
+    }
+    if (kind == KindStitch && textures)
+        glBindTexture(GL_TEXTURE_2D, y > kLightColour ? m_lightTexture : m_darkTexture);
+    if (kind == KindTexturedFill && textures) {
+        auto darken = [&](double factor) {
+            r = static_cast<int>(r * factor);
+            g = static_cast<int>(g * factor);
+            b = static_cast<int>(b * factor);
+        };
+        if (y > kLightColour)
+            darken(0.8);
+        darken(params.m_nZoom > 150 ? std::pow(0.8, std::min(params.m_nZoom / 150.0, 2.0)) : 0.8);
+    }
+    const GLfloat diffuse[4] = {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+    const GLfloat black[4] = {0, 0, 0, 1};
+    double shininess = m_options.m_dShininess;
+    if (kind == KindTexturedFill && !textures) {
+        const GLfloat zero[4] = {0, 0, 0, 0};
+        glMaterialfv(GL_FRONT, GL_SPECULAR, zero);
+        glMaterialfv(GL_FRONT, GL_AMBIENT, zero);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, zero);
+        glMaterialfv(GL_FRONT, GL_EMISSION, diffuse);
+        glMaterialf(GL_FRONT, GL_SHININESS, static_cast<GLfloat>(shininess));
+        return;
+    }
+    float k = 0;
+    if (kind == KindStitch) {
+        k = static_cast<float>(m_options.m_dSpecularLevel * 0.3f);
+    } else {
+        shininess /= 2;
+    }
+    const GLfloat specular[4] = {k, k, k, k};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, static_cast<GLfloat>(std::min(shininess, 128.0)));
+    glMaterialfv(GL_FRONT, GL_AMBIENT, diffuse);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_EMISSION, black);
+}
+
+void CDrawThread3dGL::SetupLights(const CRect2D& rect, int zoom)
+{
+    glShadeModel(GL_SMOOTH);
+    const GLfloat white[4] = {1, 1, 1, 1};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    glMaterialf(GL_FRONT, GL_SHININESS, 50);
+    const auto e = static_cast<GLfloat>(m_options.m_dLightLevel);
+    const GLfloat level[4] = {e, e, e, 1};
+    const double top = std::max(rect.top, rect.bottom);
+    const double bottom = std::min(rect.top, rect.bottom);
+    const double width = rect.right - rect.left;
+    const double height = top - bottom;
+    double z = zoom <= 100 ? kLightHeight : kLightHeight * m_options.m_dLightHeight;
+    if (m_options.m_bTubeMode)
+        z = 2 * height;
+    const GLfloat position[4] = {static_cast<GLfloat>(rect.left + width * m_options.m_dLightX),
+        static_cast<GLfloat>(top - height * m_options.m_dLightY), static_cast<GLfloat>(z), 1};
+    for (GLenum light : {GL_LIGHT0, GL_LIGHT1}) {
+        glLightfv(light, GL_AMBIENT, level);
+        glLightfv(light, GL_DIFFUSE, level);
+        glLightfv(light, GL_SPECULAR, white);
+        glLightfv(light, GL_POSITION, position);
+    }
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    glDisable(GL_DEPTH_TEST);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_COLOR_MATERIAL);
+    glFrontFace(m_bMirror ? GL_CCW : GL_CW);
+}
+
+} // namespace corvantia

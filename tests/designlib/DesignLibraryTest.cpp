@@ -1,0 +1,292 @@
+#include "LibraryCaller.h"
+#include "support/TempFolder.h"
+
+#include "designlib/DesignDocument.h"
+#include "designlib/DesignHandle.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/StatusInfo.h"
+#include "objects/core/design/Design.h"
+#include "objects/functions/MachineFunctions.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+#include "platform/serial/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+std::u16string Text(const std::filesystem::path& path)
+{
+    return Utf8ToUtf16(path.string());
+}
+
+std::unique_ptr<CExpStitch> Stitches(std::int32_t rgb, std::initializer_list<CPoint2D> points)
+{
+    auto object = std::make_unique<CExpStitch>();
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    object->SetColorInfo(&colour, 0);
+    for (const CPoint2D& p : points)
+        object->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    return object;
+}
+
+/// A red zigzag and a blue walk (the change of colour between them is a colour change), 200 by 100 design units, with
+/// named palette entries.
+std::unique_ptr<CZIVDesignDocument> TwoColourDocument()
+{
+    RegisterDocumentClasses();
+    auto document = std::make_unique<CZIVDesignDocument>();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(Stitches(0x0000FF, {{0, 0}, {20, 100}, {40, 0}, {60, 100}, {80, 0}}));
+    design->AddChild(Stitches(0xFF0000, {{80, 0}, {140, 50}, {200, 50}}));
+    document->InsertDesign(false, std::move(design));
+    document->GetProjectPalette()->SetColor(0, 0x0000FF, nullptr, "Red");
+    document->GetProjectPalette()->SetColor(1, 0xFF0000, nullptr, "Blue");
+    return document;
+}
+
+struct Figures {
+    int stitches;
+    int colours;
+    int width;
+    int height;
+};
+
+Figures DocumentFigures(const COru4Doc& document)
+{
+    CStatusInfo status;
+    CollectDesignStatus(document, status);
+    CRect2D extent;
+    DocumentExtent(document, extent);
+    return {status.GetTotalStitches(), static_cast<int>(status.m_colors.size()),
+        static_cast<int>(extent.right - extent.left), static_cast<int>(extent.top - extent.bottom)};
+}
+
+Picture ThumbnailPicture(const CallerReport& report)
+{
+    Picture picture(report.thumbnailSize, report.thumbnailSize, 0);
+    for (int y = 0; y < report.thumbnailSize; ++y) {
+        for (int x = 0; x < report.thumbnailSize; ++x) {
+            const BGRAQuad& p = report.thumbnail[y * report.thumbnailSize + x];
+            picture.SetPixel(x, y, (std::uint32_t(p.alpha) << 24) | (p.red << 16) | (p.green << 8) | p.blue);
+        }
+    }
+    return picture;
+}
+
+int DrawnPixels(const Picture& picture)
+{
+    int drawn = 0;
+    for (std::uint32_t pixel : picture.Pixels())
+        drawn += (pixel >> 24) > 0;
+    return drawn;
+}
+
+TEST(DesignLibrary, ACProgramOpensMeasuresRendersRecoloursTransformsAndSaves)
+{
+    TempFolder folder;
+    auto document = TwoColourDocument();
+    const auto native = folder / "design.ziv";
+    const auto machine = folder / "design.dst";
+    ASSERT_TRUE(document->SaveToPath(native, true));
+    ASSERT_TRUE(document->ExportDesignFile(machine));
+
+    for (const auto& path : {native, machine}) {
+        SCOPED_TRACE(path.filename().string());
+        CZIVDesignDocument opened;
+        ASSERT_TRUE(OpenDesignFile(opened, path));
+        const Figures expected = DocumentFigures(opened);
+        const auto saved = folder / ("again-" + path.filename().string());
+        CallerReport report;
+        RunCaller(Text(path).c_str(), Text(saved).c_str(), 128, &report);
+        EXPECT_EQ(report.error, CORV_OK);
+        EXPECT_EQ(report.stitches, expected.stitches);
+        EXPECT_EQ(report.colors, expected.colours);
+        EXPECT_EQ(report.width, expected.width);
+        EXPECT_EQ(report.height, expected.height);
+
+        const Picture thumbnail = ThumbnailPicture(report);
+        WritePng(thumbnail,
+            std::filesystem::temp_directory_path()
+                / ("corvantia-thumbnail-" + path.extension().string().substr(1) + ".png"));
+        EXPECT_GT(DrawnPixels(thumbnail), 200);
+        // The design is wider than high, so the square's top and bottom rows stay empty.
+        for (int x = 0; x < 128; ++x)
+            EXPECT_EQ(thumbnail.Pixel(x, 0) >> 24, 0u);
+
+        EXPECT_EQ(report.recoloured.spare, 0);
+        EXPECT_EQ(report.recoloured.green, 200);
+        EXPECT_EQ(report.movedWidth, 2 * expected.width);
+        EXPECT_FLOAT_EQ(report.left, 200.0f + 2 * (expected.width - 200));
+        EXPECT_TRUE(report.saved);
+        FreeCallerReport(&report);
+
+        CZIVDesignDocument reopened;
+        ASSERT_TRUE(OpenDesignFile(reopened, saved));
+        // A Tajima file moved away from its origin starts with the jumps that reach the design.
+        EXPECT_GE(DocumentFigures(reopened).stitches, expected.stitches);
+    }
+    EXPECT_EQ(LiveHandleCount(), 0);
+    EXPECT_FALSE(GraphicsStarted());
+}
+
+TEST(DesignLibrary, BadCallsAnswerWithoutCrashing)
+{
+    TempFolder folder;
+    const auto damaged = folder / "damaged.ZIV";
+    std::ofstream(damaged, std::ios::binary) << "not a design at all";
+    const auto unsupported = folder / "shape.svg";
+    std::ofstream(unsupported) << "<svg/>";
+    for (const auto& path : {folder / "missing.exp", damaged, unsupported}) {
+        SCOPED_TRACE(path.filename().string());
+        int error = 0;
+        void* handle = GetDesignHandleFromFile(Text(path).c_str(), nullptr, &error);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(error, CORV_DESIGN_NOT_OPENED);
+        FreeDesignHandle(handle);
+    }
+    int error = 0;
+    unsigned char garbage[3] = {1, 2, 3};
+    void* handle = GetDesignHandleFromDesignDataBuffer(garbage, 3, CORV_FORMAT_NATIVE, nullptr, &error);
+    EXPECT_EQ(error, CORV_DESIGN_NOT_OPENED);
+    EXPECT_EQ(GetDesignCount(handle), 0);
+    FreeDesignHandle(handle);
+
+    EXPECT_EQ(CallWithNothing(), 14);
+    EXPECT_EQ(LiveHandleCount(), 0);
+}
+
+/// The handle of a document, kept in its native form in memory.
+void* HandleOf(const COru4Doc& document)
+{
+    std::vector<std::uint8_t> bytes = WriteNativeDesignFile(document.Project());
+    int error = -1;
+    void* handle = GetDesignHandleFromDesignDataBuffer(
+        bytes.data(), static_cast<int>(bytes.size()), CORV_FORMAT_NATIVE, nullptr, &error);
+    EXPECT_EQ(error, CORV_OK);
+    return handle;
+}
+
+TEST(DesignLibrary, ColourTextAndPictureSizesFollowTheDesign)
+{
+    void* handle = HandleOf(*TwoColourDocument());
+    ASSERT_EQ(GetColorDataSize(handle), 25);
+    std::u16string text(25, u'?');
+    WriteColorData(handle, text.data());
+    EXPECT_EQ(Utf16ToUtf8(text.c_str()), "Red-255|0|0,Blue-0|0|255");
+
+    int width = 0;
+    int height = 0;
+    GetBitmapDataDimensions(handle, &width, &height, 127);
+    // The 210 x 110 drawing rectangle at 254 dots per inch, then halved.
+    EXPECT_EQ(width, 105);
+    EXPECT_EQ(height, 55);
+    std::vector<BGRAQuad> pixels(static_cast<std::size_t>(width) * height);
+    WriteBitmapto32bppBuffer(handle, pixels.data(), 127);
+    int drawn = 0;
+    for (const BGRAQuad& p : pixels)
+        drawn += p.alpha > 0;
+    EXPECT_GT(drawn, 50);
+    FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, DesignDataTravelsThroughBuffers)
+{
+    auto document = TwoColourDocument();
+    void* handle = HandleOf(*document);
+    for (int format : {CORV_FORMAT_ZTR, CORV_FORMAT_EXP, CORV_FORMAT_NATIVE}) {
+        SCOPED_TRACE(format);
+        const int size = GetDesignDataSize(handle, format);
+        ASSERT_GT(size, 0);
+        std::vector<unsigned char> data(size);
+        WriteDesignToDesignData(handle, data.data(), format);
+        int error = -1;
+        void* copy = GetDesignHandleFromDesignDataBuffer(data.data(), size, format, nullptr, &error);
+        EXPECT_EQ(error, CORV_OK);
+        int w = 0, h = 0, colours = 0, stitches = 0;
+        GetDesignData(copy, &w, &h, &colours, &stitches);
+        EXPECT_EQ(w, 200);
+        EXPECT_EQ(h, 100);
+        FreeDesignHandle(copy);
+    }
+    EXPECT_EQ(GetDesignDataSize(handle, CORV_FORMAT_PES), 0);
+    FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, AppendKeepsColoursApartAndExtractTakesThemBack)
+{
+    RegisterDocumentClasses();
+    CZIVDesignDocument single;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(Stitches(0x00FF00, {{0, 0}, {10, 10}}));
+    single.InsertDesign(false, std::move(design));
+    single.GetProjectPalette()->SetColor(0, 0x00FF00, nullptr, "Green");
+
+    void* handle = HandleOf(single);
+    AppendDesign(handle, HandleOf(*TwoColourDocument()));
+    EXPECT_EQ(GetDesignCount(handle), 2);
+    EXPECT_EQ(NumberOfColors(handle), 3);
+    const ThreadColor expected[] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {0, 0, 0, 255}};
+    for (int i = 0; i < 3; ++i) {
+        const ThreadColor colour = GetDesignColor(handle, i);
+        EXPECT_EQ(colour.red, expected[i].red);
+        EXPECT_EQ(colour.blue, expected[i].blue);
+    }
+
+    void* second = ExtractDesign(handle, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetDesignCount(handle), 1);
+    EXPECT_EQ(NumberOfColors(handle), 1);
+    EXPECT_EQ(GetDesignColor(handle, 0).green, 255);
+    EXPECT_EQ(NumberOfColors(second), 2);
+    EXPECT_EQ(GetDesignColor(second, 0).red, 255);
+    EXPECT_EQ(GetDesignColor(second, 1).blue, 255);
+    EXPECT_EQ(ExtractDesign(handle, 5), nullptr);
+    FreeDesignHandle(second);
+    FreeDesignHandle(handle);
+    EXPECT_EQ(LiveHandleCount(), 0);
+}
+
+TEST(DesignLibrary, TransformsMoveAndTurnTheExtent)
+{
+    void* handle = HandleOf(*TwoColourDocument());
+    TransformDesign(handle, 1, 0, 100, 0, 1, 0);
+    float left = 0, right = 0, top = 0, bottom = 0;
+    GetDesignRect(handle, &left, &right, &top, &bottom);
+    EXPECT_FLOAT_EQ(left, 100);
+    EXPECT_FLOAT_EQ(right, 300);
+    RotateDesign(handle, 1.5707963f);
+    GetDesignRect(handle, &left, &right, &top, &bottom);
+    EXPECT_NEAR(left, -100, 0.01);
+    EXPECT_NEAR(right, 0, 0.01);
+    EXPECT_NEAR(bottom, 100, 0.01);
+    EXPECT_NEAR(top, 300, 0.01);
+    FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, TheTraceLogAppendsEveryExportByName)
+{
+    TempFolder folder;
+    const auto log = folder / "trace.log";
+    std::ofstream(log) << "before\n";
+    ASSERT_EQ(EnableLogging(Text(log).c_str()), 1);
+    FreeDesignHandle(nullptr);
+    EXPECT_EQ(EnableLogging(u""), 1);
+    FreeDesignHandle(nullptr);
+    std::ifstream in(log);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content.rfind("before\n", 0), 0u);
+    EXPECT_NE(content.find("FreeDesignHandle *******\t\tTime: "), std::string::npos);
+    EXPECT_NE(content.find("EnableLogging *******"), std::string::npos);
+    EXPECT_EQ(content.find("FreeDesignHandle"), content.rfind("FreeDesignHandle"));
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -1,0 +1,219 @@
+#include "render/DrawThread3dGL.h"
+#include "render/OffscreenContext.h"
+
+#include "colors/Oru4Palette.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/design/Design.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia::testing {
+namespace {
+
+using Polyline = std::vector<CPoint2D>;
+
+std::unique_ptr<CExpStitch> Stitches(std::int32_t rgb, const Polyline& points)
+{
+    auto object = std::make_unique<CExpStitch>();
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    object->SetColorInfo(&colour, 0);
+    for (const CPoint2D& p : points)
+        object->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    return object;
+}
+
+/// A satin column: stitches across a band between two rails, 4 units apart along it.
+Polyline Satin(double x0, double x1, double y0, double y1)
+{
+    Polyline points;
+    for (double x = x0; x <= x1; x += 4)
+        points.push_back({x, static_cast<int>((x - x0) / 4) % 2 ? y1 : y0});
+    return points;
+}
+
+/// A fill: rows 5 units apart, stitched back and forth in stitches of at most 40 units.
+Polyline Fill(double x0, double x1, double y0, double y1)
+{
+    Polyline points;
+    bool forward = true;
+    for (double y = y0; y <= y1; y += 5, forward = !forward) {
+        for (double x = 0; x <= x1 - x0; x += 40)
+            points.push_back({forward ? x0 + x : x1 - x, y});
+        points.push_back({forward ? x1 : x0, y});
+    }
+    return points;
+}
+
+/// A walk: a polyline in stitches of 25 units.
+Polyline Walk(const Polyline& corners)
+{
+    Polyline points{corners.front()};
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const CPoint2D a = corners[i - 1];
+        const CPoint2D b = corners[i];
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 25));
+        for (int k = 1; k <= steps; ++k)
+            points.push_back({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
+    }
+    return points;
+}
+
+struct TestScene {
+    std::vector<std::unique_ptr<CDesign>> designs;
+    std::vector<Polyline> runs;
+    COru4Palette palette;
+};
+
+/// A red satin column, a blue fill and a green walk on 400 x 300 design units.
+TestScene SatinFillAndWalk()
+{
+    TestScene scene;
+    scene.runs = {Satin(20, 380, 230, 280), Fill(40, 200, 40, 180), Walk({{240, 40}, {380, 120}, {240, 200}})};
+    const std::int32_t colours[] = {0x2020E0, 0xE04020, 0x20A020};
+    auto design = std::make_unique<CDesign>(0);
+    for (std::size_t i = 0; i < scene.runs.size(); ++i)
+        design->AddChild(Stitches(colours[i], scene.runs[i]));
+    scene.designs.push_back(std::move(design));
+    return scene;
+}
+
+double DistanceToSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double DistanceToStitches(const CPoint2D& p, const std::vector<Polyline>& runs)
+{
+    double best = 1e9;
+    for (const Polyline& run : runs)
+        for (std::size_t i = 1; i < run.size(); ++i)
+            best = std::min(best, DistanceToSegment(p, run[i - 1], run[i]));
+    return best;
+}
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+const CRect2D kRect(0, 400, 300, 0);
+
+CPoint2D DesignPoint(int x, int y)
+{
+    return {(x + 0.5) * 400.0 / kWidth, 300.0 - (y + 0.5) * 300.0 / kHeight};
+}
+
+std::optional<Picture> Render(TestScene& scene, bool threeD)
+{
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    params.m_b3D = threeD ? 1 : 0;
+    params.m_bRenderAll = 1;
+    return CDrawThread3dGL::RenderToPicture(
+        RenderScene{&scene.designs, &scene.palette}, kRect, params, kWidth, kHeight, true, 0);
+}
+
+TEST(Renderer3d, DrawsStitchesWhereTheDesignHasThemAndNowhereElse)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    for (bool threeD : {true, false}) {
+        SCOPED_TRACE(threeD ? "threads" : "lines");
+        TestScene scene = SatinFillAndWalk();
+        const auto picture = Render(scene, threeD);
+        ASSERT_TRUE(picture);
+        WritePng(*picture,
+            std::filesystem::temp_directory_path()
+                / (threeD ? "corvantia-render-3d.png" : "corvantia-render-flat.png"));
+
+        // Nothing drawn farther from a stitch than the thread's half width and a pixel's blur.
+        int drawn = 0;
+        double farthest = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if ((picture->Pixel(x, y) >> 24) == 0)
+                    continue;
+                ++drawn;
+                farthest = std::max(farthest, DistanceToStitches(DesignPoint(x, y), scene.runs));
+            }
+        }
+        EXPECT_LE(farthest, 3.5);
+        // Every stitch shows: the pixel at its middle is drawn.
+        int missing = 0;
+        for (const Polyline& run : scene.runs) {
+            for (std::size_t i = 1; i < run.size(); ++i) {
+                const CPoint2D m{(run[i - 1].x + run[i].x) / 2, (run[i - 1].y + run[i].y) / 2};
+                const int x = static_cast<int>(m.x * kWidth / 400);
+                const int y = static_cast<int>((300 - m.y) * kHeight / 300);
+                if (run[i - 1].x == run[i].x && run[i - 1].y == run[i].y)
+                    continue;
+                bool hit = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        hit |= (picture->Pixel(std::clamp(x + dx, 0, kWidth - 1), std::clamp(y + dy, 0, kHeight - 1))
+                                   >> 24)
+                            > 0;
+                missing += !hit;
+            }
+        }
+        EXPECT_EQ(missing, 0);
+        EXPECT_GT(drawn, 10000);
+    }
+}
+
+TEST(Renderer3d, ThreadsAreShadedInTheirColour)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TestScene scene = SatinFillAndWalk();
+    const auto picture = Render(scene, true);
+    ASSERT_TRUE(picture);
+    // In the satin (red thread) the red channel leads and brightness varies along and across the thread.
+    int red = 0;
+    int lowest = 255;
+    int highest = 0;
+    for (int y = 40; y < 100; ++y) {
+        for (int x = 60; x < 740; ++x) {
+            const std::uint32_t p = picture->Pixel(x, y);
+            if ((p >> 24) < 255)
+                continue;
+            const int r = (p >> 16) & 0xFF;
+            red += r > static_cast<int>((p >> 8) & 0xFF) && r > static_cast<int>(p & 0xFF);
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+        }
+    }
+    EXPECT_GT(red, 5000);
+    EXPECT_GT(highest - lowest, 60);
+}
+
+TEST(Renderer3d, StitchModelsFollowZoomLengthAndSequence)
+{
+    CDrawThread3dGL renderer;
+    struct Case {
+        int zoom;
+        double length;
+        int list;
+        double scale;
+    };
+    // Defaults: low models below 170 %, medium models of whole 20-unit segments from there.
+    for (const Case& c : {Case{100, 30, 200, 0.5}, Case{169, 120, 200, 2.0}, Case{170, 40, 300 + 64 * 2, 1.0},
+             Case{400, 170, 300 + 64 * 8, 170.0 / 160}, Case{400, 4, 300 + 64, 0.2}}) {
+        SCOPED_TRACE(c.zoom);
+        int list = 0;
+        double scale = 0;
+        renderer.ChooseStitchModel(c.length, list, scale, c.zoom);
+        EXPECT_EQ(list, c.list);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
