@@ -3,6 +3,8 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/runs/Connector.h"
+#include "objects/runs/Manual.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
@@ -51,6 +53,23 @@ TEST_F(WalkTest, NewRunIsANormalRunWithUnsetEnds)
     // The entry accessor answers the exit point and the exit accessor the entry point.
     EXPECT_EQ(walk.GetEntryPointPtr()->GetType(), 32);
     EXPECT_EQ(walk.GetExitPointPtr()->GetType(), 31);
+}
+
+TEST_F(WalkTest, EntryAndExitAccessorsOfTheLineKinds)
+{
+    struct Case {
+        std::unique_ptr<COutlines> object;
+        int entryAccessorKind;
+        int exitAccessorKind;
+    };
+    Case cases[] = {{std::make_unique<CWalk>(), 32, 31}, {std::make_unique<CManual>(), 0, 0},
+        {std::make_unique<CConnector>(), 0, 0}};
+    for (Case& c : cases) {
+        const DigitizePoint* entry = c.object->GetEntryPointPtr();
+        const DigitizePoint* exit = c.object->GetExitPointPtr();
+        EXPECT_EQ(entry ? entry->GetType() : 0, c.entryAccessorKind) << c.object->GetKindName();
+        EXPECT_EQ(exit ? exit->GetType() : 0, c.exitAccessorKind) << c.object->GetKindName();
+    }
 }
 
 TEST_F(WalkTest, NameFollowsKindAndRetrace)
