@@ -85,6 +85,12 @@ constexpr std::array kCommands = {
         InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
     CommandEntry{
         EditMode, "Select and edit the objects of the design\nEdit Mode", "&Edit Mode", None, A::NeedsView, true},
+    CommandEntry{
+        NextElement, "Select the next element under the last click\nNext Element", "Ne&xt Element", None, A::NeedsView},
+    CommandEntry{PreviousElement, "Select the previous element under the last click\nPrevious Element",
+        "Pre&vious Element", None, A::NeedsView},
+    CommandEntry{ToggleStitches, "Show or hide the stitches of the selection\nShow/Hide Stitches",
+        "Show/Hide &Stitches", None, A::NeedsView, true},
     CommandEntry{InputMode, "Digitize new objects\nInput Mode", "&Input Mode", None, A::NeedsView, true},
     CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
     CommandEntry{WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None,

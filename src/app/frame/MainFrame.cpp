@@ -132,8 +132,8 @@ void CMainFrame::CreateMenus()
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     m_actions->Fill(edit,
-        {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0,
-            Id(EditSelectAll)});
+        {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0, Id(EditSelectAll),
+            0, Id(NextElement), Id(PreviousElement)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
@@ -149,7 +149,7 @@ void CMainFrame::CreateMenus()
             Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar)});
     QMenu* projectViews = view->addMenu(tr("&Project Views"));
     m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
-    m_actions->Fill(view, {Id(ViewStatusBar)});
+    m_actions->Fill(view, {Id(ViewStatusBar), 0, Id(ToggleStitches)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});

@@ -152,6 +152,13 @@ public:
     /// An arrow key: with Shift (or while a nudge runs) the selection moves by the step, committed as one undo
     /// step when the key is released; without Shift the selected point, or the selection, steps to its neighbour.
     void MoveSelectionByKey(int key, int repeat, int step, bool down, bool shift);
+    /// Shows or hides the stitches of the selected objects: -1 hides a mixed or shown selection and shows a
+    /// hidden one. With `queryOnly` only the state that would be set is answered.
+    int ToggleSelectionVisibility(int state, bool queryOnly);
+    /// Show/Hide Stitches of the selection as one undo step.
+    void ToggleStitches();
+    /// Selects the next (or previous) object under the point of the last click; false when there is none.
+    bool SelectNextUnderCursor(bool forward);
     /// What lies under a device point in the edit modes, for the cursor.
     int HoverKindAt(QPoint device);
 
@@ -245,6 +252,9 @@ private:
         CPoint2D offset;
     };
     NudgeState m_nudge;
+    /// The design point of the last click on an object.
+    CPoint2D m_ptLastCursor;
+    bool m_bHasLastCursor = false;
     int m_nHoverKind = 0;
 
     QImage m_picture;

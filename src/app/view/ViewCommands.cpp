@@ -49,7 +49,20 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->Document().EnterInputMode();
     });
-    for (CommandId id : {CommandId::EditMode, CommandId::InputMode})
+    actions.OnTriggered(CommandId::NextElement, [activeView] {
+        if (COru4View* view = activeView())
+            view->SelectNextUnderCursor(true);
+    });
+    actions.OnTriggered(CommandId::PreviousElement, [activeView] {
+        if (COru4View* view = activeView())
+            view->SelectNextUnderCursor(false);
+    });
+    actions.OnTriggered(CommandId::ToggleStitches, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleStitches();
+    });
+    for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
+             CommandId::ToggleStitches})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
 
@@ -67,6 +80,15 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setEnabled(view != nullptr);
                 action->setChecked(view && (mode == kEditModeInput) == (id == CommandId::InputMode));
             }
+        const std::size_t selected = view ? view->Document().Selection().size() : 0;
+        for (CommandId id : {CommandId::NextElement, CommandId::PreviousElement})
+            if (QAction* action = actions.Action(id))
+                action->setEnabled(selected == 1);
+        if (QAction* action = actions.Action(CommandId::ToggleStitches)) {
+            action->setEnabled(selected > 0);
+            // Checked while the stitches show, that is, unless the whole selection is hidden.
+            action->setChecked(selected > 0 && view->ToggleSelectionVisibility(-1, true) == 0);
+        }
     };
     update();
     return update;

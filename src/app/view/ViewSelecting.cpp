@@ -129,6 +129,7 @@ void COru4View::SelectionChanged()
 {
     UpdateTracker();
     viewport()->update();
+    InputStateChanged();
 }
 
 void COru4View::ResetTracker(int mode)
@@ -299,6 +300,8 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
                 COutlines* object = it->get();
                 if (!selectable(object) || !object->HitTestPoint(point))
                     continue;
+                m_ptLastCursor = point;
+                m_bHasLastCursor = true;
                 const auto found = std::find(selection.begin(), selection.end(), object);
                 if (found != selection.end())
                     selection.erase(found);

@@ -238,5 +238,30 @@ TEST(ViewEditing, ShiftWithTheArrowsNudgesTheSelectionAsOneUndoStep)
     ExpectNear(f.document.GetDesign(0)->GetChild(0)->MainPoints()[0]->GetPoint(), first, 1e-9);
 }
 
+TEST(ViewEditing, NextElementWalksTheObjectsUnderTheLastClickAndStitchesHideAndShow)
+{
+    ViewFixture f;
+    COutlines* lower = f.DigitizeWalk({{100, 300}, {500, 100}});
+    COutlines* upper = f.DigitizeWalk({{100, 100}, {500, 300}});
+    f.view.StartEditMode();
+    // The walks cross at (300, 200); the click takes the one on top, the later one.
+    f.Drag({300, 200}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    EXPECT_EQ(f.document.Selection().front(), upper);
+    EXPECT_TRUE(f.view.SelectNextUnderCursor(false));
+    EXPECT_EQ(f.document.Selection().front(), lower);
+    EXPECT_FALSE(f.view.SelectNextUnderCursor(false)) << "no wrap-around";
+    EXPECT_EQ(f.document.Selection().front(), lower);
+
+    const int steps = f.document.GetUndoCount();
+    f.view.ToggleStitches();
+    EXPECT_EQ(lower->m_bShowStitches, 0);
+    EXPECT_EQ(upper->m_bShowStitches, 1);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(f.view.ToggleSelectionVisibility(-1, true), 1) << "a hidden selection is shown next";
+    f.view.ToggleStitches();
+    EXPECT_EQ(lower->m_bShowStitches, 1);
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -1,0 +1,105 @@
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kHintSelection = 45313;
+constexpr int kHintRepaintAll = 45307;
+constexpr int kEditModeInput = 0;
+constexpr int kEditModeEdit = 1;
+constexpr int kToggleStitchesCommand = 33619;
+/// The summary of a selection's stitches-shown flags when they differ, and before any was seen.
+constexpr int kMixed = 2;
+constexpr int kNoneSeen = -1;
+
+/// Calls the visitor for the object and, inside nested designs, for their members.
+template <class Visit> void VisitSelected(COutlines* object, Visit& visit)
+{
+    if (object->ObjectType() == ObjectTypeCode::kDesign) {
+        for (const auto& child : static_cast<CDesign*>(object)->Children())
+            VisitSelected(child.get(), visit);
+        return;
+    }
+    visit(object);
+}
+
+} // namespace
+
+int COru4View::ToggleSelectionVisibility(int state, bool queryOnly)
+{
+    int summary = kNoneSeen;
+    auto read = [&summary](COutlines* object) {
+        const int shown = object->m_bShowStitches ? 1 : 0;
+        summary = summary == kNoneSeen || summary == shown ? shown : kMixed;
+    };
+    for (COutlines* object : m_document.Selection())
+        VisitSelected(object, read);
+    // A mixed or all-shown selection is hidden, an all-hidden one shown.
+    if (state < 0)
+        state = summary == 0 ? 1 : 0;
+    if (queryOnly)
+        return state;
+    auto write = [state](COutlines* object) { object->m_bShowStitches = state; };
+    for (COutlines* object : m_document.Selection())
+        VisitSelected(object, write);
+    return state;
+}
+
+void COru4View::ToggleStitches()
+{
+    if (m_document.GetDesignMode() != COru4Doc::DesignModeSelection)
+        return;
+    m_document.BeginUndoAction(ActionMode::Project);
+    ToggleSelectionVisibility(-1, false);
+    m_document.EndUndoAction(false, kToggleStitchesCommand, kHintRepaintAll);
+    InvalidateDevice(nullptr);
+}
+
+bool COru4View::SelectNextUnderCursor(bool forward)
+{
+    std::vector<COutlines*>& selection = m_document.Selection();
+    if (selection.size() != 1 || !m_bHasLastCursor)
+        return false;
+    COutlines* selected = selection.front();
+    const auto& designs = m_document.Designs();
+    const int count = static_cast<int>(designs.size());
+    CDesign* holder = m_document.FindContainingDesign(selected);
+    const int start = holder ? m_document.IndexOfDesign(holder) : (forward ? 0 : count - 1);
+    COutlines* found = nullptr;
+    bool walked = false;
+    for (int d = start; d >= 0 && d < count && !found; d += forward ? 1 : -1) {
+        CDesign* design = designs[static_cast<std::size_t>(d)].get();
+        const int children = design->GetChildCount();
+        const int at = design->IndexOfChild(selected);
+        int i = at >= 0 ? at + (forward ? 1 : -1) : (forward ? 0 : children - 1);
+        for (; i >= 0 && i < children; i += forward ? 1 : -1) {
+            if (!walked) {
+                // The point and stitch selections go as soon as the walk reaches an object.
+                m_selectedPoints.clear();
+                m_document.SelectedStitches().clear();
+                walked = true;
+            }
+            COutlines* object = design->GetChild(i);
+            if (!object->m_bHidden && object->HitTestPoint(m_ptLastCursor)) {
+                found = object;
+                break;
+            }
+        }
+    }
+    if (m_document.GetEditMode() == kEditModeInput)
+        m_document.SetEditMode(kEditModeEdit);
+    if (!found)
+        return false;
+    selection.assign(1, found);
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+    return true;
+}
+
+} // namespace corvantia
