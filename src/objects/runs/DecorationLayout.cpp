@@ -364,13 +364,58 @@ void CDecorativeObjects::PlaceAtPoint(const CPoint2D& point, CAffineTransformati
     transform.Translate(p0.x - yOffset * std::sin(theta), p0.y + yOffset * std::cos(theta));
 }
 
-void CDecorativeObjects::DrawHandles(COutlineDrawParams& params) const
+CAffineTransformation CDecorativeObjects::PreviewPlacement(const CDecorativeObj& copy, bool acrossOnly)
+{
+    CAffineTransformation preview;
+    if (!acrossOnly) {
+        PlaceAtPoint(copy.m_handle.GetPoint(), preview, copy.m_yOffset);
+        return preview;
+    }
+    double angle = 0.0;
+    const CAffineTransformation unrotated = copy.m_transform.RemoveRotation(&angle);
+    const double sx = unrotated.GetScaleX();
+    const double sy = unrotated.GetScaleY();
+    const CPoint2D anchor = copy.GetAnchorPoint();
+    const CPoint2D normal(-std::sin(angle), std::cos(angle));
+    const CPoint2D handle = copy.m_handle.GetPoint();
+    const double t = (handle.x - anchor.x) * normal.x + (handle.y - anchor.y) * normal.y;
+    preview.Translate(-(m_origin.x + m_space / 2), -m_origin.y);
+    preview.Scale(sx, sy);
+    preview.Rotate(angle);
+    preview.Translate(anchor.x + t * normal.x, anchor.y + t * normal.y);
+    m_snapped = 1;
+    return preview;
+}
+
+void CDecorativeObjects::DrawHandles(COutlineDrawParams& params, bool dragging, bool useDragPosition, bool acrossOnly)
 {
     if (m_type == kNoDecorations)
         return;
     for (const auto& copy : m_copies) {
         DigitizePoint handle = copy->m_handle;
         DrawDigitizePoint(nullptr, params, handle, 0, nullptr, nullptr);
+    }
+    m_snapped = 0;
+    if (!dragging)
+        return;
+    for (const auto& copy : m_copies) {
+        if (copy->m_handle.GetPoint() == copy->m_originalHandle.GetPoint())
+            continue;
+        if (useDragPosition)
+            copy->m_handle.SetPoint(copy->m_dragPosition);
+        const CAffineTransformation preview = PreviewPlacement(*copy, acrossOnly);
+        if (!useDragPosition)
+            copy->m_dragPosition = copy->m_handle.GetPoint();
+        copy->m_handle.SetPoint(copy->m_originalHandle.GetPoint());
+        if (m_outlineLists.empty())
+            continue;
+        for (const auto& object : *m_outlineLists.front()) {
+            std::unique_ptr<COutlines> placed = object->Clone();
+            placed->Transform(preview, 0);
+            placed->CalcWireframeAt(CPoint2D(), kRecalculate);
+            placed->GenerateStitches(1);
+            placed->Draw(params);
+        }
     }
 }
 

@@ -88,8 +88,12 @@ public:
     bool BuildCopyStitches(CDecorativeObj& copy, int outlineIndex);
     /// The placement of a copy whose handle is dragged to `point`, `yOffset` away from the path.
     void PlaceAtPoint(const CPoint2D& point, CAffineTransformation& transform, double yOffset) const;
-    /// Draws the copies' handles.
-    void DrawHandles(COutlineDrawParams& params) const;
+    /// Draws the copies' handles and, while a copy is dragged (`dragging`), the dragged copies where they would
+    /// go. With `useDragPosition` a copy's handle is taken from its last drag position; with `acrossOnly` (the
+    /// Ctrl key held) a copy keeps its size, angle and place along the path and moves only across it.
+    void DrawHandles(COutlineDrawParams& params, bool dragging, bool useDragPosition, bool acrossOnly);
+    /// Where a copy whose handle was moved would be placed.
+    CAffineTransformation PreviewPlacement(const CDecorativeObj& copy, bool acrossOnly);
 
     /// Deletes every copy.
     void ClearCopies();

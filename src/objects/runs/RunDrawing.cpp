@@ -39,9 +39,13 @@ bool InStitchEditing(const COutlineDrawParams& params)
 
 void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
 {
+    constexpr int kDecorationEditingMode = 4;
     DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
     if (!params.m_nSelected && !force)
         return;
+    if (IsPatternKind() && params.m_nSelected && params.m_pDocument
+        && params.m_pDocument->GetEditingMode() == kDecorationEditingMode)
+        m_decorations.DrawHandles(params, false, false, false);
     if (InStitchEditing(params)) {
         DrawStitchPoints(*this, params, transformation);
         return;

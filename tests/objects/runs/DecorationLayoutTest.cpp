@@ -158,5 +158,38 @@ TEST(DecorationLayout, ADraggedCopyIsPlacedOnThePathAtItsOffset)
     EXPECT_NEAR(origin.y, 5.0, 1e-9);
 }
 
+TEST(DecorationLayout, ACopyDraggedAcrossOnlyKeepsItsSizeAngleAndPlace)
+{
+    RegisterDesignCoreClasses();
+    PatternObjectList pattern;
+    auto stroke = std::make_unique<CManual>();
+    stroke->CalcWireframeAt(CPoint2D(0, 0), 2);
+    stroke->CalcWireframeAt(CPoint2D(20, 10), 2);
+    pattern.push_back(std::move(stroke));
+    DecorationLayout params;
+    params.patternWidth = 20.0;
+    params.autoAdjust = DecorationLayout::kSpace;
+    CDecorativeObjects set;
+    set.SetOutlineLists({&pattern});
+    // A diagonal path, so that the copies stand at 45 degrees.
+    set.SetPath(Path({{{0, 0}, 2}, {{100, 100}, 2}}), &params, 50.0);
+    ASSERT_FALSE(set.m_copies.empty());
+    CDecorativeObj& copy = *set.m_copies.front();
+    const CPoint2D anchor = copy.GetAnchorPoint();
+    const double angle = copy.m_transform.GetRotation();
+    copy.m_handle.SetPoint(copy.m_handle.GetPoint() + CPoint2D(-30, 30));
+
+    const CAffineTransformation preview = set.PreviewPlacement(copy, true);
+    EXPECT_NEAR(preview.GetRotation(), angle, 1e-9);
+    EXPECT_NEAR(preview.GetScaleX(), copy.m_transform.GetScaleX(), 1e-9);
+    // The reference point lands on the line across the path through the anchor, 30 * sqrt 2 away from it.
+    CPoint2D reference(set.m_space / 2, 0);
+    preview.TransformPoint(reference);
+    const CPoint2D moved = reference - anchor;
+    EXPECT_NEAR(moved.x, -30.0, 1e-6);
+    EXPECT_NEAR(moved.y, 30.0, 1e-6);
+    EXPECT_EQ(set.m_snapped, 1);
+}
+
 } // namespace
 } // namespace corvantia
