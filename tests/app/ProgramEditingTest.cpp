@@ -9,6 +9,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -142,6 +143,17 @@ TEST(ProgramEditing, AWalkIsDigitizedSelectedMovedAndReshapedThenUndoneSavedAndR
     EXPECT_EQ(read->GetStitchCount(), stitches);
     program.Screenshot("program-reopened.png");
     std::printf("screenshots: %s\n", ::testing::TempDir().c_str());
+}
+
+TEST(ProgramEditing, NewDesignsTakeTheApplicationsProjectDefaults)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    constexpr int kBeanWalk = 105;
+    ASSERT_TRUE(program.app.m_defaults.m_pPrjDefaults->SetWalkType(kBeanWalk, nullptr, nullptr));
+    program.Trigger(CommandId::FileNew);
+    ASSERT_NE(program.Active(), nullptr);
+    EXPECT_EQ(program.Active()->Document().GetPrjDefaults().GetWalkType(), kBeanWalk);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
+#include "styles/PrjDefaults.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -320,15 +321,23 @@ CShellDocument* CDesignDocuments::OpenDocumentFile(const std::filesystem::path& 
         m_area->setActiveSubWindow(open->Window());
         return open;
     }
-    auto document = std::make_unique<COru4Doc>();
+    std::unique_ptr<COru4Doc> document = MakeDocument();
     document->OnOpenDocument(path);
     return AddWindow(std::move(document));
+}
+
+std::unique_ptr<COru4Doc> CDesignDocuments::MakeDocument() const
+{
+    auto document = std::make_unique<COru4Doc>();
+    if (const CPrjDefaults* defaults = m_defaults ? m_defaults() : nullptr)
+        document->GetPrjDefaults() = *defaults;
+    return document;
 }
 
 CShellDocument* CDesignDocuments::NewDocument()
 {
     // A new document holds no design yet: the first object or imported file brings one.
-    return AddWindow(std::make_unique<COru4Doc>());
+    return AddWindow(MakeDocument());
 }
 
 std::vector<CShellDocument*> CDesignDocuments::Documents()

@@ -17,6 +17,7 @@ class QMdiSubWindow;
 namespace corvantia {
 
 class COru4Doc;
+class CPrjDefaults;
 class COru4View;
 class COutlines;
 class CommandActions;
@@ -94,6 +95,9 @@ public:
 
     /// Called after every change of any design and whenever another design window becomes active.
     void SetChangeListener(std::function<void()> listener);
+    /// New and opened documents start with a copy of the project defaults that the source answers (the
+    /// application's); without a source, or when it answers null, they keep the factory defaults.
+    void SetProjectDefaults(std::function<const CPrjDefaults*()> source) { m_defaults = std::move(source); }
 
     // CShellDocuments
     bool Available() const override { return true; }
@@ -106,10 +110,12 @@ public:
 
 private:
     CDesignDocument* AddWindow(std::unique_ptr<COru4Doc> document);
+    std::unique_ptr<COru4Doc> MakeDocument() const;
     CDesignDocument* FindByPath(const std::filesystem::path& path) const;
     void Forget(CDesignDocument* document);
 
     QPointer<QMdiArea> m_area;
+    std::function<const CPrjDefaults*()> m_defaults;
     /// Brings the view commands' checks up to date with the active view.
     std::function<void()> m_updateViewCommands;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;
