@@ -8,6 +8,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
+#include "objects/fills/FillClasses.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
@@ -95,6 +96,7 @@ void RegisterDesignCoreClasses()
     RegisterRuntimeClass(CBorer::classRecord);
     RegisterColumnClasses();
     RegisterRunClasses();
+    RegisterFillClasses();
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);

@@ -1,0 +1,35 @@
+#include "objects/fills/FillClasses.h"
+
+#include "objects/core/KindRegistry.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/FillTexts.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+
+namespace corvantia {
+
+namespace {
+
+std::unique_ptr<COutlines> MakeOutlineGroup(const CPrjDefaults* defaults)
+{
+    return std::make_unique<COutlineGroup>(defaults);
+}
+
+std::unique_ptr<COutlines> MakeVectorLine(const CPrjDefaults*)
+{
+    return std::make_unique<CVectorLine>();
+}
+
+} // namespace
+
+void RegisterFillClasses()
+{
+    RegisterFillTexts();
+    for (const CRuntimeClass* record :
+        {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord, &COutlineGroup::classRecord})
+        RegisterRuntimeClass(*record);
+    RegisterObjectKind("CmplxFill", &MakeOutlineGroup);
+    RegisterObjectKind("VectorLine", &MakeVectorLine);
+}
+
+} // namespace corvantia

@@ -1,0 +1,203 @@
+#include "objects/fills/FillOutline.h"
+
+#include "geometry/transform/GeneralTransformation.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillTexts.h"
+#include "platform/text/StringTable.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+namespace corvantia {
+
+const CRuntimeClass CCmplxFillOutline::classRecord{"CCmplxFillOutline",
+    VersionableSchema | CCmplxFillOutline::CurrentSchema, &CreateInstance<CCmplxFillOutline>, &COutlines::classRecord};
+
+const CRuntimeClass* CCmplxFillOutline::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+CCmplxFillOutline::CCmplxFillOutline() : CCmplxFillOutline(OutlineType::kHole)
+{
+}
+
+CCmplxFillOutline::CCmplxFillOutline(int kind)
+    : CVectorObject(ObjectTypeCode::kComplexFillOutline), m_pStyle(std::make_unique<CStyleDefaults>())
+{
+    m_Params.m_nOutlineType = kind;
+    m_Params.m_dStitchLength = kOutlineStitchLength;
+    m_Params.m_dSatinValue = kOutlineSatinValue;
+    m_Params.m_bUseSatinValue = 1;
+    m_bLocked = 0;
+    UpdateTitle();
+}
+
+CCmplxFillOutline::~CCmplxFillOutline() = default;
+
+int CCmplxFillOutline::ObjectType() const
+{
+    return ObjectTypeCode::kComplexFillOutline;
+}
+
+void CCmplxFillOutline::SetOutlineKind(int kind)
+{
+    m_Params.m_nOutlineType = kind;
+    UpdateTitle();
+}
+
+void CCmplxFillOutline::UpdateTitle()
+{
+    switch (m_Params.m_nOutlineType) {
+    case OutlineType::kHole:
+        m_strTitle = LookupText(m_pParentOutline ? FillTextId::Hole : FillTextId::BaseOutline);
+        break;
+    case OutlineType::kFill:
+        m_strTitle = LookupText(FillTextId::Island);
+        break;
+    case OutlineType::kSplit:
+        m_strTitle = LookupText(FillTextId::Split);
+        break;
+    case OutlineType::kParent:
+        m_strTitle = LookupText(FillTextId::SplitGroup);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string CCmplxFillOutline::GetTreeTitle(const CXObject*) const
+{
+    return m_strTitle;
+}
+
+CCmplxFillOutline* CCmplxFillOutline::AddChildOutline(std::unique_ptr<CCmplxFillOutline> child)
+{
+    if (child->m_pParentOutline && child->m_pParentOutline != this)
+        return nullptr;
+    child->m_pParentOutline = this;
+    m_ChildOutlines.push_back(std::move(child));
+    m_ChildOutlines.back()->UpdateTitle();
+    return m_ChildOutlines.back().get();
+}
+
+void CCmplxFillOutline::CollectOutlines(std::vector<CCmplxFillOutline*>& list)
+{
+    list.push_back(this);
+    for (auto& child : m_ChildOutlines)
+        child->CollectOutlines(list);
+}
+
+void CCmplxFillOutline::CalcWireframeAt(const CPoint2D& position, int kind)
+{
+    CVectorObject::CalcWireframeAt(position, kind);
+    for (auto& child : m_ChildOutlines)
+        child->CalcWireframeAt(position, 4);
+}
+
+int CCmplxFillOutline::GetBoundingRect(CRect2D& rect, int flags)
+{
+    return CVectorObject::GetBoundingRect(rect, flags);
+}
+
+int CCmplxFillOutline::IsSameOrOwner(const COutlines* object) const
+{
+    if (object == this)
+        return 1;
+    for (const auto& child : m_ChildOutlines)
+        if (child->IsSameOrOwner(object))
+            return 1;
+    return 0;
+}
+
+void CCmplxFillOutline::GetAllPointLists(std::vector<DigitizePoint*>& list) const
+{
+    CVectorObject::GetAllPointLists(list);
+    for (const auto& child : m_ChildOutlines)
+        child->GetAllPointLists(list);
+}
+
+void CCmplxFillOutline::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    COutlines::Transform(transformation, pointsOnly);
+    for (auto& child : m_ChildOutlines)
+        child->Transform(transformation, pointsOnly);
+    if (pointsOnly)
+        return;
+    for (DigitizePoint* tilePoint : {&m_CenterTilePoint, &m_XTilePoint, &m_YTilePoint})
+        transformation.TransformDigitizePoint(*tilePoint);
+    RebuildCurves();
+}
+
+double CCmplxFillOutline::GetColumnWidthAt(double index)
+{
+    if (index != 0.0) {
+        std::vector<CCmplxFillOutline*> outlines;
+        CollectOutlines(outlines);
+        const auto n = static_cast<std::size_t>(index);
+        return index > 0.0 && n < outlines.size() ? outlines[n]->GetColumnWidthAt(0.0) : 0.0;
+    }
+    const DigitizePtArray& points = CurvePoints();
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (i > 0 && points[i + 1].GetType() == PointKind::OutlineStart)
+            break;
+        const CPoint2D& a = points[i].GetPoint();
+        const CPoint2D& b = points[i + 1].GetPoint();
+        sum += (a.x + b.x) * (b.y - a.y);
+    }
+    return sum / 2.0;
+}
+
+void CCmplxFillOutline::ExchangeSplitStyle(bool toRecord)
+{
+    CStyleStitchLineParams& split = *m_pStyle->GetStitchLineParams();
+    CSGStitchLineParams& line = split.StitchLine;
+    CFillOutlineParams& p = m_Params;
+    if (toRecord) {
+        if (p.m_nOutlineType == OutlineType::kParent && !m_ChildOutlines.empty()) {
+            m_ChildOutlines.front()->ExchangeSplitStyle(true);
+            *m_pStyle = m_ChildOutlines.front()->Style();
+        }
+        split.OutlineType = p.m_nOutlineType;
+        split.Tiled = p.m_bTiled;
+        line.Type = p.m_nFillKind;
+        line.PartitionSequence = p.m_partitionSequence;
+        line.NumPartLine = p.m_nNumPartLines;
+        line.PartLineAngle = p.m_dPartLineAngle;
+        line.MinLineStitchLength = p.m_dMinLineStitchLength;
+        line.StLength = p.m_dStitchLength;
+        line.RandomFillType = p.m_nRandomFillType;
+        line.RandomFill = p.m_bRandomFill;
+        line.RandomFillFactor = p.m_dRandomFillFactor;
+        line.LineOptionA = p.m_bAlternateSplit;
+        line.LineValueA = p.m_dBlur;
+        line.SatinValue = p.m_bUseSatinValue ? p.m_dSatinValue : 0.0;
+        return;
+    }
+    p.m_nOutlineType = split.OutlineType;
+    if (split.Tiled != p.m_bTiled) {
+        p.m_bTiled = split.Tiled;
+        p.m_fillDoubles = {0.0, 0.0, 0.0, 0.0};
+    }
+    p.m_partitionSequence = line.PartitionSequence;
+    p.m_nNumPartLines = line.NumPartLine;
+    p.m_dPartLineAngle = line.PartLineAngle;
+    p.m_dMinLineStitchLength = line.MinLineStitchLength;
+    p.m_dStitchLength = line.StLength;
+    p.m_nRandomFillType = line.RandomFillType;
+    p.m_bRandomFill = line.RandomFill;
+    p.m_dRandomFillFactor = line.RandomFillFactor;
+    p.m_bAlternateSplit = line.LineOptionA;
+    p.m_dBlur = line.LineValueA;
+    p.m_dSatinValue = line.SatinValue;
+    p.m_bUseSatinValue = line.SatinValue > 0.0 ? 1 : 0;
+    p.m_nFillKind = 207;
+    if (p.m_nOutlineType == OutlineType::kParent)
+        for (auto& child : m_ChildOutlines) {
+            *child->m_pStyle->GetStitchLineParams() = split;
+            child->ExchangeSplitStyle(false);
+        }
+    UpdateTitle();
+}
+
+} // namespace corvantia

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "generator/params/FillOutlineParams.h"
+#include "objects/vectors/VectorObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CStyleDefaults;
+
+/// Split kinds of a fill outline (`CFillOutlineParams::m_bTiled`).
+namespace SplitKind {
+inline constexpr int kNone = 0;
+inline constexpr int kTiled = 1;
+/// Tile frames of decorative pattern fills, whose centre is a draggable handle.
+inline constexpr int kPatternFrame = 20;
+inline constexpr int kPatternFrameB = 30;
+} // namespace SplitKind
+
+/// One closed outline of a filled area. Outlines form a tree: below the base outline lie holes, islands,
+/// split outlines and groups of split outlines, each of which may hold further outlines. An outline has its
+/// kind and the stitch-line settings of its area, and a split has a tile frame: a centre and the ends of two
+/// vectors on which its pattern repeats.
+class CCmplxFillOutline : public CVectorObject {
+public:
+    static constexpr int CurrentSchema = 3;
+    static constexpr double kOutlineStitchLength = 40.0;
+    static constexpr double kOutlineSatinValue = 20.0;
+    /// Point kinds of the tile frame's handles.
+    static constexpr short kTileXEnd = 47;
+    static constexpr short kTileYEnd = 49;
+    static constexpr short kTileCentreHandle = 59;
+
+    CCmplxFillOutline();
+    /// A new outline of the kind, without parent; `AddChildOutline` puts it into a tree.
+    explicit CCmplxFillOutline(int kind);
+    ~CCmplxFillOutline() override;
+
+    using CVectorObject::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+
+    int ObjectType() const override;
+    std::string GetKindName() const override { return "Outline"; }
+    std::string GetTreeTitle(const CXObject* previous) const override;
+    DigitizePoint* GetEntryPointPtr() override { return nullptr; }
+    DigitizePoint* GetExitPointPtr() override { return nullptr; }
+    void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    int IsSameOrOwner(const COutlines* object) const override;
+    void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    /// The signed area of the first contour of this outline (index 0) or of the index-th outline of the tree.
+    double GetColumnWidthAt(double index) override;
+
+    int GetOutlineKind() const { return m_Params.m_nOutlineType; }
+    void SetOutlineKind(int kind);
+    int GetSplitKind() const { return m_Params.m_bTiled; }
+    /// Whether this outline, as a child of a fill, is a split line: any kind but a hole.
+    bool IsSplitLine() const { return m_Params.m_nOutlineType != OutlineType::kHole; }
+    CCmplxFillOutline* GetParentOutline() const { return m_pParentOutline; }
+    const std::vector<std::unique_ptr<CCmplxFillOutline>>& ChildOutlines() const { return m_ChildOutlines; }
+    /// Appends an outline to the children and makes this outline its parent.
+    CCmplxFillOutline* AddChildOutline(std::unique_ptr<CCmplxFillOutline> child);
+    /// This outline and every descendant, in pre-order.
+    void CollectOutlines(std::vector<CCmplxFillOutline*>& list);
+    /// The tree title from the kind: a root hole is the base outline.
+    void UpdateTitle();
+    /// Fills the split group of the style record from this outline, or this outline from it.
+    void ExchangeSplitStyle(bool toRecord);
+    CStyleDefaults& Style() { return *m_pStyle; }
+
+    CFillOutlineParams m_Params;
+    DigitizePoint m_CenterTilePoint{CPoint2D(), 0};
+    DigitizePoint m_XTilePoint{CPoint2D(), kTileXEnd};
+    DigitizePoint m_YTilePoint{CPoint2D(), kTileYEnd};
+    CPoint2D m_RelativeDirection{1.0, 0.0};
+    double m_dTrackRatioX = 1.0;
+    double m_dTrackRatioY = 1.0;
+
+private:
+    void ReadChildrenElement(CXArchive& ar);
+    void AfterClassLoad(std::uint32_t schema);
+
+    CCmplxFillOutline* m_pParentOutline = nullptr;
+    std::vector<std::unique_ptr<CCmplxFillOutline>> m_ChildOutlines;
+    std::unique_ptr<CStyleDefaults> m_pStyle;
+    std::string m_strTitle;
+};
+
+} // namespace corvantia

@@ -1,0 +1,30 @@
+#include "objects/fills/FillTexts.h"
+
+#include "platform/text/StringTable.h"
+
+namespace corvantia {
+
+void RegisterFillTexts()
+{
+    static constexpr TextEntry kTexts[] = {
+        {FillTextId::DeleteOutline, "Delete this outline?"},
+        {FillTextId::Satin, "Satin"},
+        {FillTextId::Fill, "Fill"},
+        {FillTextId::EStitch, "E Stitch"},
+        {FillTextId::Zigzag, "Zigzag"},
+        {FillTextId::Sequin, "Sequin"},
+        {FillTextId::BaseOutline, "Base Outline"},
+        {FillTextId::Hole, "Hole"},
+        {FillTextId::Island, "Island"},
+        {FillTextId::Split, "Split"},
+        {FillTextId::SplitGroup, "Group"},
+        {FillTextId::Decorative, "Decorative"},
+        {FillTextId::EdgeFill, "Edge Fill"},
+        {FillTextId::ComplexFill, "Complex Fill"},
+        {FillTextId::VectorFill, "Vector Fill"},
+        {FillTextId::ShadowFill, "Shadow Fill"},
+    };
+    AddTexts(kTexts);
+}
+
+} // namespace corvantia

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "objects/core/design/Design.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CCmplxFillOutline;
+class CDirectionLines;
+class CStitchFill;
+class CPolygonIterator;
+class CSGFillInformation;
+class CStyleDefaults;
+class CVectorLine;
+
+/// The fill through which areas with outlines, holes, splits, splice lines and direction lines are stitched.
+/// Its children are fill outlines (outer outlines and holes) and split lines; towards the document it is one
+/// object with one stitch array, one colour, one parameter record and one entry and exit point. It hands its
+/// parts to the fill engine and turns the engine's answer into its stitches.
+class COutlineGroup : public CDesign {
+public:
+    static constexpr int CurrentSchema = 3;
+    /// Added to a splice line's position in `IndexOfObject` and in direction-point references.
+    static constexpr int kSpliceLineIndexBit = 0x40000000;
+    /// Fill rules handed to the fill engine.
+    static constexpr int kOddEvenRule = 1;
+    static constexpr int kNonZeroRule = 0;
+
+    /// The cached end positions of a direction-points record, kept beside the record's references.
+    struct DirectionEnds {
+        CPoint2D end1;
+        CPoint2D end2;
+        int fixed = 0;
+    };
+    /// One connection of a splice line to the outlines, as the fill engine reports it.
+    struct SpliceConnect {
+        int a = 0;
+        int b = 0;
+        int c = 0;
+    };
+
+    COutlineGroup();
+    explicit COutlineGroup(const CPrjDefaults* defaults);
+    ~COutlineGroup() override;
+
+    using CDesign::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+
+    // Identity: one leaf object towards the document
+    int ObjectType() const override;
+    std::string GetKindName() const override { return "CmplxFill"; }
+    std::string GetName() const override;
+    COutlineIterator GetOutlineStartIterator() override;
+    COutlineIterator GetNextChild(COutlineIterator& iterator) override;
+    COutlineIterator GetFirstChildIterator(const COutlineIterator& iterator) override;
+    void SetTreeFlag(int flag) override;
+    void CollectObjects(OutlineList& list) override;
+    int IsStitchObject() const override { return m_InVectorList ? 0 : 1; }
+    int IsColumnOrFill() const override { return 1; }
+    std::uint64_t GetCapabilities() const override;
+    int GetEditFlags() const override { return m_InVectorList ? 1 : 5; }
+    int HasEditFlags() const override { return m_InVectorList ? 0 : 1; }
+    virtual int IsShadowFill() const { return 0; }
+    /// Rebuilds the name from the fill's stitch type (or its vector state) and the titles of the children.
+    void ValidateStitchType();
+
+    // Parts
+    int GetFillOutlineCount() const;
+    /// Fill outlines and split lines together.
+    using CDesign::GetChildCount;
+    int GetFillRule() const { return m_nFillRule; }
+    /// Whether a child is a split line: a fill outline of any kind but a hole.
+    static bool IsSplitLine(const COutlines* child);
+    /// Position among the children, else among the splice lines with the splice bit set, else -1.
+    int IndexOfObject(const COutlines* object) const;
+    std::vector<std::unique_ptr<CVectorLine>>& SpliceLines() { return m_SpliceLines; }
+    /// The direction lines and effect lines of the fill.
+    std::vector<std::unique_ptr<CObject>>& DirectionList() { return m_auxList; }
+    std::vector<DirectionEnds>& DirectionEndPositions() { return m_DirectionEnds; }
+    /// A direction line from one point to the other, appended to the direction list.
+    CVectorLine* AddDirectionLine(const CPoint2D& from, const CPoint2D& to);
+    /// A splice line along the points, appended to the splice lines.
+    CVectorLine* AddSpliceLine(const std::vector<CPoint2D>& points);
+    /// A new fill outline (a hole until the fill knows better) holding the points as corners.
+    CCmplxFillOutline* AddFillOutline(const std::vector<CPoint2D>& points);
+    CStyleDefaults& Style() { return *m_pStyle; }
+    const CStyleDefaults& Style() const { return *m_pStyle; }
+    double GetStitchAngle() const { return m_dStitchAngle; }
+    void SetStitchAngle(double degrees) { m_dStitchAngle = degrees; }
+    /// Sets the stitch angle unless it changes by less than half a degree; a lone direction-points record
+    /// without direction lines then goes, so that the angle rules.
+    void SetStitchAngleValue(double degrees);
+    void NoteDirectionInput();
+    void ClearSplicesAndDirections();
+
+    // Stitches
+    void GenerateStitches(int mode) override;
+    /// One pass of the fill engine from the entry to the exit; appends to the stitch array.
+    void GenerateFillPass(CPoint2D entry, CPoint2D exit);
+    /// The fill outlines and splice lines as the fill engine's polygon input, evaluated; the caller owns it.
+    std::unique_ptr<CPolygonIterator> EvaluateFillOutlines();
+    /// Adds a split line and the splits nested in it to a fill request.
+    void AddSplitInformation(CCmplxFillOutline& split, CSGFillInformation& request);
+    int GetStitchCount() const override;
+    CExpandedPoint* GetStitch(int index) override;
+    void AppendStitches(StitchArray& out) override;
+    void AddStitchCounts(int counts[2]) override;
+    IntPoint GetFirstStitchPoint() const override;
+    IntPoint GetLastStitchPoint() const override;
+    IntPoint GetFirstOutputPoint() const override;
+    IntPoint GetLastOutputPoint() const override;
+    int EmitCondensedOutput(CondensedList& list) override;
+    void WriteExpanded(CExpandedSave& saver, int withTies) override;
+    void AddToColorSequence(CStatusInfo& statistics) override;
+    void CollectColorSequence(ColorSequenceArray& sequence, int mode, int ignored, int flags) override;
+    int InsertTrim(COutlines* previous) override;
+    int UpdateTies(COutlines* previous, int force) override;
+    void UpdateTieOff(int force) override;
+
+    // Colours: the group's own, never its children's
+    int SetColorInfo(const CColorInfo* info, int number) override;
+    int ApplyColorInfo(CColorInfo* out, int number) override;
+    CColorInfo GetColorInfoCopy() const override;
+    CColorInfo GetLastColorInfo() const override;
+    int GetColorCount() const override;
+    int CountColorChanges(CColorInfo& running) const override;
+    int ReplaceColor(const CColorInfo& oldColor, const CColorInfo& newColor, int matchIndex) override;
+    int SelectByColor(const CColorInfo& color, int action, OutlineList& list) override;
+
+    // Entry and exit
+    DigitizePoint* GetEntryPointPtr() override { return &m_entryPoint; }
+    DigitizePoint* GetExitPointPtr() override { return &m_exitPoint; }
+    /// As the fill keeps them: the entry is stored in the point archived as "ExitPoint" and the other way round.
+    void SetEntryPoint(double x, double y);
+    void SetExitPoint(double x, double y);
+    static bool IsSet(const DigitizePoint& point);
+
+    // Geometry
+    /// Brings the parts back in step after a change: rounds the splice lines, ties their ends to the outline
+    /// points they sit on, turns the tile frames, recomputes every wireframe and drops emptied outlines.
+    void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    void CalcVectorBounds() override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    int GetFullBoundingRect(CRect2D& rect) override;
+    int GetInvalidateRect(CRect2D& rect) override;
+    int HitTestPoint(const CPoint2D& position) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    int GetOutlinePoints(std::vector<DigitizePoint*>& list) const override;
+    int GetOutlineCount(int flags) override;
+    /// Non-zero when the point lies inside the fill by the rule (-1: the group's own), from bands of the outline
+    /// edges; an outline to leave out may be given.
+    int IsInsideFill(const CPoint2D& position, int rule, const COutlines* leaveOut);
+    /// The centre of the filled area (the rectangle's centre when it has none), and twice its area.
+    CPoint2D GetNearestOutlinePoint(CPoint2D* result, double* area);
+    /// Where the cached direction-points ends come from; answers 1.
+    virtual int RecalcColumnPieces();
+
+    // Drawing
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override;
+    void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
+
+    // Digitizing: the points arrive in the main list and become fill outlines when the input ends
+    int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    /// Turns the group's own main point list into fill outlines, one per figure started by a point of kind 30.
+    void TakeOverMainPoints();
+
+    bool Equals(const CXObject& other) const override;
+
+    int m_InVectorList = 0;
+    int m_DirectionInputPending = 0;
+    int m_SequinRunState = 0;
+    double m_dStitchAngle = 90.0;
+    int m_CurrInputting = 0;
+    int m_nFillRule = kOddEvenRule;
+
+private:
+    struct EdgeBin {
+        CPoint2D a;
+        CPoint2D b;
+        const COutlines* outline = nullptr;
+    };
+
+    void InitGroup();
+    void InitFromDefaults(const CPrjDefaults* defaults);
+    int AddDirectionInput(CDirectionLines& lines, int& straight);
+    void WriteBackEngineChoices(const CSGFillInformation& request);
+    void EnsureDefaultEntryExit();
+    void AppendEngineStitches(const CStitchFill& fill);
+    void TieSpliceEnds(CCmplxFillOutline& outline);
+    /// The normalised bounding rectangle (left <= right, top <= bottom); false without one.
+    bool NormalisedBounds(CRect2D& rect);
+    void RebuildEdgeBins(const CRect2D& bounds);
+    void SerializeKeyedLines(CXArchive& ar);
+    void SerializeKeyedOutlines(CXArchive& ar);
+
+    std::vector<std::unique_ptr<CVectorLine>> m_SpliceLines;
+    std::vector<DirectionEnds> m_DirectionEnds;
+    std::vector<SpliceConnect> m_SpliceConnects;
+    std::unique_ptr<CStyleDefaults> m_pStyle;
+    std::vector<std::vector<EdgeBin>> m_EdgeBins;
+    /// The geometry stamp at which the bins were built; the stamp moves whenever the wireframe is recomputed.
+    std::uint32_t m_nEdgeBinsKey = 0;
+    std::uint32_t m_nGeometryStamp = 1;
+};
+
+} // namespace corvantia

@@ -1,0 +1,241 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/params/CustDensParams.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/SewingSequence.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+#include "platform/numbers/Random.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+/// Every fill pass starts the random numbers here, so that an unchanged fill gives the same stitches again.
+constexpr std::uint32_t kFillPassSeed = 500;
+/// Where a default entry and exit lie across the bounding rectangle, measured from its left and top.
+constexpr double kDefaultEntryFraction = 0.1;
+constexpr double kDefaultExitFraction = 0.9;
+constexpr int kColorChangeFunction = 1;
+/// Function codes with which the engine marks a sequin run.
+constexpr int kSequinRunBegin = 50;
+constexpr int kSequinRunStateSeen = 2;
+/// Direction kinds of the fill engine's direction lines.
+constexpr int kOrdinaryDirection = 0;
+constexpr int kFixedDirection = 1;
+
+double RadiansOf(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+const COutlines* DirectionLineOf(const std::unique_ptr<CObject>& object)
+{
+    const auto* line = dynamic_cast<const COutlines*>(object.get());
+    return line && line->ObjectType() != ObjectTypeCode::kDirectionPoints ? line : nullptr;
+}
+
+const DigitizePtArray& WireframeOf(const COutlines& line)
+{
+    if (const auto* vector = dynamic_cast<const CVectorObject*>(&line))
+        return vector->CurvePoints();
+    return const_cast<COutlines&>(line).OutlinePoints(1);
+}
+
+} // namespace
+
+void COutlineGroup::GenerateStitches(int)
+{
+    m_nStitchState = 0;
+    if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
+        return;
+    if (m_DirectionInputPending)
+        m_DirectionInputPending = 0;
+    ValidateStitchType();
+    m_stitches.clear();
+    const bool noDirection = m_auxList.empty() && m_directionPoints.empty();
+    if (m_InVectorList || (noDirection && m_CurrInputting) || m_children.empty())
+        return;
+    m_CurrInputting = 0;
+    EnsureDefaultEntryExit();
+
+    CStyleEffectsParams& effects = *m_pStyle->GetEffectsParams();
+    if (!effects.CustDens)
+        effects.CustDens = std::make_unique<CSGCustDensParams>();
+    CSGCustDensParams& density = *effects.CustDens;
+    if (!(density.CustomBlend && density.CustomDensity)) {
+        m_extraColors.clear();
+        GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint());
+        return;
+    }
+    // A blend: the first colour with the density curve reversed, from the entry back to the entry, then a colour
+    // change and the second colour without underlay, from the entry to the exit.
+    if (m_extraColors.empty())
+        m_extraColors.push_back(m_colorInfo);
+    const CSGCustDensParams kept = density;
+    density.ReverseForBlend();
+    GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint());
+    m_stitches.emplace_back(kColorChangeFunction, CPoint2D(), 0);
+    density = kept;
+    CSGStitchParams& params = m_pStyle->Params;
+    const int primary = params.PrimaryUnderlay.Type;
+    const int secondary = params.SecondaryUnderlay.Type;
+    const int automatic = params.AutoUnderlay;
+    params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
+    params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
+    params.AutoUnderlay = 0;
+    GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint());
+    params.PrimaryUnderlay.Type = primary;
+    params.SecondaryUnderlay.Type = secondary;
+    params.AutoUnderlay = automatic;
+}
+
+void COutlineGroup::EnsureDefaultEntryExit()
+{
+    CRect2D rect;
+    if ((IsSet(m_entryPoint) && IsSet(m_exitPoint)) || !GetBoundingRect(rect, 1))
+        return;
+    // The fractions are taken of the whole-unit rectangle.
+    const double left = std::trunc(rect.left);
+    const double right = std::trunc(rect.right);
+    const double top = std::trunc(rect.top);
+    const double bottom = std::trunc(rect.bottom);
+    auto at = [&](double f) { return CPoint2D(left + f * (right - left), top + f * (bottom - top)); };
+    if (!IsSet(m_entryPoint))
+        m_entryPoint.SetPoint(at(kDefaultEntryFraction));
+    if (!IsSet(m_exitPoint))
+        m_exitPoint.SetPoint(at(kDefaultExitFraction));
+}
+
+int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
+{
+    int added = 0;
+    for (const auto& object : m_auxList) {
+        const COutlines* line = DirectionLineOf(object);
+        if (!line)
+            continue;
+        const DigitizePtArray& points = WireframeOf(*line);
+        lines.BeginDirectionLine(kOrdinaryDirection);
+        for (const DigitizePt& pt : points)
+            lines.AddPoint(pt.GetPoint().x, pt.GetPoint().y);
+        lines.EndDirectionLine();
+        ++added;
+        if (points.size() == 2)
+            ++straight;
+    }
+    m_DirectionEnds.resize(m_directionPoints.size());
+    for (const DirectionEnds& ends : m_DirectionEnds) {
+        lines.BeginDirectionLine(ends.fixed == 1 ? kFixedDirection : kOrdinaryDirection);
+        lines.AddPoint(ends.end1.x, ends.end1.y);
+        lines.AddPoint(ends.end2.x, ends.end2.y);
+        lines.EndDirectionLine();
+        ++added;
+    }
+    if (added == 0) {
+        // No direction given: the stitch angle makes one straight line.
+        const double a = RadiansOf(m_dStitchAngle);
+        lines.BeginDirectionLine(kOrdinaryDirection);
+        lines.AddPoint(0.0, 0.0);
+        lines.AddPoint(std::sin(a), std::cos(a));
+        lines.EndDirectionLine();
+        straight = 1;
+    } else if (!m_DirectionEnds.empty()) {
+        const CPoint2D d = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+        const double angle = d.x == 0.0 && d.y == 0.0 ? 0.0 : std::atan2(d.y, d.x);
+        m_dStitchAngle = 90.0 - std::floor(angle * 180.0 / std::numbers::pi + 0.5);
+    }
+    return added;
+}
+
+void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
+{
+    const std::size_t base = m_stitches.size();
+    m_nEditingStitches = 0;
+    SeedRandom15(kFillPassSeed);
+    CDirectionLines lines;
+    CSGStitchParams& params = m_pStyle->Params;
+    params.ApplyAdvancedParams(nullptr);
+    int straight = 0;
+    AddDirectionInput(lines, straight);
+
+    CSGFillInformation request;
+    CSGFillEffects effects;
+    request.InitializeFillParams(&params);
+    request.GetFillParams()->MedianWidth = 0.0;
+    request.SetEntryPoint(entry.x, entry.y);
+    request.SetExitPoint(exit.x, exit.y);
+
+    bool anySplit = false;
+    for (const auto& child : m_children)
+        if (IsSplitLine(child.get())) {
+            AddSplitInformation(static_cast<CCmplxFillOutline&>(*child), request);
+            anySplit = true;
+        }
+    if (!anySplit && !m_pStyle->FabricStyleName.empty() && m_pStyle->FabricStyleName.front() != '*')
+        m_pStyle->FabricStyleName.clear();
+
+    effects.PushTransformation(&lines);
+    effects.SetCustDensityParams(m_pStyle->GetEffectsParams()->CustDens.get());
+
+    std::unique_ptr<CPolygonIterator> regions = EvaluateFillOutlines();
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(
+        regions ? CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter) : nullptr);
+    if (fill) {
+        fill->GenerateStitches(&request, &effects);
+        WriteBackEngineChoices(request);
+        m_stitches.resize(base);
+        AppendEngineStitches(*fill);
+    }
+    effects.PopTransformation();
+}
+
+void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)
+{
+    CSGStitchParams& params = m_pStyle->Params;
+    params.MainFill.MedianWidth = request.GetFillParams()->MedianWidth;
+    if (params.AutoUnderlay) {
+        const int used = request.HasUnderlay();
+        if (const CSGUnderlayParams* first = request.GetUnderlay(0); first && used >= 1)
+            params.PrimaryUnderlay = *first;
+        else
+            params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
+        if (const CSGUnderlayParams* second = request.GetUnderlay(1); second && used >= 2)
+            params.SecondaryUnderlay = *second;
+        else
+            params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
+    }
+    if (params.AutoStitchType) {
+        const int before = params.MainFill.StitchType;
+        params.MainFill = *request.GetFillParams();
+        if (params.MainFill.StitchType != before)
+            ValidateStitchType();
+    }
+}
+
+void COutlineGroup::AppendEngineStitches(const CStitchFill& fill)
+{
+    // Sequin runs are passed on as plain stitches: the run state records that a sequin code was met.
+    const int n = fill.NumberOfStitches();
+    for (int i = 0; i < n; ++i) {
+        double x = 0.0;
+        double y = 0.0;
+        int code = 0;
+        fill.GetStitch(i, x, y, code);
+        if (code == kSequinRunBegin)
+            m_SequinRunState = kSequinRunStateSeen;
+        m_stitches.emplace_back(code, CPoint2D(x, y), 0);
+    }
+}
+
+} // namespace corvantia

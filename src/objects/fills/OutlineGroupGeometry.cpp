@@ -1,0 +1,385 @@
+#include "geometry/transform/GeneralTransformation.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+#include "platform/numbers/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Height of one band of the edge bins.
+constexpr double kBinHeight = 4.0;
+constexpr double kBinScale = 1.0 / kBinHeight;
+/// Rows sampled for the area centre, at least.
+constexpr int kLeastCentreRows = 20;
+
+/// Coordinates of the parts are kept to a thousandth of a unit.
+double ToThousandth(double v)
+{
+    return std::floor(v * 1000.0 + 0.5) / 1000.0;
+}
+
+void RoundPoint(DigitizePoint& point)
+{
+    point.SetPoint(CPoint2D(ToThousandth(point.GetX()), ToThousandth(point.GetY())));
+}
+
+void RoundMainPoints(COutlines& part)
+{
+    for (DigitizePoint* point : part.MainPoints()) {
+        RoundPoint(*point);
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        part.FindAttachedAtPoint(point, &in, &out);
+        for (DigitizePoint* handle : {in, out})
+            if (handle)
+                RoundPoint(*handle);
+    }
+}
+
+/// The contribution of the edge (a, b) to a ray from p towards growing x.
+int EdgeCrossing(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    if (a.y == b.y || (p.x >= a.x && p.x >= b.x) || (a.y - p.y) * (b.y - p.y) > 0.0)
+        return 0;
+    const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (x < p.x)
+        return 0;
+    if (a.y < p.y)
+        return 1;
+    if (b.y < p.y)
+        return -1;
+    return 0;
+}
+
+int BandOf(double y, double top)
+{
+    return static_cast<int>(std::floor((y - top) * kBinScale));
+}
+
+} // namespace
+
+void COutlineGroup::TieSpliceEnds(CCmplxFillOutline& outline)
+{
+    bool matched = false;
+    for (DigitizePoint* point : outline.MainPoints()) {
+        const std::uint32_t link = point->GetData();
+        if (link == 0)
+            continue;
+        bool pointMatched = false;
+        for (const auto& splice : m_SpliceLines) {
+            DigitizePointList& ends = splice->MainPoints();
+            if (ends.empty())
+                continue;
+            DigitizePoint* end = ends.front()->GetData() == link ? ends.front()
+                : ends.back()->GetData() == link                 ? ends.back()
+                                                                 : nullptr;
+            if (!end)
+                continue;
+            splice->m_pointById[static_cast<int>(link)] = point;
+            splice->m_objectById[static_cast<int>(link)] = &outline;
+            outline.m_pointById[static_cast<int>(link)] = end;
+            outline.m_objectById[static_cast<int>(link)] = splice.get();
+            end->SetPoint(point->GetPoint());
+            pointMatched = true;
+        }
+        if (pointMatched)
+            matched = true;
+        else
+            point->SetData(0);
+    }
+    if (matched)
+        outline.CalcWireframeAt({}, 4);
+}
+
+void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
+{
+    ++m_nGeometryStamp;
+    m_pointById.clear();
+    m_objectById.clear();
+    for (const auto& splice : m_SpliceLines) {
+        RoundMainPoints(*splice);
+        splice->m_pointById.clear();
+        splice->m_objectById.clear();
+        if (!splice->MainPoints().empty()) {
+            DigitizePoint* first = splice->MainPoints().front();
+            DigitizePoint* last = splice->MainPoints().back();
+            m_pointById[static_cast<int>(first->GetData())] = first;
+            m_pointById[static_cast<int>(last->GetData())] = last;
+        }
+        splice->SetLinkedObject(GetLinkedObject());
+        splice->CalcWireframeAt({}, 4);
+    }
+
+    CPoint2D direction;
+    if (!m_DirectionEnds.empty() && !m_directionPoints.empty())
+        direction = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+    else if (!m_auxList.empty())
+        if (const auto* line = dynamic_cast<const COutlines*>(m_auxList.front().get());
+            line && !line->MainPoints().empty())
+            direction = line->MainPoints().back()->GetPoint() - line->MainPoints().front()->GetPoint();
+    m_bBoundsValid = 0;
+
+    for (std::size_t i = 0; i < m_children.size();) {
+        COutlines* child = m_children[i].get();
+        auto* outline = dynamic_cast<CCmplxFillOutline*>(child);
+        if (outline && (direction.x != 0.0 || direction.y != 0.0))
+            outline->m_RelativeDirection = direction;
+        child->SetLinkedObject(GetLinkedObject());
+        child->m_pointById.clear();
+        child->m_objectById.clear();
+        if (child->MainPoints().size() < 2 && !IsSplitLine(child)) {
+            // An outline that lost its points is no longer part of the fill.
+            m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        RoundMainPoints(*child);
+        if (outline)
+            TieSpliceEnds(*outline);
+        child->CalcWireframeAt(offset, mode);
+        ++i;
+    }
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get())) {
+            line->SetLinkedObject(GetLinkedObject());
+            line->CalcWireframeAt(offset, mode);
+        }
+    RecalcColumnPieces();
+}
+
+int COutlineGroup::RecalcColumnPieces()
+{
+    m_DirectionEnds.resize(m_directionPoints.size());
+    return 1;
+}
+
+void COutlineGroup::CalcVectorBounds()
+{
+    bool any = false;
+    CRect2D united;
+    for (const auto& child : m_children) {
+        CRect2D rect;
+        if (!child->GetBoundingRect(rect, 0))
+            continue;
+        if (!any) {
+            united = rect;
+            any = true;
+            continue;
+        }
+        united.left = std::min(united.left, rect.left);
+        united.right = std::max(united.right, rect.right);
+        united.top = std::max(united.top, rect.top);
+        united.bottom = std::min(united.bottom, rect.bottom);
+    }
+    m_boundingRect = united;
+    m_bBoundsValid = any ? 1 : 0;
+}
+
+int COutlineGroup::GetBoundingRect(CRect2D& rect, int flags)
+{
+    if (!m_bBoundsValid)
+        CalcVectorBounds();
+    if (!m_bBoundsValid)
+        return 0;
+    rect = m_boundingRect;
+    if (flags & 1) {
+        constexpr double kMargin = 10.0;
+        rect.left -= kMargin;
+        rect.right += kMargin;
+        rect.top += kMargin;
+        rect.bottom -= kMargin;
+    }
+    return 1;
+}
+
+int COutlineGroup::GetFullBoundingRect(CRect2D& rect)
+{
+    constexpr int kDefaultPointSize = 12;
+    if (!GetBoundingRect(rect, 1))
+        return 0;
+    auto unite = [&rect](COutlines& part) {
+        CRect2D r;
+        if (!part.GetBoundingRect(r, 1))
+            return;
+        rect.left = std::min({rect.left, r.left, r.right});
+        rect.right = std::max({rect.right, r.left, r.right});
+        rect.top = std::max({rect.top, r.top, r.bottom});
+        rect.bottom = std::min({rect.bottom, r.top, r.bottom});
+    };
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            unite(*line);
+    for (const auto& splice : m_SpliceLines)
+        unite(*splice);
+    const double s = 3.0 * kDefaultPointSize;
+    const double g = 6.0 * kDefaultPointSize;
+    for (const DigitizePoint* point : {&m_entryPoint, &m_exitPoint}) {
+        if (!IsSet(*point))
+            continue;
+        const double x = point->GetX();
+        const double y = point->GetY();
+        if (rect.left > x - s)
+            rect.left = x - g;
+        if (rect.right < x + s)
+            rect.right = x + g;
+        if (rect.top < y + s)
+            rect.top = y + g;
+        if (rect.bottom > y - s)
+            rect.bottom = y - g;
+    }
+    rect = CRect2D(std::trunc(rect.left), std::trunc(rect.right), std::trunc(rect.top), std::trunc(rect.bottom));
+    return 1;
+}
+
+int COutlineGroup::GetInvalidateRect(CRect2D& rect)
+{
+    return GetFullBoundingRect(rect);
+}
+
+bool COutlineGroup::NormalisedBounds(CRect2D& rect)
+{
+    if (!GetBoundingRect(rect, 1))
+        return false;
+    if (rect.left > rect.right)
+        std::swap(rect.left, rect.right);
+    if (rect.top > rect.bottom)
+        std::swap(rect.top, rect.bottom);
+    return true;
+}
+
+void COutlineGroup::RebuildEdgeBins(const CRect2D& bounds)
+{
+    m_nEdgeBinsKey = m_nGeometryStamp;
+    m_EdgeBins.assign(static_cast<std::size_t>(std::max(0.0, (bounds.bottom - bounds.top) * kBinScale)), {});
+    const int count = static_cast<int>(m_EdgeBins.size());
+    for (const auto& child : m_children) {
+        const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
+        if (!outline || IsSplitLine(child.get()))
+            continue;
+        const DigitizePtArray& points = outline->CurvePoints();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (points[i].GetType() == PointKind::OutlineStart)
+                continue;
+            const CPoint2D& a = points[i - 1].GetPoint();
+            const CPoint2D& b = points[i].GetPoint();
+            const int from = BandOf(a.y, bounds.top);
+            const int to = BandOf(b.y, bounds.top);
+            const int low = std::min(from, to);
+            const int high = std::max(from, to);
+            for (int k = std::max(0, low); k <= std::min(high, count - 1); ++k)
+                m_EdgeBins[static_cast<std::size_t>(k)].push_back({a, b, child.get()});
+        }
+    }
+}
+
+int COutlineGroup::IsInsideFill(const CPoint2D& position, int rule, const COutlines* leaveOut)
+{
+    if (rule == -1)
+        rule = m_nFillRule;
+    CRect2D bounds;
+    if (!NormalisedBounds(bounds))
+        return 0;
+    if (m_nEdgeBinsKey != m_nGeometryStamp || m_EdgeBins.empty())
+        RebuildEdgeBins(bounds);
+    const int k = BandOf(position.y, bounds.top);
+    if (k < 0 || k >= static_cast<int>(m_EdgeBins.size()))
+        return 0;
+    int sum = 0;
+    for (const EdgeBin& edge : m_EdgeBins[static_cast<std::size_t>(k)])
+        if (edge.outline != leaveOut)
+            sum += EdgeCrossing(edge.a, edge.b, position);
+    if (rule == kNonZeroRule)
+        return sum;
+    if (rule == kOddEvenRule)
+        return (sum & 1) ? sum : 0;
+    return 0;
+}
+
+CPoint2D COutlineGroup::GetNearestOutlinePoint(CPoint2D* result, double* area)
+{
+    CPoint2D centre;
+    CRect2D b;
+    if (!NormalisedBounds(b))
+        return result ? *result : centre;
+    const auto left = static_cast<long long>(b.left);
+    const auto right = static_cast<long long>(b.right);
+    const auto top = static_cast<long long>(b.top);
+    const auto bottom = static_cast<long long>(b.bottom);
+    centre = CPoint2D(static_cast<double>((left + right) / 2), static_cast<double>((top + bottom) / 2));
+    IsInsideFill(centre, m_nFillRule, nullptr);
+    const long long n = std::max<long long>(kLeastCentreRows, (bottom - top) / 2);
+    double total = 0.0;
+    double xSum = 0.0;
+    double ySum = 0.0;
+    std::vector<double> xs;
+    for (long long i = 0; i <= n; ++i) {
+        const double y = static_cast<double>(top) + static_cast<double>(bottom - top) * static_cast<double>(i) / n;
+        const int k = BandOf(y, b.top);
+        if (k <= 0 || k >= static_cast<int>(m_EdgeBins.size()))
+            continue;
+        xs.clear();
+        for (const EdgeBin& edge : m_EdgeBins[static_cast<std::size_t>(k)]) {
+            if (edge.a.y == edge.b.y || (edge.a.y - y) * (edge.b.y - y) > 0.0)
+                continue;
+            xs.push_back(edge.a.x + (y - edge.a.y) * (edge.b.x - edge.a.x) / (edge.b.y - edge.a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t m = 0; m + 1 < xs.size(); m += 2) {
+            const double w = xs[m + 1] - xs[m];
+            total += w;
+            xSum += w * (xs[m] + xs[m + 1]) / 2.0;
+            ySum += w * y;
+        }
+    }
+    if (total > 0.0) {
+        centre = CPoint2D(xSum / total, ySum / total);
+        if (area)
+            *area = 2.0 * total;
+    }
+    if (result)
+        *result = centre;
+    return centre;
+}
+
+int COutlineGroup::HitTestPoint(const CPoint2D& position)
+{
+    CRect2D rect;
+    if (!GetBoundingRect(rect, 1))
+        return 0;
+    if (position.x < rect.left || position.x > rect.right || position.y > rect.top || position.y < rect.bottom)
+        return 0;
+    if (IsInsideFill(position, -1, nullptr))
+        return 1;
+    for (const auto& child : m_children)
+        if (child->HitTestPoint(position))
+            return 1;
+    return 0;
+}
+
+void COutlineGroup::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    for (const auto& child : m_children)
+        child->Transform(transformation, pointsOnly);
+    for (const auto& splice : m_SpliceLines)
+        splice->Transform(transformation, pointsOnly);
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            line->Transform(transformation, pointsOnly);
+    if (pointsOnly)
+        return;
+    for (DirectionEnds& ends : m_DirectionEnds) {
+        transformation.TransformPoint(ends.end1);
+        transformation.TransformPoint(ends.end2);
+    }
+    for (DigitizePoint* point : {&m_entryPoint, &m_exitPoint})
+        if (IsSet(*point))
+            transformation.TransformDigitizePoint(*point);
+    TransformParts(transformation);
+    CalcWireframeAt({}, 4);
+}
+
+} // namespace corvantia

@@ -1,0 +1,196 @@
+#include "archive/XArchive.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/fills/StyleElement.h"
+#include "objects/vectors/VectorLine.h"
+#include "styles/StyleDefaults.h"
+
+namespace corvantia {
+
+namespace {
+
+/// Lines shorter than this are dropped when a file is read.
+constexpr std::size_t kLeastLinePoints = 2;
+
+void ExchangePosition(CXArchive& ar, std::string_view key, DigitizePoint& point)
+{
+    if (!ar.ObjectBegin(key))
+        return;
+    double x = point.GetX();
+    double y = point.GetY();
+    ar.Value("X", x);
+    ar.Value("Y", y);
+    ar.ObjectEnd();
+    if (ar.IsLoading())
+        point.SetPoint(CPoint2D(x, y));
+}
+
+template <class T> void ExchangeIfSet(CXArchive& ar, std::string_view key, T& value)
+{
+    if (ar.IsLoading() || value != 0)
+        ar.Value(key, value);
+}
+
+/// Writes a line's main points as a "PointList" inside its own element.
+void WriteLineElement(CXArchive& ar, const char* element, COutlines& line)
+{
+    std::string text;
+    line.PathText(true, line.MainPoints(), text, false);
+    ar.ObjectBegin(element);
+    ar.Value("PointList", text);
+    ar.ObjectEnd();
+}
+
+/// Reads a line's main points from the "PointList" of the current element; null when it has too few.
+std::unique_ptr<CVectorLine> ReadLineElement(CXArchive& ar)
+{
+    std::string text;
+    if (!ar.Value("PointList", text) || text.empty())
+        return nullptr;
+    auto line = std::make_unique<CVectorLine>();
+    line->PathText(false, line->MainPoints(), text, false);
+    if (line->MainPoints().size() < kLeastLinePoints)
+        return nullptr;
+    return line;
+}
+
+} // namespace
+
+void COutlineGroup::SerializeKeyedOutlines(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (ar.ObjectBegin("FillOutlines")) {
+            for (const auto& child : m_children)
+                if (!IsSplitLine(child.get())) {
+                    ar.ObjectBegin("Outline");
+                    child->Serialize(ar);
+                    ar.ObjectEnd();
+                }
+            ar.ObjectEnd();
+        }
+        if (GetChildCount() != GetFillOutlineCount() && ar.ObjectBegin("SplitLines")) {
+            for (const auto& child : m_children)
+                if (IsSplitLine(child.get())) {
+                    ar.ObjectBegin("SplitLine");
+                    child->Serialize(ar);
+                    ar.ObjectEnd();
+                }
+            ar.ObjectEnd();
+        }
+        return;
+    }
+    std::string single;
+    const bool hasSingleList = ar.Value("MainPointList", single);
+    if (hasSingleList && !single.empty()) {
+        m_mainPoints.clear();
+        PathText(false, m_mainPoints, single, false);
+        TakeOverMainPoints();
+    }
+    if (!hasSingleList && ar.ObjectBegin("FillOutlines")) {
+        while (ar.ObjectBegin("Outline")) {
+            auto outline = std::make_unique<CCmplxFillOutline>(OutlineType::kHole);
+            outline->Serialize(ar);
+            ar.ObjectEnd();
+            AddChild(std::move(outline));
+        }
+        ar.ObjectEnd();
+    }
+    if (ar.ObjectBegin("SplitLines")) {
+        while (ar.ObjectBegin("SplitLine")) {
+            auto split = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+            split->Serialize(ar);
+            ar.ObjectEnd();
+            AddChild(std::move(split));
+        }
+        ar.ObjectEnd();
+    }
+}
+
+void COutlineGroup::SerializeKeyedLines(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (!m_auxList.empty() && ar.ObjectBegin("DirectionLines")) {
+            for (const auto& object : m_auxList)
+                if (auto* line = dynamic_cast<COutlines*>(object.get());
+                    line && line->ObjectType() != ObjectTypeCode::kDirectionPoints)
+                    WriteLineElement(ar, "DirectionLine", *line);
+            ar.ObjectEnd();
+        }
+        if (!m_SpliceLines.empty() && ar.ObjectBegin("SpliceLines")) {
+            for (const auto& line : m_SpliceLines)
+                WriteLineElement(ar, "SpliceLine", *line);
+            ar.ObjectEnd();
+        }
+        return;
+    }
+    if (ar.ObjectBegin("DirectionLines")) {
+        while (ar.ObjectBegin("DirectionLine")) {
+            std::unique_ptr<CVectorLine> line = ReadLineElement(ar);
+            ar.ObjectEnd();
+            if (!line)
+                continue;
+            line->MainPoints().front()->SetType(PointKind::DirectionStart);
+            line->MainPoints().back()->SetType(PointKind::DirectionEnd);
+            line->CalcWireframeAt({}, 4);
+            m_auxList.push_back(std::move(line));
+        }
+        ar.ObjectEnd();
+    }
+    if (ar.ObjectBegin("SpliceLines")) {
+        while (ar.ObjectBegin("SpliceLine")) {
+            std::unique_ptr<CVectorLine> line = ReadLineElement(ar);
+            ar.ObjectEnd();
+            if (!line)
+                continue;
+            line->SetLineColor(0x00FF00);
+            line->CalcWireframeAt({}, 4);
+            m_SpliceLines.push_back(std::move(line));
+        }
+        ar.ObjectEnd();
+    }
+}
+
+bool COutlineGroup::Serialize(CXArchive& ar)
+{
+    if (ar.IsLoading()) {
+        m_children.clear();
+        m_auxList.clear();
+        m_SpliceLines.clear();
+    }
+    ExchangeIfSet(ar, "InVectorList", m_InVectorList);
+    SerializeStyleElement(ar, *m_pStyle, m_InVectorList ? "Vector" : "Fill");
+    ExchangePosition(ar, "EntryPoint", m_entryPoint);
+    ExchangePosition(ar, "ExitPoint", m_exitPoint);
+    ExchangeIfSet(ar, "CurrInputting", m_CurrInputting);
+    ExchangeIfSet(ar, "VectWizardState", m_nVectWizardState);
+    ExchangeIfSet(ar, "VectWizardNumber", m_nVectWizardNumber);
+    if (m_nVectWizardState != 0) {
+        ar.Value("Lock", m_bLocked);
+        ar.Value("HideAll", m_bHidden);
+    }
+    SerializeKeyedOutlines(ar);
+    SerializeDirectionPoints(ar, "DirectionPoints");
+    SerializeKeyedLines(ar);
+    if (ar.IsLoading() || m_nGroupNumber >= 0)
+        ar.Value("GroupNum", m_nGroupNumber);
+    ExchangeIfSet(ar, "EditingStitches", m_nEditingStitches);
+    std::string stitches;
+    const bool keepsStitches = m_nEditingStitches != 0 && m_nEditingStitches != kKeepStitchesInPlace;
+    if (ar.IsStoring() && keepsStitches) {
+        StitchListText(true, m_stitches, stitches);
+        ar.Value("StitchList", stitches);
+    } else if (ar.IsLoading() && keepsStitches && ar.Value("StitchList", stitches) && !stitches.empty()) {
+        m_stitches.clear();
+        StitchListText(false, m_stitches, stitches);
+    }
+    if (ar.IsLoading()) {
+        CalcWireframeAt({}, 4);
+        if (m_nEditingStitches == 0 || m_nEditingStitches == kKeepStitchesInPlace)
+            InitColorCount();
+        ValidateStitchType();
+    }
+    return true;
+}
+
+} // namespace corvantia

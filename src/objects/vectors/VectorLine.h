@@ -1,0 +1,55 @@
+#pragma once
+
+#include "objects/vectors/VectorObject.h"
+
+namespace corvantia {
+
+/// An open or closed path drawn with a pen and no fill, with optional side paths to its left and right that
+/// run from its first to its last point. Fills use it for their splice lines and direction lines.
+class CVectorLine : public CVectorObject {
+public:
+    static constexpr int CurrentSchema = 3;
+    /// Schemas written for each older program version, oldest first.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 1, 1};
+
+    CVectorLine();
+    ~CVectorLine() override;
+
+    using CVectorObject::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+
+    int ObjectType() const override;
+    std::string GetKindName() const override { return "VectorLine"; }
+    int IsStitchObject() const override { return 1; }
+    int IsClosed() const override { return m_bClosedLine && m_mainPoints.size() > 1; }
+    /// The side path's curve points are computed along with the main list's.
+    void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    void MirrorAt(double x) override;
+
+    DigitizePointList& LeftPoints() { return m_leftPoints; }
+    DigitizePointList& RightPoints() { return m_rightPoints; }
+    const DigitizePtArray& LeftCurvePoints() const { return m_outlinePts0; }
+    const DigitizePtArray& RightCurvePoints() const { return m_outlinePts2; }
+
+    int m_nReserved = 0;
+    int m_nStoredInt = 0;
+    int m_bGeneratedTravel = 0;
+    int m_bClosedLine = 0;
+    int m_nActiveList = 0;
+
+protected:
+    /// The body of the class archive under the given schema, shared with the older line classes.
+    void SerializeBody(CArchive& ar, std::uint32_t schema);
+
+private:
+    void EvaluateSide(DigitizePointList& side, DigitizePtArray& out);
+
+    DigitizePointList m_leftPoints;
+    DigitizePointList m_rightPoints;
+};
+
+} // namespace corvantia

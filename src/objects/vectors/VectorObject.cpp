@@ -1,0 +1,209 @@
+#include "objects/vectors/VectorObject.h"
+
+#include "geometry/transform/GeneralTransformation.h"
+#include "objects/core/ObjectTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace corvantia {
+
+namespace {
+
+/// How near the outline a hit must lie at zoom 100, unless half the pen is wider.
+constexpr double kHitDistance = 40.0;
+/// Growth of an inflated rectangle: an empty extent first, then every side.
+constexpr double kEmptyExtentGrowth = 10.0;
+constexpr double kInflateMargin = 20.0;
+
+double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+} // namespace
+
+CVectorObject::CVectorObject() : COutlines(ObjectTypeCode::kNone)
+{
+}
+
+CVectorObject::CVectorObject(int objectType) : COutlines(objectType)
+{
+}
+
+CVectorObject::~CVectorObject() = default;
+
+int CVectorObject::GetFillColor() const
+{
+    return m_brush.style == VectorBrush::kNone ? kNoColor : m_brush.color;
+}
+
+int CVectorObject::GetLineColor() const
+{
+    return m_pen.style == VectorPen::kNone ? kNoColor : m_pen.color;
+}
+
+int CVectorObject::SetFillColor(int color)
+{
+    if (color == kNoColor) {
+        m_brush.style = VectorBrush::kNone;
+        return 0;
+    }
+    m_brush.style = VectorBrush::kSolid;
+    m_brush.color = color;
+    return ObjectType();
+}
+
+int CVectorObject::SetLineColor(int color)
+{
+    if (color == kNoColor) {
+        m_pen.style = VectorPen::kNone;
+        return 0;
+    }
+    m_pen.style = VectorPen::kSolid;
+    m_pen.color = color;
+    return ObjectType();
+}
+
+int CVectorObject::GetContourCount() const
+{
+    const auto starts = std::count_if(m_mainPoints.begin(), m_mainPoints.end(),
+        [](const DigitizePoint* p) { return p->GetType() == PointKind::OutlineStart; });
+    return std::max<int>(1, static_cast<int>(starts));
+}
+
+int CVectorObject::GetFillRule()
+{
+    if (m_nFillRule == kAutomaticFillRule)
+        m_nFillRule = GetContourCount() != 1 ? 1 : 0;
+    return m_nFillRule;
+}
+
+void CVectorObject::EvaluateMainPoints(DigitizePtArray& out)
+{
+    const bool close = IsClosed() && m_mainPoints.size() >= 2;
+    int marks = 0;
+    if (close)
+        ClosePointList(true, &marks, true);
+    CalcWireframePoints(m_mainPoints, out, kCurveResolution, false);
+    if (close)
+        ClosePointList(false, &marks, true);
+}
+
+void CVectorObject::RebuildCurves()
+{
+    m_bBoundsValid = 0;
+    EvaluateMainPoints(CurvePoints());
+}
+
+void CVectorObject::CalcWireframeAt(const CPoint2D& position, int kind)
+{
+    if (IsPointKindGroupA(kind) || kind == PointKind::Curve || kind == PointKind::BezierHandle)
+        m_mainPoints.Append(position, static_cast<short>(kind));
+    RebuildCurves();
+}
+
+void CVectorObject::CalcVectorBounds()
+{
+    bool any = false;
+    CRect2D rect;
+    for (const DigitizePt& pt : CurvePoints()) {
+        const CPoint2D& p = pt.GetPoint();
+        if (!any) {
+            rect = CRect2D(p.x, p.x, p.y, p.y);
+            any = true;
+            continue;
+        }
+        rect.left = std::min(rect.left, p.x);
+        rect.right = std::max(rect.right, p.x);
+        rect.top = std::max(rect.top, p.y);
+        rect.bottom = std::min(rect.bottom, p.y);
+    }
+    m_rcBounds = rect;
+    m_bBoundsValid = any ? 1 : 0;
+}
+
+int CVectorObject::GetBoundingRect(CRect2D& rect, int flags)
+{
+    if (m_mainPoints.empty() && CurvePoints().empty())
+        return 0;
+    if (!m_bBoundsValid)
+        CalcVectorBounds();
+    if (!m_bBoundsValid)
+        return 0;
+    rect = m_rcBounds;
+    if (flags & 1) {
+        if (rect.Width() == 0.0) {
+            rect.left -= kEmptyExtentGrowth;
+            rect.right += kEmptyExtentGrowth;
+        }
+        if (rect.top == rect.bottom) {
+            rect.top += kEmptyExtentGrowth;
+            rect.bottom -= kEmptyExtentGrowth;
+        }
+        rect.left -= kInflateMargin;
+        rect.right += kInflateMargin;
+        rect.top += kInflateMargin;
+        rect.bottom -= kInflateMargin;
+    }
+    if (rect.Width() == 0.0) {
+        rect.left -= 1.0;
+        rect.right += 1.0;
+    }
+    if (rect.top == rect.bottom) {
+        rect.top += 1.0;
+        rect.bottom -= 1.0;
+    }
+    return 1;
+}
+
+void CVectorObject::GetAllPointLists(std::vector<DigitizePoint*>& list) const
+{
+    for (DigitizePoint* point : m_mainPoints)
+        list.push_back(point);
+}
+
+int CVectorObject::GetOutlineCount(int)
+{
+    return static_cast<int>(m_mainPoints.size());
+}
+
+int CVectorObject::HitTestPoint(const CPoint2D& position)
+{
+    CRect2D rect;
+    if (GetBoundingRect(rect, 1)
+        && (position.x < rect.left || position.x > rect.right || position.y > rect.top || position.y < rect.bottom))
+        return 0;
+    const DigitizePtArray& points = CurvePoints();
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t i = 1; i < points.size(); ++i)
+        nearest = std::min(nearest, SegmentDistance(points[i - 1].GetPoint(), points[i].GetPoint(), position));
+    return nearest < std::max(kHitDistance, m_dPenWidth / 2.0) ? 1 : 0;
+}
+
+void CVectorObject::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    COutlines::Transform(transformation, pointsOnly);
+    if (pointsOnly)
+        return;
+    for (DigitizePoint* point : m_originalPoints)
+        transformation.TransformDigitizePoint(*point);
+    transformation.TransformDigitizePoint(m_entryPoint);
+    transformation.TransformDigitizePoint(m_exitPoint);
+    if (m_dPenWidth > 1.0) {
+        CPoint2D origin;
+        CPoint2D end(m_dPenWidth, 0.0);
+        transformation.TransformPoint(origin);
+        transformation.TransformPoint(end);
+        m_dPenWidth = origin.Distance(end);
+    }
+    CalcWireframeAt({}, 4);
+}
+
+} // namespace corvantia

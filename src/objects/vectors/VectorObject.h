@@ -1,0 +1,107 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+
+#include <cstdint>
+
+namespace corvantia {
+
+/// The pen of a vector shape, laid out as the class archive keeps it: style, width as a point, colour.
+struct VectorPen {
+    static constexpr std::int32_t kSolid = 0;
+    static constexpr std::int32_t kDotted = 2;
+    static constexpr std::int32_t kNone = 5;
+    std::int32_t style = kSolid;
+    std::int32_t widthX = 1;
+    std::int32_t widthY = 0;
+    std::int32_t color = 0;
+};
+
+/// The brush of a vector shape, laid out as the class archive keeps it: style, colour, hatch.
+struct VectorBrush {
+    static constexpr std::int32_t kSolid = 0;
+    static constexpr std::int32_t kNone = 1;
+    std::int32_t style = kSolid;
+    std::int32_t color = 0;
+    std::int32_t hatch = 3;
+};
+
+/// The base of outline-art objects and of the outlines of fills: a digitised outline drawn with a pen and
+/// an optional fill instead of being stitched. It keeps the outline's curve points (the main point list
+/// evaluated into short pieces), its bounds and the colours and width of its look.
+class CVectorObject : public COutlines {
+public:
+    static constexpr std::int32_t kDefaultColor = 0xFF8000;
+    /// A colour value that stands for "no colour".
+    static constexpr int kNoColor = -1;
+    static constexpr int kDefaultSmoothing = 50;
+    /// Digitizing stage after a contour was closed: a hole or the entry point comes next.
+    static constexpr int kStageHoleOrEntry = 35;
+    /// Resolution of the outline's evaluation into curve points.
+    static constexpr double kCurveResolution = 1.0;
+    /// Fill rule still to be chosen from the number of contours.
+    static constexpr int kAutomaticFillRule = -1;
+
+    CVectorObject();
+    explicit CVectorObject(int objectType);
+    ~CVectorObject() override;
+
+    int IsVectorObject() const override { return 1; }
+    int IsStitchObject() const override { return 0; }
+    int IsClosed() const override { return m_bClosed; }
+    int GetEditFlags() const override { return 1; }
+    int HasEditFlags() const override { return 0; }
+
+    int GetFillColor() const;
+    int GetLineColor() const;
+    /// -1 removes the fill; answers the object's type code, 0 for -1.
+    int SetFillColor(int color);
+    int SetLineColor(int color);
+    double GetLineWidth() const { return m_dPenWidth; }
+    void SetLineWidth(double width) { m_dPenWidth = width; }
+
+    /// Contours of the main point list: the points that start a further outline, at least one.
+    virtual int GetContourCount() const;
+    /// The fill rule, chosen on first use from the contour count when it is automatic.
+    int GetFillRule();
+    int GetFillOutlineKind() const { return m_nDigitizingStage; }
+    void SetFillOutlineMode(int stage) { m_nDigitizingStage = stage; }
+
+    /// The main point list evaluated into curve points.
+    DigitizePtArray& CurvePoints() { return m_outlinePts1; }
+    const DigitizePtArray& CurvePoints() const { return m_outlinePts1; }
+    /// Recomputes the curve points from the main point list and marks the bounds stale.
+    void RebuildCurves();
+    DigitizePointList& OriginalPoints() { return m_originalPoints; }
+    void ClearOriginalPoints() { m_originalPoints.clear(); }
+
+    void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    void CalcVectorBounds() override;
+    /// The bounds of the curve points; inflating widens an empty extent to 20 and adds 20 on every side.
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    int GetOutlineCount(int flags) override;
+    int HitTestPoint(const CPoint2D& position) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    /// The vector base keeps its entry point as the exit-kind member and the other way round.
+    DigitizePoint* GetEntryPointPtr() override { return &m_exitPoint; }
+    DigitizePoint* GetExitPointPtr() override { return &m_entryPoint; }
+
+    int m_nCurveSmoothing = kDefaultSmoothing;
+    int m_nDigitizingStage = kStageHoleOrEntry;
+    VectorBrush m_brush{VectorBrush::kSolid, kDefaultColor, 3};
+    VectorPen m_pen{VectorPen::kSolid, 1, 0, kDefaultColor};
+    double m_dPenWidth = 1.0;
+    CRect2D m_rcBounds;
+    int m_bBoundsValid = 0;
+    int m_nFillRule = kAutomaticFillRule;
+    DigitizePoint m_entryPoint{CPoint2D(), PointKind::EntryPoint};
+    DigitizePoint m_exitPoint{CPoint2D(), PointKind::ExitPoint};
+    DigitizePointList m_originalPoints;
+
+protected:
+    /// Closes the main point list for the time of the evaluation when the outline is closed.
+    void EvaluateMainPoints(DigitizePtArray& out);
+};
+
+} // namespace corvantia

@@ -1,0 +1,47 @@
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+std::vector<CPoint2D> Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 1500, 1000));
+    group.AddFillOutline(Rectangle(200, 300, 500, 700));
+    group.AddFillOutline({{1000, 300}, {1300, 300}, {1150, 750}});
+    group.AddSpliceLine({{750, -50}, {750, 1050}});
+    group.AddDirectionLine({100, 100}, {400, 900});
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    ASSERT_GT(group.GetStitchCount(), 1000);
+
+    PictureSurface surface(800, 540);
+    surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 520});
+    COutlineDrawParams params(surface, 100, {0x804000});
+    params.SetColor(0x804000);
+    group.m_bShowWireframeLines = 1;
+    EXPECT_EQ(group.Draw(params), 1);
+    group.DrawEntryExitMarks(params, 0, 0);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-holes-splice-directions.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
+} // namespace
+} // namespace corvantia

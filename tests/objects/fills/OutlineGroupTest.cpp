@@ -1,0 +1,200 @@
+#include "objects/fills/OutlineGroup.h"
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/vectors/VectorLine.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+Points Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+/// A 150 x 100 mm outline with two square holes, a splice line across its middle and one or two direction lines.
+std::unique_ptr<COutlineGroup> HolesSpliceAndDirections(int directions)
+{
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline(Rectangle(0, 0, 1500, 1000));
+    group->AddFillOutline(Rectangle(200, 300, 500, 700));
+    group->AddFillOutline(Rectangle(1000, 300, 1300, 700));
+    group->AddSpliceLine({{750, -50}, {750, 1050}});
+    group->AddDirectionLine({100, 100}, {400, 900});
+    if (directions == 2)
+        group->AddDirectionLine({1100, 100}, {1400, 900});
+    group->CalcWireframeAt({}, 4);
+    return group;
+}
+
+bool InsideRect(const CPoint2D& p, const Points& r, double tolerance)
+{
+    return p.x >= r[0].x - tolerance && p.x <= r[2].x + tolerance && p.y >= r[0].y - tolerance
+        && p.y <= r[2].y + tolerance;
+}
+
+std::vector<std::uint8_t> StoreXml(CXObject& object)
+{
+    CMemFile file;
+    {
+        CArchive target(&file, CArchive::store);
+        CXmlStoreArchive xml(&target, true);
+        xml.WriteHeader();
+        xml.ObjectBegin("Object");
+        object.Serialize(xml);
+        xml.ObjectEnd();
+        xml.Finalize();
+        target.Flush();
+    }
+    return file.Detach();
+}
+
+void ReadXml(const std::vector<std::uint8_t>& bytes, CXObject& object)
+{
+    CXmlReadArchive xml(bytes.data(), bytes.size());
+    ASSERT_TRUE(xml.ParseError().empty()) << xml.ParseError();
+    ASSERT_TRUE(xml.ObjectBegin("Object"));
+    object.Serialize(xml);
+}
+
+TEST(OutlineGroup, FillsAroundItsHolesThroughTheFillEngine)
+{
+    RegisterFillClasses();
+    auto group = HolesSpliceAndDirections(1);
+    EXPECT_EQ(group->GetFillOutlineCount(), 3);
+    group->GenerateStitches(1);
+    const StitchArray& stitches = group->Stitches();
+    ASSERT_GT(stitches.size(), 1000u);
+    const Points outer = Rectangle(0, 0, 1500, 1000);
+    const Points holes[] = {Rectangle(200, 300, 500, 700), Rectangle(1000, 300, 1300, 700)};
+    int inHoles = 0;
+    for (const CExpandedPoint& stitch : stitches) {
+        const CPoint2D p(stitch.GetX2D(), stitch.GetY2D());
+        EXPECT_TRUE(InsideRect(p, outer, 2.0)) << p.x << " " << p.y;
+        for (const Points& hole : holes)
+            if (InsideRect(p, {{hole[0].x + 5, hole[0].y + 5}, {}, {hole[2].x - 5, hole[2].y - 5}, {}}, 0.0))
+                ++inHoles;
+    }
+    EXPECT_EQ(inHoles, 0);
+    // The default entry and exit lie at a tenth and nine tenths of the bounding rectangle, and stay.
+    EXPECT_TRUE(COutlineGroup::IsSet(*group->GetEntryPointPtr()));
+    EXPECT_TRUE(COutlineGroup::IsSet(*group->GetExitPointPtr()));
+
+    // Two generations give the same stitches.
+    const StitchArray first = stitches;
+    group->GenerateStitches(1);
+    ASSERT_EQ(group->Stitches().size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(group->Stitches()[i].GetPoint2D(), first[i].GetPoint2D()) << i;
+}
+
+TEST(OutlineGroup, NothingToStitchGivesNoStitches)
+{
+    struct Case {
+        const char* name;
+        int vector;
+        int inputting;
+        bool outlines;
+    };
+    for (const Case& c :
+        {Case{"vector shape", 1, 0, true}, Case{"still being input", 0, 1, true}, Case{"no outlines", 0, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        COutlineGroup group(nullptr);
+        if (c.outlines)
+            group.AddFillOutline(Rectangle(0, 0, 300, 300));
+        group.m_InVectorList = c.vector;
+        group.m_CurrInputting = c.inputting;
+        group.CalcWireframeAt({}, 4);
+        group.GenerateStitches(1);
+        EXPECT_TRUE(group.Stitches().empty());
+    }
+    // An outline left with a single point is no part of the fill any more.
+    COutlineGroup single(nullptr);
+    single.AddFillOutline({{0, 0}});
+    single.CalcWireframeAt({}, 4);
+    EXPECT_EQ(single.GetChildCount(), 0);
+    single.GenerateStitches(1);
+    EXPECT_TRUE(single.Stitches().empty());
+}
+
+TEST(OutlineGroup, TitleFollowsTheStitchType)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    EXPECT_EQ(group.GetName(), "Vector Fill");
+    group.ValidateStitchType();
+    EXPECT_EQ(group.GetName(), "Complex Fill - (Fill)");
+    group.Style().Params.MainFill.StitchType = 5;
+    group.ValidateStitchType();
+    EXPECT_EQ(group.GetName(), "Complex Fill - ()");
+    group.m_InVectorList = 1;
+    group.ValidateStitchType();
+    EXPECT_EQ(group.GetName(), "Vector Fill");
+}
+
+TEST(OutlineGroup, DigitizedFiguresBecomeFillOutlines)
+{
+    COutlineGroup group(nullptr);
+    group.DigitizeAddPoint({0, 0}, nullptr);
+    for (const CPoint2D& p : Points{{400, 0}, {400, 400}, {0, 400}})
+        group.DigitizeClick(p, 1, 0, 100, nullptr, nullptr);
+    // A point of kind 30 starts a further figure: the hole.
+    group.MainPoints().Append(CPoint2D(100, 100), PointKind::OutlineStart);
+    for (const CPoint2D& p : Points{{300, 100}, {300, 300}, {100, 300}, {100, 300}})
+        group.MainPoints().Append(p, PointKind::Corner);
+    ASSERT_EQ(group.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
+    EXPECT_TRUE(group.MainPoints().empty());
+    ASSERT_EQ(group.GetFillOutlineCount(), 2);
+    EXPECT_EQ(group.GetChild(1)->MainPoints().front()->GetType(), PointKind::Corner);
+    group.GenerateStitches(1);
+    EXPECT_GT(group.Stitches().size(), 100u);
+    EXPECT_EQ(group.IsInsideFill({200, 200}, -1, nullptr), 0) << "the hole";
+    EXPECT_NE(group.IsInsideFill({50, 200}, -1, nullptr), 0);
+}
+
+TEST(OutlineGroup, KeyedArchiveKeepsOutlinesSplicesAndDirections)
+{
+    RegisterFillClasses();
+    auto group = HolesSpliceAndDirections(2);
+    group->Style().Params.MainFill.Density = 3.5;
+    group->GenerateStitches(1);
+    const auto bytes = StoreXml(*group);
+    COutlineGroup copy;
+    ReadXml(bytes, copy);
+    EXPECT_EQ(copy.GetFillOutlineCount(), 3);
+    EXPECT_EQ(copy.SpliceLines().size(), 1u);
+    ASSERT_EQ(copy.DirectionList().size(), 2u);
+    auto* line = dynamic_cast<CVectorLine*>(copy.DirectionList().front().get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->MainPoints().front()->GetType(), PointKind::DirectionStart);
+    EXPECT_EQ(line->MainPoints().back()->GetType(), PointKind::DirectionEnd);
+    EXPECT_EQ(copy.GetEntryPointPtr()->GetPoint(), group->GetEntryPointPtr()->GetPoint());
+    EXPECT_DOUBLE_EQ(copy.Style().Params.MainFill.Density, 3.5);
+    copy.GenerateStitches(1);
+    ASSERT_EQ(copy.Stitches().size(), group->Stitches().size());
+    for (std::size_t i = 0; i < copy.Stitches().size(); ++i)
+        ASSERT_EQ(copy.Stitches()[i].GetPoint2D(), group->Stitches()[i].GetPoint2D()) << i;
+}
+
+TEST(OutlineGroup, KindRegistryMakesTheGroup)
+{
+    RegisterFillClasses();
+    std::unique_ptr<COutlines> made = CreateObjectOfKind("CmplxFill", nullptr);
+    ASSERT_NE(dynamic_cast<COutlineGroup*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetKindName(), "CmplxFill");
+    EXPECT_EQ(FindRuntimeClass("COutlineGroup"), &COutlineGroup::classRecord);
+}
+
+} // namespace
+} // namespace corvantia
