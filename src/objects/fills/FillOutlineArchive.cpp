@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint32_t kParamsSchemaSince = 2;
 constexpr std::uint32_t kDirectionSince = 3;
+constexpr std::uint32_t kFirstParamsSchema = 1;
 constexpr char kSplitGroup[] = "SplitOutline";
 
 void ExchangePoint(CArchive& ar, CPoint2D& p)
@@ -80,12 +81,18 @@ void CCmplxFillOutline::Serialize(CArchive& ar)
                 AddChildOutline(std::move(child));
         }
     }
+    // The parameters' own schema precedes them, except in the first layout.
+    std::uint32_t paramsSchema
+        = ar.IsStoring() ? ar.StoreSchemaOf(CFillOutlineParams::classRecord) & ~VersionableSchema : kFirstParamsSchema;
     if (schema >= kParamsSchemaSince) {
-        m_Params.Serialize(ar);
-    } else {
-        CArchiveParamStream stream(ar, "CFillOutlineParams");
-        m_Params.Serialize(stream, 1);
+        if (ar.IsStoring())
+            ar << paramsSchema;
+        else
+            ar >> paramsSchema;
     }
+    CArchiveParamStream stream(ar, "CFillOutlineParams");
+    m_Params.Serialize(stream, static_cast<int>(paramsSchema));
+    ar.SetObjectSchema(schema);
     for (DigitizePoint* tilePoint : {&m_CenterTilePoint, &m_XTilePoint, &m_YTilePoint})
         ExchangeTilePoint(ar, *tilePoint);
     if (schema >= kDirectionSince)

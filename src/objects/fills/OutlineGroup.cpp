@@ -43,7 +43,7 @@ int StitchTypeTextId(int stitchType)
 } // namespace
 
 const CRuntimeClass COutlineGroup::classRecord{"COutlineGroup", VersionableSchema | COutlineGroup::CurrentSchema,
-    &CreateInstance<COutlineGroup>, &CDesign::classRecord};
+    &CreateInstance<COutlineGroup>, &CDesign::classRecord, COutlineGroup::DownLevelSchemas};
 
 const CRuntimeClass* COutlineGroup::GetRuntimeClass() const
 {

@@ -22,6 +22,8 @@ class CVectorLine;
 class COutlineGroup : public CDesign {
 public:
     static constexpr int CurrentSchema = 3;
+    /// Older program versions keep outline groups in another form, which this build does not write.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     /// Added to a splice line's position in `IndexOfObject` and in direction-point references.
     static constexpr int kSpliceLineIndexBit = 0x40000000;
     /// Fill rules handed to the fill engine.
@@ -199,6 +201,7 @@ private:
     bool NormalisedBounds(CRect2D& rect);
     void RebuildEdgeBins(const CRect2D& bounds);
     void SerializeKeyedLines(CXArchive& ar);
+    void SerializeDirectionRecords(CArchive& ar);
     void SerializeKeyedOutlines(CXArchive& ar);
 
     std::vector<std::unique_ptr<CVectorLine>> m_SpliceLines;

@@ -5,9 +5,166 @@
 
 namespace corvantia {
 
+namespace {
+
+/// The oldest stored layout this build reads: the two older ones carry a copy of the project defaults.
+constexpr std::uint32_t kOldestReadSchema = 3;
+constexpr std::size_t kDirectionRecordBytes = 32;
+constexpr int kAfterEditMode = 10;
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& list)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(list.size());
+        for (const auto& object : list)
+            ar.WriteObject(object.get());
+        return;
+    }
+    list.clear();
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
+        if (auto* typed = dynamic_cast<T*>(object.get())) {
+            object.release();
+            list.emplace_back(typed);
+        }
+    }
+}
+
+/// An entry or exit point: its object schema, then its body.
+void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema)
+{
+    std::uint32_t pointSchema = ar.IsStoring() ? ar.StoreSchemaOf(DigitizePoint::classRecord) & ~VersionableSchema : 0;
+    Exchange(ar, pointSchema);
+    ar.SetObjectSchema(pointSchema);
+    point.Serialize(ar);
+    ar.SetObjectSchema(schema);
+}
+
+/// Reads and drops a list that the group does not keep: its records are parts of layouts not built here.
+void SkipPointArrays(CArchive& ar)
+{
+    const std::size_t records = ar.ReadCount();
+    for (std::size_t r = 0; r < records; ++r)
+        for (int array = 0; array < 2; ++array) {
+            const std::size_t count = ar.ReadCount();
+            for (std::size_t i = 0; i < count; ++i) {
+                DigitizePt point;
+                point.Serialize(ar);
+            }
+        }
+}
+
+void SerializeStitchArray(CArchive& ar, StitchArray& stitches)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<std::uint32_t>(stitches.size());
+        const std::uint32_t schema = ar.GetObjectSchema();
+        for (CExpandedPoint& stitch : stitches) {
+            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
+                stitch.Serialize(ar);
+            ar.SetObjectSchema(schema);
+        }
+        return;
+    }
+    const auto count = ar.ReadValue<std::uint32_t>();
+    ar.EnsureAvailable(static_cast<std::uint64_t>(count) * sizeof(std::uint32_t));
+    const std::uint32_t schema = ar.GetObjectSchema();
+    StitchArray loaded;
+    loaded.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CExpandedPoint stitch;
+        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
+            stitch.Serialize(ar);
+        ar.SetObjectSchema(schema);
+        loaded.push_back(stitch);
+    }
+    stitches = std::move(loaded);
+}
+
+} // namespace
+
+void COutlineGroup::SerializeDirectionRecords(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_directionPoints.size());
+        for (const DirectionPoints& record : m_directionPoints)
+            for (const DirectionPoints::Position* end : {&record.first, &record.second})
+                ar << static_cast<std::int32_t>(end->segment) << static_cast<std::int32_t>(end->outline)
+                   << end->fraction;
+        return;
+    }
+    m_directionPoints.assign(ar.ReadCount(kDirectionRecordBytes), DirectionPoints{});
+    for (DirectionPoints& record : m_directionPoints)
+        for (DirectionPoints::Position* end : {&record.first, &record.second}) {
+            std::int32_t segment = 0;
+            std::int32_t outline = 0;
+            ar >> segment >> outline >> end->fraction;
+            end->segment = segment;
+            end->outline = outline;
+        }
+    m_bHasDirectionPoints = m_directionPoints.empty() ? 0 : 1;
+}
+
 void COutlineGroup::Serialize(CArchive& ar)
 {
-    throw CArchiveException(CArchiveException::badSchema, "outline group: class archive not available");
+    const std::uint32_t schema
+        = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+    if (ar.IsStoring() && schema != CurrentSchema)
+        throw CArchiveException(CArchiveException::badIndex, "outline group: layout cannot be written");
+    if (ar.IsLoading() && (schema < kOldestReadSchema || schema > CurrentSchema))
+        throw CArchiveException(CArchiveException::badSchema, "outline group: unknown or unsupported layout");
+
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(CDesign::classRecord) & ~VersionableSchema : 0;
+    Exchange(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    CDesign::Serialize(ar);
+    ar.SetObjectSchema(schema);
+
+    // No sequin object is kept by this build; a stored one is read and let go.
+    if (ar.IsStoring())
+        ar.WriteObject(nullptr);
+    else
+        std::unique_ptr<CObject>(ar.ReadOwnedObject(nullptr));
+    ExchangeObjects(ar, m_auxList);
+    ExchangePoint(ar, m_entryPoint, schema);
+    ExchangePoint(ar, m_exitPoint, schema);
+    ExchangeObjects(ar, m_SpliceLines);
+    if (ar.IsStoring())
+        ar.WriteCount(0);
+    else
+        SkipPointArrays(ar);
+    std::uint32_t decorations = 0;
+    Exchange(ar, decorations);
+    if (decorations != 0)
+        throw CArchiveException(CArchiveException::badSchema, "outline group: decorative runs are not available");
+    std::vector<std::unique_ptr<DigitizePoint>> pointPairs;
+    ExchangeObjects(ar, pointPairs);
+    std::int32_t fillRule = m_nFillRule;
+    Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction
+    Exchange(ar, m_InVectorList);
+    Exchange(ar, m_nVectWizardState);
+    SerializeDirectionRecords(ar);
+    Exchange(ar, m_CurrInputting);
+    Exchange(ar, m_nEditingStitches);
+    if (m_nEditingStitches != 0)
+        SerializeStitchArray(ar, m_stitches);
+    if (ar.IsStoring())
+        return;
+    if (m_nEditingStitches == kAfterEditMode)
+        m_nEditingStitches = kKeepStitchesInPlace;
+    CalcWireframeAt({}, 4);
+    if (m_nEditingStitches == 0 || m_nEditingStitches == kKeepStitchesInPlace)
+        InitColorCount();
+    ValidateStitchType();
 }
 
 } // namespace corvantia

@@ -1,6 +1,7 @@
 #include "objects/fills/OutlineGroup.h"
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
+#include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -185,6 +186,24 @@ TEST(OutlineGroup, KeyedArchiveKeepsOutlinesSplicesAndDirections)
     ASSERT_EQ(copy.Stitches().size(), group->Stitches().size());
     for (std::size_t i = 0; i < copy.Stitches().size(); ++i)
         ASSERT_EQ(copy.Stitches()[i].GetPoint2D(), group->Stitches()[i].GetPoint2D()) << i;
+}
+
+TEST(OutlineGroup, ClassArchiveKeepsThePartsAndLeavesOlderVersionsOut)
+{
+    RegisterFillClasses();
+    auto group = HolesSpliceAndDirections(1);
+    group->SetEntryPoint(10.0, 20.0);
+    group->GenerateStitches(1);
+    auto copy = testing::RoundTrip<COutlineGroup>(*group);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->Equals(*group));
+    EXPECT_EQ(copy->GetFillOutlineCount(), 3);
+    EXPECT_EQ(copy->SpliceLines().size(), 1u);
+    EXPECT_EQ(copy->DirectionList().size(), 1u);
+    copy->GenerateStitches(1);
+    EXPECT_EQ(copy->Stitches().size(), group->Stitches().size());
+    // Older versions keep fills in another form: the group has no layout for them.
+    EXPECT_EQ(COutlineGroup::classRecord.StoreSchema(0), UnsavableSchema);
 }
 
 TEST(OutlineGroup, KindRegistryMakesTheGroup)
