@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/text/StringTable.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/TieParams.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr std::uint16_t kWalkDownLevel[] = {4, 5, 8, 8, 10, 10, 10};
 
 constexpr std::uint64_t kRunCapability = 2;
+constexpr int kFullSpacing = 100;
 
 /// The text of each run kind: a prompt, a line feed and the object name.
 int KindTextId(int kind)
@@ -103,6 +105,12 @@ void CWalk::InitFromDefaults(const CPrjDefaults* defaults, bool /*fromConstructo
     p.m_nStitchKind = defaults->GetWalkType();
     if (p.m_nStitchKind == WalkKind::kDecorative && defaults->WalkPatternId)
         m_pPatternId = std::make_unique<CCustomID>(*defaults->WalkPatternId);
+    if (defaults->DecorativeParams && IsPatternKind()) {
+        // A spacing of 0 in the defaults stands for the full pattern length.
+        const CDecorativeParams& decorative = *defaults->DecorativeParams;
+        m_decorative.layout.autoAdjust = decorative.AutoAdjust;
+        m_decorative.layout.spacingPercent = decorative.Spacing > 0 ? decorative.Spacing : kFullSpacing;
+    }
     if (p.m_nStitchKind == WalkKind::kJump)
         p.m_nRetrace = 0;
     p.m_dStitchLength = walk.StLength;

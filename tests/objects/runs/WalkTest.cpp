@@ -6,6 +6,7 @@
 #include "objects/runs/Connector.h"
 #include "objects/runs/Manual.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,13 @@ TEST_F(WalkTest, RunFromDefaultsTakesTheWalkValuesAndAJumpRunDoesNotRetrace)
     EXPECT_EQ(bean.GetStitchLength(), 25.0);
     EXPECT_EQ(bean.GetBeanPasses(), 5.0);
     EXPECT_EQ(bean.GetName(), "Retrace - Walk Bean Stitch");
+
+    walkDefaults.Type = WalkKind::kDecorative;
+    defaults.DecorativeParams = std::make_unique<CDecorativeParams>();
+    defaults.DecorativeParams->AutoAdjust = DecorationLayout::kNone;
+    CWalk decorative(&defaults);
+    EXPECT_EQ(decorative.m_decorative.layout.autoAdjust, DecorationLayout::kNone);
+    EXPECT_EQ(decorative.m_decorative.layout.spacingPercent, 100);
 
     walkDefaults.Type = WalkKind::kJump;
     CWalk jump(&defaults);
