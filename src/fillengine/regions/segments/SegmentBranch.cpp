@@ -1,0 +1,196 @@
+#include "fillengine/regions/segments/SegmentRegion.h"
+
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/segments/Segment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+/// Each part of the boundary round a split that holds a chord makes the split this much better.
+constexpr double kChordPartBonus = 100000.0;
+
+double Cross(const CPoint2D& u, const CPoint2D& v)
+{
+    return u.x * v.y - u.y * v.x;
+}
+
+bool IsLinked(const CRegionPoint* p, const CRegionPoint* q)
+{
+    return std::any_of(p->directionLinks.begin(), p->directionLinks.end(),
+        [q](const CDirectionLineConnector& e) { return e.partner == q; });
+}
+
+struct Split {
+    double score = std::numeric_limits<double>::max();
+    std::size_t at = 0; ///< boundary position of the split point
+    std::size_t edges[2] = {0, 0}; ///< boundary positions of the crossed edges' starts, nearer side first
+    CPoint2D points[2];
+    bool found = false;
+};
+
+/// The nearest crossings of the line through T along the direction with the boundary edges, one on each side.
+bool FindCrossings(const std::vector<CRegionPoint*>& boundary, std::size_t at, const CPoint2D& direction,
+    std::size_t edges[2], CPoint2D points[2])
+{
+    const std::size_t n = boundary.size();
+    const CPoint2D t = boundary[at]->position;
+    double nearest[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    bool found[2] = {false, false};
+    for (std::size_t i = 0; i < n; ++i) {
+        const CRegionPoint* e0 = boundary[i];
+        const CRegionPoint* e1 = boundary[(i + 1) % n];
+        if (e0 == boundary[at] || e1 == boundary[at] || e0->position == t || e1->position == t)
+            continue;
+        const CPoint2D edge = e1->position - e0->position;
+        const double det = Cross(direction, edge);
+        if (det == 0.0)
+            continue;
+        const CPoint2D gap = e0->position - t;
+        const double along = Cross(gap, edge) / det; // distance along the direction
+        const double u = Cross(gap, direction) / det; // parameter on the edge
+        if (u < 0.0 || u > 1.0)
+            continue;
+        const int side = along > 0.0 ? 0 : 1;
+        if (std::fabs(along) < nearest[side]) {
+            nearest[side] = std::fabs(along);
+            edges[side] = i;
+            points[side] = t + direction * along;
+            found[side] = true;
+        }
+    }
+    return found[0] && found[1];
+}
+
+/// Whether the boundary from position `from` for `count` edges holds an edge that is a chord.
+bool HoldsChord(const std::vector<CRegionPoint*>& boundary, std::size_t from, std::size_t count)
+{
+    const std::size_t n = boundary.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const CRegionPoint* p = boundary[(from + k) % n];
+        const CRegionPoint* q = boundary[(from + k + 1) % n];
+        if (IsLinked(p, q))
+            return true;
+    }
+    return false;
+}
+
+double FoldedAngle(const CPoint2D& u, const CPoint2D& v)
+{
+    const double angle = Vector2(u).AngleTo(Vector2(v));
+    return angle > std::numbers::pi / 2.0 ? std::numbers::pi - angle : angle;
+}
+
+CRegionPoint* InsertOnEdge(COutlineRegion& region, const CPoint2D& at, CRegionPoint* p, CRegionPoint* q)
+{
+    // After the first point of the edge in ring order.
+    return InsertRegionPoint(region, at, q->next == p ? q : p);
+}
+
+} // namespace
+
+bool CSegmentRegionList::SplitBranchRegion(
+    CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds, const std::vector<CRegionPoint*>& secondEnds)
+{
+    const std::vector<CRegionPoint*>& boundary = region.boundary;
+    const std::size_t n = boundary.size();
+    if (!source || n < 3)
+        return false;
+    Split best;
+    for (std::size_t i = 0; i < firstEnds.size(); ++i) {
+        for (std::size_t j = 0; j < firstEnds.size(); ++j) {
+            if (i == j)
+                continue;
+            region.a = firstEnds[i];
+            region.b = secondEnds[i];
+            region.c = secondEnds[j];
+            region.d = firstEnds[j];
+            region.MakeSegment();
+            CSegment& segment = *region.segment;
+            segment.mapping.reset();
+            if (segment.firstSide.empty() || segment.secondSide.empty())
+                continue;
+            CSegment scratch;
+            scratch.endXa = 0.0;
+            scratch.endXb = region.a->position.Distance(region.b->position);
+            segment.BuildMapping(&scratch, 0, 1);
+            if (!segment.mapping)
+                continue;
+            for (std::size_t at = 0; at < n; ++at) {
+                CRegionPoint* t = boundary[at];
+                if (t == region.a || t == region.b || t == region.c || t == region.d)
+                    continue;
+                if (at > 0 && boundary[at - 1]->position == t->position)
+                    continue;
+                const CPoint2D direction = segment.GetRowDirectionAt(t->position);
+                if (direction == CPoint2D())
+                    continue;
+                const CPoint2D before = boundary[(at + n - 1) % n]->position;
+                const CPoint2D after = boundary[(at + 1) % n]->position;
+                if (!(Cross(direction, before - t->position) * Cross(direction, after - t->position) > 0.0))
+                    continue;
+                std::size_t edges[2];
+                CPoint2D points[2];
+                if (!FindCrossings(boundary, at, direction, edges, points))
+                    continue;
+                if (IsLinked(boundary[edges[0]], boundary[(edges[0] + 1) % n])
+                    || IsLinked(boundary[edges[1]], boundary[(edges[1] + 1) % n]))
+                    continue;
+                // The three parts of the boundary the split leaves, walked from T.
+                const std::size_t r0 = (edges[0] + n - at) % n;
+                const std::size_t r1 = (edges[1] + n - at) % n;
+                const std::size_t firstEdge = r0 < r1 ? edges[0] : edges[1];
+                const std::size_t secondEdge = r0 < r1 ? edges[1] : edges[0];
+                const std::size_t rf = std::min(r0, r1);
+                const std::size_t rs = std::max(r0, r1);
+                double score = 0.0;
+                if (HoldsChord(boundary, at, rf))
+                    score -= kChordPartBonus;
+                if (HoldsChord(boundary, (firstEdge + 1) % n, rs - rf - 1))
+                    score -= kChordPartBonus;
+                if (HoldsChord(boundary, (secondEdge + 1) % n, n - rs - 1))
+                    score -= kChordPartBonus;
+                for (std::size_t k = 0; k < firstEnds.size(); ++k) {
+                    const CPoint2D chord = secondEnds[k]->position - firstEnds[k]->position;
+                    const double weight = std::hypot(chord.x, chord.y) * FoldedAngle(chord, direction);
+                    score += weight * weight;
+                }
+                if (score < best.score) {
+                    best.score = score;
+                    best.at = at;
+                    best.edges[0] = edges[0];
+                    best.edges[1] = edges[1];
+                    best.points[0] = points[0];
+                    best.points[1] = points[1];
+                    best.found = true;
+                }
+            }
+        }
+    }
+    region.c = region.d = nullptr;
+    region.segment.reset();
+    if (!best.found)
+        return false;
+    CRegionPoint* t = boundary[best.at];
+    CRegionPoint* ends[2];
+    for (int side = 0; side < 2; ++side)
+        ends[side] = InsertOnEdge(
+            *source, best.points[side], boundary[best.edges[side]], boundary[(best.edges[side] + 1) % n]);
+    if (IsLinked(ends[0], t) || IsLinked(ends[1], t) || ends[0] == t || ends[1] == t)
+        return false;
+    const auto addChord = [](CRegionPoint* p, CRegionPoint* q, int splitAtP, int splitAtQ) {
+        p->directionLinks.push_back({q, 0.0, 0, 0, -1, splitAtP});
+        q->directionLinks.push_back({p, 0.0, 0, 0, -1, splitAtQ});
+    };
+    addChord(ends[0], t, 0, 1);
+    addChord(t, ends[1], 1, 0);
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,245 @@
+#include "fillengine/regions/segments/SegmentRegion.h"
+
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/segments/Segment.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+/// A position this close to a ring point is that point.
+constexpr double kSamePoint = 0.001;
+
+/// The value at X along the chord from P (value vP) to Q (value vQ), signed by the side of P that X lies on.
+double ValueAlong(const CPoint2D& x, const CPoint2D& p, const CPoint2D& q, double vP, double vQ)
+{
+    const CPoint2D chord = q - p;
+    const double length = std::hypot(chord.x, chord.y);
+    if (length == 0.0)
+        return vP;
+    const CPoint2D offset = x - p;
+    const double sign = offset.x * chord.x + offset.y * chord.y < 0.0 ? -1.0 : 1.0;
+    return vP + sign * std::hypot(offset.x, offset.y) / length * (vQ - vP);
+}
+
+bool HasMapping(const CSegmentRegion* region)
+{
+    return region->segment && region->segment->mapping;
+}
+
+} // namespace
+
+CSegmentRegion::CSegmentRegion() = default;
+
+CSegmentRegion::~CSegmentRegion()
+{
+    successors.clear();
+    predecessors.clear();
+}
+
+void CSegmentRegion::MakeSegment()
+{
+    segment = std::make_unique<CSegment>();
+    const std::size_t n = boundary.size();
+    if (n == 0)
+        return;
+    const auto at = [&](std::size_t i) { return boundary[i % n]; };
+    if (c) {
+        for (std::size_t i = 0, k = 0; k < n; ++k, i = (i + n - 1) % n) {
+            segment->firstSide.push_back(at(i));
+            if (at(i) == c)
+                break;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            CRegionPoint* p = at(1 + k);
+            segment->secondSide.push_back(p);
+            if (p == d)
+                break;
+        }
+        return;
+    }
+    for (std::size_t i = 0, k = 0; k < n; ++k, i = (i + n - 1) % n) {
+        segment->firstSide.push_back(at(i));
+        if (at(i) == b)
+            break;
+    }
+}
+
+void CSegmentRegion::Reverse(CSegmentRegion* caller)
+{
+    std::swap(a, d);
+    std::swap(b, c);
+    std::list<CSegmentRegion*> oldSuccessors(successors.rbegin(), successors.rend());
+    std::list<CSegmentRegion*> oldPredecessors(predecessors.rbegin(), predecessors.rend());
+    predecessors = std::move(oldSuccessors);
+    successors = std::move(oldPredecessors);
+    for (CSegmentRegion* neighbour : predecessors)
+        if (neighbour != caller)
+            neighbour->Reverse(this);
+    for (CSegmentRegion* neighbour : successors)
+        if (neighbour != caller)
+            neighbour->Reverse(this);
+}
+
+void CSegmentRegion::HandOnValues(CSegmentRegion* caller, bool forward)
+{
+    const double vB = segment->startXa;
+    const double vA = segment->startXb;
+    const double vD = segment->endXa;
+    const double vC = segment->endXb;
+    const auto onward = [&] {
+        for (auto it = successors.rbegin(); it != successors.rend(); ++it) {
+            CSegmentRegion* next = *it;
+            if (HasMapping(next) || !c || !d || !next->a || !next->b)
+                continue;
+            next->PropagateForward(this, ValueAlong(next->b->position, c->position, d->position, vC, vD),
+                ValueAlong(next->a->position, c->position, d->position, vC, vD));
+        }
+    };
+    const auto backward = [&] {
+        for (auto it = predecessors.rbegin(); it != predecessors.rend(); ++it) {
+            CSegmentRegion* before = *it;
+            if (HasMapping(before) || !before->c || !before->d)
+                continue;
+            before->PropagateBackward(this, ValueAlong(before->d->position, a->position, b->position, vA, vB),
+                ValueAlong(before->c->position, a->position, b->position, vA, vB));
+        }
+    };
+    if (forward) {
+        onward();
+        if (vD > vC) {
+            flipped = 1;
+            for (CSegmentRegion* next : successors)
+                next->Flip(this, CPoint2D(vC, segment->y1));
+        }
+        backward();
+    } else {
+        backward();
+        onward();
+        if (vD > vC) {
+            flipped = 1;
+            Flip(caller, CPoint2D(vC, segment->y1));
+        }
+    }
+}
+
+void CSegmentRegion::PropagateForward(CSegmentRegion* caller, double valueB, double valueA)
+{
+    if (!segment)
+        MakeSegment();
+    if (caller) {
+        segment->startXa = valueB;
+        segment->startXb = valueA;
+    }
+    segment->BuildMapping(caller ? caller->segment.get() : nullptr, 0, 0);
+    HandOnValues(caller, true);
+}
+
+void CSegmentRegion::PropagateBackward(CSegmentRegion* caller, double valueD, double valueC)
+{
+    if (!segment)
+        MakeSegment();
+    segment->endXa = valueD;
+    segment->endXb = valueC;
+    segment->BuildMapping(caller ? caller->segment.get() : nullptr, 1, 0);
+    HandOnValues(caller, false);
+}
+
+void CSegmentRegion::Flip(CSegmentRegion* caller, const CPoint2D& pivot)
+{
+    if (segment) {
+        segment->rowTransform.RotateAbout(std::numbers::pi, pivot);
+        segment->rowInverse = segment->rowTransform;
+        segment->rowInverse.Invert();
+    }
+    for (CSegmentRegion* neighbour : predecessors)
+        if (neighbour != caller)
+            neighbour->Flip(this, pivot);
+    for (CSegmentRegion* neighbour : successors)
+        if (neighbour != caller)
+            neighbour->Flip(this, pivot);
+    turned = !turned;
+}
+
+CSegmentRegionList::CSegmentRegionList() = default;
+
+CSegmentRegionList::~CSegmentRegionList() = default;
+
+CSegmentRegion* CSegmentRegionList::Root() const
+{
+    if (regions.empty())
+        return nullptr;
+    CSegmentRegion* root = regions.front().get();
+    for (std::size_t steps = 0; !root->predecessors.empty() && steps <= regions.size(); ++steps)
+        root = root->predecessors.front();
+    return root;
+}
+
+void CSegmentRegionList::Build(COutlineRegion& region)
+{
+    source = &region;
+    region.ForEachPoint([](CRegionPoint* p) {
+        p->railUse = 0;
+        p->traceMark = 0;
+    });
+    int counter = 1;
+    for (CRegionPoint* first : region.outlines) {
+        CRegionPoint* p = first;
+        bool started = false;
+        do {
+            CRegionPoint* l = p->next;
+            if (!l->directionLinks.empty()) {
+                CRegionPoint* m = l->directionLinks.front().partner;
+                CSegmentRegion* r1 = TraceRegion(l, m, counter);
+                CSegmentRegion* r2 = nullptr;
+                if (!l->directionLinks.empty() && l->directionLinks.front().partner == m
+                    && l->directionLinks.front().useCount < 2)
+                    r2 = TraceRegion(m, l, counter);
+                if (r1 && r2) {
+                    r2->Reverse(nullptr);
+                    r1->predecessors.push_back(r2);
+                    r2->successors.push_back(r1);
+                }
+                started = true;
+                break;
+            }
+            p = p->next;
+        } while (p != first);
+        if (started)
+            break;
+    }
+    if (regions.empty())
+        return;
+    for (const auto& r : regions)
+        r->MakeSegment();
+    CSegmentRegion* root = Root();
+    CSegment& segment = *root->segment;
+    if (!segment.firstSide.empty() && !segment.secondSide.empty()) {
+        segment.startXa = 0.0;
+        segment.startXb = segment.firstSide.front()->position.Distance(segment.secondSide.front()->position);
+    }
+    root->PropagateForward(nullptr, 0.0, 0.0);
+}
+
+CRegionPoint* InsertRegionPoint(COutlineRegion& region, const CPoint2D& position, CRegionPoint* after)
+{
+    if (position.Distance(after->position) < kSamePoint)
+        return after;
+    if (position.Distance(after->next->position) < kSamePoint)
+        return after->next;
+    CRegionPoint* p = region.MakePoint();
+    p->position = position;
+    p->outlineIndex = after->outlineIndex;
+    p->previous = after;
+    p->next = after->next;
+    after->next->previous = p;
+    after->next = p;
+    return p;
+}
+
+} // namespace corvantia

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "geometry/points/Point2D.h"
+
+#include <limits>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CEdgeFillTransformation;
+class COutlineRegion;
+class CRegionPoint;
+class CScanOutlines;
+class CSegment;
+
+/// One piece of a fill region between direction chords: its corners, its boundary, its neighbours across the
+/// chords, and the segment that maps it onto a strip in which the rows are straight.
+class CSegmentRegion {
+public:
+    CSegmentRegion();
+    virtual ~CSegmentRegion();
+    CSegmentRegion(const CSegmentRegion&) = delete;
+    CSegmentRegion& operator=(const CSegmentRegion&) = delete;
+
+    /// Rails from the corners: the first from A backwards to C, the second from B forwards to D; without C the
+    /// whole boundary is the first rail.
+    void MakeSegment();
+    /// Turns the region round, end for start, and its neighbours with it (all but the caller).
+    void Reverse(CSegmentRegion* caller);
+    /// Builds the segment from its start values onwards and hands the strip coordinates on to its neighbours.
+    void PropagateForward(CSegmentRegion* caller, double valueB, double valueA);
+    void PropagateBackward(CSegmentRegion* caller, double valueD, double valueC);
+    /// Turns the strip half round about the pivot, and the neighbours' with it (all but the caller).
+    void Flip(CSegmentRegion* caller, const CPoint2D& pivot);
+
+    CRegionPoint* a = nullptr; ///< start corner 1
+    CRegionPoint* b = nullptr; ///< start corner 2
+    CRegionPoint* c = nullptr; ///< end corner on A's side; null for an end region
+    CRegionPoint* d = nullptr; ///< end corner on B's side
+    int flipped = 0;
+    std::vector<CRegionPoint*> boundary; ///< closed, in trace order, beginning A, B
+    std::list<CSegmentRegion*> successors;
+    std::list<CSegmentRegion*> predecessors;
+    std::unique_ptr<CScanOutlines> scanOutlines;
+    std::unique_ptr<CSegment> segment;
+    int turned = 0;
+    int firstPiece = 0;
+    int state = 0;
+    std::vector<CPoint2D> mappedBoundary;
+    double highestMapped = -std::numeric_limits<double>::max();
+    double lowestMapped = std::numeric_limits<double>::max();
+    CPoint2D mappedA;
+    CPoint2D mappedB;
+    CPoint2D mappedC;
+    CPoint2D mappedD;
+
+private:
+    void HandOnValues(CSegmentRegion* caller, bool forward);
+};
+
+/// The segment regions of one stitch object's region.
+class CSegmentRegionList {
+public:
+    CSegmentRegionList();
+    ~CSegmentRegionList();
+    CSegmentRegionList(const CSegmentRegionList&) = delete;
+    CSegmentRegionList& operator=(const CSegmentRegionList&) = delete;
+
+    /// Cuts the region along its direction links into segment regions and sets their strip coordinates.
+    void Build(COutlineRegion& region);
+    /// Traces the region entered along the chord A->B, appended to the list, or null when it does not close.
+    CSegmentRegion* TraceRegion(CRegionPoint* a, CRegionPoint* b, int& counter);
+    /// Adds one chord pair that splits a region bounded by three or more chords; true when it did.
+    bool SplitBranchRegion(CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds,
+        const std::vector<CRegionPoint*>& secondEnds);
+    /// The region that no predecessor leads to, found from the first region.
+    CSegmentRegion* Root() const;
+
+    std::list<std::unique_ptr<CSegmentRegion>> regions;
+    COutlineRegion* source = nullptr;
+    std::unique_ptr<CScanOutlines> scanOutlines;
+    CEdgeFillTransformation* edgeFill = nullptr; ///< not owned
+
+private:
+    void TraceNeighbours(CSegmentRegion& region, const std::vector<CRegionPoint*>& entry,
+        const std::vector<CRegionPoint*>& far, int& counter);
+};
+
+/// The point at the position on the ring edge after `after`: that point or its successor when the position lies
+/// within 0.001 of it, else a new point between them.
+CRegionPoint* InsertRegionPoint(COutlineRegion& region, const CPoint2D& position, CRegionPoint* after);
+
+} // namespace corvantia

@@ -1,0 +1,175 @@
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/regions/segments/SegmentRegion.h"
+#include "fillengine/segments/Segment.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+std::unique_ptr<COutlineRegion> RegionOf(const Polygon& ring)
+{
+    auto region = std::make_unique<COutlineRegion>();
+    region->newOutline = 1;
+    int key = 1;
+    for (const CPoint2D& p : ring)
+        region->AddPoint(key++, p.x, p.y, 0, 0, 0);
+    return region;
+}
+
+CRegionPoint* PointAt(COutlineRegion& region, const CPoint2D& at)
+{
+    CRegionPoint* found = nullptr;
+    region.ForEachPoint([&](CRegionPoint* p) {
+        if (p->position == at)
+            found = p;
+    });
+    return found;
+}
+
+void Link(COutlineRegion& region, const CPoint2D& a, const CPoint2D& b)
+{
+    CRegionPoint* p = PointAt(region, a);
+    CRegionPoint* q = PointAt(region, b);
+    ASSERT_TRUE(p && q);
+    region.AddDirectionLink(p, q);
+}
+
+std::vector<CSegmentRegion*> Regions(const CSegmentRegionList& list)
+{
+    std::vector<CSegmentRegion*> all;
+    for (const auto& r : list.regions)
+        all.push_back(r.get());
+    return all;
+}
+
+TEST(SegmentRegions, OneChordCutsABarIntoTwoChainedPieces)
+{
+    const Polygon bar{{0, 0}, {200, 0}, {400, 0}, {400, 100}, {200, 100}, {0, 100}};
+    const std::unique_ptr<COutlineRegion> region = RegionOf(bar);
+    Link(*region, {200, 0}, {200, 100});
+    CSegmentRegionList list;
+    list.Build(*region);
+    const std::vector<CSegmentRegion*> pieces = Regions(list);
+    ASSERT_EQ(pieces.size(), 2u);
+    CSegmentRegion* root = list.Root();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->predecessors.empty());
+    CSegmentRegion* other = pieces[0] == root ? pieces[1] : pieces[0];
+    ASSERT_EQ(root->successors.size(), 1u);
+    EXPECT_EQ(root->successors.front(), other);
+    ASSERT_EQ(other->predecessors.size(), 1u);
+    EXPECT_EQ(other->predecessors.front(), root);
+    // The chord is the root's far end and the other piece's start, and bounds both: it is closed.
+    EXPECT_TRUE((root->c && root->d) && (other->a && other->b));
+    EXPECT_EQ(std::set<CRegionPoint*>({root->c, root->d}), std::set<CRegionPoint*>({other->a, other->b}));
+    const CRegionPoint* end = PointAt(*region, {200, 0});
+    ASSERT_FALSE(end->directionLinks.empty());
+    EXPECT_EQ(end->directionLinks.front().useCount, 2);
+    for (CSegmentRegion* piece : pieces) {
+        ASSERT_TRUE(piece->segment);
+        EXPECT_TRUE(piece->segment->mapping) << "every piece gets its strip mapping";
+        // Each piece lies on one side of the chord.
+        double minX = 1e300, maxX = -1e300;
+        for (const CRegionPoint* p : piece->boundary) {
+            minX = std::min(minX, p->position.x);
+            maxX = std::max(maxX, p->position.x);
+        }
+        EXPECT_TRUE((minX == 0 && maxX == 200) || (minX == 200 && maxX == 400)) << minX << " " << maxX;
+    }
+}
+
+TEST(SegmentRegions, AJunctionBetweenThreeChordsIsSplitOnceAndEveryPieceIsReached)
+{
+    // A Y with a chord across the stem and across each arm: the junction between them is bounded by three
+    // chords, and is split from the crotch into a strip and two pieces towards the arms.
+    const Polygon y{{-30, 0}, {30, 0}, {30, 150}, {30, 200}, {130, 300}, {200, 370}, {160, 410}, {90, 340}, {0, 250},
+        {-90, 340}, {-160, 410}, {-200, 370}, {-130, 300}, {-30, 200}, {-30, 150}};
+    const std::unique_ptr<COutlineRegion> region = RegionOf(y);
+    Link(*region, {-30, 150}, {30, 150});
+    Link(*region, {130, 300}, {90, 340});
+    Link(*region, {-90, 340}, {-130, 300});
+    CSegmentRegionList list;
+    list.Build(*region);
+
+    int splitEnds = 0;
+    region->ForEachPoint([&](const CRegionPoint* p) {
+        for (const CDirectionLineConnector& e : p->directionLinks) {
+            splitEnds += e.split;
+            EXPECT_EQ(e.useCount, 2) << "every chord bounds two pieces";
+            if (e.split) {
+                EXPECT_EQ(p->position, CPoint2D(0, 250)) << "the split chords meet at the crotch";
+            }
+        }
+    });
+    EXPECT_EQ(splitEnds, 2);
+    // Stem end, junction, two pieces between the split and the arm chords, two arm ends; drawn each pulled in
+    // towards its middle so that the pieces show apart.
+    std::vector<std::vector<CPoint2D>> pieces;
+    for (const auto& piece : list.regions) {
+        CPoint2D middle;
+        for (const CRegionPoint* p : piece->boundary)
+            middle = middle + p->position * (1.0 / static_cast<double>(piece->boundary.size()));
+        std::vector<CPoint2D>& drawn = pieces.emplace_back();
+        for (const CRegionPoint* p : piece->boundary)
+            drawn.push_back(middle + (p->position - middle) * 0.9);
+        drawn.push_back(drawn.front());
+    }
+    fixtures::RenderPolylines("segment-regions-y", {y}, pieces);
+    ASSERT_EQ(list.regions.size(), 6u);
+    std::set<const CSegmentRegion*> reached;
+    std::vector<const CSegmentRegion*> todo{list.Root()};
+    while (!todo.empty()) {
+        const CSegmentRegion* r = todo.back();
+        todo.pop_back();
+        if (!reached.insert(r).second)
+            continue;
+        todo.insert(todo.end(), r->successors.begin(), r->successors.end());
+        todo.insert(todo.end(), r->predecessors.begin(), r->predecessors.end());
+    }
+    EXPECT_EQ(reached.size(), 6u);
+    for (const auto& piece : list.regions)
+        EXPECT_TRUE(piece->segment && piece->segment->mapping);
+}
+
+TEST(SegmentRegions, AJunctionThatCannotBeSplitKeepsTwoCorners)
+{
+    // A T whose chords leave the junction no corner to split from: every split line would cross a chord.
+    const Polygon t{{150, 0}, {250, 0}, {250, 150}, {250, 250}, {300, 250}, {400, 250}, {400, 350}, {300, 350},
+        {200, 350}, {100, 350}, {0, 350}, {0, 250}, {100, 250}, {150, 250}, {150, 150}};
+    const std::unique_ptr<COutlineRegion> region = RegionOf(t);
+    Link(*region, {150, 150}, {250, 150});
+    Link(*region, {300, 250}, {300, 350});
+    Link(*region, {100, 350}, {100, 250});
+    CSegmentRegionList list;
+    list.Build(*region);
+    bool junction = false;
+    for (const auto& piece : list.regions)
+        if (piece->boundary.size() > 6) {
+            junction = true;
+            EXPECT_EQ(piece->c, nullptr);
+            EXPECT_EQ(piece->d, nullptr);
+            EXPECT_TRUE(piece->successors.empty());
+        }
+    EXPECT_TRUE(junction);
+}
+
+TEST(SegmentRegions, ARegionWithoutLinksGivesNoPieces)
+{
+    const std::unique_ptr<COutlineRegion> region = RegionOf({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    CSegmentRegionList list;
+    list.Build(*region);
+    EXPECT_TRUE(list.regions.empty());
+    EXPECT_EQ(list.Root(), nullptr);
+}
+
+} // namespace
+} // namespace corvantia
