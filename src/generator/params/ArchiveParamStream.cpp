@@ -62,9 +62,8 @@ void CArchiveParamStream::NullObjectReference()
         m_archive.WriteObject(nullptr);
         return;
     }
-    // The field is always written empty. An object found there may be one the archive already handed to another
-    // reader, so it is not deleted here.
-    m_archive.ReadObject(nullptr);
+    // The field is always written empty; an object found there is read past and dropped.
+    m_archive.SkipObject(nullptr);
 }
 
 void CArchiveParamStream::Fail(Fault cause)

@@ -98,7 +98,7 @@ void SkipObjectList(CArchive& ar)
 {
     const std::size_t count = ar.ReadCount(2);
     for (std::size_t i = 0; i < count; ++i)
-        std::unique_ptr<CObject> dropped(ar.ReadOwnedObject(&CObject::classRecord));
+        ar.SkipObject(&CObject::classRecord);
 }
 
 } // namespace

@@ -253,6 +253,22 @@ CObject* CArchive::ReadReferencedObject(const CRuntimeClass* expected, std::uniq
     return object;
 }
 
+void CArchive::SkipObject(const CRuntimeClass* expected)
+{
+    const std::size_t before = m_loaded.size();
+    CObject* object = ReadObject(expected);
+    if (object && m_loaded.size() != before) {
+        ForgetObjectsFrom(before);
+        delete object;
+    }
+}
+
+void CArchive::ForgetObjectsFrom(std::size_t slot)
+{
+    for (std::size_t i = slot; i < m_loaded.size(); ++i)
+        m_loaded[i].object = nullptr;
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
     DepthGuard depth(m_depth);
@@ -282,7 +298,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
     try {
         object->Serialize(*this);
     } catch (...) {
-        m_loaded[slot].object = nullptr;
+        // The object goes, and with it whatever it had read into its members.
+        ForgetObjectsFrom(slot);
         throw;
     }
     return object.release();

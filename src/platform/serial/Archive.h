@@ -111,6 +111,9 @@ public:
     /// Reads an object that the caller only refers to. Its owner normally stored it earlier, so this is a back
     /// reference; when the object appears here for the first time no later owner can claim it, and `keeper` takes it.
     CObject* ReadReferencedObject(const CRuntimeClass* expected, std::unique_ptr<CObject>& keeper);
+    /// Reads an object that the caller keeps no copy of. A new one is destroyed with everything read inside it, and
+    /// later references to any of those raise `badIndex`; a reference to an object read before is left alone.
+    void SkipObject(const CRuntimeClass* expected);
 
     /// The schema of the object being read (the one stored with its class) or set by a caller that reads records
     /// one by one.
@@ -132,6 +135,8 @@ private:
     const CRuntimeClass* ReadClass(std::uint32_t tag, std::uint32_t& schema);
     std::uint32_t ReadTag();
     void WriteTag(std::uint32_t index, bool isClass);
+    /// Objects read from this slot on are gone: later references to them point nowhere.
+    void ForgetObjectsFrom(std::size_t slot);
 
     struct Loaded {
         const CRuntimeClass* cls = nullptr;

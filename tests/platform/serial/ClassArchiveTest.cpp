@@ -41,6 +41,29 @@ public:
 
 const CRuntimeClass Fixed::classRecord{"Fixed", 1, &CreateInstance<Fixed>, &CObject::classRecord};
 
+/// Reads past one object and then reads another, which may refer back into the one it dropped.
+class Dropper : public CObject {
+public:
+    const CObject* dropped = nullptr;
+    const CObject* second = nullptr;
+    CObject* kept = nullptr;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar.WriteObject(dropped);
+            ar.WriteObject(second);
+        } else {
+            ar.SkipObject(&Node::classRecord);
+            kept = ar.ReadObject(&Node::classRecord);
+        }
+    }
+    static const CRuntimeClass classRecord;
+};
+
+const CRuntimeClass Dropper::classRecord{"Dropper", 1, &CreateInstance<Dropper>, &CObject::classRecord};
+
 std::vector<std::uint8_t> Store(const CObject* a, const CObject* b)
 {
     CMemFile file;
@@ -100,6 +123,33 @@ TEST(ClassArchive, RefusesUnknownClassesWrongSchemasAndBrokenReferences)
     EXPECT_EQ(LoadFails({0x01, 0x80}), CArchiveException::badIndex);
     EXPECT_EQ(LoadFails({0xFF, 0xFF, 1}), CArchiveException::endOfFile);
     EXPECT_EQ(LoadFails({0xFF, 0xFF, 1, 0, 5, 0, 'F', 'i', 'x', 'e', 'd'}), CArchiveException::none);
+}
+
+TEST(ClassArchive, ASkippedObjectCannotBeReferredToLater)
+{
+    RegisterRuntimeClass(Node::classRecord);
+    RegisterRuntimeClass(Dropper::classRecord);
+    Node grandchild;
+    Node child;
+    child.child = &grandchild;
+    for (const Node* second : {&child, &grandchild}) {
+        Dropper dropper;
+        dropper.dropped = &child;
+        dropper.second = second;
+        EXPECT_EQ(LoadFails(Store(&dropper, nullptr)), CArchiveException::badIndex);
+    }
+
+    // A reference to an object that has an owner already is read past and left alone.
+    Node shared;
+    Dropper dropper;
+    dropper.dropped = &shared;
+    dropper.second = &shared;
+    CMemFile file(Store(&shared, &dropper));
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<Node> owner(ar.ReadObjectOf<Node>());
+    std::unique_ptr<Dropper> loaded(ar.ReadObjectOf<Dropper>());
+    ASSERT_TRUE(owner && loaded);
+    EXPECT_EQ(loaded->kept, owner.get());
 }
 
 TEST(ClassArchive, CountsAndStringsAreCheckedAgainstTheBytesLeft)
