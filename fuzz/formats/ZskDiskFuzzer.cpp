@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (disk.ReadDirectory(0, entries) < 0)
         return 0;
     const std::vector<CIXDirEntry*> listed = entries;
+    // A design is found by its number, so entries that repeat a number read the same design again. Each design is
+    // bounded by the disk, but hundreds of damaged entries whose chains cover one another would spend the run on
+    // reading the same blocks: a few designs reach every path of the reader.
+    constexpr std::size_t kDesignsRead = 8;
+    std::set<std::string> read;
     for (const CIXDirEntry* entry : listed) {
+        if (read.size() == kDesignsRead)
+            break;
+        if (!read.insert(entry->GetName()).second)
+            continue;
         std::vector<std::uint8_t> expanded, condensed;
         disk.ReadDesign(0, expanded, condensed, CIXDirEntry(entry->GetName(), 0, 0, 0), false);
     }

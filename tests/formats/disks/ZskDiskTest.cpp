@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace corvantia {
@@ -88,6 +89,41 @@ TEST_F(ZskDiskTest, FilesAtAnyPath)
     std::vector<CExpandedPoint> points;
     ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
     EXPECT_EQ(points.size(), 81u);
+}
+
+TEST_F(ZskDiskTest, AChainThatRunsBackIntoItselfIsReadOnce)
+{
+    Design(400); // three blocks, so that the first holds no end record
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "1", false), 0);
+    const std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 1u);
+    std::vector<std::uint8_t> whole, condensed;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, whole, condensed, *entries[0], false), 0);
+
+    // The directory block of a fresh disk is block 8, the first four sectors of cylinder 1; its first record
+    // now claims far more blocks than the disk has, and the table links its first block to itself.
+    constexpr int kDirectoryCylinder = 1;
+    constexpr int kTableFirstSector = 12;
+    std::uint8_t directory[256];
+    ASSERT_EQ(m_disk.ReadSector(directory, kDrive, kDirectoryCylinder, 1, 0), 0);
+    std::uint8_t* record = directory + (directory[4] | directory[5] << 8);
+    ASSERT_LT(record + 8, directory + sizeof directory);
+    const int first = record[6] | record[7] << 8;
+    record[4] = record[5] = 0xFF;
+    ASSERT_EQ(m_disk.WriteSector(directory, kDrive, kDirectoryCylinder, 1, 0), 0);
+    std::uint8_t table[256];
+    const int tableSector = kTableFirstSector + 2 * first / 256;
+    ASSERT_EQ(m_disk.ReadSector(table, kDrive, 0, tableSector, 0), 0);
+    table[2 * first % 256] = static_cast<std::uint8_t>(first);
+    table[2 * first % 256 + 1] = static_cast<std::uint8_t>(first >> 8);
+    ASSERT_EQ(m_disk.WriteSector(table, kDrive, 0, tableSector, 0), 0);
+
+    std::vector<std::uint8_t> looped;
+    ASSERT_EQ(m_disk.ReadDesign(kDrive, looped, condensed, *List()[0], false), 0);
+    // The first block alone, read once: part of the design and never more than all of it.
+    EXPECT_FALSE(looped.empty());
+    EXPECT_LT(looped.size(), whole.size());
+    EXPECT_TRUE(std::equal(looped.begin(), looped.end(), whole.begin()));
 }
 
 } // namespace

@@ -66,13 +66,15 @@ void CZSKDir::MarkUsed()
 {
     used.fill(false);
     std::fill(used.begin(), used.begin() + kSystemBlocks, true);
-    for (int k = 0; k < Files(); ++k) {
+    const int files = Files();
+    for (int k = 0; k < files; ++k) {
         const int at = RecordOffset(k);
         if (at + kRecordSize > kBlockSize)
             continue;
-        // A chain never visits more blocks than the disk has, however it is linked.
+        // A chain that meets a block marked already joins one walked before, so every block is walked once
+        // however the chains are linked.
         int block = Word(directory.data() + at + 6);
-        for (int steps = 0; block > 0 && block < kBlocks && steps < kBlocks; ++steps) {
+        while (block > 0 && block < kBlocks && !used[block]) {
             used[block] = true;
             block = Next(block);
         }
@@ -163,7 +165,8 @@ int CZSK::LoadDirectory(int drive)
     if (const int status = LoadTables(drive))
         return status;
     m_entries.clear();
-    for (int k = 0; k < m_dir.Files(); ++k) {
+    const int files = m_dir.Files();
+    for (int k = 0; k < files; ++k) {
         const int at = m_dir.RecordOffset(k);
         if (at + CZSKDir::kRecordSize > CZSKDir::kBlockSize)
             continue;
@@ -189,7 +192,8 @@ int CZSK::ReadDirectory(int drive, std::vector<CIXDirEntry*>& entries)
 
 int CZSK::FindRecord(int number) const
 {
-    for (int k = 0; k < m_dir.Files(); ++k) {
+    const int files = m_dir.Files();
+    for (int k = 0; k < files; ++k) {
         const int at = m_dir.RecordOffset(k);
         if (at + CZSKDir::kRecordSize <= CZSKDir::kBlockSize && Word(m_dir.directory.data() + at + 2) == number)
             return k;
@@ -214,7 +218,12 @@ int CZSK::ReadDesign(int drive, std::vector<std::uint8_t>& expanded, std::vector
             const std::uint8_t* record = m_dir.directory.data() + m_dir.RecordOffset(k);
             int block = Word(record + 6);
             std::array<std::uint8_t, CZSKDir::kBlockSize> bytes{};
-            for (int steps = 0; block > 0 && block < CZSKDir::kBlocks && steps < Word(record + 4) && !status; ++steps) {
+            // A damaged chain that runs back into itself ends where it would repeat a block.
+            std::array<bool, CZSKDir::kBlocks> visited{};
+            for (int steps = 0;
+                 block > 0 && block < CZSKDir::kBlocks && !visited[block] && steps < Word(record + 4) && !status;
+                 ++steps) {
+                visited[block] = true;
                 status = ReadBlock(drive, block, bytes.data());
                 data.insert(data.end(), bytes.begin(), bytes.end());
                 block = m_dir.Next(block);
