@@ -9,6 +9,7 @@
 #include "app/ui/Accelerators.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
+#include "platform/time/Clock.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -152,6 +153,9 @@ TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
 
     testing::TestApplication();
     RecordingPrompts prompts;
+    // The delay runs on a clock of the test's own, so a slow start on a busy machine cannot use it up.
+    ManualClock clock;
+    SetCurrentClock(&clock);
     {
         COru4App app;
         ASSERT_TRUE(app.InitInstance({"Corvantia"}));
@@ -159,11 +163,13 @@ TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
         EXPECT_TRUE(app.HasRecoveryList());
         app.OnIdle(0);
         EXPECT_TRUE(prompts.Messages().empty()) << "not before four seconds have passed";
-        app.RecoverAutosaves();
+        clock.Advance(COru4App::kRecoveryDelay + std::chrono::milliseconds(1));
+        app.OnIdle(0);
         app.RecoverAutosaves();
         app.MainFrame()->close();
         SetCurrentPrompts(nullptr);
     }
+    SetCurrentClock(nullptr);
     const auto messages = prompts.Messages();
     ASSERT_GE(messages.size(), 1u);
     EXPECT_EQ(messages[0].buttons, PromptButtons::YesNo);

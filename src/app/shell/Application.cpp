@@ -22,6 +22,7 @@
 #include "platform/settings/SettingsProfile.h"
 #include "platform/startup/FileSettings.h"
 #include "platform/text/StringTable.h"
+#include "platform/time/Clock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,7 +136,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
             m_pSplash->show();
             m_pSplash->repaint();
         }
-        m_dwStartTick = std::chrono::steady_clock::now();
+        m_dwStartTick = CurrentClock().Elapsed();
     }
     if (batch) {
         Tell(IDS_BATCH_NOT_AVAILABLE, PromptIcon::Warning);
@@ -331,7 +332,7 @@ void COru4App::AddRecentFile(const std::string& path)
 bool COru4App::OnIdle(int count)
 {
     const bool splashOrRecovery = m_pSplash || m_pAutosaveFiles.has_value();
-    if (splashOrRecovery && std::chrono::steady_clock::now() - m_dwStartTick > kRecoveryDelay) {
+    if (splashOrRecovery && CurrentClock().Elapsed() - m_dwStartTick > kRecoveryDelay) {
         CloseSplash();
         RecoverAutosaves();
     }

@@ -129,7 +129,7 @@ private:
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;
     std::optional<RecoveryList> m_pAutosaveFiles;
-    std::chrono::steady_clock::time_point m_dwStartTick;
+    std::chrono::steady_clock::time_point m_dwStartTick; // on the program clock
     QTimer* m_idleTimer = nullptr;
     int m_idleCount = 0;
     int m_exitCode = 1;
