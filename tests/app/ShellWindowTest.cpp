@@ -34,12 +34,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The program started in a home of its own, with every message kept instead of shown.
+/// The program started in a home of its own, with every message kept instead of shown. Its clock stands still,
+/// so the start-up delay never runs out while a busy machine is slow to show the window.
 class RunningProgram {
 public:
     explicit RunningProgram(std::shared_ptr<testing::TestHome> sharedHome = std::make_shared<testing::TestHome>())
         : homeFolder(std::move(sharedHome)), home(*homeFolder)
     {
+        SetCurrentClock(&clock);
         testing::TestApplication();
         started = app.InitInstance({"Corvantia"});
         SetCurrentPrompts(&prompts);
@@ -50,6 +52,7 @@ public:
             app.MainFrame()->close();
         app.ExitInstance(0);
         SetCurrentPrompts(nullptr);
+        SetCurrentClock(nullptr);
     }
     std::vector<std::string> Messages() const
     {
@@ -61,6 +64,7 @@ public:
 
     std::shared_ptr<testing::TestHome> homeFolder;
     testing::TestHome& home;
+    ManualClock clock;
     RecordingPrompts prompts;
     COru4App app;
     bool started = false;
