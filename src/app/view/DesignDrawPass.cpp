@@ -5,6 +5,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Surface.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 
@@ -29,6 +30,8 @@ CDesignDrawPass::CDesignDrawPass(COru4Doc& document, Surface& surface, int zoom,
     m_params->m_pView = view;
     m_params->m_pDocument = &document;
     m_params->SetColor(m_params->m_palette.front());
+    // Drawn on the surface, stitches shown in 3-D get shaded pens.
+    m_params->Set3DMode(document.GetPrjDefaults().ShowIn3D != 0);
 }
 
 CDesignDrawPass::~CDesignDrawPass() = default;

@@ -4,6 +4,7 @@
 #include "app/view/InputKinds.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
+#include "app/view/ViewRenderer.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -92,6 +93,7 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
     });
     m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetPrjDefaults()); };
     m_document.AddObserver(this);
+    m_pRenderer = CViewRenderer::CreateIfAvailable();
 }
 
 COru4View::~COru4View()
@@ -512,6 +514,16 @@ bool COru4View::OnDrawStep(bool forced)
         ResetDrawPass();
     if (!m_pPassParams)
         StartPass();
+    // Threads are drawn through the renderer, the whole picture at once; a renderer that cannot draw gives way for
+    // good. Plain stitches keep the surface and its steps.
+    if (m_pRenderer && CViewRenderer::ShowsThreads(m_document)) {
+        if (m_pRenderer->Draw(m_document, this, m_mapping, m_picture)) {
+            ResetDrawPass();
+            viewport()->update();
+            return false;
+        }
+        m_pRenderer.reset();
+    }
 
     QPainter painter(&m_picture);
     painter.setClipRect(m_rcPass);

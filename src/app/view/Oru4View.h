@@ -27,6 +27,7 @@ class QtInputSource;
 struct EditContext;
 class COru4Doc;
 class QtSurface;
+class CViewRenderer;
 class Surface;
 
 /// The scrolling window in which a design document is shown and edited.
@@ -262,6 +263,8 @@ private:
     QRect m_rcPass;
     std::unique_ptr<QtSurface> m_surface;
     std::unique_ptr<CDesignDrawPass> m_pPassParams;
+    /// Draws the picture with the stitches as threads when a drawing context could be had; null otherwise.
+    std::unique_ptr<CViewRenderer> m_pRenderer;
     bool m_bPassBackground = false;
     int m_nRedrawDelay = 0;
     int m_nSkipCount = 0;

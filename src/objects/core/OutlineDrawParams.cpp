@@ -37,4 +37,15 @@ COutlineDrawParams::COutlineDrawParams(Surface& surface, int zoom, std::vector<C
     m_colorInfo.m_nColorIndex = -2;
 }
 
+void COutlineDrawParams::Set3DMode(bool on)
+{
+    if (on == (m_b3D != 0))
+        return;
+    m_b3D = on ? 1 : 0;
+    if (on && !m_pRenderer)
+        m_pPenShader = std::make_unique<CDrawThread3d>(m_pSurface, m_nZoom, GetColor());
+    else
+        m_pPenShader.reset();
+}
+
 } // namespace corvantia

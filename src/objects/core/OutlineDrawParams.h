@@ -4,8 +4,10 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/MultiTransformation.h"
+#include "objects/core/drawing/ShadedStitchPen.h"
 #include "platform/graphics/ColorRef.h"
 
+#include <memory>
 #include <vector>
 
 namespace corvantia {
@@ -142,6 +144,12 @@ public:
     int m_bDimmed = 0;
     int m_bSmoothLines = 0;
     CRenderer3d* m_pRenderer = nullptr;
+
+    /// Switches 3-D drawing on a surface on or off: stitches then get shaded pens of their colour. Nothing changes
+    /// when the mode is already that.
+    void Set3DMode(bool on);
+    /// The pen shader while 3-D drawing is on without a renderer; null otherwise.
+    std::unique_ptr<CDrawThread3d> m_pPenShader;
 };
 
 } // namespace corvantia

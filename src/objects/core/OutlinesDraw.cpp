@@ -106,6 +106,8 @@ void StitchPainter::UsePen(ColorRef color)
 {
     m_penColor = color;
     m_surface.SetPen(Pen{color, 0, PenStyle::Solid});
+    if (m_params.m_pPenShader)
+        m_params.m_pPenShader->SetColor(color);
 }
 
 void StitchPainter::ChooseColor()
@@ -248,11 +250,21 @@ void StitchPainter::DrawStitch(const StitchArray& stitches, int i, SurfacePoint 
         }
     }
     DrawPendingSequin(to, m_sequinSize);
+    CDrawThread3d* shader = m_params.m_pPenShader.get();
     if (m_penDown) {
         // A clipped segment starts where the clipping left it, not where the pen last stopped.
         if (clipping && (from.x != m_last.x || from.y != m_last.y))
             m_surface.MoveTo(from);
-        m_surface.LineTo(to);
+        if (shader) {
+            // The shaded stitch starts where the pen stands, wherever the object's walk put it.
+            shader->m_pSurface = &m_surface;
+            const SurfacePoint start = m_surface.CurrentPosition();
+            shader->MoveTo(start.x, start.y);
+            shader->ShadedLineTo(to.x, to.y);
+            m_surface.MoveTo(to);
+        } else {
+            m_surface.LineTo(to);
+        }
     } else {
         m_surface.MoveTo(to);
         m_penDown = true;
