@@ -322,6 +322,7 @@ void RegisterRunConversions()
         return std::make_unique<CManual>(defaults);
     };
     RegisterConversionKind(ConversionTarget::kManual, manual);
+    RegisterFillConversions();
 }
 
 } // namespace corvantia

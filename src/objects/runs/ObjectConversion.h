@@ -59,7 +59,9 @@ bool IsConversionTargetAvailable(int targetCode);
 int ConvertOutlineObject(COutlines& source, const CPrjDefaults* defaults, int targetCode,
     std::vector<std::unique_ptr<COutlines>>& result, int closeMode, int split);
 
-/// Registers the run and manual-stitch targets. Called with the run classes.
+/// Registers the run and manual-stitch targets, and the outline group as a target and a source. Called with
+/// the run classes.
 void RegisterRunConversions();
+void RegisterFillConversions();
 
 } // namespace corvantia

@@ -1,6 +1,7 @@
 #include "objects/runs/ObjectConversion.h"
 
 #include "objects/core/KindRegistry.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
@@ -47,7 +48,7 @@ TEST(ObjectConversion, TargetsBuildTheirKinds)
     for (const Case& c :
         {Case{ConversionTarget::kWalk, true, 0x10000001}, Case{ConversionTarget::kManual, true, 0x10000020},
             Case{ConversionTarget::kComplexFill, false, 0}, Case{ConversionTarget::kSingleLine, false, 0},
-            Case{ConversionTarget::kOutlineGroup, false, 0}, Case{ConversionTarget::kFillOutline, false, 0},
+            Case{ConversionTarget::kOutlineGroup, true, 0x12000002}, Case{ConversionTarget::kFillOutline, false, 0},
             Case{ConversionTarget::kApplique, false, 0}, Case{ConversionTarget::kVectorFill, false, 0},
             Case{ConversionTarget::kVectorLine, false, 0}, Case{0, false, 0}}) {
         std::vector<std::unique_ptr<COutlines>> result;
@@ -57,7 +58,8 @@ TEST(ObjectConversion, TargetsBuildTheirKinds)
         if (!c.available)
             continue;
         EXPECT_EQ(result.front()->ObjectType(), c.objectType);
-        EXPECT_EQ(result.front()->MainPoints().size(), 3u);
+        if (c.target != ConversionTarget::kOutlineGroup)
+            EXPECT_EQ(result.front()->MainPoints().size(), 3u);
         EXPECT_EQ(result.front()->GetColorInfoCopy().m_nColor, 0x123456);
     }
     EXPECT_EQ(source->MainPoints().size(), 3u);
@@ -107,6 +109,38 @@ TEST(ObjectConversion, APartedSourceGivesOneRunPerPartWhenSplit)
     ASSERT_EQ(ConvertOutlineObject(fill, nullptr, ConversionTarget::kWalk, first, 2, 0), 1);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first.front()->MainPoints().size(), 3u);
+}
+
+TEST(ObjectConversion, ARunBecomesAnOutlineGroupAndItsOutlinesBecomeRuns)
+{
+    auto square = RunThrough({{{0, 0}, 2}, {{400, 0}, 2}, {{400, 400}, 2}, {{0, 400}, 2}});
+    square->m_bClosed = 1;
+    square->UpdateVectorBounds(false);
+    square->SetEntryPoint(CPoint2D(400, 400));
+    std::vector<std::unique_ptr<COutlines>> groups;
+    ASSERT_EQ(ConvertOutlineObject(*square, nullptr, ConversionTarget::kOutlineGroup, groups, 2, 1), 1);
+    ASSERT_EQ(groups.size(), 1u);
+    auto* group = dynamic_cast<COutlineGroup*>(groups.front().get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 1u);
+    EXPECT_GE(group->Children().front()->MainPoints().size(), 4u);
+    // The run's entry and exit carry over; the fill keeps its entry in the point its exit accessor answers.
+    EXPECT_EQ(group->GetExitPointPtr()->GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(400, 400));
+    group->GenerateStitches(1);
+    EXPECT_GT(group->GetStitchCount(), 100);
+
+    group->AddFillOutline({{100, 100}, {200, 100}, {200, 200}});
+    std::vector<std::unique_ptr<COutlines>> runs;
+    ASSERT_EQ(ConvertOutlineObject(*group, nullptr, ConversionTarget::kWalk, runs, 2, 1), 1);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0]->IsClosed());
+    EXPECT_EQ(runs[1]->MainPoints().front()->GetPoint(), CPoint2D(100, 100));
+
+    auto line = RunThrough({{{0, 0}, 2}, {{100, 0}, 2}});
+    std::vector<std::unique_ptr<COutlines>> none;
+    EXPECT_EQ(ConvertOutlineObject(*line, nullptr, ConversionTarget::kOutlineGroup, none, 2, 1), 0);
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace
