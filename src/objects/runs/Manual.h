@@ -86,6 +86,10 @@ public:
 
     // Output
     int EmitCondensedOutput(CondensedList& list) override;
+    using COutlines::ConvertToStitchList;
+    /// Appends a copy of the line as a vector line in the pass's colour, without a fill: the path points with
+    /// their curve handles, or the stitches for a pattern kind. 0 when the object has no line to export.
+    int ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list);
 
     CRect2D m_bounds;
     int m_boundsValid = 0;

@@ -119,6 +119,10 @@ public:
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    using COutlines::ConvertToStitchList;
+    /// Appends a copy of the line as a vector line in the pass's colour, without a fill: the path points with
+    /// their curve handles, or the stitches for a pattern kind. 0 when the object has no line to export.
+    int ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list);
 
     // Bounds
     void CalcVectorBounds() override;

@@ -1,0 +1,75 @@
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorLine.h"
+#include "stitches/points/PointKinds.h"
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kRecalculate = 4;
+constexpr double kExportPenWidth = 1.0;
+
+/// A vector line drawn in the colour of the drawing pass (when there is one), without a fill.
+std::unique_ptr<CVectorLine> NewExportLine(const COutlines& source, const COutlineDrawParams* params)
+{
+    auto line = std::make_unique<CVectorLine>();
+    line->SetFillColor(CVectorObject::kNoColor);
+    if (params)
+        line->SetLineColor(static_cast<int>(params->GetColor()));
+    line->SetLineWidth(kExportPenWidth);
+    const CColorInfo colour = source.GetColorInfoCopy();
+    line->SetColorInfo(&colour, 0);
+    return line;
+}
+
+void CopyStitchesAsPoints(const StitchArray& stitches, CVectorLine& line)
+{
+    for (const CExpandedPoint& stitch : stitches)
+        line.MainPoints().Append(stitch.GetPoint2D(), PointKind::Corner);
+}
+
+/// Copies of the path points with their kinds and curve handles.
+void CopyPathPoints(COutlines& source, CVectorLine& line)
+{
+    for (DigitizePoint* point : source.MainPoints()) {
+        DigitizePoint* copy = line.MainPoints().Append(point->GetPoint(), point->GetType());
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        if (source.FindAttachedAtPoint(point, &in, &out) && (in || out))
+            line.AttachAtPoint(copy, in, out);
+    }
+}
+
+} // namespace
+
+int CWalk::ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list)
+{
+    if (m_stitchParam.m_nStitchKind == WalkKind::kJump)
+        return 0;
+    std::unique_ptr<CVectorLine> line = NewExportLine(*this, params);
+    line->m_bClosedLine = IsClosed();
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative)
+        CopyStitchesAsPoints(m_stitches, *line);
+    else
+        CopyPathPoints(*this, *line);
+    line->CalcWireframeAt(CPoint2D(), kRecalculate);
+    list.push_back(std::move(line));
+    return 1;
+}
+
+int CManual::ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list)
+{
+    std::unique_ptr<CVectorLine> line = NewExportLine(*this, params);
+    if (m_stitchParam.m_nStitchKind == kPatternStitchType)
+        CopyStitchesAsPoints(m_stitches, *line);
+    else
+        CopyPathPoints(*this, *line);
+    line->CalcWireframeAt(CPoint2D(), kRecalculate);
+    list.push_back(std::move(line));
+    return 1;
+}
+
+} // namespace corvantia
