@@ -194,8 +194,9 @@ private:
     QRect TrackRubberBand(QPoint from);
     /// The device rectangle of an object's bounds, or an empty one.
     QRect ObjectDeviceRect(COutlines* object) const;
-    /// Sets the tracker's rectangle and objects from the selection.
+    /// Sets the tracker's rectangle, style and objects from the selection.
     void UpdateTracker();
+    std::vector<COutlines*> TrackedObjects() const;
     void SelectionChanged();
     void UpdateCursor(QPoint device);
     bool HandleArrowKey(QKeyEvent* event, bool down);

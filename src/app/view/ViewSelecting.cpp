@@ -3,6 +3,7 @@
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/Outlines.h"
@@ -111,18 +112,39 @@ QRect COru4View::ObjectDeviceRect(COutlines* object) const
     return DeviceRectOf(Normalized(rect));
 }
 
+std::vector<COutlines*> COru4View::TrackedObjects() const
+{
+    // The whole project moves as one; otherwise the selected objects that are shown and are not plain machine
+    // functions.
+    std::vector<COutlines*> tracked;
+    if (m_document.IsProjectSelected()) {
+        for (const auto& design : m_document.Designs())
+            for (const auto& child : design->Children())
+                tracked.push_back(child.get());
+        return tracked;
+    }
+    for (COutlines* object : const_cast<COru4Doc&>(m_document).Selection())
+        if (!object->m_bHidden && (object->ObjectType() >= 0 || object->ObjectType() == ObjectTypeCode::kColorChange))
+            tracked.push_back(object);
+    return tracked;
+}
+
 void COru4View::UpdateTracker()
 {
-    const std::vector<COutlines*>& selection = m_document.Selection();
-    m_tracker.m_tracked = selection;
+    m_tracker.m_tracked = TrackedObjects();
     QRect united;
-    bool allLocked = !selection.empty();
-    for (COutlines* object : selection) {
+    bool allLocked = !m_tracker.m_tracked.empty();
+    for (COutlines* object : m_tracker.m_tracked) {
         united = united.united(ObjectDeviceRect(object));
         allLocked = allLocked && object->m_bLocked;
     }
     m_tracker.m_rect = ToTracker(united);
     m_tracker.m_bLocked = allLocked;
+    // One object shows a solid frame with its handles; several show the frame around them all with handles and
+    // each object's own frame dotted.
+    constexpr int kSingleStyle = CRectTrackerExt::StyleSolidLine | CRectTrackerExt::StyleResizeOutside;
+    constexpr int kGroupStyle = CRectTrackerExt::StyleDottedLine | CRectTrackerExt::StyleResizeOutside;
+    m_tracker.m_nStyle = m_tracker.m_tracked.size() == 1 ? kSingleStyle : kGroupStyle;
 }
 
 void COru4View::SelectionChanged()
@@ -438,7 +460,18 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         m_tracker.m_rect = {m_tracker.m_rect.left + dx, m_tracker.m_rect.top + dy, m_tracker.m_rect.right + dx,
             m_tracker.m_rect.bottom + dy};
     }
-    m_tracker.Draw(surface, *this, !m_tracker.IsTracking());
+    if (m_tracker.m_tracked.size() > 1 && !m_tracker.IsTracking() && !m_nudge.inProgress) {
+        surface.SetRasterMode(RasterMode::NotXor);
+        surface.SetPen(Pen{kBlack, 1, PenStyle::Dot});
+        surface.SetBrush(Brush{kWhite, BrushStyle::Hollow});
+        for (COutlines* object : m_tracker.m_tracked) {
+            const QRect r = ObjectDeviceRect(object);
+            if (!r.isNull())
+                surface.Rectangle(SurfaceRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        }
+    }
+    if (!m_tracker.m_tracked.empty())
+        m_tracker.Draw(surface, *this, !m_tracker.IsTracking());
     if (m_tracker.IsTracking())
         m_tracker.DrawPreview(surface, *this);
 
