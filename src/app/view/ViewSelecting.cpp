@@ -478,14 +478,15 @@ void COru4View::DrawEditFeedback(QPainter& painter)
     if (selection.size() == 1) {
         // The outline and the points of the single selected object, the selected points highlighted.
         COutlines* object = selection.front();
+        COutlineEdit editor(*object);
+        const std::vector<COutlineEdit::EditablePart> parts = editor.EditableParts();
         surface.SetRasterMode(RasterMode::Copy);
         surface.SetPen(Pen{MakeColorRef(0, 0, 255), 1, PenStyle::Solid});
-        for (int index = 0; index < 3; ++index) {
-            const DigitizePtArray& outline = object->OutlinePoints(index);
-            if (outline.size() < 2)
+        for (const COutlineEdit::EditablePart& part : parts) {
+            if (part.outline->size() < 2)
                 continue;
             std::vector<SurfacePoint> line;
-            for (const DigitizePt& p : outline) {
+            for (const DigitizePt& p : *part.outline) {
                 double x = 0;
                 double y = 0;
                 DeviceFromDesign(p.GetPoint(), x, y);
@@ -498,12 +499,11 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         params.m_pView = this;
         params.m_pDocument = &m_document;
         params.m_pSelection = &m_selectedPoints;
-        COutlineEdit editor(*object);
-        for (const COutlineEdit::EditablePart& part : editor.EditableParts())
+        for (const COutlineEdit::EditablePart& part : parts)
             for (DigitizePoint* point : *part.points) {
                 const bool selected
                     = std::find(m_selectedPoints.begin(), m_selectedPoints.end(), point) != m_selectedPoints.end();
-                object->DrawPointMarker(params, *point, selected ? 1 : 0, nullptr, nullptr);
+                part.object->DrawPointMarker(params, *point, selected ? 1 : 0, nullptr, nullptr);
             }
     }
     surface.End();

@@ -2,7 +2,9 @@
 
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
 #include "stitches/points/DigitizePointList.h"
 
@@ -81,21 +83,51 @@ COutlineEdit::COutlineEdit(COutlines& owner) : m_owner(owner)
 
 COutlineEdit::~COutlineEdit() = default;
 
+namespace {
+
+void AddParts(COutlines& object, std::vector<COutlineEdit::EditablePart>& parts)
+{
+    const auto add = [&parts, &object](DigitizePointList& points, const DigitizePtArray& outline) {
+        if (!points.empty())
+            parts.push_back({&points, &outline, &object});
+    };
+    // Objects of one outline compute it into their first array, or, when they have no rails, into the rail's.
+    const bool rails = !object.Rail1Points().empty() || !object.Rail2Points().empty();
+    const DigitizePtArray& mainOutline
+        = object.OutlinePoints(0).empty() && !rails ? object.OutlinePoints(1) : object.OutlinePoints(0);
+    add(object.MainPoints(), mainOutline);
+    add(object.Rail1Points(), object.OutlinePoints(1));
+    add(object.Rail2Points(), object.OutlinePoints(2));
+}
+
+} // namespace
+
 std::vector<COutlineEdit::EditablePart> COutlineEdit::EditableParts() const
 {
     std::vector<EditablePart> parts;
-    const auto add = [&parts](DigitizePointList& points, const DigitizePtArray& outline) {
-        if (!points.empty())
-            parts.push_back({&points, &outline});
-    };
-    // Objects of one outline compute it into their first array, or, when they have no rails, into the rail's.
-    const bool rails = !m_owner.Rail1Points().empty() || !m_owner.Rail2Points().empty();
-    const DigitizePtArray& mainOutline
-        = m_owner.OutlinePoints(0).empty() && !rails ? m_owner.OutlinePoints(1) : m_owner.OutlinePoints(0);
-    add(m_owner.MainPoints(), mainOutline);
-    add(m_owner.Rail1Points(), m_owner.OutlinePoints(1));
-    add(m_owner.Rail2Points(), m_owner.OutlinePoints(2));
+    if (m_owner.ObjectType() == ObjectTypeCode::kOutlineGroup) {
+        for (const auto& member : static_cast<CDesign&>(m_owner).Children())
+            AddParts(*member, parts);
+        return parts;
+    }
+    AddParts(m_owner, parts);
     return parts;
+}
+
+COutlines& COutlineEdit::ObjectOfPoint(const DigitizePoint* point) const
+{
+    for (const EditablePart& part : EditableParts()) {
+        if (part.points->Contains(point))
+            return *part.object;
+        for (DigitizePoint* node : *part.points) {
+            DigitizePoint* in = nullptr;
+            DigitizePoint* out = nullptr;
+            part.object->FindAttachedAtPoint(node, &in, &out);
+            if (point && (in == point || out == point))
+                return *part.object;
+        }
+    }
+    return m_owner;
 }
 
 bool COutlineEdit::MarkerContains(
@@ -189,7 +221,7 @@ int COutlineEdit::HitTest(
             if (!skipHandles) {
                 DigitizePoint* in = nullptr;
                 DigitizePoint* out = nullptr;
-                m_owner.FindAttachedAtPoint(point, &in, &out);
+                part.object->FindAttachedAtPoint(point, &in, &out);
                 for (DigitizePoint* handle : {in, out})
                     if (handle)
                         candidates.push_back(handle);
@@ -317,6 +349,7 @@ int COutlineEdit::FindHitPart(
         request.zoom = context.zoom;
         request.points = part.points;
         request.outline = part.outline;
+        request.object = part.object;
         request.reportOnly = true;
         if (InsertPointOnSegment(request)) {
             if (first)
@@ -333,6 +366,7 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
 {
     if (!request.points || !request.outline || request.outline->size() < 2 || request.points->empty())
         return 0;
+    COutlines& target = request.object ? *request.object : m_owner;
     m_dMinimumGap = 1500.0 / std::max(1, request.zoom);
     const DigitizePtArray& outline = *request.outline;
     const DigitizePointList& points = *request.points;
@@ -399,16 +433,16 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     // Bezier segments are split so that the outline keeps its shape; plain segments take the button's kind.
     DigitizePoint* firstOut = nullptr;
     DigitizePoint* secondIn = nullptr;
-    m_owner.FindAttachedAtPoint(first, nullptr, &firstOut);
-    m_owner.FindAttachedAtPoint(second, &secondIn, nullptr);
+    target.FindAttachedAtPoint(first, nullptr, &firstOut);
+    target.FindAttachedAtPoint(second, &secondIn, nullptr);
     const bool bezierSegment = firstOut || secondIn;
-    if (m_owner.m_nDigitizingState != 0 && bezierSegment)
+    if (target.m_nDigitizingState != 0 && bezierSegment)
         point->SetType(request.pointType == PointKind::Curve ? PointKind::SmoothBezier : PointKind::CuspBezier);
     if (first->GetType() == kDraggedPoint || second->GetType() == kDraggedPoint)
         point->SetType(kDraggedPoint);
     request.points->InsertAt(nextIndex, std::move(created));
 
-    if (m_owner.m_nDigitizingState != 0 && bezierSegment) {
+    if (target.m_nDigitizingState != 0 && bezierSegment) {
         // The cubic through the ends and their facing handles is cut at the parameter of the new point.
         const CPoint2D p0 = first->GetPoint();
         const CPoint2D c1 = firstOut ? firstOut->GetPoint() : p0;
@@ -438,8 +472,8 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
         point->SetPoint(split);
         DigitizePoint* firstIn = nullptr;
         DigitizePoint* secondOut = nullptr;
-        m_owner.FindAttachedAtPoint(first, &firstIn, nullptr);
-        m_owner.FindAttachedAtPoint(second, nullptr, &secondOut);
+        target.FindAttachedAtPoint(first, &firstIn, nullptr);
+        target.FindAttachedAtPoint(second, nullptr, &secondOut);
         const DigitizePoint newFirstOut(a1, PointKind::BezierHandle);
         const DigitizePoint newIn(a2, PointKind::BezierHandle);
         const DigitizePoint newOut(b1, PointKind::BezierHandle);
@@ -448,10 +482,10 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
             = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
         const std::unique_ptr<DigitizePoint> keepSecondOut
             = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
-        m_owner.AttachAtPoint(first, keepFirstIn.get(), &newFirstOut);
-        m_owner.AttachAtPoint(point, &newIn, &newOut);
-        m_owner.AttachAtPoint(second, &newSecondIn, keepSecondOut.get());
-    } else if (m_owner.m_nDigitizingState != 0 && request.pointType == PointKind::Curve
+        target.AttachAtPoint(first, keepFirstIn.get(), &newFirstOut);
+        target.AttachAtPoint(point, &newIn, &newOut);
+        target.AttachAtPoint(second, &newSecondIn, keepSecondOut.get());
+    } else if (target.m_nDigitizingState != 0 && request.pointType == PointKind::Curve
         && first->GetType() != PointKind::Curve && second->GetType() != PointKind::Curve) {
         // A curve point between two straight ends becomes a smooth node on two straight Bezier segments.
         point->SetType(PointKind::SmoothBezier);
@@ -462,8 +496,8 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
         };
         DigitizePoint* firstIn = nullptr;
         DigitizePoint* secondOut = nullptr;
-        m_owner.FindAttachedAtPoint(first, &firstIn, nullptr);
-        m_owner.FindAttachedAtPoint(second, nullptr, &secondOut);
+        target.FindAttachedAtPoint(first, &firstIn, nullptr);
+        target.FindAttachedAtPoint(second, nullptr, &secondOut);
         const std::unique_ptr<DigitizePoint> keepFirstIn
             = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
         const std::unique_ptr<DigitizePoint> keepSecondOut
@@ -472,13 +506,13 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
         const DigitizePoint inHandle(along(p0, position, 0.6666), PointKind::BezierHandle);
         const DigitizePoint outHandle(along(position, p3, 0.3333), PointKind::BezierHandle);
         const DigitizePoint secondHandle(along(position, p3, 0.6666), PointKind::BezierHandle);
-        m_owner.AttachAtPoint(first, keepFirstIn.get(), &firstHandle);
-        m_owner.AttachAtPoint(point, &inHandle, &outHandle);
-        m_owner.AttachAtPoint(second, &secondHandle, keepSecondOut.get());
+        target.AttachAtPoint(first, keepFirstIn.get(), &firstHandle);
+        target.AttachAtPoint(point, &inHandle, &outHandle);
+        target.AttachAtPoint(second, &secondHandle, keepSecondOut.get());
     }
     request.index = bestDigitised;
     request.newPoint = point;
-    m_owner.CalcWireframeAt(CPoint2D(), 4);
+    target.CalcWireframeAt(CPoint2D(), 4);
     if (request.selectionTarget)
         request.selectionTarget->assign(1, point);
     return 1;

@@ -64,8 +64,11 @@ public:
     struct EditablePart {
         DigitizePointList* points = nullptr;
         const DigitizePtArray* outline = nullptr;
+        /// The object that holds the list: the owner, or the member of a group through which it is edited.
+        COutlines* object = nullptr;
     };
-    /// The owner's lists that the mouse edits: the main outline, or the two rails of a two-rail object.
+    /// The owner's lists that the mouse edits: the main outline, or the two rails of a two-rail object; for an
+    /// outline group, those of its members in order.
     std::vector<EditablePart> EditableParts() const;
 
     /// Whether a pointer position lies inside the marker of a point of the type at `at` (design units).
@@ -96,6 +99,8 @@ public:
         int zoom = 100;
         DigitizePointList* points = nullptr;
         const DigitizePtArray* outline = nullptr;
+        /// The object that holds the list; null is the owner.
+        COutlines* object = nullptr;
         int pointType = 2;
         bool reportOnly = false;
         /// A path length along the outline at which the point goes, in place of the foot of the click.
@@ -107,6 +112,8 @@ public:
         DigitizePoint* first = nullptr;
         DigitizePoint* second = nullptr;
     };
+    /// The object whose list holds the point: a member of the owner, or the owner itself.
+    COutlines& ObjectOfPoint(const DigitizePoint* point) const;
     /// 1 when a segment was found and, unless only reporting, a point inserted on it.
     int InsertPointOnSegment(InsertRequest& request);
     /// 0 nothing, 1 a point inserted, 2 a point and its partner on the other rail.

@@ -141,12 +141,13 @@ void COutlineEdit::FinishEdit(int result)
 
 void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second)
 {
+    COutlines& object = ObjectOfPoint(&first);
     DigitizePoint* firstIn = nullptr;
     DigitizePoint* firstOut = nullptr;
     DigitizePoint* secondIn = nullptr;
     DigitizePoint* secondOut = nullptr;
-    m_owner.FindAttachedAtPoint(&first, &firstIn, &firstOut);
-    m_owner.FindAttachedAtPoint(&second, &secondIn, &secondOut);
+    object.FindAttachedAtPoint(&first, &firstIn, &firstOut);
+    object.FindAttachedAtPoint(&second, &secondIn, &secondOut);
     const std::unique_ptr<DigitizePoint> keepFirstIn = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
     const std::unique_ptr<DigitizePoint> keepSecondOut
         = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
@@ -157,11 +158,11 @@ void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& secon
             CPoint2D(p0.x + (p3.x - p0.x) * 0.3333, p0.y + (p3.y - p0.y) * 0.3333), PointKind::BezierHandle);
         const DigitizePoint in(
             CPoint2D(p0.x + (p3.x - p0.x) * 0.6666, p0.y + (p3.y - p0.y) * 0.6666), PointKind::BezierHandle);
-        m_owner.AttachAtPoint(&first, keepFirstIn.get(), &out);
-        m_owner.AttachAtPoint(&second, &in, keepSecondOut.get());
+        object.AttachAtPoint(&first, keepFirstIn.get(), &out);
+        object.AttachAtPoint(&second, &in, keepSecondOut.get());
     } else {
-        m_owner.AttachAtPoint(&first, keepFirstIn.get(), nullptr);
-        m_owner.AttachAtPoint(&second, nullptr, keepSecondOut.get());
+        object.AttachAtPoint(&first, keepFirstIn.get(), nullptr);
+        object.AttachAtPoint(&second, nullptr, keepSecondOut.get());
     }
     for (DigitizePoint* end : {&first, &second})
         if (end->GetType() == PointKind::SmoothBezier)
@@ -182,6 +183,7 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         request.zoom = context.zoom;
         request.points = parts[i].points;
         request.outline = parts[i].outline;
+        request.object = parts[i].object;
         request.pointType = pointType;
         request.selectionTarget = &context.selection;
         if (!InsertPointOnSegment(request))

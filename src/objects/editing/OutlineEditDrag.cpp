@@ -86,13 +86,14 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
     const double zoom = std::max(1, context.zoom);
 
     // A handle moves relative to its node; a segment keeps its grabbed parameter.
-    DigitizePoint* node = handle ? m_owner.FindDigitizePoint(grabbed) : nullptr;
+    COutlines& holder = segment ? ObjectOfPoint(first) : ObjectOfPoint(grabbed);
+    DigitizePoint* node = handle ? holder.FindDigitizePoint(grabbed) : nullptr;
     double t = 0.5;
     if (segment) {
         DigitizePoint* c1 = nullptr;
         DigitizePoint* c2 = nullptr;
-        m_owner.FindAttachedAtPoint(first, nullptr, &c1);
-        m_owner.FindAttachedAtPoint(second, &c2, nullptr);
+        holder.FindAttachedAtPoint(first, nullptr, &c1);
+        holder.FindAttachedAtPoint(second, &c2, nullptr);
         const CPoint2D c1p = c1 ? c1->GetPoint() : CPoint2D();
         const CPoint2D c2p = c2 ? c2->GetPoint() : CPoint2D();
         t = SegmentParameter(
@@ -138,7 +139,7 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
             if (alt) {
                 DigitizePoint* reference = node;
                 if (!reference)
-                    if (DigitizePointList* list = m_owner.FindPointList(grabbed)) {
+                    if (DigitizePointList* list = holder.FindPointList(grabbed)) {
                         reference = list->Previous(grabbed);
                         if (!reference)
                             reference = list->Next(grabbed);
@@ -163,20 +164,22 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
     if (handle && node && moved && grabbed->GetPoint().Distance(node->GetPoint()) < kHandleDropAtFullZoom / zoom) {
         DigitizePoint* in = nullptr;
         DigitizePoint* out = nullptr;
-        m_owner.FindAttachedAtPoint(node, &in, &out);
+        holder.FindAttachedAtPoint(node, &in, &out);
         const std::unique_ptr<DigitizePoint> keep = std::make_unique<DigitizePoint>(*(in == grabbed ? out
                 : in                                                                                ? in
                                                                                                     : out));
         const bool keepOther = (in == grabbed ? out : in) != nullptr;
         if (in == grabbed)
-            m_owner.AttachAtPoint(node, nullptr, keepOther ? keep.get() : nullptr);
+            holder.AttachAtPoint(node, nullptr, keepOther ? keep.get() : nullptr);
         else
-            m_owner.AttachAtPoint(node, keepOther ? keep.get() : nullptr, nullptr);
+            holder.AttachAtPoint(node, keepOther ? keep.get() : nullptr, nullptr);
         node->SetType(PointKind::CuspBezier);
         std::erase(context.selection, grabbed);
     }
     if (started)
-        m_owner.RecalcOutlineCurves();
+        holder.RecalcOutlineCurves();
+    if (&holder != &m_owner)
+        holder.CalcWireframeAt(CPoint2D(), kWireframeFinished);
     m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
     view.EndTracking();
     view.ShowFeedback();
@@ -195,23 +198,32 @@ void COutlineEdit::MoveDraggedPoints(const std::vector<DigitizePoint*>& selectio
     std::vector<DigitizePoint*> moving = selection;
     if (std::find(moving.begin(), moving.end(), grabbed) == moving.end())
         moving.push_back(grabbed);
+    std::vector<COutlines*> changed;
     for (DigitizePoint* point : moving) {
         if (point->GetType() == PointKind::EntryPoint)
             m_bEntryMoved = true;
         if (point->GetType() == PointKind::ExitPoint)
             m_bExitMoved = true;
-        m_owner.OffsetPoint(point, delta.x, delta.y);
+        COutlines& object = ObjectOfPoint(point);
+        object.OffsetPoint(point, delta.x, delta.y);
+        if (std::find(changed.begin(), changed.end(), &object) == changed.end())
+            changed.push_back(&object);
     }
+    // Members of a group recompute their own outlines before the group does.
+    for (COutlines* object : changed)
+        if (object != &m_owner)
+            object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
     m_owner.CalcWireframeAt(CPoint2D(), kWireframeDragging);
 }
 
 void COutlineEdit::ReshapeSegment(
     DigitizePoint& first, DigitizePoint& second, const CPoint2D& target, double t, const CPoint2D&)
 {
+    COutlines& object = ObjectOfPoint(&first);
     DigitizePoint* c1 = nullptr;
     DigitizePoint* c2 = nullptr;
-    m_owner.FindAttachedAtPoint(&first, nullptr, &c1);
-    m_owner.FindAttachedAtPoint(&second, &c2, nullptr);
+    object.FindAttachedAtPoint(&first, nullptr, &c1);
+    object.FindAttachedAtPoint(&second, &c2, nullptr);
     const CPoint2D p0 = first.GetPoint();
     const CPoint2D p3 = second.GetPoint();
     if (!c1 && !c2) {
@@ -219,8 +231,8 @@ void COutlineEdit::ReshapeSegment(
         const CPoint2D span = p3 - p0;
         const CPoint2D newFirst(target.x - t * span.x, target.y - t * span.y);
         const CPoint2D newSecond(target.x + (1 - t) * span.x, target.y + (1 - t) * span.y);
-        m_owner.OffsetPoint(&first, newFirst.x - p0.x, newFirst.y - p0.y);
-        m_owner.OffsetPoint(&second, newSecond.x - p3.x, newSecond.y - p3.y);
+        object.OffsetPoint(&first, newFirst.x - p0.x, newFirst.y - p0.y);
+        object.OffsetPoint(&second, newSecond.x - p3.x, newSecond.y - p3.y);
         return;
     }
     // The handles change so that the curve passes through the target at the parameter; both handles take
@@ -238,8 +250,8 @@ void COutlineEdit::ReshapeSegment(
     const DigitizePoint newIn(b + shift, PointKind::BezierHandle);
     DigitizePoint* firstIn = nullptr;
     DigitizePoint* secondOut = nullptr;
-    m_owner.FindAttachedAtPoint(&first, &firstIn, nullptr);
-    m_owner.FindAttachedAtPoint(&second, nullptr, &secondOut);
+    object.FindAttachedAtPoint(&first, &firstIn, nullptr);
+    object.FindAttachedAtPoint(&second, nullptr, &secondOut);
     const std::unique_ptr<DigitizePoint> keepIn = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
     const std::unique_ptr<DigitizePoint> keepOut = secondOut ? std::make_unique<DigitizePoint>(*secondOut) : nullptr;
     // The opposite handle of a smooth node turns to stay in line, at its own length.
@@ -252,8 +264,8 @@ void COutlineEdit::ReshapeSegment(
         keepIn->SetPoint(turned(keepIn.get(), p0, newOut.GetPoint()));
     if (keepOut && second.GetType() == PointKind::SmoothBezier && newIn.GetPoint().Distance(p3) > 1)
         keepOut->SetPoint(turned(keepOut.get(), p3, newIn.GetPoint()));
-    m_owner.AttachAtPoint(&first, keepIn.get(), &newOut);
-    m_owner.AttachAtPoint(&second, &newIn, keepOut.get());
+    object.AttachAtPoint(&first, keepIn.get(), &newOut);
+    object.AttachAtPoint(&second, &newIn, keepOut.get());
 }
 
 } // namespace corvantia

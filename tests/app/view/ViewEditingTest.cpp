@@ -4,6 +4,7 @@
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/input/InputSource.h"
@@ -122,6 +123,45 @@ TEST(ViewEditing, TheColumnInputDigitizesARealColumnFromPointPairs)
     EXPECT_EQ(column->ObjectType(), InputKind::kColumn1);
     EXPECT_GT(column->GetStitchCount(), 20);
     f.Screenshot("view-column.png");
+}
+
+TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
+{
+    ViewFixture f;
+    ASSERT_TRUE(IsInputKindAvailable(InputKind::kComplexFill));
+    f.view.StartInputMethod(InputKind::kComplexFill);
+    for (const QPoint at : {QPoint(150, 350), QPoint(150, 130), QPoint(450, 130), QPoint(450, 350)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    ASSERT_EQ(f.view.ObjectBeingDigitized(), nullptr);
+    CDesign* design = f.document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 1);
+    COutlines* group = design->GetChild(0);
+    EXPECT_EQ(group->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    EXPECT_GT(group->GetStitchCount(), 100);
+    f.Screenshot("view-fill.png");
+
+    f.view.StartEditMode();
+    f.Drag({300, 240}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    CRect2D before;
+    group->GetBoundingRect(before, 0);
+    f.Drag({300, 240}, {{320, 240}, {360, 240}});
+    CRect2D after;
+    group->GetBoundingRect(after, 0);
+    EXPECT_NEAR(after.left - before.left, f.Design({360, 0}).x - f.Design({300, 0}).x, 2.0);
+    EXPECT_GT(group->GetStitchCount(), 100);
+    f.Screenshot("view-fill-moved.png");
+
+    // A corner of the fill's outline is dragged out, and the fill follows it.
+    const int stitches = group->GetStitchCount();
+    const QPoint corner(360 + 150 - 300, 130);
+    f.Drag(corner, {{corner.x() - 10, corner.y() - 10}, {corner.x() - 40, corner.y() - 40}});
+    CRect2D reshaped;
+    group->GetBoundingRect(reshaped, 0);
+    EXPECT_GT(std::abs(reshaped.Width()), std::abs(after.Width()) + 50);
+    EXPECT_NE(group->GetStitchCount(), stitches);
+    f.Screenshot("view-fill-reshaped.png");
 }
 
 TEST(ViewEditing, AClickSelectsAndATrackerDragMovesTheWalkAsOneUndoStep)
