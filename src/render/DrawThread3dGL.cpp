@@ -116,7 +116,14 @@ void CDrawThread3dGL::ReleaseContext()
         glDeleteLists(MediumModelBase + ModelVariants, ModelVariants * MediumSegments);
         const GLuint textures[2] = {m_darkTexture, m_lightTexture};
         glDeleteTextures(2, textures);
+        for (const auto& [key, record] : m_fillLists)
+            glDeleteLists(record.list, 1);
+        for (const auto& [key, set] : m_pictureTextures)
+            if (!set.textures.empty())
+                glDeleteTextures(static_cast<GLsizei>(set.textures.size()), set.textures.data());
     }
+    m_fillLists.clear();
+    m_pictureTextures.clear();
     m_bModelsBuilt = false;
     m_target.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/points/Point2D.h"
 #include "geometry/points/Rect2D.h"
+#include "geometry/points/Vector3.h"
 #include "objects/core/drawing/Renderer3d.h"
 #include "platform/graphics/ColorRef.h"
 #include "platform/graphics/Picture.h"
@@ -10,11 +11,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace corvantia {
 
 class CAffineTransformation;
+class CGeneralTransformation;
+class DigitizePt;
 class CDesign;
 class COru4Palette;
 class COutlineDrawParams;
@@ -182,6 +187,52 @@ public:
     std::int32_t DrawObjectCached(COutlines& object, std::int32_t colour, COutlineDrawParams& params);
     void EnableThreadTexture(const COutlineDrawParams& params);
 
+    // Shapes and pictures
+    /// Picture tiles uploaded as textures: column by column, rows within a column.
+    struct TextureSet {
+        std::vector<unsigned> textures;
+        int rows = 0;
+        int columns = 0;
+        int width = 0;
+        int height = 0;
+        int tileWidth = 0;
+        int tileHeight = 0;
+    };
+    /// A compiled fill: the display list of a tessellated outline, the key it was made for and the zoom of a
+    /// textured one.
+    struct FillList {
+        unsigned list = 0;
+        std::uint32_t key = 0;
+        bool pinned = false;
+        int zoom = 100;
+    };
+    /// Key offset that tells the textured list of an outline from its plain one.
+    static constexpr std::uint32_t TexturedKeyOffset = 1223;
+    /// Fill styles of shapes: plain, and two stipples that let the design show through.
+    static constexpr int FillPlain = 0;
+    static constexpr int FillThreeEighths = 1;
+    static constexpr int FillQuarter = 2;
+
+    /// One filled and outlined shape through its digitised points, a point of kind 30 starting each further
+    /// contour. Vector objects, outline groups and appliques keep their tessellated fill as a display list under
+    /// the checksum of their points. A fill colour of -1 and no picture draws the outline alone.
+    void DrawOutline3d(COutlineDrawParams& params, std::int32_t penColour, std::int32_t fillColour, double penWidth,
+        const std::vector<DigitizePt>& points, COutlines* object, int style, const Picture* picture,
+        const CGeneralTransformation* transformation, bool textured) override;
+    /// A background picture on its rectangle in design units, placed by its transformation; tiles are uploaded
+    /// once under the key.
+    void DrawPicture(const COutlineDrawParams& params, const Picture& picture, const std::string& key,
+        const CRect2D& rect, const CAffineTransformation* placement, bool dimmed);
+    /// Removes the textures cached under the picture key; false when there were none.
+    bool RemoveObjectLists(const std::string& key);
+    /// Frees every compiled fill that is not pinned and whose key no live object has any more.
+    void CollectUnusedLists(const std::set<std::uint32_t>& liveKeys);
+    static std::uint32_t OutlineChecksum(const std::vector<DigitizePt>& points);
+    /// Cuts a picture into textures: tiles of a power of two from 64 (at most 256, or `limit` when positive and
+    /// then resampled into one tile), or with limit -2 one tile of the picture's own size.
+    TextureSet BuildPictureTiles(const Picture& picture, int limit);
+    int CachedFillCount() const { return static_cast<int>(m_fillLists.size()); }
+
     int DrawnCount() const { return m_nDrawn; }
     int CulledCount() const { return m_nCulled; }
     int StitchSequence() const { return m_nStitchSequence; }
@@ -193,9 +244,6 @@ public:
     static constexpr int MediumSegments = 8;
 
 private:
-    struct Vector3 {
-        double x = 0, y = 0, z = 0;
-    };
     /// Five control points of a stitch's arch and the arc-length parameters of its on-curve points.
     struct StitchPath {
         Vector3 points[5];
@@ -254,6 +302,10 @@ private:
     unsigned m_darkTexture = 0;
     unsigned m_lightTexture = 0;
     bool m_bModelsBuilt = false;
+    /// Pictures go up as one texture of their own size.
+    bool m_bFullSizePicture = true;
+    std::map<std::uint32_t, FillList> m_fillLists;
+    std::map<std::string, TextureSet> m_pictureTextures;
 };
 
 } // namespace corvantia

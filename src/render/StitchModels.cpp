@@ -60,7 +60,7 @@ void CDrawThread3dGL::EvaluateStitchPath(
     derivative = {da * a.x + dm * m.x + dc * c.x, da * a.y + dm * m.y + dc * c.y, da * a.z + dm * m.z + dc * c.z};
 }
 
-CDrawThread3dGL::Vector3 CDrawThread3dGL::PerpendicularUnit(Vector3 a, Vector3 b)
+Vector3 CDrawThread3dGL::PerpendicularUnit(Vector3 a, Vector3 b)
 {
     auto normalise = [](Vector3& v) {
         const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -2,11 +2,14 @@
 #include "render/OffscreenContext.h"
 
 #include "colors/Oru4Palette.h"
+#include "geometry/points/PointKinds.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "stitches/points/DigitizePoint.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,93 @@ TEST(Renderer3d, StitchModelsFollowZoomLengthAndSequence)
         EXPECT_EQ(list, c.list);
         EXPECT_DOUBLE_EQ(scale, c.scale);
     }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// An applique-kind object with the bounds of a square, whose fill the renderer keeps as a list.
+class SquareShape : public COutlines {
+public:
+    SquareShape() : COutlines(ObjectTypeCode::kApplique) { }
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        rect = CRect2D(100, 300, 250, 50);
+        return 1;
+    }
+};
+
+std::vector<DigitizePt> SquareWithHole()
+{
+    std::vector<DigitizePt> points;
+    for (const CPoint2D& p :
+        {CPoint2D{100, 50}, CPoint2D{300, 50}, CPoint2D{300, 250}, CPoint2D{100, 250}, CPoint2D{100, 50}})
+        points.emplace_back(p, PointKind::Corner);
+    bool first = true;
+    for (const CPoint2D& p :
+        {CPoint2D{150, 100}, CPoint2D{250, 100}, CPoint2D{250, 200}, CPoint2D{150, 200}, CPoint2D{150, 100}}) {
+        points.emplace_back(p, first ? PointKind::OutlineStart : PointKind::Corner);
+        first = false;
+    }
+    return points;
+}
+
+std::uint32_t At(const Picture& picture, double x, double y)
+{
+    return picture.Pixel(static_cast<int>(x * kWidth / 400), static_cast<int>((300 - y) * kHeight / 300));
+}
+
+TEST(Renderer3dShapes, AShapeIsFilledAroundItsHolesAndKeptAsAList)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    std::vector<std::unique_ptr<CDesign>> designs;
+    COru4Palette palette;
+    const RenderScene scene{&designs, &palette};
+    SquareShape shape;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(renderer.Render(scene, params, kRect, kWidth, kHeight, 0));
+        renderer.DrawOutline3d(params, 0x000000, 0x00C000, 4.0, SquareWithHole(), &shape, 0, nullptr, nullptr, false);
+        EXPECT_EQ(renderer.CachedFillCount(), 1);
+    }
+    const Picture picture = renderer.ReadPicture();
+    WritePng(picture, std::filesystem::temp_directory_path() / "corvantia-render-shape.png");
+    EXPECT_EQ(At(picture, 120, 70) & 0xFFFFFF, 0x00C000u);
+    EXPECT_EQ(At(picture, 200, 150) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(At(picture, 350, 150) & 0xFFFFFF, 0xFFFFFFu);
+    // The wide black outline runs along the outer edge.
+    EXPECT_EQ(At(picture, 200, 50) & 0xFFFFFF, 0x000000u);
+
+    renderer.CollectUnusedLists({CDrawThread3dGL::OutlineChecksum(SquareWithHole())});
+    EXPECT_EQ(renderer.CachedFillCount(), 1);
+    renderer.CollectUnusedLists({});
+    EXPECT_EQ(renderer.CachedFillCount(), 0);
+}
+
+TEST(Renderer3dShapes, PicturesAreCutIntoTiles)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(64, 64));
+    const Picture picture(300, 100, 0xFF336699);
+    const auto tiles = renderer.BuildPictureTiles(picture, -1);
+    EXPECT_EQ(tiles.columns, 2);
+    EXPECT_EQ(tiles.rows, 1);
+    EXPECT_EQ(tiles.tileWidth, 256);
+    EXPECT_EQ(tiles.textures.size(), 2u);
+    const auto whole = renderer.BuildPictureTiles(picture, -2);
+    EXPECT_EQ(whole.columns, 1);
+    EXPECT_EQ(whole.tileWidth, 300);
+    EXPECT_EQ(whole.tileHeight, 100);
+    EXPECT_TRUE(renderer.BuildPictureTiles(Picture(), -1).textures.empty());
 }
 
 } // namespace
