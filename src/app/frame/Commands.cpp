@@ -82,6 +82,8 @@ constexpr std::array kCommands = {
     CommandEntry{
         InsertColumn1, "Digitize a satin column as pairs of points\nColumn 1", "Column &1", None, A::NeedsView, true},
     CommandEntry{
+        InsertColumn2, "Digitize a satin column as two rails\nColumn 2", "Column &2", None, A::NeedsView, true},
+    CommandEntry{
         InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
     CommandEntry{
         EditMode, "Select and edit the objects of the design\nEdit Mode", "&Edit Mode", None, A::NeedsView, true},
