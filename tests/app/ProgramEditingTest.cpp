@@ -156,5 +156,63 @@ TEST(ProgramEditing, NewDesignsTakeTheApplicationsProjectDefaults)
     EXPECT_EQ(program.Active()->Document().GetPrjDefaults().GetWalkType(), kBeanWalk);
 }
 
+TEST(ProgramEditing, ColumnsAreDigitizedAsPointPairsAndAsTwoRails)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    COru4View* view = document->View();
+    QTest::qWait(50);
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    // Point pairs: the clicks alternate between the sides; the rubber band follows the cursor.
+    program.Trigger(CommandId::InsertColumn1);
+    for (const QPoint at : {QPoint(100, 300), QPoint(100, 240), QPoint(260, 320), QPoint(260, 250), QPoint(420, 300)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::mouseMove(canvas, QPoint(420, 230));
+    program.Screenshot("program-column1-digitizing.png");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(420, 230));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    COutlines* pairs = doc.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(pairs->Rail1Points().size(), 3u);
+    EXPECT_EQ(pairs->Rail2Points().size(), 3u);
+    EXPECT_GT(pairs->GetStitchCount(), 50);
+
+    // Two rails: the first rail, Enter, then the second rail.
+    program.Trigger(CommandId::InsertColumn2);
+    for (const QPoint at : {QPoint(100, 500), QPoint(300, 460), QPoint(500, 520)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(100, 420), QPoint(250, 400)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::mouseMove(canvas, QPoint(500, 430));
+    program.Screenshot("program-column2-digitizing.png");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(500, 430));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 2);
+    COutlines* rails = doc.GetDesign(0)->GetChild(1);
+    EXPECT_EQ(rails->Rail1Points().size(), 3u);
+    EXPECT_EQ(rails->Rail2Points().size(), 3u);
+    EXPECT_GT(rails->GetStitchCount(), 50);
+    program.Screenshot("program-columns.png");
+
+    const int stitches = rails->GetStitchCount();
+    const fs::path file = program.home.Path() / "columns.ziv";
+    ASSERT_TRUE(document->SaveTo(file));
+    program.Trigger(CommandId::FileClose);
+    QTest::qWait(50);
+    ASSERT_NE(program.app.OpenDocumentFile(file.string()), nullptr);
+    CDesignDocument* reopened = program.Active();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->Document().GetDesign(0)->GetChildCount(), 2);
+    COutlines* read = reopened->Document().GetDesign(0)->GetChild(1);
+    EXPECT_EQ(read->Rail1Points().size(), 3u);
+    EXPECT_EQ(read->GetStitchCount(), stitches);
+}
+
 } // namespace
 } // namespace corvantia
