@@ -6,6 +6,7 @@
 #include "objects/core/SewingSequence.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 #include "stitches/condensed/CondensedPath.h"
 #include "stitches/condensed/DavFunc.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace corvantia {
 
@@ -38,7 +41,7 @@ template <class T> void Exchange(CArchive& ar, T& value)
 
 int RoundHalfUp(double v)
 {
-    return static_cast<int>(std::floor(v + 0.5));
+    return RoundToInt(v);
 }
 
 } // namespace
@@ -74,7 +77,7 @@ void CConnector::GenerateStitches(int notify)
         return;
     const double dx = static_cast<double>(m_end.x) - m_begin.x;
     const double dy = static_cast<double>(m_end.y) - m_begin.y;
-    const int distance = static_cast<int>(std::hypot(dx, dy));
+    const int distance = TruncateToInt(std::hypot(dx, dy));
     const bool moves = !(m_begin == m_end);
     m_boundsValid = 0;
     if (distance > m_stitchParam.m_dStitchLength || (m_always && moves)) {
@@ -102,8 +105,8 @@ void CConnector::CalcVectorBounds()
 {
     int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
     for (const DigitizePt& p : m_outlinePts0) {
-        const int x = static_cast<int>(p.GetPoint().x);
-        const int y = static_cast<int>(p.GetPoint().y);
+        const int x = TruncateToInt(p.GetPoint().x);
+        const int y = TruncateToInt(p.GetPoint().y);
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::max(top, y);
@@ -139,9 +142,9 @@ int CConnector::EmitCondensedOutput(CondensedList& list)
     const CStitchParam& p = m_stitchParam;
     list.push_back(std::make_unique<CDavFunc09>());
     if (p.m_dStitchLength != kCondensedStitchLength)
-        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, static_cast<int>(p.m_dStitchLength)));
+        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, TruncateToInt(p.m_dStitchLength)));
     if (p.m_nValue7 != kCondensedMaxStitch)
-        list.push_back(std::make_unique<CDavFunc25>(10 * p.m_nValue7 + 1));
+        list.push_back(std::make_unique<CDavFunc25>(DavOutputStruct::MaxStitchValue(p.m_nValue7)));
     for (auto& point : points)
         list.push_back(std::move(point));
     list.push_back(std::make_unique<CDavFunc10>());
@@ -167,7 +170,11 @@ int CConnector::Draw(COutlineDrawParams& params)
         const IntPoint p = stitch.GetPoint();
         const int x = transformed ? RoundHalfUp(position.x) : p.x;
         const int y = transformed ? RoundHalfUp(position.y) : p.y;
-        surface->SetPixel({x * params.m_nZoom / 100, y * params.m_nZoom / 100}, kBlack);
+        const auto device = [&](int v) {
+            return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) * params.m_nZoom / 100,
+                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        };
+        surface->SetPixel({device(x), device(y)}, kBlack);
     }
     surface->SetRasterMode(previous);
     return 1;

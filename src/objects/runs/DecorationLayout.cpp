@@ -3,6 +3,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "objects/runs/DecorativeObjects.h"
+#include "platform/numbers/Rounding.h"
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
@@ -105,8 +106,8 @@ struct Bounds {
 
     void Add(const CPoint2D& p)
     {
-        const int x = static_cast<int>(p.x);
-        const int y = static_cast<int>(p.y);
+        const int x = TruncateToInt(p.x);
+        const int y = TruncateToInt(p.y);
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::max(top, y);

@@ -4,6 +4,7 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
 #include <algorithm>
@@ -104,8 +105,8 @@ CPoint2D CDecorativeObj::GetAnchorPoint() const
     CRect2D bounds;
     if (!GetStitchBounds(bounds))
         return {};
-    return {static_cast<double>(static_cast<int>(bounds.left + bounds.right) / 2),
-        static_cast<double>(static_cast<int>(bounds.top + bounds.bottom) / 2)};
+    return {static_cast<double>(TruncateToInt((bounds.left + bounds.right) / 2)),
+        static_cast<double>(TruncateToInt((bounds.top + bounds.bottom) / 2))};
 }
 
 bool CDecorativeObj::GetStitchBounds(CRect2D& rect) const
@@ -115,8 +116,8 @@ bool CDecorativeObj::GetStitchBounds(CRect2D& rect) const
     for (const CExpandedPoint& stitch : m_stitches) {
         if (stitch.GetFunctionCode() != kPlainStitch)
             continue;
-        const int x = static_cast<int>(stitch.GetX2D());
-        const int y = static_cast<int>(stitch.GetY2D());
+        const int x = TruncateToInt(stitch.GetX2D());
+        const int y = TruncateToInt(stitch.GetY2D());
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::max(top, y);

@@ -5,6 +5,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/text/StringTable.h"
 #include "stitches/condensed/CondensedPath.h"
 #include "stitches/condensed/DavFunc.h"
@@ -37,7 +38,7 @@ constexpr double kCondensedStitchLength = 38.0;
 
 IntPoint Rounded(const CPoint2D& p)
 {
-    return {static_cast<int>(std::floor(p.x + 0.5)), static_cast<int>(std::floor(p.y + 0.5))};
+    return {RoundToInt(p.x), RoundToInt(p.y)};
 }
 
 } // namespace
@@ -167,8 +168,8 @@ void CManual::CalcVectorBounds()
     }
     int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
     for (const DigitizePt& point : m_outlinePts0) {
-        const int x = static_cast<int>(point.GetPoint().x);
-        const int y = static_cast<int>(point.GetPoint().y);
+        const int x = TruncateToInt(point.GetPoint().x);
+        const int y = TruncateToInt(point.GetPoint().y);
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::max(top, y);
@@ -237,8 +238,8 @@ std::vector<IntPoint> CManual::CreateRegion() const
         const double length = std::hypot(dx, dy);
         int ox = 0, oy = 0;
         if (length > 0.0) {
-            ox = static_cast<int>(kRegionHalfWidth * dy / length);
-            oy = static_cast<int>(-kRegionHalfWidth * dx / length);
+            ox = TruncateToInt(kRegionHalfWidth * dy / length);
+            oy = TruncateToInt(-kRegionHalfWidth * dx / length);
         }
         left.push_back({p.x + ox, p.y + oy});
         right.push_back({p.x - ox, p.y - oy});
@@ -326,9 +327,9 @@ int CManual::EmitCondensedOutput(CondensedList& list)
     if (p.m_nRetrace == 1)
         list.push_back(std::make_unique<CDavFunc23>(kRetraceSetting, 1));
     if (p.m_dStitchLength != kCondensedStitchLength)
-        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, static_cast<int>(p.m_dStitchLength)));
+        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, TruncateToInt(p.m_dStitchLength)));
     if (p.m_nValue7 != kDefaultMaxStitchLength)
-        list.push_back(std::make_unique<CDavFunc25>(10 * p.m_nValue7 + 1));
+        list.push_back(std::make_unique<CDavFunc25>(DavOutputStruct::MaxStitchValue(p.m_nValue7)));
     DavOutputStruct::AddPointList(m_mainPoints, list);
     if (m_nLockFlags & LockFlag::TieOff)
         AppendCondensedStitches(list, false);

@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ bool InRect(const CRect2D& rect, const CPoint2D& p)
 
 SurfacePoint Rounded(const CPoint2D& p)
 {
-    return {static_cast<int>(std::floor(p.x + 0.5)), static_cast<int>(std::floor(p.y + 0.5))};
+    return {RoundToInt(p.x), RoundToInt(p.y)};
 }
 
 } // namespace

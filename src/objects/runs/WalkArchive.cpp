@@ -145,7 +145,8 @@ void CWalk::AfterBinaryLoad(std::uint32_t schema)
 {
     int& kind = m_stitchParam.m_nStitchKind;
     if (schema < kKindCodesSince)
-        kind = kind == kLegacyJumpKind ? WalkKind::kJump : kind + kLegacyKindOffset;
+        kind = kind == kLegacyJumpKind ? WalkKind::kJump
+                                       : (kind >= 0 && kind < kLegacyKindOffset ? kind + kLegacyKindOffset : kind);
     ValidateStitchType();
     m_entryPoint.SetType(kEntryPointType);
     m_exitPoint.SetType(kExitPointType);

@@ -4,6 +4,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ std::vector<IntPoint> CWalk::CreateRegion() const
     std::vector<IntPoint> left;
     std::vector<IntPoint> right;
     const auto offset = [](const CPoint2D& p, double nx, double ny, double d) {
-        return IntPoint{static_cast<int>(std::lround(p.x + nx * d)), static_cast<int>(std::lround(p.y + ny * d))};
+        return IntPoint{RoundToInt(p.x + nx * d), RoundToInt(p.y + ny * d)};
     };
     for (std::size_t i = 1; i < line.size(); ++i) {
         const CPoint2D a(std::round(line[i - 1].GetPoint().x), std::round(line[i - 1].GetPoint().y));

@@ -2,6 +2,7 @@
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/text/StringTable.h"
 #include "stitches/condensed/CondensedPath.h"
 #include "stitches/condensed/DavFunc.h"
@@ -187,14 +188,14 @@ void CWalk::CalcVectorBounds()
             top = std::max(top, stitch.GetY2D());
             bottom = std::min(bottom, stitch.GetY2D());
         }
-        m_bounds = CRect2D(std::trunc(left), std::trunc(right), std::trunc(top), std::trunc(bottom));
+        m_bounds = CRect2D(TruncateToInt(left), TruncateToInt(right), TruncateToInt(top), TruncateToInt(bottom));
         m_boundsValid = 1;
         return;
     }
     int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
     for (const DigitizePt& point : m_outlinePts0) {
-        const int x = static_cast<int>(point.GetPoint().x);
-        const int y = static_cast<int>(point.GetPoint().y);
+        const int x = TruncateToInt(point.GetPoint().x);
+        const int y = TruncateToInt(point.GetPoint().y);
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::max(top, y);
@@ -359,9 +360,9 @@ int CWalk::EmitCondensedOutput(CondensedList& list)
     if (p.m_nRetrace == 1)
         list.push_back(std::make_unique<CDavFunc23>(kRetraceSetting, 1));
     if (p.m_dStitchLength != kDefaultStitchLength)
-        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, static_cast<int>(p.m_dStitchLength)));
+        list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, TruncateToInt(p.m_dStitchLength)));
     if (p.m_nValue7 != kDefaultMaxStitchLength)
-        list.push_back(std::make_unique<CDavFunc25>(10 * p.m_nValue7 + 1));
+        list.push_back(std::make_unique<CDavFunc25>(DavOutputStruct::MaxStitchValue(p.m_nValue7)));
     DavOutputStruct::AddPointList(m_mainPoints, list);
     if (m_nLockFlags & LockFlag::TieOff)
         AppendCondensedStitches(list, false);

@@ -69,4 +69,10 @@ inline int FloorToInt(double value)
     return rounding_detail::FloorClamped<int>(value);
 }
 
+/// The whole part of the value (cut toward zero), clamped like RoundToInt.
+inline int TruncateToInt(double value)
+{
+    return value < 0.0 ? CeilToInt(value) : FloorToInt(value);
+}
+
 } // namespace corvantia

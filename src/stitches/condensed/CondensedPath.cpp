@@ -5,6 +5,10 @@
 #include "stitches/points/DigitizePointList.h"
 #include "stitches/points/PointKinds.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace corvantia {
 
 namespace {
@@ -33,6 +37,14 @@ void DavOutputStruct::AddPointList(const DigitizePointList& points, std::vector<
         out.push_back(std::make_unique<CCondensedPoint>(function, position));
         afterCurve = curve;
     }
+}
+
+int DavOutputStruct::MaxStitchValue(int maxStitchLength)
+{
+    constexpr std::int64_t kFactor = 10;
+    const std::int64_t value = kFactor * maxStitchLength + 1;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace corvantia
