@@ -8,14 +8,15 @@
 
 namespace corvantia::testing {
 
-/// The one application object of a test program; windows need it. Without a display the tests draw off screen.
+/// The one application object of a test program; windows need it. The windows live on a screen of the program's
+/// own: test programs that run side by side on one display would otherwise race for its clipboard and focus.
+/// Setting QT_QPA_PLATFORM (to "xcb", say) shows them on the display instead.
 inline QApplication& TestApplication()
 {
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
-    if (!std::getenv("DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Kept until the process ends: Qt's own statics go first, and an application object must not outlive them.
     static QApplication* application = new QApplication(argc, argv);
     return *application;

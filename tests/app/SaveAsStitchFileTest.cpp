@@ -65,6 +65,11 @@ TEST_F(DesignProgram, SaveAsWritesMachineFilesThatReadBackWithTheSameStitches)
         Area().setActiveSubWindow(design->Window());
     }
     EXPECT_TRUE(prompts.messages.empty());
+
+    const fs::path unwritable = home.Path() / "no-such-folder" / "rose.dst";
+    EXPECT_FALSE(design->ExportTo(unwritable));
+    ASSERT_EQ(prompts.messages.size(), 1U) << "a failed write is told, not passed over";
+    EXPECT_NE(prompts.messages[0].find(unwritable.string()), std::string::npos);
 }
 
 } // namespace

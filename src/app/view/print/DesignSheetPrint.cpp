@@ -11,6 +11,7 @@
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/units/Measurements.h"
 
 #include <QDateTime>
@@ -39,6 +40,8 @@ constexpr const char* kStitchesText
 constexpr const char* kColumnHeader = "\n\t\tNeedle#\t#Stitches\tThread";
 constexpr const char* kMovesText = "\n**X/Y Axis Moves**\nShortest:    \t%1\nLongest:       \t%2\n";
 constexpr const char* kNoNeedle = "N/A";
+constexpr const char* kPrintFailedText
+    = "The design could not be printed: the printer or the file could not be opened.";
 
 /// Fonts of the sheet, in 0.1 mm: the body, the file name.
 constexpr int kBodyFontHeight = 30;
@@ -118,8 +121,10 @@ bool CDesignSheetPrinter::Print(QPrinter& printer, QWidget* parent)
     if (!BeginPrinting(printer))
         return false;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        CurrentPrompts().Tell(kPrintFailedText, PromptIcon::Error);
         return false;
+    }
     for (int page = 1; page <= m_pages.LastPage(); ++page) {
         if (page > 1)
             printer.newPage();
