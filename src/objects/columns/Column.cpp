@@ -1,6 +1,7 @@
 #include "objects/columns/Column.h"
 
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/OutlineRects.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
@@ -265,16 +266,18 @@ void CColumn::CalcVectorBounds()
     CRect2D rect;
     for (const DigitizePtArray* rail : {&m_outlinePts1, &m_outlinePts2})
         for (const DigitizePt& pt : *rail) {
+            // Whole design points that hold every rail point.
             const CPoint2D& p = pt.GetPoint();
+            const CRect2D around(std::floor(p.x), std::ceil(p.x), std::ceil(p.y), std::floor(p.y));
             if (!any) {
-                rect = CRect2D(p.x, p.x, p.y, p.y);
+                rect = around;
                 any = true;
                 continue;
             }
-            rect.left = std::min(rect.left, p.x);
-            rect.right = std::max(rect.right, p.x);
-            rect.top = std::max(rect.top, p.y);
-            rect.bottom = std::min(rect.bottom, p.y);
+            rect.left = std::min(rect.left, around.left);
+            rect.right = std::max(rect.right, around.right);
+            rect.top = std::max(rect.top, around.top);
+            rect.bottom = std::min(rect.bottom, around.bottom);
         }
     m_rcBounds = rect;
     m_bBoundsValid = any ? 1 : 0;
@@ -283,18 +286,45 @@ void CColumn::CalcVectorBounds()
 int CColumn::GetBoundingRect(CRect2D& rect, int flags)
 {
     constexpr int kInflateFlag = 1;
-    constexpr double kMargin = 10.0;
+    constexpr int kMargin = 10;
     if (!m_bBoundsValid)
         CalcVectorBounds();
     if (!m_bBoundsValid)
         return 0;
     rect = m_rcBounds;
-    if (flags & kInflateFlag) {
-        rect.left -= kMargin;
-        rect.right += kMargin;
-        rect.top += kMargin;
-        rect.bottom -= kMargin;
+    if (flags & kInflateFlag)
+        InflateEmptyRect(rect, kMargin);
+    return 1;
+}
+
+int CColumn::GetFullBoundingRect(CRect2D& rect)
+{
+    constexpr int kMargin = 10;
+    constexpr int kEditingMargin = 20;
+    constexpr int kMarkerScale = 3;
+    if (!GetBoundingRect(rect, 0))
+        return 0;
+    for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
+        rect = ExtendRectByPoints(std::vector<DigitizePoint*>(rail->begin(), rail->end()), rect);
+    // Room for the entry and exit marks, which are drawn larger than the points.
+    const double m = kMarkerScale * m_nPointSize;
+    for (const DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint}) {
+        if (!IsSet(*point))
+            continue;
+        const double x = point->GetX();
+        const double y = point->GetY();
+        if (rect.left > x - m)
+            rect.left = std::trunc(x - 2 * m);
+        if (rect.right < x + m)
+            rect.right = std::trunc(x + 2 * m);
+        if (rect.top < y + m)
+            rect.top = std::trunc(y + 2 * m);
+        if (rect.bottom > y - m)
+            rect.bottom = std::trunc(y - 2 * m);
     }
+    InflateEmptyRect(rect, kMargin);
+    if (m_nEditingStitches != 0)
+        rect = Grown(rect, kEditingMargin);
     return 1;
 }
 

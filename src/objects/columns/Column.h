@@ -137,6 +137,8 @@ public:
 
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
+    /// The rectangle to redraw around the column: its bounds, its points and the marks of its entry and exit.
+    int GetFullBoundingRect(CRect2D& rect) override;
 
     DigitizePoint m_ExitPoint;
     DigitizePoint m_EntryPoint;
