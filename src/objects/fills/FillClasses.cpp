@@ -2,6 +2,7 @@
 
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/fills/FillProperties.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -30,6 +31,7 @@ void RegisterFillClasses()
         RegisterRuntimeClass(*record);
     RegisterObjectKind("CmplxFill", &MakeOutlineGroup);
     RegisterObjectKind("VectorLine", &MakeVectorLine);
+    RegisterFillPropertyExchanges();
 }
 
 } // namespace corvantia

@@ -9,6 +9,7 @@
 #include "styles/StyleDefaults.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace corvantia {
 
@@ -205,9 +206,18 @@ CCmplxFillOutline* COutlineGroup::AddFillOutline(const std::vector<CPoint2D>& po
     return added;
 }
 
+double COutlineGroup::GetStitchAngle() const
+{
+    if (m_directionPoints.empty() || m_DirectionEnds.empty())
+        return m_dStitchAngle;
+    const CPoint2D d = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+    const double angle = d.x == 0.0 && d.y == 0.0 ? 0.0 : std::atan2(d.y, d.x);
+    return 90.0 - std::floor(angle * 180.0 / std::numbers::pi + 0.5);
+}
+
 void COutlineGroup::SetStitchAngleValue(double degrees)
 {
-    if (std::abs(degrees - m_dStitchAngle) < kAngleTolerance)
+    if (std::abs(degrees - GetStitchAngle()) < kAngleTolerance)
         return;
     m_dStitchAngle = degrees;
     if (m_directionPoints.size() == 1 && m_auxList.empty()) {

@@ -92,7 +92,8 @@ public:
     CCmplxFillOutline* AddFillOutline(const std::vector<CPoint2D>& points);
     CStyleDefaults& Style() { return *m_pStyle; }
     const CStyleDefaults& Style() const { return *m_pStyle; }
-    double GetStitchAngle() const { return m_dStitchAngle; }
+    /// The angle of the first direction-points record when there is one, else the stored stitch angle.
+    double GetStitchAngle() const;
     void SetStitchAngle(double degrees) { m_dStitchAngle = degrees; }
     /// Sets the stitch angle unless it changes by less than half a degree; a lone direction-points record
     /// without direction lines then goes, so that the angle rules.
@@ -182,6 +183,8 @@ public:
     double m_dStitchAngle = 90.0;
     int m_CurrInputting = 0;
     int m_nFillRule = kOddEvenRule;
+    /// The outlines selected inside the group, whose own settings the property pages show; not owned.
+    std::vector<CCmplxFillOutline*> m_SubSelection;
 
 private:
     struct EdgeBin {

@@ -150,9 +150,7 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
         lines.EndDirectionLine();
         straight = 1;
     } else if (!m_DirectionEnds.empty()) {
-        const CPoint2D d = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
-        const double angle = d.x == 0.0 && d.y == 0.0 ? 0.0 : std::atan2(d.y, d.x);
-        m_dStitchAngle = 90.0 - std::floor(angle * 180.0 / std::numbers::pi + 0.5);
+        m_dStitchAngle = GetStitchAngle();
     }
     return added;
 }

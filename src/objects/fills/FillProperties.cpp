@@ -1,0 +1,145 @@
+#include "objects/fills/FillProperties.h"
+
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kNoRegeneration = 0x20;
+constexpr int kDeferRegeneration = 2;
+constexpr int kRecalculate = 4;
+const char* const kFillGroup = "Fill";
+const char* const kVectorGroup = "Vector";
+const char* const kSplitGroup = "SplitOutline";
+const char* const kTopStitchingGroup = "Top Stitching";
+const char* const kStitchAngleKey = "fill.StitchAngle";
+const char* const kTiledKey = "split.Tiled";
+
+CStyleDefaults* ReferenceOf(CPrjDefaults* defaults)
+{
+    return defaults ? &defaults->DefaultStyle : nullptr;
+}
+
+void Regenerate(CPropManagerBase& manager, COutlineGroup& group)
+{
+    if (manager.OptionFlags() & kDeferRegeneration) {
+        group.MarkForRegeneration();
+        return;
+    }
+    group.CalcWireframeAt({}, kRecalculate);
+    group.GenerateStitches(1);
+}
+
+/// Puts the selected splits, direct children of the group, under one new tiled group of splits.
+void TileSelectedSplits(COutlineGroup& group)
+{
+    auto parent = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    for (CCmplxFillOutline* split : group.m_SubSelection)
+        if (std::unique_ptr<COutlines> taken = group.TakeChild(split)) {
+            taken.release();
+            parent->AddChildOutline(std::unique_ptr<CCmplxFillOutline>(split));
+        }
+    if (parent->ChildOutlines().empty())
+        return;
+    parent->m_Params.m_bTiled = SplitKind::kTiled;
+    parent->m_Params.m_fillDoubles = {0.0, 0.0, 0.0, 0.0};
+    group.AddChild(std::move(parent));
+}
+
+void ApplyToSelectedOutlines(CPropManagerBase& manager, COutlineGroup& group, CPrjDefaults* defaults)
+{
+    std::vector<CCmplxFillOutline*>& selected = group.m_SubSelection;
+    const int firstKind = selected.front()->GetSplitKind();
+    manager.BeginObject();
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (i > 0)
+            manager.NextObject();
+        CCmplxFillOutline& outline = *selected[i];
+        outline.ExchangeSplitStyle(true);
+        outline.Style().ExchangeProperties(
+            manager, CStyleDefaults::kKeepDirection, kSplitGroup, 0, ReferenceOf(defaults));
+        outline.ExchangeSplitStyle(false);
+    }
+    if (manager.IsDefining())
+        return;
+    if (manager.IsKeyWanted(kTiledKey) && selected.size() > 1 && selected.front()->GetSplitKind() != SplitKind::kNone
+        && firstKind == SplitKind::kNone)
+        TileSelectedSplits(group);
+    Regenerate(manager, group);
+}
+
+void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefaults* defaults)
+{
+    CStyleDefaults& style = group.Style();
+    CSGFillParams& fill = style.Params.MainFill;
+    const bool noLines = group.DirectionList().empty();
+    const std::size_t records = group.m_directionPoints.size();
+    if (noLines && records == 1) {
+        fill.SingleDirectionObject = 1;
+        fill.StitchAngle = group.GetStitchAngle();
+    } else if (noLines && records == 0) {
+        fill.SingleDirectionObject = 1;
+        fill.StitchAngle = group.m_dStitchAngle;
+    } else {
+        fill.SingleDirectionObject = 0;
+    }
+    if (group.m_InVectorList) {
+        style.Color = group.m_colorInfo;
+        style.ExchangeProperties(manager, CStyleDefaults::kKeepDirection, kVectorGroup, 0, ReferenceOf(defaults));
+        group.m_colorInfo = style.Color;
+    } else {
+        style.ExchangeProperties(manager, CStyleDefaults::kKeepDirection, kFillGroup, 0, ReferenceOf(defaults));
+    }
+    if (manager.IsDefining())
+        return;
+    if (manager.IsKeyWanted(kStitchAngleKey) && noLines) {
+        if (records == 1) {
+            group.SetStitchAngleValue(fill.StitchAngle);
+            group.m_CurrInputting = 0;
+        } else if (records == 0) {
+            group.m_dStitchAngle = fill.StitchAngle;
+            group.m_CurrInputting = 0;
+        }
+    }
+    if (manager.OptionFlags() & kNoRegeneration)
+        return;
+    group.ValidateStitchType();
+    Regenerate(manager, group);
+}
+
+} // namespace
+
+void ApplySplitProperties(CPropManagerBase& manager, COutlineGroup* group, CPrjDefaults* defaults)
+{
+    if (!group) {
+        if (!defaults)
+            return;
+        defaults->DefaultStyle.ExchangeProperties(
+            manager, CStyleDefaults::kKeepDirection, kFillGroup, 0, &defaults->DefaultStyle);
+        manager.SetSection("");
+        manager.BeginGroup(kTopStitchingGroup, false);
+        manager.ExchangeDouble(kStitchAngleKey, &defaults->FillAngle);
+        return;
+    }
+    if (!group->m_SubSelection.empty())
+        ApplyToSelectedOutlines(manager, *group, defaults);
+    else
+        ApplyToWholeGroup(manager, *group, defaults);
+}
+
+void RegisterFillPropertyExchanges()
+{
+    for (int kind : {ObjectTypeCode::kOutlineGroup, ObjectTypeCode::kComplexFill})
+        RegisterKindDefaultsExchange(kind, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
+            ApplySplitProperties(manager, nullptr, &defaults);
+        });
+}
+
+} // namespace corvantia
