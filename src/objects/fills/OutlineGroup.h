@@ -151,7 +151,14 @@ public:
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetFullBoundingRect(CRect2D& rect) override;
     int GetInvalidateRect(CRect2D& rect) override;
+    /// Inside the filled area by the fill rule; a vector shape without fill is hit near its outlines.
     int HitTestPoint(const CPoint2D& position) override;
+    /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
+    int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    /// The centre of the bounding rectangle when it hits the fill, else the nearest outline point to it.
+    CPoint2D GetCenter() override;
+    /// The signed area of the index-th child's outline.
+    double GetColumnWidthAt(double index) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     int GetOutlinePoints(std::vector<DigitizePoint*>& list) const override;

@@ -345,21 +345,6 @@ CPoint2D COutlineGroup::GetNearestOutlinePoint(CPoint2D* result, double* area)
     return centre;
 }
 
-int COutlineGroup::HitTestPoint(const CPoint2D& position)
-{
-    CRect2D rect;
-    if (!GetBoundingRect(rect, 1))
-        return 0;
-    if (position.x < rect.left || position.x > rect.right || position.y > rect.top || position.y < rect.bottom)
-        return 0;
-    if (IsInsideFill(position, -1, nullptr))
-        return 1;
-    for (const auto& child : m_children)
-        if (child->HitTestPoint(position))
-            return 1;
-    return 0;
-}
-
 void COutlineGroup::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
     for (const auto& child : m_children)

@@ -217,3 +217,42 @@ TEST(OutlineGroup, KindRegistryMakesTheGroup)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGroupHitTest, HitsTheFillButNotItsHolesAndMeasuresOutlines)
+{
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    group.AddFillOutline(Rectangle(100, 100, 300, 300));
+    group.CalcWireframeAt({}, 4);
+    EXPECT_TRUE(group.HitTestPoint({50, 200}));
+    EXPECT_FALSE(group.HitTestPoint({200, 200})) << "inside the hole, odd-even";
+    EXPECT_FALSE(group.HitTestPoint({500, 200}));
+    group.m_nFillRule = COutlineGroup::kNonZeroRule;
+    EXPECT_TRUE(group.HitTestPoint({200, 200})) << "a hole running the same way round is filled under non-zero";
+    // Counter-clockwise in a y-up system: a positive area.
+    EXPECT_DOUBLE_EQ(group.GetColumnWidthAt(0), 160000.0);
+    EXPECT_DOUBLE_EQ(group.GetColumnWidthAt(2), 0.0);
+    group.m_nFillRule = COutlineGroup::kOddEvenRule;
+    // The centre lies in the hole: the nearest outline point stands for it.
+    const CPoint2D centre = group.GetCenter();
+    EXPECT_DOUBLE_EQ(centre.Distance({200, 200}), 100.0);
+}
+
+TEST(OutlineGroupHitTest, ARubberBandSelectsTheOutlinesLyingWhollyInIt)
+{
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    CCmplxFillOutline* hole = group.AddFillOutline(Rectangle(100, 100, 300, 300));
+    group.CalcWireframeAt({}, 4);
+    EXPECT_EQ(group.HitTestVector(nullptr, CRect2D(50, 350, 50, 350)), 45313);
+    ASSERT_EQ(group.m_SubSelection.size(), 1u);
+    EXPECT_EQ(group.m_SubSelection.front(), hole);
+    EXPECT_EQ(group.HitTestVector(nullptr, CRect2D(500, 600, 500, 600)), 0);
+    EXPECT_TRUE(group.m_SubSelection.empty());
+}
+
+} // namespace
+} // namespace corvantia

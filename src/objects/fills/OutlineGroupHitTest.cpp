@@ -1,0 +1,186 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "platform/numbers/Rounding.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace corvantia {
+
+namespace {
+
+/// How near an unfilled vector shape's outline a hit must lie, unless half its line is wider.
+constexpr double kLineHitDistance = 40.0;
+constexpr int kStitchEditMode = 3;
+constexpr int kSelectionChanged = 45313;
+constexpr int kStitchesSelected = 45400;
+constexpr int kSelectionCleared = 45401;
+
+const DigitizePtArray* WireframeOf(const COutlines& child)
+{
+    const auto* outline = dynamic_cast<const CVectorObject*>(&child);
+    return outline ? &outline->CurvePoints() : nullptr;
+}
+
+CPoint2D NearestOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double length2 = d.x * d.x + d.y * d.y;
+    const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length2, 0.0, 1.0) : 0.0;
+    return {a.x + t * d.x, a.y + t * d.y};
+}
+
+bool Inside(const CRect2D& outer, const CRect2D& inner)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top
+        && inner.bottom <= outer.bottom;
+}
+
+CRect2D Normalised(CRect2D r)
+{
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+} // namespace
+
+int COutlineGroup::HitTestPoint(const CPoint2D& position)
+{
+    const double x = position.x;
+    const double y = position.y;
+    if (!m_InVectorList || m_pStyle->VectorParams.BrushColor.m_nColor != -1) {
+        int crossings = 0;
+        for (const auto& child : m_children) {
+            const DigitizePtArray* points = WireframeOf(*child);
+            if (!points || IsSplitLine(child.get()))
+                continue;
+            for (std::size_t i = 1; i < points->size(); ++i) {
+                const CPoint2D& p = (*points)[i - 1].GetPoint();
+                const CPoint2D& q = (*points)[i].GetPoint();
+                if ((*points)[i].GetType() == PointKind::OutlineStart || p.y == q.y)
+                    continue;
+                if ((p.y - y) * (q.y - y) > 0.0 || (x > p.x && x > q.x))
+                    continue;
+                if (x > p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x))
+                    continue;
+                crossings += p.y < y ? 1 : (q.y < y ? -1 : 0);
+            }
+        }
+        return m_nFillRule == kOddEvenRule ? (crossings & 1) : (crossings != 0 ? 1 : 0);
+    }
+    if (m_pStyle->VectorParams.PenColor.m_nColor == -1)
+        return 0;
+    const double reach = std::max(kLineHitDistance, m_pStyle->VectorParams.PenWidth / 2.0);
+    for (const auto& child : m_children) {
+        const DigitizePtArray* points = WireframeOf(*child);
+        if (!points || IsSplitLine(child.get()))
+            continue;
+        for (std::size_t i = 1; i < points->size(); ++i) {
+            const CPoint2D& p = (*points)[i - 1].GetPoint();
+            const CPoint2D& q = (*points)[i].GetPoint();
+            if (NearestOnSegment(p, q, position).Distance(position) < reach)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int COutlineGroup::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
+{
+    const CRect2D area = Normalised(rect);
+    int result = 0;
+    if (document && document->GetEditingMode() == kStitchEditMode) {
+        std::vector<CExpandedPoint*>& selected = document->SelectedStitches();
+        std::vector<CExpandedPoint*>& current = document->CurrentStitches();
+        if (!selected.empty() || !current.empty())
+            result = kSelectionCleared;
+        selected.clear();
+        current.clear();
+        for (CExpandedPoint& stitch : m_stitches) {
+            const CPoint2D p = stitch.GetPoint2D();
+            if (p.x >= area.left && p.x <= area.right && p.y >= area.top && p.y <= area.bottom) {
+                selected.push_back(&stitch);
+                result = kStitchesSelected;
+            }
+        }
+        return result;
+    }
+    m_SubSelection.clear();
+    for (const auto& child : m_children) {
+        auto* outline = dynamic_cast<CCmplxFillOutline*>(child.get());
+        CRect2D bounds;
+        if (!outline || !outline->GetBoundingRect(bounds, 0))
+            continue;
+        if (m_SubSelection.empty()) {
+            const int answer = outline->HitTestVector(document, rect);
+            if (answer != 0 && answer != kSelectionCleared)
+                result = answer;
+        }
+        if (Inside(area, Normalised(bounds))) {
+            m_SubSelection.push_back(outline);
+            result = kSelectionChanged;
+        }
+    }
+    return result;
+}
+
+CPoint2D COutlineGroup::GetCenter()
+{
+    CRect2D bounds;
+    if (!GetBoundingRect(bounds, 0))
+        return {};
+    bounds = Normalised(bounds);
+    const CPoint2D centre(
+        std::trunc((bounds.left + bounds.right) / 2.0), std::trunc((bounds.top + bounds.bottom) / 2.0));
+    if (HitTestPoint(CPoint2D(RoundToInt(centre.x), RoundToInt(centre.y))))
+        return centre;
+    CPoint2D nearest = centre;
+    double best = std::numeric_limits<double>::max();
+    for (const auto& child : m_children) {
+        const DigitizePtArray* points = WireframeOf(*child);
+        if (!points)
+            continue;
+        for (std::size_t i = 1; i < points->size(); ++i) {
+            const CPoint2D onSegment = NearestOnSegment((*points)[i - 1].GetPoint(), (*points)[i].GetPoint(), centre);
+            if (const double d = onSegment.Distance(centre); d < best) {
+                best = d;
+                nearest = onSegment;
+            }
+        }
+    }
+    return nearest;
+}
+
+double COutlineGroup::GetColumnWidthAt(double index)
+{
+    if (index < 0.0 || index >= static_cast<double>(m_children.size()))
+        return 0.0;
+    const DigitizePtArray* points = WireframeOf(*m_children[static_cast<std::size_t>(index)]);
+    if (!points || points->empty())
+        return 0.0;
+    double sum = 0.0;
+    std::size_t start = 0;
+    auto closeFigure = [&](std::size_t end) {
+        for (std::size_t k = start; k < end; ++k) {
+            const CPoint2D& a = (*points)[k].GetPoint();
+            const CPoint2D& b = (*points)[k + 1 < end ? k + 1 : start].GetPoint();
+            sum += (a.x + b.x) * (b.y - a.y);
+        }
+    };
+    for (std::size_t i = 1; i < points->size(); ++i)
+        if ((*points)[i].GetType() == PointKind::OutlineStart) {
+            closeFigure(i);
+            start = i;
+        }
+    closeFigure(points->size());
+    return sum / 2.0;
+}
+
+} // namespace corvantia
