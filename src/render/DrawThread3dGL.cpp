@@ -78,7 +78,7 @@ void CDrawThread3dGL::ApplyOptions()
         = m_options.m_bEnableTwists ? std::max(m_options.m_nHighDetailZoom - 120, 150) : m_options.m_nHighDetailZoom;
 }
 
-bool CDrawThread3dGL::Create(int width, int height)
+bool CDrawThread3dGL::Create(int width, int height, bool bitmapMode)
 {
     m_visibleRect = CRect2D();
     ReleaseContext();
@@ -87,7 +87,7 @@ bool CDrawThread3dGL::Create(int width, int height)
         m_target.reset();
         return false;
     }
-    m_bBitmapMode = true;
+    m_bBitmapMode = bitmapMode;
     m_options.m_nSwapMode = 0;
     // A software renderer answers as a generic format: its colours are lifted and rubber bands drawn flat.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -102,7 +102,11 @@ bool CDrawThread3dGL::Create(int width, int height)
     m_nViewportHeight = height;
     glViewport(0, 0, width, height);
     BuildThreadTextures();
-    m_options.m_bEnableTwists = 0;
+    if (m_bBitmapMode)
+        m_options.m_bEnableTwists = 0;
+    else if (m_options.m_bEnableTwists)
+        BuildTwistedStitchModels();
+    m_bTwistsBuilt = !m_bBitmapMode && m_options.m_bEnableTwists;
     BuildLowStitchModels(kModelSteps);
     BuildMediumStitchModels(kModelSteps, MediumSegments);
     m_bModelsBuilt = true;
@@ -114,6 +118,8 @@ void CDrawThread3dGL::ReleaseContext()
     if (m_target && m_target->MakeCurrent() && m_bModelsBuilt) {
         glDeleteLists(LowModelBase, ModelVariants);
         glDeleteLists(MediumModelBase + ModelVariants, ModelVariants * MediumSegments);
+        if (m_bTwistsBuilt)
+            glDeleteLists(TwistedFineBase - 1, 100);
         const GLuint textures[2] = {m_darkTexture, m_lightTexture};
         glDeleteTextures(2, textures);
         for (const auto& [key, record] : m_fillLists)
@@ -125,6 +131,7 @@ void CDrawThread3dGL::ReleaseContext()
     m_fillLists.clear();
     m_pictureTextures.clear();
     m_bModelsBuilt = false;
+    m_bTwistsBuilt = false;
     m_target.reset();
 }
 
@@ -178,6 +185,8 @@ bool CDrawThread3dGL::Render(
     m_nViewportWidth = width;
     m_nViewportHeight = height;
     glViewport(0, 0, width, height);
+    if (m_bTwistsBuilt && m_dTwistBuiltPly != m_options.m_dPlyFactor)
+        BuildTwistedStitchModels();
     CRect2D scene2d = rect;
     m_bMirror = false;
     m_visibleRect = CRect2D(std::min(rect.left, rect.right), std::max(rect.left, rect.right),

@@ -6,6 +6,7 @@
 #include "objects/core/drawing/Renderer3d.h"
 #include "platform/graphics/ColorRef.h"
 #include "platform/graphics/Picture.h"
+#include "platform/numbers/Random.h"
 #include "platform/serial/Object.h"
 
 #include <map>
@@ -113,9 +114,9 @@ public:
     void SaveOptions(SettingsProfile& profile);
     void ApplyOptions();
 
-    /// Makes the context and a frame buffer of the size (bitmap mode), compiles the thread models and textures.
-    /// False when no context can be had.
-    bool Create(int width, int height);
+    /// Makes the context and a frame buffer of the size, compiles the thread models and textures. Pictures of
+    /// designs are made in bitmap mode, which has no twisted models. False when no context can be had.
+    bool Create(int width, int height, bool bitmapMode = true);
     void ReleaseContext();
     bool HasContext() const { return m_target != nullptr; }
     /// What the frame buffer holds, rows from the top.
@@ -242,6 +243,9 @@ public:
     static constexpr int MediumModelBase = 300;
     static constexpr int ModelVariants = 64;
     static constexpr int MediumSegments = 8;
+    /// Twisted models: 11 to 19 with five steps per half turn, 21 to 29 with three.
+    static constexpr int TwistedFineBase = 11;
+    static constexpr int TwistedCoarseBase = 21;
 
 private:
     /// Five control points of a stitch's arch and the arc-length parameters of its on-curve points.
@@ -262,6 +266,8 @@ private:
     void BuildThreadTextures();
     void BuildLowStitchModels(int steps);
     void BuildMediumStitchModels(int steps, int segments);
+    void BuildTwistedStitchModels();
+    void BuildTwistedStitchModel(double lengthFactor, int steps, int number);
     void TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant);
     static StitchPath BuildStitchPath(const Vector3& start, const Vector3& end);
     static void EvaluateStitchPath(
@@ -302,6 +308,10 @@ private:
     unsigned m_darkTexture = 0;
     unsigned m_lightTexture = 0;
     bool m_bModelsBuilt = false;
+    bool m_bTwistsBuilt = false;
+    double m_dTwistBuiltPly = 0;
+    /// The helix radii of the twisted models vary at random, from a fixed seed so that every renderer looks alike.
+    Random15 m_twistRandom;
     /// Pictures go up as one texture of their own size.
     bool m_bFullSizePicture = true;
     std::map<std::uint32_t, FillList> m_fillLists;

@@ -1,7 +1,9 @@
 #include "render/DrawThread3dGL.h"
 #include "render/gl/GlHeaders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace corvantia {
 
@@ -152,6 +154,116 @@ void CDrawThread3dGL::BuildMediumStitchModels(int steps, int segments)
             glEndList();
         }
     }
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+namespace {
+
+/// Samples of the arch profile from which positions at true arc length are taken.
+constexpr int kProfileSamples = 100;
+constexpr int kFanRim = 12;
+/// Strand normals lean this much towards the thread's up vector.
+constexpr double kRingShare = 0.4;
+constexpr double kUpShare = 0.6;
+/// Each half turn draws a new helix radius between this share below the strand radius and the radius itself.
+constexpr double kRadiusSpread = 0.2;
+
+} // namespace
+
+void CDrawThread3dGL::BuildTwistedStitchModels()
+{
+    m_dTwistBuiltPly = m_options.m_dPlyFactor;
+    glDeleteLists(TwistedFineBase - 1, 100);
+    for (int a = 1; a <= 9; ++a)
+        BuildTwistedStitchModel(a == 1 ? 0.5 : a, 5, a);
+    for (int a = 11; a <= 19; ++a)
+        BuildTwistedStitchModel(a == 11 ? 0.5 : a - 10, 3, a);
+}
+
+void CDrawThread3dGL::BuildTwistedStitchModel(double lengthFactor, int steps, int number)
+{
+    const int segments = number % 10;
+    const double length = segments == 1 ? 10.0 : kSegmentLength * segments - kSegmentLength;
+    const double rho = m_options.m_dThreadWidth / 4;
+    m_dHighBuiltWidth = m_options.m_dThreadWidth;
+    const StitchPath path = BuildStitchPath({0, 0, 0}, {0, length, 0});
+
+    // The arch's profile as a polyline, measured so that strand steps are spread by true length.
+    std::vector<double> along(kProfileSamples);
+    std::vector<double> measured(kProfileSamples, 0.0);
+    std::vector<double> parameters(kProfileSamples);
+    Vector3 previous;
+    for (int i = 0; i < kProfileSamples; ++i) {
+        parameters[i] = i * length / (kProfileSamples - 1);
+        Vector3 p;
+        Vector3 d;
+        EvaluateStitchPath(path, parameters[i], p, d, false);
+        along[i] = p.y;
+        if (i > 0)
+            measured[i] = measured[i - 1] + std::hypot(p.y - previous.y, p.z - previous.z);
+        previous = p;
+    }
+    auto parameterAt = [&](double fraction) {
+        const double target = std::clamp(fraction, 0.0, 1.0) * measured.back();
+        const auto it = std::lower_bound(measured.begin(), measured.end(), target);
+        const std::size_t i = std::clamp<std::size_t>(it - measured.begin(), 1, kProfileSamples - 1);
+        const double span = measured[i] - measured[i - 1];
+        const double t = span > 0 ? (target - measured[i - 1]) / span : 0.0;
+        return parameters[i - 1] + t * (parameters[i] - parameters[i - 1]);
+    };
+
+    const double f = m_options.m_dPlyFactor * lengthFactor;
+    const int halfTurns = std::max(1, static_cast<int>(std::ceil(2 * f)));
+    const Vector3 up{0, 0, 1};
+    glNewList(number + 10, GL_COMPILE);
+    // The start is closed by a disc below the strands.
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3d(0, 0, -1);
+    glVertex3d(0, 0, 0);
+    for (int i = 0; i <= kFanRim; ++i) {
+        const double angle = -i * 2 * M_PI / kFanRim;
+        glVertex3d(2 * rho * std::cos(angle), 2 * rho * std::sin(angle), 0);
+    }
+    glEnd();
+    double radius = rho;
+    for (int h = 0; h < halfTurns; ++h) {
+        const double next = (1 - kRadiusSpread * m_twistRandom.Next() / static_cast<double>(Random15::kMax)) * rho;
+        auto strandCentre = [&](int j, double extra) {
+            const int g = j + steps * h;
+            Vector3 p;
+            Vector3 d;
+            EvaluateStitchPath(path, parameterAt(g / (2.0 * steps * f)), p, d, true);
+            const double r = radius + (next - radius) * j / steps;
+            const double angle = g * M_PI / steps + extra;
+            return Vector3{p.x + r * std::cos(angle), p.y, p.z + r * std::sin(angle)};
+        };
+        // The strand in front is drawn last, as depth testing is off.
+        for (int strand = 0; strand < 2; ++strand) {
+            const double extra = ((strand + h) % 2) * M_PI;
+            for (int j = 0; j < steps; ++j) {
+                const Vector3 c0 = strandCentre(j, extra);
+                const Vector3 c1 = strandCentre(j + 1, extra);
+                glBegin(GL_QUAD_STRIP);
+                for (int k = 0; k <= steps + 3; ++k) {
+                    // Around the strand, starting where its ring faces away from the fabric at one side.
+                    const double phi = M_PI / 2 - std::floor((steps + 3) / 2.0) * M_PI / steps + k * M_PI / steps;
+                    const Vector3 ring{std::cos(phi), 0, std::sin(phi)};
+                    glNormal3d((kRingShare * ring.x + kUpShare * up.x) / 2, (kRingShare * ring.y + kUpShare * up.y) / 2,
+                        (kRingShare * ring.z + kUpShare * up.z) / 2);
+                    glTexCoord2d(1, k);
+                    glVertex3d(c1.x + rho * ring.x, c1.y, c1.z + rho * ring.z);
+                    glTexCoord2d(0, k);
+                    glVertex3d(c0.x + rho * ring.x, c0.y, c0.z + rho * ring.z);
+                }
+                glEnd();
+            }
+        }
+        radius = next;
+    }
+    glEndList();
 }
 
 } // namespace corvantia

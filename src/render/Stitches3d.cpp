@@ -46,6 +46,12 @@ void CDrawThread3dGL::ChooseStitchModel(double length, int& list, double& scale,
         scale = length / kLowModelLength;
         return;
     }
+    if (zoom >= m_options.m_nHighDetailZoom && m_bTwistsBuilt) {
+        const int g = std::min(static_cast<int>(std::floor(length / kSegmentLength + 0.5)), MediumSegments);
+        list = TwistedFineBase + g + (zoom < m_options.m_nFivePlyZoom ? TwistedCoarseBase - TwistedFineBase : 0);
+        scale = g == 0 ? length / 10.0 : length / (kSegmentLength * g);
+        return;
+    }
     const int g = std::clamp(static_cast<int>(std::floor(length / kSegmentLength + 0.5)), 1, MediumSegments);
     list = MediumModelBase + ModelVariants * g + variant;
     scale = length / (kSegmentLength * g);
@@ -150,7 +156,10 @@ void CDrawThread3dGL::SelectLitColor(std::int32_t colour, const COutlineDrawPara
         return;
     }
     float k = 0;
-    if (kind == KindStitch) {
+    if (kind == KindStitch && params.m_nZoom >= m_options.m_nHighDetailZoom && m_bTwistsBuilt) {
+        k = static_cast<float>(m_options.m_dSpecularLevel);
+        shininess *= 0.4;
+    } else if (kind == KindStitch) {
         k = static_cast<float>(m_options.m_dSpecularLevel * 0.3f);
     } else {
         shininess /= 2;

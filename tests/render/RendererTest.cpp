@@ -307,3 +307,54 @@ TEST(Renderer3dShapes, PicturesAreCutIntoTiles)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Renderer3dTwists, HighZoomsUseTwistedThreadsWhenTheyAreOn)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    renderer.Options().m_bEnableTwists = 1;
+    renderer.Options().m_nHighDetailZoom = 175;
+    renderer.ApplyOptions();
+    ASSERT_TRUE(renderer.Create(400, 300, false));
+    struct Case {
+        int zoom;
+        double length;
+        int list;
+        double scale;
+    };
+    // Medium models from 150 %, coarse twisted ones from 175 % and fine ones from 1000 %.
+    for (const Case& c : {Case{160, 40, 300 + 64 * 2, 1.0}, Case{175, 170, 29, 170.0 / 160}, Case{999, 4, 21, 0.4},
+             Case{1000, 170, 19, 170.0 / 160}, Case{1000, 4, 11, 0.4}}) {
+        SCOPED_TRACE(c.zoom);
+        int list = 0;
+        double scale = 0;
+        renderer.ChooseStitchModel(c.length, list, scale, c.zoom);
+        EXPECT_EQ(list, c.list);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+    }
+
+    // A few long stitches at a high zoom draw as twisted strands.
+    TestScene scene;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(Stitches(0x3050C0, {{10, 10}, {90, 40}, {10, 70}}));
+    scene.designs.push_back(std::move(design));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 1000, {});
+    params.m_b3D = 1;
+    params.m_bRenderAll = 1;
+    ASSERT_TRUE(
+        renderer.Render(RenderScene{&scene.designs, &scene.palette}, params, CRect2D(0, 100, 75, 0), 400, 300, 0));
+    const Picture picture = renderer.ReadPicture();
+    WritePng(picture, std::filesystem::temp_directory_path() / "corvantia-render-twisted.png");
+    int drawn = 0;
+    for (std::uint32_t pixel : picture.Pixels())
+        drawn += (pixel & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(drawn, 2000);
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -49,7 +49,7 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
     if (size.isEmpty())
         return false;
     if (size != m_size || !m_renderer->HasContext()) {
-        if (!m_renderer->Create(size.width(), size.height()))
+        if (!m_renderer->Create(size.width(), size.height(), false))
             return false;
         m_size = size;
     }
