@@ -60,5 +60,18 @@ TEST_F(DesignProgram, TheBarsFollowTheActiveDesignWindowAndLetGoAfterTheLast)
     EXPECT_EQ(page->calls.back(), letGo);
 }
 
+TEST_F(DesignProgram, CommandsOfReplacedDocumentsNoLongerReachThem)
+{
+    ASSERT_TRUE(started);
+    app.SetDocuments(nullptr);
+    EXPECT_FALSE(app.Documents().Available());
+    for (CommandId id :
+        {CommandId::FileNew, CommandId::FileSave, CommandId::EditUndo, CommandId::EditPaste, CommandId::FilePrint})
+        Command(id)->trigger();
+    Area().closeAllSubWindows();
+    Settle();
+    EXPECT_TRUE(app.Documents().Documents().empty());
+}
+
 } // namespace
 } // namespace corvantia

@@ -54,8 +54,13 @@ QAction* CommandActions::Action(int id) const
 
 void CommandActions::OnTriggered(CommandId id, std::function<void()> handler)
 {
+    OnTriggered(id, this, std::move(handler));
+}
+
+void CommandActions::OnTriggered(CommandId id, QObject* receiver, std::function<void()> handler)
+{
     if (QAction* action = Action(id))
-        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+        connect(action, &QAction::triggered, receiver, [handler = std::move(handler)] { handler(); });
 }
 
 void CommandActions::Fill(QMenu* menu, std::initializer_list<int> ids) const

@@ -29,6 +29,8 @@ public:
 
     /// Connects a command to what it does.
     void OnTriggered(CommandId id, std::function<void()> handler);
+    /// The same for a handler that works on the receiver: the connection ends when the receiver goes.
+    void OnTriggered(CommandId id, QObject* receiver, std::function<void()> handler);
 
     /// Adds the actions of a list of commands to a menu, 0 standing for a separator. A menu left without a
     /// visible entry is hidden.

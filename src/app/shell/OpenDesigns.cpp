@@ -278,10 +278,11 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
                 (document->*command)();
         };
     };
-    actions.OnTriggered(FileNew, [this] { NewDocument(); });
-    actions.OnTriggered(FileSave, onActive(&CDesignDocument::Save));
-    actions.OnTriggered(FileSaveAs, onActive(&CDesignDocument::SaveAs));
-    actions.OnTriggered(FileClose, [this] {
+    QObject* receiver = m_connections.get();
+    actions.OnTriggered(FileNew, receiver, [this] { NewDocument(); });
+    actions.OnTriggered(FileSave, receiver, onActive(&CDesignDocument::Save));
+    actions.OnTriggered(FileSaveAs, receiver, onActive(&CDesignDocument::SaveAs));
+    actions.OnTriggered(FileClose, receiver, [this] {
         if (CDesignDocument* document = ActiveDesign(); document && document->Window())
             document->Window()->close();
     });
