@@ -9,6 +9,8 @@
 
 namespace corvantia {
 
+int g_bGroupTransformActive = 0;
+
 const CRuntimeClass CCmplxFillOutline::classRecord{"CCmplxFillOutline",
     VersionableSchema | CCmplxFillOutline::CurrentSchema, &CreateInstance<CCmplxFillOutline>, &COutlines::classRecord};
 

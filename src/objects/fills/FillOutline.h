@@ -19,6 +19,10 @@ inline constexpr int kPatternFrame = 20;
 inline constexpr int kPatternFrameB = 30;
 } // namespace SplitKind
 
+/// Set while an outline group transforms its parts: tile frames then move with their outlines and are not turned
+/// to the group's direction.
+extern int g_bGroupTransformActive;
+
 /// One closed outline of a filled area. Outlines form a tree: below the base outline lie holes, islands,
 /// split outlines and groups of split outlines, each of which may hold further outlines. An outline has its
 /// kind and the stitch-line settings of its area, and a split has a tile frame: a centre and the ends of two

@@ -1,4 +1,5 @@
-#include "geometry/transform/GeneralTransformation.h"
+#include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -127,7 +128,7 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
     for (std::size_t i = 0; i < m_children.size();) {
         COutlines* child = m_children[i].get();
         auto* outline = dynamic_cast<CCmplxFillOutline*>(child);
-        if (outline && (direction.x != 0.0 || direction.y != 0.0))
+        if (outline && !g_bGroupTransformActive && (direction.x != 0.0 || direction.y != 0.0))
             outline->m_RelativeDirection = direction;
         child->SetLinkedObject(GetLinkedObject());
         child->m_pointById.clear();
@@ -345,26 +346,72 @@ CPoint2D COutlineGroup::GetNearestOutlinePoint(CPoint2D* result, double* area)
     return centre;
 }
 
-void COutlineGroup::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+namespace {
+
+/// A rigid motion that takes a split's tile frame where T takes its centre and turns it as T turns its X vector,
+/// so that the tile periods keep their lengths.
+CAffineTransformation RigidFrameMotion(const CCmplxFillOutline& split, const CGeneralTransformation& t)
 {
-    for (const auto& child : m_children)
-        child->Transform(transformation, pointsOnly);
-    for (const auto& splice : m_SpliceLines)
-        splice->Transform(transformation, pointsOnly);
+    const CPoint2D c = split.m_CenterTilePoint.GetPoint();
+    const CPoint2D x = split.m_XTilePoint.GetPoint();
+    CPoint2D c2 = c;
+    CPoint2D x2 = x;
+    t.TransformPoint(c2);
+    t.TransformPoint(x2);
+    const Vector2 before(x - c);
+    const Vector2 after(x2 - c2);
+    const double size = before.AngleTo(after);
+    const double angle = CrossProduct(x - c, x2 - c2) < 0.0 ? -size : size;
+    CAffineTransformation motion;
+    motion.Translate(-c.x, -c.y);
+    motion.Rotate(angle);
+    motion.Translate(c2.x, c2.y);
+    return motion;
+}
+
+} // namespace
+
+void COutlineGroup::Transform(const CGeneralTransformation& transformation, int flag)
+{
+    const auto* affine
+        = transformation.IsAffine() ? static_cast<const CAffineTransformation*>(&transformation) : nullptr;
+    const bool lonelyRecord = m_directionPoints.size() == 1 && m_auxList.empty();
+    const double angleBefore = lonelyRecord ? GetStitchAngle() : 0.0;
+    g_bGroupTransformActive = 1;
+    for (const auto& child : m_children) {
+        auto* split = dynamic_cast<CCmplxFillOutline*>(child.get());
+        if (split && split->GetSplitKind() != SplitKind::kNone && !(affine && affine->IsPureTranslation()))
+            split->Transform(RigidFrameMotion(*split, transformation), flag);
+        else
+            child->Transform(transformation, flag);
+    }
+    InvalidateRepeats();
     for (const auto& object : m_auxList)
         if (auto* line = dynamic_cast<COutlines*>(object.get()))
-            line->Transform(transformation, pointsOnly);
-    if (pointsOnly)
-        return;
+            line->Transform(transformation, 0);
+    for (const auto& splice : m_SpliceLines)
+        splice->Transform(transformation, 0);
     for (DirectionEnds& ends : m_DirectionEnds) {
         transformation.TransformPoint(ends.end1);
         transformation.TransformPoint(ends.end2);
     }
-    for (DigitizePoint* point : {&m_entryPoint, &m_exitPoint})
-        if (IsSet(*point))
-            transformation.TransformDigitizePoint(*point);
-    TransformParts(transformation);
+    transformation.TransformDigitizePoint(m_entryPoint);
+    transformation.TransformDigitizePoint(m_exitPoint);
     CalcWireframeAt({}, 4);
+    g_bGroupTransformActive = 0;
+
+    if (m_nEditingStitches == kKeepStitchesInPlace) {
+        if (affine && affine->IsPureTranslation())
+            TransformParts(transformation);
+        else
+            m_nEditingStitches = 0;
+    }
+    constexpr double kAngleChange = 0.017453292519943295;
+    constexpr double kUnequalScale = 0.01;
+    if (affine && m_directionPoints.size() == 1 && m_auxList.empty() && affine->IsAxisAligned()
+        && std::abs(affine->GetScaleX() - affine->GetScaleY()) > kUnequalScale
+        && std::abs(GetStitchAngle() - angleBefore) > kAngleChange)
+        SetStitchAngleValue(angleBefore);
 }
 
 } // namespace corvantia

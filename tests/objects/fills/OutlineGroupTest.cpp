@@ -10,7 +10,11 @@
 #include "platform/serial/File.h"
 #include "styles/StyleDefaults.h"
 
+#include "geometry/transform/AffineTransformation.h"
+
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 #include <cmath>
 
@@ -252,6 +256,53 @@ TEST(OutlineGroupHitTest, ARubberBandSelectsTheOutlinesLyingWhollyInIt)
     EXPECT_EQ(group.m_SubSelection.front(), hole);
     EXPECT_EQ(group.HitTestVector(nullptr, CRect2D(500, 600, 500, 600)), 0);
     EXPECT_TRUE(group.m_SubSelection.empty());
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGroupTransform, TiledSplitsMoveRigidlyAndKeepTheirPeriods)
+{
+    struct Case {
+        const char* name;
+        CAffineTransformation t;
+    };
+    CAffineTransformation rotate;
+    rotate.Rotate(std::numbers::pi / 6.0);
+    CAffineTransformation scale;
+    scale.Scale(2.0, 2.0);
+    CAffineTransformation move;
+    move.Translate(100.0, -50.0);
+    for (const Case& c : {Case{"rotate", rotate}, Case{"scale", scale}, Case{"move", move}}) {
+        SCOPED_TRACE(c.name);
+        COutlineGroup group(nullptr);
+        group.AddFillOutline(Rectangle(0, 0, 1000, 1000));
+        auto split = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+        for (const CPoint2D& p : Rectangle(200, 200, 400, 400))
+            split->MainPoints().Append(p, PointKind::Corner);
+        split->m_Params.m_bTiled = SplitKind::kTiled;
+        split->m_CenterTilePoint.SetPoint({300, 300});
+        split->m_XTilePoint.SetPoint({350, 300});
+        split->m_YTilePoint.SetPoint({300, 340});
+        CCmplxFillOutline* tiled = split.get();
+        group.AddChild(std::move(split));
+        group.CalcWireframeAt({}, 4);
+
+        group.Transform(c.t, 0);
+        CPoint2D centre(300, 300);
+        c.t.TransformPoint(centre);
+        EXPECT_NEAR(tiled->m_CenterTilePoint.GetPoint().Distance(centre), 0.0, 1e-9);
+        EXPECT_NEAR(tiled->m_XTilePoint.GetPoint().Distance(tiled->m_CenterTilePoint.GetPoint()), 50.0, 1e-9);
+        EXPECT_NEAR(tiled->m_YTilePoint.GetPoint().Distance(tiled->m_CenterTilePoint.GetPoint()), 40.0, 1e-9);
+        const CPoint2D first = tiled->MainPoints()[0]->GetPoint();
+        const CPoint2D second = tiled->MainPoints()[1]->GetPoint();
+        // Points are kept to a thousandth of a unit.
+        EXPECT_NEAR(first.Distance(second), 200.0, 0.002) << "the split keeps its size";
+        EXPECT_EQ(g_bGroupTransformActive, 0);
+    }
 }
 
 } // namespace
