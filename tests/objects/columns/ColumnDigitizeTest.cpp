@@ -142,6 +142,32 @@ TEST_F(ColumnDigitizeTest, BackspaceStepsBackAcrossTheRails)
     EXPECT_EQ(column.m_rail1Points.size(), 1u);
 }
 
+TEST_F(ColumnDigitizeTest, TakingBackClicksInTheCreationLoop)
+{
+    CColumn1 pairs(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(0, 40), CPoint2D(100, 0)})
+        pairs.CalcWireframeAt(p, PointKind::Corner);
+    ASSERT_EQ(pairs.m_nDigitizeRail, ColumnRail::kSecond);
+    EXPECT_EQ(pairs.TakeBackPoint(), 1);
+    EXPECT_EQ(pairs.m_rail1Points.size(), 1u);
+    EXPECT_EQ(pairs.m_nDigitizeRail, ColumnRail::kFirst);
+    EXPECT_EQ(pairs.TakeBackPoint(), 1);
+    EXPECT_TRUE(pairs.m_rail2Points.empty());
+    EXPECT_EQ(pairs.TakeBackPoint(), 0);
+    EXPECT_TRUE(pairs.m_rail1Points.empty());
+
+    CColumn2 rails(nullptr);
+    rails.CalcWireframeAt({0, 0}, PointKind::Corner);
+    rails.CalcWireframeAt({100, 0}, PointKind::Corner);
+    rails.m_nDigitizeRail = ColumnRail::kSecond;
+    rails.CalcWireframeAt({0, 40}, PointKind::Corner);
+    EXPECT_EQ(rails.TakeBackPoint(), 1);
+    EXPECT_TRUE(rails.m_rail2Points.empty());
+    EXPECT_EQ(rails.TakeBackPoint(), 1);
+    EXPECT_EQ(rails.m_nDigitizeRail, ColumnRail::kFirst);
+    EXPECT_EQ(rails.TakeBackPoint(), 0);
+}
+
 TEST_F(ColumnDigitizeTest, TwoRailsAreDigitisedOneAfterTheOther)
 {
     CColumn2 column(nullptr);
