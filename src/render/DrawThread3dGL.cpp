@@ -108,7 +108,8 @@ bool CDrawThread3dGL::Create(int width, int height, bool bitmapMode)
         BuildTwistedStitchModels();
     m_bTwistsBuilt = !m_bBitmapMode && m_options.m_bEnableTwists;
     BuildLowStitchModels(kModelSteps);
-    BuildMediumStitchModels(kModelSteps, MediumSegments);
+    if (!m_bBitmapMode)
+        BuildMediumStitchModels(kModelSteps, MediumSegments);
     m_bModelsBuilt = true;
     return true;
 }
@@ -117,7 +118,8 @@ void CDrawThread3dGL::ReleaseContext()
 {
     if (m_target && m_target->MakeCurrent() && m_bModelsBuilt) {
         glDeleteLists(LowModelBase, ModelVariants);
-        glDeleteLists(MediumModelBase + ModelVariants, ModelVariants * MediumSegments);
+        if (!m_bBitmapMode)
+            glDeleteLists(MediumModelBase + ModelVariants, ModelVariants * MediumSegments);
         if (m_bTwistsBuilt)
             glDeleteLists(TwistedFineBase - 1, 100);
         const GLuint textures[2] = {m_darkTexture, m_lightTexture};

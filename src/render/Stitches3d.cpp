@@ -41,7 +41,8 @@ bool IsEmpty(const CRect2D& r)
 void CDrawThread3dGL::ChooseStitchModel(double length, int& list, double& scale, int zoom) const
 {
     const int variant = m_nStitchSequence % ModelVariants;
-    if (zoom < m_options.m_nEffectiveHighDetailZoom) {
+    // Pictures of designs have the low models alone.
+    if (zoom < m_options.m_nEffectiveHighDetailZoom || (m_bBitmapMode && m_target)) {
         list = LowModelBase + variant;
         scale = length / kLowModelLength;
         return;
@@ -90,7 +91,8 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
     int list = 0;
     double scale = 0;
     ChooseStitchModel(length, list, scale, params.m_nZoom);
-    const double built = params.m_nZoom < m_options.m_nEffectiveHighDetailZoom ? m_dLowBuiltWidth : m_dHighBuiltWidth;
+    const bool lowModel = list >= LowModelBase && list < LowModelBase + ModelVariants;
+    const double built = lowModel ? m_dLowBuiltWidth : m_dHighBuiltWidth;
     const double angle = dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx) * 180.0 / M_PI - 90.0;
     glPushMatrix();
     glTranslated(from.x, from.y, 0);

@@ -290,3 +290,28 @@ TEST(DesignLibrary, TheTraceLogAppendsEveryExportByName)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(DesignLibrary, PicturesOfTheDesignGoToFilesByExtension)
+{
+    TempFolder folder;
+    void* handle = HandleOf(*TwoColourDocument());
+    const auto thumbnail = folder / "thumbnail.png";
+    const auto picture = folder / "picture.jpg";
+    EXPECT_EQ(SaveThumbnail(handle, Text(thumbnail).c_str(), 80), 0);
+    EXPECT_EQ(SavePNGGraphicFile(handle, Text(picture).c_str(), 127), 0);
+    FreeDesignHandle(handle);
+
+    void* image = GetImageHandle(Text(thumbnail).c_str());
+    ASSERT_NE(image, nullptr);
+    FreeImageHandle(image);
+    // A JPEG keeps no transparency: the picture holds the design on its background.
+    EXPECT_GT(std::filesystem::file_size(picture), 0u);
+    EXPECT_EQ(GetImageHandle(Text(folder / "missing.png").c_str()), nullptr);
+    EXPECT_EQ(LiveHandleCount(), 0);
+}
+
+} // namespace
+} // namespace corvantia::testing
