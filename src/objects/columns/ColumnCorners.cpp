@@ -162,10 +162,12 @@ void CColumn::PrepareRails(DigitizePtArray& rail1, DigitizePtArray& rail2)
     if (keys == second.path.GetKeyCount() && keys > 0) {
         const bool closed = IsClosed() != 0;
         const int last = keys - 1 + (closed ? 1 : 0);
-        for (int k = 1; k < last; ++k) {
+        bool closingDone = false;
+        for (int k = 1; k < last && !closingDone; ++k) {
             const bool closing = k >= keys - 1;
             if (closing) {
-                // The corner at the start point is measured on the rails as the other corners left them.
+                // The corner at the start point comes last, measured on the rails as the other corners left them.
+                closingDone = true;
                 first.Measure();
                 second.Measure();
                 first.offset = 0;
