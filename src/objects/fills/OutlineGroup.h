@@ -172,6 +172,7 @@ public:
     virtual int RecalcColumnPieces();
 
     // Drawing
+    /// The stitches; without stitches the filled area.
     int Draw(COutlineDrawParams& params) override;
     int DrawDesign(COutlineDrawParams& params) override;
     void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
@@ -201,6 +202,7 @@ private:
     };
 
     void InitGroup();
+    void DrawBody(COutlineDrawParams& params);
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);
     void WriteBackEngineChoices(const CSGFillInformation& request);

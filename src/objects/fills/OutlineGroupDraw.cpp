@@ -5,6 +5,9 @@
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace corvantia {
 
 namespace {
@@ -27,13 +30,86 @@ void DrawLine(Surface& surface, const DigitizePtArray& points, int zoom, ColorRe
     surface.SetPen(previous);
 }
 
+struct Edge {
+    CPoint2D a;
+    CPoint2D b;
+};
+
+/// Fills the area of the edges row by row in device units, by the even-odd or the non-zero rule: the fill of a
+/// path of several figures, drawn with the pen as horizontal spans.
+void FillByRule(Surface& surface, const std::vector<Edge>& edges, bool oddEven, ColorRef color)
+{
+    if (edges.empty())
+        return;
+    double low = edges.front().a.y;
+    double high = low;
+    for (const Edge& e : edges) {
+        low = std::min({low, e.a.y, e.b.y});
+        high = std::max({high, e.a.y, e.b.y});
+    }
+    const Pen previous = surface.CurrentPen();
+    surface.SetPen(Pen{color, 1, PenStyle::Solid});
+    std::vector<std::pair<double, int>> crossings;
+    for (int row = FloorToInt(low); row <= CeilToInt(high); ++row) {
+        const double y = row + 0.5;
+        crossings.clear();
+        for (const Edge& e : edges) {
+            if ((e.a.y <= y) == (e.b.y <= y))
+                continue;
+            const double x = e.a.x + (y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
+            crossings.emplace_back(x, e.a.y < e.b.y ? 1 : -1);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += oddEven ? 1 : crossings[i].second;
+            const bool inside = oddEven ? (winding & 1) != 0 : winding != 0;
+            if (!inside)
+                continue;
+            const SurfacePoint span[]
+                = {{RoundToInt(crossings[i].first), row}, {RoundToInt(crossings[i + 1].first), row}};
+            surface.Polyline(span);
+        }
+    }
+    surface.SetPen(previous);
+}
+
 } // namespace
+
+void COutlineGroup::DrawBody(COutlineDrawParams& params)
+{
+    Surface* surface = params.m_pSurface;
+    if (!surface || !m_bShowStitches)
+        return;
+    // Without stitches the area itself shows, in the thread colour and by the fill rule.
+    const double scale = params.m_nZoom / 100.0;
+    std::vector<Edge> edges;
+    for (const auto& child : m_children) {
+        const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
+        if (!outline || IsSplitLine(child.get()))
+            continue;
+        const DigitizePtArray& points = outline->CurvePoints();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CPoint2D a = points[i].GetPoint();
+            const CPoint2D b = points[(i + 1) % points.size()].GetPoint();
+            edges.push_back({{std::trunc(a.x * scale), std::trunc(a.y * scale)},
+                {std::trunc(b.x * scale), std::trunc(b.y * scale)}});
+        }
+    }
+    const RasterMode mode = surface->SetRasterMode(RasterMode::Copy);
+    FillByRule(*surface, edges, m_nFillRule == kOddEvenRule, static_cast<ColorRef>(m_colorInfo.m_nColor));
+    surface->SetRasterMode(mode);
+}
 
 int COutlineGroup::Draw(COutlineDrawParams& params)
 {
-    const int finished = COutlines::Draw(params);
-    // The outlines show while the fill has no stitches to show, or when the wireframe is asked for.
-    if (m_stitches.empty() || m_bShowWireframeLines || params.m_nSelected)
+    int finished = 1;
+    if (m_stitches.empty())
+        DrawBody(params);
+    else
+        finished = COutlines::Draw(params);
+    // The outlines show when the wireframe is asked for or the group is drawn selected.
+    if (m_bShowWireframeLines || params.m_nSelected)
         for (const auto& child : m_children)
             if (auto* outline = dynamic_cast<CVectorObject*>(child.get())) {
                 outline->m_bShowWireframeLines = m_bShowWireframeLines;

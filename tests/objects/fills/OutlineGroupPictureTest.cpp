@@ -43,5 +43,35 @@ TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
     std::printf("picture: %s\n", path.c_str());
 }
 
+TEST(OutlineGroupPicture, WithoutStitchesTheAreaIsFilledByTheRule)
+{
+    constexpr ColorRef kThread = 0x2040C0;
+    for (int rule : {COutlineGroup::kOddEvenRule, COutlineGroup::kNonZeroRule}) {
+        SCOPED_TRACE(rule);
+        COutlineGroup group(nullptr);
+        group.AddFillOutline(Rectangle(0, 0, 400, 400));
+        group.AddFillOutline(Rectangle(100, 100, 300, 300));
+        group.CalcWireframeAt({}, 4);
+        group.m_nFillRule = rule;
+        group.m_colorInfo.m_nColor = static_cast<std::int32_t>(kThread);
+        PictureSurface surface(420, 420);
+        COutlineDrawParams params(surface, 100, {kThread});
+        EXPECT_EQ(group.Draw(params), 1);
+        EXPECT_EQ(surface.GetPixel({50, 200}), kThread);
+        // Both outlines run the same way round: the hole stays open only by the odd-even rule.
+        EXPECT_EQ(surface.GetPixel({200, 200}) == kThread, rule == COutlineGroup::kNonZeroRule);
+        group.m_bShowStitches = 0;
+        PictureSurface hidden(420, 420);
+        COutlineDrawParams hiddenParams(hidden, 100, {kThread});
+        group.Draw(hiddenParams);
+        EXPECT_NE(hidden.GetPixel({50, 200}), kThread);
+        if (rule == COutlineGroup::kOddEvenRule) {
+            const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-filled-area.png";
+            EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+            std::printf("picture: %s\n", path.c_str());
+        }
+    }
+}
+
 } // namespace
 } // namespace corvantia
