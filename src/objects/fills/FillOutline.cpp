@@ -89,18 +89,6 @@ void CCmplxFillOutline::CollectOutlines(std::vector<CCmplxFillOutline*>& list)
         child->CollectOutlines(list);
 }
 
-void CCmplxFillOutline::CalcWireframeAt(const CPoint2D& position, int kind)
-{
-    CVectorObject::CalcWireframeAt(position, kind);
-    for (auto& child : m_ChildOutlines)
-        child->CalcWireframeAt(position, 4);
-}
-
-int CCmplxFillOutline::GetBoundingRect(CRect2D& rect, int flags)
-{
-    return CVectorObject::GetBoundingRect(rect, flags);
-}
-
 int CCmplxFillOutline::IsSameOrOwner(const COutlines* object) const
 {
     if (object == this)

@@ -53,8 +53,18 @@ public:
     std::string GetTreeTitle(const CXObject* previous) const override;
     DigitizePoint* GetEntryPointPtr() override { return nullptr; }
     DigitizePoint* GetExitPointPtr() override { return nullptr; }
+    /// Appends a point for the outline point kinds, then recomputes this outline's wireframe and its children's.
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    /// The outline's rectangle with its holes; a group of splits unites its children.
     int GetBoundingRect(CRect2D& rect, int flags) override;
+    /// Whether the point lies in the area: inside this outline and in none of its holes.
+    int HitTestPoint(const CPoint2D& position) override;
+    /// As HitTestPoint, with the distance along the ray to the nearest edge crossing.
+    int HitTestWithDistance(const CPoint2D& position, double& distance);
+    /// The innermost outline of the tree that holds the point, with its distance; null when none does.
+    CCmplxFillOutline* FindOutlineAt(const CPoint2D& position, double& distance);
+    /// Appends the outlines of the tree lying wholly in the rectangle; 45313 when any did.
+    int CollectOutlinesInRect(std::vector<CCmplxFillOutline*>& list, const CRect2D& rect);
     int IsSameOrOwner(const COutlines* object) const override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;

@@ -160,23 +160,27 @@ int COutlineGroup::RecalcColumnPieces()
 
 void COutlineGroup::CalcVectorBounds()
 {
+    // The parts may report their rectangles in either y order; the group keeps the greater y as its top.
     bool any = false;
-    CRect2D united;
+    double left = 0.0;
+    double right = 0.0;
+    double low = 0.0;
+    double high = 0.0;
     for (const auto& child : m_children) {
         CRect2D rect;
         if (!child->GetBoundingRect(rect, 0))
             continue;
-        if (!any) {
-            united = rect;
-            any = true;
-            continue;
-        }
-        united.left = std::min(united.left, rect.left);
-        united.right = std::max(united.right, rect.right);
-        united.top = std::max(united.top, rect.top);
-        united.bottom = std::min(united.bottom, rect.bottom);
+        const double l = std::min(rect.left, rect.right);
+        const double r = std::max(rect.left, rect.right);
+        const double b = std::min(rect.top, rect.bottom);
+        const double t = std::max(rect.top, rect.bottom);
+        left = any ? std::min(left, l) : l;
+        right = any ? std::max(right, r) : r;
+        low = any ? std::min(low, b) : b;
+        high = any ? std::max(high, t) : t;
+        any = true;
     }
-    m_boundingRect = united;
+    m_boundingRect = CRect2D(left, right, high, low);
     m_bBoundsValid = any ? 1 : 0;
 }
 

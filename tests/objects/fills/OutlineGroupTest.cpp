@@ -307,3 +307,39 @@ TEST(OutlineGroupTransform, TiledSplitsMoveRigidlyAndKeepTheirPeriods)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(FillOutlineTree, HolesAreOutsideAndTheInnermostOutlineIsFound)
+{
+    CCmplxFillOutline base(OutlineType::kHole);
+    for (const CPoint2D& p : Rectangle(0, 0, 400, 400))
+        base.MainPoints().Append(p, PointKind::Corner);
+    base.MainPoints().front()->SetType(PointKind::OutlineStart);
+    base.m_bClosed = 1;
+    auto hole = std::make_unique<CCmplxFillOutline>(OutlineType::kHole);
+    for (const CPoint2D& p : Rectangle(100, 100, 200, 200))
+        hole->MainPoints().Append(p, PointKind::Corner);
+    hole->m_bClosed = 1;
+    CCmplxFillOutline* inner = base.AddChildOutline(std::move(hole));
+    base.CalcWireframeAt({}, 4);
+    EXPECT_EQ(base.GetTreeTitle(nullptr), "Base Outline");
+    EXPECT_EQ(inner->GetTreeTitle(nullptr), "Hole");
+
+    EXPECT_TRUE(base.HitTestPoint({300, 300}));
+    EXPECT_FALSE(base.HitTestPoint({150, 150})) << "inside the hole";
+    double distance = 0.0;
+    EXPECT_EQ(base.FindOutlineAt({150, 150}, distance), inner);
+    EXPECT_DOUBLE_EQ(distance, 50.0);
+    EXPECT_EQ(base.FindOutlineAt({300, 300}, distance), &base);
+    EXPECT_EQ(base.FindOutlineAt({500, 300}, distance), nullptr);
+
+    std::vector<CCmplxFillOutline*> caught;
+    EXPECT_EQ(base.CollectOutlinesInRect(caught, CRect2D(50, 250, 50, 250)), 45313);
+    ASSERT_EQ(caught.size(), 1u);
+    EXPECT_EQ(caught.front(), inner);
+}
+
+} // namespace
+} // namespace corvantia
