@@ -26,6 +26,9 @@ constexpr double kBreakAngleDegrees = 155.0;
 constexpr double kBeyondEndPenalty = 5.0;
 /// Segments shorter than this count as points.
 constexpr double kShortestSegment = 0.01;
+/// Bounds of a layout: the shortest copy and the most copies along one path.
+constexpr double kShortestCopy = 1.0;
+constexpr double kMostCopies = 100000.0;
 
 /// Point kinds at which the layout may break the path into stretches.
 bool IsBreakKind(int kind)
@@ -166,16 +169,19 @@ bool CDecorativeObjects::Layout(const DigitizePtArray& path, DecorationLayout* p
     const double d = m_sequinShape.empty() ? params->widthPercent * c / 100.0 : c;
     m_space = d;
     m_origin = CPoint2D();
-    if (d <= 0.0)
+    // Copies shorter than one design unit, or more of them than any machine could sew, come only from damaged
+    // values: such a layout places nothing.
+    if (!(d >= kShortestCopy) || !std::isfinite(measured.GetTotalLength())
+        || measured.GetTotalLength() / d > kMostCopies)
         return true;
 
     for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
         const double s0 = measured.GetLength(static_cast<int>(breaks[b]));
         const double e = measured.GetLength(static_cast<int>(breaks[b + 1]));
         const double length = e - s0;
-        int n = none ? static_cast<int>(std::trunc(length / d)) : static_cast<int>(std::floor(length / d + 0.5));
+        int n = none ? TruncateToInt(length / d) : FloorToInt(length / d + 0.5);
         if (sequins && !none && n > 0)
-            n = static_cast<int>(std::floor((length - x) / d + 1 + 0.5));
+            n = FloorToInt((length - x) / d + 1 + 0.5);
         if (n <= 0)
             continue;
         const double step = sequins && n > 1 ? (length - x) / (n - 1) : length / n;

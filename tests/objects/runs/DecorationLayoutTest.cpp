@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace corvantia {
@@ -59,6 +60,23 @@ TEST(DecorationLayout, ModesSpreadStretchOrKeepTheCopies)
     set.SetPath(line, &params, 50.0);
     ExpectNear(CopyStarts(set), {0.0, 100.0 / 3, 200.0 / 3});
     EXPECT_NEAR(set.m_copies.front()->m_transform.GetScaleX(), 100.0 / 90.0, 1e-9);
+}
+
+TEST(DecorationLayout, DamagedLengthsLayNothing)
+{
+    const DigitizePtArray line = Path({{{0, 0}, 2}, {{100, 0}, 2}});
+    for (double width : {0.0, 1e-9, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
+        DecorationLayout params;
+        params.patternWidth = width;
+        CDecorativeObjects set;
+        set.SetPath(line, &params, 50.0);
+        EXPECT_TRUE(set.m_copies.empty()) << width;
+    }
+    DecorationLayout params;
+    params.patternWidth = 2.0;
+    CDecorativeObjects set;
+    set.SetPath(Path({{{0, 0}, 2}, {{1e9, 0}, 2}}), &params, 50.0);
+    EXPECT_TRUE(set.m_copies.empty());
 }
 
 TEST(DecorationLayout, SharpStraightCornersBreakTheLayout)
