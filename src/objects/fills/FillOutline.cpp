@@ -165,10 +165,8 @@ void CCmplxFillOutline::ExchangeSplitStyle(bool toRecord)
         return;
     }
     p.m_nOutlineType = split.OutlineType;
-    if (split.Tiled != p.m_bTiled) {
-        p.m_bTiled = split.Tiled;
-        p.m_fillDoubles = {0.0, 0.0, 0.0, 0.0};
-    }
+    if (split.Tiled != p.m_bTiled)
+        SetSplitType(split.Tiled, {}, {}, nullptr);
     p.m_partitionSequence = line.PartitionSequence;
     p.m_nNumPartLines = line.NumPartLine;
     p.m_dPartLineAngle = line.PartLineAngle;

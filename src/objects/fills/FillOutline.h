@@ -84,6 +84,14 @@ public:
     void CollectOutlines(std::vector<CCmplxFillOutline*>& list);
     /// The tree title from the kind: a root hole is the base outline.
     void UpdateTitle();
+    /// Whether the tile frame shows: always for pattern frames; for a tiled split unless its group of splits
+    /// shows one frame for all.
+    bool IsTileFrameShown() const;
+    /// Sets the split kind and lays the tile frame over the outline: the given vectors (or the outline's width
+    /// and height) turned to the outline's direction, from the given centre or the outline's centre.
+    void SetSplitType(int kind, CPoint2D xVector, CPoint2D yVector, const CPoint2D* centre);
+    /// Turns the outline's tile frame to a new direction, unless a group is transforming its parts.
+    void SetRelativeDirection(const CPoint2D& direction);
     /// Fills the split group of the style record from this outline, or this outline from it.
     void ExchangeSplitStyle(bool toRecord);
     CStyleDefaults& Style() { return *m_pStyle; }

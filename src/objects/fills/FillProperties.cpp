@@ -48,8 +48,7 @@ void TileSelectedSplits(COutlineGroup& group)
         }
     if (parent->ChildOutlines().empty())
         return;
-    parent->m_Params.m_bTiled = SplitKind::kTiled;
-    parent->m_Params.m_fillDoubles = {0.0, 0.0, 0.0, 0.0};
+    parent->SetSplitType(SplitKind::kTiled, {}, {}, nullptr);
     group.AddChild(std::move(parent));
 }
 

@@ -128,8 +128,8 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
     for (std::size_t i = 0; i < m_children.size();) {
         COutlines* child = m_children[i].get();
         auto* outline = dynamic_cast<CCmplxFillOutline*>(child);
-        if (outline && !g_bGroupTransformActive && (direction.x != 0.0 || direction.y != 0.0))
-            outline->m_RelativeDirection = direction;
+        if (outline && (direction.x != 0.0 || direction.y != 0.0))
+            outline->SetRelativeDirection(direction);
         child->SetLinkedObject(GetLinkedObject());
         child->m_pointById.clear();
         child->m_objectById.clear();

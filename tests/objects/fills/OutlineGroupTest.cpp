@@ -343,3 +343,38 @@ TEST(FillOutlineTree, HolesAreOutsideAndTheInnermostOutlineIsFound)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(FillOutlineTree, ATileFrameLiesOverItsSplitAndTurnsWithTheDirection)
+{
+    CCmplxFillOutline split(OutlineType::kSplit);
+    for (const CPoint2D& p : Rectangle(0, 0, 200, 100))
+        split.MainPoints().Append(p, PointKind::Corner);
+    split.m_bClosed = 1;
+    split.SetSplitType(SplitKind::kTiled, {}, {}, nullptr);
+    EXPECT_TRUE(split.IsTileFrameShown());
+    EXPECT_EQ(split.m_CenterTilePoint.GetPoint(), CPoint2D(100, 50));
+    EXPECT_EQ(split.m_XTilePoint.GetPoint(), CPoint2D(300, 50));
+    EXPECT_EQ(split.m_YTilePoint.GetPoint(), CPoint2D(100, 150));
+    EXPECT_EQ(split.m_CenterTilePoint.GetType(), 0) << "a tiled split's centre is no handle";
+
+    split.SetRelativeDirection({0.0, 1.0});
+    const CPoint2D x = split.m_XTilePoint.GetPoint() - split.m_CenterTilePoint.GetPoint();
+    EXPECT_NEAR(x.x, 0.0, 1e-9);
+    EXPECT_NEAR(std::abs(x.y), 200.0, 1e-9);
+
+    g_bGroupTransformActive = 1;
+    const CPoint2D before = split.m_XTilePoint.GetPoint();
+    split.SetRelativeDirection({1.0, 0.0});
+    EXPECT_EQ(split.m_XTilePoint.GetPoint(), before) << "frames stay while a group transforms";
+    g_bGroupTransformActive = 0;
+
+    CCmplxFillOutline frame(OutlineType::kParent);
+    frame.SetSplitType(SplitKind::kPatternFrame, {}, {}, nullptr);
+    EXPECT_EQ(frame.m_CenterTilePoint.GetType(), CCmplxFillOutline::kTileCentreHandle);
+}
+
+} // namespace
+} // namespace corvantia
