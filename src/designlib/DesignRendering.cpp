@@ -29,6 +29,8 @@ constexpr double kUnitsPerInch = 254.0;
 /// Dots per inch of thumbnails and of pictures asked for without a resolution.
 constexpr int kBaseResolution = 72;
 constexpr int kDefaultThumbnail = 100;
+/// The longest side drawn at twice the size asked for.
+constexpr double kMaxSupersampledSide = 8192;
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -156,7 +158,13 @@ bool RenderDesignImage(COru4Doc& document, const DesignImageRequest& image, RetD
     const int base = image.thumbnail || withoutResolution ? kBaseResolution
         : request                                         ? request->bitmapResolution
                                                           : image.resolution;
-    const int render = image.options & kNoSupersampling ? base : 2 * base;
+    int render = image.options & kNoSupersampling ? base : 2 * base;
+    // A picture too large to draw at twice its size is drawn at its own size.
+    const double longest = image.thumbnail
+        ? std::max(image.thumbnailSize, kDefaultThumbnail)
+        : std::max(rect.right - rect.left, rect.top - rect.bottom) * base / kUnitsPerInch;
+    if (render != base && 2 * longest > kMaxSupersampledSide)
+        render = base;
     const double factor = static_cast<double>(render) / base;
     int renderWidth = 0;
     int renderHeight = 0;

@@ -108,8 +108,10 @@ bool CDrawThread3dGL::Create(int width, int height, bool bitmapMode)
         BuildTwistedStitchModels();
     m_bTwistsBuilt = !m_bBitmapMode && m_options.m_bEnableTwists;
     BuildLowStitchModels(kModelSteps);
-    if (!m_bBitmapMode)
+    if (!m_bBitmapMode) {
         BuildMediumStitchModels(kModelSteps, MediumSegments);
+        BuildDigitFont();
+    }
     m_bModelsBuilt = true;
     return true;
 }
@@ -122,6 +124,8 @@ void CDrawThread3dGL::ReleaseContext()
             glDeleteLists(MediumModelBase + ModelVariants, ModelVariants * MediumSegments);
         if (m_bTwistsBuilt)
             glDeleteLists(TwistedFineBase - 1, 100);
+        if (m_bDigitFontBuilt)
+            glDeleteLists(DigitFontBase, 10);
         const GLuint textures[2] = {m_darkTexture, m_lightTexture};
         glDeleteTextures(2, textures);
         for (const auto& [key, record] : m_fillLists)
@@ -134,6 +138,7 @@ void CDrawThread3dGL::ReleaseContext()
     m_pictureTextures.clear();
     m_bModelsBuilt = false;
     m_bTwistsBuilt = false;
+    m_bDigitFontBuilt = false;
     m_target.reset();
 }
 

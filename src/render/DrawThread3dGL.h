@@ -176,6 +176,8 @@ public:
     void EndPoints();
     void DrawBezier(const COutlineDrawParams& params, const CPoint2D& p0, const CPoint2D& p1, const CPoint2D& p2,
         const CPoint2D& p3, std::int32_t colour, int stipple, bool smooth);
+    /// A numbered marker: a light blue box beside the position with at most the number's first four digits.
+    void DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number);
     unsigned BeginList();
     void CallList(unsigned list, const CAffineTransformation* transformation);
     void DeleteList(unsigned list);
@@ -246,6 +248,7 @@ public:
     /// Twisted models: 11 to 19 with five steps per half turn, 21 to 29 with three.
     static constexpr int TwistedFineBase = 11;
     static constexpr int TwistedCoarseBase = 21;
+    static constexpr int DigitFontBase = 1000;
 
 private:
     /// Five control points of a stitch's arch and the arc-length parameters of its on-curve points.
@@ -266,6 +269,7 @@ private:
     void BuildThreadTextures();
     void BuildLowStitchModels(int steps);
     void BuildMediumStitchModels(int steps, int segments);
+    void BuildDigitFont();
     void BuildTwistedStitchModels();
     void BuildTwistedStitchModel(double lengthFactor, int steps, int number);
     void TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant);
@@ -309,6 +313,7 @@ private:
     unsigned m_lightTexture = 0;
     bool m_bModelsBuilt = false;
     bool m_bTwistsBuilt = false;
+    bool m_bDigitFontBuilt = false;
     double m_dTwistBuiltPly = 0;
     /// The helix radii of the twisted models vary at random, from a fixed seed so that every renderer looks alike.
     Random15 m_twistRandom;

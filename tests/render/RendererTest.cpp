@@ -358,3 +358,37 @@ TEST(Renderer3dTwists, HighZoomsUseTwistedThreadsWhenTheyAreOn)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Renderer3dLabels, ANumberLabelShowsItsFirstFourDigitsInABox)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(200, 150, false));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    std::vector<std::unique_ptr<CDesign>> designs;
+    COru4Palette palette;
+    ASSERT_TRUE(renderer.Render(RenderScene{&designs, &palette}, params, CRect2D(0, 200, 150, 0), 200, 150, 0));
+    renderer.DrawNumberLabel(params, CPoint2D(60, 60), 12345);
+    const Picture picture = renderer.ReadPicture();
+    WritePng(picture, std::filesystem::temp_directory_path() / "corvantia-render-label.png");
+    int box = 0;
+    int white = 0;
+    for (int y = 40; y < 140; ++y) {
+        for (int x = 40; x < 150; ++x) {
+            const std::uint32_t p = picture.Pixel(x, 149 - y) & 0xFFFFFF;
+            box += p == 0x3399FF;
+            white += p == 0xFFFFFF && x >= 60 && x < 84 && y >= 60 && y < 67;
+        }
+    }
+    // The box is 60 by 40 units; four digits of five pixels in white on it.
+    EXPECT_GT(box, 1800);
+    EXPECT_GT(white, 4 * 8);
+}
+
+} // namespace
+} // namespace corvantia::testing
