@@ -38,6 +38,9 @@ struct Program {
     }
     ~Program()
     {
+        // Nothing is kept: the designs close without asking.
+        for (CShellDocument* document : app.Documents().Documents())
+            static_cast<CDesignDocument*>(document)->Document().SetModifiedFlag(false);
         if (app.MainFrame())
             app.MainFrame()->close();
         app.ExitInstance(0);
@@ -143,6 +146,52 @@ TEST(ProgramEditing, AWalkIsDigitizedSelectedMovedAndReshapedThenUndoneSavedAndR
     EXPECT_EQ(read->GetStitchCount(), stitches);
     program.Screenshot("program-reopened.png");
     std::printf("screenshots: %s\n", ::testing::TempDir().c_str());
+}
+
+TEST(ProgramEditing, AColumnAndAFillAreDigitizedThenSelectedTogetherRotatedAndUndone)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    QTest::qWait(50);
+    COru4View* view = document->View();
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    program.Trigger(CommandId::InsertColumn1);
+    for (const QPoint at :
+        {QPoint(100, 300), QPoint(120, 240), QPoint(250, 320), QPoint(260, 250), QPoint(380, 300), QPoint(370, 230)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(program.app.MainFrame()->Actions().Action(CommandId::InsertComplexFill)->isVisible());
+    program.Trigger(CommandId::InsertComplexFill);
+    for (const QPoint at : {QPoint(450, 380), QPoint(450, 150), QPoint(650, 150), QPoint(650, 380)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 2);
+    program.Screenshot("program-column-fill.png");
+
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {60, 100}, {{300, 300}, {700, 420}});
+    ASSERT_EQ(doc.Selection().size(), 2u);
+    program.Screenshot("program-both-selected.png");
+
+    // A click inside the frame switches it to rotation; the top right corner then turns the pair.
+    const int steps = doc.GetUndoCount();
+    program.Drag(canvas, {420, 340}, {}, 20);
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeRotateSlant);
+    const TrackerRect frame = view->Tracker().m_rect;
+    const QPoint corner(frame.right, frame.top);
+    program.Drag(canvas, corner, {corner + QPoint(-20, -30), corner + QPoint(-60, -60)});
+    EXPECT_EQ(doc.GetUndoCount(), steps + 1);
+    EXPECT_EQ(view->Tracker().GetOperation(), CRectTrackerExt::OpPrepared) << "the rotation was applied";
+    program.Screenshot("program-rotated.png");
+
+    program.Trigger(CommandId::EditUndo);
+    EXPECT_EQ(doc.GetUndoCount(), steps);
+    program.Screenshot("program-rotation-undone.png");
 }
 
 TEST(ProgramEditing, NewDesignsTakeTheApplicationsProjectDefaults)

@@ -77,11 +77,12 @@ TrackerRect CRectTrackerExt::GetHandleRect(int handle, const TrackerRect& rect) 
     const TrackerRect r = rect.Normalized();
     const int s = m_nHandleSize;
     const bool outside = (m_nStyle & StyleResizeOutside) != 0;
-    // The corner of a handle lies on the rectangle's corner, outside or inside it.
-    const int left = outside ? r.left - s : r.left;
-    const int right = outside ? r.right : r.right - s;
-    const int top = outside ? r.top - s : r.top;
-    const int bottom = outside ? r.bottom : r.bottom - s;
+    // A handle outside the rectangle reaches over its corner pixel, so that a press on the frame's corner takes
+    // it; the right and bottom edges of the rectangle lie one past its last pixel.
+    const int left = outside ? r.left - s + 1 : r.left;
+    const int right = outside ? r.right - 1 : r.right - s;
+    const int top = outside ? r.top - s + 1 : r.top;
+    const int bottom = outside ? r.bottom - 1 : r.bottom - s;
     const int midX = (r.left + r.right) / 2 - s / 2;
     const int midY = (r.top + r.bottom) / 2 - s / 2;
     int x = midX;
