@@ -313,6 +313,7 @@ namespace {
 
 TEST(FillOutlineTree, HolesAreOutsideAndTheInnermostOutlineIsFound)
 {
+    RegisterFillClasses();
     CCmplxFillOutline base(OutlineType::kHole);
     for (const CPoint2D& p : Rectangle(0, 0, 400, 400))
         base.MainPoints().Append(p, PointKind::Corner);
