@@ -12,9 +12,17 @@
 
 namespace corvantia {
 
+namespace {
+
+/// Stitches are drawn with one-pixel pens: at the screen's resolution they print as lines of about a quarter
+/// millimetre, which stay visible on paper; the output itself is drawn, not rastered.
+constexpr QPrinter::PrinterMode kPrinterResolution = QPrinter::ScreenResolution;
+
+} // namespace
+
 CPrintCommands::CPrintCommands(CDesignDocuments& documents, PrintOptions& options, CommandActions& actions)
     : QObject(&actions), m_documents(documents), m_options(options), m_actions(actions),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+      m_printer(std::make_unique<QPrinter>(kPrinterResolution))
 {
     QAction* print = actions.Action(CommandId::FilePrint);
     QAction* setup = actions.Action(CommandId::FilePrintSetup);
@@ -45,7 +53,7 @@ bool CPrintCommands::PrintSetup()
 {
     CDesignDocument* active = m_documents.ActiveDesign();
     // The dialog works on a copy of the printer, so that Cancel leaves the chosen one as it was.
-    QPrinter chosen(QPrinter::HighResolution);
+    QPrinter chosen(kPrinterResolution);
     chosen.setPrinterName(m_printer->printerName());
     chosen.setPageLayout(m_printer->pageLayout());
     COru4PrintDialog dialog(true, &chosen, active && active->Window() ? active->Window()->window() : nullptr);

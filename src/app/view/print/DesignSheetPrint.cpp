@@ -48,9 +48,6 @@ constexpr int kBodyFontHeight = 30;
 constexpr int kTitleFontHeight = 45;
 constexpr int kMargin = 20;
 constexpr int kFrameInset = 10;
-/// Pixels of the design picture per 0.1 mm of paper.
-constexpr double kPictureResolution = 150.0 / 254.0;
-constexpr int kMaxPictureSide = 8000;
 constexpr int kTabStopCharacters = 8;
 
 QFont SheetFont(int height, int weight)
@@ -224,26 +221,19 @@ void CDesignSheetPrinter::PrintDesignPart(QPainter& painter, int page)
         painter.fillRect(area, QColor(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF));
     }
 
-    // The objects draw themselves into a picture of the design area, which is then laid onto the paper.
-    const double resolution = std::min(kPictureResolution, kMaxPictureSide / std::max(area.width(), area.height()));
-    QImage picture(std::max(1, static_cast<int>(area.width() * resolution)),
-        std::max(1, static_cast<int>(area.height() * resolution)), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter picturePainter(&picture);
-        QtSurface surface;
-        surface.Begin(picturePainter, picture);
-        // The objects place themselves in logical units (design units at the zoom, y upward); the surface takes
-        // those to the picture's pixels.
-        const double k = scale * resolution;
-        surface.SetTransform(SurfaceMatrix{resolution, 0, 0, -resolution,
-            (offsetX - area.left()) * resolution - left * k, (offsetY - area.top()) * resolution + top * k});
-        COutlineDrawParams params(surface, zoom, PaletteColors(m_document));
-        for (const auto& design : m_document.Designs())
-            design->DrawDesign(params);
-        surface.End();
-    }
-    painter.drawImage(area, picture);
+    // The objects draw themselves onto the paper in logical units (design units at the zoom, y upward), clipped
+    // to the design area.
+    painter.save();
+    painter.setClipRect(area);
+    QImage unread(1, 1, QImage::Format_ARGB32);
+    QtSurface surface;
+    surface.Begin(painter, unread);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, offsetX - left * scale, offsetY + top * scale});
+    COutlineDrawParams params(surface, zoom, PaletteColors(m_document));
+    for (const auto& design : m_document.Designs())
+        design->DrawDesign(params);
+    surface.End();
+    painter.restore();
     if (logo)
         PrintLogoBand(painter);
 }
