@@ -168,7 +168,8 @@ public:
     int IsInsideFill(const CPoint2D& position, int rule, const COutlines* leaveOut);
     /// The centre of the filled area (the rectangle's centre when it has none), and twice its area.
     CPoint2D GetNearestOutlinePoint(CPoint2D* result, double* area);
-    /// Where the cached direction-points ends come from; answers 1.
+    /// Derives the cached ends of the direction-points records from their references into the outlines
+    /// (object index, segment, parameter along the segment); answers 1.
     virtual int RecalcColumnPieces();
 
     // Drawing
@@ -202,6 +203,8 @@ private:
     };
 
     void InitGroup();
+    /// The wireframe that a direction-points reference names: a fill outline, or a splice line with the splice bit.
+    const DigitizePtArray* ReferencedWireframe(int objectIndex) const;
     void DrawBody(COutlineDrawParams& params);
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);

@@ -379,3 +379,32 @@ TEST(FillOutlineTree, ATileFrameLiesOverItsSplitAndTurnsWithTheDirection)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGroupDirections, RecordEndsFollowTheOutlinesTheyReferTo)
+{
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    group.AddSpliceLine({{0, 100}, {400, 100}});
+    DirectionPoints record;
+    record.first = {0, 0, 0.5}; // halfway along the bottom edge
+    record.second = {COutlineGroup::kSpliceLineIndexBit, 0, 0.25}; // a quarter along the splice line
+    group.m_directionPoints.push_back(record);
+    group.CalcWireframeAt({}, 4);
+    ASSERT_EQ(group.DirectionEndPositions().size(), 1u);
+    EXPECT_EQ(group.DirectionEndPositions()[0].end1, CPoint2D(200, 0));
+    EXPECT_EQ(group.DirectionEndPositions()[0].end2, CPoint2D(100, 100));
+    EXPECT_DOUBLE_EQ(group.GetStitchAngle(), 90.0 - 135.0);
+
+    // A moved outline moves the record's end with it.
+    group.GetChild(0)->MainPoints()[1]->SetPoint({600, 0});
+    group.CalcWireframeAt({}, 4);
+    EXPECT_EQ(group.DirectionEndPositions()[0].end1, CPoint2D(300, 0));
+    group.GenerateStitches(1);
+    EXPECT_GT(group.GetStitchCount(), 100);
+}
+
+} // namespace
+} // namespace corvantia
