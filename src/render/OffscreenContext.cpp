@@ -23,6 +23,8 @@ struct SharedContext {
     EGLContext context = EGL_NO_CONTEXT;
     bool tried = false;
     bool available = false;
+    /// Frame buffers alive in the context; it is given back only when none is left.
+    int targets = 0;
 };
 
 SharedContext& Shared()
@@ -74,7 +76,7 @@ bool OffscreenContextAvailable()
 void ReleaseSharedOffscreenContext()
 {
     SharedContext& shared = Shared();
-    if (shared.context == EGL_NO_CONTEXT)
+    if (shared.context == EGL_NO_CONTEXT || shared.targets > 0)
         return;
     eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(shared.display, shared.context);
@@ -87,6 +89,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height)
         return nullptr;
     std::unique_ptr<OffscreenTarget> target(new OffscreenTarget(width, height));
     SharedContext& shared = Shared();
+    ++shared.targets;
     if (!eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, shared.context))
         return nullptr;
     glGenFramebuffers(1, &target->m_framebuffer);
@@ -109,6 +112,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height)
 OffscreenTarget::~OffscreenTarget()
 {
     SharedContext& shared = Shared();
+    --shared.targets;
     if (shared.context == EGL_NO_CONTEXT
         || !eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, shared.context))
         return;

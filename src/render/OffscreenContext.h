@@ -36,7 +36,7 @@ private:
 /// Whether an off-screen context can be had on this machine; tried once per process.
 bool OffscreenContextAvailable();
 
-/// Gives the shared context back; the next target makes a new one.
+/// Gives the shared context back once no frame buffer uses it; the next target makes a new one.
 void ReleaseSharedOffscreenContext();
 
 } // namespace corvantia
