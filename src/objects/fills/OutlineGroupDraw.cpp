@@ -109,13 +109,15 @@ int COutlineGroup::Draw(COutlineDrawParams& params)
     else
         finished = COutlines::Draw(params);
     // The outlines show when the wireframe is asked for or the group is drawn selected.
-    if (m_bShowWireframeLines || params.m_nSelected)
-        for (const auto& child : m_children)
-            if (auto* outline = dynamic_cast<CVectorObject*>(child.get())) {
-                outline->m_bShowWireframeLines = m_bShowWireframeLines;
-                outline->m_bShowWireframePoints = m_bShowWireframePoints;
-                outline->DrawWireframe(outline->MainPoints(), outline->CurvePoints(), params, this, nullptr);
-            }
+    if (!m_bShowWireframeLines && !params.m_nSelected)
+        return finished;
+    for (const auto& child : m_children)
+        if (auto* outline = dynamic_cast<CVectorObject*>(child.get())) {
+            outline->m_bShowWireframeLines = m_bShowWireframeLines;
+            outline->m_bShowWireframePoints = m_bShowWireframePoints;
+            outline->DrawWireframe(outline->MainPoints(), outline->CurvePoints(), params, this, nullptr);
+        }
+    DrawEntryExitMarks(params, 0, 0);
     return finished;
 }
 
@@ -134,6 +136,16 @@ void COutlineGroup::DrawEntryExitMarks(COutlineDrawParams& params, int, int)
     for (const auto& object : m_auxList)
         if (const auto* line = dynamic_cast<const CVectorObject*>(object.get()))
             DrawLine(*surface, line->CurvePoints(), params.m_nZoom, kDirectionColor);
+    for (const auto& splice : m_SpliceLines) {
+        DrawLine(*surface, splice->LeftCurvePoints(), params.m_nZoom, kSpliceColor);
+        DrawLine(*surface, splice->RightCurvePoints(), params.m_nZoom, kSpliceColor);
+    }
+    // The entry and exit show on a selected fill, each only while it is set.
+    if (!params.m_nSelected)
+        return;
+    for (DigitizePoint* point : {&m_entryPoint, &m_exitPoint})
+        if (IsSet(*point))
+            DrawPointMarker(params, *point, 0, nullptr, nullptr);
 }
 
 } // namespace corvantia

@@ -35,9 +35,8 @@ TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
     surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 520});
     COutlineDrawParams params(surface, 100, {0x804000});
     params.SetColor(0x804000);
-    group.m_bShowWireframeLines = 1;
+    params.m_nSelected = 1;
     EXPECT_EQ(group.Draw(params), 1);
-    group.DrawEntryExitMarks(params, 0, 0);
     const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-holes-splice-directions.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
