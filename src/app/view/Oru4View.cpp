@@ -399,6 +399,34 @@ void COru4View::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    if ((event->modifiers() & Qt::AltModifier) && delta != 0) {
+        // The wheel turned towards the user zooms in one step.
+        if (delta < 0)
+            ZoomIn();
+        else
+            ZoomOut();
+        event->accept();
+        return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && delta != 0) {
+        // The wheel scrolls sideways, three lines a notch and never more than a page.
+        QScrollBar* bar = horizontalScrollBar()->isEnabled() || !verticalScrollBar()->isEnabled()
+            ? horizontalScrollBar()
+            : verticalScrollBar();
+        if (!bar->isEnabled()) {
+            event->accept();
+            return;
+        }
+        constexpr int kLinesPerNotch = 3;
+        constexpr int kDeltaPerNotch = 120;
+        const int lines = -delta * kLinesPerNotch / kDeltaPerNotch;
+        const int distance = lines == -1 ? (delta > 0 ? -bar->pageStep() : bar->pageStep())
+                                         : std::min(lines * bar->singleStep(), bar->pageStep());
+        bar->setValue(bar->value() + distance);
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::wheelEvent(event);
 }
 

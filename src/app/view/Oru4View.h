@@ -185,6 +185,8 @@ private:
     /// angle.
     CPoint2D InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers) const;
     void ShowDigitizePrompt();
+    /// The middle button outside digitizing: moves on from input to editing.
+    void AdvanceGuidedInput();
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     void DrawDigitizeFeedback(QPainter& painter);
     void DrawEditFeedback(QPainter& painter);

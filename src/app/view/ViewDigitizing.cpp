@@ -32,6 +32,8 @@ constexpr int kHintElementInserted = 45300;
 /// Recomputes the wireframe of a finished object.
 constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
+constexpr int kHintSelectionChanged = 45313;
+constexpr int kHintInputModeChanged = 45017;
 
 } // namespace
 
@@ -67,6 +69,26 @@ void COru4View::StartEditMode()
     m_nInputKind = InputKind::kNone;
     m_document.EnterEditMode();
     InputStateChanged();
+}
+
+void COru4View::AdvanceGuidedInput()
+{
+    // Without a guided follow-up of a new object the middle button leaves the input for editing.
+    constexpr int kEditModeEdit = 1;
+    constexpr int kEditModeDirection = 7;
+    constexpr int kEditModeSplice = 12;
+    const int mode = m_document.GetEditMode();
+    if (mode == kEditModeSplice) {
+        m_document.SetEditMode(kEditModeEdit);
+    } else {
+        m_nInputKind = InputKind::kNone;
+        if (mode == kInputEditMode || mode == kEditModeDirection)
+            m_document.SetEditMode(kEditModeEdit);
+    }
+    m_document.UpdateViews(this, kHintSelectionChanged);
+    ShowDigitizePrompt();
+    m_document.UpdateViews(this, kHintInputModeChanged);
+    SelectionChanged();
 }
 
 void COru4View::InputStateChanged()
@@ -126,8 +148,12 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     const bool left = event->button() == Qt::LeftButton;
     const bool right = event->button() == Qt::RightButton;
     if (!left && !right) {
-        if (event->button() == Qt::MiddleButton && m_pCreate)
-            FinishInput(false);
+        if (event->button() == Qt::MiddleButton) {
+            if (m_pCreate)
+                FinishInput(false);
+            else
+                AdvanceGuidedInput();
+        }
         return;
     }
     m_bInputBusy = true;

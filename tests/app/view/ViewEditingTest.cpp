@@ -164,6 +164,21 @@ TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
     f.Screenshot("view-fill-reshaped.png");
 }
 
+TEST(ViewEditing, TheMiddleButtonFinishesAnObjectAndThenLeavesTheInputForEditing)
+{
+    ViewFixture f;
+    f.view.StartInputMethod(InputKind::kWalk);
+    f.Click({100, 100});
+    f.Click({300, 200});
+    f.Click({300, 200}, Qt::MiddleButton);
+    EXPECT_EQ(f.view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(f.document.GetDesign(0)->GetChildCount(), 1);
+    EXPECT_EQ(f.document.GetEditMode(), 0);
+    f.Click({300, 200}, Qt::MiddleButton);
+    EXPECT_EQ(f.document.GetEditMode(), 1);
+    EXPECT_EQ(f.view.GetInputKind(), InputKind::kNone);
+}
+
 TEST(ViewEditing, AClickSelectsAndATrackerDragMovesTheWalkAsOneUndoStep)
 {
     ViewFixture f;
