@@ -42,6 +42,7 @@ TEST(Rounding, CeilFloorAndWideResultsMatchTheLibraryWithinRange)
         SCOPED_TRACE(v);
         EXPECT_EQ(FloorToInt(v), static_cast<int>(std::clamp(std::floor(v), double{INT_MIN}, double{INT_MAX})));
         EXPECT_EQ(CeilToInt(v), static_cast<int>(std::clamp(std::ceil(v), double{INT_MIN}, double{INT_MAX})));
+        EXPECT_EQ(TruncateToInt(v), static_cast<int>(std::clamp(std::trunc(v), double{INT_MIN}, double{INT_MAX})));
         EXPECT_EQ(RoundToInt64(v), static_cast<std::int64_t>(std::floor(v + 0.5)));
     }
 }
@@ -54,6 +55,9 @@ TEST(Rounding, CeilFloorAndWideResultsClampAtTheEdges)
     EXPECT_EQ(FloorToInt(INFINITY), INT_MAX);
     EXPECT_EQ(CeilToInt(NAN), 0);
     EXPECT_EQ(FloorToInt(NAN), 0);
+    EXPECT_EQ(TruncateToInt(-3.2e9), INT_MIN);
+    EXPECT_EQ(TruncateToInt(2147483647.75), INT_MAX);
+    EXPECT_EQ(TruncateToInt(NAN), 0);
     EXPECT_EQ(RoundToInt64(9.3e18), INT64_MAX);
     EXPECT_EQ(RoundToInt64(-9.3e18), INT64_MIN);
     EXPECT_EQ(RoundToInt64(NAN), 0);
