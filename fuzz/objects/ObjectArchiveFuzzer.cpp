@@ -1,5 +1,5 @@
 #include "objects/core/ExpStitch.h"
-#include "objects/core/ObjectBaseClasses.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "platform/serial/Archive.h"
@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <memory>
 
-// Design objects as a design file holds them: any object of the base, the markers or the expanded stitches,
-// read through the class archive.
+// Design objects as a design file holds them: any object kind, group, machine function, marker or the expanded
+// stitches, read through the class archive.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace corvantia;
-    RegisterObjectBaseClasses();
-    RegisterMarkerFunctionClasses();
-    RegisterExpandedStitchClasses();
+    static const bool registered
+        = (RegisterDesignCoreClasses(), RegisterMarkerFunctionClasses(), RegisterExpandedStitchClasses(), true);
+    (void)registered;
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);
     try {
