@@ -392,3 +392,34 @@ TEST(Renderer3dLabels, ANumberLabelShowsItsFirstFourDigitsInABox)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Renderer3dOverlays, ARubberBandDrawnTwiceLeavesThePictureAsItWas)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+    TestScene scene = SatinFillAndWalk();
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    params.m_bRenderAll = 1;
+    ASSERT_TRUE(renderer.Render(RenderScene{&scene.designs, &scene.palette}, params, kRect, kWidth, kHeight, 0));
+    const Picture before = renderer.ReadPicture();
+
+    renderer.BeginOverlay(1);
+    EXPECT_GT(renderer.IsXorDrawing(), 0);
+    renderer.DrawRect(50, 350, 30, 260, params, 0x000000, CDrawThread3dGL::StippleNone, false);
+    const Picture banded = renderer.ReadPicture();
+    renderer.DrawRect(50, 350, 30, 260, params, 0x000000, CDrawThread3dGL::StippleNone, false);
+    EXPECT_EQ(renderer.EndOverlay(1), 1);
+    EXPECT_EQ(renderer.IsXorDrawing(), 0);
+
+    EXPECT_NE(banded.Pixels(), before.Pixels());
+    EXPECT_EQ(renderer.ReadPicture().Pixels(), before.Pixels());
+}
+
+} // namespace
+} // namespace corvantia::testing
