@@ -131,6 +131,12 @@ public:
     /// point's relative arc position on the nearer rail.
     double DistanceToRail(const CPoint2D& point, const CColumn* column, bool firstRailOnly, bool position) const;
     virtual int HasDirectionPoints() const { return m_bHasDirectionPoints; }
+    /// Gives a point-pair column one direction line at the start of each inner section, and marks the
+    /// direction lines of any column as made.
+    void InitDirectionPoints();
+    /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges
+    /// inside); answers the view hint of a selection made or cleared.
+    int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
     /// The outline as one polygon of whole-unit vertices: the first rail, then the second rail backwards.
     std::vector<CPoint2D> GetRegionPolygon() const;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;

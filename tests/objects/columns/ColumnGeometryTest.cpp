@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,47 @@ TEST(ColumnGeometry, FullRectangleMakesRoomForTheEntryMark)
     column->GetFullBoundingRect(marked);
     EXPECT_LT(marked.left, plain.left);
     EXPECT_EQ(marked.right, plain.right);
+}
+
+/// A document that only holds the stitch selection.
+struct StitchDocument : COru4DocInterface {
+    int GetEditingMode() const override { return mode; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return current; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 0; }
+    int mode = 3;
+    std::vector<CExpandedPoint*> current;
+    std::vector<CExpandedPoint*> selected;
+};
+
+TEST(ColumnGeometry, StitchesAreSelectedByRectangleAndPairsGiveDirectionLines)
+{
+    auto column = Straight(200, 40);
+    column->GenerateStitches(1);
+    StitchDocument document;
+    EXPECT_EQ(column->HitTestVector(&document, CRect2D(-5, 50, 60, -5)), 45400);
+    const std::size_t inside = document.selected.size();
+    EXPECT_GT(inside, 5u);
+    EXPECT_LT(inside, column->m_stitches.size());
+    EXPECT_EQ(column->HitTestVector(&document, CRect2D(500, 600, 600, 500)), 45401);
+    document.mode = 0;
+    EXPECT_EQ(column->HitTestVector(&document, CRect2D(-5, 50, 60, -5)), 0);
+
+    CColumn1 bent(nullptr);
+    for (double x : {0.0, 100.0, 200.0, 300.0}) {
+        bent.m_rail1Points.Append({x, 0}, PointKind::Corner);
+        bent.m_rail2Points.Append({x, 40}, PointKind::Corner);
+    }
+    bent.CalcWireframeAt({}, 4);
+    bent.InitDirectionPoints();
+    ASSERT_EQ(bent.m_directionPoints.size(), 2u);
+    EXPECT_EQ(bent.m_directionPoints[1].first.segment, 2);
+    EXPECT_EQ(bent.HasDirectionPoints(), 1);
+    CColumn2 rails(nullptr);
+    rails.InitDirectionPoints();
+    EXPECT_TRUE(rails.m_directionPoints.empty());
+    EXPECT_EQ(rails.HasDirectionPoints(), 1);
 }
 
 } // namespace
