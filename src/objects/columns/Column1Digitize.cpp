@@ -114,6 +114,9 @@ int CColumn1::DigitizeComplete(
     if (m_nDigitizeRail != ColumnRail::kFirst || m_rail1Points.size() < 2)
         return 0;
     const int done = COutlines::DigitizeComplete(view, zoom, &m_rail1Points, position, close);
+    // Finishing with the request to close makes the column a ring.
+    if (done && close)
+        FinishOutline(0);
     if (done)
         ResetEntryExitPoints();
     return done;

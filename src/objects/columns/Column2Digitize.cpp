@@ -114,6 +114,9 @@ int CColumn2::DigitizeComplete(
     if (m_nDigitizeRail != ColumnRail::kSecond || m_rail2Points.size() < kFinishablePoints)
         return 0;
     const int done = COutlines::DigitizeComplete(view, zoom, &m_rail2Points, position, close);
+    // Finishing with the request to close makes the column a ring.
+    if (done && close)
+        FinishOutline(0);
     if (done)
         ResetEntryExitPoints();
     return done;

@@ -104,6 +104,21 @@ TEST_F(ColumnDigitizeTest, RubberBandShowsThePairBeingMade)
     EXPECT_NE(picture.Pixel(60, 80), picture.Pixel(60, 50)) << "second rail";
 }
 
+TEST_F(ColumnDigitizeTest, FinishingWithCloseMakesARing)
+{
+    CColumn1 column(nullptr);
+    Clicker input{column};
+    for (const CPoint2D& p :
+        {CPoint2D(0, 0), CPoint2D(30, 30), CPoint2D(200, 0), CPoint2D(170, 30), CPoint2D(200, 200), CPoint2D(170, 170)})
+        input.Click(p);
+    ASSERT_NE(column.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 0);
+    EXPECT_TRUE(column.IsClosed());
+    EXPECT_EQ(column.m_rail1Points.size(), 3u);
+    EXPECT_EQ(column.m_outlinePts1.back().GetPoint(), CPoint2D(0, 0));
+    column.GenerateStitches(1);
+    EXPECT_FALSE(column.m_stitches.empty());
+}
+
 TEST_F(ColumnDigitizeTest, SecondRailStartsStraightAndControlPointsKeepTheAlternation)
 {
     CColumn1 column(nullptr);
