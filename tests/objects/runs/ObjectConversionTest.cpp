@@ -1,12 +1,17 @@
 #include "objects/runs/ObjectConversion.h"
 
 #include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace corvantia {
 namespace {
@@ -129,6 +134,13 @@ TEST(ObjectConversion, ARunBecomesAnOutlineGroupAndItsOutlinesBecomeRuns)
     EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(400, 400));
     group->GenerateStitches(1);
     EXPECT_GT(group->GetStitchCount(), 100);
+    PictureSurface surface(440, 440);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, 420});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{MakeColorRef(0, 90, 200)});
+    params.SetColor(MakeColorRef(0, 90, 200));
+    group->Draw(params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "runs-converted-outline-group.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
 
     group->AddFillOutline({{100, 100}, {200, 100}, {200, 200}});
     std::vector<std::unique_ptr<COutlines>> runs;
