@@ -23,6 +23,7 @@ void RegisterFillTexts()
         {FillTextId::ComplexFill, "Complex Fill"},
         {FillTextId::VectorFill, "Vector Fill"},
         {FillTextId::ShadowFill, "Shadow Fill"},
+        {FillTextId::FillFailed, "This fill could not be stitched; its outlines are kept without stitches."},
     };
     AddTexts(kTexts);
 }

@@ -20,6 +20,8 @@ inline constexpr int EdgeFill = 36502;
 inline constexpr int ComplexFill = 37016;
 inline constexpr int VectorFill = 37040;
 inline constexpr int ShadowFill = 37065;
+/// Said when the fill engine gave up on a fill's outlines.
+inline constexpr int FillFailed = 37066;
 } // namespace FillTextId
 
 /// Adds the texts above to the program's built-in texts.

@@ -203,6 +203,9 @@ private:
     };
 
     void InitGroup();
+    void GenerateAllPasses(int mode);
+    /// Whether every outline, splice and direction line has finite coordinates within reach of a machine.
+    bool HasStitchableGeometry() const;
     /// The wireframe that a direction-points reference names: a fill outline, or a splice line with the splice bit.
     const DigitizePtArray* ReferencedWireframe(int objectIndex) const;
     void DrawBody(COutlineDrawParams& params);

@@ -8,14 +8,19 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
+#include "platform/host/Prompts.h"
 #include "platform/numbers/Random.h"
+#include "platform/text/StringTable.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace corvantia {
 
@@ -33,6 +38,17 @@ constexpr int kSequinRunStateSeen = 2;
 /// Direction kinds of the fill engine's direction lines.
 constexpr int kOrdinaryDirection = 0;
 constexpr int kFixedDirection = 1;
+/// Coordinates beyond a kilometre lie on no garment: such outlines come only from damaged data.
+constexpr double kLargestCoordinate = 1.0e7;
+
+bool IsStitchable(const DigitizePtArray& points)
+{
+    return std::all_of(points.begin(), points.end(), [](const DigitizePt& pt) {
+        const CPoint2D& p = pt.GetPoint();
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) <= kLargestCoordinate
+            && std::abs(p.y) <= kLargestCoordinate;
+    });
+}
 
 double RadiansOf(double degrees)
 {
@@ -54,7 +70,18 @@ const DigitizePtArray& WireframeOf(const COutlines& line)
 
 } // namespace
 
-void COutlineGroup::GenerateStitches(int)
+void COutlineGroup::GenerateStitches(int mode)
+{
+    try {
+        GenerateAllPasses(mode);
+    } catch (const std::exception& fault) {
+        // A shape the fill engine cannot take fails for this fill alone: it has no stitches, the design goes on.
+        m_stitches.clear();
+        CurrentPrompts().Tell(LookupText(FillTextId::FillFailed) + " " + fault.what(), PromptIcon::Warning);
+    }
+}
+
+void COutlineGroup::GenerateAllPasses(int)
 {
     m_nStitchState = 0;
     if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
@@ -67,6 +94,8 @@ void COutlineGroup::GenerateStitches(int)
     if (m_InVectorList || (noDirection && m_CurrInputting) || m_children.empty())
         return;
     m_CurrInputting = 0;
+    if (!HasStitchableGeometry())
+        throw std::domain_error("an outline lies outside any embroidery area");
     EnsureDefaultEntryExit();
 
     CStyleEffectsParams& effects = *m_pStyle->GetEffectsParams();
@@ -98,6 +127,21 @@ void COutlineGroup::GenerateStitches(int)
     params.PrimaryUnderlay.Type = primary;
     params.SecondaryUnderlay.Type = secondary;
     params.AutoUnderlay = automatic;
+}
+
+bool COutlineGroup::HasStitchableGeometry() const
+{
+    for (const auto& child : m_children)
+        if (const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
+            outline && !IsStitchable(outline->CurvePoints()))
+            return false;
+    for (const auto& splice : m_SpliceLines)
+        if (!IsStitchable(splice->CurvePoints()))
+            return false;
+    for (const auto& object : m_auxList)
+        if (const COutlines* line = DirectionLineOf(object); line && !IsStitchable(WireframeOf(*line)))
+            return false;
+    return true;
 }
 
 void COutlineGroup::EnsureDefaultEntryExit()

@@ -6,6 +6,7 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorLine.h"
+#include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "styles/StyleDefaults.h"
@@ -404,6 +405,34 @@ TEST(OutlineGroupDirections, RecordEndsFollowTheOutlinesTheyReferTo)
     EXPECT_EQ(group.DirectionEndPositions()[0].end1, CPoint2D(300, 0));
     group.GenerateStitches(1);
     EXPECT_GT(group.GetStitchCount(), 100);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGroup, OutlinesFromDamagedDataFailForThatFillAlone)
+{
+    RegisterFillClasses();
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const Points cases[] = {{{0, 0}, {NAN, 0}, {100, 100}}, {{0, 0}, {1e300, 0}, {1e300, 1e300}}};
+    for (const Points& outline : cases) {
+        COutlineGroup broken(nullptr);
+        broken.AddFillOutline(outline);
+        broken.CalcWireframeAt({}, 4);
+        broken.GenerateStitches(1);
+        EXPECT_EQ(broken.GetStitchCount(), 0);
+    }
+    EXPECT_EQ(prompts.Messages().size(), 2u);
+    COutlineGroup sound(nullptr);
+    sound.AddFillOutline(Rectangle(0, 0, 300, 300));
+    sound.CalcWireframeAt({}, 4);
+    sound.GenerateStitches(1);
+    EXPECT_GT(sound.GetStitchCount(), 100);
+    SetCurrentPrompts(nullptr);
 }
 
 } // namespace
