@@ -158,6 +158,9 @@ void PrepareOutlineRegion(
     if (CDirectionLines* lines = effects ? effects->GetDirection() : nullptr; lines && !region.outlines.empty()) {
         if (DeriveDirection(region, *lines, lock))
             return;
+        // Several given lines cut the region into strips whose rows follow them.
+        if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection && lines->NumberDirectionLines() > 1)
+            region.directionCount = CountLinesInRegion(*lines, region);
     }
     region.CleanOutlines();
     region.MeasureOutlines();

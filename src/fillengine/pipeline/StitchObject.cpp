@@ -2,13 +2,17 @@
 
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/regions/scan/ScanTypes.h"
+#include "fillengine/regions/segments/SegmentRegion.h"
 #include "fillengine/regions/underlay/ColUnderlayGraph.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/DirectionEffects.h"
 #include "fillengine/transform/FillEffects.h"
+
+#include <algorithm>
 
 namespace corvantia {
 
@@ -45,6 +49,13 @@ private:
     CSGFillInformation* m_request;
 };
 
+bool HasDirectionChords(const COutlineRegion& region)
+{
+    bool found = false;
+    region.ForEachPoint([&](const CRegionPoint* p) { found = found || !p->directionLinks.empty(); });
+    return found;
+}
+
 } // namespace
 
 CStitchObject::CStitchObject() = default;
@@ -54,6 +65,8 @@ void CStitchObject::BuildWireframe(
     COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
 {
     m_number = counter;
+    if (BuildSegmentRegions(region, effects, counter))
+        return;
     m_wireframe = std::make_unique<CScanOutlines>();
     const bool separateUnderlay = region.customDensity && request && request->HasUnderlay() > 0;
     if (separateUnderlay)
@@ -93,12 +106,35 @@ void CStitchObject::BuildWireframe(
     ++counter;
 }
 
+bool CStitchObject::BuildSegmentRegions(COutlineRegion& region, CSGFillEffects* effects, int& counter)
+{
+    if (!effects || !effects->GetMultiDirection() || !HasDirectionChords(region))
+        return false;
+    auto segments = std::make_unique<CSegmentRegionList>();
+    segments->Build(region);
+    if (segments->regions.empty())
+        return false;
+    segments->PrepareDirections(effects, region);
+    // The pieces take the numbers after the object's own, so that they name no other object of the fill.
+    int pieces = counter + 1;
+    segments->FillMultiDirection(effects, pieces);
+    if (!segments->scanOutlines)
+        return false;
+    counter = pieces;
+    m_segments = std::move(segments);
+    return true;
+}
+
 void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)
 {
     m_underlay1Graph.reset();
     m_underlay2Graph.reset();
     m_topGraph.reset();
     m_flags = 0;
+    if (m_segments) {
+        BuildSegmentGraphs(request, effects);
+        return;
+    }
     if (!m_wireframe)
         return;
     {
@@ -138,6 +174,28 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
     // Graph points map back to design space through the chain only when they name their object.
     graph->SetObjectIndex(m_number);
     return graph;
+}
+
+void CStitchObject::BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffects* effects)
+{
+    {
+        UnderlaySelector selector(request, kTopLayer);
+        m_topGraph = m_segments->CreateGraph(request, effects);
+        if (m_topGraph)
+            request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+    }
+    const int underlays = request->HasUnderlay();
+    for (int selector = 0; selector < std::min(underlays, 2); ++selector) {
+        UnderlaySelector layer(request, selector);
+        std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
+        if (graph) {
+            graph->effects = effects;
+            graph->curve = m_segments.get();
+            RegisterRegionPieces(*m_segments, *graph);
+            graph->Build(*m_segments->scanOutlines, request, 0.0);
+        }
+        (selector == 0 ? m_underlay1Graph : m_underlay2Graph) = std::move(graph);
+    }
 }
 
 void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects)

@@ -10,6 +10,7 @@ class CScanOutlines;
 class CSGFillEffects;
 class CSGFillInformation;
 class CStitchFill;
+class CSegmentRegionList;
 
 /// The engine's working record for one fill object: its outline after the effect chain (the wireframe) and the
 /// graphs of its three layers, first underlay, second underlay and top stitching.
@@ -31,12 +32,19 @@ public:
     CFillGraph* FirstUnderlayGraph() const { return m_underlay1Graph.get(); }
     CFillGraph* SecondUnderlayGraph() const { return m_underlay2Graph.get(); }
     int Number() const { return m_number; }
+    /// The segment regions of a fill whose rows follow several direction lines; null otherwise.
+    CSegmentRegionList* SegmentRegions() const { return m_segments.get(); }
     /// Bit 0: the first underlay was built from the wireframe without custom density.
     int Flags() const { return m_flags; }
 
 private:
     std::unique_ptr<CFillGraph> BuildUnderlay(int selector, CSGFillInformation* request, CSGFillEffects* effects);
+    /// Cuts a region crossed by direction chords into segment regions and writes their strips; false when the
+    /// region has no chords or they cut no region.
+    void BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffects* effects);
+    bool BuildSegmentRegions(COutlineRegion& region, CSGFillEffects* effects, int& counter);
 
+    std::unique_ptr<CSegmentRegionList> m_segments;
     std::unique_ptr<CScanOutlines> m_wireframe;
     std::unique_ptr<CScanOutlines> m_plainWireframe; ///< without custom density, for underlays
     std::unique_ptr<CFillGraph> m_underlay1Graph;

@@ -23,6 +23,7 @@ public:
     void FromSegmentSpace(CPoint2D& p) override;
     void GetRowDirection(CPoint2D& out, const CPoint2D& at) override;
     void ResetTracking(int side, int direction) override;
+    int FurtherZones() const override { return kAfterEnd; }
     bool IsSegmentMapping() const override { return true; }
     bool HasStraightRows() const override { return degenerate != 0; }
 

@@ -64,6 +64,8 @@ public:
     virtual bool BuildColumnRegions(COutlineSink&, CSGFillEffects*, int) { return false; }
     virtual bool IsSegmentMapping() const { return false; }
     virtual bool HasStraightRows() const { return false; }
+    /// The zones beyond the inside that this mapping sends points to; each is a piece of its own.
+    virtual int FurtherZones() const { return 0; }
 
     int engineIndex = -1;
     double engineValues[2] = {0.0, 0.0};

@@ -19,6 +19,7 @@ class CSGTransformation;
 class CStitchFill;
 class CStitchLine;
 class CShortStitchEvaluator;
+class CSegmentRegionList;
 struct SpliceConnect;
 struct OutlinePointsHolder;
 
@@ -162,7 +163,7 @@ public:
     std::vector<ConnectedGraphStruct> connectedGraphs;
     FillRowRecord entryRow;
     FillRowRecord exitRow;
-    void* curve = nullptr;
+    CSegmentRegionList* curve = nullptr; ///< the segment regions of a multi-direction fill; not owned
     CFillGraph* firstUnderlay = nullptr;
     CFillGraph* secondUnderlay = nullptr;
     int AllowInteriorEntryExit = 0;

@@ -22,7 +22,8 @@ constexpr double kTaper = 7.0;
 
 CGraphPoint FromScanPoint(const CScanPoint& p)
 {
-    return CGraphPoint(p.x, p.y, p.userValue, kNoObjectKey, p.value);
+    // A point of a multi-direction outline names the piece whose mapping it belongs to.
+    return CGraphPoint(p.x, p.y, p.userValue, p.piece >= 0 ? p.piece : kNoObjectKey, p.value);
 }
 
 template <class T> int IndexIn(const std::vector<T*>& list, const T* item)

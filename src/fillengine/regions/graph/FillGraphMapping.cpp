@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/segments/SegmentRegion.h"
 
 #include "fillengine/lines/PartitionLine.h"
 #include "fillengine/result/StitchFill.h"
@@ -88,7 +89,11 @@ CPoint2D CFillGraph::TransformPoint(double x, double y)
 
 CPoint2D CFillGraph::MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut)
 {
-    if (keyA != keyB && low != kUnset && high != kUnset && std::abs(low - high) > kMinBlendSpan) {
+    int owner = keyA;
+    if (keyA != keyB && low != kUnset && high != kUnset && std::abs(low - high) > kMinBlendSpan && curve
+        && curve->LocatePiece(point, effects, keyA, keyB, owner)) {
+        keyA = owner;
+    } else if (keyA != keyB && low != kUnset && high != kUnset && std::abs(low - high) > kMinBlendSpan) {
         // Points between two objects are blended from the two objects' mappings of the row's ends.
         const double t = (point.x - low) / (high - low);
         const CPoint2D p1 = MapPoint({low, point.y}, keyA, keyA, kUnset, kUnset, nullptr);

@@ -4,6 +4,7 @@
 #include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
+#include "fillengine/segments/Segment.h"
 #include "fillengine/transform/DirectionEffects.h"
 
 #include <algorithm>
@@ -486,6 +487,61 @@ std::unique_ptr<CCurvedDirectionTrans> COutlineRegion::MakeCurvedDirection(
         curve->AddValue(p.x, p.y);
     curve->EndAdding();
     return curve;
+}
+
+namespace {
+
+/// Corrections along one chord: where the blended mapping puts each sample of the chord, against where its
+/// direction line runs. Samples are taken every two units of line parameter.
+void AddChordAdjustments(CMultiCurvedDirectionTrans& multi, CCurvedDirectionTrans& curve, CSegment& segment, int side,
+    double p0, double p1, double v0, double v1, double level)
+{
+    const auto mapped = [&](double x, double y) {
+        multi.CalcStitch(x, y);
+        segment.CalcStitch(x, y);
+        return CPoint2D(x, y);
+    };
+    constexpr double kSampleStep = 2.0;
+    const int n = static_cast<int>((p1 - p0) / kSampleStep);
+    if (n < 0)
+        return;
+    const CPoint2D q0 = mapped(v0, level);
+    const CPoint2D q1 = mapped(v1, level);
+    const CPoint2D d = q1 - q0;
+    const double length = std::hypot(d.x, d.y);
+    const CPoint2D normal = length > 0.0 ? CPoint2D(d.y / length, -d.x / length) : CPoint2D();
+    for (int i = 0; i <= n; ++i) {
+        const double a = n == 0 ? 0.0 : static_cast<double>(i) / n;
+        const double x = v0 + a * (v1 - v0);
+        const double offset = curve.GetYOffset(x, level);
+        const CPoint2D wanted = q0 + (q1 - q0) * a + normal * offset;
+        const CPoint2D adjust = wanted - mapped(x, level);
+        multi.AddAdjust(side, adjust.x, adjust.y);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CMultiCurvedDirectionTrans> COutlineRegion::MakeMultiCurvedDirection(int startId, int endId,
+    CSegment& segment, double pA, double pB, double startLevel, double pC, double pD, double endLevel, double vA,
+    double vB, double vC, double vD) const
+{
+    CBaseSegment& base = *segment.mapping;
+    std::unique_ptr<CCurvedDirectionTrans> start = MakeCurvedDirection(startId, base.firstPoints, pA, pB, vA, vB);
+    std::unique_ptr<CCurvedDirectionTrans> end = MakeCurvedDirection(endId, base.secondPoints, pC, pD, vC, vD);
+    if (!start && !end)
+        return nullptr;
+    CCurvedDirectionTrans* startCurve = start.get();
+    CCurvedDirectionTrans* endCurve = end.get();
+    auto multi = std::make_unique<CMultiCurvedDirectionTrans>();
+    multi->Initialize(start.release(), end.release(), startLevel, endLevel, vA, vB, vC, vD);
+    constexpr int kStartSide = -1;
+    constexpr int kEndSide = 1;
+    if (endCurve)
+        AddChordAdjustments(*multi, *endCurve, segment, kEndSide, pC, pD, vC, vD, endLevel);
+    if (startCurve)
+        AddChordAdjustments(*multi, *startCurve, segment, kStartSide, pA, pB, vA, vB, startLevel);
+    return multi;
 }
 
 } // namespace corvantia

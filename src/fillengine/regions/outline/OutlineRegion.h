@@ -11,6 +11,8 @@ namespace corvantia {
 
 class AdditionalSplice;
 class CCurvedDirectionTrans;
+class CMultiCurvedDirectionTrans;
+class CSegment;
 class CCustomDensDirectionTrans;
 class CScanPoint;
 class CStitchObject;
@@ -59,6 +61,11 @@ public:
     /// The piece of a stored direction between two arc lengths as a direction curve, or null.
     std::unique_ptr<CCurvedDirectionTrans> MakeCurvedDirection(
         int index, std::vector<CPoint2D>& piece, double start, double end, double v0, double v1) const;
+    /// The direction curves of a segment region's two chords joined into one mapping that blends from the start
+    /// level to the end level, corrected so that both chords map onto their lines; null without either curve.
+    std::unique_ptr<CMultiCurvedDirectionTrans> MakeMultiCurvedDirection(int startId, int endId, CSegment& segment,
+        double pA, double pB, double startLevel, double pC, double pD, double endLevel, double vA, double vB, double vC,
+        double vD) const;
 
     /// Visits every ring point, ring by ring from its first point.
     template <class F> void ForEachPoint(F f) const

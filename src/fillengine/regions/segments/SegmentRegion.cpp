@@ -5,6 +5,7 @@
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/segments/Segment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,26 +49,31 @@ void CSegmentRegion::MakeSegment()
     const std::size_t n = boundary.size();
     if (n == 0)
         return;
+    // The boundary keeps the order it was traced in; a region turned since then starts at its D, not its A.
+    const auto indexOf = [&](const CRegionPoint* p) {
+        const auto it = std::find(boundary.begin(), boundary.end(), p);
+        return it == boundary.end() ? std::size_t{0} : static_cast<std::size_t>(it - boundary.begin());
+    };
     const auto at = [&](std::size_t i) { return boundary[i % n]; };
-    if (c) {
-        for (std::size_t i = 0, k = 0; k < n; ++k, i = (i + n - 1) % n) {
-            segment->firstSide.push_back(at(i));
-            if (at(i) == c)
-                break;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            CRegionPoint* p = at(1 + k);
-            segment->secondSide.push_back(p);
-            if (p == d)
-                break;
-        }
+    const auto collect
+        = [&](std::vector<CRegionPoint*>& rail, std::size_t from, bool forwards, const CRegionPoint* to) {
+              for (std::size_t i = from, k = 0; k < n; ++k, i = forwards ? (i + 1) % n : (i + n - 1) % n) {
+                  rail.push_back(at(i));
+                  if (at(i) == to)
+                      break;
+              }
+          };
+    if (a && c) {
+        collect(segment->firstSide, indexOf(a), false, c);
+        collect(segment->secondSide, indexOf(b), true, d);
         return;
     }
-    for (std::size_t i = 0, k = 0; k < n; ++k, i = (i + n - 1) % n) {
-        segment->firstSide.push_back(at(i));
-        if (at(i) == b)
-            break;
-    }
+    // An end region has one rail, the whole boundary from the first end of its chord backwards to the other:
+    // from A to B, or, once turned, from D to C.
+    if (a)
+        collect(segment->firstSide, indexOf(a), false, b);
+    else if (d)
+        collect(segment->firstSide, indexOf(d), false, c);
 }
 
 void CSegmentRegion::Reverse(CSegmentRegion* caller)

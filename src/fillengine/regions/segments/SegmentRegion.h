@@ -10,6 +10,9 @@
 namespace corvantia {
 
 class CEdgeFillTransformation;
+class CFillGraph;
+class CSGFillEffects;
+class CSGFillInformation;
 class COutlineRegion;
 class CRegionPoint;
 class CScanOutlines;
@@ -34,6 +37,21 @@ public:
     void PropagateBackward(CSegmentRegion* caller, double valueD, double valueC);
     /// Turns the strip half round about the pivot, and the neighbours' with it (all but the caller).
     void Flip(CSegmentRegion* caller, const CPoint2D& pivot);
+
+    /// Whether the edge from `previous` to `point` leaves the region through its end chord (+1) or its start
+    /// chord (-1).
+    bool CrossesChord(int direction, const CPoint2D& point, const CPoint2D& previous) const;
+    /// The heights of the start and end chords in strip space.
+    double GetStartLevel() const;
+    double GetEndLevel() const;
+    /// The lowest and highest strip height over both rails.
+    void GetLevelRange(double& lowest, double& highest) const;
+    /// The number of further pieces the segment mapping splits the region into, beyond its first.
+    int FurtherPieces() const;
+    /// The piece the segment mapping's last mapped point belongs to.
+    int CurrentPiece() const;
+    /// A rail point in strip space: the mapping's own rail position when it has one, else the point mapped.
+    CPoint2D MapRailPoint(int rail, std::size_t index) const;
 
     CRegionPoint* a = nullptr; ///< start corner 1
     CRegionPoint* b = nullptr; ///< start corner 2
@@ -78,15 +96,37 @@ public:
     /// The region that no predecessor leads to, found from the first region.
     CSegmentRegion* Root() const;
 
+    /// Gives every region its direction identifiers and direction transformation, and the list its shared
+    /// custom density when the chain has one.
+    void PrepareDirections(CSGFillEffects* effects, COutlineRegion& region);
+    /// Numbers the pieces from `pieceCounter` on and writes the regions' union in strip space into the list's
+    /// evaluated scan outlines.
+    void FillMultiDirection(CSGFillEffects* effects, int& pieceCounter);
+    /// Up the first rails from `region`, and down the second rails of the neighbours the walk meets.
+    void AddRegionOutline(CSegmentRegion* region, CScanOutlines& outlines, CSGFillEffects* effects);
+    void AddNeighbourOutlines(CSegmentRegion* region, CScanOutlines& outlines, CSGFillEffects* effects);
+    /// Tells the sweep which pieces of neighbouring regions lie before which; `order` > 0 turns the relation.
+    void LinkAdjacentPieces(CScanOutlines& outlines, double order);
+    /// The piece between `first` and `second` that owns a strip point; false when the two are not connected.
+    bool LocatePiece(const CPoint2D& point, CSGFillEffects* effects, int first, int second, int& piece);
+    /// The main fill graph over the list's scan outlines, owned by the caller; null without scan outlines.
+    std::unique_ptr<CFillGraph> CreateGraph(CSGFillInformation* request, CSGFillEffects* effects);
+
     std::list<std::unique_ptr<CSegmentRegion>> regions;
     COutlineRegion* source = nullptr;
     std::unique_ptr<CScanOutlines> scanOutlines;
     CEdgeFillTransformation* edgeFill = nullptr; ///< not owned
 
 private:
+    void AddHoles(CSGFillEffects* effects, CScanOutlines& outlines);
+    CSegmentRegion* FirstContaining(const CPoint2D& p) const;
+    CSegmentRegion* OwnerOfPiece(int piece) const;
     void TraceNeighbours(CSegmentRegion& region, const std::vector<CRegionPoint*>& entry,
         const std::vector<CRegionPoint*>& far, int& counter);
 };
+
+/// Registers, for every piece of the list, the transformation that maps it in the graph.
+void RegisterRegionPieces(CSegmentRegionList& list, CFillGraph& graph);
 
 /// The point at the position on the ring edge after `after`: that point or its successor when the position lies
 /// within 0.001 of it, else a new point between them.

@@ -1,0 +1,115 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+using Line = std::vector<CPoint2D>;
+
+constexpr double kMaxStitch = 70.0;
+
+void AddOutline(CPolygonObject& polygon, const Polygon& outline)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i <= outline.size(); ++i) {
+        const CPoint2D& p = outline[i % outline.size()];
+        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
+    }
+    polygon.EndOutline();
+}
+
+/// Fills one object through the public entry points with the given direction lines.
+std::vector<CPoint2D> FillWithLines(
+    const std::vector<Polygon>& outlines, const std::vector<Line>& directions, double density = 4.0)
+{
+    CDirectionLines lines;
+    for (const Line& line : directions) {
+        lines.BeginDirectionLine(0);
+        for (const CPoint2D& p : line)
+            lines.AddPoint(p.x, p.y);
+        lines.EndDirectionLine();
+    }
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetFillParams()->Density = density;
+    request.SetEntryPoint(outlines.front().front().x, outlines.front().front().y);
+    request.SetExitPoint(outlines.front()[2].x, outlines.front()[2].y);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    for (const Polygon& outline : outlines)
+        AddOutline(polygon, outline);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    effects.PopTransformation();
+    return stitches;
+}
+
+/// The mean absolute angle from the x axis, folded into [0, pi/2], of the stitches longer than `least` whose
+/// middle lies within the band of x.
+double MeanStitchAngle(const std::vector<CPoint2D>& stitches, double fromX, double toX, double least)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D d = stitches[i] - stitches[i - 1];
+        const CPoint2D middle = (stitches[i] + stitches[i - 1]) * 0.5;
+        if (std::hypot(d.x, d.y) < least || middle.x < fromX || middle.x > toX)
+            continue;
+        double a = std::fabs(std::atan2(d.y, d.x));
+        if (a > M_PI / 2)
+            a = M_PI - a;
+        sum += a;
+        ++count;
+    }
+    return count == 0 ? -1.0 : sum / count;
+}
+
+TEST(MultiDirectionFill, RowsTurnFromOneDirectionLineToTheNext)
+{
+    // A long band with a line across it near each end: upright on the left, at 45 degrees on the right.
+    const std::vector<Polygon> band{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}};
+    const std::vector<Line> lines{{{60, -20}, {60, 170}}, {{440, -20}, {630, 170}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(band, lines);
+    fixtures::Render("multi-direction-band", band, FillWithLines(band, lines, 16.0));
+    ASSERT_GT(stitches.size(), 100u);
+
+    const double left = MeanStitchAngle(stitches, 0, 80, 20.0);
+    const double right = MeanStitchAngle(stitches, 480, 560, 20.0);
+    EXPECT_NEAR(left, M_PI / 2, 0.2) << "rows run along the upright line";
+    EXPECT_NEAR(right, M_PI / 4, 0.2) << "rows run along the slanted line";
+
+    EXPECT_LE(fixtures::WidestGap(band, stitches, 0.5), 4.0 + 0.5);
+    for (const CPoint2D& s : stitches)
+        EXPECT_LE(fixtures::DistanceToOutline(band, s) * (fixtures::Inside(band, s) ? 0.0 : 1.0), 1.0)
+            << s.x << " " << s.y;
+}
+
+} // namespace
+} // namespace corvantia
