@@ -437,3 +437,29 @@ TEST(OutlineGroup, OutlinesFromDamagedDataFailForThatFillAlone)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGroup, IndexesPartsAndKeepsSmallAngleChangesOut)
+{
+    COutlineGroup group(nullptr);
+    CCmplxFillOutline* outline = group.AddFillOutline(Rectangle(0, 0, 300, 300));
+    for (double y : {50.0, 100.0, 150.0})
+        group.AddSpliceLine({{0, y}, {300, y}});
+    EXPECT_EQ(group.IndexOfObject(outline), 0);
+    EXPECT_EQ(group.IndexOfObject(group.SpliceLines()[2].get()), 2 | COutlineGroup::kSpliceLineIndexBit);
+    COutlineGroup other(nullptr);
+    EXPECT_EQ(group.IndexOfObject(&other), -1);
+
+    group.m_dStitchAngle = 45.0;
+    group.SetStitchAngleValue(45.3);
+    EXPECT_DOUBLE_EQ(group.m_dStitchAngle, 45.0);
+    group.m_directionPoints.push_back(DirectionPoints{});
+    group.SetStitchAngleValue(46.0);
+    EXPECT_DOUBLE_EQ(group.m_dStitchAngle, 46.0);
+    EXPECT_TRUE(group.m_directionPoints.empty()) << "the explicit angle rules";
+}
+
+} // namespace
+} // namespace corvantia
