@@ -158,8 +158,13 @@ void PrepareOutlineRegion(
     if (CDirectionLines* lines = effects ? effects->GetDirection() : nullptr; lines && !region.outlines.empty()) {
         if (DeriveDirection(region, *lines, lock))
             return;
-        // Several given lines cut the region into strips whose rows follow them.
-        if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection && lines->NumberDirectionLines() > 1)
+        // Several given lines cut the region into strips whose rows follow them; an edge fill runs along the
+        // band that its lines cut.
+        const bool edgeFill = request && request->GetFillParams()->IsEdgeFill();
+        if (edgeFill && lines->NumberDirectionLines() > 0)
+            lines->SetMultiDirectionType();
+        if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection
+            && (lines->NumberDirectionLines() > 1 || (edgeFill && lines->NumberDirectionLines() > 0)))
             region.directionCount = CountLinesInRegion(*lines, region);
     }
     region.CleanOutlines();

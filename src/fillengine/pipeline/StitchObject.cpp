@@ -65,7 +65,7 @@ void CStitchObject::BuildWireframe(
     COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
 {
     m_number = counter;
-    if (BuildSegmentRegions(region, effects, counter))
+    if (request && BuildSegmentRegions(region, effects, request, counter))
         return;
     m_wireframe = std::make_unique<CScanOutlines>();
     const bool separateUnderlay = region.customDensity && request && request->HasUnderlay() > 0;
@@ -106,7 +106,8 @@ void CStitchObject::BuildWireframe(
     ++counter;
 }
 
-bool CStitchObject::BuildSegmentRegions(COutlineRegion& region, CSGFillEffects* effects, int& counter)
+bool CStitchObject::BuildSegmentRegions(
+    COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
 {
     if (!effects || !effects->GetMultiDirection() || !HasDirectionChords(region))
         return false;
@@ -117,7 +118,16 @@ bool CStitchObject::BuildSegmentRegions(COutlineRegion& region, CSGFillEffects* 
     segments->PrepareDirections(effects, region);
     // The pieces take the numbers after the object's own, so that they name no other object of the fill.
     int pieces = counter + 1;
-    segments->FillMultiDirection(effects, pieces);
+    const CSGFillParams& params = *request->GetFillParams();
+    if (params.IsEdgeFill()) {
+        CPoint2D entry;
+        CPoint2D exit;
+        request->GetEntryPoint(entry.x, entry.y);
+        request->GetExitPoint(exit.x, exit.y);
+        segments->BuildEdgeFill(params, effects, entry, exit, pieces);
+    } else {
+        segments->FillMultiDirection(effects, pieces);
+    }
     if (!segments->scanOutlines)
         return false;
     counter = pieces;

@@ -42,7 +42,8 @@ private:
     /// Cuts a region crossed by direction chords into segment regions and writes their strips; false when the
     /// region has no chords or they cut no region.
     void BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffects* effects);
-    bool BuildSegmentRegions(COutlineRegion& region, CSGFillEffects* effects, int& counter);
+    bool BuildSegmentRegions(
+        COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
 
     std::unique_ptr<CSegmentRegionList> m_segments;
     std::unique_ptr<CScanOutlines> m_wireframe;

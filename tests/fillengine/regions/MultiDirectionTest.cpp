@@ -33,8 +33,8 @@ void AddOutline(CPolygonObject& polygon, const Polygon& outline)
 }
 
 /// Fills one object through the public entry points with the given direction lines.
-std::vector<CPoint2D> FillWithLines(
-    const std::vector<Polygon>& outlines, const std::vector<Line>& directions, double density = 4.0)
+std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const std::vector<Line>& directions,
+    double density = 4.0, int stitchType = CSGFillParams::kFill)
 {
     CDirectionLines lines;
     for (const Line& line : directions) {
@@ -46,6 +46,7 @@ std::vector<CPoint2D> FillWithLines(
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetFillParams()->Density = density;
+    request.GetFillParams()->StitchType = stitchType;
     request.SetEntryPoint(outlines.front().front().x, outlines.front().front().y);
     request.SetExitPoint(outlines.front()[2].x, outlines.front()[2].y);
     CSGFillEffects effects;
@@ -109,6 +110,50 @@ TEST(MultiDirectionFill, RowsTurnFromOneDirectionLineToTheNext)
     for (const CPoint2D& s : stitches)
         EXPECT_LE(fixtures::DistanceToOutline(band, s) * (fixtures::Inside(band, s) ? 0.0 : 1.0), 1.0)
             << s.x << " " << s.y;
+}
+
+/// Half a ring between radii 120 and 200 above the x axis.
+Polygon Arch()
+{
+    Polygon p;
+    constexpr int kSteps = 60;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double a = M_PI * i / kSteps;
+        p.push_back({200 * std::cos(a), 200 * std::sin(a)});
+    }
+    for (int i = kSteps; i >= 0; --i) {
+        const double a = M_PI * i / kSteps;
+        p.push_back({120 * std::cos(a), 120 * std::sin(a)});
+    }
+    return p;
+}
+
+Line Across(double angle)
+{
+    return {{100 * std::cos(angle), 100 * std::sin(angle)}, {220 * std::cos(angle), 220 * std::sin(angle)}};
+}
+
+TEST(EdgeFillThroughTheEngine, RowsRunAlongTheBandBetweenItsLines)
+{
+    // An arch cut across its band near both feet: the rows run round it, at a steady distance from the centre.
+    const std::vector<Polygon> arch{Arch()};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    const std::vector<CPoint2D> stitches = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill);
+    fixtures::Render("edge-fill-arch", arch, FillWithLines(arch, lines, 12.0, CSGFillParams::kEdgeFill));
+    ASSERT_GT(stitches.size(), 100u);
+    int along = 0;
+    int counted = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D middle = (stitches[i] + stitches[i - 1]) * 0.5;
+        if (stitches[i].Distance(stitches[i - 1]) < 3.0 || middle.y < 80.0)
+            continue;
+        const double r0 = std::hypot(stitches[i - 1].x, stitches[i - 1].y);
+        const double r1 = std::hypot(stitches[i].x, stitches[i].y);
+        ++counted;
+        along += std::fabs(r1 - r0) < 0.3 * stitches[i].Distance(stitches[i - 1]) ? 1 : 0;
+    }
+    EXPECT_GT(along, counted * 8 / 10);
+    EXPECT_LE(fixtures::WidestGap(arch, stitches, 0.5), 4.0 + 0.5);
 }
 
 } // namespace

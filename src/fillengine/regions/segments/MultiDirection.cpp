@@ -1,5 +1,6 @@
 #include "fillengine/regions/segments/SegmentRegion.h"
 
+#include "fillengine/edgefill/EdgeFillTransformation.h"
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
@@ -694,6 +695,10 @@ std::unique_ptr<CFillGraph> CSegmentRegionList::CreateGraph(CSGFillInformation* 
 
 void RegisterRegionPieces(CSegmentRegionList& list, CFillGraph& graph)
 {
+    if (list.edgeFill) {
+        graph.SetObjectDirection(list.edgeFillPiece, list.edgeFill.get());
+        return;
+    }
     for (const auto& r : list.regions) {
         CSegment* segment = r->segment.get();
         if (!segment || !segment->mapping)

@@ -1,5 +1,6 @@
 #include "fillengine/regions/segments/SegmentRegion.h"
 
+#include "fillengine/edgefill/EdgeFillTransformation.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"

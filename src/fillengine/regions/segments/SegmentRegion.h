@@ -9,7 +9,7 @@
 
 namespace corvantia {
 
-class CEdgeFillTransformation;
+class EdgeFillTransformation;
 class CFillGraph;
 class CSGFillEffects;
 class CSGFillInformation;
@@ -17,6 +17,7 @@ class COutlineRegion;
 class CRegionPoint;
 class CScanOutlines;
 class CSegment;
+class CSGFillParams;
 
 /// One piece of a fill region between direction chords: its corners, its boundary, its neighbours across the
 /// chords, and the segment that maps it onto a strip in which the rows are straight.
@@ -78,6 +79,13 @@ private:
     void HandOnValues(CSegmentRegion* caller, bool forward);
 };
 
+/// One column made of a chain of segment regions that follow each other one to one: its two long sides, as
+/// points of the source region (not owned).
+struct CColumnRet {
+    std::vector<CRegionPoint*> firstSide;
+    std::vector<CRegionPoint*> secondSide;
+};
+
 /// The segment regions of one stitch object's region.
 class CSegmentRegionList {
 public:
@@ -109,13 +117,19 @@ public:
     void LinkAdjacentPieces(CScanOutlines& outlines, double order);
     /// The piece between `first` and `second` that owns a strip point; false when the two are not connected.
     bool LocatePiece(const CPoint2D& point, CSGFillEffects* effects, int first, int second, int& piece);
+    /// Appends one column per chain of regions.
+    void ToColumns(std::vector<std::unique_ptr<CColumnRet>>& out);
+    /// Builds the edge-fill transformation along the first column and the strip outline it fills.
+    void BuildEdgeFill(const CSGFillParams& params, CSGFillEffects* effects, const CPoint2D& entry,
+        const CPoint2D& exit, int& pieceCounter);
     /// The main fill graph over the list's scan outlines, owned by the caller; null without scan outlines.
     std::unique_ptr<CFillGraph> CreateGraph(CSGFillInformation* request, CSGFillEffects* effects);
 
     std::list<std::unique_ptr<CSegmentRegion>> regions;
     COutlineRegion* source = nullptr;
     std::unique_ptr<CScanOutlines> scanOutlines;
-    CEdgeFillTransformation* edgeFill = nullptr; ///< not owned
+    std::unique_ptr<EdgeFillTransformation> edgeFill;
+    int edgeFillPiece = -1;
 
 private:
     void AddHoles(CSGFillEffects* effects, CScanOutlines& outlines);
