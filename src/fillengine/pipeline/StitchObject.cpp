@@ -208,6 +208,49 @@ void CStitchObject::BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffec
     }
 }
 
+void CStitchObject::ConvertToColumn(
+    COutlineRegion& region, std::vector<std::unique_ptr<CColumnRet>>& out, CSGFillEffects* effects) const
+{
+    if (m_segments) {
+        m_segments->ToColumns(out);
+        return;
+    }
+    if (HasDirectionChords(region)) {
+        CSegmentRegionList segments;
+        segments.Build(region);
+        if (!segments.regions.empty())
+            segments.ToColumns(out);
+        return;
+    }
+    constexpr std::size_t kLeastSidePoints = 2;
+    for (CRegionPoint* first : region.outlines) {
+        std::vector<CRegionPoint*> ring;
+        COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) { ring.push_back(p); });
+        std::size_t lowest = 0;
+        std::size_t highest = 0;
+        std::vector<double> heights;
+        for (CRegionPoint* p : ring)
+            heights.push_back(ToFillSpace(effects, p->position).y);
+        for (std::size_t i = 1; i < ring.size(); ++i) {
+            if (heights[i] < heights[lowest])
+                lowest = i;
+            if (heights[i] > heights[highest])
+                highest = i;
+        }
+        const std::size_t from = std::min(lowest, highest);
+        const std::size_t to = std::max(lowest, highest);
+        auto column = std::make_unique<CColumnRet>();
+        column->firstSide.assign(
+            ring.begin() + static_cast<std::ptrdiff_t>(from), ring.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+        // The rest of the ring, from the second cut round to the first, turned to run the same way.
+        const std::size_t n = ring.size();
+        for (std::size_t k = 0; k <= n - (to - from); ++k)
+            column->secondSide.push_back(ring[(from + n - k) % n]);
+        if (column->firstSide.size() >= kLeastSidePoints && column->secondSide.size() >= kLeastSidePoints)
+            out.push_back(std::move(column));
+    }
+}
+
 void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects)
 {
     if (!m_topGraph)

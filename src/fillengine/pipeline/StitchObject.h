@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace corvantia {
 
@@ -11,6 +12,7 @@ class CSGFillEffects;
 class CSGFillInformation;
 class CStitchFill;
 class CSegmentRegionList;
+struct CColumnRet;
 
 /// The engine's working record for one fill object: its outline after the effect chain (the wireframe) and the
 /// graphs of its three layers, first underlay, second underlay and top stitching.
@@ -27,6 +29,11 @@ public:
     void BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
     /// Stitches this object alone: its underlays from the entry point back to it, then the top layer to the exit.
     void StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
+
+    /// Appends the object's outline as pairs of side chains: the columns of its segment regions, or each ring
+    /// cut at its lowest and highest row into two arcs that run the same way.
+    void ConvertToColumn(
+        COutlineRegion& region, std::vector<std::unique_ptr<CColumnRet>>& out, CSGFillEffects* effects) const;
 
     CFillGraph* TopGraph() const { return m_topGraph.get(); }
     CFillGraph* FirstUnderlayGraph() const { return m_underlay1Graph.get(); }

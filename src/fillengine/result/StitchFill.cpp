@@ -3,12 +3,16 @@
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/pipeline/FillPipeline.h"
+#include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/regions/segments/SegmentRegion.h"
 #include "fillengine/request/FillInformation.h"
 
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -179,6 +183,67 @@ CPolygonIterator* CStitchFill::GetDirectionLines()
                 point->segment = p->attributeD;
                 point->value = p->attributeA;
                 line.push_back(point);
+            }
+        }
+    }
+    return iterator.release();
+}
+
+namespace {
+
+CScanPoint* ExportPoint(const CRegionPoint* p)
+{
+    auto* point = new CScanPoint(p->position.x, p->position.y);
+    point->userValue = p->key;
+    point->kind = p->attributeB;
+    point->segment = p->attributeD;
+    point->value = p->attributeA;
+    return point;
+}
+
+bool IsSideEnd(const std::vector<CRegionPoint*>& side, std::size_t i)
+{
+    return i == 0 || i + 1 == side.size();
+}
+
+} // namespace
+
+CPolygonIterator* CStitchFill::ConvertToColumn(CSGFillEffects* effects)
+{
+    std::vector<std::unique_ptr<CColumnRet>> columns;
+    for (COutlineRegion* region : m_state->regions)
+        for (const auto& object : region->stitchObjects)
+            object->ConvertToColumn(*region, columns, effects);
+    if (columns.empty())
+        return nullptr;
+    auto iterator = std::make_unique<CPolygonIterator>();
+    PolygonIteratorState& out = iterator->GetState();
+    out.controlPoints = m_state->controlPoints;
+    out.ownsPoints = 1;
+    for (const auto& column : columns) {
+        ScanObject& object = out.objects.emplace_back(2);
+        std::map<const CRegionPoint*, CScanPoint*> rungCandidates;
+        for (std::size_t i = 0; i < column->firstSide.size(); ++i) {
+            const CRegionPoint* p = column->firstSide[i];
+            CScanPoint* point = ExportPoint(p);
+            object[0].push_back(point);
+            if (!p->directionLinks.empty() && !IsSideEnd(column->firstSide, i))
+                rungCandidates[p] = point;
+        }
+        for (std::size_t i = 0; i < column->secondSide.size(); ++i) {
+            const CRegionPoint* p = column->secondSide[i];
+            CScanPoint* point = ExportPoint(p);
+            object[1].push_back(point);
+            if (IsSideEnd(column->secondSide, i))
+                continue;
+            for (const CDirectionLineConnector& link : p->directionLinks) {
+                const auto found = rungCandidates.find(link.partner);
+                if (found == rungCandidates.end())
+                    continue;
+                DirectionDefStruct rung;
+                rung.a = found->second;
+                rung.b = point;
+                out.directions.push_back(rung);
             }
         }
     }

@@ -75,6 +75,9 @@ public:
     void SetFilter(double minLength, double maxLength);
     /// The regions' direction lines as two-point outlines of object 0 (object 1 stays empty); never null.
     CPolygonIterator* GetDirectionLines();
+    /// The fill as columns: one iterator object per column with its two sides as outlines, and the rungs that
+    /// join them as directions; null when nothing converts. The caller deletes it.
+    CPolygonIterator* ConvertToColumn(CSGFillEffects* effects);
 
     State& GetState() const { return *m_state; }
 

@@ -158,3 +158,67 @@ TEST(EdgeFillThroughTheEngine, RowsRunAlongTheBandBetweenItsLines)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+struct ColumnRead {
+    std::vector<std::pair<int, int>> sides; ///< points on the first and second side, per column
+    int rungs = 0;
+};
+
+ColumnRead ConvertToColumns(const std::vector<Polygon>& outlines, const std::vector<Line>& directions)
+{
+    CDirectionLines lines;
+    for (const Line& line : directions) {
+        lines.BeginDirectionLine(0);
+        for (const CPoint2D& p : line)
+            lines.AddPoint(p.x, p.y);
+        lines.EndDirectionLine();
+    }
+    CSGFillInformation request;
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    for (const Polygon& outline : outlines)
+        AddOutline(polygon, outline);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    std::unique_ptr<CPolygonIterator> columns(fill->ConvertToColumn(&effects));
+    effects.PopTransformation();
+    ColumnRead read;
+    if (!columns)
+        return read;
+    for (int object = 0; object < columns->GetNumObjects(); ++object)
+        read.sides.emplace_back(columns->GetNumOutlinePoints(object, 0), columns->GetNumOutlinePoints(object, 1));
+    read.rungs = columns->GetNumDirections();
+    return read;
+}
+
+TEST(ColumnForm, RegionsThatFollowOneToOneMakeOneColumnWithTheirChordsAsRungs)
+{
+    const std::vector<Polygon> band{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}};
+    const ColumnRead read = ConvertToColumns(band, {{{60, -20}, {60, 170}}, {{440, -20}, {630, 170}}});
+    ASSERT_EQ(read.sides.size(), 1u);
+    EXPECT_GE(read.sides[0].first, 2);
+    EXPECT_GE(read.sides[0].second, 2);
+    EXPECT_EQ(read.rungs, 2);
+}
+
+TEST(ColumnForm, AnOutlineWithoutLinesIsCutAtItsLowestAndHighestRows)
+{
+    // Rows run along x, so the ring is cut at its lowest and highest corner into two sides running the same way.
+    const std::vector<Polygon> diamond{{{0, 0}, {50, -40}, {100, 0}, {50, 60}}};
+    const ColumnRead read = ConvertToColumns(diamond, {{{0, 0}, {100, 0}}});
+    ASSERT_EQ(read.sides.size(), 1u);
+    EXPECT_GE(read.sides[0].first, 3);
+    EXPECT_GE(read.sides[0].second, 3);
+    EXPECT_EQ(read.rungs, 0);
+}
+
+} // namespace
+} // namespace corvantia
