@@ -113,6 +113,28 @@ TEST(MultiDirectionFill, RowsTurnFromOneDirectionLineToTheNext)
 }
 
 /// Half a ring between radii 120 and 200 above the x axis.
+TEST(MultiDirectionFill, AHoleBetweenTheLinesStaysEmpty)
+{
+    // The hole is written through the mapping of the strip that holds it.
+    Polygon hole;
+    for (int i = 0; i < 48; ++i) {
+        const double a = -2.0 * M_PI * i / 48;
+        hole.push_back({280 + 40 * std::cos(a), 75 + 40 * std::sin(a)});
+    }
+    const std::vector<Polygon> band{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}, hole};
+    const std::vector<Line> lines{{{60, -20}, {60, 170}}, {{440, -20}, {630, 170}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(band, lines);
+    fixtures::Render("multi-direction-hole", band, FillWithLines(band, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    int inHole = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D middle = (stitches[i] + stitches[i - 1]) * 0.5;
+        inHole += middle.Distance({280, 75}) < 40.0 - 2.0 ? 1 : 0;
+    }
+    EXPECT_EQ(inHole, 0);
+    EXPECT_LE(fixtures::WidestGap(band, stitches, 0.5), 4.0 + 0.5);
+}
+
 Polygon Arch()
 {
     Polygon p;

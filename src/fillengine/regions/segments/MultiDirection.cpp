@@ -211,7 +211,7 @@ bool CSegmentRegion::CrossesChord(int direction, const CPoint2D& point, const CP
         int sideO = 0;
         if (!SideOfCrossing(line, point, normal, sideN) || !SideOfCrossing(line, previous, normal, sideO))
             return false;
-        return (sideN <= 0 && sideO > 0) || (sideN >= 0 && sideO < 0) ? !(sideN == 0 && sideO == 0) : false;
+        return sideN != sideO;
     }
     const double sN = Cross(chord, point - from->position);
     const double sO = Cross(chord, previous - from->position);
@@ -523,8 +523,6 @@ void CSegmentRegionList::FillMultiDirection(CSGFillEffects* effects, int& pieceC
             if (r->state == kUntouched)
                 root = r.get();
     }
-    for (CRegionPoint* first : source->outlines)
-        first->traceMark = 0;
     AddHoles(effects, *outlines);
     ScanOutlineSink sink(*outlines);
     for (const auto& r : regions)
