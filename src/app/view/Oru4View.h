@@ -144,6 +144,9 @@ public:
     void SelectAt(QPoint device, Qt::KeyboardModifiers modifiers);
     /// A press on the selection: the tracker or the single selected object's points take it. True when taken.
     bool ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
+    /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
+    /// dragged. True when taken.
+    bool EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers);
     /// Applies the operation of a finished tracking to the tracked objects as one undo step.
     void CommitTrackerTransform();
     /// Puts the tracker around the selection again, in its mode or the given one.

@@ -180,13 +180,49 @@ void COru4View::EditPress(QMouseEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool shift = (modifiers & Qt::ShiftModifier) != 0;
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    // The right button goes to the selection whatever the keys; Ctrl with the left button adds points to the
+    // point selection, or takes them from it, before it selects objects.
+    if (!left) {
+        ToolButtonDown(device, modifiers, false);
+        return;
+    }
     if (ctrl && !shift) {
-        if (left)
+        if (!EditPointsAt(device, modifiers))
             SelectAt(device, modifiers);
         return;
     }
-    if (!ToolButtonDown(device, modifiers, left) && left)
+    if (!ToolButtonDown(device, modifiers, left))
         SelectAt(device, modifiers);
+}
+
+bool COru4View::EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers)
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (selection.size() != 1)
+        return false;
+    COutlines* object = selection.front();
+    UpdateTracker();
+    if (m_tracker.HitTestHandles(device.x(), device.y(), *this) < 0 && !ObjectDeviceRect(object).contains(device))
+        return false;
+    EditContext context = MakeEditContext(modifiers);
+    COutlineEdit editor(*object);
+    m_document.BeginUndoAction(ActionMode::Objects);
+    DigitizePoint* found = nullptr;
+    const int result
+        = editor.HitTest(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Toggle, &found, false);
+    if (IsEdit(result)) {
+        object->CalcWireframeAt(CPoint2D(), 4);
+        object->GenerateStitches(1);
+        m_document.EndUndoAction(false, 0, result);
+        SelectionChanged();
+        return true;
+    }
+    m_document.EndUndoAction(true, 0);
+    if (result == EditResult::kSelected || result == EditResult::kDeselected) {
+        viewport()->update();
+        return true;
+    }
+    return false;
 }
 
 bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left)

@@ -59,9 +59,9 @@ struct ViewFixture : ProgramClasses {
     }
     /// A press whose drag the script plays: moves through the points, each some milliseconds after the one
     /// before, and the release 50 ms after the last.
-    void Drag(QPoint from, std::initializer_list<QPoint> through, unsigned stepMs = 150)
+    void Drag(
+        QPoint from, std::initializer_list<QPoint> through, unsigned stepMs = 150, Qt::KeyboardModifiers modifiers = {})
     {
-        const Qt::KeyboardModifiers modifiers;
         unsigned time = 0;
         for (const QPoint at : through) {
             time += stepMs;
@@ -240,6 +240,22 @@ TEST(ViewEditing, PointsOfTheSelectedWalkAreDraggedAndInsertedWithTheRightButton
     EXPECT_EQ(f.document.GetUndoCount(), steps + 2);
     ExpectNear(walk->MainPoints()[1]->GetPoint(), middle, 2.0);
     f.Screenshot("view-point-inserted.png");
+
+    // Ctrl with a click adds the first point to the point selection and takes it away again.
+    f.Drag({120, 359}, {}, 150, Qt::ControlModifier);
+    EXPECT_EQ(f.view.SelectedPoints().size(), 2u);
+    f.Drag({120, 359}, {}, 150, Qt::ControlModifier);
+    EXPECT_EQ(f.view.SelectedPoints().size(), 1u);
+    // Ctrl with the right button on the last segment makes it a curve with two handles.
+    const CPoint2D c = walk->MainPoints()[3]->GetPoint();
+    const CPoint2D d = walk->MainPoints()[4]->GetPoint();
+    f.view.DeviceFromDesign(CPoint2D((c.x + d.x) / 2, (c.y + d.y) / 2), x, y);
+    QTest::mouseClick(f.view.viewport(), Qt::RightButton, Qt::ControlModifier, QPoint(int(x + 0.5), int(y + 0.5)));
+    DigitizePoint* out = nullptr;
+    walk->FindAttachedAtPoint(walk->MainPoints()[3], nullptr, &out);
+    EXPECT_NE(out, nullptr);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 3);
+    f.document.Undo();
 
     f.document.Undo();
     EXPECT_EQ(f.document.GetDesign(0)->GetChild(0)->MainPoints().size(), 4u);
