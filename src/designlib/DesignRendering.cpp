@@ -96,11 +96,11 @@ std::vector<ColorRef> PaletteColours(const COru4Palette& palette)
     return colours;
 }
 
-/// The designs drawn flat on a surface, for machines where no drawing context can be had.
-Picture DrawFlat(const COru4Doc& document, const CRect2D& rect, int width, int height)
+/// The designs drawn flat on a surface of one colour.
+Picture DrawFlatOn(const COru4Doc& document, const CRect2D& rect, int width, int height, ColorRef background)
 {
     const COru4Palette& palette = document.Project().palette;
-    PictureSurface surface(width, height, static_cast<ColorRef>(palette.GetColor(COru4Palette::BackgroundIndex)));
+    PictureSurface surface(width, height, background);
     const double sx = width / (rect.right - rect.left);
     const double sy = height / (rect.top - rect.bottom);
     surface.SetTransform(SurfaceMatrix{sx, 0, 0, -sy, -sx * rect.left, sy * rect.top});
@@ -108,6 +108,23 @@ Picture DrawFlat(const COru4Doc& document, const CRect2D& rect, int width, int h
     for (const auto& design : document.Designs())
         design->DrawDesign(params);
     return surface.GetPicture();
+}
+
+/// The designs drawn flat, for machines where no drawing context can be had. A transparent picture is drawn over
+/// two opposite backgrounds: the pixels where they differ are the background's and become transparent, so that
+/// threads in the background's own colour stay.
+Picture DrawFlat(const COru4Doc& document, const CRect2D& rect, int width, int height, bool transparent)
+{
+    const auto background = static_cast<ColorRef>(document.Project().palette.GetColor(COru4Palette::BackgroundIndex));
+    Picture picture = DrawFlatOn(document, rect, width, height, background);
+    if (!transparent)
+        return picture;
+    const Picture opposite = DrawFlatOn(document, rect, width, height, static_cast<ColorRef>(background ^ kWhite));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (picture.Pixel(x, y) != opposite.Pixel(x, y))
+                picture.SetPixel(x, y, 0);
+    return picture;
 }
 
 Picture DrawDesign(const COru4Doc& document, const CRect2D& rect, int width, int height, bool transparent)
@@ -120,7 +137,7 @@ Picture DrawDesign(const COru4Doc& document, const CRect2D& rect, int width, int
     const RenderScene scene{&document.Designs(), &palette};
     if (auto picture = CDrawThread3dGL::RenderToPicture(scene, rect, params, width, height, transparent, 0))
         return std::move(*picture);
-    return DrawFlat(document, rect, width, height);
+    return DrawFlat(document, rect, width, height, transparent);
 }
 
 void CopyIntoBuffer(const Picture& picture, BGRAQuad* pixels)
