@@ -64,5 +64,41 @@ void BM_FillPipelineSquareWithRoundHole(benchmark::State& state)
 }
 BENCHMARK(BM_FillPipelineSquareWithRoundHole)->Unit(benchmark::kMillisecond);
 
+/// A 60 x 15 mm band crossed by an upright line near one end and a slanted one near the other, so that its rows
+/// turn from one to the next: segment regions, strip outline, fill graph and stitches.
+void BM_FillPipelineMultiDirectionBand(benchmark::State& state)
+{
+    std::size_t stitches = 0;
+    for (auto _ : state) {
+        CDirectionLines lines;
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(60.0, -20.0);
+        lines.AddPoint(60.0, 170.0);
+        lines.EndDirectionLine();
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(440.0, -20.0);
+        lines.AddPoint(630.0, 170.0);
+        lines.EndDirectionLine();
+        CSGFillEffects effects;
+        effects.PushTransformation(&lines);
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = 70.0;
+        request.SetExitPoint(600, 150);
+        CPolygonObject polygon(1, 1.0);
+        polygon.BeginObject(0, 1);
+        AddOutline(polygon, {{0, 0}, {600, 0}, {600, 150}, {0, 150}});
+        polygon.EndObject();
+        std::unique_ptr<CPolygonIterator> regions(
+            CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+        int counter = 1;
+        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+        fill->GenerateStitches(&request, &effects);
+        stitches += static_cast<std::size_t>(fill->NumberOfStitches());
+        effects.PopTransformation();
+    }
+    state.counters["stitches/s"] = benchmark::Counter(static_cast<double>(stitches), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillPipelineMultiDirectionBand)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace corvantia
