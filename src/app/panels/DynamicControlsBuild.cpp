@@ -1,0 +1,439 @@
+#include "app/panels/DropDownCombo.h"
+#include "app/panels/DynamicControls.h"
+#include "app/panels/SpinArrows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kLabelGap = 4;
+constexpr int kRowHeight = 24;
+constexpr int kNumberEditWidth = 80;
+constexpr int kReadOnlyNumberEditWidth = 68;
+constexpr int kUnitsGap = 5;
+constexpr int kDefaultBoxWidth = 65;
+constexpr int kCheckTextExtra = 32;
+constexpr int kCheckLeft = 5;
+constexpr const char* kIdProperty = "corvantiaControlId";
+
+/// The spin limits of a number range, each kept inside the 32-bit range.
+int SpinLimit(double value)
+{
+    return static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0));
+}
+
+} // namespace
+
+CDynamicControls::CDynamicControls() = default;
+
+CDynamicControls::~CDynamicControls()
+{
+    for (auto& [id, window] : m_windows)
+        delete window.data();
+}
+
+int CDynamicControls::AdoptWidget(QWidget* widget)
+{
+    const int id = NextId();
+    widget->setProperty(kIdProperty, id);
+    widget->setFont(GetControlFont());
+    widget->show();
+    m_windows[id] = widget;
+    return id;
+}
+
+QWidget* CDynamicControls::Window(int id) const
+{
+    const auto found = m_windows.find(id);
+    return found == m_windows.end() ? nullptr : found->second.data();
+}
+
+CDynamicControls::Record* CDynamicControls::AddRecord(std::unique_ptr<Record> record)
+{
+    Record* added = record.get();
+    m_records.push_back(std::move(record));
+    if (!added->key.empty())
+        m_byKey[added->key] = added;
+    for (const int id : {added->labelId, added->controlId, added->spinId, added->unitsId})
+        if (id)
+            m_byId[id] = added;
+    return added;
+}
+
+int CDynamicControls::CreateLabel(const std::string& text)
+{
+    auto* label = new QLabel(QString::fromStdString(text), m_parent);
+    const int id = AdoptWidget(label);
+    const QFontMetrics metrics(label->font());
+    const QString shown = label->text();
+    const QSize size = shown.contains('\n')
+        ? metrics.boundingRect(QRect(0, 0, 400, 1000), Qt::TextWordWrap, shown).size()
+        : QSize(metrics.horizontalAdvance(shown), metrics.height());
+    label->setGeometry(0, 0, size.width() + 2, size.height() + 2);
+    return id;
+}
+
+/// Puts a row's control right of its label, centred on it vertically.
+void CDynamicControls::PlaceBesideLabel(Record& record, QWidget* control, int x)
+{
+    const QWidget* label = record.labelId ? Window(record.labelId) : nullptr;
+    const int centre = label ? (label->geometry().top() + label->geometry().bottom() + 1) / 2 : control->height() / 2;
+    control->move(x, centre - control->height() / 2);
+}
+
+static int LabelRight(const CDynamicControls& controls, int labelId)
+{
+    const QWidget* label = labelId ? controls.Window(labelId) : nullptr;
+    return label ? label->width() + 4 : 0;
+}
+
+CDynamicControls::Record* CDynamicControls::BeginGroup(std::string key, std::string label, std::uint32_t flags)
+{
+    auto record = std::make_unique<Record>();
+    record->key = key.empty() ? key : m_keyPrefix + key;
+    record->kind = kGroup;
+    record->flags = flags;
+    if (flags & kHasGroupBox) {
+        auto* box = new QGroupBox(QString::fromStdString(label), m_parent);
+        box->setGeometry(0, 0, 100, 100);
+        record->labelId = AdoptWidget(box);
+        box->lower();
+    }
+    return AddRecord(std::move(record));
+}
+
+CDynamicControls::Record* CDynamicControls::BeginRow(std::string key, std::string label, std::uint32_t flags)
+{
+    Record* row = BeginGroup(std::move(key), std::move(label), flags);
+    row->kind = kRow;
+    return row;
+}
+
+CDynamicControls::Record* CDynamicControls::EndGroup()
+{
+    auto record = std::make_unique<Record>();
+    record->kind = kEnd;
+    return AddRecord(std::move(record));
+}
+
+CDynamicControls::Record* CDynamicControls::AddComboBox(
+    std::string key, std::string label, int width, int height, bool custom, bool dropList)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kCombo;
+    if (!label.empty())
+        record->labelId = CreateLabel(label);
+    auto* combo = new CDropDownCombo(m_parent);
+    combo->setEditable(!custom && !dropList);
+    combo->resize(width, std::min(height, kRowHeight));
+    record->controlId = AdoptWidget(combo);
+    if (custom)
+        record->flags |= kCustomCombo;
+    PlaceBesideLabel(*record, combo, LabelRight(*this, record->labelId));
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    combo->onDropDown = [this, added] {
+        if (!(added->flags & (kCustomCombo | kComboItemsSet)))
+            OnComboDropDown(*added);
+    };
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddStatic(std::string key, std::string text, int width, int height)
+{
+    auto record = std::make_unique<Record>();
+    record->key = key.empty() ? key : m_keyPrefix + key;
+    record->kind = kStatic;
+    if (!text.empty()) {
+        record->labelId = CreateLabel(text);
+    } else {
+        auto* empty = new QLabel(m_parent);
+        empty->setGeometry(0, 0, width, height);
+        record->labelId = AdoptWidget(empty);
+    }
+    return AddRecord(std::move(record));
+}
+
+CDynamicControls::Record* CDynamicControls::AddColorSwatch(std::string key, std::string label, int width, int height)
+{
+    Record* swatch = AddStatic(std::move(key), std::move(label), width, height);
+    swatch->flags |= kColorSwatch;
+    if (QWidget* window = Window(swatch->labelId)) {
+        window->setAutoFillBackground(true);
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, QColor(127, 127, 127));
+        window->setPalette(palette);
+    }
+    return swatch;
+}
+
+CDynamicControls::Record* CDynamicControls::AddNumberEdit(
+    std::string key, std::string label, std::string units, const NumberEditRange& range, bool readOnlyEdit)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kNumberEdit;
+    record->lastValue = range.initialValue;
+    record->minimum = range.minimum;
+    record->maximum = range.maximum;
+    record->decimals = range.decimals;
+    record->measureKind = range.measureKind;
+    record->spinStep = range.spinStep;
+    record->scale = range.scale;
+    if (!label.empty())
+        record->labelId = CreateLabel(label);
+    auto* edit = new QLineEdit(m_parent);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setReadOnly(readOnlyEdit);
+    edit->resize(readOnlyEdit ? kReadOnlyNumberEditWidth : kNumberEditWidth, kRowHeight);
+    record->controlId = AdoptWidget(edit);
+    PlaceBesideLabel(*record, edit, LabelRight(*this, record->labelId));
+    int right = edit->geometry().right() + 1;
+    if (!readOnlyEdit) {
+        auto* spin = new CSpinArrows(m_parent);
+        const double power = std::pow(10.0, range.decimals);
+        const double lower = range.minimum * power;
+        spin->SetRange(SpinLimit(lower), SpinLimit(lower + (range.maximum - range.minimum) * power));
+        spin->SetStep(std::max(1, SpinLimit(range.spinStep * power)));
+        spin->setGeometry(right - CSpinArrows::kWidth, edit->y(), CSpinArrows::kWidth, kRowHeight);
+        edit->setTextMargins(0, 0, CSpinArrows::kWidth, 0);
+        record->spinId = AdoptWidget(spin);
+        m_spins[record->spinId] = spin;
+    }
+    if (!units.empty() && !m_unitsTextOff) {
+        auto* unitsLabel = new QLabel(QString::fromStdString(units), m_parent);
+        unitsLabel->adjustSize();
+        unitsLabel->move(right + kUnitsGap, edit->y() + (kRowHeight - unitsLabel->height()) / 2);
+        record->unitsId = AdoptWidget(unitsLabel);
+    }
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddTextEdit(
+    std::string key, std::string label, int width, int height, bool multiLine)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kTextEdit;
+    if (!label.empty())
+        record->labelId = CreateLabel(label);
+    QWidget* edit = multiLine ? static_cast<QWidget*>(new QPlainTextEdit(m_parent)) : new QLineEdit(m_parent);
+    if (width == 0 && height == 0)
+        edit->resize(kDefaultBoxWidth, kRowHeight);
+    else
+        edit->resize(width, height);
+    record->controlId = AdoptWidget(edit);
+    PlaceBesideLabel(*record, edit, LabelRight(*this, record->labelId));
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddListBox(std::string key, std::string label, int width, int height)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kListBox;
+    if (!label.empty())
+        record->labelId = CreateLabel(label);
+    auto* list = new QListWidget(m_parent);
+    if (width == 0 && height == 0)
+        list->resize(kDefaultBoxWidth, kRowHeight);
+    else
+        list->resize(width, height);
+    record->controlId = AdoptWidget(list);
+    PlaceBesideLabel(*record, list, LabelRight(*this, record->labelId));
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddSlider(
+    std::string key, std::string label, int width, int minimum, int maximum)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kSlider;
+    record->sliderMinimum = minimum;
+    record->sliderMaximum = maximum;
+    if (!label.empty())
+        record->labelId = CreateLabel(label);
+    auto* slider = new QSlider(Qt::Horizontal, m_parent);
+    slider->setRange(minimum, maximum);
+    slider->resize(width, kRowHeight);
+    record->controlId = AdoptWidget(slider);
+    PlaceBesideLabel(*record, slider, LabelRight(*this, record->labelId));
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddButton(std::string key, std::string text, int inset)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kButton;
+    auto* button = new QPushButton(QString::fromStdString(text), m_parent);
+    button->resize(QFontMetrics(GetControlFont()).horizontalAdvance(button->text()) + 2 * inset, kRowHeight);
+    record->labelId = AdoptWidget(button);
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddCheckBox(std::string key, std::string text)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kCheckBox;
+    auto* box = new QCheckBox(QString::fromStdString(text), m_parent);
+    box->setTristate(true);
+    const QFontMetrics metrics(GetControlFont());
+    box->setGeometry(
+        kCheckLeft, 0, metrics.horizontalAdvance(box->text()) + kCheckTextExtra - kCheckLeft, metrics.height() + 2);
+    record->labelId = AdoptWidget(box);
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddRadioButton(std::string key, std::string text)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kRadio;
+    auto* button = new QRadioButton(QString::fromStdString(text), m_parent);
+    button->setAutoExclusive(false);
+    const QFontMetrics metrics(GetControlFont());
+    button->setGeometry(
+        kCheckLeft, 0, metrics.horizontalAdvance(button->text()) + kCheckTextExtra - kCheckLeft, metrics.height() + 2);
+    record->labelId = AdoptWidget(button);
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddCustomWindow(
+    std::string key, QWidget* window, CDymamicWindowInterface* handler)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kCustomWindow;
+    record->margin = 0;
+    record->window = window;
+    record->bounds = window->geometry();
+    record->handler = handler;
+    m_windows[NextId()] = window;
+    if (handler) {
+        handler->m_builder = this;
+        handler->m_key = record->key;
+    }
+    return AddRecord(std::move(record));
+}
+
+CDynamicControls::Record* CDynamicControls::AddValueHolder(std::string key)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kValueHolder;
+    return AddRecord(std::move(record));
+}
+
+CDynamicControls::Record* CDynamicControls::AddPlaceholder(std::string key, int width, int height)
+{
+    auto record = std::make_unique<Record>();
+    record->key = key.empty() ? key : m_keyPrefix + key;
+    record->kind = kPlaceholder;
+    record->bounds = QRect(0, 0, width, height);
+    return AddRecord(std::move(record));
+}
+
+CDynamicControls::Record* CDynamicControls::FindControl(const std::string& key) const
+{
+    const auto found = m_byKey.find(key);
+    return found == m_byKey.end() ? nullptr : found->second;
+}
+
+CDynamicControls::Record* CDynamicControls::FindById(int id) const
+{
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
+}
+
+std::string CDynamicControls::GetLabelText(const std::string& key) const
+{
+    const Record* record = FindControl(key);
+    const QWidget* first = record && record->labelId ? Window(record->labelId) : nullptr;
+    if (const auto* label = qobject_cast<const QLabel*>(first))
+        return label->text().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(first))
+        return button->text().toStdString();
+    if (const auto* box = qobject_cast<const QGroupBox*>(first))
+        return box->title().toStdString();
+    return {};
+}
+
+const void* CDynamicControls::GetCustomWindowValue(const std::string& key) const
+{
+    const Record* record = FindControl(key);
+    return record && record->kind == kCustomWindow && record->handler ? record->handler->GetValue() : nullptr;
+}
+
+void CDynamicControls::SetReadOnly(const std::string& key, bool readOnly)
+{
+    if (Record* record = FindControl(key))
+        record->readOnly = readOnly ? 1 : 0;
+}
+
+void CDynamicControls::SetHideWhenDisabled(const std::string& key, bool collapse)
+{
+    m_disableModes[m_keyPrefix + key] = collapse ? kCollapseWhenDisabled : kHideWhenDisabled;
+}
+
+int CDynamicControls::DisableModeOf(const std::string& key) const
+{
+    if (m_disableModeOverride != kGrey)
+        return m_disableModeOverride;
+    const auto found = m_disableModes.find(key);
+    return found == m_disableModes.end() ? kGrey : found->second;
+}
+
+QFont CDynamicControls::GetControlFont() const
+{
+    return m_parent ? m_parent->font() : QFont();
+}
+
+int CDynamicControls::GetComboItems(const std::string&, std::vector<std::string>&, std::vector<int>&)
+{
+    return 1;
+}
+
+void CDynamicControls::OnValueChanged(const std::string&)
+{
+}
+void CDynamicControls::OnValueEditing(const std::string&)
+{
+}
+void CDynamicControls::OnContentSize(int, int)
+{
+}
+
+} // namespace corvantia

@@ -1,0 +1,300 @@
+#include "app/panels/DynamicControls.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+/// Room a group box keeps around its contents: to the right, at the bottom, and the contents' inset.
+constexpr int kBoxExtraRight = 20;
+constexpr int kBoxExtraBottom = 30;
+constexpr int kBoxInsetX = 10;
+constexpr int kBoxInsetY = 20;
+constexpr int kRowBoxLeft = 2;
+constexpr int kCaptionExtra = 15;
+constexpr int kLabelGap = 4;
+
+int Right(const QRect& r)
+{
+    return r.x() + r.width();
+}
+
+int Bottom(const QRect& r)
+{
+    return r.y() + r.height();
+}
+
+QRect Unite(const QRect& a, const QRect& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a.united(b);
+}
+
+bool IsContainer(const CDynamicControls::Record& record)
+{
+    return record.kind == CDynamicControls::kGroup || record.kind == CDynamicControls::kRow;
+}
+
+} // namespace
+
+QRect CDynamicControls::WindowsBounds(const Record& record) const
+{
+    QRect bounds;
+    if (record.window)
+        bounds = record.window->geometry();
+    for (const int id : WindowIds(record))
+        if (const QWidget* window = Window(id))
+            bounds = Unite(bounds, window->geometry());
+    return bounds;
+}
+
+void CDynamicControls::MoveRecord(Record& record, int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    if (record.window)
+        record.window->move(record.window->pos() + QPoint(dx, dy));
+    for (const int id : WindowIds(record))
+        if (QWidget* window = Window(id))
+            window->move(window->pos() + QPoint(dx, dy));
+    record.bounds.translate(dx, dy);
+    for (Record* child : record.children)
+        MoveRecord(*child, dx, dy);
+}
+
+void CDynamicControls::ArrangeControls()
+{
+    m_roots.clear();
+    std::size_t position = 0;
+    while (position < m_records.size()) {
+        Record& record = *m_records[position++];
+        m_roots.push_back(&record);
+        if (IsContainer(record))
+            record.bounds = LayoutContainer(record, position, record.kind == kRow);
+        else if (record.kind != kPlaceholder && record.kind != kValueHolder)
+            record.bounds = WindowsBounds(record);
+    }
+    ShowRoot(0);
+    const Record* root = GetActiveRoot();
+    if (!root)
+        return;
+    if (!m_fixedExtent)
+        m_contentExtent = QRect(0, 0, Right(root->bounds) + 2, Bottom(root->bounds) + 2);
+    if (m_parent)
+        OnContentSize(m_parent->width(), m_parent->height());
+}
+
+QRect CDynamicControls::LayoutContainer(Record& container, std::size_t& position, bool horizontal)
+{
+    container.children.clear();
+    std::vector<Record*> level;
+    while (position < m_records.size()) {
+        Record& record = *m_records[position++];
+        if (record.kind == kEnd)
+            break;
+        container.children.push_back(&record);
+        level.push_back(&record);
+        if (!IsContainer(record)) {
+            if (record.kind != kPlaceholder && record.kind != kValueHolder)
+                record.bounds = WindowsBounds(record);
+            continue;
+        }
+        record.bounds = LayoutContainer(record, position, record.kind == kRow);
+        QGroupBox* box = record.labelId ? qobject_cast<QGroupBox*>(Window(record.labelId)) : nullptr;
+        if (!box)
+            continue;
+        QRect frame = record.bounds.adjusted(0, 0, kBoxExtraRight, kBoxExtraBottom);
+        int contentShift = kBoxInsetX;
+        if (record.kind == kRow) {
+            frame.setWidth(
+                std::max(frame.width(), QFontMetrics(box->font()).horizontalAdvance(box->title()) + kCaptionExtra));
+            if (frame.x() < m_leftMargin) {
+                contentShift += m_leftMargin - frame.x();
+                frame.moveLeft(kRowBoxLeft);
+            }
+        } else if (frame.x() < m_leftMargin) {
+            contentShift += m_leftMargin - frame.x();
+            frame.moveLeft(m_leftMargin);
+        }
+        for (Record* child : record.children)
+            MoveRecord(*child, contentShift, kBoxInsetY);
+        box->setGeometry(frame);
+        box->lower();
+        record.bounds = frame;
+    }
+
+    // Stacking, skipping placeholders and empty rows.
+    Record* previous = nullptr;
+    int laterShift = 0;
+    for (Record* child : level) {
+        if (child->kind == kPlaceholder || child->bounds.isEmpty())
+            continue;
+        if (!previous) {
+            int dx = 0;
+            int dy = 0;
+            if (child->bounds.y() < m_topMargin)
+                dy = m_topMargin - child->bounds.y();
+            if (child->bounds.x() < m_leftMargin) {
+                dx = m_leftMargin - child->bounds.x();
+                if (!horizontal)
+                    laterShift = kLabelGap;
+            }
+            MoveRecord(*child, dx, dy);
+        } else if (horizontal) {
+            MoveRecord(*child, Right(previous->bounds) + previous->margin + child->margin - child->bounds.x(), 0);
+        } else {
+            MoveRecord(
+                *child, laterShift, Bottom(previous->bounds) + previous->margin + child->margin - child->bounds.y());
+        }
+        previous = child;
+    }
+
+    if (horizontal) {
+        const Record* first = nullptr;
+        for (Record* child : level) {
+            if (child->kind == kPlaceholder || child->bounds.isEmpty())
+                continue;
+            if (!first) {
+                first = child;
+                continue;
+            }
+            const int centre = (first->bounds.y() + Bottom(first->bounds)) / 2;
+            MoveRecord(*child, 0, centre - (child->bounds.y() + Bottom(child->bounds)) / 2);
+        }
+    } else {
+        // The label column: controls of labelled rows start together right of the widest label.
+        int labelEdge = 0;
+        for (const Record* child : level)
+            if (child->labelId && child->controlId)
+                if (const QWidget* label = Window(child->labelId))
+                    labelEdge = std::max(labelEdge, label->geometry().x() + label->width());
+        for (Record* child : level) {
+            if (!child->labelId || !child->controlId)
+                continue;
+            QWidget* control = Window(child->controlId);
+            if (!control)
+                continue;
+            const int dx = labelEdge + kLabelGap - control->x();
+            if (dx <= 0)
+                continue;
+            for (const int id : {child->controlId, child->spinId, child->unitsId})
+                if (QWidget* window = id ? Window(id) : nullptr)
+                    window->move(window->pos() + QPoint(dx, 0));
+            child->bounds.setRight(child->bounds.right() + dx);
+        }
+    }
+
+    // Placeholders push what follows them by their size.
+    QPoint offset;
+    for (Record* child : level) {
+        if (child->kind == kPlaceholder) {
+            offset += QPoint(Right(child->bounds), Bottom(child->bounds));
+            continue;
+        }
+        if (!child->bounds.isEmpty())
+            MoveRecord(*child, horizontal ? offset.x() : 0, horizontal ? 0 : offset.y());
+    }
+
+    // Boxes of nested groups are made equal: as tall in a row, as wide in a column.
+    int far = 0;
+    for (const Record* child : level)
+        if (IsContainer(*child) && child->labelId)
+            far = std::max(far, horizontal ? Bottom(child->bounds) : Right(child->bounds));
+    for (Record* child : level) {
+        if (!IsContainer(*child) || !child->labelId)
+            continue;
+        if (horizontal)
+            child->bounds.setBottom(far - 1);
+        else
+            child->bounds.setRight(far - 1);
+        if (QWidget* box = Window(child->labelId))
+            box->setGeometry(child->bounds);
+    }
+
+    QRect bounds;
+    for (const Record* child : level)
+        if (child->kind != kPlaceholder)
+            bounds = Unite(bounds, child->bounds);
+    return bounds;
+}
+
+QRect CDynamicControls::RelayoutRecord(Record& record, QPoint& change)
+{
+    const QRect before = record.bounds;
+    if (!IsContainer(record))
+        return before;
+    const bool horizontal = record.kind == kRow;
+    int shift = 0;
+    QRect bounds;
+    for (Record* child : record.children) {
+        MoveRecord(*child, horizontal ? shift : 0, horizontal ? 0 : shift);
+        const QRect old = child->bounds;
+        QPoint inner;
+        RelayoutRecord(*child, inner);
+        const int extent
+            = horizontal ? child->bounds.width() + 2 * child->margin : child->bounds.height() + 2 * child->margin;
+        if (child->flags & kCollapseChanged) {
+            shift += (child->flags & kCollapsed) ? -extent : extent;
+            child->flags &= ~kCollapseChanged;
+        } else {
+            shift += horizontal ? child->bounds.width() - old.width() : child->bounds.height() - old.height();
+        }
+        if (!(child->flags & (kHidden | kCollapsed)) && child->kind != kPlaceholder)
+            bounds = Unite(bounds, child->bounds);
+    }
+    if (horizontal)
+        record.bounds.setWidth(std::max(0, record.bounds.width() + shift));
+    else
+        record.bounds.setHeight(std::max(0, record.bounds.height() + shift));
+    if (QWidget* box = record.labelId ? Window(record.labelId) : nullptr)
+        box->setGeometry(record.bounds);
+    change = QPoint(record.bounds.width() - before.width(), record.bounds.height() - before.height());
+    return record.bounds;
+}
+
+CDynamicControls::Record* CDynamicControls::GetActiveRoot() const
+{
+    if (m_activeRoot)
+        return m_activeRoot;
+    return m_records.empty() ? nullptr : m_records.front().get();
+}
+
+bool CDynamicControls::ShowRoot(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_roots.size()))
+        return false;
+    Record* chosen = m_roots[index];
+    Record* former = m_activeRoot;
+    m_activeRoot = chosen;
+    if (former && former != chosen) {
+        ShowRecordWindows(*former, true);
+        ShowRecordWindows(*chosen, false);
+        return true;
+    }
+    if (!former)
+        for (Record* root : m_roots)
+            if (root != chosen)
+                ShowRecordWindows(*root, true);
+    return false;
+}
+
+void CDynamicControls::ShowRecordWindows(Record& record, bool hide)
+{
+    const bool hidden = hide || (record.flags & (kHidden | kCollapsed));
+    if (record.window)
+        record.window->setVisible(!hidden);
+    for (const int id : WindowIds(record))
+        if (QWidget* window = Window(id))
+            window->setVisible(!hidden);
+    for (Record* child : record.children)
+        ShowRecordWindows(*child, hide);
+}
+
+} // namespace corvantia

@@ -1,0 +1,392 @@
+#include "app/panels/DynamicControls.h"
+#include "app/panels/SpinArrows.h"
+
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/numbers/NumberText.h"
+#include "platform/units/Measurements.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <charconv>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr const char* kValidationMessage
+    = "Data Validation Error on \"%s\" Entered Value of \"%s\" outside range of [%s,%s]";
+
+/// As printf "%.3g" in the C locale.
+std::string ThreeDigits(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FillMessage(const std::vector<std::string>& fields)
+{
+    std::string text = kValidationMessage;
+    for (const std::string& field : fields) {
+        const auto at = text.find("%s");
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, field);
+    }
+    return text;
+}
+
+/// The integer after the last "." of a radio option's key.
+int OptionValue(const std::string& key)
+{
+    const auto dot = key.rfind('.');
+    return LeadingInteger(dot == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dot + 1));
+}
+
+template <typename Value>
+void Merge(CDynamicControls::Record& record, Value& field, Value value, Value mixed, bool reset)
+{
+    if (reset)
+        record.valueCount = 0;
+    if (++record.valueCount == 1)
+        field = value;
+    else if (field != value)
+        field = mixed;
+}
+
+const CMeasurements& Units()
+{
+    return CurrentHost().Units();
+}
+
+} // namespace
+
+bool CDynamicControls::IsRadioGroup(const Record& record)
+{
+    return (record.kind == kGroup || record.kind == kRow) && (record.flags & kRadioGroup);
+}
+
+CDynamicControls::Record* CDynamicControls::FindOfKind(const std::string& key, std::initializer_list<int> kinds) const
+{
+    Record* record = FindControl(key);
+    if (!record)
+        return nullptr;
+    for (const int kind : kinds)
+        if (record->kind == kind)
+            return record;
+    return nullptr;
+}
+
+void CDynamicControls::ResetControlState(Record* record)
+{
+    if (!record)
+        record = GetActiveRoot();
+    if (!record)
+        return;
+    record->valueCount = 0;
+    for (Record* child : record->children)
+        ResetControlState(child);
+}
+
+void CDynamicControls::SetControlState(const std::string& key, int count, bool nested)
+{
+    Record* record = FindControl(key);
+    if (!record)
+        return;
+    record->valueCount = count;
+    if (nested)
+        for (Record* child : record->children)
+            if (child)
+                child->valueCount = count;
+}
+
+void CDynamicControls::SetComboItems(
+    const std::string& key, const std::vector<std::string>& names, const std::vector<int>& values)
+{
+    Record* record = FindOfKind(key, {kCombo, kListBox});
+    if (!record)
+        return;
+    const std::size_t count = std::min(names.size(), values.size());
+    if (auto* combo = qobject_cast<QComboBox*>(Window(record->controlId))) {
+        combo->clear();
+        for (std::size_t i = 0; i < count; ++i)
+            combo->addItem(QString::fromStdString(names[i]), values[i]);
+        record->flags |= kComboItemsSet;
+    } else if (auto* list = qobject_cast<QListWidget*>(Window(record->controlId))) {
+        list->clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* item = new QListWidgetItem(QString::fromStdString(names[i]), list);
+            item->setData(Qt::UserRole, values[i]);
+        }
+    }
+}
+
+void CDynamicControls::SetIntValue(const std::string& key, int value, bool reset, std::uint32_t valueFlags)
+{
+    Record* record = FindControl(key);
+    if (!record)
+        return;
+    record->valueFlags = valueFlags;
+    switch (record->kind) {
+    case kNumberEdit:
+        SetDoubleValue(key, value == kMixedInt ? kMixedDouble : value, false, valueFlags);
+        return;
+    case kCombo:
+    case kStatic:
+    case kCheckBox:
+    case kSlider:
+    case kColorButton:
+    case kCustomWindow:
+    case kValueHolder:
+    case kListBox:
+        Merge(*record, record->intValue, value, kMixedInt, reset);
+        break;
+    case kGroup:
+    case kRow:
+        if (!IsRadioGroup(*record))
+            return;
+        Merge(*record, record->intValue, value, kMixedInt, reset);
+        for (Record* child : record->children)
+            ++child->valueCount;
+        break;
+    case kButton:
+        if (!(record->flags & kToggleButton))
+            return;
+        Merge(*record, record->intValue, value != 0 ? 1 : 0, kMixedInt, reset);
+        break;
+    default:
+        return;
+    }
+    if (reset)
+        RefreshControl(record);
+}
+
+void CDynamicControls::SetDoubleValue(const std::string& key, double value, bool reset, std::uint32_t valueFlags)
+{
+    Record* record = FindControl(key);
+    if (!record)
+        return;
+    record->valueFlags = valueFlags;
+    switch (record->kind) {
+    case kNumberEdit:
+        Merge(*record, record->doubleValue, value, kMixedDouble, reset);
+        if (record->valueCount == 1 && value != kMixedDouble)
+            record->lastValue = value;
+        break;
+    case kSlider:
+        SetIntValue(key, value == kMixedDouble ? kMixedInt : static_cast<int>(value), false, 0);
+        return;
+    case kCustomWindow:
+    case kValueHolder:
+        Merge(*record, record->doubleValue, value, kMixedDouble, reset);
+        break;
+    default:
+        return;
+    }
+    if (reset)
+        RefreshControl(record);
+}
+
+void CDynamicControls::SetStringValue(
+    const std::string& key, const std::string& text, int value, bool reset, std::uint32_t valueFlags)
+{
+    Record* record = FindControl(key);
+    if (!record)
+        return;
+    record->valueFlags = valueFlags;
+    switch (record->kind) {
+    case kCombo:
+        if (reset)
+            record->valueCount = 0;
+        if (++record->valueCount == 1) {
+            record->textValue = text;
+            record->intValue = value;
+        } else if (record->textValue != text || record->intValue != value) {
+            record->textValue = kMixedText;
+            if (record->intValue != value)
+                record->intValue = kMixedInt;
+        }
+        break;
+    case kTextEdit:
+    case kCustomWindow:
+    case kValueHolder:
+        Merge(*record, record->textValue, text, std::string(kMixedText), reset);
+        break;
+    case kGroup:
+    case kRow:
+        SetIntValue(key, value, reset, valueFlags);
+        return;
+    default:
+        return;
+    }
+    if (reset)
+        RefreshControl(record);
+}
+
+void CDynamicControls::SetCustomValue(const std::string& key, const void* value, bool reset, std::uint32_t valueFlags)
+{
+    Record* record = FindOfKind(key, {kCustomWindow});
+    if (!record)
+        return;
+    record->valueFlags = valueFlags;
+    if (reset)
+        record->valueCount = 0;
+    if (record->handler) {
+        if (++record->valueCount == 1)
+            record->handler->TakeFirstValue(value);
+        else
+            record->handler->MergeValue(value);
+    }
+    if (reset)
+        RefreshControl(record);
+}
+
+std::string CDynamicControls::GetStringValue(const std::string& key) const
+{
+    const Record* record = FindControl(key);
+    if (!record)
+        return kMixedText;
+    switch (record->kind) {
+    case kCombo:
+        if (const auto* combo = qobject_cast<const QComboBox*>(Window(record->controlId)))
+            return combo->currentText().toStdString();
+        break;
+    case kListBox:
+        if (const auto* list = qobject_cast<const QListWidget*>(Window(record->controlId)))
+            return list->currentItem() && list->currentItem()->isSelected() ? list->currentItem()->text().toStdString()
+                                                                            : kMixedText;
+        break;
+    case kTextEdit:
+        if (const auto* edit = qobject_cast<const QLineEdit*>(Window(record->controlId)))
+            return edit->text().toStdString();
+        if (const auto* edit = qobject_cast<const QPlainTextEdit*>(Window(record->controlId)))
+            return edit->toPlainText().toStdString();
+        break;
+    case kCustomWindow:
+    case kValueHolder:
+        return record->valueCount > 0 ? record->textValue : kMixedText;
+    default:
+        break;
+    }
+    return kMixedText;
+}
+
+double CDynamicControls::GetDoubleValue(const std::string& key) const
+{
+    const Record* record = FindControl(key);
+    if (!record)
+        return kMixedDouble;
+    switch (record->kind) {
+    case kNumberEdit: {
+        const auto* edit = qobject_cast<const QLineEdit*>(Window(record->controlId));
+        const std::string text = edit ? edit->text().trimmed().toStdString() : std::string();
+        if (text.empty())
+            return kMixedDouble;
+        const std::optional<double> parsed = ParseNumber(text);
+        if (!parsed)
+            return kMixedDouble;
+        double value = *parsed;
+        const bool withUnits = record->measureKind != kPlainNumber;
+        std::string lowerText;
+        std::string upperText;
+        double lower = record->minimum;
+        double upper = record->maximum;
+        if (withUnits) {
+            lower = Units().FromPoints(record->measureKind, lower, &lowerText, true);
+            upper = Units().FromPoints(record->measureKind, upper, &upperText, true);
+        } else {
+            lowerText = ThreeDigits(lower);
+            upperText = ThreeDigits(upper);
+        }
+        if (value < lower || value > upper) {
+            const std::string entered
+                = withUnits ? ThreeDigits(value) + " " + Units().GetUnitsText(record->measureKind) : ThreeDigits(value);
+            CurrentPrompts().Tell(FillMessage({GetLabelText(key), entered, lowerText, upperText}), PromptIcon::Warning);
+            value = value < lower ? lower : upper;
+        }
+        return withUnits ? Units().ToPoints(record->measureKind, value) : value;
+    }
+    case kSlider: {
+        const int value = GetIntValue(key);
+        return value == kMixedInt ? kMixedDouble : value;
+    }
+    case kCustomWindow:
+    case kValueHolder:
+        return record->valueCount > 0 ? record->doubleValue : kMixedDouble;
+    default:
+        return kMixedDouble;
+    }
+}
+
+int CDynamicControls::GetIntValue(const std::string& key) const
+{
+    const Record* record = FindControl(key);
+    if (!record)
+        return kMixedInt;
+    QWidget* control = Window(record->controlId ? record->controlId : record->labelId);
+    switch (record->kind) {
+    case kNumberEdit: {
+        const double value = GetDoubleValue(key);
+        return value == kMixedDouble ? kMixedInt : static_cast<int>(std::floor(value + 0.5));
+    }
+    case kSlider:
+        if (const auto* slider = qobject_cast<const QSlider*>(control))
+            return slider->value();
+        break;
+    case kCombo:
+        if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+            if (combo->currentIndex() < 0)
+                return kMixedInt;
+            const QVariant data = combo->currentData();
+            return data.isValid() ? data.toInt() : combo->currentIndex();
+        }
+        break;
+    case kListBox:
+        if (const auto* list = qobject_cast<const QListWidget*>(control)) {
+            const auto selected = list->selectedItems();
+            return selected.size() == 1 ? selected.front()->data(Qt::UserRole).toInt() : kMixedInt;
+        }
+        break;
+    case kCheckBox:
+        if (const auto* box = qobject_cast<const QCheckBox*>(control))
+            return box->checkState() == Qt::PartiallyChecked ? kMixedInt : box->checkState() == Qt::Checked ? 1 : 0;
+        break;
+    case kButton:
+        return (record->flags & kToggleButton) ? record->intValue : kMixedInt;
+    case kGroup:
+    case kRow:
+        if (!IsRadioGroup(*record))
+            break;
+        for (const Record* child : record->children)
+            if (const auto* button = qobject_cast<const QAbstractButton*>(Window(child->labelId)))
+                if (button->isChecked())
+                    return OptionValue(child->key);
+        break;
+    case kCustomWindow:
+    case kValueHolder:
+        return record->valueCount > 0 ? record->intValue : kMixedInt;
+    default:
+        break;
+    }
+    return kMixedInt;
+}
+
+std::string CDynamicControls::NumberText(const Record& record, double value) const
+{
+    if (record.measureKind == kPlainNumber)
+        return FormatFixed(value, record.decimals);
+    std::string text;
+    Units().FromPoints(record.measureKind, value, &text, false);
+    return text;
+}
+
+} // namespace corvantia

@@ -1,0 +1,235 @@
+#include "app/panels/DynamicControls.h"
+
+#include "app/AppTesting.h"
+#include "platform/host/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+struct WithApplication {
+    WithApplication() { TestApplication(); }
+};
+
+/// A bare host: a parent window and the keys it heard about.
+class Host : private WithApplication, public CDynamicControls {
+public:
+    Host()
+    {
+        m_window.resize(400, 400);
+        SetParentWindow(&m_window);
+    }
+    void OnValueChanged(const std::string& key) override { changed.push_back(key); }
+
+    QWidget m_window;
+    std::vector<std::string> changed;
+};
+
+NumberEditRange Plain(double minimum, double maximum, int decimals = 0)
+{
+    NumberEditRange range;
+    range.minimum = minimum;
+    range.maximum = maximum;
+    range.decimals = decimals;
+    return range;
+}
+
+QLineEdit* EditOf(const Host& host, const std::string& key)
+{
+    return qobject_cast<QLineEdit*>(host.Window(host.FindControl(key)->controlId));
+}
+
+TEST(DynamicControls, BuildersNumberTheirWindowsFrom41000AndSizeThemAsPromised)
+{
+    Host host;
+    const auto* combo = host.AddComboBox("fill.Pattern", "Pattern", 120, 200, false, true);
+    EXPECT_EQ(combo->labelId, 41000);
+    EXPECT_EQ(combo->controlId, 41001);
+
+    const auto* readOnly = host.AddNumberEdit("a", "Shown", "", Plain(0, 10), true);
+    EXPECT_EQ(readOnly->spinId, 0);
+    EXPECT_EQ(host.Window(readOnly->controlId)->width(), 68);
+    const auto* editable = host.AddNumberEdit("b", "Edited", "", Plain(0, 10));
+    EXPECT_NE(editable->spinId, 0);
+    EXPECT_EQ(host.Window(editable->controlId)->width(), 80);
+
+    EXPECT_EQ(host.Window(host.AddTextEdit("t", "", 0, 0)->controlId)->size(), QSize(65, 24));
+    EXPECT_EQ(host.Window(host.AddListBox("l", "", 90, 50)->controlId)->size(), QSize(90, 50));
+
+    EXPECT_EQ(host.BeginGroup("g", "Group", 0)->labelId, 0);
+    host.EndGroup();
+    host.AddPlaceholder("", 0, 40);
+    EXPECT_EQ(host.FindControl(""), nullptr);
+
+    host.SetKeyPrefix("walk.");
+    EXPECT_NE(host.AddValueHolder("StLength"), nullptr);
+    EXPECT_NE(host.FindControl("walk.StLength"), nullptr);
+}
+
+TEST(DynamicControls, MergedValuesShowAsMixedWhereTheObjectsDisagree)
+{
+    Host host;
+    host.AddValueHolder("v");
+    host.SetIntValue("v", 5, true, 0);
+    host.SetIntValue("v", 5, false, 0);
+    EXPECT_EQ(host.FindControl("v")->intValue, 5);
+    EXPECT_EQ(host.FindControl("v")->valueCount, 2);
+    host.SetIntValue("v", 5, true, 0);
+    host.SetIntValue("v", 6, false, 0);
+    EXPECT_EQ(host.GetIntValue("v"), kMixedInt);
+    host.SetDoubleValue("v", 1.0, true, 0);
+    host.SetDoubleValue("v", 2.0, false, 0);
+    EXPECT_EQ(host.GetDoubleValue("v"), kMixedDouble);
+    host.SetStringValue("v", "Satin", 0, true, 0);
+    EXPECT_EQ(host.GetStringValue("v"), "Satin");
+    host.SetStringValue("v", "Tatami", 0, false, 0);
+    EXPECT_EQ(host.GetStringValue("v"), kMixedText);
+    host.SetIntValue("unknown", 1, true, 0); // ignored
+    EXPECT_EQ(host.GetIntValue("unknown"), kMixedInt);
+}
+
+TEST(DynamicControls, NumberEditsShowTheirValueAndAreEnabledOnlyWithOne)
+{
+    Host host;
+    host.AddNumberEdit("n", "Number", "", Plain(0, 100, 2));
+    host.ArrangeControls();
+    QLineEdit* edit = EditOf(host, "n");
+
+    host.SetDoubleValue("n", 1.5, true, 0);
+    EXPECT_EQ(edit->text(), "1.50");
+    EXPECT_TRUE(edit->isEnabled());
+
+    host.SetDoubleValue("n", 2.0, false, 0);
+    host.RefreshControl(host.FindControl("n"));
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_TRUE(edit->isEnabled()) << "a mixed value stays editable";
+
+    host.ResetControlState(host.FindControl("n"));
+    host.RefreshControl(host.FindControl("n"));
+    EXPECT_FALSE(edit->isEnabled());
+}
+
+TEST(DynamicControls, AnEnteredNumberIsReadInInternalUnitsAndClampedWithAMessage)
+{
+    Host host;
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    host.AddNumberEdit("n", "Density", "", Plain(0, 100));
+    QLineEdit* edit = EditOf(host, "n");
+
+    edit->setText("");
+    EXPECT_EQ(host.GetDoubleValue("n"), kMixedDouble);
+    EXPECT_EQ(host.GetIntValue("n"), kMixedInt);
+    edit->setText("42.5");
+    EXPECT_EQ(host.GetIntValue("n"), 43);
+    EXPECT_TRUE(prompts.Messages().empty());
+
+    edit->setText("150");
+    EXPECT_EQ(host.GetDoubleValue("n"), 100.0);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text,
+        "Data Validation Error on \"Density\" Entered Value of \"150\" outside range of [0,100]");
+    SetCurrentPrompts(nullptr);
+}
+
+TEST(DynamicControls, ChecksAndRadioGroupsReadAsTheUserLeftThem)
+{
+    Host host;
+    host.AddCheckBox("c", "Retrace");
+    host.BeginGroup("lettering.Justification", "", CDynamicControls::kRadioGroup);
+    for (const char* option : {"0", "1", "2"})
+        host.AddRadioButton(std::string("lettering.Justification.") + option, option);
+    host.EndGroup();
+    host.ArrangeControls();
+    host.SetBuilt(true);
+
+    auto* check = qobject_cast<QCheckBox*>(host.Window(host.FindControl("c")->labelId));
+    host.SetIntValue("c", 1, true, 0);
+    host.SetIntValue("c", 0, false, 0);
+    host.RefreshControl(host.FindControl("c"));
+    EXPECT_EQ(check->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(host.GetIntValue("c"), kMixedInt);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    EXPECT_EQ(check->checkState(), Qt::Unchecked) << "a click on a mixed box leaves it unchecked";
+    EXPECT_EQ(host.changed, std::vector<std::string>{"c"});
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    EXPECT_EQ(host.GetIntValue("c"), 1);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    EXPECT_EQ(host.GetIntValue("c"), 0);
+
+    host.SetIntValue("lettering.Justification", 1, true, 0);
+    auto* third = qobject_cast<QRadioButton*>(host.Window(host.FindControl("lettering.Justification.2")->labelId));
+    EXPECT_EQ(host.GetIntValue("lettering.Justification"), 1);
+    QTest::mouseClick(third, Qt::LeftButton, {}, QPoint(8, third->height() / 2));
+    EXPECT_EQ(host.GetIntValue("lettering.Justification"), 2);
+    EXPECT_EQ(host.changed.back(), "lettering.Justification");
+    EXPECT_FALSE(
+        qobject_cast<QRadioButton*>(host.Window(host.FindControl("lettering.Justification.1")->labelId))->isChecked());
+}
+
+TEST(DynamicControls, EditsAndSpinsReportTheirKeyOnceTheUserIsDone)
+{
+    Host host;
+    host.AddNumberEdit("n", "Length", "", Plain(0, 100));
+    host.ArrangeControls();
+    host.SetDoubleValue("n", 10, true, 0);
+    host.SetBuilt(true);
+    QLineEdit* edit = EditOf(host, "n");
+
+    host.m_window.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(host.changed.empty()) << "an unchanged text reports nothing";
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(host.changed, std::vector<std::string>{"n"});
+
+    host.changed.clear();
+    host.SetDoubleValue("n", 12, true, 0);
+    host.OnSpinScroll(*host.FindControl("n"), 12);
+    EXPECT_TRUE(host.changed.empty()) << "a spin landing on the held value reports nothing";
+    host.OnSpinScroll(*host.FindControl("n"), 13);
+    EXPECT_EQ(edit->text(), "13");
+    EXPECT_EQ(host.changed, std::vector<std::string>{"n"});
+}
+
+TEST(DynamicControls, RowsLineUpTheirControlsAndCollapsedRowsGiveUpTheirPlace)
+{
+    Host host;
+    host.BeginGroup("", "", 0);
+    host.AddNumberEdit("short", "W", "", Plain(0, 10));
+    host.AddNumberEdit("long", "A much longer label", "", Plain(0, 10));
+    host.AddNumberEdit("last", "Last", "", Plain(0, 10));
+    host.EndGroup();
+    host.SetHideWhenDisabled("long", true);
+    host.ArrangeControls();
+
+    QWidget* first = EditOf(host, "short");
+    QWidget* second = EditOf(host, "long");
+    QWidget* third = EditOf(host, "last");
+    EXPECT_EQ(first->x(), second->x());
+    EXPECT_EQ(first->x(), third->x());
+    EXPECT_GT(third->y(), second->y());
+
+    const int before = third->y();
+    const auto* longRow = host.FindControl("long");
+    const int rowExtent = longRow->bounds.height() + 2 * longRow->margin;
+    host.SetDoubleValue("short", 1, true, 0);
+    host.SetDoubleValue("last", 1, true, 0);
+    host.RefreshControl();
+    EXPECT_TRUE(host.FindControl("long")->flags & CDynamicControls::kCollapsed);
+    EXPECT_TRUE(second->isHidden());
+    EXPECT_EQ(third->y(), before - rowExtent);
+}
+
+} // namespace
+} // namespace corvantia::testing
