@@ -5,6 +5,7 @@
 #include "colors/ColorInfo.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 
 #include <vector>
@@ -29,24 +30,25 @@ std::int32_t FromThreadColor(const ThreadColor& colour)
 constexpr ThreadColor kNoRun{0, 0xFF, 0xFF, 0xFF};
 
 /// The applique objects of the document grouped in runs, in sewing order: an applique starts a run when none is
-/// open and joins the open one otherwise; an object of another kind ends the open run only when it changes the
-/// colour.
+/// open and joins the open one otherwise; an object of another kind ends the open run when it changes the colour
+/// that is being sewn, by a colour change of its own or by a colour of its own.
 std::vector<std::vector<COutlines*>> AppliqueRuns(const COru4Doc& document)
 {
     std::vector<std::vector<COutlines*>> runs;
     bool open = false;
+    CColorInfo running;
+    running.m_nColor = CColorInfo::NoColor;
     for (const auto& design : document.Designs()) {
         for (const auto& object : design->Children()) {
+            const int changes = object->CountColorChanges(running);
             if (object->ObjectType() == ObjectTypeCode::kApplique) {
                 if (!open)
                     runs.emplace_back();
                 runs.back().push_back(object.get());
                 open = true;
-                continue;
-            }
-            CColorInfo running;
-            if (object->CountColorChanges(running) > 0)
+            } else if (changes > 0) {
                 open = false;
+            }
         }
     }
     return runs;
@@ -55,6 +57,33 @@ std::vector<std::vector<COutlines*>> AppliqueRuns(const COru4Doc& document)
 int PaletteEntries(const COru4Doc& document)
 {
     return document.Project().palette.GetNumColors();
+}
+
+/// The objects sewn in colour step `step` take the new colour wherever they carry the step's old one, so that the
+/// design is drawn and written in the colour its palette entry now has.
+void RecolourStep(const COru4Doc& document, int step, std::int32_t rgb)
+{
+    CStatusInfo status;
+    status.m_nMode = CStatusInfo::MarkedStitchLists;
+    CollectDesignStatus(document, status);
+    const std::vector<COutlines*>* objects = status.GetObjectList(step);
+    if (step >= static_cast<int>(status.m_colors.size()) || !objects)
+        return;
+    const std::int32_t old = status.m_colors[step].m_nColor;
+    for (COutlines* object : *objects) {
+        for (int i = 0; i < object->GetColorCount(); ++i) {
+            const CColorInfo* current = object->GetColorInfo(i);
+            if (!current || current->m_nColor != old)
+                continue;
+            CColorInfo recoloured;
+            recoloured.Copy(*current);
+            recoloured.m_nColor = rgb;
+            recoloured.m_strType.clear();
+            recoloured.m_strName.clear();
+            recoloured.m_nCode = 0;
+            object->SetColorInfo(&recoloured, i);
+        }
+    }
 }
 
 void Changed(void* handle)
@@ -118,6 +147,7 @@ void SetDesignColor(void* handle, int index, ThreadColor* colour)
                     if (object->IsVectorObject() && object->GetColorInfoCopy().m_nColor == colours[index])
                         object->SetColorInfo(&info, 0);
         } else {
+            RecolourStep(*document, index, rgb);
             document->GetProjectPalette()->SetColor(index, rgb, nullptr, nullptr, 0);
         }
         Changed(handle);

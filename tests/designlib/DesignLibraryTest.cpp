@@ -7,6 +7,7 @@
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
@@ -195,6 +196,60 @@ TEST(DesignLibrary, ColourTextAndPictureSizesFollowTheDesign)
         drawn += p.alpha > 0;
     EXPECT_GT(drawn, 50);
     FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, ARecolouredDesignIsDrawnInItsNewColour)
+{
+    void* handle = HandleOf(*TwoColourDocument());
+    ThreadColor green = {0, 0, 200, 0};
+    SetDesignColor(handle, 0, &green);
+    constexpr int kSize = 64;
+    std::vector<BGRAQuad> pixels(kSize * kSize);
+    WriteDesignToThumbnailBitmap(handle, pixels.data(), kSize);
+    int red = 0;
+    int greenish = 0;
+    for (const BGRAQuad& p : pixels) {
+        red += p.alpha > 0 && p.red > p.green + 40;
+        greenish += p.alpha > 0 && p.green > p.red + 40;
+    }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(greenish, 20);
+    FreeDesignHandle(handle);
+}
+
+/// Stitches that answer as an applique, for counting runs.
+class AppliqueStitches : public CExpStitch {
+public:
+    int ObjectType() const override { return ObjectTypeCode::kApplique; }
+};
+
+std::unique_ptr<COutlines> Applique(std::int32_t rgb)
+{
+    auto object = std::make_unique<AppliqueStitches>();
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    object->SetColorInfo(&colour, 0);
+    object->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{0, 0});
+    return object;
+}
+
+TEST(DesignLibrary, AppliqueRunsEndOnlyAtAColourChange)
+{
+    struct Case {
+        std::int32_t between;
+        int runs;
+    } cases[] = {{0x0000FF, 1}, {0xFF0000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runs);
+        auto design = std::make_unique<CDesign>(0);
+        design->AddChild(Applique(0x0000FF));
+        design->AddChild(Stitches(c.between, {{0, 0}, {10, 0}}));
+        design->AddChild(Applique(0x0000FF));
+        auto handle = std::make_unique<DesignHandle>();
+        handle->document = std::make_unique<CZIVDesignDocument>();
+        handle->document->InsertDesign(false, std::move(design));
+        EXPECT_EQ(GetNumAppliques(handle.get()), c.runs);
+    }
 }
 
 TEST(DesignLibrary, DesignDataTravelsThroughBuffers)
