@@ -23,9 +23,9 @@ void* OpenFileHandle(const char16_t* path, int* error)
     SetError(error, CORV_OK);
     auto handle = std::make_unique<DesignHandle>();
     handle->document = NewLibraryDocument();
-    const auto file = PathOf(path);
+    // An empty path opens a new empty design; no path at all opens nothing.
     auto temporary = NewLibraryDocument();
-    if (!file.empty() && OpenDesignFile(*temporary, file) && MergeDocument(*handle->document, *temporary, -2))
+    if (path && OpenDesignFile(*temporary, PathOf(path)) && MergeDocument(*handle->document, *temporary, -2))
         RegenerateDesignStitches(*handle->document);
     else
         SetError(error, CORV_DESIGN_NOT_OPENED);

@@ -160,6 +160,12 @@ TEST(DesignLibrary, BadCallsAnswerWithoutCrashing)
     EXPECT_EQ(GetDesignCount(handle), 0);
     FreeDesignHandle(handle);
 
+    // An empty path is a new empty design rather than a file.
+    handle = GetDesignHandleFromFile(u"", nullptr, &error);
+    EXPECT_EQ(error, CORV_OK);
+    EXPECT_EQ(GetDesignCount(handle), 1);
+    FreeDesignHandle(handle);
+
     EXPECT_EQ(CallWithNothing(), 14);
     EXPECT_EQ(LiveHandleCount(), 0);
 }
