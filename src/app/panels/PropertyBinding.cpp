@@ -1,0 +1,136 @@
+#include "app/panels/PropertyBinding.h"
+
+#include "app/panels/DynamicControls.h"
+#include "properties/store/PropManagerBase.h"
+#include "properties/values/ValueDef.h"
+
+namespace corvantia {
+
+namespace {
+
+std::uint32_t MarkerOf(const CValueDef& definition)
+{
+    return static_cast<std::uint32_t>(definition.flags & kDiffersFromReference);
+}
+
+CValueDef* FindIn(const std::vector<CValueDef*>& definitions, const std::string& key)
+{
+    for (CValueDef* definition : definitions) {
+        if (!definition)
+            continue;
+        if (definition->Key() == key)
+            return definition;
+        if (CValueDef* child = FindIn(definition->items, key))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void LoadDefinition(CDynamicControls& controls, const CValueDef& definition, int objectCount)
+{
+    const std::string& key = definition.Key();
+    const std::uint32_t marker = MarkerOf(definition);
+    switch (definition.kind) {
+    case kDoubleValue:
+    case kUnitsValue:
+        controls.SetDoubleValue(key, static_cast<const CDoubleValueDef&>(definition).value, false, marker);
+        break;
+    case kIntValue:
+    case kBoolValue:
+    case kColorValue:
+        controls.SetIntValue(key, static_cast<const CIntValueDef&>(definition).value, false, marker);
+        break;
+    case kStringValue:
+        controls.SetStringValue(key, static_cast<const CStringValueDef&>(definition).value, 0, false, marker);
+        break;
+    case kEnumValue: {
+        const auto& choice = static_cast<const CEnumValueDef&>(definition);
+        if (choice.text.empty())
+            controls.SetIntValue(key, choice.value, false, marker);
+        else
+            controls.SetStringValue(key, choice.text, choice.value, false, marker);
+        break;
+    }
+    default:
+        break;
+    }
+    if (objectCount != 0 && definition.objectCount < objectCount)
+        controls.SetControlState(key, 0, false);
+    if (definition.kind != kCollectionValue)
+        for (const CValueDef* child : definition.items)
+            if (child)
+                LoadDefinition(controls, *child, objectCount);
+}
+
+void LoadGroups(CDynamicControls& controls, CPropManagerBase& manager, const std::vector<std::string>& groups)
+{
+    controls.ResetControlState();
+    for (const std::string& name : groups)
+        if (const PropertyGroup* group = manager.FindGroup(name))
+            for (const CValueDef* definition : group->definitions)
+                if (definition)
+                    LoadDefinition(controls, *definition, manager.GetObjectCount());
+    controls.RefreshControl();
+}
+
+CValueDef* FindDefinition(CPropManagerBase& manager, const std::vector<std::string>& groups, const std::string& key)
+{
+    for (const std::string& name : groups)
+        if (const PropertyGroup* group = manager.FindGroup(name))
+            if (CValueDef* found = FindIn(group->definitions, key))
+                return found;
+    return nullptr;
+}
+
+bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& definition)
+{
+    switch (definition.kind) {
+    case kDoubleValue:
+    case kUnitsValue: {
+        const double value = controls.GetDoubleValue(key);
+        if (value == kMixedDouble)
+            return false;
+        static_cast<CDoubleValueDef&>(definition).value = value;
+        return true;
+    }
+    case kIntValue:
+    case kBoolValue:
+    case kColorValue: {
+        const int value = controls.GetIntValue(key);
+        if (value == kMixedInt)
+            return false;
+        static_cast<CIntValueDef&>(definition).value = value;
+        return true;
+    }
+    case kStringValue: {
+        const std::string text = controls.GetStringValue(key);
+        if (text.empty() || text == kMixedText)
+            return false;
+        auto& string = static_cast<CStringValueDef&>(definition);
+        string.value = text;
+        string.modified = 1;
+        return true;
+    }
+    case kEnumValue: {
+        auto& choice = static_cast<CEnumValueDef&>(definition);
+        if (choice.text.empty()) {
+            const int value = controls.GetIntValue(key);
+            if (value == kMixedInt)
+                return false;
+            choice.value = value;
+            return true;
+        }
+        const std::string text = controls.GetStringValue(key);
+        if (text == kMixedText)
+            return false;
+        choice.text = text;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace corvantia
