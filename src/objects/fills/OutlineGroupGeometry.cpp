@@ -2,6 +2,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/OutlineTests.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/numbers/Rounding.h"
 
@@ -40,21 +41,6 @@ void RoundMainPoints(COutlines& part)
             if (handle)
                 RoundPoint(*handle);
     }
-}
-
-/// The contribution of the edge (a, b) to a ray from p towards growing x.
-int EdgeCrossing(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
-{
-    if (a.y == b.y || (p.x >= a.x && p.x >= b.x) || (a.y - p.y) * (b.y - p.y) > 0.0)
-        return 0;
-    const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-    if (x < p.x)
-        return 0;
-    if (a.y < p.y)
-        return 1;
-    if (b.y < p.y)
-        return -1;
-    return 0;
 }
 
 int BandOf(double y, double top)
@@ -326,7 +312,7 @@ int COutlineGroup::IsInsideFill(const CPoint2D& position, int rule, const COutli
     int sum = 0;
     for (const EdgeBin& edge : m_EdgeBins[static_cast<std::size_t>(k)])
         if (edge.outline != leaveOut)
-            sum += EdgeCrossing(edge.a, edge.b, position);
+            sum += EdgeCrossing(position, edge.a, edge.b);
     if (rule == kNonZeroRule)
         return sum;
     if (rule == kOddEvenRule)

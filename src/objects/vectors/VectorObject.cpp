@@ -2,6 +2,7 @@
 
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,7 @@ void CVectorObject::EvaluateMainPoints(DigitizePtArray& out)
 void CVectorObject::RebuildCurves()
 {
     m_bBoundsValid = 0;
+    m_edgeBins.clear();
     EvaluateMainPoints(CurvePoints());
 }
 
@@ -204,6 +206,52 @@ void CVectorObject::Transform(const CGeneralTransformation& transformation, int 
         m_dPenWidth = origin.Distance(end);
     }
     CalcWireframeAt({}, 4);
+}
+
+int CVectorObject::IsPointInside(const CPoint2D& point, int rule, const ContourQuery& query) const
+{
+    return PointInContours(CurvePoints(), point, rule, query);
+}
+
+void CVectorObject::BuildEdgeBins(const CRect2D& bounds)
+{
+    const double bottom = bounds.bottom;
+    const auto bandCount = static_cast<std::size_t>((bounds.top - bounds.bottom) / kEdgeBinHeight);
+    m_edgeBins.assign(bandCount, {});
+    const DigitizePtArray& points = CurvePoints();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (points[i + 1].GetType() == PointKind::OutlineStart)
+            continue;
+        const CPoint2D& a = points[i].GetPoint();
+        const CPoint2D& b = points[i + 1].GetPoint();
+        const auto band = [&](double y) { return static_cast<long long>(std::floor((y - bottom) / kEdgeBinHeight)); };
+        const long long first = std::max(0LL, band(std::min(a.y, b.y)));
+        const long long last = std::min(static_cast<long long>(bandCount) - 1, band(std::max(a.y, b.y)));
+        for (long long j = first; j <= last; ++j)
+            m_edgeBins[static_cast<std::size_t>(j)].push_back({a, b});
+    }
+}
+
+int CVectorObject::IsPointInsideBinned(const CPoint2D& point, int rule)
+{
+    CRect2D bounds;
+    if (!GetBoundingRect(bounds, 1))
+        return 0;
+    OrderRectVertically(bounds);
+    if (m_edgeBins.empty())
+        BuildEdgeBins(bounds);
+    const double band = std::floor((point.y - bounds.bottom) / kEdgeBinHeight);
+    if (band < 0.0 || band >= static_cast<double>(m_edgeBins.size()))
+        return ApplyFillRule(0, rule);
+    int crossings = 0;
+    for (const EdgeBins& edge : m_edgeBins[static_cast<std::size_t>(band)])
+        crossings += EdgeCrossing(point, edge.start, edge.end);
+    return ApplyFillRule(crossings, rule);
+}
+
+std::uint32_t CVectorObject::ComputeOutlineChecksum(ChecksumSums* sums)
+{
+    return corvantia::ComputeOutlineChecksum(false, m_mainPoints, sums, ChecksumMode::Fletcher, this, nullptr);
 }
 
 } // namespace corvantia

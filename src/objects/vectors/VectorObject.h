@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/core/Outlines.h"
+#include "objects/vectors/OutlineTests.h"
 
 #include <cstdint>
 
@@ -83,6 +84,14 @@ public:
     int GetOutlineCount(int flags) override;
     int HitTestPoint(const CPoint2D& position) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    /// Crossing test of a point against the curve points (see `PointInContours`).
+    int IsPointInside(const CPoint2D& point, int rule, const ContourQuery& query = {}) const;
+    /// The same answer through horizontal bands of edges, built on the first query after a change of the
+    /// curve points, for many queries against one outline.
+    int IsPointInsideBinned(const CPoint2D& point, int rule);
+    /// Checksum of the main point list and its handles, keying cached pictures of the shape.
+    std::uint32_t ComputeOutlineChecksum(ChecksumSums* sums = nullptr);
+
     /// The vector base keeps its entry point as the exit-kind member and the other way round.
     DigitizePoint* GetEntryPointPtr() override { return &m_exitPoint; }
     DigitizePoint* GetExitPointPtr() override { return &m_entryPoint; }
@@ -98,8 +107,12 @@ public:
     DigitizePoint m_entryPoint{CPoint2D(), PointKind::EntryPoint};
     DigitizePoint m_exitPoint{CPoint2D(), PointKind::ExitPoint};
     DigitizePointList m_originalPoints;
+    /// Edges of the curve points by horizontal band of `kEdgeBinHeight` units from the inflated bounds' bottom.
+    std::vector<std::vector<EdgeBins>> m_edgeBins;
+    static constexpr double kEdgeBinHeight = 4.0;
 
 protected:
+    void BuildEdgeBins(const CRect2D& bounds);
     /// Closes the main point list for the time of the evaluation when the outline is closed.
     void EvaluateMainPoints(DigitizePtArray& out);
 };
