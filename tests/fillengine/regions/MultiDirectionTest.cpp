@@ -244,3 +244,67 @@ TEST(ColumnForm, AnOutlineWithoutLinesIsCutAtItsLowestAndHighestRows)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+Polygon Circle(const CPoint2D& centre, double radius, int steps, bool clockwise)
+{
+    Polygon p;
+    for (int i = 0; i < steps; ++i) {
+        const double a = (clockwise ? -2.0 : 2.0) * M_PI * i / steps;
+        p.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return p;
+}
+
+int StitchesWithin(const std::vector<CPoint2D>& stitches, const CPoint2D& centre, double radius)
+{
+    int count = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        count += ((stitches[i] + stitches[i - 1]) * 0.5).Distance(centre) < radius ? 1 : 0;
+    return count;
+}
+
+// The three fixtures below show wrong results of the segment-region tracing that are not mended yet: a hole crossed
+// by a line is partly filled, the arms of a T beyond two of its lines stay empty, and a ring cut once falls back to
+// a plain fill. They stay disabled until the tracing handles them.
+TEST(MultiDirectionFill, DISABLED_AHoleCrossedByADirectionLineStaysEmptyOnBothSides)
+{
+    const std::vector<Polygon> band{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}, Circle({280, 75}, 40, 48, true)};
+    const std::vector<Line> lines{{{60, -20}, {60, 170}}, {{270, -20}, {290, 170}}, {{440, -20}, {630, 170}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(band, lines);
+    fixtures::Render("multi-direction-hole-crossed", band, FillWithLines(band, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_EQ(StitchesWithin(stitches, {280, 75}, 40.0 - 2.0), 0);
+    EXPECT_LE(fixtures::WidestGap(band, stitches, 0.5), 4.0 + 0.5);
+}
+
+TEST(MultiDirectionFill, DISABLED_EveryArmOfATCutAcrossEachArmIsFilled)
+{
+    const std::vector<Polygon> tee{
+        {{100, 0}, {200, 0}, {200, 200}, {300, 200}, {300, 300}, {0, 300}, {0, 200}, {100, 200}}};
+    const std::vector<Line> lines{{{40, 180}, {40, 320}}, {{260, 180}, {260, 320}}, {{80, 60}, {220, 60}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(tee, lines);
+    fixtures::Render("multi-direction-tee", tee, FillWithLines(tee, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LE(fixtures::WidestGap(tee, stitches, 0.5), 4.0 + 0.5);
+    for (const CPoint2D& s : stitches)
+        EXPECT_LE(fixtures::DistanceToOutline(tee, s) * (fixtures::Inside(tee, s) ? 0.0 : 1.0), 1.0);
+}
+
+TEST(MultiDirectionFill, DISABLED_ARingCutOnceHasRowsAcrossItsBandAllRound)
+{
+    // One line across the band: the ring is one strip closed on itself, and its rows run across the band everywhere
+    // (upright at the top), not in one plain direction.
+    const std::vector<Polygon> ring{Circle({0, 0}, 200, 72, false), Circle({0, 0}, 120, 60, true)};
+    const std::vector<Line> lines{{{100, 0}, {220, 0}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(ring, lines);
+    fixtures::Render("multi-direction-ring", ring, FillWithLines(ring, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_NEAR(MeanStitchAngle(stitches, -30, 30, 20.0), M_PI / 2, 0.3);
+    EXPECT_LE(fixtures::WidestGap(ring, stitches, 0.5), 4.0 + 0.5);
+}
+
+} // namespace
+} // namespace corvantia
