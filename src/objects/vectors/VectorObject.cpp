@@ -3,6 +3,7 @@
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineGeometry.h"
+#include "objects/vectors/OutlinePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +253,17 @@ int CVectorObject::IsPointInsideBinned(const CPoint2D& point, int rule)
 std::uint32_t CVectorObject::ComputeOutlineChecksum(ChecksumSums* sums)
 {
     return corvantia::ComputeOutlineChecksum(false, m_mainPoints, sums, ChecksumMode::Fletcher, this, nullptr);
+}
+
+bool CVectorObject::WritePathText(std::string& text)
+{
+    const bool filled = !CurvePoints().empty() && CurvePoints().front().GetType() == PointKind::OutlineStart;
+    const OutlinePathStyle style{
+        GetLineColor(), GetFillColor(), m_dPenWidth, filled, GetFillRule() == FillRule::kOddEven};
+    OutlinePathTarget target;
+    target.text = &text;
+    target.object = this;
+    return WriteOutlinePath(m_mainPoints, style, target);
 }
 
 } // namespace corvantia

@@ -4,6 +4,7 @@
 #include "objects/vectors/OutlineTests.h"
 
 #include <cstdint>
+#include <string>
 
 namespace corvantia {
 
@@ -91,6 +92,10 @@ public:
     int IsPointInsideBinned(const CPoint2D& point, int rule);
     /// Checksum of the main point list and its handles, keying cached pictures of the shape.
     std::uint32_t ComputeOutlineChecksum(ChecksumSums* sums = nullptr);
+
+    /// Appends the outline as PostScript path text in the object's pen and brush, filled when its first
+    /// curve point closes a contour. Answers false, writing nothing, when it has no colour to paint with.
+    bool WritePathText(std::string& text);
 
     /// The vector base keeps its entry point as the exit-kind member and the other way round.
     DigitizePoint* GetEntryPointPtr() override { return &m_exitPoint; }

@@ -50,6 +50,26 @@ TEST(OutlinePath, PostScriptTextMatchesTheFixtures)
     EXPECT_EQ(Text(mixed, {0xFF0000, -1, 2.4, false, false}), Fixture("mixed-stroke.ps"));
 }
 
+TEST(OutlinePath, AVectorObjectWritesItsOutlineInItsOwnColours)
+{
+    CVectorObject object;
+    for (const auto& [p, kind] : {std::pair{CPoint2D(0, 0), 30}, {CPoint2D(100, 0), 2}, {CPoint2D(100, 100), 2},
+             {CPoint2D(0, 100), 2}, {CPoint2D(0, 0), 2}, {CPoint2D(30, 30), 30}, {CPoint2D(30, 70), 2},
+             {CPoint2D(70, 70), 2}, {CPoint2D(70, 30), 2}, {CPoint2D(30, 30), 2}})
+        object.CalcWireframeAt(p, kind);
+    object.SetLineColor(0);
+    object.SetFillColor(0x0000FF);
+    std::string text;
+    ASSERT_TRUE(object.WritePathText(text));
+    EXPECT_EQ(text, Fixture("ring-filled.ps")) << "two contours take the odd-even rule";
+
+    object.SetFillColor(CVectorObject::kNoColor);
+    object.SetLineColor(CVectorObject::kNoColor);
+    text.clear();
+    EXPECT_FALSE(object.WritePathText(text));
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(OutlinePath, ColoursWidthsAndPaintingFollowTheStyle)
 {
     const DigitizePointList line = Points({{{0, 0}, 2}, {{10, 0}, 2}});
