@@ -102,6 +102,9 @@ bool CSegmentRegionList::SplitBranchRegion(
     const std::size_t n = boundary.size();
     if (!source || n < 3)
         return false;
+    // Trying the pairs moves the corners; a region that is not split keeps its entry chord as its only corners.
+    CRegionPoint* const entryA = region.a;
+    CRegionPoint* const entryB = region.b;
     Split best;
     for (std::size_t i = 0; i < firstEnds.size(); ++i) {
         for (std::size_t j = 0; j < firstEnds.size(); ++j) {
@@ -173,6 +176,8 @@ bool CSegmentRegionList::SplitBranchRegion(
             }
         }
     }
+    region.a = entryA;
+    region.b = entryB;
     region.c = region.d = nullptr;
     region.segment.reset();
     if (!best.found)

@@ -345,9 +345,10 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
             }
         }
     }
+    // The list is a ring: the entry chord may continue the last chord of the list, as the chain collection allows.
     std::size_t continuing = 0;
-    for (std::size_t i = 1; i < chords.Size(); ++i)
-        if (chords.Continues(i - 1, i))
+    for (std::size_t i = 0; chords.Size() > 1 && i < chords.Size(); ++i)
+        if (chords.Continues(chords.Prev(i), i))
             ++continuing;
     const std::size_t effective = chords.Size() - continuing;
 
