@@ -31,6 +31,30 @@ std::string DstLabel(const std::filesystem::path& path)
     return path.stem().string();
 }
 
+/// A stitch object read from a machine file sews one colour block per colour change; each block takes the
+/// palette entry of its place, so that all of them are shown and counted in their own colour.
+void GiveBlockColours(CExpStitch& object, const COru4Palette& palette)
+{
+    const auto changes = std::count_if(object.m_stitches.begin(), object.m_stitches.end(),
+        [](const CExpandedPoint& stitch) { return stitch.GetFunctionCode() == ExpandedFunction::ColorChange; });
+    const int entries = palette.GetArraySize();
+    if (entries == 0)
+        return;
+    for (int block = 0; block <= changes; ++block) {
+        const CPaletteColor& entry = palette.Entry(block % entries);
+        CColorInfo colour;
+        colour.m_nColor = entry.m_nColor;
+        colour.m_strName = entry.m_strName;
+        colour.m_strType = entry.m_strChart;
+        colour.m_nCode = entry.m_nCode;
+        colour.m_nColorIndex = block;
+        if (block == 0)
+            object.SetColorInfo(&colour, 0);
+        else
+            object.ExtraColors().push_back(colour);
+    }
+}
+
 } // namespace
 
 bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
@@ -39,6 +63,7 @@ bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
         return false;
     auto object = std::make_unique<CExpStitch>();
     object->m_stitches = std::move(stitches);
+    GiveBlockColours(*object, m_project.palette);
     auto design = std::make_unique<CDesign>(0);
     design->AddChild(std::move(object));
     InsertDesign(record, std::move(design));

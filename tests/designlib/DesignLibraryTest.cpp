@@ -258,6 +258,35 @@ TEST(DesignLibrary, AppliqueRunsEndOnlyAtAColourChange)
     }
 }
 
+TEST(DesignLibrary, EveryColourBlockOfAMachineFileIsDrawnInItsPaletteColour)
+{
+    // A zigzag along the bottom, a colour change, and a walk up to the top, as expanded stitches.
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 10; ++i)
+        bytes.insert(bytes.end(), {30, static_cast<unsigned char>(i % 2 ? -20 : 20)});
+    bytes.insert(bytes.end(), {0x80, 0x01, 0, 0});
+    for (int i = 0; i < 10; ++i)
+        bytes.insert(bytes.end(), {0, 30});
+    int error = -1;
+    void* handle = GetDesignHandleFromDesignDataBuffer(
+        bytes.data(), static_cast<int>(bytes.size()), CORV_FORMAT_EXP, nullptr, &error);
+    ASSERT_EQ(error, CORV_OK);
+    constexpr int kSize = 64;
+    std::vector<BGRAQuad> pixels(kSize * kSize);
+    WriteDesignToThumbnailBitmap(handle, pixels.data(), kSize);
+    const ThreadColor second = GetDesignColor(handle, 1);
+    auto near = [](const BGRAQuad& p, const ThreadColor& c) {
+        return p.alpha > 16 && std::abs(p.red - c.red) + std::abs(p.green - c.green) + std::abs(p.blue - c.blue) < 120;
+    };
+    // The zigzag lies along the bottom: whatever shows in the top third is the walk.
+    int top = 0;
+    for (int y = 0; y < kSize / 3; ++y)
+        for (int x = 0; x < kSize; ++x)
+            top += near(pixels[y * kSize + x], second);
+    EXPECT_GT(top, 5);
+    FreeDesignHandle(handle);
+}
+
 TEST(DesignLibrary, DesignDataTravelsThroughBuffers)
 {
     auto document = TwoColourDocument();
