@@ -50,6 +50,8 @@ constexpr std::array kCommands = {
     // The Delete key belongs to the design view, which deletes points or elements by its editing state.
     CommandEntry{
         EditDelete, "Delete the selected elements\nDelete", "&Delete", None, A::NeedsDocument, false, "edit-delete"},
+    CommandEntry{EditProperties, "Edit the properties of the selected elements\nProperties", "P&roperties...", None,
+        A::NeedsDocument, false, "document-properties"},
     CommandEntry{EditSelectAll, "Select every element of the design\nSelect All", "Select &All", Ctrl('A'),
         A::NeedsDocument, false, "edit-select-all"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,

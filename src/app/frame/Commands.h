@@ -15,6 +15,7 @@ enum class CommandId : int {
     ViewMiniPaletteBar = 32870,
     EditDelete = 33016,
     EditSelectAll = 33528,
+    EditProperties = 33063,
     WindowClose = 32773,
     WindowCloseAll = 32774,
     ToolbarCustomize = 33087,

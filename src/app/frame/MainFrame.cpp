@@ -133,7 +133,7 @@ void CMainFrame::CreateMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     m_actions->Fill(edit,
         {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0, Id(EditSelectAll),
-            0, Id(NextElement), Id(PreviousElement)});
+            Id(EditProperties), 0, Id(NextElement), Id(PreviousElement)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,

@@ -3,6 +3,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
+#include "app/panels/PropertiesCommand.h"
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/EditCommands.h"
 #include "app/shell/FileAssociations.h"
@@ -405,12 +406,16 @@ void COru4App::InstallDesignDocuments()
     if (QToolBar* standard = m_mainFrame->ToolBar(CMainFrame::kStandardBarId))
         m_editCommands->AttachStepLists(*standard);
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
+    auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     documents->SetChangeListener(
-        [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands)] {
+        [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
+            properties = QPointer<CPropertiesCommand>(properties)] {
             if (edit)
                 edit->Refresh();
             if (print)
                 print->Refresh();
+            if (properties)
+                properties->Refresh();
         });
     m_documents = std::move(documents);
     m_mainFrame->CommandsConnected();
