@@ -1,0 +1,59 @@
+#include "app/panels/ObjectPropertiesDlg.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace corvantia {
+namespace {
+
+constexpr int kSelectedRuns = 100;
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "corvantia-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+/// Showing a selection of 100 runs of differing stitch lengths in the properties sheet: collecting their merged
+/// values and loading them into the page.
+void BM_PropertiesSheetForHundredRuns(benchmark::State& state)
+{
+    EnsureApplication();
+    RegisterDocumentClasses();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    for (int i = 0; i < kSelectedRuns; ++i) {
+        auto walk = std::make_unique<CWalk>();
+        walk->m_mainPoints.Append(CPoint2D(0, i * 10.0), PointKind::Corner);
+        walk->m_mainPoints.Append(CPoint2D(500, i * 10.0), PointKind::Corner);
+        walk->SetStitchLength(20.0 + i % 3 * 5.0);
+        walk->CalcWireframeAt({}, 4);
+        walk->GenerateStitches(1);
+        design->AddChild(std::move(walk));
+    }
+    document.InsertDesign(false, std::move(design));
+    for (const auto& child : document.GetDesign(0)->Children())
+        document.Selection().push_back(child.get());
+    CObjectPropertiesDlg sheet;
+    for (auto _ : state)
+        sheet.SetSelection(&document);
+}
+
+BENCHMARK(BM_PropertiesSheetForHundredRuns)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace corvantia
