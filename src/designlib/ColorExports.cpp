@@ -5,7 +5,6 @@
 #include "colors/ColorInfo.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ObjectTypes.h"
-#include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 
 #include <vector>
@@ -59,29 +58,46 @@ int PaletteEntries(const COru4Doc& document)
     return document.Project().palette.GetNumColors();
 }
 
-/// The objects sewn in colour step `step` take the new colour wherever they carry the step's old one, so that the
-/// design is drawn and written in the colour its palette entry now has.
+/// Gives a colour of an object the new colour value; its names and thread number go, as the palette entry's do.
+void Recolour(COutlines& object, int number, std::int32_t rgb)
+{
+    const CColorInfo* current = object.GetColorInfo(number);
+    if (!current)
+        return;
+    CColorInfo recoloured;
+    recoloured.Copy(*current);
+    recoloured.m_nColor = rgb;
+    recoloured.m_strType.clear();
+    recoloured.m_strName.clear();
+    recoloured.m_nCode = 0;
+    object.SetColorInfo(&recoloured, number);
+}
+
+/// The colours sewn in colour step `step` take the new colour, so that the design is drawn and written in the
+/// colour its palette entry now has. The steps are counted in sewing order: an object whose colour differs from
+/// the one being sewn starts a step, as a colour-change object does, and every further colour block of an object
+/// starts one more.
 void RecolourStep(const COru4Doc& document, int step, std::int32_t rgb)
 {
-    CStatusInfo status;
-    status.m_nMode = CStatusInfo::MarkedStitchLists;
-    CollectDesignStatus(document, status);
-    const std::vector<COutlines*>* objects = status.GetObjectList(step);
-    if (step >= static_cast<int>(status.m_colors.size()) || !objects)
-        return;
-    const std::int32_t old = status.m_colors[step].m_nColor;
-    for (COutlines* object : *objects) {
-        for (int i = 0; i < object->GetColorCount(); ++i) {
-            const CColorInfo* current = object->GetColorInfo(i);
-            if (!current || current->m_nColor != old)
+    CColorInfo running;
+    running.m_nColor = CColorInfo::NoColor;
+    int current = 0;
+    for (const auto& design : document.Designs()) {
+        for (const auto& object : design->Children()) {
+            current += object->CountColorChanges(running);
+            if (object->ObjectType() == ObjectTypeCode::kColorChange) {
+                // The next object takes the new step's colour rather than starting a step of its own.
+                running.m_nColor = CColorInfo::NoColor;
                 continue;
-            CColorInfo recoloured;
-            recoloured.Copy(*current);
-            recoloured.m_nColor = rgb;
-            recoloured.m_strType.clear();
-            recoloured.m_strName.clear();
-            recoloured.m_nCode = 0;
-            object->SetColorInfo(&recoloured, i);
+            }
+            const int colours = object->GetColorCount();
+            for (int i = 0; i < colours; ++i) {
+                if (current + i == step)
+                    Recolour(*object, i, rgb);
+            }
+            current += colours - 1;
+            if (colours > 1)
+                running = object->GetLastColorInfo();
         }
     }
 }

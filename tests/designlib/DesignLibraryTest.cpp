@@ -284,6 +284,16 @@ TEST(DesignLibrary, EveryColourBlockOfAMachineFileIsDrawnInItsPaletteColour)
         for (int x = 0; x < kSize; ++x)
             top += near(pixels[y * kSize + x], second);
     EXPECT_GT(top, 5);
+
+    // The walk's block is recoloured with its palette entry.
+    ThreadColor blue = {0, 0, 0, 230};
+    SetDesignColor(handle, 1, &blue);
+    WriteDesignToThumbnailBitmap(handle, pixels.data(), kSize);
+    top = 0;
+    for (int y = 0; y < kSize / 3; ++y)
+        for (int x = 0; x < kSize; ++x)
+            top += near(pixels[y * kSize + x], blue);
+    EXPECT_GT(top, 5);
     FreeDesignHandle(handle);
 }
 
