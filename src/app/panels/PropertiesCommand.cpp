@@ -57,6 +57,11 @@ void CPropertiesCommand::Observe(COru4Doc* document)
         m_observed->AddObserver(this);
 }
 
+CObjectPropertiesDlg* CPropertiesCommand::Sheet() const
+{
+    return m_sheet.data();
+}
+
 bool CPropertiesCommand::IsOpen(const COru4Doc* document) const
 {
     for (CShellDocument* open : m_documents.Documents())
@@ -88,7 +93,7 @@ void CPropertiesCommand::ShowSheet()
     if (!active)
         return;
     if (!m_sheet) {
-        m_sheet = std::make_unique<CObjectPropertiesDlg>(m_mainWindow);
+        m_sheet = new CObjectPropertiesDlg(m_mainWindow);
         m_sheet->setModal(false);
     }
     Observe(&active->Document());

@@ -3,8 +3,7 @@
 #include "document/DocumentObserver.h"
 
 #include <QObject>
-
-#include <memory>
+#include <QPointer>
 
 class QWidget;
 
@@ -24,7 +23,7 @@ public:
     /// The active design changed: the command is enabled by it and a shown sheet moves to it.
     void Refresh();
     void ShowSheet();
-    CObjectPropertiesDlg* Sheet() const { return m_sheet.get(); }
+    CObjectPropertiesDlg* Sheet() const;
 
 private:
     void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;
@@ -34,7 +33,8 @@ private:
     CDesignDocuments& m_documents;
     CommandActions& m_actions;
     QWidget* m_mainWindow;
-    std::unique_ptr<CObjectPropertiesDlg> m_sheet;
+    /// Made on first use as a window of the main window, which deletes it.
+    QPointer<CObjectPropertiesDlg> m_sheet;
     COru4Doc* m_observed = nullptr;
 };
 
