@@ -1,5 +1,7 @@
 #include "app/shell/FileDispatch.h"
 
+#include "formats/home/HomeFormats.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -21,9 +23,6 @@ constexpr std::array kArtworkExtensions
     = {"bmp", "pcx", "jpg", "tif", "wmf", "emf", "cdr", "eps", "dxf", "ai", "png", "gif", "svg", "svgz", "cmx"};
 
 // The home sewing-machine formats that the format bridge reads.
-constexpr std::array kHomeFormatExtensions
-    = {"pes", "pec", "sew", "jef", "jef+", "pcs", "pcm", "csd", "hus", "xxx", "gnc", "emd", "shv", "vip"};
-
 struct FixedAction {
     const char* extension;
     OpenAction action;
@@ -64,8 +63,7 @@ OpenFileName SplitOpenFileName(std::string_view path)
 
 bool IsHomeFormatExtension(std::string_view extension)
 {
-    const std::string lower = Lower(extension);
-    return std::find(kHomeFormatExtensions.begin(), kHomeFormatExtensions.end(), lower) != kHomeFormatExtensions.end();
+    return IsHomeFormatOrPec(extension);
 }
 
 OpenAction OpenActionFor(std::string_view extension)
