@@ -1,0 +1,137 @@
+#include "DesignProgram.h"
+
+#include "app/view/InputKinds.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+#include <QMdiSubWindow>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DesignProgram;
+
+/// The positions of the stitches of every object of the document, in sewing order.
+std::vector<std::pair<double, double>> Stitches(const COru4Doc& document)
+{
+    std::vector<CExpandedPoint> stitches;
+    for (const auto& design : document.Designs())
+        design->AppendStitches(stitches);
+    std::vector<std::pair<double, double>> positions;
+    for (const CExpandedPoint& stitch : stitches)
+        if (stitch.GetFunction() == ExpandedFunction::Stitch)
+            positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
+    return positions;
+}
+
+/// The program with one new design window, driven with the mouse and keys as a user does.
+class MainRoad : public DesignProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        app.MainFrame()->resize(1024, 768);
+        app.MainFrame()->show();
+        Command(CommandId::FileNew)->trigger();
+        design = Designs().ActiveDesign();
+        ASSERT_NE(design, nullptr);
+        design->Window()->showMaximized();
+        view = design->View();
+        ASSERT_NE(view, nullptr);
+        QTest::qWait(50);
+    }
+
+    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
+    void Digitize(int kind, std::initializer_list<QPoint> points)
+    {
+        view->StartInputMethod(kind);
+        for (const QPoint at : points)
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    void Screenshot(const char* name)
+    {
+        view->DrawAll();
+        QTest::qWait(20);
+        app.MainFrame()->grab().save(QString::fromStdString((fs::temp_directory_path() / name).string()));
+    }
+    COru4Doc& Document() { return design->Document(); }
+    int ObjectCount()
+    {
+        int count = 0;
+        for (const auto& each : Document().Designs())
+            count += each->GetChildCount();
+        return count;
+    }
+
+    CDesignDocument* design = nullptr;
+    COru4View* view = nullptr;
+};
+
+TEST_F(MainRoad, ObjectsDigitizedInTheProgramAreSavedAndReadBack)
+{
+    Screenshot("road-0-start.png");
+    Digitize(InputKind::kWalk, {{100, 400}, {200, 150}, {300, 400}});
+    ASSERT_EQ(ObjectCount(), 1);
+    Digitize(InputKind::kColumn1, {{350, 400}, {370, 330}, {450, 410}, {460, 320}, {550, 400}, {540, 310}});
+    ASSERT_EQ(ObjectCount(), 2);
+    Digitize(InputKind::kComplexFill, {{150, 600}, {150, 450}, {450, 450}, {450, 600}});
+    ASSERT_EQ(ObjectCount(), 3);
+    Screenshot("road-1-digitized.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(ObjectCount(), 2) << "Undo takes back the fill";
+    Command(CommandId::EditRedo)->trigger();
+    ASSERT_EQ(ObjectCount(), 3) << "Redo brings it back";
+    Command(CommandId::EditSelectAll)->trigger();
+    ASSERT_EQ(Document().Selection().size(), 3U);
+    Command(CommandId::EditCopy)->trigger();
+    Command(CommandId::EditPaste)->trigger();
+    EXPECT_EQ(ObjectCount(), 6) << "the copied objects are pasted beside them";
+    Screenshot("road-1-pasted.png");
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(ObjectCount(), 3);
+
+    const fs::path path = home.Path() / "road.ziv";
+    ASSERT_TRUE(design->SaveTo(path));
+    std::vector<std::unique_ptr<COutlines>> saved;
+    for (const auto& each : Document().Designs())
+        saved.push_back(each->Clone());
+    design->Window()->close();
+    Settle();
+    auto* reopened = static_cast<CDesignDocument*>(app.OpenDocumentFile(path.string()));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->Document().GetDesignCount(), static_cast<int>(saved.size()));
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_TRUE(reopened->Document().GetDesign(static_cast<int>(i))->Equals(*saved[i]));
+    design = reopened;
+    view = reopened->View();
+    Screenshot("road-2-reopened.png");
+
+    const auto expected = Stitches(reopened->Document());
+    ASSERT_GT(expected.size(), 300U);
+    for (const char* name : {"road.dst", "road.exp"}) {
+        SCOPED_TRACE(name);
+        const fs::path machineFile = home.Path() / name;
+        ASSERT_TRUE(reopened->ExportTo(machineFile));
+        auto* imported = static_cast<CDesignDocument*>(app.OpenDocumentFile(machineFile.string()));
+        ASSERT_NE(imported, nullptr);
+        const auto read = Stitches(imported->Document());
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_NEAR(read[i].first, expected[i].first, 1.0) << i;
+            EXPECT_NEAR(read[i].second, expected[i].second, 1.0) << i;
+        }
+        design = imported;
+        view = imported->View();
+        Screenshot(std::string(name) == "road.dst" ? "road-3-dst.png" : "road-3-exp.png");
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+} // namespace
+} // namespace corvantia
