@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/serial/Object.h"
+
 #include <memory>
 #include <string>
 
@@ -9,15 +11,21 @@ class CCustomID;
 
 /// The decorative parameters of walks and fills: the pattern ids of decorative and sequin runs, and the
 /// switches that say how they are sewn.
-class CDecorativeParams {
+class CDecorativeParams : public CObject {
 public:
+    static constexpr int CurrentSchema = 2;
     /// Mode of a sequin record.
     static constexpr int kSequinMode = 1;
 
     CDecorativeParams();
     CDecorativeParams(const CDecorativeParams& other);
     CDecorativeParams& operator=(const CDecorativeParams& other);
-    ~CDecorativeParams();
+    ~CDecorativeParams() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    /// Written and read through the object writer and reader of the class archive.
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
 
     /// Makes the record a sequin record: both sequin switches set.
     void MarkSequin();

@@ -1,6 +1,8 @@
 #include "styles/DesignNotes.h"
 
 #include "platform/serial/Archive.h"
+#include "styles/DecorativeParams.h"
+#include "styles/Grid.h"
 #include "styles/PrjDefaults.h"
 #include "styles/SpecialEffects.h"
 
@@ -105,7 +107,8 @@ void CDesignNotes::Serialize(CArchive& ar)
 void RegisterStyleClasses()
 {
     for (const CRuntimeClass* record : {&CDesignNotes::classRecord, &CPrjDefaults::classRecord,
-             &CSpecialEffects::classRecord, &CTieParams::classRecord, &CCustomID::classRecord})
+             &CSpecialEffects::classRecord, &CTieParams::classRecord, &CCustomID::classRecord, &COru4Grid::classRecord,
+             &CDecorativeParams::classRecord})
         RegisterRuntimeClass(*record);
 }
 

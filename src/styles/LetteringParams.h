@@ -11,6 +11,8 @@
 
 namespace corvantia {
 
+class CArchive;
+class CLetterParam;
 class CPrjDefaults;
 
 /// Identifies an alphabet by name and kind.
@@ -27,6 +29,10 @@ public:
     std::int32_t AlphabetMonogram = 0; ///< "letters.AlphabetMonogram"
     /// The resolved alphabet, set by the alphabet map; not owned.
     const void* AlphabetReference = nullptr;
+
+    /// The alphabet kind without the style bits.
+    int Kind() const { return AlphabetType & 0xFFFF; }
+    void Serialize(CArchive& ar);
 };
 
 /// Names that lettering turns into one design per name.
@@ -40,6 +46,9 @@ public:
     std::string Title;
     std::int32_t OutputType = kDesignNameRepeat; ///< "groupnames.OutputType"
     std::int32_t NameOutputMode = 0; ///< "groupnames.NameOutputMode"
+
+    static constexpr int CurrentSchema = 1;
+    void Serialize(CArchive& ar);
 };
 
 /// Automatic borders around letters.
@@ -67,6 +76,9 @@ public:
     CStitchParam StitchParams;
     std::array<float, kBorderValueCount> BorderValues{45.0f, 3.0f, 127.0f, 75.0f, 10.0f};
     std::int32_t BorderMode = 3;
+
+    static constexpr int CurrentSchema = 1;
+    void Serialize(CArchive& ar);
 };
 
 /// Per-letter parameters: the alphabet and the automatic borders.
@@ -74,6 +86,9 @@ class CLetterParams2 {
 public:
     CAlphabetIdentifier Alphabet;
     CAutoBorderParams AutoBorders;
+
+    static constexpr int CurrentSchema = 3;
+    void Serialize(CArchive& ar);
 };
 
 /// The lettering defaults of new lettering objects.
@@ -86,6 +101,10 @@ public:
     CLetteringParams(const CLetteringParams& other) = default;
     /// Copies the alphabet, the automatic borders and every lettering value.
     CLetteringParams& operator=(const CLetteringParams& other);
+
+    static constexpr int CurrentSchema = 5;
+    /// Archives every lettering value with the letter parameters as an embedded record.
+    void Serialize(CArchive& ar);
 
     std::int32_t ScaleToFitEnvelope = 1;
     double EnvelopeAspect = 4.0;
@@ -131,6 +150,11 @@ public:
 private:
     void CopyValues(const CLetteringParams& other);
 };
+
+/// The letter parameters of the older formats and the lettering parameters, converted both ways when
+/// project defaults of those formats are read or written.
+void ConvertLetterParam(const CLetterParam& source, CLetteringParams& target);
+void ConvertLetteringParams(const CLetteringParams& source, CLetterParam& target);
 
 /// The garment application area.
 class CApplicationAreaParams {

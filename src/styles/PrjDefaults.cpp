@@ -73,8 +73,13 @@ void SetColumnPass(CStitchParam& params, int type, double density)
 
 } // namespace
 
-const CRuntimeClass CPrjDefaults::classRecord{
-    "CPrjDefaults", VersionableSchema | CPrjDefaults::CurrentSchema, &CreatePrjDefaults, &CObject::classRecord, {}};
+namespace {
+/// The layouts that older program versions read, oldest first.
+constexpr std::uint16_t kDownLevelSchemas[] = {11, 14, 16, 19, 22, 34, 40};
+} // namespace
+
+const CRuntimeClass CPrjDefaults::classRecord{"CPrjDefaults", VersionableSchema | CPrjDefaults::CurrentSchema,
+    &CreatePrjDefaults, &CObject::classRecord, kDownLevelSchemas};
 
 CPrjDefaults::CPrjDefaults()
 {
@@ -229,6 +234,7 @@ CPrjDefaults& CPrjDefaults::operator=(const CPrjDefaults& other)
     ApplParams2.CopyParams(other.ApplParams2);
     LetterStitchParams.CopyParams(other.LetterStitchParams);
     LetterParam.Copy(other.LetterParam);
+    Grid = other.Grid;
     LogicalPalette = other.LogicalPalette;
     NeedlePalette = other.NeedlePalette;
     FillPatternId = CopyId(other.FillPatternId.get());

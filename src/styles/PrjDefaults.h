@@ -5,6 +5,7 @@
 #include "generator/params/LetterParams.h"
 #include "generator/params/StitchParam.h"
 #include "platform/serial/Object.h"
+#include "styles/Grid.h"
 #include "styles/LetteringParams.h"
 #include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
@@ -157,7 +158,12 @@ public:
     void ExchangeProperties(CPropManagerBase& manager, bool productFlag);
 
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    /// Archives the record in the layout its class chooses for the archive: the current one, or that of the
+    /// older program version being saved for.
     void Serialize(CArchive& ar) override;
+    /// Stores the layout of that schema, or loads one stored in it. Storing refuses a schema with no writer
+    /// (`badIndex`), loading one it does not know (`badSchema`).
+    void SerializeLayout(CArchive& ar, int schema);
     static const CRuntimeClass classRecord;
 
     CVectorOptions VectorOptions;
@@ -189,6 +195,7 @@ public:
     CLetterParam LetterParam;
     CLetteringParams LetteringParams;
     std::vector<CActiveColors> ActiveColors;
+    COru4Grid Grid;
     COru4Palette LogicalPalette;
     COru4Palette NeedlePalette;
     COru4Palette ShuttlePalette;
