@@ -2,6 +2,7 @@
 #include "styles/EmbeddedRecord.h"
 #include "styles/LetteringParams.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <cmath>
 #include <numbers>
@@ -109,6 +110,18 @@ void CLetteringParams::Serialize(CArchive& ar)
         SlantAngle, RotationAngle, Flipx, YSlantAngle, BaselineType, Horizontal, Vertical, Radius, BaselineAngle, CCW,
         Justification, ConnectionType, Line, HorizontalStitchOrder, VerticalStitchOrder, LetteringSwitch, AutoKern,
         AutoKernSpace);
+}
+
+void CStyleLetteringParams::Serialize(CArchive& ar)
+{
+    std::int32_t version = kVersion;
+    ExchangeFields(ar, version, TextString);
+    SerializeEmbedded(ar, LetteringParams, CLetteringParams::CurrentSchema);
+    BorderCapMiter.Serialize(ar);
+    BorderEffects.Serialize(ar);
+    BorderParams.Serialize(ar, kStitchParamsAll);
+    BorderApplique.Serialize(ar);
+    SerializeEmbedded(ar, GroupNames, CGroupNamesParams::CurrentSchema);
 }
 
 void ConvertLetterParam(const CLetterParam& source, CLetteringParams& target)

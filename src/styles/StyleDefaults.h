@@ -59,6 +59,10 @@ public:
     CPropManagerBase* FindGroupManager(const std::string& key) const;
     void ReleaseGroupManagers();
 
+    /// Archives the record in the form of one object kind (`typeCode` its type code, -1 everything); reading
+    /// must pass the code used for writing.
+    void Serialize(CArchive& ar, int typeCode);
+
     // Sub-records, created on first use. Setters ignore null and copy into the sub-record.
     CStyleLockParams* GetTieParams();
     void SetTieParams(const CStyleLockParams* params);
@@ -133,6 +137,8 @@ private:
     void ExchangeUnderlayRanges(CPropManagerBase& manager);
     void CopySubRecords(const CStyleDefaults& other);
     void CopySubStyles(const CStyleDefaults& other);
+    /// The colour as an embedded record; a stored schema of 0 means no colour follows.
+    void SerializeColor(CArchive& ar);
 
     std::unique_ptr<CStyleLockParams> m_lock;
     std::unique_ptr<CStyleViewParams> m_view;

@@ -195,6 +195,9 @@ public:
     CStyleLetteringParams(const CStyleLetteringParams& other) { *this = other; }
     CStyleLetteringParams& operator=(const CStyleLetteringParams& other);
 
+    static constexpr std::int32_t kVersion = 1;
+    void Serialize(CArchive& ar);
+
     CGroupNamesParams GroupNames;
     CLetteringParams LetteringParams;
     CSGStitchParams BorderParams;
