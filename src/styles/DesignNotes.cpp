@@ -2,6 +2,7 @@
 
 #include "platform/serial/Archive.h"
 #include "styles/DecorativeParams.h"
+#include "styles/FabricStyle.h"
 #include "styles/Grid.h"
 #include "styles/PrjDefaults.h"
 #include "styles/SpecialEffects.h"
@@ -108,7 +109,7 @@ void RegisterStyleClasses()
 {
     for (const CRuntimeClass* record : {&CDesignNotes::classRecord, &CPrjDefaults::classRecord,
              &CSpecialEffects::classRecord, &CTieParams::classRecord, &CCustomID::classRecord, &COru4Grid::classRecord,
-             &CDecorativeParams::classRecord})
+             &CDecorativeParams::classRecord, &CLetteringStyles::classRecord, &CFabricStyle::classRecord})
         RegisterRuntimeClass(*record);
 }
 

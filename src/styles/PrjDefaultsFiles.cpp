@@ -2,6 +2,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleNames.h"
 
 #include <memory>
 
@@ -11,13 +12,6 @@ namespace {
 constexpr const char* kFabricStylesFolder = "FabricStyles";
 constexpr const char* kStyleFileExtension = ".ST3";
 constexpr const char* kDefaultName = "Default";
-
-/// A style name names one file inside the styles folder, never a path of its own.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 /// Reads one defaults record from a style file; null when the file is damaged or of another kind.
 std::unique_ptr<CPrjDefaults> ReadStyleFile(CFile& file)
@@ -33,6 +27,12 @@ std::unique_ptr<CPrjDefaults> ReadStyleFile(CFile& file)
 
 } // namespace
 
+bool IsPlainStyleName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 std::filesystem::path FabricStylesFolder()
 {
     return UserDataFolder() / kFabricStylesFolder;
@@ -46,7 +46,7 @@ std::filesystem::path StyleFilePath(const std::string& name)
 bool CPrjDefaults::LoadStyleFile(const std::string& name)
 {
     CDiskFile file;
-    if (!IsPlainName(name) || !file.Open(StyleFilePath(name), CDiskFile::Mode::read)) {
+    if (!IsPlainStyleName(name) || !file.Open(StyleFilePath(name), CDiskFile::Mode::read)) {
         *this = CPrjDefaults();
         Name = kDefaultName;
         return false;
