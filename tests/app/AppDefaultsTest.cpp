@@ -44,7 +44,7 @@ TEST(AppDefaults, TheProjectDefaultsAreKeptWholeOrNotAtAll)
     defaults.Load(profile, "/opt/corvantia/bin");
     ASSERT_NE(defaults.m_pPrjDefaults, nullptr) << "a first start has the factory project defaults";
     defaults.m_pPrjDefaults->FillDensity = 5.25;
-    defaults.m_pPrjDefaults->Name = "Caps";
+    defaults.m_pPrjDefaults->HoopID = 7;
     defaults.Save(profile);
     EXPECT_TRUE(profile.HasKey("Defaults", "m_bScaleXY")) << "the section is written whatever the archive does";
     AppDefaults again;
@@ -52,7 +52,7 @@ TEST(AppDefaults, TheProjectDefaultsAreKeptWholeOrNotAtAll)
     ASSERT_NE(again.m_pPrjDefaults, nullptr);
     if (profile.HasKey("Defaults", "m_PrjDefaults Size")) {
         EXPECT_EQ(again.m_pPrjDefaults->FillDensity, 5.25);
-        EXPECT_EQ(again.m_pPrjDefaults->Name, "Caps");
+        EXPECT_EQ(again.m_pPrjDefaults->HoopID, 7) << "the style name is not part of the archived record";
     } else {
         EXPECT_FALSE(profile.HasKey("Defaults", "m_PrjDefaults")) << "the size and the bytes go together";
     }
