@@ -214,6 +214,13 @@ public:
     virtual void ClearRegenFlag();
     virtual int GetTieIndex() const;
 
+    /// The outcome of a split: the object that the split answers, and a new object when it made one (the
+    /// caller inserts it into the design after the split object).
+    struct SplitResult {
+        COutlines* object = nullptr;
+        std::unique_ptr<COutlines> created;
+    };
+
     // Point lists
     DigitizePointList& MainPoints() { return m_mainPoints; }
     const DigitizePointList& MainPoints() const { return m_mainPoints; }

@@ -129,12 +129,6 @@ public:
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetFullBoundingRect(CRect2D& rect) override;
 
-    /// The outcome of a split: the object that the split answers, and a new object when it made one (the
-    /// caller inserts it into the design after this run).
-    struct SplitResult {
-        COutlines* object = nullptr;
-        std::unique_ptr<COutlines> created;
-    };
     /// Splits the run at the one selected point: a closed run opens there and answers itself; an open run
     /// keeps the points up to the selected one and answers a new run with the rest. Nothing when it cannot.
     SplitResult ConvertToFill(const std::vector<DigitizePoint*>& selection);

@@ -30,6 +30,11 @@ public:
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void MirrorAt(double x) override;
 
+    /// Splits the line at the one selected point: a closed line opens there and answers itself; an open line
+    /// keeps the points up to the selected straight point and answers a new line with the rest, both sharing
+    /// that point. Nothing, with a message for a point that cannot take a split, otherwise.
+    SplitResult ConvertToFill(const std::vector<DigitizePoint*>& selection);
+
     DigitizePointList& LeftPoints() { return m_leftPoints; }
     DigitizePointList& RightPoints() { return m_rightPoints; }
     const DigitizePtArray& LeftCurvePoints() const { return m_outlinePts0; }
@@ -46,6 +51,8 @@ protected:
     void SerializeBody(CArchive& ar, std::uint32_t schema);
 
 private:
+    SplitResult OpenAt(int index);
+    SplitResult SplitAt(int index);
     void EvaluateSide(DigitizePointList& side, DigitizePtArray& out);
 
     DigitizePointList m_leftPoints;

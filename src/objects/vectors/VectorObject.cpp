@@ -73,6 +73,14 @@ int CVectorObject::SetLineColor(int color)
     return ObjectType();
 }
 
+void CVectorObject::CopyVectorAttributes(const CVectorObject& other)
+{
+    SetFillColor(other.GetFillColor());
+    SetLineColor(other.GetLineColor());
+    m_dPenWidth = other.m_dPenWidth;
+    m_nFillRule = other.m_nFillRule;
+}
+
 int CVectorObject::GetContourCount() const
 {
     const auto starts = std::count_if(m_mainPoints.begin(), m_mainPoints.end(),

@@ -62,6 +62,9 @@ public:
     double GetLineWidth() const { return m_dPenWidth; }
     void SetLineWidth(double width) { m_dPenWidth = width; }
 
+    /// Takes fill colour, line colour, pen width and fill rule from another vector object.
+    void CopyVectorAttributes(const CVectorObject& other);
+
     /// Contours of the main point list: the points that start a further outline, at least one.
     virtual int GetContourCount() const;
     /// The fill rule, chosen on first use from the contour count when it is automatic.
