@@ -185,6 +185,26 @@ TEST(Walk, PatternWalkLaysTheMotifAlongTheLine)
     EXPECT_EQ(sequinCount, 5) << "an unscaled motif every 20 units";
 }
 
+TEST(Walk, ALineNoHoopHoldsGetsNoStitchesWhileALongRealWalkSewsWhole)
+{
+    // 10 m at the shortest stitch (0.4 mm) is a real, if long, walk: every stitch is placed.
+    const auto longWalk = Walk(Points({{0, 0}, {100000, 0}}), 4.0);
+    ASSERT_EQ(longWalk.size(), 25001u);
+    EXPECT_NEAR(longWalk.back().x, 100000.0, 1e-6);
+
+    // Points a kilometre apart in a damaged file would plan millions of stitches, doubled again by the entry and
+    // exit ordering and the return run: such a walk gets none.
+    const auto retraced = [](ObjectRecord& r) {
+        r.param.m_nRetrace = 1;
+        r.SetEntry({0, 0});
+        r.SetExit({5e6, 5e6});
+    };
+    for (int kind : {104, 105, 106}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(Walk(Points({{0, 0}, {5e6, 5e6}, {-5e6, 5e6}}), 4.0, kind, retraced).empty());
+    }
+}
+
 TEST(Manual, StitchesEveryKeyPointAndJumpsOverLongMoves)
 {
     ObjectRecord manual(ObjectTypeCode::kManual);

@@ -17,6 +17,10 @@ namespace {
 /// The shortest step of adaptive placement (0.75 mm) and how far its chords may leave the line (0.3 mm).
 constexpr double kAdaptiveMinStep = 7.5;
 constexpr double kAdaptiveTolerance = 3.0;
+/// The most stitches one walk may plan. A real walk of 10 m at 0.1 mm is 100,000 stitches; a line that asks for
+/// more is damage (its points lie a kilometre apart, or a motif shrank to nothing) and gets no stitches at all,
+/// since the ordering to entry and exit and the return run would multiply the count further.
+constexpr double kMostWalkStitches = 200000.0;
 
 bool IsPatternKind(int kind)
 {
@@ -36,7 +40,27 @@ std::unique_ptr<CStitchSplitter> MakeWalkSplitter(const CGeneratorContext& conte
 int StitchCount(double length, double stitchLength)
 {
     const double n = std::ceil(length / stitchLength);
-    return std::isfinite(n) && n > 1.0 ? static_cast<int>(std::min(n, 1e6)) : 1;
+    return std::isfinite(n) && n > 1.0 ? static_cast<int>(std::min(n, kMostWalkStitches)) : 1;
+}
+
+/// How many stitches the line asks for at `stitchLength`, each section giving at least one.
+double PlannedStitches(const CStitchPath& path, double stitchLength)
+{
+    const double sections = std::max(path.KeyPointCount() - 1, 1);
+    return std::ceil(path.GetTotalLength() / stitchLength) + sections;
+}
+
+bool WithinStitchLimit(double planned)
+{
+    return std::isfinite(planned) && planned <= kMostWalkStitches;
+}
+
+/// Each bean stitch is sewn forward, then back and forward again this often.
+int BeanRepeats(double beanCount)
+{
+    constexpr double kMostBeanPasses = 99.0;
+    const double beans = std::trunc(beanCount);
+    return std::isfinite(beans) && beans >= 3.0 ? (static_cast<int>(std::min(beans, kMostBeanPasses)) - 1) / 2 : 0;
 }
 
 } // namespace
@@ -72,7 +96,7 @@ bool CWalkGenerator::UsesAdaptivePlacement() const
 GenStatus CWalkGenerator::Generate()
 {
     CStitchPath path = BuildLine();
-    if (path.Empty())
+    if (path.Empty() || !WithinStitchLimit(PlannedStitches(path, Splitter().ScaledStitchLength()) * PassesPerStitch()))
         return kGenOk;
 
     // A closed walk begins and ends where it passes the exit point.
@@ -141,11 +165,15 @@ GenStatus CWalkGenerator::EmitSegment(CPoint2D target)
     return AppendRun(target, StitchCode::kPlainEnd);
 }
 
+int CBeanWalkGenerator::PassesPerStitch() const
+{
+    return 1 + 2 * BeanRepeats(Record().m_dDensity);
+}
+
 GenStatus CBeanWalkGenerator::EmitSegment(CPoint2D target)
 {
     const CPoint2D start = CurrentPoint();
-    const double beans = std::trunc(Record().m_dDensity);
-    const int repeats = std::isfinite(beans) && beans >= 3.0 ? (static_cast<int>(std::min(beans, 99.0)) - 1) / 2 : 0;
+    const int repeats = BeanRepeats(Record().m_dDensity);
     AppendRun(target, StitchCode::kPlainEnd);
     for (int i = 0; i < repeats; ++i) {
         AppendRun(start, StitchCode::kPlainEnd);
@@ -202,14 +230,19 @@ GenStatus CPatternWalkGenerator::Generate()
     const CStitchPath path = BuildLine();
     if (path.Empty())
         return kGenOk;
+    const bool scaled = m_scaleToStitch || m_motifSpan <= 0.0;
+    const double stitchLength = scaled ? Splitter().ScaledStitchLength() : m_motifSpan;
+    const double motifPoints = std::max(m_motif.PointCount() - 1, 1);
+    if (!WithinStitchLimit(PlannedStitches(path, stitchLength) * motifPoints))
+        return kGenOk;
     StartRun(path.GetPointAtDistance(0.0));
     double distance = 0.0;
-    if (m_scaleToStitch || m_motifSpan <= 0.0) {
-        const double stitchLength = Splitter().ScaledStitchLength();
+    if (scaled) {
         for (int section = 0; section + 1 < path.KeyPointCount(); ++section) {
             const double length = path.GetSectionLength(section);
             const double nearest = std::floor(length / stitchLength + 0.5);
-            const int count = std::isfinite(nearest) && nearest > 1.0 ? static_cast<int>(std::min(nearest, 1e6)) : 1;
+            const int count
+                = std::isfinite(nearest) && nearest > 1.0 ? static_cast<int>(std::min(nearest, kMostWalkStitches)) : 1;
             const double step = length / count;
             for (int i = 0; i < count; ++i) {
                 distance += step;
@@ -219,7 +252,7 @@ GenStatus CPatternWalkGenerator::Generate()
         return kGenOk;
     }
     const double copies = std::floor(path.GetTotalLength() / m_motifSpan);
-    const int count = std::isfinite(copies) && copies > 1.0 ? static_cast<int>(std::min(copies, 1e6)) : 1;
+    const int count = std::isfinite(copies) && copies > 1.0 ? static_cast<int>(std::min(copies, kMostWalkStitches)) : 1;
     for (int i = 0; i < count; ++i) {
         distance += m_motifSpan;
         EmitSegment(path.GetPointAtDistance(distance));

@@ -19,6 +19,8 @@ public:
 protected:
     /// The walk's line from its first point list.
     CStitchPath BuildLine() const;
+    /// How often the needle passes each planned stitch.
+    virtual int PassesPerStitch() const { return 1; }
 
 private:
     void StitchSectionPlain(const CStitchPath& path, int section, double& distance, double stitchLength);
@@ -31,6 +33,9 @@ class CBeanWalkGenerator : public CWalkGenerator {
 public:
     using CWalkGenerator::CWalkGenerator;
     GenStatus EmitSegment(CPoint2D target) override;
+
+protected:
+    int PassesPerStitch() const override;
 };
 
 /// Pattern walks: a motif laid along the line again and again, stretched to each stitch unless it carries
