@@ -1,6 +1,10 @@
 #include "objects/core/OutlineRects.h"
 
+#include "platform/numbers/Rounding.h"
+#include "stitches/points/DigitizePoint.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace corvantia {
@@ -26,6 +30,23 @@ bool IsAllZero(const CRect2D& rect)
 CRect2D Grown(const CRect2D& rect, double by)
 {
     return {rect.left - by, rect.right + by, rect.top + by, rect.bottom - by};
+}
+
+CRect2D TruncatedBounds(const std::vector<DigitizePt>& points)
+{
+    if (points.empty())
+        return {};
+    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
+    for (const DigitizePt& point : points) {
+        const int x = TruncateToInt(point.GetPoint().x);
+        const int y = TruncateToInt(point.GetPoint().y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+    }
+    return {
+        static_cast<double>(left), static_cast<double>(right), static_cast<double>(top), static_cast<double>(bottom)};
 }
 
 void InflateEmptyRect(CRect2D& rect, int n)

@@ -3,7 +3,11 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/points/Rect2D.h"
 
+#include <vector>
+
 namespace corvantia {
+
+class DigitizePt;
 
 // Rectangles of design objects point y upward: a normalised rectangle has left <= right and top >= bottom.
 
@@ -18,6 +22,10 @@ CRect2D Grown(const CRect2D& rect, double by);
 
 /// Opens a flat rectangle by at least 5 (or n) on each flat side, then grows it by 2n on every side.
 void InflateEmptyRect(CRect2D& rect, int n);
+
+/// Bounds of the points with each coordinate truncated to whole units; the all-zero rectangle when there
+/// are none.
+CRect2D TruncatedBounds(const std::vector<DigitizePt>& points);
 
 /// Union of normalised rectangles, empty until the first one is added.
 class RectUnion {

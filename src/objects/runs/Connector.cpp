@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/MultiTransformation.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/host/Surface.h"
@@ -103,16 +104,7 @@ void CConnector::CalcWireframeAt(const CPoint2D& point, int mode)
 
 void CConnector::CalcVectorBounds()
 {
-    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
-    for (const DigitizePt& p : m_outlinePts0) {
-        const int x = TruncateToInt(p.GetPoint().x);
-        const int y = TruncateToInt(p.GetPoint().y);
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::max(top, y);
-        bottom = std::min(bottom, y);
-    }
-    m_bounds = m_outlinePts0.empty() ? CRect2D() : CRect2D(left, right, top, bottom);
+    m_bounds = TruncatedBounds(m_outlinePts0);
     m_boundsValid = 1;
 }
 

@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineRects.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
@@ -166,16 +167,7 @@ void CManual::CalcVectorBounds()
         m_boundsValid = 1;
         return;
     }
-    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
-    for (const DigitizePt& point : m_outlinePts0) {
-        const int x = TruncateToInt(point.GetPoint().x);
-        const int y = TruncateToInt(point.GetPoint().y);
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::max(top, y);
-        bottom = std::min(bottom, y);
-    }
-    m_bounds = m_outlinePts0.empty() ? CRect2D() : CRect2D(left, right, top, bottom);
+    m_bounds = TruncatedBounds(m_outlinePts0);
     m_boundsValid = 1;
 }
 
