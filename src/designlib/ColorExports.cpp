@@ -84,7 +84,8 @@ void RecolourStep(const COru4Doc& document, int step, std::int32_t rgb)
     int current = 0;
     for (const auto& design : document.Designs()) {
         for (const auto& object : design->Children()) {
-            current += object->CountColorChanges(running);
+            // The steps inside the object are its further colour blocks, numbered below.
+            current += object->CountColorChanges(running) - object->CountOwnColorChanges();
             if (object->ObjectType() == ObjectTypeCode::kColorChange) {
                 // The next object takes the new step's colour rather than starting a step of its own.
                 running.m_nColor = CColorInfo::NoColor;

@@ -130,7 +130,9 @@ int COru4Doc::CountColorChanges() const
 {
     int changes = 0;
     for (const auto& design : m_project.designs) {
+        // Each design starts without a colour, so that its first colour is no change.
         CColorInfo running;
+        running.m_nColor = CColorInfo::NoColor;
         changes += design->CountColorChanges(running);
     }
     return changes;

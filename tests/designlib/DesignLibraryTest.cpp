@@ -3,6 +3,7 @@
 
 #include "designlib/DesignDocument.h"
 #include "designlib/DesignHandle.h"
+#include "designlib/ExportFrame.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
@@ -295,6 +296,30 @@ TEST(DesignLibrary, EveryColourBlockOfAMachineFileIsDrawnInItsPaletteColour)
             top += near(pixels[y * kSize + x], blue);
     EXPECT_GT(top, 5);
     FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, EveryColourChangeOfAMachineFileCountsAsAColour)
+{
+    for (const int changes : {1, 2}) {
+        // Short walks upwards with a colour change between each.
+        std::vector<unsigned char> bytes;
+        for (int block = 0; block <= changes; ++block) {
+            if (block > 0)
+                bytes.insert(bytes.end(), {0x80, 0x01, 0, 0});
+            for (int i = 0; i < 5; ++i)
+                bytes.insert(bytes.end(), {10, 20});
+        }
+        int error = -1;
+        void* handle = GetDesignHandleFromDesignDataBuffer(
+            bytes.data(), static_cast<int>(bytes.size()), CORV_FORMAT_EXP, nullptr, &error);
+        ASSERT_EQ(error, CORV_OK);
+        EXPECT_EQ(NumberOfColors(handle), changes + 1) << changes;
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->CountColorChanges(), changes);
+        EXPECT_EQ(DocumentFigures(*document).colours, changes + 1);
+        FreeDesignHandle(handle);
+    }
 }
 
 TEST(DesignLibrary, DesignDataTravelsThroughBuffers)

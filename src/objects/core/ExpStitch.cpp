@@ -329,4 +329,15 @@ void RegisterExpandedStitchClasses()
     RegisterRuntimeClass(CExpStitch::classRecord);
 }
 
+int CExpStitch::CountColorChanges(CColorInfo& running) const
+{
+    const int entering = COutlines::CountColorChanges(running);
+    const auto inside = std::count_if(m_stitches.begin(), m_stitches.end(),
+        [](const CExpandedPoint& stitch) { return stitch.GetFunctionCode() == ExpandedFunction::ColorChange; });
+    if (inside == 0)
+        return entering;
+    running = GetLastColorInfo();
+    return entering + static_cast<int>(inside);
+}
+
 } // namespace corvantia

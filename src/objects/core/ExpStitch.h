@@ -46,6 +46,9 @@ public:
     void Transform(const CGeneralTransformation& transformation, int partsOnly) override;
     void TransformParts(const CGeneralTransformation&) override { }
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
+    /// Every colour change among the stitches counts, besides the change, if any, from the running colour to
+    /// the first block's colour; the running colour becomes the last block's.
+    int CountColorChanges(CColorInfo& running) const override;
 
     /// The extent of all records, or of the plain stitches only: left and right the smallest and largest x,
     /// top the largest and bottom the smallest y.
