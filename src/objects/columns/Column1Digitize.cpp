@@ -1,26 +1,10 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 #include "stitches/points/PointKinds.h"
 
 namespace corvantia {
 
 namespace {
-
-/// The point kinds that a click or a conversion may add to a column's rails.
-bool IsRailPointKind(int kind)
-{
-    switch (kind) {
-    case PointKind::Corner:
-    case PointKind::Curve:
-    case PointKind::BezierHandle:
-    case PointKind::SmoothBezier:
-    case PointKind::CuspBezier:
-    case ColumnPointKind::kSplitMark:
-    case ColumnPointKind::kInsertedCorner:
-        return true;
-    default:
-        return false;
-    }
-}
 
 /// A curve click becomes straight while the second rail has at most its first point: the pair's first
 /// side cannot yet bend.

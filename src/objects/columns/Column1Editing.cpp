@@ -1,5 +1,6 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 
@@ -9,8 +10,6 @@ namespace corvantia {
 
 namespace {
 
-/// Rail ends closer than this close a column by themselves (half a millimetre).
-constexpr double kAutoCloseDistance = 5.0;
 /// How far the end of a ring opened by a split is drawn back, so that the ends do not overlap.
 constexpr double kOpenedRingGap = 10.0;
 /// A column keeps at least this many pairs.
@@ -70,24 +69,14 @@ void PutBack(
     point.SetPoint(rail[index]->GetPoint());
 }
 
-void RotateToStart(DigitizePointList& rail, std::size_t start)
-{
-    std::vector<std::unique_ptr<DigitizePoint>> head;
-    for (std::size_t i = 0; i < start; ++i)
-        head.push_back(rail.Remove(rail.front()));
-    for (auto& point : head)
-        rail.Append(std::move(point));
-}
-
 } // namespace
 
 int CColumn1::OnCloseOutline()
 {
     if (m_bClosed || m_rail1Points.size() < 3 || m_rail2Points.size() < 3)
         return 0;
-    for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
-        if (PointDistance(rail->front()->GetPoint(), rail->back()->GetPoint()) >= kAutoCloseDistance)
-            return 0;
+    if (!RailEndsMeet(m_rail1Points, m_rail2Points))
+        return 0;
     m_bClosed = 1;
     // The ring closes over the first points.
     for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points}) {

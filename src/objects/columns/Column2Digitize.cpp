@@ -1,25 +1,10 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 #include "stitches/points/PointKinds.h"
 
 namespace corvantia {
 
 namespace {
-
-bool IsRailPointKind(int kind)
-{
-    switch (kind) {
-    case PointKind::Corner:
-    case PointKind::Curve:
-    case PointKind::BezierHandle:
-    case PointKind::SmoothBezier:
-    case PointKind::CuspBezier:
-    case ColumnPointKind::kSplitMark:
-    case ColumnPointKind::kInsertedCorner:
-        return true;
-    default:
-        return false;
-    }
-}
 
 /// A rail is finished with Enter once it holds two points besides the rubber point.
 constexpr std::size_t kFinishablePoints = 3;

@@ -1,5 +1,6 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 
@@ -9,7 +10,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr double kAutoCloseDistance = 5.0;
 constexpr double kOpenedRingGap = 10.0;
 /// Each rail keeps at least this many points other than control points.
 constexpr std::size_t kFewestRailPoints = 2;
@@ -26,24 +26,14 @@ std::size_t CountIf(const DigitizePointList& rail, auto predicate)
     return static_cast<std::size_t>(std::count_if(rail.begin(), rail.end(), predicate));
 }
 
-void RotateToStart(DigitizePointList& rail, std::size_t start)
-{
-    std::vector<std::unique_ptr<DigitizePoint>> head;
-    for (std::size_t i = 0; i < start; ++i)
-        head.push_back(rail.Remove(rail.front()));
-    for (auto& point : head)
-        rail.Append(std::move(point));
-}
-
 } // namespace
 
 int CColumn2::OnCloseOutline()
 {
     if (m_bClosed || m_rail1Points.size() < 3 || m_rail2Points.size() < 3)
         return 0;
-    for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
-        if (PointDistance(rail->front()->GetPoint(), rail->back()->GetPoint()) >= kAutoCloseDistance)
-            return 0;
+    if (!RailEndsMeet(m_rail1Points, m_rail2Points))
+        return 0;
     m_bClosed = 1;
     for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
         rail->back()->SetPoint(rail->front()->GetPoint());

@@ -1,11 +1,18 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
+#include "stitches/points/PointKinds.h"
+
+#include <memory>
+#include <vector>
 
 namespace corvantia {
 
 namespace {
 
+/// Rail ends closer than this close a column by themselves (half a millimetre).
+constexpr double kAutoCloseDistance = 5.0;
 /// Rails of a closed ring hold at least this many points, the last on the first.
 constexpr std::size_t kClosedRingPoints = 4;
 
@@ -15,6 +22,39 @@ bool EndsOnFirstPoint(const DigitizePointList& rail)
 }
 
 } // namespace
+
+bool IsRailPointKind(int kind)
+{
+    switch (kind) {
+    case PointKind::Corner:
+    case PointKind::Curve:
+    case PointKind::BezierHandle:
+    case PointKind::SmoothBezier:
+    case PointKind::CuspBezier:
+    case ColumnPointKind::kSplitMark:
+    case ColumnPointKind::kInsertedCorner:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RailEndsMeet(const DigitizePointList& rail1, const DigitizePointList& rail2)
+{
+    for (const DigitizePointList* rail : {&rail1, &rail2})
+        if (PointDistance(rail->front()->GetPoint(), rail->back()->GetPoint()) >= kAutoCloseDistance)
+            return false;
+    return true;
+}
+
+void RotateToStart(DigitizePointList& rail, std::size_t start)
+{
+    std::vector<std::unique_ptr<DigitizePoint>> head;
+    for (std::size_t i = 0; i < start; ++i)
+        head.push_back(rail.Remove(rail.front()));
+    for (auto& point : head)
+        rail.Append(std::move(point));
+}
 
 int CColumn::IsClosed() const
 {
