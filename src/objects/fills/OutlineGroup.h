@@ -169,8 +169,43 @@ public:
     /// The centre of the filled area (the rectangle's centre when it has none), and twice its area.
     CPoint2D GetNearestOutlinePoint(CPoint2D* result, double* area);
     /// Derives the cached ends of the direction-points records from their references into the outlines
-    /// (object index, segment, parameter along the segment); answers 1.
+    /// (object index, corner segment, parameter along the segment) and refreshes their markers; answers 1.
     virtual int RecalcColumnPieces();
+
+    // Direction-points records: straight directions whose ends are attached to the outlines
+    /// A place on an outline or splice line as a record end refers to it.
+    struct OutlinePosition {
+        int object = -1;
+        int segment = 0;
+        double parameter = 0.0;
+        CPoint2D position;
+    };
+    /// Stretches the record's line across the run of the fill that holds its middle; mode 2 refuses.
+    int FitDirectionPoints(int record, int mode, int unused);
+    /// Records from a straight line: one per run of the fill that it crosses (mode 0), one along the nearest
+    /// outline or splice line (mode 22), or the refit of the lone record along its own line (mode 23).
+    int DirectionPointsFromLine(const CPoint2D& first, const CPoint2D& second, int mode);
+    /// Refits the record whose markers were moved; a line that no longer fits becomes a direction line.
+    void ConvertDirectionPoints();
+    /// Re-anchors a record after an end moved (0 both, +1 end 2, -1 end 1); answers the ends placed.
+    int RefitDirectionPoints(int record, int movedEnd);
+    /// The nearest place on the outlines (children counted with split lines, which are never found) and,
+    /// when asked, on the splice lines; false when there is no outline.
+    bool FindNearestOutlinePosition(const CPoint2D& position, OutlinePosition& found, bool withSplices) const;
+    /// Deletes the splice lines that end at the point or share its link, with the records attached to them.
+    int RemoveSplicesAtPoint(const DigitizePoint* point);
+    /// Deletes every direction line and record, then recomputes and regenerates.
+    void ClearDirectionLines();
+    /// Whether the direction list holds a direction line (effect lines do not count).
+    bool HasDirectionLines() const;
+    /// Appends a record with its cached ends; the record's type is its fixed flag.
+    void AppendDirectionRecord(const DirectionPoints& record, const CPoint2D& end1, const CPoint2D& end2);
+    void RemoveDirectionRecord(std::size_t index);
+    void ClearDirectionRecords();
+    /// Markers of the records: two per record at its cached ends, kind 9 when fixed, 50 otherwise.
+    DigitizePointList m_DirectionMarkers;
+    /// Set whenever the records' cached ends were derived again.
+    int m_DirectionRefresh = 0;
 
     // Drawing
     /// The stitches; without stitches the filled area.
@@ -203,15 +238,23 @@ private:
     };
 
     void InitGroup();
+    /// Whether the middle of the interval from a to b lies inside the fill by the group's rule.
+    bool IsFillInterval(const CPoint2D& a, const CPoint2D& b);
+    /// One fixed record with both ends on the outline or splice line nearest to the two points.
+    int DirectionAlongOutline(const CPoint2D& first, const CPoint2D& second);
+    /// The search segment of a refit with both ends free: the records' line through the fill's rectangle.
+    bool RefitSearchSegment(const DirectionEnds& ends, CPoint2D& from, CPoint2D& to);
+    /// The direction of the first record, else of the first direction line, handed to every split line.
+    void PassDirectionToSplits();
     void GenerateAllPasses(int mode);
     /// Whether every outline, splice and direction line has finite coordinates within reach of a machine.
     bool HasStitchableGeometry() const;
-    /// The wireframe that a direction-points reference names: a fill outline, or a splice line with the splice bit.
-    const DigitizePtArray* ReferencedWireframe(int objectIndex) const;
     void DrawBody(COutlineDrawParams& params);
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);
     void WriteBackEngineChoices(const CSGFillInformation& request);
+    /// Replaces the one straight direction of a pass by records fitted along the fill's longest row.
+    void ReplaceStraightDirection(const CStitchFill& fill);
     void EnsureDefaultEntryExit();
     void AppendEngineStitches(const CStitchFill& fill);
     void TieSpliceEnds(CCmplxFillOutline& outline);

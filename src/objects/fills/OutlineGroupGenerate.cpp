@@ -10,6 +10,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/fills/OutlineWireframes.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Random.h"
@@ -55,19 +56,6 @@ double RadiansOf(double degrees)
     return degrees * std::numbers::pi / 180.0;
 }
 
-const COutlines* DirectionLineOf(const std::unique_ptr<CObject>& object)
-{
-    const auto* line = dynamic_cast<const COutlines*>(object.get());
-    return line && line->ObjectType() != ObjectTypeCode::kDirectionPoints ? line : nullptr;
-}
-
-const DigitizePtArray& WireframeOf(const COutlines& line)
-{
-    if (const auto* vector = dynamic_cast<const CVectorObject*>(&line))
-        return vector->CurvePoints();
-    return const_cast<COutlines&>(line).OutlinePoints(1);
-}
-
 } // namespace
 
 void COutlineGroup::GenerateStitches(int mode)
@@ -87,7 +75,7 @@ void COutlineGroup::GenerateAllPasses(int)
     if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
         return;
     if (m_DirectionInputPending)
-        m_DirectionInputPending = 0;
+        ConvertDirectionPoints();
     ValidateStitchType();
     m_stitches.clear();
     const bool noDirection = m_auxList.empty() && m_directionPoints.empty();
@@ -139,7 +127,7 @@ bool COutlineGroup::HasStitchableGeometry() const
         if (!IsStitchable(splice->CurvePoints()))
             return false;
     for (const auto& object : m_auxList)
-        if (const COutlines* line = DirectionLineOf(object); line && !IsStitchable(WireframeOf(*line)))
+        if (const COutlines* line = DirectionLineOf(object.get()); line && !IsStitchable(DirectionWireframe(*line)))
             return false;
     return true;
 }
@@ -165,10 +153,10 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
 {
     int added = 0;
     for (const auto& object : m_auxList) {
-        const COutlines* line = DirectionLineOf(object);
+        const COutlines* line = DirectionLineOf(object.get());
         if (!line)
             continue;
-        const DigitizePtArray& points = WireframeOf(*line);
+        const DigitizePtArray& points = DirectionWireframe(*line);
         lines.BeginDirectionLine(kOrdinaryDirection);
         for (const DigitizePt& pt : points)
             lines.AddPoint(pt.GetPoint().x, pt.GetPoint().y);
@@ -235,11 +223,40 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
         regions ? CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter) : nullptr);
     if (fill) {
         fill->GenerateStitches(&request, &effects);
+        if (straight == 1)
+            ReplaceStraightDirection(*fill);
         WriteBackEngineChoices(request);
         m_stitches.resize(base);
         AppendEngineStitches(*fill);
     }
     effects.PopTransformation();
+}
+
+void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
+{
+    // A lone straight direction becomes records attached to the outlines, so that it follows their edits.
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    if (!fill.GetLongestDirection(x1, y1, x2, y2))
+        return;
+    const CPoint2D from(x1, y1);
+    const CPoint2D to(x2, y2);
+    bool replaced = DirectionPointsFromLine(from, to, 0) != 0;
+    if (!replaced && m_directionPoints.empty() && m_auxList.size() == 1) {
+        AppendDirectionRecord(DirectionPoints{}, from, to);
+        replaced = FitDirectionPoints(0, 1, 0) != 0;
+        if (!replaced)
+            ClearDirectionRecords();
+    }
+    if (!replaced)
+        return;
+    std::erase_if(m_auxList, [](const auto& object) {
+        const COutlines* line = DirectionLineOf(object.get());
+        return line && DirectionWireframe(*line).size() == 2;
+    });
+    RecalcColumnPieces();
 }
 
 void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)

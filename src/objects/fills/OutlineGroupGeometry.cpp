@@ -138,42 +138,6 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
     RecalcColumnPieces();
 }
 
-const DigitizePtArray* COutlineGroup::ReferencedWireframe(int objectIndex) const
-{
-    if (objectIndex & kSpliceLineIndexBit) {
-        const auto n = static_cast<std::size_t>(objectIndex & ~kSpliceLineIndexBit);
-        return n < m_SpliceLines.size() ? &m_SpliceLines[n]->CurvePoints() : nullptr;
-    }
-    if (objectIndex < 0 || objectIndex >= GetChildCount()
-        || IsSplitLine(m_children[static_cast<std::size_t>(objectIndex)].get()))
-        return nullptr;
-    const auto* outline = dynamic_cast<const CVectorObject*>(m_children[static_cast<std::size_t>(objectIndex)].get());
-    return outline ? &outline->CurvePoints() : nullptr;
-}
-
-int COutlineGroup::RecalcColumnPieces()
-{
-    // The records' ends are references into the outlines: their positions follow the outlines.
-    m_DirectionEnds.resize(m_directionPoints.size());
-    if (m_DirectionInputPending)
-        return 1;
-    for (std::size_t r = 0; r < m_directionPoints.size(); ++r) {
-        const DirectionPoints& record = m_directionPoints[r];
-        DirectionEnds& ends = m_DirectionEnds[r];
-        ends.fixed = record.type;
-        for (auto [end, cached] : {std::pair{&record.first, &ends.end1}, std::pair{&record.second, &ends.end2}}) {
-            const DigitizePtArray* points = ReferencedWireframe(end->outline);
-            if (!points || points->size() < 2 || end->segment < 0
-                || static_cast<std::size_t>(end->segment) + 1 >= points->size())
-                continue;
-            const CPoint2D& a = (*points)[static_cast<std::size_t>(end->segment)].GetPoint();
-            const CPoint2D& b = (*points)[static_cast<std::size_t>(end->segment) + 1].GetPoint();
-            *cached = a + (b - a).Scale(end->fraction);
-        }
-    }
-    return 1;
-}
-
 void COutlineGroup::CalcVectorBounds()
 {
     // The parts may report their rectangles in either y order; the group keeps the greater y as its top.

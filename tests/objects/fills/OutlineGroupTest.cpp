@@ -204,7 +204,11 @@ TEST(OutlineGroup, ClassArchiveKeepsThePartsAndLeavesOlderVersionsOut)
     EXPECT_TRUE(copy->Equals(*group));
     EXPECT_EQ(copy->GetFillOutlineCount(), 3);
     EXPECT_EQ(copy->SpliceLines().size(), 1u);
-    EXPECT_EQ(copy->DirectionList().size(), 1u);
+    // The straight direction line became records attached to the outlines at the first generation.
+    EXPECT_TRUE(group->DirectionList().empty());
+    EXPECT_FALSE(group->m_directionPoints.empty());
+    EXPECT_EQ(copy->DirectionList().size(), group->DirectionList().size());
+    EXPECT_EQ(copy->m_directionPoints, group->m_directionPoints);
     copy->GenerateStitches(1);
     EXPECT_EQ(copy->Stitches().size(), group->Stitches().size());
     // Older versions keep fills in another form: the group has no layout for them.

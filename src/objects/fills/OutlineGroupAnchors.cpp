@@ -1,0 +1,278 @@
+#include "geometry/points/SegmentIntersection.h"
+#include "geometry/points/VectorMath.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/fills/OutlineWireframes.h"
+#include "objects/vectors/VectorLine.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace corvantia {
+
+namespace {
+
+/// Marker kinds of a record's two ends.
+constexpr short kFixedMarker = 9;
+constexpr short kFreeMarker = 50;
+/// How far beyond the fill's rectangle the search line of a free refit reaches.
+constexpr double kRefitMargin = 5.0;
+/// A stored end and a crossing closer than this are one.
+constexpr double kSameEnd = 1.0;
+constexpr int kMovedEnd1 = -1;
+constexpr int kMovedEnd2 = 1;
+
+struct SegmentCrossing {
+    CPoint2D position;
+    double distance = 0.0;
+    DirectionPoints::Position reference;
+};
+
+CPoint2D Midpoint(const CPoint2D& a, const CPoint2D& b)
+{
+    return (a + b).Scale(0.5);
+}
+
+/// Crossings of the segment from a to b with the wireframes, by distance from a.
+std::vector<SegmentCrossing> CrossingsOfSegment(
+    const std::vector<AttachableWireframe>& wireframes, const CPoint2D& a, const CPoint2D& b)
+{
+    std::vector<SegmentCrossing> crossings;
+    for (const AttachableWireframe& wireframe : wireframes) {
+        const CMeasuredPath& path = wireframe.path;
+        for (int i = 0; i + 1 < path.GetPointCount(); ++i) {
+            CPoint2D crossing;
+            double t1 = 0.0;
+            double t2 = 0.0;
+            if (!IntersectSegments(a, b, path.GetPoint(i), path.GetPoint(i + 1), crossing, t1, t2))
+                continue;
+            SegmentCrossing found{crossing, crossing.Distance(a), {wireframe.object, 0, 0.0}};
+            SectionParameterOnSegment(path, i, crossing, found.reference.segment, found.reference.fraction);
+            found.reference.segment += wireframe.sectionStart;
+            crossings.push_back(found);
+        }
+    }
+    std::stable_sort(crossings.begin(), crossings.end(),
+        [](const SegmentCrossing& x, const SegmentCrossing& y) { return x.distance < y.distance; });
+    return crossings;
+}
+
+bool OnSpliceLine(const DirectionPoints::Position& reference)
+{
+    return (reference.outline & COutlineGroup::kSpliceLineIndexBit) != 0;
+}
+
+} // namespace
+
+bool COutlineGroup::FindNearestOutlinePosition(const CPoint2D& position, OutlinePosition& found, bool withSplices) const
+{
+    double best = std::numeric_limits<double>::max();
+    bool any = false;
+    for (const AttachableWireframe& wireframe :
+        AttachableWireframes(*this, withSplices ? SpliceLists::All : SpliceLists::None)) {
+        int section = -1;
+        double parameter = 0.0;
+        double distance = 0.0;
+        const CPoint2D nearest = wireframe.path.PointAt(position, section, parameter, true, &distance, 0.0);
+        if (distance >= best)
+            continue;
+        best = distance;
+        found = {wireframe.object, section + wireframe.sectionStart, parameter, nearest};
+        any = true;
+    }
+    return any;
+}
+
+bool COutlineGroup::RefitSearchSegment(const DirectionEnds& ends, CPoint2D& from, CPoint2D& to)
+{
+    const CPoint2D middle = Midpoint(ends.end1, ends.end2);
+    CRect2D bounds;
+    if (!IsInsideFill(middle, -1, nullptr) || !NormalisedBounds(bounds))
+        return false;
+    const double left = bounds.left - kRefitMargin - kRefitMargin;
+    const double right = bounds.right + kRefitMargin + kRefitMargin;
+    const double low = bounds.top - kRefitMargin - kRefitMargin;
+    const double high = bounds.bottom + kRefitMargin + kRefitMargin;
+    const CPoint2D d = ends.end2 - ends.end1;
+    // Along the line's dominant axis, from the middle out past the rectangle on both sides.
+    if (std::abs(d.x) >= std::abs(d.y)) {
+        const double slope = d.y / d.x;
+        from = {left, middle.y + (left - middle.x) * slope};
+        to = {right, middle.y + (right - middle.x) * slope};
+    } else {
+        const double slope = d.x / d.y;
+        from = {middle.x + (low - middle.y) * slope, low};
+        to = {middle.x + (high - middle.y) * slope, high};
+    }
+    if (DotProduct(to - from, d) < 0.0)
+        std::swap(from, to);
+    return true;
+}
+
+int COutlineGroup::RefitDirectionPoints(int record, int movedEnd)
+{
+    m_DirectionEnds.resize(m_directionPoints.size());
+    if (record < 0 || record >= static_cast<int>(m_directionPoints.size()))
+        return 0;
+    DirectionPoints& refit = m_directionPoints[static_cast<std::size_t>(record)];
+    const DirectionEnds ends = m_DirectionEnds[static_cast<std::size_t>(record)];
+    if (refit.type == 1)
+        return 0;
+    CPoint2D from = ends.end1;
+    CPoint2D to = ends.end2;
+    if (movedEnd == 0 && !(ends.end1 == ends.end2) && !RefitSearchSegment(ends, from, to))
+        return 0;
+
+    std::vector<SegmentCrossing> crossings
+        = CrossingsOfSegment(AttachableWireframes(*this, SpliceLists::Main), from, to);
+    if (movedEnd != 0) {
+        if (!crossings.empty() && crossings.front().position.Distance(ends.end1) < kSameEnd)
+            crossings.erase(crossings.begin());
+        if (!crossings.empty() && crossings.back().position.Distance(ends.end2) < kSameEnd)
+            crossings.pop_back();
+        crossings.insert(crossings.begin(), SegmentCrossing{ends.end1, 0.0, refit.first});
+        crossings.push_back({ends.end2, from.Distance(to), refit.second});
+    }
+    const int n = static_cast<int>(crossings.size());
+    if (n < 2)
+        return 0;
+
+    const double half = ends.end1.Distance(ends.end2) / 2.0;
+    bool end1Set = false;
+    bool end2Set = false;
+    if (movedEnd == 0 || movedEnd == kMovedEnd1) {
+        for (int k = n - 2; k >= 0; --k) {
+            const SegmentCrossing& c = crossings[static_cast<std::size_t>(k)];
+            const bool inside = IsFillInterval(c.position, crossings[static_cast<std::size_t>(k) + 1].position);
+            if (!inside && end1Set)
+                break;
+            if (!inside || (movedEnd == 0 && !(c.position.Distance(ends.end1) < half)))
+                continue;
+            refit.first = c.reference;
+            end1Set = true;
+            if (OnSpliceLine(c.reference))
+                break;
+        }
+    }
+    if (movedEnd == 0 || movedEnd == kMovedEnd2) {
+        for (int k = 1; k < n; ++k) {
+            const SegmentCrossing& c = crossings[static_cast<std::size_t>(k)];
+            const bool inside = IsFillInterval(crossings[static_cast<std::size_t>(k) - 1].position, c.position);
+            if (!inside && end2Set)
+                break;
+            if (!inside || (movedEnd == 0 && !(c.position.Distance(ends.end2) < half)))
+                continue;
+            refit.second = c.reference;
+            end2Set = true;
+            if (OnSpliceLine(c.reference))
+                break;
+        }
+    }
+    if (movedEnd == kMovedEnd1)
+        return end1Set ? 1 : 0;
+    if (movedEnd == kMovedEnd2)
+        return end2Set ? 1 : 0;
+    return end1Set && end2Set ? 2 : 0;
+}
+
+int COutlineGroup::RecalcColumnPieces()
+{
+    m_DirectionEnds.resize(m_directionPoints.size());
+    if (m_DirectionInputPending)
+        return 1;
+    m_DirectionRefresh = 1;
+    const bool markersKept = m_DirectionMarkers.size() == 2 * m_directionPoints.size();
+    if (!markersKept)
+        m_DirectionMarkers.clear();
+
+    // The records' ends are references into the outlines: their positions follow the outlines.
+    for (const AttachableWireframe& wireframe : AttachableWireframes(*this, SpliceLists::All)) {
+        const int sections = wireframe.path.GetSectionCount();
+        for (std::size_t r = 0; r < m_directionPoints.size(); ++r) {
+            const DirectionPoints& record = m_directionPoints[r];
+            DirectionEnds& ends = m_DirectionEnds[r];
+            for (auto [end, cached] : {std::pair{&record.first, &ends.end1}, std::pair{&record.second, &ends.end2}}) {
+                const int section = end->segment - wireframe.sectionStart;
+                if (end->outline == wireframe.object && section >= 0 && section < sections)
+                    *cached = wireframe.path.PointAtSectionFraction(section, end->fraction);
+            }
+        }
+    }
+    for (std::size_t r = 0; r < m_directionPoints.size(); ++r) {
+        DirectionEnds& ends = m_DirectionEnds[r];
+        ends.fixed = m_directionPoints[r].type;
+        const short kind = ends.fixed == 1 ? kFixedMarker : kFreeMarker;
+        if (markersKept) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                DigitizePoint* marker = m_DirectionMarkers[2 * r + k];
+                marker->SetPoint(k == 0 ? ends.end1 : ends.end2);
+                marker->SetType(kind);
+            }
+        } else {
+            m_DirectionMarkers.Append(ends.end1, kind);
+            m_DirectionMarkers.Append(ends.end2, kind);
+        }
+    }
+    PassDirectionToSplits();
+    return 1;
+}
+
+void COutlineGroup::PassDirectionToSplits()
+{
+    CPoint2D direction;
+    if (!m_DirectionEnds.empty())
+        direction = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+    else
+        for (const auto& object : m_auxList)
+            if (const COutlines* line = DirectionLineOf(object.get()); line && !line->MainPoints().empty()) {
+                direction = line->MainPoints().back()->GetPoint() - line->MainPoints().front()->GetPoint();
+                break;
+            }
+    if (direction.x == 0.0 && direction.y == 0.0)
+        return;
+    for (const auto& child : m_children)
+        if (IsSplitLine(child.get()))
+            static_cast<CCmplxFillOutline&>(*child).SetRelativeDirection(direction);
+}
+
+int COutlineGroup::RemoveSplicesAtPoint(const DigitizePoint* point)
+{
+    if (!point)
+        return 0;
+    const std::uintptr_t link = static_cast<std::uintptr_t>(point->GetData());
+    auto endsAt = [&](const DigitizePoint* end) {
+        return end == point || (link != 0 && static_cast<std::uintptr_t>(end->GetData()) == link);
+    };
+    int removed = 0;
+    for (std::size_t n = m_SpliceLines.size(); n-- > 0;) {
+        const DigitizePointList& ends = m_SpliceLines[n]->MainPoints();
+        if (ends.empty() || !(endsAt(ends.front()) || endsAt(ends.back())))
+            continue;
+        const int index = kSpliceLineIndexBit + static_cast<int>(n);
+        for (std::size_t r = m_directionPoints.size(); r-- > 0;) {
+            DirectionPoints& record = m_directionPoints[r];
+            if (record.first.outline == index || record.second.outline == index) {
+                RemoveDirectionRecord(r);
+                continue;
+            }
+            for (DirectionPoints::Position* end : {&record.first, &record.second})
+                if ((end->outline & kSpliceLineIndexBit) && end->outline > index)
+                    --end->outline;
+        }
+        m_SpliceLines.erase(m_SpliceLines.begin() + static_cast<std::ptrdiff_t>(n));
+        removed = 1;
+    }
+    return removed;
+}
+
+void COutlineGroup::ClearDirectionLines()
+{
+    std::erase_if(m_auxList, [](const auto& object) { return DirectionLineOf(object.get()) != nullptr; });
+    ClearDirectionRecords();
+    m_DirectionRefresh = 1;
+    m_CurrInputting = 1;
+    CalcWireframeAt({}, 4);
+    GenerateStitches(1);
+}
+
+} // namespace corvantia

@@ -1,0 +1,89 @@
+#include "objects/fills/OutlineWireframes.h"
+
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+
+namespace corvantia {
+
+namespace {
+
+/// Sections shorter than this take no parameter from a point inside them.
+constexpr double kShortestSection = 0.01;
+
+void AddWireframe(std::vector<AttachableWireframe>& out, int object, const DigitizePtArray& points, int& start)
+{
+    if (points.size() < 2)
+        return;
+    AttachableWireframe wireframe{object, &points, MeasureWireframe(points), start};
+    start += wireframe.path.GetSectionCount();
+    out.push_back(std::move(wireframe));
+}
+
+} // namespace
+
+CMeasuredPath MeasureWireframe(const DigitizePtArray& points)
+{
+    std::vector<TypedPoint> typed;
+    typed.reserve(points.size());
+    for (const DigitizePt& p : points)
+        typed.push_back({p.GetPoint(), p.GetKind()});
+    CMeasuredPath path;
+    path.Build(typed, false);
+    return path;
+}
+
+std::vector<AttachableWireframe> AttachableWireframes(const COutlineGroup& group, SpliceLists splices)
+{
+    std::vector<AttachableWireframe> out;
+    const auto& children = group.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto* outline = dynamic_cast<const CVectorObject*>(children[i].get());
+        if (!outline || COutlineGroup::IsSplitLine(outline))
+            continue;
+        int start = 0;
+        AddWireframe(out, static_cast<int>(i), outline->CurvePoints(), start);
+    }
+    if (splices == SpliceLists::None)
+        return out;
+    const auto& lines = const_cast<COutlineGroup&>(group).SpliceLines();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const int object = COutlineGroup::kSpliceLineIndexBit + static_cast<int>(n);
+        const CVectorLine& line = *lines[n];
+        int start = 0;
+        AddWireframe(out, object, line.CurvePoints(), start);
+        if (splices == SpliceLists::All) {
+            // The second side's sections begin two past the first side's when that side has any.
+            const int before = start;
+            AddWireframe(out, object, line.LeftCurvePoints(), start);
+            if (start != before)
+                start += 2;
+            AddWireframe(out, object, line.RightCurvePoints(), start);
+        }
+    }
+    return out;
+}
+
+void SectionParameterOnSegment(
+    const CMeasuredPath& path, int segment, const CPoint2D& point, int& section, double& parameter)
+{
+    path.SectionOfVertex(segment, section, parameter);
+    const double length = path.GetSectionLength(section);
+    if (length > kShortestSection)
+        parameter += point.Distance(path.GetPoint(segment)) / length;
+}
+
+const COutlines* DirectionLineOf(const CObject* object)
+{
+    const auto* line = dynamic_cast<const COutlines*>(object);
+    return line && line->ObjectType() != ObjectTypeCode::kDirectionPoints ? line : nullptr;
+}
+
+const DigitizePtArray& DirectionWireframe(const COutlines& line)
+{
+    if (const auto* vector = dynamic_cast<const CVectorObject*>(&line))
+        return vector->CurvePoints();
+    return const_cast<COutlines&>(line).OutlinePoints(1);
+}
+
+} // namespace corvantia

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "geometry/paths/MeasuredPath.h"
+#include "stitches/points/DigitizePoint.h"
+
+#include <vector>
+
+namespace corvantia {
+
+class CObject;
+class COutlineGroup;
+class COutlines;
+
+/// One wireframe of a group that direction-points records and splice ends can be attached to: a fill outline
+/// by its child index, or a splice line with the splice bit set.
+/// A splice line's side lists number their sections after those of the lists before them.
+struct AttachableWireframe {
+    int object = 0;
+    const DigitizePtArray* points = nullptr;
+    CMeasuredPath path;
+    /// Added to a section of this list to give the section index stored in a record.
+    int sectionStart = 0;
+};
+
+/// Which wireframes of the splice lines are offered besides the fill outlines.
+enum class SpliceLists { None, Main, All };
+
+/// The wireframe as a measured path whose sections run between its corner and curve points.
+CMeasuredPath MeasureWireframe(const DigitizePtArray& points);
+
+/// The fill outlines of the group (split lines skipped) and then the asked lists of its splice lines, each with
+/// at least two wireframe points.
+std::vector<AttachableWireframe> AttachableWireframes(const COutlineGroup& group, SpliceLists splices);
+
+/// The section that holds wireframe segment i and the parameter of a point on that segment within it.
+void SectionParameterOnSegment(
+    const CMeasuredPath& path, int segment, const CPoint2D& point, int& section, double& parameter);
+
+/// The object of a direction list as a direction line; null for effect lines and other objects.
+const COutlines* DirectionLineOf(const CObject* object);
+/// The wireframe points of a direction line.
+const DigitizePtArray& DirectionWireframe(const COutlines& line);
+
+} // namespace corvantia
