@@ -11,6 +11,7 @@
 namespace corvantia {
 
 class CDecorativeParams;
+class CXArchive;
 class CPropManagerBase;
 class CStyleScaleParams;
 
@@ -53,6 +54,53 @@ public:
     /// Applies the group style of a fill stitch type, from this record's sub-styles or else `fallback`'s;
     /// `type` is rewritten from the group found. A non-empty `page` renames the top-stitching page.
     void ApplyFillTypeGroup(int& type, CStyleDefaults* fallback, const std::string& group, const std::string& page);
+
+    /// Copies the group `name` and its related groups from `source` into this record: unless `noParents`, the
+    /// source's "General" group, then with `walkPrefixes` every dotted prefix of the name from the shortest
+    /// (else the name alone); when no such group was found, or without `walkPrefixes`, the source's own values
+    /// of the group follow. "ApplyPrjDefaults" copies every group of the source into the matching group here.
+    void ApplyGroup(CStyleDefaults& source, const std::string& name, bool noParents, bool walkPrefixes);
+    /// The cached store that holds the defaults of a group, for a fill or walk type unless `type` is -1; it
+    /// belongs to this record until the groups change.
+    CPropManagerBase* GetGroupManager(const std::string& name, int type);
+    /// As GetGroupManager, with the group name kept as the store's title; null for an empty name.
+    CPropManagerBase* GetGroupManagerFor(const std::string& name, int type);
+    /// Changes the fill stitch type as an edit of the key does, loading the type's group; 1 when it changed.
+    int SetFillStitchType(int type);
+    /// Applies the one edited key that `manager` holds to this record, the fabric-style keys alone when
+    /// `fabricKeys` is set; `context` is kept in the store while the key is applied.
+    void ApplyEditedKey(
+        CPropManagerBase& manager, const std::string& key, void* context, CStyleDefaults* source, bool fabricKeys);
+    /// Writes the group `group` of this record to `archive`, only the keys of the page group `filter` unless
+    /// that is empty.
+    void ExchangeGroupWithArchive(CXArchive& archive, const std::string& filter, const std::string& group);
+    /// Reads the group `group` from `archive` into this record. With `kept` the values read stay defined in a
+    /// store handed to the caller, which may apply them to further records.
+    void ReadGroupFromArchive(
+        CXArchive& archive, const std::string& group, std::unique_ptr<CPropManagerBase>* kept = nullptr);
+    /// Turns the narrow and wide fill parameters of a fabric style into the groups "Fill.Column", "Fill.Satin",
+    /// "Fill.ComplexFill" and "Fill.Fill" of this record.
+    void DeriveFillSubStyles(CStyleDefaults& fabric);
+    /// The top-stitching, underlay, pull compensation, advanced and tie keys, as fabric styles keep them.
+    void ExchangeTopStitchingGroups(CPropManagerBase& manager, int unused);
+
+    /// The fabric-style keys of this record in the user's file of that name, written with the automatic
+    /// stitch type and underlay switched on.
+    void SaveFabricStyle(const std::string& name);
+    /// Reads the fabric-style keys of that name; false when the file is missing or no style file. Either way
+    /// the record then has automatic underlay on, the automatic stitch type off, and the name as its fabric.
+    bool LoadFabricStyle(const std::string& name);
+    /// Writes every group of this record to the user's group file of that name.
+    bool SaveSubStylesFile(const std::string& name);
+    /// Replaces the groups by those of the user's group file, or of the built-in definition for
+    /// kBuiltInGroups, and applies the base groups to this record; false, and the groups as they were, when
+    /// the file is missing or no group file.
+    bool LoadSubStylesFile(const std::string& name);
+    /// Writes the groups into the element `element` of a keyed archive, or replaces them by those it holds;
+    /// false when the element cannot be opened.
+    bool SerializeSubStyles(const std::string& element, CXArchive& archive);
+    /// The name under which LoadSubStylesFile reads the built-in group definition.
+    static constexpr const char* kBuiltInGroups = "*FromRegistry";
 
     /// Caches a property manager under a group key; the record takes one reference.
     void CacheGroupManager(const std::string& key, CPropManagerBase* manager);
@@ -128,6 +176,16 @@ private:
         void operator()(CPropManagerBase* manager) const;
     };
 
+    /// One element per group, named by the group.
+    void WriteGroups(CXArchive& archive);
+    /// Replaces the groups by the elements of the current archive element; `fromGroupFile` keeps the factory
+    /// values of a base group's own pages and takes the colour of "General".
+    void ReadGroups(CXArchive& archive, bool fromGroupFile);
+    /// Applies the base groups to the record itself after its groups were read.
+    void ApplyBaseGroups();
+    /// Goes through the first wanted group instead of the record when the store copies groups; false when the
+    /// record itself is to be exchanged.
+    bool ExchangeWantedGroup(CPropManagerBase& manager, int mode, const std::string& group, CStyleDefaults* source);
     void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void PropagateFillTypeChange(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void ChooseFillByWidth();

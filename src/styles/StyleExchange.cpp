@@ -1,5 +1,6 @@
 #include "styles/StyleDefaults.h"
 
+#include "archive/XArchive.h"
 #include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/Markers.h"
@@ -68,6 +69,26 @@ std::string Numbered(const char* format, int index)
     return text;
 }
 
+/// Group modes of the store: a parameter group copied between records, a wanted group stored back.
+constexpr int kGroupCopy = 1;
+constexpr int kWantedGroupStore = 2;
+/// Option bits of an attached archive, and the store modes they set.
+constexpr int kArchiveReducedOption = 8;
+constexpr int kArchiveNoAutoOptions = 0x16;
+
+void ApplyArchiveOptions(CPropManagerBase& manager)
+{
+    const CXArchive* archive = manager.Archive();
+    if (!archive)
+        return;
+    int modes = manager.OptionFlags();
+    if (archive->HasOption(kArchiveReducedOption))
+        modes |= kArchiveReducedMode;
+    if ((archive->GetOptions() & kArchiveNoAutoOptions) != 0)
+        modes |= kArchiveNoAutoMode;
+    manager.SetOptionFlags(modes);
+}
+
 bool UsableWidth(double width)
 {
     return width > 0.0 && width != DBL_MAX;
@@ -106,6 +127,9 @@ void CStyleDefaults::ApplySubStyles(CPropManagerBase& manager, const std::string
 void CStyleDefaults::ExchangeProperties(
     CPropManagerBase& manager, int mode, const std::string& group, int passOn, CStyleDefaults* source)
 {
+    ApplyArchiveOptions(manager);
+    if (ExchangeWantedGroup(manager, mode, group, source))
+        return;
     // Without a group of its own the record goes through the groups it wants, one after the other.
     if (group.empty() && !StyleGroups.empty()) {
         bool exchanged = false;
@@ -202,6 +226,48 @@ void CStyleDefaults::ExchangeProperties(
     if (manager.Archive() && !manager.Section().empty() && manager.Section() != kMixedText)
         manager.SetSection("");
     RestoreDefining(manager, mode);
+}
+
+bool CStyleDefaults::ExchangeWantedGroup(
+    CPropManagerBase& manager, int mode, const std::string& group, CStyleDefaults* source)
+{
+    const int groupMode = manager.GroupMode();
+    if (groupMode == 0 || groupMode == kWantedGroupStore
+        || !(group.empty() || (manager.KeyFilterMode() != 0 && !StyleGroups.empty())))
+        return false;
+    if (!manager.IsDefining() && StartsWith(group, "LSET"))
+        return false;
+    if (StyleGroups.empty())
+        return true;
+    const std::string wanted = StyleGroups.begin()->first;
+    if (wanted == "Project") {
+        ExchangeProperties(manager, mode, wanted, 0, source);
+        return true;
+    }
+    if (!manager.IsDefining()) {
+        // The edited values go into the record and from there into the wanted group and its parents.
+        manager.SetGroupMode(kWantedGroupStore);
+        ExchangeProperties(manager, mode, wanted, 0, source);
+        manager.SetGroupMode(kGroupCopy);
+        ApplySubStyles(manager, wanted, true);
+        return true;
+    }
+    auto found = SubStyles.find(wanted);
+    CStyleDefaults* groupStyle = found != SubStyles.end() ? found->second.get() : CreateGroupStyle(wanted);
+    if (groupStyle) {
+        // The record shows the wanted group's values: they are copied in first, then the record is defined.
+        CPropManager values;
+        values.SetGroupMode(kGroupCopy);
+        groupStyle->ExchangeProperties(values, kKeepDirection, wanted, 0, source);
+        values.SetDefining(false);
+        values.SetKeyFilterMode(kFilterDefinedKeys);
+        ExchangeProperties(values, kKeepDirection, wanted, 0, nullptr);
+        const int filter = manager.KeyFilterMode();
+        manager.SetKeyFilterMode(0);
+        ExchangeProperties(manager, mode, wanted, 0, source);
+        manager.SetKeyFilterMode(filter);
+    }
+    return true;
 }
 
 void CStyleDefaults::ApplyWalkTypeGroup(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source)

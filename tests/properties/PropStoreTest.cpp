@@ -147,7 +147,7 @@ TEST(PropStore, FilterModeThreeMakesAbsentValuesMixed)
     CPropManager excluding;
     excluding.SetDefining(false);
     excluding.SetKeyFilterMode(kKeyFilterAll);
-    excluding.SetExcludedGroups({"Fill"});
+    excluding.SetKeepPages({"Fill"});
     kept.Exchange(excluding);
     EXPECT_EQ(kept.density, 4.0);
     EXPECT_EQ(kept.effectAngle, DBL_MAX);

@@ -69,8 +69,22 @@ public:
     int OptionFlags() const { return m_optionFlags; }
     void SetOptionFlags(int flags) { m_optionFlags = flags; }
     void SetReadFromLinked(bool on) { m_readFromLinked = on ? 1 : 0; }
+    /// The page group whose keys alone are written to the attached archive; empty for every group.
     void SetArchiveGroupFilter(std::string group) { m_archiveGroupFilter = std::move(group); }
-    void SetExcludedGroups(std::vector<std::string> groups) { m_excludedGroups = std::move(groups); }
+    /// Page groups whose keys keep their member values when an archive read with the all-keys filter finds no
+    /// value for them.
+    void SetKeepPages(std::vector<std::string> groups) { m_keepPages = std::move(groups); }
+    const std::vector<std::string>& KeepPages() const { return m_keepPages; }
+    /// How a style exchange uses the store: 0 an ordinary exchange, 1 a parameter group copied between style
+    /// records, 2 a wanted group being stored back into its group record.
+    int GroupMode() const { return m_groupMode; }
+    void SetGroupMode(int mode) { m_groupMode = mode; }
+    /// The group that a cached group store holds the defaults of.
+    const std::string& GroupTitle() const { return m_groupTitle; }
+    void SetGroupTitle(std::string title) { m_groupTitle = std::move(title); }
+    /// The caller's context while one edited key is applied; the store only keeps it.
+    void* EditContext() const { return m_editContext; }
+    void SetEditContext(void* context) { m_editContext = context; }
     /// Hands a list definition to the store, which deletes it with itself.
     CListDef* AdoptList(std::unique_ptr<CListDef> list);
     /// The group of the category records that receives the enumeration and units bindings and the opening and
@@ -214,7 +228,10 @@ private:
     int m_refCount = 1;
     int m_readFromLinked = 0;
     std::string m_archiveGroupFilter;
-    std::vector<std::string> m_excludedGroups;
+    std::vector<std::string> m_keepPages;
+    int m_groupMode = 0;
+    std::string m_groupTitle;
+    void* m_editContext = nullptr;
 
     PropGroup* m_declarationGroup = nullptr;
     // One entry per open collection: whether it pushed its definition on the open stack.

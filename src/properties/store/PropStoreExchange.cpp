@@ -168,7 +168,7 @@ bool CPropManagerBase::AbsentValueStops() const
 {
     if (m_keyFilterMode != kKeyFilterAll)
         return true;
-    return std::find(m_excludedGroups.begin(), m_excludedGroups.end(), m_currentGroupName) != m_excludedGroups.end();
+    return std::find(m_keepPages.begin(), m_keepPages.end(), m_currentGroupName) != m_keepPages.end();
 }
 
 bool CPropManagerBase::ArchiveSectionOpen() const
