@@ -71,8 +71,9 @@ void ExchangeTieParams(CPropManagerBase& manager, const std::string& prefix, CTi
 {
     if (manager.IsDefining()) {
         std::string text;
+        // A missing style is shown blank but never written, so that it reads back as missing.
         if (tie.Style == INT_MAX)
-            text.clear();
+            text = manager.Archive() ? std::string(kMixedText) : std::string();
         else if (tie.Style > kLastPresetStyle && !tie.m_strCustomName.empty())
             text = tie.m_strCustomName;
         else

@@ -186,6 +186,8 @@ private:
     /// Goes through the first wanted group instead of the record when the store copies groups; false when the
     /// record itself is to be exchanged.
     bool ExchangeWantedGroup(CPropManagerBase& manager, int mode, const std::string& group, CStyleDefaults* source);
+    /// Whether a lettering group's letters are left unstitched because their automatic borders stitch them.
+    bool LetteringStitchesOnlyBorders(const std::string& group);
     void ExchangeTopStitching(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void PropagateFillTypeChange(CPropManagerBase& manager, const std::string& group, CStyleDefaults* source);
     void ChooseFillByWidth();

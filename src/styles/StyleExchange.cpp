@@ -18,6 +18,7 @@ namespace corvantia {
 namespace {
 
 constexpr const char* kGeneralStyle = "General";
+constexpr const char* kBorderFillGroup = "LSET.Fill.Autoborders";
 /// Option flags of the store as the style exchange reads them.
 constexpr int kGroupManagerMode = 0x01;
 constexpr int kConsumeMode = kConsumeStoredValues;
@@ -163,6 +164,10 @@ void CStyleDefaults::ExchangeProperties(
             return;
     }
 
+    if (StartsWith(group, "Lettering") || group == "All" || group == "LetteringOnly" || group == kBorderFillGroup
+        || group == "LetteringNoFill")
+        GetLetteringParams()->ExchangeProperties(manager, "lettering.", group);
+
     if (StartsWith(group, "Singleline") || group == "All"
         || (manager.Archive() && manager.KeyFilterMode() == kKeyFilterAll && StartsWith(group, "Fill")))
         GetCapMiterParams()->ExchangeProperties(manager, "Top Stitching", "singleline.", "corners.");
@@ -172,8 +177,9 @@ void CStyleDefaults::ExchangeProperties(
     } else if (group == "SplitOutline") {
         manager.BeginGroup("Outline Type", false);
         GetStitchLineParams()->ExchangeProperties(manager, "split.");
-    } else if (StartsWith(group, "Fill") || group == "Lettering" || group == "Letter"
-        || StartsWith(group, "Singleline")) {
+    } else if ((StartsWith(group, "Fill") || group == "Lettering" || group == "Letter"
+                   || StartsWith(group, "Singleline"))
+        && !LetteringStitchesOnlyBorders(group)) {
         ExchangeTopStitching(manager, group, source);
     }
 
@@ -422,8 +428,33 @@ void CStyleDefaults::PropagateFillTypeChange(
     const bool hasGroups = !SubStyles.empty() || (source && !source->SubStyles.empty());
     if (!hasGroups || manager.IsDefining() || manager.KeyFilterMode() == kKeyFilterAll || StartsWith(group, "Fill."))
         return;
-    if (StartsWith(manager.EditedKey(), "fill.StitchType"))
+    const std::string& edited = manager.EditedKey();
+    if (StartsWith(edited, "fill.StitchType")) {
         ApplyFillTypeGroup(Params.MainFill.StitchType, source, "Fill", "");
+        return;
+    }
+    CStyleLetteringParams& lettering = *GetLetteringParams();
+    int& borderType = lettering.BorderParams.MainFill.StitchType;
+    if (StartsWith(edited, "lettering.borders.StitchType")) {
+        const std::int32_t stitched = lettering.LetteringParams.LetterParams.AutoBorders.StitchType;
+        if (stitched == CAutoBorderParams::kSatinBorder)
+            borderType = CSGFillParams::kSatin;
+        else if (stitched == CSGFillParams::kTackle)
+            borderType = CSGFillParams::kTackle;
+        else
+            return;
+    } else if (!StartsWith(edited, "autoborders.fill.StitchType")) {
+        return;
+    }
+    ApplyFillTypeGroup(borderType, source, kBorderFillGroup, "Letters::Auto Borders::Top Stitching");
+}
+
+bool CStyleDefaults::LetteringStitchesOnlyBorders(const std::string& group)
+{
+    if (!StartsWith(group, "Lettering") || !HasLetteringParams())
+        return false;
+    const CAutoBorderParams& borders = GetLetteringParams()->LetteringParams.LetterParams.AutoBorders;
+    return borders.Enabled != 0 && borders.StitchLetters == 0;
 }
 
 void CStyleDefaults::ExchangeMachineFunctions(CPropManagerBase& manager, const std::string& group)

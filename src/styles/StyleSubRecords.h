@@ -197,6 +197,9 @@ public:
 
     static constexpr std::int32_t kVersion = 1;
     void Serialize(CArchive& ar);
+    /// The lettering defaults and the stitching of the automatic borders under `section`; `group` is the
+    /// style exchange's group, "LSET.Fill.Autoborders" presenting the border fill under the ordinary keys.
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section, const std::string& group);
 
     CGroupNamesParams GroupNames;
     CLetteringParams LetteringParams;
@@ -205,6 +208,9 @@ public:
     CStyleCapMiterParams BorderCapMiter;
     CStyleAppliqueParams BorderApplique;
     std::string TextString;
+
+private:
+    void ExchangeBorderStitching(CPropManagerBase& manager, const std::string& group);
 };
 
 /// Expanded-stitch scale of a style.

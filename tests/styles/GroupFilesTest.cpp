@@ -1,0 +1,198 @@
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia {
+namespace {
+
+/// Points the user's data folder at a fresh temporary folder for one test.
+class GroupFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        m_saved = old ? old : "";
+        m_hadValue = old != nullptr;
+        ::setenv("XDG_DATA_HOME", m_home.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_hadValue)
+            ::setenv("XDG_DATA_HOME", m_saved.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream stream(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    }
+    static void Write(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+private:
+    testing::TempFolder m_home;
+    std::string m_saved;
+    bool m_hadValue = false;
+};
+
+TEST_F(GroupFiles, AFabricStyleKeepsItsTopStitchingKeys)
+{
+    CStyleDefaults style;
+    style.Params.AutoFill1.Density = 4.6;
+    style.Params.AutoFill2.StitchAngle = 15.0;
+    style.Params.AutoStitchTypeThreshold = 35.0;
+    style.Params.WidthVal[2] = 55.0;
+    style.Params.PullCompensation.XPullComp = 110.0;
+    style.GetTieParams()->AutoTrimLength = 70.0;
+    style.Params.StitchLine.StLength = 33.0;
+    style.SaveFabricStyle("Denim");
+    EXPECT_EQ(style.Params.AutoStitchType, 1);
+
+    const std::string text = Read(FabricStylesFolder() / "Fabric" / "Denim.fabric.ST3");
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("<Style>"), std::string::npos);
+    EXPECT_NE(text.find("<AutoStitchTypeThreshold>35"), std::string::npos);
+    EXPECT_EQ(text.find("<walk>"), std::string::npos) << "walks are no fabric-style key";
+
+    CStyleDefaults loaded;
+    EXPECT_TRUE(loaded.LoadFabricStyle("Denim"));
+    EXPECT_EQ(loaded.Params.AutoFill1.Density, 4.6);
+    EXPECT_EQ(loaded.Params.AutoFill2.StitchAngle, 15.0);
+    EXPECT_EQ(loaded.Params.AutoStitchTypeThreshold, 35.0);
+    EXPECT_EQ(loaded.Params.WidthVal[2], 55.0);
+    EXPECT_EQ(loaded.Params.PullCompensation.XPullComp, 110.0);
+    EXPECT_EQ(loaded.GetTieParams()->AutoTrimLength, 70.0);
+    EXPECT_EQ(loaded.Params.StitchLine.StLength, CStyleDefaults().Params.StitchLine.StLength);
+    EXPECT_EQ(loaded.Params.AutoStitchType, 0);
+    EXPECT_EQ(loaded.Params.AutoUnderlay, 1);
+    EXPECT_EQ(loaded.FabricStyleName, "Denim");
+}
+
+TEST_F(GroupFiles, AMissingOrForeignFabricStyleReadsNothing)
+{
+    CStyleDefaults style;
+    style.Params.AutoFill1.Density = 4.6;
+    EXPECT_FALSE(style.LoadFabricStyle("Nowhere"));
+    EXPECT_EQ(style.FabricStyleName, "Nowhere");
+    EXPECT_EQ(style.Params.AutoStitchType, 0);
+    Write(FabricStylesFolder() / "Fabric" / "Other.fabric.ST3", "<Other><fill><Density>9</Density></fill></Other>");
+    EXPECT_FALSE(style.LoadFabricStyle("Other"));
+    EXPECT_EQ(style.Params.AutoFill1.Density, 4.6);
+    EXPECT_FALSE(style.LoadFabricStyle("../Escape"));
+}
+
+TEST_F(GroupFiles, GroupFilesKeepEveryGroup)
+{
+    CStyleDefaults style;
+    style.CreateGroupStyle("Fill.Satin")->Params.MainFill.Density = 4.5;
+    style.CreateGroupStyle("Walk.Bean")->Params.StitchLine.StLength = 28.0;
+    CStyleDefaults* general = style.CreateGroupStyle("General");
+    general->GetTieParams()->AutoTrimLength = 80.0;
+    style.Color.m_nColor = 0x0000FF;
+    ASSERT_TRUE(style.SaveSubStylesFile("Mine"));
+
+    CStyleDefaults loaded;
+    loaded.CreateGroupStyle("Stale");
+    ASSERT_TRUE(loaded.LoadSubStylesFile("Mine"));
+    ASSERT_EQ(loaded.SubStyles.size(), 3u);
+    EXPECT_EQ(loaded.SubStyles.at("Fill.Satin")->Params.MainFill.Density, 4.5);
+    EXPECT_EQ(loaded.SubStyles.at("Fill.Satin")->Params.MainFill.StitchAngle, DBL_MAX);
+    EXPECT_EQ(loaded.SubStyles.at("Walk.Bean")->Params.StitchLine.StLength, 28.0);
+    EXPECT_EQ(loaded.SubStyles.at("Walk.Bean")->Params.StitchLine.Type, 105);
+    EXPECT_EQ(loaded.GetTieParams()->AutoTrimLength, 80.0) << "the record applies its General group";
+    EXPECT_EQ(loaded.Color.m_nColor, 0x0000FF) << "the colour of General becomes the record's";
+
+    CStyleDefaults untouched;
+    untouched.CreateGroupStyle("Kept");
+    EXPECT_FALSE(untouched.LoadSubStylesFile("Nowhere"));
+    Write(FabricStylesFolder() / "Foreign.fabric.ST", "<Other/>");
+    EXPECT_FALSE(untouched.LoadSubStylesFile("Foreign"));
+    EXPECT_EQ(untouched.SubStyles.count("Kept"), 1u);
+}
+
+TEST_F(GroupFiles, ABaseGroupKeepsTheFactoryValuesOfItsOwnPages)
+{
+    Write(FabricStylesFolder() / "Sparse.fabric.ST",
+        "<Style><Fill><fill><StitchAngle>20</StitchAngle></fill></Fill>"
+        "<Fill.Satin><fill><StitchAngle>30</StitchAngle></fill></Fill.Satin><Fill.EdgeFill/></Style>");
+    CStyleDefaults style;
+    ASSERT_TRUE(style.LoadSubStylesFile("Sparse"));
+    CStyleDefaults& fill = *style.SubStyles.at("Fill");
+    EXPECT_EQ(fill.Params.MainFill.StitchAngle, 20.0);
+    EXPECT_EQ(fill.Params.MainFill.Density, CStyleDefaults().Params.MainFill.Density);
+    EXPECT_EQ(fill.GetTieParams()->AutoTrimLength, DBL_MAX) << "the ties are not a page of Fill";
+    const CStyleDefaults& satin = *style.SubStyles.at("Fill.Satin");
+    EXPECT_EQ(satin.Params.MainFill.Density, DBL_MAX);
+    EXPECT_EQ(style.SubStyles.at("Fill.EdgeFill")->Params.MainFill.StitchType, 4);
+
+    CStyleDefaults onlySatin;
+    onlySatin.SubStyles["Fill.Satin"] = std::make_unique<CStyleDefaults>(satin);
+    CStyleDefaults target;
+    target.Params.MainFill.Density = 6.0;
+    target.ApplyGroup(onlySatin, "Fill.Satin", false, true);
+    EXPECT_EQ(target.Params.MainFill.Density, 6.0) << "a missing group value changes nothing";
+    EXPECT_EQ(target.Params.MainFill.StitchAngle, 30.0);
+}
+
+TEST_F(GroupFiles, TheBuiltInDefinitionHoldsTwentyOneGroups)
+{
+    CStyleDefaults style;
+    ASSERT_TRUE(style.LoadSubStylesFile(CStyleDefaults::kBuiltInGroups));
+    std::vector<std::string> names;
+    for (const auto& [name, group] : style.SubStyles)
+        names.push_back(name);
+    EXPECT_EQ(names,
+        (std::vector<std::string>{"Applique", "CrossStitch", "Fill", "Fill.Column", "Fill.ComplexFill",
+            "Fill.Decorative", "Fill.EStitch", "Fill.EdgeFill", "Fill.Fill", "Fill.Satin", "Fill.Sequin", "Fill.Tackle",
+            "Fill.ZigZag", "General", "Lettering", "Singleline", "Walk", "Walk.Bean", "Walk.Decorative", "Walk.Normal",
+            "Walk.Sequin"}));
+    EXPECT_EQ(style.SubStyles.at("Fill.Satin")->Params.MainFill.Density, 4.0);
+    EXPECT_EQ(style.SubStyles.at("Fill.Tackle")->Params.MainFill.Density, 17.0);
+    EXPECT_EQ(style.SubStyles.at("Walk")->Params.StitchLine.StLength, 20.0);
+    EXPECT_EQ(style.GetTieParams()->AutoTrimLength, 64.0);
+    EXPECT_EQ(style.Params.MainFill.Density, 3.8) << "the record takes the Fill group last";
+}
+
+TEST_F(GroupFiles, ADesignKeepsItsGroupsInItsKeyedArchive)
+{
+    CStyleDefaults style;
+    style.CreateGroupStyle("Fill.Tackle")->Params.MainFill.Density = 16.0;
+    CMemFile memory;
+    {
+        CArchive archive(&memory, CArchive::store);
+        CXmlStoreArchive xml(&archive, true);
+        xml.ObjectBegin("Design");
+        EXPECT_TRUE(style.SerializeSubStyles("DefaultStyle", xml));
+        xml.ObjectEnd();
+        xml.Finalize();
+        archive.Flush();
+    }
+    CXmlReadArchive xml(memory.Data(), memory.Bytes().size(), XmlEncodingHint::Utf8);
+    ASSERT_TRUE(xml.ObjectBegin("Design"));
+    CStyleDefaults loaded;
+    EXPECT_FALSE(loaded.SerializeSubStyles("Elsewhere", xml));
+    ASSERT_TRUE(loaded.SerializeSubStyles("DefaultStyle", xml));
+    ASSERT_EQ(loaded.SubStyles.size(), 1u);
+    EXPECT_EQ(loaded.SubStyles.at("Fill.Tackle")->Params.MainFill.Density, 16.0);
+    EXPECT_EQ(loaded.SubStyles.at("Fill.Tackle")->Params.MainFill.StitchType, 5);
+}
+
+} // namespace
+} // namespace corvantia
