@@ -192,6 +192,27 @@ public:
     /// The nearest place on the outlines (children counted with split lines, which are never found) and,
     /// when asked, on the splice lines; false when there is no outline.
     bool FindNearestOutlinePosition(const CPoint2D& position, OutlinePosition& found, bool withSplices) const;
+    /// A point inserted into an outline for a splice end, with the neighbours' facing handles as they were, so
+    /// that the insertion can be taken back.
+    struct UndoInsertPoint {
+        COutlines* host = nullptr;
+        DigitizePoint* point = nullptr;
+        DigitizePoint* previous = nullptr;
+        DigitizePoint* next = nullptr;
+        std::unique_ptr<DigitizePoint> previousOut;
+        std::unique_ptr<DigitizePoint> nextIn;
+    };
+    /// The outline point at the position, or a corner inserted there on the outline under it (null when no
+    /// outline passes there). With `inserted` given, an inserted point is left without a record and null is
+    /// answered, the flag telling whether a point is there now.
+    DigitizePoint* FindAnchorPoint(int zoom, const CPoint2D& position, int* inserted = nullptr);
+    /// Takes back a point that `FindAnchorPoint` inserted, unless a splice line still ends at it.
+    int RemoveAnchorPoint(DigitizePoint* anchor);
+    /// A splice line between anchors at the two positions; false (nothing inserted) when either has none.
+    int AddSpliceBetween(int zoom, const CPoint2D& first, const CPoint2D& second);
+    /// Moves the point by the offset onto an outline point there, else onto the nearest outline.
+    void SnapToOutline(int zoom, DigitizePoint& point, const CPoint2D& offset);
+    std::vector<UndoInsertPoint> m_UndoInsertPoints;
     /// Deletes the splice lines that end at the point or share its link, with the records attached to them.
     int RemoveSplicesAtPoint(const DigitizePoint* point);
     /// Deletes every direction line and record, then recomputes and regenerates.
@@ -202,6 +223,31 @@ public:
     void AppendDirectionRecord(const DirectionPoints& record, const CPoint2D& end1, const CPoint2D& end2);
     void RemoveDirectionRecord(std::size_t index);
     void ClearDirectionRecords();
+    /// Takes direction lines from outside: copies of those that reach into the fill (straight ones trimmed to
+    /// 100 units beyond the fill), or references to them that the fill pass reads after its own.
+    void AssignDirectionLines(const std::vector<COutlines*>& lines, bool copy);
+    /// Direction lines owned elsewhere that steer this fill too; not owned.
+    std::vector<COutlines*> m_AuxDirectionLines;
+    /// Checksum of the referenced lines' points when they were assigned.
+    std::uint32_t m_nDirectionLinesStamp = 0;
+    // New groups from this one through the fill engine's outline evaluation
+    using GroupList = std::vector<std::unique_ptr<COutlineGroup>>;
+    /// Groups from the engine's outlines, one per object, taking the source's stitch settings when given.
+    static void BuildGroupsFromPolygons(CPolygonIterator& polygons, GroupList& out, const COutlineGroup* source);
+    /// One group per separate area of the outlines, with the splices and directions handed on; false when the
+    /// outlines form at most one area.
+    int SplitIntoGroups(GroupList& result);
+    /// The groups of the outlines grown (positive) or shrunk (negative) by the distance.
+    void MakeOffsetGroups(double distance, GroupList& result);
+    /// Hands the source's splice lines to the groups whose outlines lie nearest to their ends.
+    static int TransferSpliceLines(GroupList& groups, const COutlineGroup& source);
+    /// Hands the source's fixed records to the groups whose outline lies nearest to both ends.
+    static int TransferDirectionPoints(GroupList& groups, const COutlineGroup& source);
+    /// Takes the stitch angle, the records that fit and the direction lines that cross from another group;
+    /// with the fallback a straight line from its first direction when nothing else was taken.
+    int TakeOverDirections(const COutlineGroup& source, bool fallback);
+    /// Whether a segment of a fill outline crosses the other object's wireframe.
+    int IntersectsOutline(const COutlines& other) const;
     /// Markers of the records: two per record at its cached ends, kind 9 when fixed, 50 otherwise.
     DigitizePointList m_DirectionMarkers;
     /// Set whenever the records' cached ends were derived again.
@@ -246,6 +292,12 @@ private:
     bool RefitSearchSegment(const DirectionEnds& ends, CPoint2D& from, CPoint2D& to);
     /// The direction of the first record, else of the first direction line, handed to every split line.
     void PassDirectionToSplits();
+    /// The main point of a child under the position, by the size of the point markers at the zoom.
+    DigitizePoint* PointAt(int zoom, const CPoint2D& position) const;
+    /// Finds the record ends on a child again after a point was inserted into it.
+    void ReanchorRecordsOn(int child, const std::vector<std::pair<DirectionPoints::Position*, CPoint2D>>& ends);
+    /// A link value that no point of the group carries yet.
+    std::uint32_t NewLinkValue() const;
     void GenerateAllPasses(int mode);
     /// Whether every outline, splice and direction line has finite coordinates within reach of a machine.
     bool HasStitchableGeometry() const;

@@ -1,5 +1,6 @@
 #include "geometry/points/SegmentIntersection.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/fills/OutlineWireframes.h"
@@ -19,6 +20,10 @@ constexpr short kFreeMarker = 50;
 constexpr double kRefitMargin = 5.0;
 /// A stored end and a crossing closer than this are one.
 constexpr double kSameEnd = 1.0;
+/// Size in pixels of the point markers through which anchors are found, as the view draws them.
+constexpr int kAnchorMarkerSize = 12;
+constexpr short kAnchorKind = PointKind::Corner;
+constexpr int kWireframeFinished = 4;
 constexpr int kMovedEnd1 = -1;
 constexpr int kMovedEnd2 = 1;
 
@@ -233,6 +238,183 @@ void COutlineGroup::PassDirectionToSplits()
     for (const auto& child : m_children)
         if (IsSplitLine(child.get()))
             static_cast<CCmplxFillOutline&>(*child).SetRelativeDirection(direction);
+}
+
+DigitizePoint* COutlineGroup::PointAt(int zoom, const CPoint2D& position) const
+{
+    for (const auto& child : m_children)
+        for (DigitizePoint* point : child->MainPoints())
+            if (COutlineEdit::MarkerContains(
+                    point->GetType(), point->GetPoint(), false, kAnchorMarkerSize, zoom, position))
+                return point;
+    return nullptr;
+}
+
+std::uint32_t COutlineGroup::NewLinkValue() const
+{
+    std::uint32_t largest = 0;
+    for (const auto& child : m_children)
+        for (const DigitizePoint* point : child->MainPoints())
+            largest = std::max(largest, point->GetData());
+    for (const auto& line : m_SpliceLines)
+        for (const DigitizePoint* point : line->MainPoints())
+            largest = std::max(largest, point->GetData());
+    return largest + 1;
+}
+
+void COutlineGroup::ReanchorRecordsOn(
+    int child, const std::vector<std::pair<DirectionPoints::Position*, CPoint2D>>& ends)
+{
+    const auto* outline = dynamic_cast<const CVectorObject*>(GetChild(child));
+    if (!outline || outline->CurvePoints().size() < 2)
+        return;
+    const CMeasuredPath path = MeasureWireframe(outline->CurvePoints());
+    for (const auto& [end, position] : ends) {
+        int section = end->segment;
+        double parameter = 0.0;
+        path.PointAt(position, section, parameter, true, nullptr, 0.0);
+        end->segment = section;
+        end->fraction = parameter;
+    }
+}
+
+DigitizePoint* COutlineGroup::FindAnchorPoint(int zoom, const CPoint2D& position, int* inserted)
+{
+    if (inserted)
+        *inserted = 0;
+    if (DigitizePoint* existing = PointAt(zoom, position)) {
+        if (inserted)
+            *inserted = 1;
+        return existing;
+    }
+    // The first child whose outline passes under the position takes a new corner there.
+    COutlineEdit editor(*this);
+    COutlineEdit::InsertRequest request;
+    int host = -1;
+    for (std::size_t i = 0; i < m_children.size() && host < 0; ++i) {
+        auto* outline = dynamic_cast<CVectorObject*>(m_children[i].get());
+        if (!outline)
+            continue;
+        request = {};
+        request.position = position;
+        request.zoom = zoom;
+        request.points = &outline->MainPoints();
+        request.outline = &outline->CurvePoints();
+        request.object = outline;
+        request.pointType = kAnchorKind;
+        request.reportOnly = true;
+        if (editor.InsertPointOnSegment(request))
+            host = static_cast<int>(i);
+    }
+    if (host < 0)
+        return nullptr;
+    COutlines& child = *m_children[static_cast<std::size_t>(host)];
+
+    UndoInsertPoint record;
+    record.host = &child;
+    record.previous = request.first;
+    record.next = request.second;
+    DigitizePoint* previousOut = nullptr;
+    DigitizePoint* nextIn = nullptr;
+    child.FindAttachedAtPoint(record.previous, nullptr, &previousOut);
+    child.FindAttachedAtPoint(record.next, &nextIn, nullptr);
+    if (previousOut)
+        record.previousOut = std::make_unique<DigitizePoint>(*previousOut);
+    if (nextIn)
+        record.nextIn = std::make_unique<DigitizePoint>(*nextIn);
+
+    // The record ends on the host keep their places on the outline across the insertion.
+    std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> ends;
+    m_DirectionEnds.resize(m_directionPoints.size());
+    for (std::size_t r = 0; r < m_directionPoints.size(); ++r) {
+        if (m_directionPoints[r].first.outline == host)
+            ends.emplace_back(&m_directionPoints[r].first, m_DirectionEnds[r].end1);
+        if (m_directionPoints[r].second.outline == host)
+            ends.emplace_back(&m_directionPoints[r].second, m_DirectionEnds[r].end2);
+    }
+
+    int marks = 0;
+    child.ClosePointList(true, &marks, true);
+    request.reportOnly = false;
+    request.nearEndsAllowed = true;
+    const int done = editor.InsertPointOnSegment(request);
+    child.ClosePointList(false, &marks, true);
+    if (!done || !request.newPoint)
+        return nullptr;
+    child.CalcWireframeAt({}, kWireframeFinished);
+    ReanchorRecordsOn(host, ends);
+    ++m_nGeometryStamp;
+    if (inserted) {
+        *inserted = 1;
+        return nullptr;
+    }
+    record.point = request.newPoint;
+    m_UndoInsertPoints.push_back(std::move(record));
+    return request.newPoint;
+}
+
+int COutlineGroup::RemoveAnchorPoint(DigitizePoint* anchor)
+{
+    if (!anchor)
+        return 0;
+    for (const auto& line : m_SpliceLines) {
+        const DigitizePointList& ends = line->MainPoints();
+        if (!ends.empty()
+            && (ends.front()->GetPoint() == anchor->GetPoint() || ends.back()->GetPoint() == anchor->GetPoint()))
+            return 0;
+    }
+    const auto record = std::find_if(m_UndoInsertPoints.begin(), m_UndoInsertPoints.end(),
+        [&](const UndoInsertPoint& r) { return r.point == anchor && r.host->MainPoints().Contains(anchor); });
+    if (record == m_UndoInsertPoints.end())
+        return 0;
+    COutlines& host = *record->host;
+    // The neighbours get their facing handles back, so that a split curve is whole again.
+    host.AttachHandles(anchor, nullptr, nullptr);
+    host.MainPoints().Remove(anchor);
+    DigitizePoint* previousIn = nullptr;
+    DigitizePoint* nextOut = nullptr;
+    host.FindAttachedAtPoint(record->previous, &previousIn, nullptr);
+    host.FindAttachedAtPoint(record->next, nullptr, &nextOut);
+    const DigitizePoint keptIn = previousIn ? *previousIn : DigitizePoint();
+    const DigitizePoint keptOut = nextOut ? *nextOut : DigitizePoint();
+    host.AttachAtPoint(record->previous, previousIn ? &keptIn : nullptr, record->previousOut.get());
+    host.AttachAtPoint(record->next, record->nextIn.get(), nextOut ? &keptOut : nullptr);
+    m_UndoInsertPoints.erase(record);
+    host.CalcWireframeAt({}, kWireframeFinished);
+    CalcWireframeAt({}, kWireframeFinished);
+    return 1;
+}
+
+int COutlineGroup::AddSpliceBetween(int zoom, const CPoint2D& first, const CPoint2D& second)
+{
+    DigitizePoint* a = FindAnchorPoint(zoom, first);
+    DigitizePoint* b = FindAnchorPoint(zoom, second);
+    if (!a || !b) {
+        RemoveAnchorPoint(a ? a : b);
+        return 0;
+    }
+    auto line = std::make_unique<CVectorLine>();
+    line->SetLineColor(0x00FF00);
+    for (DigitizePoint* anchor : {a, b}) {
+        if (anchor->GetData() == 0)
+            anchor->SetData(NewLinkValue());
+        DigitizePoint* end = line->MainPoints().Append(anchor->GetPoint(), PointKind::Corner);
+        end->SetData(anchor->GetData());
+    }
+    line->CalcWireframeAt({}, kWireframeFinished);
+    m_SpliceLines.push_back(std::move(line));
+    return 1;
+}
+
+void COutlineGroup::SnapToOutline(int zoom, DigitizePoint& point, const CPoint2D& offset)
+{
+    const CPoint2D target = point.GetPoint() + offset;
+    if (const DigitizePoint* existing = PointAt(zoom, target)) {
+        point.SetPoint(existing->GetPoint());
+        return;
+    }
+    OutlinePosition nearest;
+    point.SetPoint(FindNearestOutlinePosition(target, nearest, false) ? nearest.position : target);
 }
 
 int COutlineGroup::RemoveSplicesAtPoint(const DigitizePoint* point)

@@ -5,6 +5,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/fills/OutlineWireframes.h"
 #include "objects/vectors/VectorLine.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -43,28 +44,6 @@ void ForEachMainSegment(COutlines& owner, const DigitizePointList& points, bool 
         const CPoint2D c2 = incoming ? incoming->GetPoint() : point->GetPoint();
         emit(c1, c2, point->GetPoint(), true);
     }
-}
-
-void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe)
-{
-    int a = 0;
-    int b = 0;
-    polygon.BeginOutline();
-    const DigitizePointList& points = outline.MainPoints();
-    if (points.empty()) {
-        for (const DigitizePt& pt : wireframe)
-            polygon.AddPoint(pt.GetPoint().x, pt.GetPoint().y, kPlainPoint, kNoIdentifier, nullptr, nullptr);
-    } else {
-        const CPoint2D first = points.front()->GetPoint();
-        polygon.AddPoint(first.x, first.y, kFirstMainPoint, kNoIdentifier, &a, &b);
-        ForEachMainSegment(outline, points, true, [&](CPoint2D c1, CPoint2D c2, CPoint2D end, bool bezier) {
-            if (bezier)
-                polygon.AddBezier(c1.x, c1.y, c2.x, c2.y, end.x, end.y, &a, &b);
-            else
-                polygon.AddLineTo(end.x, end.y, &a, &b);
-        });
-    }
-    polygon.EndOutline();
 }
 
 void AddMainPointsToSplice(CSplices& splices, COutlines& line, const DigitizePointList& points, bool askFirstOutgoing)
@@ -155,6 +134,28 @@ void AddSplitOutline(CSGFillInformation& request, const DigitizePtArray& points,
 }
 
 } // namespace
+
+void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe)
+{
+    int a = 0;
+    int b = 0;
+    polygon.BeginOutline();
+    const DigitizePointList& points = outline.MainPoints();
+    if (points.empty()) {
+        for (const DigitizePt& pt : wireframe)
+            polygon.AddPoint(pt.GetPoint().x, pt.GetPoint().y, kPlainPoint, kNoIdentifier, nullptr, nullptr);
+    } else {
+        const CPoint2D first = points.front()->GetPoint();
+        polygon.AddPoint(first.x, first.y, kFirstMainPoint, kNoIdentifier, &a, &b);
+        ForEachMainSegment(outline, points, true, [&](CPoint2D c1, CPoint2D c2, CPoint2D end, bool bezier) {
+            if (bezier)
+                polygon.AddBezier(c1.x, c1.y, c2.x, c2.y, end.x, end.y, &a, &b);
+            else
+                polygon.AddLineTo(end.x, end.y, &a, &b);
+        });
+    }
+    polygon.EndOutline();
+}
 
 std::unique_ptr<CPolygonIterator> COutlineGroup::EvaluateFillOutlines()
 {

@@ -129,6 +129,9 @@ bool COutlineGroup::HasStitchableGeometry() const
     for (const auto& object : m_auxList)
         if (const COutlines* line = DirectionLineOf(object.get()); line && !IsStitchable(DirectionWireframe(*line)))
             return false;
+    for (const COutlines* line : m_AuxDirectionLines)
+        if (!IsStitchable(DirectionWireframe(*line)))
+            return false;
     return true;
 }
 
@@ -152,10 +155,12 @@ void COutlineGroup::EnsureDefaultEntryExit()
 int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
 {
     int added = 0;
-    for (const auto& object : m_auxList) {
-        const COutlines* line = DirectionLineOf(object.get());
-        if (!line)
-            continue;
+    std::vector<const COutlines*> directions;
+    for (const auto& object : m_auxList)
+        if (const COutlines* line = DirectionLineOf(object.get()))
+            directions.push_back(line);
+    directions.insert(directions.end(), m_AuxDirectionLines.begin(), m_AuxDirectionLines.end());
+    for (const COutlines* line : directions) {
         const DigitizePtArray& points = DirectionWireframe(*line);
         lines.BeginDirectionLine(kOrdinaryDirection);
         for (const DigitizePt& pt : points)

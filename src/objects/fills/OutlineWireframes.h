@@ -8,6 +8,7 @@
 namespace corvantia {
 
 class CObject;
+class CPolygonObject;
 class COutlineGroup;
 class COutlines;
 
@@ -35,6 +36,10 @@ std::vector<AttachableWireframe> AttachableWireframes(const COutlineGroup& group
 /// The section that holds wireframe segment i and the parameter of a point on that segment within it.
 void SectionParameterOnSegment(
     const CMeasuredPath& path, int segment, const CPoint2D& point, int& section, double& parameter);
+
+/// Hands an outline to the fill engine's polygon input: its main points as lines and Bezier segments by the
+/// handles the outline keeps, or its wireframe when it has no main points.
+void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe);
 
 /// The object of a direction list as a direction line; null for effect lines and other objects.
 const COutlines* DirectionLineOf(const CObject* object);
