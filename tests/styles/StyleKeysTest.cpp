@@ -151,6 +151,45 @@ void SequinWalk(S& s)
     s.Params.StitchLine.Type = 108;
 }
 
+CLetteringParams& Letters(S& s)
+{
+    return s.GetLetteringParams()->LetteringParams;
+}
+void ArcBaseline(S& s)
+{
+    Letters(s).BaselineType = 2;
+}
+void EnvelopeBaseline(S& s)
+{
+    Letters(s).BaselineType = 5;
+    Letters(s).ScaleToFitEnvelope = 1;
+}
+void OwnWordSpace(S& s)
+{
+    Letters(s).UseDefaultWordSpace = 0;
+}
+void AutoKernOn(S& s)
+{
+    Letters(s).AutoKern = 1;
+}
+void MonogramMode(S& s)
+{
+    Letters(s).ModeEnabled = 1;
+}
+void StyledAlphabet(S& s)
+{
+    Letters(s).LetterParams.Alphabet.AlphabetType = 1;
+}
+void SatinBorders(S& s)
+{
+    Letters(s).LetterParams.AutoBorders.Enabled = 1;
+}
+void WalkBorders(S& s)
+{
+    Letters(s).LetterParams.AutoBorders.Enabled = 1;
+    Letters(s).LetterParams.AutoBorders.StitchType = 105;
+}
+
 void ScalePage(S& s)
 {
     s.GroupSelection.emplace("Scale", "Scale");
@@ -397,6 +436,80 @@ const std::vector<KeyRow>& KeyTable()
         Row<double>("", "scale.XColWidthOff", M(s.GetScaleParams()->XColWidthOff), 2.0, ScalePage),
         Row<double>("", "scale.YColWidthOff", M(s.GetScaleParams()->YColWidthOff), 3.0, ScalePage),
         Row<double>("", "scale.MinColWidth", M(s.GetScaleParams()->MinColWidth), 4.0, ScalePage),
+        Row<int>("Lettering", "lettering.underlay.Continuous", M(Letters(s).Continuous), 0),
+        Row<int>("Lettering", "lettering.fabric.FabricType", M(Letters(s).FabricType), 3),
+        Row<int>("Lettering", "lettering.fabric.SizeRange", M(Letters(s).SizeRange), 2),
+        Row<int>("Lettering", "lettering.connector.StLength", M(Letters(s).StLength), 45),
+        Row<std::string>("Lettering", "lettering.TextString", M(s.GetLetteringParams()->TextString), "Abc"),
+        Row<std::string>("Lettering", "lettering.letters.AlphabetName",
+            M(Letters(s).LetterParams.Alphabet.AlphabetName), "SCRIPT          "),
+        Row<int>("Lettering", "lettering.letters.AlphabetType", M(Letters(s).LetterParams.Alphabet.AlphabetType), 3),
+        Row<int>(
+            "Lettering", "lettering.letters.AlphabetMonogram", M(Letters(s).LetterParams.Alphabet.AlphabetMonogram), 1),
+        Row<int>("Lettering", "lettering.letters.AlphabetClosestPoint",
+            M(Letters(s).LetterParams.Alphabet.AlphabetClosestPoint), 1),
+        Row<int>("Lettering", "lettering.AlphabetBold", M(Letters(s).LetterParams.Alphabet.AlphabetType),
+            static_cast<int>(0x80000001u), StyledAlphabet),
+        Row<int>("Lettering", "lettering.AlphabetItalic", M(Letters(s).LetterParams.Alphabet.AlphabetType), 0x40000001,
+            StyledAlphabet),
+        Row<double>("Lettering", "lettering.letters.Height", M(Letters(s).Height), 300.0),
+        Row<double>("Lettering", "lettering.letters.WidthPercent", M(Letters(s).WidthPercent), 0.75),
+        Row<double>("Lettering", "lettering.letters.SlantAngle", M(Letters(s).SlantAngle), 12.0),
+        Row<double>("Lettering", "lettering.letters.RotationAngle", M(Letters(s).RotationAngle), 30.0),
+        Row<int>("Lettering", "lettering.letters.Flipx", M(Letters(s).Flipx), 1),
+        Row<double>("Lettering", "lettering.letters.YSlantAngle", M(Letters(s).YSlantAngle), 5.0),
+        Row<int>("Lettering", "lettering.Justification", M(Letters(s).Justification), 2),
+        Row<int>("Lettering", "lettering.ConnectionType", M(Letters(s).ConnectionType), 2),
+        Row<int>("Lettering", "lettering.HorizontalStitchOrder", M(Letters(s).HorizontalStitchOrder), 4),
+        Row<int>("Lettering", "lettering.VerticalStitchOrder", M(Letters(s).VerticalStitchOrder), 32),
+        Row<int>("Lettering", "lettering.baseline.Type", M(Letters(s).BaselineType), 4),
+        Row<double>("Lettering", "lettering.baseline.Radius", M(Letters(s).Radius), 500.0, ArcBaseline),
+        Row<double>("Lettering", "lettering.baseline.angle", M(Letters(s).BaselineAngle), 0.5, ArcBaseline),
+        Row<int>("Lettering", "lettering.baseline.CCW", M(Letters(s).CCW), 1, ArcBaseline),
+        Row<int>("Lettering", "lettering.baseline.ScaleToFitEnvelope", M(Letters(s).ScaleToFitEnvelope), 0,
+            EnvelopeBaseline),
+        Row<double>("Lettering", "lettering.baseline.EnvelopeCurrentAspect", M(Letters(s).EnvelopeCurrentAspect), 2.0,
+            EnvelopeBaseline),
+        Row<double>(
+            "Lettering", "lettering.baseline.EnvelopeAspect", M(Letters(s).EnvelopeAspect), 3.0, EnvelopeBaseline),
+        Row<double>("Lettering", "lettering.spacing.Horizontal", M(Letters(s).Horizontal), 4.0),
+        Row<double>("Lettering", "lettering.spacing.Vertical", M(Letters(s).Vertical), 5.0),
+        Row<double>("Lettering", "lettering.spacing.WordSpace", M(Letters(s).WordSpace), 70.0, OwnWordSpace),
+        Row<int>("Lettering", "lettering.spacing.UseDefaultWordSpace", M(Letters(s).UseDefaultWordSpace), 0),
+        Row<double>("Lettering", "lettering.spacing.Line", M(Letters(s).Line), 30.0),
+        Row<int>("Lettering", "lettering.spacing.AutoKern", M(Letters(s).AutoKern), 1),
+        Row<double>("Lettering", "lettering.spacing.AutoKernSpace", M(Letters(s).AutoKernSpace), 12.0, AutoKernOn),
+        Row<int>("Lettering", "lettering.monogram.ModeEnabled", M(Letters(s).ModeEnabled), 1),
+        Row<double>(
+            "Lettering", "lettering.monogram.FirstLetter.Density", M(Letters(s).FirstLetterDensity), 4.4, MonogramMode),
+        Row<double>("Lettering", "lettering.monogram.MiddleLetter.Density", M(Letters(s).MiddleLetterDensity), 4.5,
+            MonogramMode),
+        Row<double>(
+            "Lettering", "lettering.monogram.LastLetter.Density", M(Letters(s).LastLetterDensity), 4.6, MonogramMode),
+        Row<double>(
+            "Lettering", "lettering.monogram.FirstLetter.Height", M(Letters(s).FirstLetterHeight), 260.0, MonogramMode),
+        Row<double>("Lettering", "lettering.monogram.MiddleLetter.Height", M(Letters(s).MiddleLetterHeight), 200.0,
+            MonogramMode),
+        Row<double>(
+            "Lettering", "lettering.monogram.LastLetter.Height", M(Letters(s).LastLetterHeight), 250.0, MonogramMode),
+        Row<double>("Lettering", "autoborders.fill.Density", M(s.GetLetteringParams()->BorderParams.MainFill.Density),
+            4.1, SatinBorders),
+        Row<double>("Lettering", "autoborders.advanced.TravelLength",
+            M(s.GetLetteringParams()->BorderParams.MainFill.TravelLength), 30.0, SatinBorders),
+        Row<double>("Lettering", "autoborders.pullcomp.PullComp",
+            M(s.GetLetteringParams()->BorderParams.PullCompensation.XPullComp), 120.0, SatinBorders),
+        Row<int>("Lettering", "autoborders.underlay.primary.Type",
+            M(s.GetLetteringParams()->BorderParams.PrimaryUnderlay.Type), 1, SatinBorders),
+        Row<int>("Lettering", "autoborders.effects.DistortionEffect",
+            M(s.GetLetteringParams()->BorderEffects.DistortionEffect), 2, SatinBorders),
+        Row<int>("Lettering", "autoborders.singleline.Type", M(s.GetLetteringParams()->BorderCapMiter.Type), 1,
+            SatinBorders),
+        Row<int>("Lettering", "autoborders.corners.Cap", M(s.GetLetteringParams()->BorderCapMiter.CapMiter.Cap), 1,
+            SatinBorders),
+        Row<double>("Lettering", "autoborders.walk.StLength",
+            M(s.GetLetteringParams()->BorderParams.StitchLine.StLength), 22.0, WalkBorders),
+        Row<double>(
+            "LSET.Fill.Autoborders", "fill.Density", M(s.GetLetteringParams()->BorderParams.MainFill.Density), 4.2),
         // The expanded scale is the application's setting; the record only mirrors it.
         KeyRow{"ExpandedObj", "scale.ExpandedScale",
             [](S& s) { return Value(s.GetExpandedScaleParams()->ExpandedScale); },
