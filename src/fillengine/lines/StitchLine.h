@@ -38,6 +38,8 @@ public:
     virtual void GetRowEnd(CPoint2D& out, CFillGraph* graph, CGraphRegion* region, int side, double y);
     virtual int IsZigZag() const { return 0; }
     virtual int IsShortRow(double length) const { return 0; }
+    /// Whether a gap of this length along a row may be passed over instead of being sewn.
+    bool CanPassGap(double length) const { return length < gapThreshold; }
 
     int zigZag = 0;
     double XPullComp = 100.0;
@@ -51,7 +53,8 @@ public:
     double SmallColumnWidth = 20.0;
     double SmallColumnPullScale = 110.0;
     int reverse = 0;
-    CPoint2D lastPoint;
+    CPoint2D lastPoint; ///< the end of the last row laid; its y is the level of that row
+    double gapThreshold = 0.0;
     std::vector<double> rowLengths; ///< lengths of the counted rows
 
 private:

@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include "fillengine/lines/DecorativeStitchLine.h"
 #include "fillengine/lines/IslandStitchLine.h"
 #include "fillengine/lines/PartitionLine.h"
 #include "fillengine/params/StitchParams.h"
@@ -176,8 +177,11 @@ void CFillGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGF
     output = out;
     request = fillRequest;
     m_stitchLine.reset();
-    // The top layer of a fill with splits cuts its rows at the splits; every other fill sews partition rows.
-    if (fillRequest && fillRequest->HasSplits() && !underlay)
+    // Decorative fills lay patterns; the top layer of a fill with splits cuts its rows at the splits; every
+    // other fill sews partition rows.
+    if (fillRequest && fillRequest->GetFillParams()->StitchType == CSGFillParams::kDecorative)
+        m_stitchLine = std::make_unique<CDecorativeStitchLine>(out, *fillRequest);
+    else if (fillRequest && fillRequest->HasSplits() && !underlay)
         m_stitchLine = std::make_unique<CIslandStitchLine>(*fillRequest, out);
     else if (fillRequest)
         m_stitchLine = std::make_unique<CPartitionLine>(*fillRequest, out);

@@ -183,6 +183,8 @@ public:
     int AutoDensity = 0;
 
 protected:
+    /// Stitches the first and second underlay attached to this graph, each as a pass from the entry point.
+    void StitchAttachedUnderlays(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
     void MergeVerticalChains();
     void PruneShortEnds();
     void SquareFreeEnds();

@@ -12,7 +12,7 @@ void CFillGraph::ConnectSplices(const std::list<SpliceConnect*>& splices, bool l
     ConnectFillGraphs(pass, splices, link, SpliceOverlap);
 }
 
-void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
+void CFillGraph::StitchAttachedUnderlays(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
 {
     for (CFillGraph* underlayGraph : {firstUnderlay, secondUnderlay}) {
         if (!underlayGraph)
@@ -30,6 +30,11 @@ void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFi
         }
         StitchFillGraphs(ordered, fillRequest, out, chain);
     }
+}
+
+void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
+{
+    StitchAttachedUnderlays(out, fillRequest, chain);
     sequenced = 1;
     CGraphSequencer sequencer;
     sequencer.Sequence(this, &entryPoint, &exitPoint);

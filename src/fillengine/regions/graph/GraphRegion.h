@@ -122,6 +122,8 @@ public:
     int visitMark = 0;
     std::vector<CEdge*> thirdEdges;
     std::vector<CGraphRegion*> connectedRegions;
+    int merged = 0; ///< set once a decorative fill joined the region into a merged last row
+    int skipped = 0; ///< set on a region too narrow for an underlay's two borders
     std::vector<ConnectGraphRegion> connections;
     double rowSpacing = 4.0;
     int mappingCursor = -1;

@@ -3,6 +3,7 @@
 #include "fillengine/lines/PartitionLine.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/trapunto/TrapuntoUnderlayGraph.h"
 #include "fillengine/request/FillInformation.h"
 
 #include <algorithm>
@@ -219,15 +220,14 @@ std::unique_ptr<CFillGraph> CreateFillGraph(CSGFillInformation* request)
     if (selector == 0 || selector == 1) {
         const CSGUnderlayParams* params = request->GetUnderlay(selector);
         const int type = params ? params->GetUnderlayType() : CSGUnderlayParams::kNone;
-        // Edge walk and fill underlays are sewn by the trapunto underlay graph, which this engine does not make.
         if (type == CSGUnderlayParams::kEdgeWalk || type == CSGUnderlayParams::kFillUnderlay)
-            return nullptr;
+            return std::make_unique<CTrapuntoUnderlayGraph>(selector, request);
         return std::make_unique<CColUnderlayGraph>(request, selector);
     }
     if (selector == CColUnderlayGraph::kBareGraph)
         return std::make_unique<CColUnderlayGraph>(request, CColUnderlayGraph::kBareGraph);
     if (request && (request->GetFillParams()->IsTrapunto() || request->GetFillParams()->IsDecorative()))
-        return nullptr; // trapunto and decorative fills need the trapunto graph
+        return std::make_unique<CTrapuntoGraph>();
     return std::make_unique<CPartitionGraph>();
 }
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "fillengine/regions/graph/FillGraph.h"
+
+#include <list>
+
+namespace corvantia {
+
+/// The graph of trapunto and decorative fills. Every region is laid out as a ladder: each stitched row is a rung
+/// with a vertex at both ends, consecutive rung ends are joined along the region's sides by border edges, and the
+/// rows are grouped into a first row, a last row and one span of the rows between. All travel between rows and
+/// between regions therefore runs along the fill's boundaries; with a traced border the boundaries are sewn too.
+class CTrapuntoGraph : public CFillGraph {
+public:
+    /// Edge kinds of the ladder.
+    enum TrapuntoEdgeKind : int {
+        kLastRowEdge = 15,
+        kBottomConnector = 16,
+        kFirstRowEdge = 17,
+        kTopConnector = 18,
+        kLeftSpanEdge = 19,
+        kRightSpanEdge = 21,
+        kLeftBorderEdge = 22,
+        kCrossSpanEdge = 23,
+        kRightBorderEdge = 24,
+        kCornerLinkEdge = 26,
+        kMergedRowEdge = 27,
+        kJumpEdge = 30,
+    };
+    /// Vertex flags: the first rung of a region with mapped rows, a jump copy, a dip or bump vertex.
+    static constexpr int kMappedRungVertex = 1;
+    static constexpr int kJumpVertex = 2;
+    static constexpr int kDipVertex = 4;
+    /// Border modes: boundaries not sewn, sewn with the rows, or sewn alone as a closed tour.
+    static constexpr int kBordersOff = 0;
+    static constexpr int kBordersTraced = 1;
+    static constexpr int kBordersOnly = 14866;
+
+    CTrapuntoGraph() = default;
+    ~CTrapuntoGraph() override;
+
+    bool IsTrapuntoGraph() const override { return true; }
+    void Build(CScanOutlines& outlines, CSGFillInformation* request, double density) override;
+    int GetEdgePriority(CVertex* vertex, CEdge* edge) override;
+    bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
+    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
+    bool MergeRegions(
+        CFillGraph* lowerGraph, CGraphRegion* lower, CFillGraph* upperGraph, CGraphRegion* upper) override;
+    bool CloseRegionRing() override;
+    double GetBorderInset() const override;
+    CVertex* SplitRegionAt(
+        CGraphRegion* region, double y, int side, int computeEnds, int exact, CGraphRegion** newRegion) override;
+    void AdjustEndVertices(CVertex*& entry, CVertex*& exit) override;
+    void Stitch(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
+    /// Moves region ends before the ladders are rebuilt on moved row ends; the underlay graph trims them.
+    virtual void AdjustRegionEnds() { }
+
+    int EStitchMode = 0;
+    int BorderMode = kBordersOff;
+    /// Subtracted from the stitch line's end offsets while a boundary is travelled.
+    double BorderOffset = 0.0;
+    /// Percentage applied to the stitch line's end percentages while a boundary is travelled.
+    double BorderScale = 100.0;
+    double BorderInset = 0.0;
+
+protected:
+    /// The current left and right vertex while a ladder is laid.
+    struct LadderCursor {
+        CVertex* left = nullptr;
+        CVertex* right = nullptr;
+    };
+    struct RungOptions {
+        int acrossKind = 0; ///< the kind of the edge across the rung, 0 for none
+        bool extendEnds = false;
+        bool joinRight = true;
+        bool joinTop = false;
+    };
+
+    void BuildLadder(CGraphRegion& region, bool extendEnds);
+    void AddRung(CGraphRegion& region, LadderCursor& at, int row, const RungOptions& options);
+    void UpdateEdgeWeight(CEdge* edge);
+    /// Both row ends at height y, moved by the stitch line and the border inset when `extendEnds` is set.
+    void RowEndsAt(
+        CGraphRegion& region, double y, bool extendEnds, CPoint2D& left, CPoint2D& right, int& leftKey, int& rightKey);
+    /// Travels along one side (-1 left, 1 right) between two heights; answers the path's last point in graph space.
+    CPoint2D TravelBoundary(
+        CGraphRegion& region, int side, double from, double to, const CVertex* start, const CVertex* end);
+    /// Removes every vertex that has no edge and is no region corner.
+    void RemoveLooseVertices(bool keepCorners);
+    void UpdateAllWeights();
+    /// Joins a region's corners to its neighbours' and siblings' corners (the connectors of a fresh build).
+    void JoinNeighbours(CGraphRegion& region);
+
+    /// Set once the ladders stand on row ends the stitch line has moved, so that rows sewn between their
+    /// vertices are not moved a second time.
+    bool m_endsMoved = false;
+
+private:
+    struct SequenceState;
+    void MergeDecorativeRows();
+    void AddConnectedGraphJumps();
+    void RebuildOnMovedEnds(CVertex*& entry, CVertex*& exit);
+    void StitchSingleRow(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    void StitchConnector(StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    void FollowJump(CVertex* start, CVertex* end);
+    /// Moves a row's two ends as every sewn row is moved: by the stitch line, then in by the border inset.
+    void MakeRowEnds(CGraphRegion* region, double& startX, double& endX, double y, int leftKey, int rightKey);
+    void SewRow(CGraphRegion* region, double x1, double x2, double y, int keyA, int keyB, int rowFlag, int endMode);
+};
+
+/// The height of the column of regions through x at a region: its own height plus that of the region above
+/// (upward) or below whose corners enclose x, and so on.
+double GetColumnHeight(const CGraphRegion& region, double x, bool upward);
+
+} // namespace corvantia

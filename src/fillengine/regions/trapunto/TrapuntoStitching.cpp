@@ -1,0 +1,341 @@
+#include "fillengine/regions/trapunto/TrapuntoGraph.h"
+
+#include "fillengine/lines/StitchLine.h"
+#include "fillengine/params/StitchParams.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/sequencer/GraphSequencer.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kSideStep = 2.0;
+/// Boundary paths no longer than this are not sewn as travel.
+constexpr double kShortestTravel = 3.0;
+/// A row whose two ends coincide is given this length.
+constexpr double kLeastRowLength = 0.001;
+/// Where a connected graph is entered from this graph.
+constexpr double kJumpSearch = 5.0;
+/// End mode of a merged decorative row, whose pattern follows the outline into the regions below.
+constexpr int kMergedRowMode = 32;
+constexpr int kLeft = -1;
+constexpr int kRight = 1;
+
+} // namespace
+
+/// What the walk over a route carries from one record to the next.
+struct CTrapuntoGraph::SequenceState {
+    double lastLevel = 0.0;
+    bool rowsSewn = false;
+    bool eStitch = false;
+};
+
+void CTrapuntoGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
+{
+    CFillGraph::Prepare(out, fillRequest, chain);
+    if (m_stitchLine)
+        m_stitchLine->gapThreshold = 0.0;
+}
+
+void CTrapuntoGraph::SewRow(
+    CGraphRegion* region, double x1, double x2, double y, int keyA, int keyB, int rowFlag, int endMode)
+{
+    if (m_stitchLine)
+        m_stitchLine->StitchRow(this, region, x1, x2, y, keyA, keyB, rowFlag, endMode, nullptr);
+}
+
+void CTrapuntoGraph::MakeRowEnds(
+    CGraphRegion* region, double& startX, double& endX, double y, int leftKey, int rightKey)
+{
+    const bool leftToRight = endX >= startX;
+    const double leftAngle = underlay && region ? region->BoundaryAngle(kLeft, y) : std::numbers::pi / 2;
+    const double rightAngle = underlay && region ? region->BoundaryAngle(kRight, y) : std::numbers::pi / 2;
+    AdjustRowEnds(startX, endX, y, leftKey, rightKey, leftAngle, rightAngle);
+    const double inset = GetBorderInset();
+    if (inset > 0.0 && region) {
+        startX = region->InsetX(leftToRight ? kLeft : kRight, y, inset);
+        endX = region->InsetX(leftToRight ? kRight : kLeft, y, inset);
+    }
+}
+
+CPoint2D CTrapuntoGraph::TravelBoundary(
+    CGraphRegion& region, int side, double from, double to, const CVertex* start, const CVertex* end)
+{
+    const double mappedBottom = region.BottomY() + region.bottomExtension;
+    if (start && (start->flags & kMappedRungVertex))
+        from = mappedBottom;
+    if (end && (end->flags & kMappedRungVertex))
+        to = mappedBottom;
+    std::vector<SideRecord> samples;
+    const double length = region.BuildSideSegment(
+        side, &samples, m_stitchLine.get(), this, true, false, underlay ? &region : nullptr, from, to, kSideStep);
+    if (samples.empty())
+        return {side == kLeft ? region.LeftPointAt(to).x : region.RightPointAt(to).x, to};
+    if (length > kShortestTravel) {
+        std::vector<CFillLinePoint> run;
+        run.reserve(samples.size());
+        for (const SideRecord& s : samples)
+            run.push_back({s.graph, s.leftX, s.rightX, s.emitted, s.leftKey, s.rightKey, 0});
+        EmitTravelRun(run, TravelLength);
+    }
+    return samples.back().graph;
+}
+
+void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+{
+    SequenceState state;
+    state.eStitch = request && request->GetFillParams()->IsEStitch();
+    SelectObject(0);
+    bool firstRecord = true;
+    for (StitchEdgeStruct& record : route) {
+        CEdge* edge = record.edge;
+        if (!edge)
+            continue;
+        CVertex* start = record.forward ? edge->first : edge->second;
+        CVertex* end = edge->Other(start);
+        SelectObject(start->objectKey);
+        if (firstRecord) {
+            firstRecord = false;
+            const bool sewsEntryRow = !underlay || underlayType == CSGUnderlayParams::kFillUnderlay;
+            if (entryRow.flag && sewsEntryRow && m_stitchLine
+                && !m_stitchLine->CanPassGap(std::abs(entryRow.x2 - entryRow.x1)))
+                SewRow(nullptr, entryRow.x1, entryRow.x2, entryRow.y, entryRow.leftKey, entryRow.rightKey, 1, 0);
+            state.lastLevel = start->position.y;
+            if (!underlay) {
+                CVertex* first = start;
+                if (start->flags & kMappedRungVertex) {
+                    CGraphRegion* owner = edge->ownerRegion;
+                    if (!owner)
+                        continue;
+                    const double toLeft = owner->bottomLeft->position.Distance(start->position);
+                    const double toRight = owner->bottomRight->position.Distance(start->position);
+                    first = toLeft < toRight ? owner->bottomLeft : owner->bottomRight;
+                    state.lastLevel = first->position.y;
+                }
+                EmitPoint(first->position, first->objectKey, first->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            }
+        }
+        switch (edge->kind) {
+        case kLastRowEdge:
+        case kFirstRowEdge:
+        case kMergedRowEdge:
+            StitchSingleRow(state, record, start, end);
+            break;
+        case kLeftSpanEdge:
+        case kRightSpanEdge:
+        case kCrossSpanEdge:
+            if (record.sew)
+                StitchRowSpan(state, record, start, end);
+            else if (edge->kind != kCrossSpanEdge)
+                TravelBorder(state, record, start, end);
+            break;
+        case kLeftBorderEdge:
+        case kRightBorderEdge:
+            TravelBorder(state, record, start, end);
+            break;
+        case kBottomConnector:
+        case kTopConnector:
+        case kCornerLinkEdge:
+            StitchConnector(record, start, end);
+            state.lastLevel = end->position.y;
+            break;
+        case kJumpEdge:
+            FollowJump(start, end);
+            break;
+        default:
+            break;
+        }
+    }
+    if (exitRow.flag && !underlay)
+        SewRow(nullptr, exitRow.x1, exitRow.x2, exitRow.y, exitRow.leftKey, exitRow.rightKey, 1, 0);
+}
+
+void CTrapuntoGraph::StitchSingleRow(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
+{
+    CEdge* edge = record.edge;
+    StitchEdgeKey key = 0;
+    if (!IsStitchEdge(edge, key))
+        record.sew = 0;
+    CGraphRegion* owner = edge->ownerRegion;
+    if (!owner)
+        return;
+    const double y = edge->first->position.y;
+    double startX = start->position.x;
+    double endX = end->position.x;
+    // Ladders laid on moved row ends already carry the stitch line's ends.
+    if (!m_endsMoved)
+        MakeRowEnds(owner, startX, endX, y, start->objectKey, end->objectKey);
+    if (startX == endX)
+        endX += record.forward ? kLeastRowLength : -kLeastRowLength;
+
+    const int side = record.forward ? kLeft : kRight;
+    CGraphRegion* travelled = owner;
+    if (edge->kind == kMergedRowEdge && !record.forward && !owner->connectedRegions.empty())
+        travelled = owner->connectedRegions.back();
+    CPoint2D p;
+    if (m_stitchLine)
+        m_stitchLine->GetRowEnd(p, this, travelled, side, start->position.y);
+    else
+        p = start->position;
+    TravelBoundary(*travelled, side, state.lastLevel, p.y, nullptr, nullptr);
+    SewRow(owner, startX, endX, y, start->objectKey, end->objectKey, record.sew,
+        edge->kind == kMergedRowEdge ? kMergedRowMode : 0);
+    state.lastLevel = m_stitchLine ? m_stitchLine->lastPoint.y : y;
+    if (record.sew)
+        state.rowsSewn = true;
+}
+
+void CTrapuntoGraph::StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
+{
+    CEdge* edge = record.edge;
+    CGraphRegion* owner = edge->ownerRegion;
+    if (!owner || !m_stitchLine)
+        return;
+    // The span's rung vertices lie on the row grid; the tolerant range keeps both of their rows.
+    int first = 0;
+    int last = -1;
+    owner->GetRowRange(*this, start, end, record.forward != 0, first, last, false, true, false);
+    const int step = record.forward ? 1 : -1;
+    if ((last - first) * step < 0)
+        return;
+    m_stitchLine->BeginRows(first, last, Density / 2.0, 0);
+    int side = edge->kind == kLeftSpanEdge || (edge->kind == kCrossSpanEdge && record.forward) ? kLeft : kRight;
+    for (int row = first;; row += step) {
+        const double y = owner->RowPosition(row);
+        if (state.eStitch)
+            side = kLeft;
+        int leftKey = kNoObjectKey;
+        int rightKey = kNoObjectKey;
+        const CPoint2D left = owner->LeftPointAt(y, &leftKey);
+        const CPoint2D right = owner->RightPointAt(y, &rightKey);
+        SelectObject(leftKey);
+        double startX = side == kLeft ? left.x : right.x;
+        double endX = side == kLeft ? right.x : left.x;
+        MakeRowEnds(owner, startX, endX, y, leftKey, rightKey);
+        CPoint2D p;
+        m_stitchLine->GetRowEnd(p, this, owner, side, y);
+        if (!underlay)
+            TravelBoundary(*owner, side, state.lastLevel, p.y, nullptr, nullptr);
+        SewRow(owner, startX, endX, y, leftKey, rightKey, state.eStitch ? 0 : 1, 0);
+        if (state.eStitch)
+            SewRow(owner, endX, startX, y, leftKey, rightKey, 1, 0);
+        state.lastLevel = m_stitchLine->lastPoint.y;
+        side = -side;
+        if (row == last)
+            break;
+    }
+    m_stitchLine->EndRows();
+    state.rowsSewn = true;
+}
+
+void CTrapuntoGraph::TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
+{
+    CGraphRegion* owner = record.edge->ownerRegion;
+    if (!owner)
+        return;
+    const int kind = record.edge->kind;
+    const int side = kind == kLeftBorderEdge || kind == kLeftSpanEdge ? kLeft : kRight;
+    const double from = state.rowsSewn ? state.lastLevel : start->position.y;
+    if (m_stitchLine) {
+        CStitchLine& line = *m_stitchLine;
+        const double offsets[2] = {line.XPullOffset, line.YPullOffset};
+        const double percentages[2] = {line.XPullComp, line.YPullComp};
+        line.XPullOffset -= BorderOffset;
+        line.YPullOffset -= BorderOffset;
+        line.XPullComp *= BorderScale / 100.0;
+        line.YPullComp *= BorderScale / 100.0;
+        TravelBoundary(*owner, side, from, end->position.y, start, end);
+        line.XPullOffset = offsets[0];
+        line.YPullOffset = offsets[1];
+        line.XPullComp = percentages[0];
+        line.YPullComp = percentages[1];
+    } else {
+        TravelBoundary(*owner, side, from, end->position.y, start, end);
+    }
+    // The needle now stands at the border's far end.
+    state.lastLevel = end->position.y;
+    state.rowsSewn = false;
+}
+
+void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, CVertex* end)
+{
+    const CPoint2D target = GetVertexPosition(end);
+    double d = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    if (output && output->GetLastStitch(x, y))
+        d = CPoint2D(x, y).Distance(target);
+    const double span = GetVertexPosition(start).Distance(target);
+    if (span > TravelLength) {
+        SewRow(nullptr, start->position.x, end->position.x, start->position.y, start->objectKey, end->objectKey, 1, 0);
+    } else if (TravelLength < d) {
+        EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+    } else if (record.edge->kind != kCornerLinkEdge && (end->flags & kDipVertex)) {
+        EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 1, 0.0);
+    }
+}
+
+void CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
+{
+    CVertex* jump = (end->flags & kJumpVertex) ? end : start;
+    CFillGraph* target = jump->connectedGraph;
+    if (!target || target->sequenced != 2)
+        return;
+    const bool listed = std::any_of(connectedGraphs.begin(), connectedGraphs.end(),
+        [target](const ConnectedGraphStruct& c) { return c.graph == target; });
+    if (!listed)
+        return;
+    target->sequenced = 1;
+    target->entryPoint = target->exitPoint = GetVertexPosition(jump);
+    target->Stitch(output, request, effects);
+    lastPoint = {kUnset, kUnset};
+}
+
+void CTrapuntoGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
+{
+    StitchAttachedUnderlays(out, fillRequest, chain);
+    const bool bordersAfterwards = underlay && BorderMode != kBordersOff;
+    if (bordersAfterwards)
+        BorderMode = kBordersOff;
+    sequenced = 1;
+    for (const ConnectedGraphStruct& c : connectedGraphs) {
+        if (!c.graph || c.graph->sequenced || c.graph->selected)
+            continue;
+        // Makes sure this graph has a vertex where the connected graph is entered.
+        VertexQuery query;
+        query.point = GraphPointToDesign(c.here, nullptr);
+        query.tolerance = kJumpSearch;
+        query.select = 1;
+        FindVertexNear(query);
+    }
+    CGraphSequencer sequencer;
+    sequencer.Sequence(this, &entryPoint, &exitPoint);
+    sequencer.EmitSequence();
+    if (!bordersAfterwards)
+        return;
+
+    // The borders alone, as a closed tour from where the rows ended.
+    std::vector<CEdge*> pairings;
+    for (const auto& e : m_edges)
+        if (e->kind == kPairingEdge)
+            pairings.push_back(e.get());
+    for (CEdge* e : pairings)
+        RemoveEdge(e, false);
+    if (sequencer.endVertex) {
+        CGraphSequencer tour;
+        tour.computeEnds = 0;
+        tour.startVertex = tour.endVertex = sequencer.endVertex;
+        BorderMode = kBordersOnly;
+        tour.Sequence(this, nullptr, nullptr);
+        tour.EmitSequence();
+    }
+    BorderMode = kBordersTraced;
+}
+
+} // namespace corvantia

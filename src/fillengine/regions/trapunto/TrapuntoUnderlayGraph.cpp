@@ -1,0 +1,305 @@
+#include "fillengine/regions/trapunto/TrapuntoUnderlayGraph.h"
+
+#include "fillengine/lines/PartitionLine.h"
+#include "fillengine/params/StitchParams.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/segments/SegmentRegion.h"
+#include "fillengine/request/FillInformation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kEndSearch = 5.0;
+/// Region ends without neighbours are held in by this many main-fill row spacings.
+constexpr double kFreeEndRows = 1.5;
+/// The share of the branch inset by which the ends at a split or a merge move.
+constexpr double kBranchShare = 0.3;
+/// Points of an interpolated row closer than this are mapped with one object.
+constexpr double kLeastSpan = 0.01;
+
+CPoint2D Turned(const CPoint2D& p, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+} // namespace
+
+CTrapuntoUnderlayGraph::CTrapuntoUnderlayGraph(int selector, CSGFillInformation* fillRequest)
+{
+    underlay = 1;
+    const CSGUnderlayParams* params = fillRequest ? fillRequest->GetUnderlay(selector) : nullptr;
+    if (!params)
+        return;
+    underlayType = params->GetUnderlayType();
+    UnderlayWidthType = params->GetWidthType();
+    UnderlayWidthPct = params->GetWidthPct();
+    UnderlayStLength = params->GetStLength();
+    UnderlayDensity = params->GetDensity();
+    UnderlayAngle = params->GetAngle() * std::numbers::pi / 180.0;
+    UnderlayTravel = params->GetStLength();
+    BorderInset = params->GetBorderMargin();
+    m_fillDensity = fillRequest->GetFillParams()->GetDensity();
+    if (UnderlayWidthType == CSGUnderlayParams::kByMargin || IsFill()) {
+        regionEndInset = params->GetBorderMargin();
+    } else {
+        regionEndInset = kFreeEndRows * m_fillDensity;
+        BorderInset = 0.0;
+    }
+    if (IsFill()) {
+        TravelLength = UnderlayStLength;
+        Density = UnderlayDensity;
+    }
+}
+
+bool CTrapuntoUnderlayGraph::IsFill() const
+{
+    return underlayType == CSGUnderlayParams::kFillUnderlay;
+}
+
+void CTrapuntoUnderlayGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest, double density)
+{
+    if (underlayType == CSGUnderlayParams::kEdgeWalk)
+        TravelLength = UnderlayStLength;
+    if (IsFill()) {
+        Density = UnderlayDensity;
+        if (BorderMode != kBordersOff)
+            TravelLength = UnderlayTravel;
+    }
+    decorative = 0;
+    EStitchMode = 0;
+    BorderMode = kBordersOff;
+    rowBlockSwitch = 1;
+    CTrapuntoGraph::Build(outlines, fillRequest, density);
+    ShortStitch = 0;
+    if (CStitchLine* line = StitchLine()) {
+        line->XPullOffset = line->YPullOffset = 0.0;
+        line->XPullComp = line->YPullComp = 100.0;
+    }
+}
+
+void CTrapuntoUnderlayGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
+{
+    CFillGraph::Prepare(out, fillRequest, chain);
+    ShortStitch = 0;
+    CStitchLine* line = StitchLine();
+    if (!line)
+        return;
+    line->gapThreshold = 0.0;
+    auto* rows = dynamic_cast<CPartitionLine*>(line);
+    if (underlayType == CSGUnderlayParams::kEdgeWalk) {
+        TravelLength = UnderlayStLength;
+        if (rows) {
+            rows->StLength = UnderlayStLength;
+            rows->TravelLength = TravelLength;
+        }
+    }
+    if (IsFill()) {
+        line->XPullOffset = line->YPullOffset = 0.0;
+        line->XPullComp = line->YPullComp = 100.0;
+        Density = UnderlayDensity;
+        if (BorderMode != kBordersOff)
+            TravelLength = UnderlayTravel;
+        line->zigZag = 0;
+        if (rows) {
+            rows->satin = 0;
+            rows->Density = Density;
+            rows->trapuntoOrDecorative = 1;
+            rows->StLength = UnderlayStLength;
+            rows->TravelLength = TravelLength;
+        }
+    }
+    if (UnderlayWidthType == CSGUnderlayParams::kByPercent && !IsFill()) {
+        line->XPullComp *= UnderlayWidthPct / 100.0;
+        line->YPullComp *= UnderlayWidthPct / 100.0;
+    } else {
+        if (IsFill())
+            line->XPullComp = line->YPullComp = 100.0;
+        line->XPullOffset -= BorderInset;
+        line->YPullOffset -= BorderInset;
+    }
+    line->gapThreshold = 0.0;
+}
+
+bool CTrapuntoUnderlayGraph::IsStitchEdge(CEdge* edge, StitchEdgeKey& key)
+{
+    if (edge->kind == kJumpEdge) {
+        key = reinterpret_cast<StitchEdgeKey>(edge);
+        return true;
+    }
+    if (underlayType == CSGUnderlayParams::kEdgeWalk) {
+        if (edge->kind != kLeftBorderEdge && edge->kind != kRightBorderEdge)
+            return false;
+        key = reinterpret_cast<StitchEdgeKey>(edge);
+        return true;
+    }
+    return CTrapuntoGraph::IsStitchEdge(edge, key);
+}
+
+void CTrapuntoUnderlayGraph::FindEndVertices(
+    CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint)
+{
+    if (entryPoint && exitPoint) {
+        CFillGraph::FindEndVertices(entry, exit, entryPoint, exitPoint);
+        return;
+    }
+    // The underlay ends where it starts.
+    VertexQuery query;
+    if (request)
+        request->GetEntryPoint(query.point.x, query.point.y);
+    query.tolerance = kEndSearch;
+    query.select = 1;
+    query.mode = VertexQuery::kEntry;
+    if (CVertex* v = FindVertexNear(query))
+        entry = exit = v;
+}
+
+CPoint2D CTrapuntoUnderlayGraph::TransformPoint(double x, double y)
+{
+    if (IsFill()) {
+        const CPoint2D p = Turned({x, y}, -UnderlayAngle);
+        return CTrapuntoGraph::TransformPoint(p.x, p.y);
+    }
+    return CTrapuntoGraph::TransformPoint(x, y);
+}
+
+CPoint2D CTrapuntoUnderlayGraph::MapPoint(
+    const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut)
+{
+    if (!IsFill() || keyA == keyB || !curve)
+        return CTrapuntoGraph::MapPoint(point, keyA, keyB, low, high, keyOut);
+    int owner = keyA;
+    if (curve->LocatePiece(Turned(point, -UnderlayAngle), effects, keyA, keyB, owner)) {
+        SelectObject(owner);
+        if (keyOut)
+            *keyOut = owner;
+        return TransformPoint(point.x, point.y);
+    }
+    // Between two pieces that claim no point, the row is blended from its two mapped ends.
+    const CPoint2D a = CTrapuntoGraph::MapPoint({low, point.y}, keyA, keyA, kUnset, kUnset, nullptr);
+    const CPoint2D b = CTrapuntoGraph::MapPoint({high, point.y}, keyB, keyB, kUnset, kUnset, nullptr);
+    const double t = std::abs(high - low) < kLeastSpan ? 0.5 : (point.x - low) / (high - low);
+    if (keyOut)
+        *keyOut = keyA;
+    return a + (b - a) * t;
+}
+
+void CTrapuntoUnderlayGraph::AdjustRegionEnds()
+{
+    TrimNarrowEnds();
+    CStitchLine* line = StitchLine();
+    if (line && line->IsPullCompensated() && underlayType == CSGUnderlayParams::kEdgeWalk)
+        InsetBranchings();
+}
+
+void CTrapuntoUnderlayGraph::TrimNarrowEnds()
+{
+    const double m = BorderInset;
+    auto width = [](CGraphRegion& r, double y) { return r.RightPointAt(y).x - r.LeftPointAt(y).x; };
+    for (const auto& owned : m_regions) {
+        CGraphRegion& r = *owned;
+        const double top = r.TopY();
+        const double bottom = r.BottomY();
+        if (m > 0.0 && r.regionsAbove.empty() && r.topRight->position.x - r.topLeft->position.x < 2.0 * m) {
+            double y = top;
+            while (y >= bottom && width(r, y) <= 2.0 * m)
+                y -= 1.0;
+            const double e = y - 1.0;
+            if (e > bottom && e < top)
+                r.topExtension = static_cast<int>(-(top - e));
+            else if (e < bottom)
+                r.skipped = 1;
+        }
+        if (m > 0.0 && r.regionsBelow.empty() && r.bottomRight->position.x - r.bottomLeft->position.x < 2.0 * m) {
+            double y = bottom;
+            while (y <= top && width(r, y) <= 2.0 * m)
+                y += 1.0;
+            const double e = y + 1.0;
+            if (e > bottom && e < top)
+                r.bottomExtension = static_cast<int>(e - bottom);
+            else if (e > top)
+                r.skipped = 1;
+        }
+        if (r.TopY() - r.BottomY() < r.bottomExtension - r.topExtension)
+            r.skipped = 0;
+    }
+}
+
+void CTrapuntoUnderlayGraph::InsetBranchings()
+{
+    std::vector<double> topWidth;
+    std::vector<double> bottomWidth;
+    auto indexOf = [this](const CGraphRegion* r) {
+        for (std::size_t i = 0; i < m_regions.size(); ++i)
+            if (m_regions[i].get() == r)
+                return i;
+        return m_regions.size();
+    };
+    for (const auto& r : m_regions) {
+        topWidth.push_back(r->topRight->position.x - r->topLeft->position.x);
+        bottomWidth.push_back(r->bottomRight->position.x - r->bottomLeft->position.x);
+    }
+    const CStitchLine& line = *StitchLine();
+    const double share = (100.0 - line.XPullComp) / 100.0;
+    auto limited = [](double u, double v, double height) {
+        double w = 0.25 * std::min(u, v) + 0.75 * std::max(u, v);
+        if (height / 2.0 < w)
+            w = height / 2.0 - 1.0;
+        return w;
+    };
+    for (const auto& owned : m_regions) {
+        CGraphRegion& r = *owned;
+        const double height = r.topLeft->position.y - r.bottomRight->position.y;
+        const auto& above = r.regionsAbove;
+        const bool splits = above.size() > 1 && std::all_of(above.begin(), above.end(), [](const CGraphRegion* n) {
+            return n->regionsBelow.size() < 2;
+        });
+        if (splits) {
+            for (std::size_t i = 0; i + 1 < above.size(); ++i) {
+                CGraphRegion* d = above[i];
+                CGraphRegion* e = above[i + 1];
+                const double u = share * bottomWidth[indexOf(d)] / 2.0 + line.XPullOffset;
+                const double v = share * bottomWidth[indexOf(e)] / 2.0 + line.XPullOffset;
+                const double w = limited(u, v, height);
+                if (w <= 0.0)
+                    continue;
+                const int a = -static_cast<int>(kBranchShare * w);
+                r.topExtension = d->bottomExtension = e->bottomExtension = a;
+                const double middle = (e->bottomLeft->position.x + d->bottomRight->position.x) / 2.0;
+                d->secondBottomCornerX = middle;
+                e->bottomCornerX = middle;
+            }
+        } else if (above.empty()) {
+            // A top already pulled down for being narrow keeps the lower of the two ends.
+            r.topExtension = std::min(r.topExtension, -static_cast<int>(kFreeEndRows * m_fillDensity));
+        }
+        const auto& below = r.regionsBelow;
+        const bool merges = below.size() > 1 && std::all_of(below.begin(), below.end(), [](const CGraphRegion* n) {
+            return n->regionsAbove.size() < 2;
+        });
+        if (merges) {
+            for (std::size_t i = 0; i + 1 < below.size(); ++i) {
+                CGraphRegion* f = below[i];
+                CGraphRegion* g = below[i + 1];
+                const double w = limited(topWidth[indexOf(f)], topWidth[indexOf(g)], height);
+                if (w <= 0.0)
+                    continue;
+                const int a = static_cast<int>(kBranchShare * w);
+                r.bottomExtension = f->topExtension = g->topExtension = a;
+                const double middle = (g->topLeft->position.x + f->topRight->position.x) / 2.0;
+                f->secondTopCornerX = middle;
+                g->topCornerX = middle;
+            }
+        } else if (below.empty()) {
+            r.bottomExtension = std::max(r.bottomExtension, static_cast<int>(kFreeEndRows * m_fillDensity));
+        }
+    }
+}
+
+} // namespace corvantia

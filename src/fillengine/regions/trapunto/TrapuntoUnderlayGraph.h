@@ -1,0 +1,40 @@
+#pragma once
+
+#include "fillengine/regions/trapunto/TrapuntoGraph.h"
+
+namespace corvantia {
+
+/// The edge-walk and fill underlays, sewn on the trapunto ladder. An edge walk sews only the borders, held in
+/// from the outline by the underlay's margin, with the region ends trimmed where the area is too narrow for two
+/// borders and where regions split or merge; a fill underlay sews the rows at its own density and stitch length,
+/// in a frame turned by its angle.
+class CTrapuntoUnderlayGraph : public CTrapuntoGraph {
+public:
+    /// selector picks the first or the second active underlay of the request.
+    CTrapuntoUnderlayGraph(int selector, CSGFillInformation* request);
+
+    void Build(CScanOutlines& outlines, CSGFillInformation* request, double density) override;
+    bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
+    void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
+    void FindEndVertices(
+        CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint) override;
+    CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut) override;
+    CPoint2D TransformPoint(double x, double y) override;
+    void AdjustRegionEnds() override;
+
+    int UnderlayWidthType = 0;
+    double UnderlayWidthPct = 60.0;
+    double UnderlayStLength = 20.0;
+    double UnderlayDensity = 20.0;
+    double UnderlayAngle = 0.0; ///< radians
+    double UnderlayTravel = 20.0; ///< the travel length of a fill underlay that also sews its borders
+
+private:
+    bool IsFill() const;
+    void TrimNarrowEnds();
+    void InsetBranchings();
+
+    double m_fillDensity = 4.0; ///< the main fill's density
+};
+
+} // namespace corvantia

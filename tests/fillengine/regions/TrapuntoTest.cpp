@@ -1,0 +1,257 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/regions/trapunto/TrapuntoUnderlayGraph.h"
+#include "fillengine/regions/underlay/ColUnderlayGraph.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+constexpr double kMaxStitch = 70.0;
+
+Polygon Rect(double x0, double y0, double x1, double y1, bool clockwise = false)
+{
+    Polygon p{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (clockwise)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+Polygon Circle(double cx, double cy, double r, int n, bool clockwise = false)
+{
+    Polygon p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 0.01 + 2.0 * M_PI * i / n;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    if (clockwise)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+Polygon Comb(int teeth)
+{
+    Polygon result{{0, 0}, {teeth * 60.0 - 30.0, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        result.push_back({t * 60.0 + 30.0, 300.0});
+        result.push_back({t * 60.0, 300.0});
+        if (t > 0) {
+            result.push_back({t * 60.0, 60.0});
+            result.push_back({t * 60.0 - 30.0, 60.0});
+        }
+    }
+    return result;
+}
+
+void AddOutline(CPolygonObject& polygon, const Polygon& outline)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i <= outline.size(); ++i) {
+        const CPoint2D& p = outline[i % outline.size()];
+        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
+    }
+    polygon.EndOutline();
+}
+
+struct Stitch {
+    CPoint2D p;
+    int flag = 0;
+};
+
+/// Fills one object through the public entry points, rows horizontal, after `setUp` changed the request.
+std::vector<Stitch> RunFill(const std::vector<Polygon>& outlines, const std::function<void(CSGStitchParams&)>& setUp,
+    const CPoint2D& entry, const CPoint2D& exit)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    setUp(*request.GetStitchParams());
+    request.SetEntryPoint(entry.x, entry.y);
+    request.SetExitPoint(exit.x, exit.y);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    for (const Polygon& outline : outlines)
+        AddOutline(polygon, outline);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    std::vector<Stitch> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        Stitch s;
+        fill->GetStitch(i, s.p.x, s.p.y, s.flag);
+        stitches.push_back(s);
+    }
+    effects.PopTransformation();
+    return stitches;
+}
+
+std::vector<CPoint2D> Points(const std::vector<Stitch>& stitches)
+{
+    std::vector<CPoint2D> points;
+    for (const Stitch& s : stitches)
+        points.push_back(s.p);
+    return points;
+}
+
+void Trapunto(CSGStitchParams& p)
+{
+    p.MainFill.Trapunto = 1;
+}
+
+/// Builds a trapunto graph over the outlines, with rows one density apart in pairs of passes.
+std::unique_ptr<CTrapuntoGraph> BuildGraph(const std::vector<Polygon>& outlines, CSGFillInformation& request)
+{
+    CScanOutlines engine;
+    engine.BeginObject(0, 1);
+    for (const Polygon& outline : outlines) {
+        engine.BeginOutline();
+        for (const CPoint2D& p : outline)
+            engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine.EndOutline(true);
+    }
+    engine.EndObject();
+    engine.Evaluate(0);
+    auto graph = std::make_unique<CTrapuntoGraph>();
+    graph->Build(engine, &request, 0.0);
+    return graph;
+}
+
+std::map<int, int> KindCounts(const CFillGraph& graph)
+{
+    std::map<int, int> counts;
+    for (const auto& e : graph.Edges())
+        ++counts[e->kind];
+    return counts;
+}
+
+TEST(TrapuntoGraph, EachRegionIsALadderOfFirstRowLastRowAndOneSpan)
+{
+    // Rows lie every 2 units (half the density of 4); a bar from 0.5 to `top` holds the rows 1 ... top / 2.
+    struct Case {
+        double top;
+        int eStitch;
+        int firstRows, lastRows, leftSpans, rightSpans, crossSpans;
+    };
+    const std::vector<Case> cases{
+        {2.5, 0, 0, 1, 0, 0, 0}, // one row: a last row only
+        {4.5, 0, 1, 1, 0, 0, 0}, // two rows: no span
+        {12.5, 0, 1, 1, 1, 1, 0}, // six rows: four between, left to left and right to right
+        {10.5, 0, 1, 1, 0, 0, 1}, // five rows: three between, left to right
+        {10.5, 1, 1, 1, 1, 0, 0}, // an E-stitch spans from the left only
+        {4.5, 1, 1, 1, 1, 0, 0}, // even with two rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << c.top << " e-stitch " << c.eStitch);
+        CSGFillInformation request;
+        request.GetFillParams()->Trapunto = 1;
+        request.GetFillParams()->StitchType = c.eStitch ? CSGFillParams::kEStitch : CSGFillParams::kFill;
+        auto graph = BuildGraph({Rect(0, 0.5, 100, c.top)}, request);
+        ASSERT_EQ(graph->Regions().size(), 1u);
+        auto counts = KindCounts(*graph);
+        EXPECT_EQ(counts[CTrapuntoGraph::kFirstRowEdge], c.firstRows);
+        EXPECT_EQ(counts[CTrapuntoGraph::kLastRowEdge], c.lastRows);
+        EXPECT_EQ(counts[CTrapuntoGraph::kLeftSpanEdge], c.leftSpans);
+        EXPECT_EQ(counts[CTrapuntoGraph::kRightSpanEdge], c.rightSpans);
+        EXPECT_EQ(counts[CTrapuntoGraph::kCrossSpanEdge], c.crossSpans);
+    }
+}
+
+TEST(TrapuntoGraph, TheFactoryChoosesTheGraphByFillAndUnderlay)
+{
+    struct Case {
+        int stitchType;
+        int trapunto;
+        int selector;
+        int underlayType;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {CSGFillParams::kFill, 1, -1, CSGUnderlayParams::kNone, "trapunto"},
+        {CSGFillParams::kDecorative, 0, -1, CSGUnderlayParams::kNone, "trapunto"},
+        {CSGFillParams::kSequin, 0, -1, CSGUnderlayParams::kNone, "trapunto"},
+        {CSGFillParams::kSatin, 1, -1, CSGUnderlayParams::kNone, "partition"},
+        {CSGFillParams::kZigZag, 1, -1, CSGUnderlayParams::kNone, "partition"},
+        {CSGFillParams::kTackle, 1, -1, CSGUnderlayParams::kNone, "partition"},
+        {CSGFillParams::kFill, 0, 0, CSGUnderlayParams::kEdgeWalk, "trapunto underlay"},
+        {CSGFillParams::kFill, 0, 0, CSGUnderlayParams::kFillUnderlay, "trapunto underlay"},
+        {CSGFillParams::kFill, 0, 0, CSGUnderlayParams::kZigZag, "column underlay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.stitchType << " underlay " << c.underlayType);
+        CSGFillInformation request;
+        request.GetFillParams()->StitchType = c.stitchType;
+        request.GetFillParams()->Trapunto = c.trapunto;
+        request.GetStitchParams()->PrimaryUnderlay.Type = c.underlayType;
+        request.SetGenUnderlay(c.selector);
+        const std::unique_ptr<CFillGraph> graph = CreateFillGraph(&request);
+        ASSERT_TRUE(graph);
+        std::string kind = "partition";
+        if (dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get()))
+            kind = "trapunto underlay";
+        else if (dynamic_cast<CTrapuntoGraph*>(graph.get()))
+            kind = "trapunto";
+        else if (dynamic_cast<CColUnderlayGraph*>(graph.get()))
+            kind = "column underlay";
+        EXPECT_EQ(kind, c.expected);
+    }
+}
+
+TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
+{
+    struct Case {
+        const char* name;
+        std::vector<Polygon> outlines;
+    };
+    const std::vector<Case> cases{
+        {"square", {Rect(0, 0, 300, 300)}},
+        {"ring", {Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)}},
+        {"comb", {Comb(4)}},
+    };
+    const double rowSpacing = CSGFillParams().Density / 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stitches = Points(RunFill(c.outlines, Trapunto, c.outlines.front().front(), c.outlines.front()[1]));
+        fixtures::Render(std::string("trapunto-") + c.name, c.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        double farthestOutside = 0.0;
+        for (const CPoint2D& p : stitches)
+            if (!fixtures::Inside(c.outlines, p))
+                farthestOutside = std::max(farthestOutside, fixtures::DistanceToOutline(c.outlines, p));
+        EXPECT_LE(farthestOutside, 1.0);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+        EXPECT_LE(longest, kMaxStitch + 1e-6);
+        EXPECT_LE(fixtures::WidestGap(c.outlines, stitches, rowSpacing), rowSpacing + 0.5);
+    }
+}
+
+} // namespace
+} // namespace corvantia
