@@ -1,10 +1,13 @@
 #include "objects/fills/FillClasses.h"
 
 #include "objects/core/KindRegistry.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillProperties.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/RunClasses.h"
 #include "objects/vectors/VectorLine.h"
 
 namespace corvantia {
@@ -25,9 +28,11 @@ std::unique_ptr<COutlines> MakeVectorLine(const CPrjDefaults*)
 
 void RegisterFillClasses()
 {
+    // The direction guides of complex fills are runs.
+    RegisterRunClasses();
     RegisterFillTexts();
-    for (const CRuntimeClass* record :
-        {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord, &COutlineGroup::classRecord})
+    for (const CRuntimeClass* record : {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord,
+             &COutlineGroup::classRecord, &CDirectionPoints::classRecord, &CCmplxFill::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("CmplxFill", &MakeOutlineGroup);
     RegisterObjectKind("VectorLine", &MakeVectorLine);

@@ -82,6 +82,30 @@ CCmplxFillOutline* CCmplxFillOutline::AddChildOutline(std::unique_ptr<CCmplxFill
     return m_ChildOutlines.back().get();
 }
 
+std::unique_ptr<CCmplxFillOutline> CCmplxFillOutline::RemoveChildOutline(const CCmplxFillOutline* child)
+{
+    for (auto it = m_ChildOutlines.begin(); it != m_ChildOutlines.end(); ++it)
+        if (it->get() == child) {
+            std::unique_ptr<CCmplxFillOutline> removed = std::move(*it);
+            m_ChildOutlines.erase(it);
+            removed->m_pParentOutline = nullptr;
+            return removed;
+        }
+    return nullptr;
+}
+
+void CCmplxFillOutline::DeleteChildOutline(const CCmplxFillOutline* child)
+{
+    std::unique_ptr<CCmplxFillOutline> removed = RemoveChildOutline(child);
+    if (!removed || removed->GetOutlineKind() == OutlineType::kParent)
+        return;
+    for (auto& grandchild : removed->m_ChildOutlines) {
+        grandchild->m_pParentOutline = nullptr;
+        AddChildOutline(std::move(grandchild));
+    }
+    removed->m_ChildOutlines.clear();
+}
+
 void CCmplxFillOutline::CollectOutlines(std::vector<CCmplxFillOutline*>& list)
 {
     list.push_back(this);

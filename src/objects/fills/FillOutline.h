@@ -80,6 +80,11 @@ public:
     const std::vector<std::unique_ptr<CCmplxFillOutline>>& ChildOutlines() const { return m_ChildOutlines; }
     /// Appends an outline to the children and makes this outline its parent.
     CCmplxFillOutline* AddChildOutline(std::unique_ptr<CCmplxFillOutline> child);
+    /// Takes a child out of the tree and hands it to the caller; null when it is not a child of this outline.
+    std::unique_ptr<CCmplxFillOutline> RemoveChildOutline(const CCmplxFillOutline* child);
+    /// Deletes a child. Its own children move to the end of this outline's children first, unless it is a group
+    /// of splits, which goes with its children.
+    void DeleteChildOutline(const CCmplxFillOutline* child);
     /// This outline and every descendant, in pre-order.
     void CollectOutlines(std::vector<CCmplxFillOutline*>& list);
     /// The tree title from the kind: a root hole is the base outline.

@@ -1,3 +1,4 @@
+#include "objects/fills/FillArchive.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -7,47 +8,15 @@ namespace corvantia {
 
 namespace {
 
+using FillArchive::Exchange;
+using FillArchive::ExchangeObjects;
+using FillArchive::ExchangePoint;
+using FillArchive::SerializeStitchArray;
+
 /// The oldest stored layout this build reads: the two older ones carry a copy of the project defaults.
 constexpr std::uint32_t kOldestReadSchema = 3;
 constexpr std::size_t kDirectionRecordBytes = 32;
 constexpr int kAfterEditMode = 10;
-
-template <class T> void Exchange(CArchive& ar, T& value)
-{
-    if (ar.IsStoring())
-        ar << value;
-    else
-        ar >> value;
-}
-
-template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& list)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(list.size());
-        for (const auto& object : list)
-            ar.WriteObject(object.get());
-        return;
-    }
-    list.clear();
-    const std::size_t count = ar.ReadCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
-        if (auto* typed = dynamic_cast<T*>(object.get())) {
-            object.release();
-            list.emplace_back(typed);
-        }
-    }
-}
-
-/// An entry or exit point: its object schema, then its body.
-void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema)
-{
-    std::uint32_t pointSchema = ar.IsStoring() ? ar.StoreSchemaOf(DigitizePoint::classRecord) & ~VersionableSchema : 0;
-    Exchange(ar, pointSchema);
-    ar.SetObjectSchema(pointSchema);
-    point.Serialize(ar);
-    ar.SetObjectSchema(schema);
-}
 
 /// Reads and drops a list that the group does not keep: its records are parts of layouts not built here.
 void SkipPointArrays(CArchive& ar)
@@ -61,33 +30,6 @@ void SkipPointArrays(CArchive& ar)
                 point.Serialize(ar);
             }
         }
-}
-
-void SerializeStitchArray(CArchive& ar, StitchArray& stitches)
-{
-    if (ar.IsStoring()) {
-        ar << static_cast<std::uint32_t>(stitches.size());
-        const std::uint32_t schema = ar.GetObjectSchema();
-        for (CExpandedPoint& stitch : stitches) {
-            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
-                stitch.Serialize(ar);
-            ar.SetObjectSchema(schema);
-        }
-        return;
-    }
-    const auto count = ar.ReadValue<std::uint32_t>();
-    ar.EnsureAvailable(static_cast<std::uint64_t>(count) * sizeof(std::uint32_t));
-    const std::uint32_t schema = ar.GetObjectSchema();
-    StitchArray loaded;
-    loaded.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CExpandedPoint stitch;
-        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
-            stitch.Serialize(ar);
-        ar.SetObjectSchema(schema);
-        loaded.push_back(stitch);
-    }
-    stitches = std::move(loaded);
 }
 
 } // namespace

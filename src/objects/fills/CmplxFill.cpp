@@ -1,0 +1,228 @@
+#include "objects/fills/CmplxFill.h"
+
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/FillTexts.h"
+#include "platform/text/StringTable.h"
+#include "styles/PrjDefaults.h"
+#include "styles/TieParams.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kDefaultStitchLength = 60.0;
+constexpr double kDefaultDensity = 3.0;
+constexpr int kDefaultPartitions = 4;
+constexpr double kDefaultLineAngle = 90.0;
+constexpr double kFullPercentage = 100.0;
+/// Secondary underlay of a new fill: off, with these values when switched on.
+constexpr double kSecondaryStitchLength = 10.0;
+constexpr double kSecondaryBorderMargin = 24.0;
+constexpr double kSecondarySpacing = 20.0;
+constexpr double kSecondaryAngle = 45.0;
+/// The smallest change of the fill angle, in degrees, that turns the direction line.
+constexpr double kAngleTolerance = 0.5;
+/// Capability bit of an object stitched as a fill.
+constexpr std::uint64_t kFillCapability = 0x20;
+
+double Degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+const CRuntimeClass CCmplxFill::classRecord{"CCmplxFill", VersionableSchema | CCmplxFill::CurrentSchema,
+    &CreateInstance<CCmplxFill>, &COutlines::classRecord, CCmplxFill::DownLevelSchemas};
+
+const CRuntimeClass* CCmplxFill::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+CCmplxFill::CCmplxFill() : COutlines(ObjectTypeCode::kComplexFill)
+{
+    InitFill();
+    CStitchParam& p = m_stitchParam;
+    p.m_dStitchLength = kDefaultStitchLength;
+    p.m_dDensity = kDefaultDensity;
+    p.m_nNumPartLines = kDefaultPartitions;
+    p.m_partitionSequence = {0, 1, 2, 3, 9, 9, 9, 9};
+    p.m_dPartLineAngle = kDefaultLineAngle;
+    p.m_nStitchKind = kStandardFill;
+    p.m_nUnderlay1Type = -1;
+    p.m_nUnderlay2Type = -1;
+    p.m_underlay2[CStitchParam::kUnderlayStitchLength] = kSecondaryStitchLength;
+    p.m_underlay2[CStitchParam::kUnderlayBorderMargin] = kSecondaryBorderMargin;
+    p.m_underlay2[CStitchParam::kUnderlaySpacing] = kSecondarySpacing;
+    p.m_underlay2[CStitchParam::kUnderlayAngle] = kSecondaryAngle;
+    ValidateStitchType();
+}
+
+CCmplxFill::CCmplxFill(const CPrjDefaults* defaults) : CCmplxFill()
+{
+    if (!defaults)
+        return;
+    m_colorInfo = defaults->DefaultStyle.Color;
+    InitFromDefaults(*defaults);
+}
+
+CCmplxFill::~CCmplxFill()
+{
+    // The direction ends designate guide points once the first guide has them; only own ends are freed here.
+    m_pDirectionStart = nullptr;
+    m_pDirectionEnd = nullptr;
+}
+
+void CCmplxFill::InitFill()
+{
+    m_stitchParam.m_dLegacyPullComp = kFullPercentage;
+    m_nStage = kStageOutline;
+    m_bOutlineChanged = 1;
+    m_nDirectionKind = kStraightDirection;
+    m_nDefaultsIndex = -1;
+    m_nDigitizedCount = 0;
+    m_bBoundsValid = 0;
+    m_stitchParam.m_nUnderlay2Type = -1;
+}
+
+void CCmplxFill::InitFromDefaults(const CPrjDefaults& d)
+{
+    CStitchParam& p = m_stitchParam;
+    p.m_bUseSatinValue2 = d.AutoSplit;
+    p.m_dSatinValue2 = d.AutoSplitLength;
+    p.m_dStitchLength = d.FillStitchLength;
+    p.m_dDensity = d.FillDensity;
+    p.m_dLegacyPullComp = d.FillStitchLengthPercent;
+    p.m_nNumPartLines = d.FillNumPartitions;
+    p.m_dPartLineAngle = d.FillAngle;
+    std::copy(d.FillPartitionSequence.begin(), d.FillPartitionSequence.end(), p.m_partitionSequence.begin());
+    p.m_nUnderlay1Type = d.Underlay1Type;
+    p.m_underlay1[CStitchParam::kUnderlayStitchLength] = d.Underlay1StitchLength;
+    p.m_underlay1[CStitchParam::kUnderlayBorderMargin] = d.Underlay1BorderMargin;
+    p.m_underlay1[CStitchParam::kUnderlaySpacing] = d.Underlay1Density;
+    p.m_underlay1[CStitchParam::kUnderlayAngle] = d.Underlay1Angle;
+    p.m_nUnderlay2Type = d.Underlay2Type;
+    p.m_underlay2[CStitchParam::kUnderlayStitchLength] = d.Underlay2StitchLength;
+    p.m_underlay2[CStitchParam::kUnderlayBorderMargin] = d.Underlay2BorderMargin;
+    p.m_underlay2[CStitchParam::kUnderlaySpacing] = d.Underlay2Density;
+    p.m_underlay2[CStitchParam::kUnderlayAngle] = d.Underlay2Angle;
+    std::unique_ptr<CCustomID> patternId;
+    p.m_nStitchKind = d.GetFillPatternType(&patternId);
+    m_pPatternId = std::move(patternId);
+    p.m_dLegacyEdgeWidth = d.CustomPatternValue1;
+    p.m_dValue8 = d.CustomPatternValue2;
+    p.m_nFlags = d.FillFlag1;
+    if (p.m_nStitchKind == kPatternFill)
+        p.m_dDensity = d.CustomPatternDensity;
+    ApplySubtypeDefaults();
+    if (d.FillSelection >= 0)
+        m_nDefaultsIndex = d.FillSelection;
+}
+
+void CCmplxFill::ApplySubtypeDefaults()
+{
+    // Library patterns are not kept by this build: pattern fills become standard fills, as a fill whose pattern
+    // is missing from the library does.
+    int& subtype = m_stitchParam.m_nStitchKind;
+    if (subtype != kStandardFill && subtype != kResolvedPatternFill) {
+        m_pPatternId.reset();
+        subtype = kStandardFill;
+    }
+}
+
+int CCmplxFill::ObjectType() const
+{
+    return ObjectTypeCode::kComplexFill;
+}
+
+std::uint64_t CCmplxFill::GetCapabilities() const
+{
+    return GetCapabilities2() | kFillCapability;
+}
+
+void CCmplxFill::ValidateStitchType()
+{
+    const std::string text = LookupText(FillTextId::ComplexFill);
+    m_strName = m_nNumber >= 0 ? "#" + std::to_string(m_nNumber) + " " + text : text;
+}
+
+std::vector<CCmplxFillOutline*> CCmplxFill::GetOutlines() const
+{
+    std::vector<CCmplxFillOutline*> outlines;
+    if (!m_pRootOutline)
+        return outlines;
+    outlines.push_back(m_pRootOutline.get());
+    for (const auto& child : m_pRootOutline->ChildOutlines())
+        if (child->GetOutlineKind() == OutlineType::kHole)
+            outlines.push_back(child.get());
+    return outlines;
+}
+
+int CCmplxFill::GetFillOutlineCount() const
+{
+    return m_pRootOutline ? 1 + static_cast<int>(m_pRootOutline->ChildOutlines().size()) : 1;
+}
+
+DigitizePoint* CCmplxFill::GetFirstPoint()
+{
+    return m_pRootOutline ? m_pRootOutline->MainPoints().front() : nullptr;
+}
+
+void CCmplxFill::SetEntryPoint(const CPoint2D& position)
+{
+    if (m_pEntryPoint)
+        m_pEntryPoint->SetPoint(position);
+}
+
+void CCmplxFill::SetExitPoint(const CPoint2D& position)
+{
+    if (m_pExitPoint)
+        m_pExitPoint->SetPoint(position);
+}
+
+void CCmplxFill::SetSpecialPoint(const CPoint2D& position, int kind)
+{
+    if (kind < kStageExit || kind > kStageDirectionEnd)
+        return;
+    auto point = std::make_unique<DigitizePoint>(position, static_cast<short>(kind));
+    if (kind == kStageDirectionStart)
+        m_pDirectionStart = point.get();
+    else if (kind == kStageDirectionEnd)
+        m_pDirectionEnd = point.get();
+    OwnedSpecialPoint(kind) = std::move(point);
+}
+
+double CCmplxFill::GetFillAngle(bool radians) const
+{
+    if (!m_pDirectionStart || !m_pDirectionEnd)
+        return 0.0;
+    const CPoint2D d = m_pDirectionEnd->GetPoint() - m_pDirectionStart->GetPoint();
+    const double angle = d.x == 0.0 && d.y == 0.0 ? 0.0 : std::atan2(d.y, d.x);
+    if (radians)
+        return angle;
+    double degrees = 90.0 - Degrees(angle);
+    if (degrees < 0.0)
+        degrees += 360.0;
+    if (degrees > 180.0)
+        degrees -= 180.0;
+    return degrees;
+}
+
+void CCmplxFill::SetFillAngle(double degrees)
+{
+    if (!m_pDirectionStart || !m_pDirectionEnd || std::abs(GetFillAngle(false) - degrees) < kAngleTolerance)
+        return;
+    const CPoint2D start = m_pDirectionStart->GetPoint();
+    const CPoint2D d = m_pDirectionEnd->GetPoint() - start;
+    const double length = std::hypot(d.x, d.y);
+    const double theta = std::numbers::pi / 2.0 - degrees * std::numbers::pi / 180.0;
+    m_pDirectionEnd->SetPoint(start + CPoint2D(std::cos(theta), std::sin(theta)) * length);
+}
+
+} // namespace corvantia

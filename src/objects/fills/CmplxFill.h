@@ -1,0 +1,219 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CCmplxFillOutline;
+class CCustomID;
+class CDirectionPoints;
+class COutlineGroup;
+class CVectorLine;
+
+/// The fill area of the older object model: an outline with holes and split pieces (a tree of fill outlines),
+/// a stitch direction given by a straight line or by two curved guide lines with direction lines between
+/// them, and an entry and an exit point. It never stitches itself: a finished or loaded complex fill is
+/// replaced by the outline group that `ConvertLegacy` makes of it, and the fill engine stitches that group.
+/// It lives on while it is digitized and as the stored form of fills in designs saved for older versions.
+class CCmplxFill : public COutlines {
+public:
+    static constexpr int CurrentSchema = 12;
+    /// Schemas written for the older program versions 0 to 6.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {3, 4, 6, 6, 8, 9, 12};
+
+    /// What the next input places while the fill is digitized.
+    enum Stage {
+        kStageOutlineStarted = 30,
+        kStageExit = 31,
+        kStageEntry = 32,
+        kStageDirectionStart = 33,
+        kStageDirectionEnd = 34,
+        kStageOutline = 35,
+    };
+    /// The answer of the click that places the last point: the fill is complete.
+    static constexpr int kDigitizeDone = 200;
+    /// Whether a stage places one of the four special points.
+    static constexpr bool IsSpecialStage(int stage) { return stage >= kStageExit && stage <= kStageDirectionEnd; }
+
+    /// Fill subtypes, kept as the stitch kind of the parameter record.
+    enum Subtype {
+        kStandardFill = 207,
+        kPatternFill = 208,
+        kDecorativeFill = 209,
+        kResolvedPatternFill = 210,
+        kSequinFill = 213,
+    };
+    /// Direction kinds: a straight line, curved guides, or a second guide reduced to a direction vector.
+    enum DirectionKind {
+        kStraightDirection = 0,
+        kCurvedGuides = 1,
+        kCurvedGuides2 = 2,
+        kReducedVector = 3,
+        kReducedVector2 = 4
+    };
+    /// Parameter flag that switches the underlays off.
+    static constexpr int kUnderlayOffFlag = 8;
+
+    CCmplxFill();
+    /// A fill with the complex-fill values of a set of project defaults.
+    explicit CCmplxFill(const CPrjDefaults* defaults);
+    ~CCmplxFill() override;
+
+    using COutlines::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+
+    // Identity
+    int ObjectType() const override;
+    std::string GetKindName() const override { return "CmplxFill"; }
+    int IsClosed() const override { return 1; }
+    int IsColumnOrFill() const override { return 0; }
+    int GetEditFlags() const override { return 5; }
+    std::uint64_t GetCapabilities() const override;
+    /// Names the fill "Complex Fill" with its object number.
+    void ValidateStitchType();
+
+    // Outlines
+    CCmplxFillOutline* RootOutline() const { return m_pRootOutline.get(); }
+    CCmplxFillOutline* CurrentOutline() const { return m_pCurrentOutline; }
+    /// The root outline and its direct children that are holes: the outlines that bound the area.
+    std::vector<CCmplxFillOutline*> GetOutlines() const;
+    /// One more than the root's children; 1 without a root.
+    int GetFillOutlineCount() const;
+    /// Takes a point that a file or a conversion hands over: a start point (or the first point) begins a new
+    /// outline, any other point goes to the current outline.
+    void AddManualPoint(std::unique_ptr<DigitizePoint> point);
+    int GetOutlineCount(int flags) override;
+    int GetOutlinePoints(std::vector<DigitizePoint*>& list) const override;
+    void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    DigitizePoint* GetFirstPoint() override;
+
+    // Special points
+    DigitizePoint* GetEntryPointPtr() override { return m_pEntryPoint.get(); }
+    DigitizePoint* GetExitPointPtr() override { return m_pExitPoint.get(); }
+    void SetEntryPoint(const CPoint2D& position);
+    void SetExitPoint(const CPoint2D& position);
+    DigitizePoint* GetDirectionStart() const { return m_pDirectionStart; }
+    DigitizePoint* GetDirectionEnd() const { return m_pDirectionEnd; }
+    /// Places a new special point of kind 31 to 34 on a fresh fill; other kinds do nothing.
+    void SetSpecialPoint(const CPoint2D& position, int kind);
+    /// The angle of the direction line: radians as atan2, or degrees from the vertical in 0 to 180.
+    double GetFillAngle(bool radians) const;
+    /// Turns the direction line to the angle in degrees, keeping its length; a change below half a degree is
+    /// ignored.
+    void SetFillAngle(double degrees);
+    CDirectionPoints* FirstGuide() const { return m_pFirstGuide.get(); }
+    CDirectionPoints* SecondGuide() const { return m_pSecondGuide.get(); }
+    const std::vector<std::unique_ptr<CDirectionPoints>>& IntermediateLines() const { return m_intermediateLines; }
+    /// A direction line between the guides at the fraction t of the bars that join their ends.
+    void AddDirectionLine(double t);
+    int GetDirectionKind() const { return m_nDirectionKind; }
+    void SetDirectionKind(int kind) { m_nDirectionKind = kind; }
+    void SetDefaultsIndex(int index) { m_nDefaultsIndex = index; }
+
+    // Digitizing: the outline points, then the exit, the entry and the two ends of the direction line
+    int GetFillOutlineKind() const { return m_nStage; }
+    void SetFillOutlineMode(int stage);
+    int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    /// A click: a point of the current outline, or the special point of the stage; `kDigitizeDone` after the
+    /// direction end.
+    int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
+        DigitizePointList* target) override;
+    /// The finish-step command. On an outline it closes it and starts the next; on an empty new outline it moves
+    /// on to the exit point. It answers 1, ending the input, only where the direction line can be completed by
+    /// default; 0 means that digitizing goes on.
+    int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    /// One step back; 0 when nothing is left of the fill.
+    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
+    void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
+
+    // Geometry
+    void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    void CalcVectorBounds() override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    int GetFullBoundingRect(CRect2D& rect) override;
+    /// Inside when the crossings of the outlines' wireframes to the right of the point are odd.
+    int HitTestPoint(const CPoint2D& position) override;
+    /// The fill makes no stitches of its own.
+    void GenerateStitches(int) override { }
+
+    // Drawing
+    void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
+
+    // Conversion
+    /// The outline group that replaces the fill: one "Outline" per outline, the first guide line as its direction
+    /// line, the fill's values in its style record. Never null.
+    std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode) override;
+
+    /// Objects made only to be written into an archive; they live as long as the fill.
+    std::vector<std::unique_ptr<COutlines>> m_keepAlive;
+    int m_nDefaultsIndex = -1;
+    int m_bOutlineChanged = 1;
+    int m_nDigitizedCount = 0;
+    std::unique_ptr<CCustomID> m_pPatternId;
+
+private:
+    void InitFill();
+    void InitFromDefaults(const CPrjDefaults& defaults);
+    void ApplySubtypeDefaults();
+
+    // Outline tree
+    CCmplxFillOutline* StartFillOutline();
+    void RemoveFillOutline(CCmplxFillOutline* outline);
+    CCmplxFillOutline* DeepestLastOutline() const;
+
+    // Special points
+    DigitizePoint* EnsureSpecialPoint(int stage, const CPoint2D& at);
+    void DeleteSpecialPoint(int stage);
+    std::unique_ptr<DigitizePoint>& OwnedSpecialPoint(int stage);
+    void SetActivePoint(DigitizePoint* point) { m_pActivePoint = point; }
+    /// Makes the direction ends designate the first guide line's ends.
+    void DesignateGuideEnds();
+    /// Builds both guide lines from the straight direction line when there are none.
+    void BuildGuidesFromDirection();
+    int FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position);
+    int PlaceSpecialPoint(const CPoint2D& position);
+
+    // Archive
+    void StoreFill(CArchive& ar, std::uint32_t schema);
+    void LoadFill(CArchive& ar, std::uint32_t schema);
+    void CompleteLoad(std::uint32_t schema);
+    void ExchangePoints(CArchive& ar, DigitizePointList& list);
+    void ClearGuides();
+
+    // Conversion
+    void CopyOutlineInto(CCmplxFillOutline& source, CCmplxFillOutline& target) const;
+    std::unique_ptr<CVectorLine> GuideAsVectorLine() const;
+    void WriteParamsInto(COutlineGroup& group) const;
+
+    std::unique_ptr<DigitizePoint> m_pExitPoint;
+    std::unique_ptr<DigitizePoint> m_pEntryPoint;
+    /// The ends of the straight direction line while they are the fill's own; once the first guide line has
+    /// points, the direction ends designate its first and last points instead.
+    std::unique_ptr<DigitizePoint> m_pOwnDirectionStart;
+    std::unique_ptr<DigitizePoint> m_pOwnDirectionEnd;
+    DigitizePoint* m_pDirectionStart = nullptr;
+    DigitizePoint* m_pDirectionEnd = nullptr;
+    std::unique_ptr<CDirectionPoints> m_pFirstGuide;
+    std::unique_ptr<CDirectionPoints> m_pSecondGuide;
+    std::vector<std::unique_ptr<CDirectionPoints>> m_intermediateLines;
+    int m_nStage = kStageOutline;
+    int m_nDirectionKind = kStraightDirection;
+    std::unique_ptr<CCmplxFillOutline> m_pRootOutline;
+    CCmplxFillOutline* m_pCurrentOutline = nullptr;
+    /// The special point that follows the mouse while it is digitized, or null.
+    DigitizePoint* m_pActivePoint = nullptr;
+    CRect2D m_bounds;
+    int m_bBoundsValid = 0;
+};
+
+} // namespace corvantia

@@ -1,0 +1,165 @@
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/FillTexts.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+#include "platform/text/StringTable.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kRecalculate = 4;
+/// Point mode in which points are kept as digitized, and the mode that conversion works in.
+constexpr int kClassicPointMode = 0;
+constexpr int kBezierPointMode = 1;
+/// Style stitch types that keep their kind when the fill has a single partition.
+constexpr int kDecorativeStyleType = 106;
+constexpr int kSequinStyleType = 108;
+constexpr char kOutlineName[] = "Outline";
+
+/// Copies the points of one list into another, each with its kind and position and its curve handles.
+void CopyPointsWithHandles(
+    COutlines& source, const DigitizePointList& from, COutlines& target, DigitizePointList& into, bool plainCurves)
+{
+    for (DigitizePoint* point : from) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        const bool attached = source.FindAttachedAtPoint(point, &in, &out) != 0 && (in || out);
+        short kind = point->GetType();
+        if (plainCurves && kind == PointKind::SmoothBezier && !attached)
+            kind = PointKind::Curve;
+        DigitizePoint* copy = into.Append(point->GetPoint(), kind);
+        if (attached)
+            target.AttachHandles(copy, in ? std::make_unique<DigitizePoint>(in->GetPoint(), in->GetType()) : nullptr,
+                out ? std::make_unique<DigitizePoint>(out->GetPoint(), out->GetType()) : nullptr);
+    }
+}
+
+void CopyUnderlay(int type, const CStitchParam::UnderlayValues& values, CSGUnderlayParams& underlay)
+{
+    underlay.Type = type;
+    underlay.WidthPct = values[CStitchParam::kUnderlayWidthPercent];
+    underlay.BorderMargin = values[CStitchParam::kUnderlayBorderMargin];
+    underlay.StLength = values[CStitchParam::kUnderlayStitchLength];
+    underlay.Density = values[CStitchParam::kUnderlaySpacing];
+    underlay.Angle = values[CStitchParam::kUnderlayAngle];
+}
+
+} // namespace
+
+void CCmplxFill::CopyOutlineInto(CCmplxFillOutline& source, CCmplxFillOutline& target) const
+{
+    CopyPointsWithHandles(source, source.MainPoints(), target, target.MainPoints(), false);
+    target.m_bClosed = 1;
+}
+
+std::unique_ptr<CVectorLine> CCmplxFill::GuideAsVectorLine() const
+{
+    auto line = std::make_unique<CVectorLine>();
+    line->m_nDigitizingState = m_pFirstGuide->m_nDigitizingState;
+    CopyPointsWithHandles(*m_pFirstGuide, m_pFirstGuide->MainPoints(), *line, line->MainPoints(),
+        m_pFirstGuide->m_nDigitizingState == kClassicPointMode);
+    line->CalcWireframeAt({}, kRecalculate);
+    return line;
+}
+
+void CCmplxFill::WriteParamsInto(COutlineGroup& group) const
+{
+    const CStitchParam& p = m_stitchParam;
+    CStyleDefaults& style = group.Style();
+    CSGStitchParams& params = style.Params;
+    CSGFillParams& fill = params.MainFill;
+    fill.StLength = p.m_dStitchLength;
+    fill.Density = p.m_dDensity;
+    fill.NumPartLine = p.m_nNumPartLines;
+    fill.PartitionSequence = p.m_partitionSequence;
+    fill.PartLineAngle = p.m_dPartLineAngle;
+    fill.MinLineStitchLength = p.m_dMinLineStitchLength;
+    fill.AllowInteriorEntryExit = p.m_bFillInteriorEntryExit;
+    fill.StitchAngle = GetFillAngle(false);
+    params.StitchLine.StLength = p.m_dStitchLength;
+    CopyUnderlay(p.m_nUnderlay1Type, p.m_underlay1, params.PrimaryUnderlay);
+    CopyUnderlay(p.m_nUnderlay2Type, p.m_underlay2, params.SecondaryUnderlay);
+    params.PullCompensation.XPullComp = p.m_dXPullComp;
+    params.PullCompensation.YPullComp = p.m_dYPullComp;
+    params.PullCompensation.XPullOffset = p.m_dXPullOffset;
+    params.PullCompensation.YPullOffset = p.m_dYPullOffset;
+    style.Color = m_colorInfo;
+    group.SetStitchAngle(fill.StitchAngle);
+}
+
+std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* defaults, int mode)
+{
+    auto group = std::make_unique<COutlineGroup>(defaults);
+    group->SetColorInfo(&m_colorInfo, 0);
+    for (const CColorInfo& color : m_extraColors)
+        group->ExtraColors().push_back(color);
+    const std::string title = LookupText(FillTextId::ComplexFill);
+    group->SetName(title);
+    group->SetNameIndex(m_nNumber);
+
+    if (m_nDigitizingState == kClassicPointMode)
+        SetDigitizingMode(kBezierPointMode, 0.0, 0);
+    group->m_nDigitizingState = m_nDigitizingState;
+    CCmplxFillOutline* last = nullptr;
+    for (CCmplxFillOutline* source : GetOutlines()) {
+        auto outline = std::make_unique<CCmplxFillOutline>(OutlineType::kHole);
+        outline->m_nDigitizingState = m_nDigitizingState;
+        outline->SetName(kOutlineName);
+        CopyOutlineInto(*source, *outline);
+        outline->CalcWireframeAt({}, kRecalculate);
+        last = outline.get();
+        group->AddChild(std::move(outline));
+    }
+
+    if (!m_pFirstGuide)
+        CalcWireframeAt({}, kRecalculate);
+    if (m_pFirstGuide && !m_pFirstGuide->MainPoints().empty())
+        group->DirectionList().push_back(GuideAsVectorLine());
+
+    WriteParamsInto(*group);
+
+    // Split pieces move over with their own settings and frames.
+    if (m_pRootOutline) {
+        std::vector<const CCmplxFillOutline*> splits;
+        for (const auto& child : m_pRootOutline->ChildOutlines())
+            if (child->GetOutlineKind() != OutlineType::kHole)
+                splits.push_back(child.get());
+        for (const CCmplxFillOutline* split : splits)
+            group->AddChild(m_pRootOutline->RemoveChildOutline(split));
+    }
+
+    CStyleDefaults& style = group->Style();
+    const int styleType = style.GetFillStitchType();
+    if (m_stitchParam.m_nNumPartLines == 1 && styleType != kDecorativeStyleType && styleType != kSequinStyleType) {
+        style.Params.MainFill.StitchType = CSGFillParams::kSatin;
+        style.Params.MainFill.SatinValue = 0.0;
+    }
+    if (m_nEditingStitches != 0) {
+        group->SetEditingStitches(m_nEditingStitches);
+        for (int i = 0; i < GetStitchCount(); ++i)
+            group->Stitches().push_back(*GetStitch(i));
+    }
+    if (m_stitchParam.m_nFlags & kUnderlayOffFlag) {
+        style.Params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
+        style.Params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
+    }
+
+    if (last)
+        last->CalcWireframeAt({}, kRecalculate);
+    if (m_pExitPoint)
+        group->GetExitPointPtr()->SetPoint(m_pExitPoint->GetPoint());
+    if (m_pEntryPoint)
+        group->GetEntryPointPtr()->SetPoint(m_pEntryPoint->GetPoint());
+    group->CalcWireframeAt({}, kRecalculate);
+    if (!group->HasArchiveContext() && mode != 0)
+        group->InitColorCount();
+    group->ValidateStitchType();
+    return group;
+}
+
+} // namespace corvantia

@@ -1,0 +1,311 @@
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillOutline.h"
+#include "stitches/points/PointKinds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kRecalculate = 4;
+/// How far to the right of its start a direction line given by default ends.
+constexpr double kDefaultDirectionLength = 200.0;
+
+/// Marks the first point of an outline as the start of a figure.
+void MarkOutlineStart(CCmplxFillOutline& outline)
+{
+    if (DigitizePoint* first = outline.MainPoints().front())
+        first->SetType(PointKind::OutlineStart);
+}
+
+} // namespace
+
+void CCmplxFill::SetFillOutlineMode(int stage)
+{
+    m_nStage = stage;
+    if (m_pCurrentOutline)
+        m_pCurrentOutline->SetFillOutlineMode(stage);
+}
+
+std::unique_ptr<DigitizePoint>& CCmplxFill::OwnedSpecialPoint(int stage)
+{
+    switch (stage) {
+    case kStageExit:
+        return m_pExitPoint;
+    case kStageEntry:
+        return m_pEntryPoint;
+    case kStageDirectionStart:
+        return m_pOwnDirectionStart;
+    default:
+        return m_pOwnDirectionEnd;
+    }
+}
+
+DigitizePoint* CCmplxFill::EnsureSpecialPoint(int stage, const CPoint2D& at)
+{
+    std::unique_ptr<DigitizePoint>& owned = OwnedSpecialPoint(stage);
+    if (!owned)
+        SetSpecialPoint(at, stage);
+    return owned.get();
+}
+
+void CCmplxFill::DeleteSpecialPoint(int stage)
+{
+    std::unique_ptr<DigitizePoint>& owned = OwnedSpecialPoint(stage);
+    if (stage == kStageDirectionStart && m_pDirectionStart == owned.get())
+        m_pDirectionStart = nullptr;
+    if (stage == kStageDirectionEnd && m_pDirectionEnd == owned.get())
+        m_pDirectionEnd = nullptr;
+    if (m_pActivePoint == owned.get())
+        m_pActivePoint = nullptr;
+    owned.reset();
+}
+
+CCmplxFillOutline* CCmplxFill::StartFillOutline()
+{
+    if (m_pRootOutline) {
+        m_pCurrentOutline = m_pRootOutline->AddChildOutline(std::make_unique<CCmplxFillOutline>(OutlineType::kHole));
+    } else {
+        m_pRootOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kFill);
+        m_pCurrentOutline = m_pRootOutline.get();
+    }
+    m_pCurrentOutline->m_nDigitizingState = m_nDigitizingState;
+    m_pCurrentOutline->m_pFillOwner = this;
+    m_pCurrentOutline->SetFillOutlineMode(m_nStage);
+    return m_pCurrentOutline;
+}
+
+CCmplxFillOutline* CCmplxFill::DeepestLastOutline() const
+{
+    CCmplxFillOutline* outline = m_pRootOutline.get();
+    while (outline && !outline->ChildOutlines().empty())
+        outline = outline->ChildOutlines().back().get();
+    return outline;
+}
+
+void CCmplxFill::RemoveFillOutline(CCmplxFillOutline* outline)
+{
+    CCmplxFillOutline* parent = outline ? outline->GetParentOutline() : nullptr;
+    if (!parent)
+        return;
+    if (m_pCurrentOutline == outline)
+        m_pCurrentOutline = nullptr;
+    parent->DeleteChildOutline(outline);
+}
+
+void CCmplxFill::AddManualPoint(std::unique_ptr<DigitizePoint> point)
+{
+    if (!point)
+        return;
+    m_bBoundsValid = 0;
+    const short kind = point->GetType();
+    if (!m_pRootOutline || kind == PointKind::OutlineStart || kind == PointKind::OutlineStartB) {
+        if (!m_pRootOutline)
+            point->SetType(PointKind::OutlineStart);
+        StartFillOutline();
+    }
+    m_pCurrentOutline->MainPoints().Append(std::move(point));
+}
+
+int CCmplxFill::DigitizeAddPoint(const CPoint2D& position, DigitizePointList*)
+{
+    m_nStage = kStageOutlineStarted;
+    if (!m_pRootOutline)
+        StartFillOutline();
+    m_pCurrentOutline->SetFillOutlineMode(m_nStage);
+    m_pCurrentOutline->DigitizeAddPoint(position, nullptr);
+    MarkOutlineStart(*m_pCurrentOutline);
+    m_nDigitizedCount = 1;
+    m_bBoundsValid = 0;
+    return 1;
+}
+
+int CCmplxFill::DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList*)
+{
+    if (IsSpecialStage(m_nStage)) {
+        if (m_pActivePoint)
+            m_pActivePoint->SetPoint(position);
+        return 1;
+    }
+    if (!m_pCurrentOutline || m_pCurrentOutline->MainPoints().empty())
+        return 1;
+    m_bBoundsValid = 0;
+    return m_pCurrentOutline->DigitizeMovePoint(position, dragging, nullptr);
+}
+
+int CCmplxFill::PlaceSpecialPoint(const CPoint2D& position)
+{
+    const int stage = m_nStage;
+    DigitizePoint* placed = EnsureSpecialPoint(stage, position);
+    placed->SetPoint(position);
+    placed->SetType(static_cast<short>(stage));
+    if (stage == kStageDirectionEnd) {
+        m_pActivePoint = nullptr;
+        SetFillOutlineMode(kStageOutline);
+        return kDigitizeDone;
+    }
+    // The next special point starts where this one was placed and follows the mouse from there.
+    SetFillOutlineMode(stage + 1);
+    m_pActivePoint = EnsureSpecialPoint(stage + 1, position);
+    return 1;
+}
+
+int CCmplxFill::DigitizeClick(
+    const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList*, DigitizePointList*)
+{
+    m_bBoundsValid = 0;
+    if (IsSpecialStage(m_nStage))
+        return PlaceSpecialPoint(position);
+    if (!m_pCurrentOutline)
+        StartFillOutline();
+    CCmplxFillOutline& outline = *m_pCurrentOutline;
+    const bool starts = outline.MainPoints().empty();
+    SetFillOutlineMode(kStageOutlineStarted);
+    if (starts) {
+        // A new hole begins where the button went down; the next point follows the mouse.
+        outline.DigitizeAddPoint(position, nullptr);
+        MarkOutlineStart(outline);
+        m_nDigitizedCount = 1;
+    } else {
+        ++m_nDigitizedCount;
+    }
+    return outline.DigitizeClick(position, clickKind, bezier, zoom, nullptr, nullptr);
+}
+
+int CCmplxFill::FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position)
+{
+    CCmplxFillOutline* outline = m_pCurrentOutline;
+    if (!outline)
+        return 0;
+    if (outline->MainPoints().empty()) {
+        if (outline == m_pRootOutline.get())
+            return 0;
+        // Finishing an empty new outline moves on to the exit point.
+        RemoveFillOutline(outline);
+        m_pCurrentOutline = DeepestLastOutline();
+        SetFillOutlineMode(kStageExit);
+        m_pActivePoint = EnsureSpecialPoint(kStageExit, position);
+        return 0;
+    }
+    if (!outline->DigitizeComplete(view, zoom, nullptr, position, 1))
+        return 0;
+    MarkOutlineStart(*outline);
+    outline->m_bClosed = 1;
+    outline->CalcWireframeAt({}, kRecalculate);
+    m_nStage = kStageOutline;
+    StartFillOutline();
+    m_bBoundsValid = 0;
+    return 0;
+}
+
+int CCmplxFill::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList*, const CPoint2D& position, int)
+{
+    if (m_nStage == kStageExit || m_nStage == kStageEntry)
+        return 0;
+    if (m_nStage == kStageDirectionStart || m_nStage == kStageDirectionEnd) {
+        // The direction line is completed by default: a horizontal line from its start.
+        if (!m_pDirectionStart)
+            SetSpecialPoint(m_pEntryPoint ? m_pEntryPoint->GetPoint() : position, kStageDirectionStart);
+        if (!m_pDirectionEnd)
+            SetSpecialPoint(position, kStageDirectionEnd);
+        m_pDirectionEnd->SetPoint(m_pDirectionStart->GetPoint() + CPoint2D(kDefaultDirectionLength, 0.0));
+        m_pActivePoint = nullptr;
+        SetFillOutlineMode(kStageOutline);
+        return 1;
+    }
+    return FinishOutlineStep(view, zoom, position);
+}
+
+int CCmplxFill::DigitizeStepBack(DigitizePointList*, DigitizePointList*)
+{
+    m_bBoundsValid = 0;
+    switch (m_nStage) {
+    case kStageDirectionEnd:
+    case kStageDirectionStart:
+    case kStageEntry:
+        // The pending point goes and the one placed before it follows the mouse again.
+        DeleteSpecialPoint(m_nStage);
+        SetFillOutlineMode(m_nStage - 1);
+        m_pActivePoint = OwnedSpecialPoint(m_nStage).get();
+        return 1;
+    case kStageExit:
+        DeleteSpecialPoint(kStageExit);
+        SetFillOutlineMode(kStageOutline);
+        StartFillOutline();
+        return 1;
+    default:
+        break;
+    }
+    CCmplxFillOutline* outline = m_pCurrentOutline;
+    if (!outline)
+        return 0;
+    if (outline->MainPoints().empty()) {
+        if (outline == m_pRootOutline.get())
+            return 0;
+        // Back from an empty new outline: the outline before it opens again, its last point following the mouse.
+        RemoveFillOutline(outline);
+        m_pCurrentOutline = DeepestLastOutline();
+        m_pCurrentOutline->m_bClosed = 0;
+        const DigitizePoint* last = m_pCurrentOutline->MainPoints().back();
+        m_pCurrentOutline->MainPoints().Append(last->GetPoint(), PointKind::Corner);
+        m_pCurrentOutline->CalcWireframeAt({}, kRecalculate);
+        SetFillOutlineMode(kStageOutlineStarted);
+        return 1;
+    }
+    if (outline->DigitizeStepBack(nullptr, nullptr)) {
+        m_nDigitizedCount = std::max(1, m_nDigitizedCount - 1);
+        return 1;
+    }
+    if (outline == m_pRootOutline.get())
+        return 0;
+    // A hole with nothing left goes; digitizing goes on with a new outline.
+    RemoveFillOutline(outline);
+    m_pCurrentOutline = nullptr;
+    SetFillOutlineMode(kStageOutline);
+    StartFillOutline();
+    return 1;
+}
+
+void CCmplxFill::AddDirectionLine(double t)
+{
+    if (!m_pFirstGuide || !m_pSecondGuide || m_pFirstGuide->MainPoints().size() < 2
+        || m_pSecondGuide->MainPoints().size() < 2)
+        return;
+    const CPoint2D a0 = m_pFirstGuide->MainPoints().front()->GetPoint();
+    const CPoint2D a1 = m_pFirstGuide->MainPoints().back()->GetPoint();
+    const CPoint2D b0 = m_pSecondGuide->MainPoints().front()->GetPoint();
+    const CPoint2D b1 = m_pSecondGuide->MainPoints().back()->GetPoint();
+    const double firstSpan = std::hypot(b0.x - a0.x, b0.y - a0.y);
+    const double lastSpan = std::hypot(b1.x - a1.x, b1.y - a1.y);
+    auto fraction = [](const CPoint2D& p, const CPoint2D& from, double span) {
+        return span > 0.0 ? std::hypot(p.x - from.x, p.y - from.y) / span : 0.0;
+    };
+
+    auto line = std::make_unique<CDirectionPoints>();
+    line->m_nDigitizingState = m_nDigitizingState;
+    DigitizePoint* first = line->MainPoints().Append(a0 + (b0 - a0) * t, PointKind::Corner);
+    DigitizePoint* last = line->MainPoints().Append(a1 + (b1 - a1) * t, PointKind::Corner);
+
+    auto before = m_intermediateLines.end();
+    for (auto it = m_intermediateLines.begin(); it != m_intermediateLines.end(); ++it) {
+        const double f0 = fraction((*it)->MainPoints().front()->GetPoint(), a0, firstSpan);
+        const double f1 = fraction((*it)->MainPoints().back()->GetPoint(), a1, lastSpan);
+        if (f0 > t || f1 > t) {
+            // An end of the new line may not pass the same end of the line that follows it.
+            if (t > f0)
+                first->SetPoint(a0 + (b0 - a0) * f0);
+            if (t > f1)
+                last->SetPoint(a1 + (b1 - a1) * f1);
+            before = it;
+            break;
+        }
+    }
+    line->CalcWireframeAt({}, kRecalculate);
+    m_intermediateLines.insert(before, std::move(line));
+    CalcWireframeAt({}, kRecalculate);
+}
+
+} // namespace corvantia

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+#include "platform/serial/Archive.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+/// Pieces of the class archive that the fill objects share.
+namespace FillArchive {
+
+/// Writes or reads one value by the archive's direction.
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+/// A list of owned objects: a count, then each object; on reading, objects of another class are dropped.
+template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& list)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(list.size());
+        for (const auto& object : list)
+            ar.WriteObject(object.get());
+        return;
+    }
+    list.clear();
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
+        if (auto* typed = dynamic_cast<T*>(object.get())) {
+            object.release();
+            list.emplace_back(typed);
+        }
+    }
+}
+
+/// An entry or exit point: its object schema, then its body.
+void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
+
+/// Stitches that the user edited by hand: a count, then each stitch with its schema.
+void SerializeStitchArray(CArchive& ar, StitchArray& stitches);
+
+} // namespace FillArchive
+
+} // namespace corvantia

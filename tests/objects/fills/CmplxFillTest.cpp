@@ -1,0 +1,324 @@
+#include "objects/fills/CmplxFill.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+constexpr int kLeft = 2;
+
+Points Square(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+/// Clicks the points as the view hands them over: the first press starts the input, every release fixes the point
+/// under the mouse and adds the one that follows it.
+void ClickOutline(CCmplxFill& fill, const Points& points, bool first)
+{
+    if (first) {
+        fill.DigitizeAddPoint(points.front(), nullptr);
+        fill.DigitizeClick(points.front(), kLeft, 0, 100, nullptr, nullptr);
+    } else {
+        fill.DigitizeMovePoint(points.front(), 0, nullptr);
+        fill.DigitizeClick(points.front(), kLeft, 0, 100, nullptr, nullptr);
+    }
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        fill.DigitizeMovePoint(points[i], 0, nullptr);
+        fill.DigitizeClick(points[i], kLeft, 0, 100, nullptr, nullptr);
+    }
+}
+
+int Click(CCmplxFill& fill, const CPoint2D& p)
+{
+    fill.DigitizeMovePoint(p, 0, nullptr);
+    return fill.DigitizeClick(p, kLeft, 0, 100, nullptr, nullptr);
+}
+
+/// A 100 x 60 mm fill with a square hole, its exit and entry, and a direction line at 45 degrees.
+std::unique_ptr<CCmplxFill> DigitizedFill()
+{
+    auto fill = std::make_unique<CCmplxFill>(nullptr);
+    ClickOutline(*fill, Square(0, 0, 1000, 600), true);
+    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    ClickOutline(*fill, Square(300, 200, 600, 400), false);
+    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_EQ(fill->GetFillOutlineKind(), CCmplxFill::kStageOutline);
+    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_EQ(fill->GetFillOutlineKind(), CCmplxFill::kStageExit);
+    EXPECT_EQ(Click(*fill, {950, 550}), 1);
+    EXPECT_EQ(Click(*fill, {50, 50}), 1);
+    EXPECT_EQ(Click(*fill, {100, 100}), 1);
+    EXPECT_EQ(Click(*fill, {300, 300}), CCmplxFill::kDigitizeDone);
+    fill->CalcWireframeAt({}, 4);
+    return fill;
+}
+
+std::vector<CPoint2D> PositionsOf(const DigitizePointList& list)
+{
+    std::vector<CPoint2D> positions;
+    for (const DigitizePoint* point : list)
+        positions.push_back(point->GetPoint());
+    return positions;
+}
+
+TEST(CmplxFill, IsDigitizedOutlineByOutlineThenItsSpecialPoints)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    const std::vector<CCmplxFillOutline*> outlines = fill->GetOutlines();
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(PositionsOf(outlines[0]->MainPoints()), Square(0, 0, 1000, 600));
+    EXPECT_EQ(PositionsOf(outlines[1]->MainPoints()), Square(300, 200, 600, 400));
+    EXPECT_EQ(outlines[0]->MainPoints().front()->GetType(), PointKind::OutlineStart);
+    EXPECT_EQ(outlines[0]->GetOutlineKind(), OutlineType::kFill);
+    EXPECT_EQ(outlines[1]->GetOutlineKind(), OutlineType::kHole);
+    EXPECT_EQ(fill->GetFillOutlineCount(), 2);
+    EXPECT_EQ(fill->GetExitPointPtr()->GetPoint(), CPoint2D(950, 550));
+    EXPECT_EQ(fill->GetExitPointPtr()->GetType(), PointKind::EntryPoint);
+    EXPECT_EQ(fill->GetEntryPointPtr()->GetPoint(), CPoint2D(50, 50));
+    EXPECT_EQ(fill->GetEntryPointPtr()->GetType(), PointKind::ExitPoint);
+    // The finished direction line became the first guide; its ends are the direction ends.
+    ASSERT_NE(fill->FirstGuide(), nullptr);
+    EXPECT_EQ(fill->GetDirectionStart(), fill->FirstGuide()->MainPoints().front());
+    EXPECT_EQ(fill->GetDirectionStart()->GetType(), PointKind::DirectionStart);
+    EXPECT_EQ(fill->GetDirectionEnd()->GetType(), PointKind::DirectionEnd);
+    EXPECT_NEAR(fill->GetFillAngle(false), 45.0, 1e-9);
+}
+
+TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
+{
+    CCmplxFill fill(nullptr);
+    ClickOutline(fill, Square(0, 0, 500, 500), true);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    Click(fill, {10, 10});
+    Click(fill, {20, 20});
+    Click(fill, {30, 30});
+    ASSERT_EQ(fill.GetFillOutlineKind(), CCmplxFill::kStageDirectionEnd);
+    EXPECT_EQ(fill.DigitizeStepBack(nullptr, nullptr), 1);
+    EXPECT_EQ(fill.GetFillOutlineKind(), CCmplxFill::kStageDirectionStart);
+    EXPECT_EQ(Click(fill, {40, 40}), 1);
+    EXPECT_EQ(fill.GetDirectionStart()->GetPoint(), CPoint2D(40, 40));
+    EXPECT_EQ(Click(fill, {40, 140}), CCmplxFill::kDigitizeDone);
+    EXPECT_NEAR(fill.GetFillAngle(false), 0.0, 1e-9);
+
+    // Back from the exit point a new outline is open; back from that empty outline the outer one opens again.
+    CCmplxFill second(nullptr);
+    ClickOutline(second, Square(0, 0, 500, 500), true);
+    second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    ASSERT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageExit);
+    EXPECT_EQ(second.DigitizeStepBack(nullptr, nullptr), 1);
+    EXPECT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageOutline);
+    EXPECT_EQ(second.GetExitPointPtr(), nullptr);
+    EXPECT_EQ(second.DigitizeStepBack(nullptr, nullptr), 1);
+    EXPECT_EQ(second.CurrentOutline(), second.RootOutline());
+    EXPECT_EQ(second.RootOutline()->m_bClosed, 0);
+    int steps = 0;
+    while (second.DigitizeStepBack(nullptr, nullptr) && steps < 10)
+        ++steps;
+    EXPECT_LT(steps, 10);
+}
+
+TEST(CmplxFill, EnterOnTheDirectionGivesAHorizontalLine)
+{
+    CCmplxFill fill(nullptr);
+    ClickOutline(fill, Square(0, 0, 500, 500), true);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0) << "the exit point waits for its click";
+    Click(fill, {10, 10});
+    Click(fill, {20, 20});
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {70, 80}, 0), 1);
+    EXPECT_EQ(fill.GetDirectionEnd()->GetPoint() - fill.GetDirectionStart()->GetPoint(), CPoint2D(200, 0));
+}
+
+TEST(CmplxFill, FillAngleIsMeasuredFromTheVertical)
+{
+    struct Case {
+        CPoint2D end;
+        double degrees;
+    };
+    for (const Case& c :
+        {Case{{0, 100}, 0.0}, Case{{100, 0}, 90.0}, Case{{-100, 100}, 135.0}, Case{{0, -100}, 180.0}}) {
+        CCmplxFill fill(nullptr);
+        fill.SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
+        fill.SetSpecialPoint(c.end, CCmplxFill::kStageDirectionEnd);
+        EXPECT_NEAR(fill.GetFillAngle(false), c.degrees, 1e-9) << c.end.x << " " << c.end.y;
+    }
+    CCmplxFill fill(nullptr);
+    EXPECT_EQ(fill.GetFillAngle(false), 0.0) << "no direction line";
+    fill.SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
+    fill.SetSpecialPoint({0, 100}, CCmplxFill::kStageDirectionEnd);
+    fill.SetFillAngle(0.4);
+    EXPECT_EQ(fill.GetDirectionEnd()->GetPoint(), CPoint2D(0, 100));
+    fill.SetFillAngle(90.0);
+    EXPECT_NEAR(fill.GetDirectionEnd()->GetX(), 100.0, 1e-9);
+    EXPECT_NEAR(fill.GetDirectionEnd()->GetY(), 0.0, 1e-9);
+}
+
+TEST(CmplxFill, HitTestCountsTheCrossingsOfAllOutlines)
+{
+    auto fill = DigitizedFill();
+    EXPECT_TRUE(fill->HitTestPoint({100, 300}));
+    EXPECT_FALSE(fill->HitTestPoint({450, 300})) << "inside the hole";
+    EXPECT_FALSE(fill->HitTestPoint({1100, 300}));
+    // A point on the level of a horizontal edge is decided by the other edges.
+    EXPECT_TRUE(fill->HitTestPoint({100, 200}));
+}
+
+TEST(CmplxFill, BoundsAreTheOutlinesGrownForTheViews)
+{
+    auto fill = DigitizedFill();
+    CRect2D rect;
+    ASSERT_TRUE(fill->GetBoundingRect(rect, 0));
+    EXPECT_EQ(rect, CRect2D(0, 1000, 600, 0));
+    ASSERT_TRUE(fill->GetBoundingRect(rect, 1));
+    EXPECT_EQ(rect, CRect2D(-20, 1020, 620, -20));
+}
+
+TEST(CmplxFill, BecomesAnOutlineGroupThatTheFillEngineStitches)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto* group = dynamic_cast<COutlineGroup*>(converted.get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* outline = dynamic_cast<CCmplxFillOutline*>(group->Children()[i].get());
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->GetName(), "Outline");
+        EXPECT_EQ(outline->GetOutlineKind(), OutlineType::kHole);
+    }
+    EXPECT_EQ(PositionsOf(group->Children()[1]->MainPoints()), Square(300, 200, 600, 400));
+    // The direction line of the fill is the group's one direction line.
+    ASSERT_EQ(group->DirectionList().size(), 1u);
+    auto* direction = dynamic_cast<CVectorLine*>(group->DirectionList().front().get());
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(PositionsOf(direction->MainPoints()), (Points{{100, 100}, {300, 300}}));
+    EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(50, 50));
+    EXPECT_EQ(group->GetExitPointPtr()->GetPoint(), CPoint2D(950, 550));
+    EXPECT_EQ(group->Style().Params.MainFill.StLength, fill->StitchParam().m_dStitchLength);
+
+    group->GenerateStitches(1);
+    const StitchArray& stitches = group->Stitches();
+    ASSERT_GT(stitches.size(), 500u);
+    int inHole = 0;
+    for (const CExpandedPoint& stitch : stitches) {
+        const CPoint2D p = stitch.GetPoint2D();
+        EXPECT_TRUE(p.x > -3 && p.x < 1003 && p.y > -3 && p.y < 603) << p.x << " " << p.y;
+        if (p.x > 305 && p.x < 595 && p.y > 205 && p.y < 395)
+            ++inHole;
+    }
+    EXPECT_EQ(inHole, 0);
+}
+
+TEST(CmplxFill, ClassArchiveKeepsTheFillInEveryWrittenLayout)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    // Target versions 0 to 6 write the schemas 3, 4, 6, 6, 8, 9 and 12.
+    for (int downRev : {-1, 0, 1, 2, 4, 5, 6}) {
+        SCOPED_TRACE(downRev);
+        auto copy = testing::RoundTrip(*fill, downRev);
+        ASSERT_NE(copy, nullptr);
+        const std::vector<CCmplxFillOutline*> outlines = copy->GetOutlines();
+        ASSERT_EQ(outlines.size(), 2u);
+        EXPECT_EQ(PositionsOf(outlines[0]->MainPoints()), Square(0, 0, 1000, 600));
+        EXPECT_EQ(PositionsOf(outlines[1]->MainPoints()), Square(300, 200, 600, 400));
+        EXPECT_TRUE(copy->MainPoints().empty());
+        ASSERT_NE(copy->GetEntryPointPtr(), nullptr);
+        EXPECT_EQ(copy->GetEntryPointPtr()->GetPoint(), CPoint2D(50, 50));
+        EXPECT_EQ(copy->GetExitPointPtr()->GetPoint(), CPoint2D(950, 550));
+        ASSERT_NE(copy->GetDirectionStart(), nullptr);
+        EXPECT_EQ(copy->GetDirectionStart()->GetPoint(), CPoint2D(100, 100));
+        EXPECT_EQ(copy->GetDirectionEnd()->GetPoint(), CPoint2D(300, 300));
+        EXPECT_EQ(copy->StitchParam().m_nStitchKind, CCmplxFill::kStandardFill);
+        EXPECT_DOUBLE_EQ(copy->StitchParam().m_dStitchLength, fill->StitchParam().m_dStitchLength);
+        EXPECT_TRUE(fill->MainPoints().empty()) << "writing leaves the fill's own list as it was";
+    }
+}
+
+TEST(CmplxFill, OlderLayoutsMapThePatternSubtypes)
+{
+    RegisterFillClasses();
+    struct Case {
+        int subtype;
+        int partitions;
+        int readBack;
+    };
+    for (const Case& c : {Case{CCmplxFill::kResolvedPatternFill, 4, CCmplxFill::kResolvedPatternFill},
+             Case{CCmplxFill::kStandardFill, 3, CCmplxFill::kStandardFill}}) {
+        auto fill = DigitizedFill();
+        fill->StitchParam().m_nStitchKind = c.subtype;
+        fill->StitchParam().m_nNumPartLines = c.partitions;
+        auto copy = testing::RoundTrip(*fill, 0);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->StitchParam().m_nStitchKind, c.readBack);
+        EXPECT_EQ(fill->StitchParam().m_nStitchKind, c.subtype) << "the fill keeps its own values";
+        EXPECT_DOUBLE_EQ(copy->StitchParam().m_underlay2[CStitchParam::kUnderlayBorderMargin], 24.0);
+    }
+}
+
+TEST(CmplxFill, WritingTheNewestLayoutKeepsTheGuideWalksAlive)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    testing::Store([&](CArchive& ar) { ar.WriteObject(fill.get()); });
+    testing::Store([&](CArchive& ar) { ar.WriteObject(fill.get()); });
+    EXPECT_EQ(fill->m_keepAlive.size(), 4u);
+}
+
+TEST(CmplxFill, UnknownLayoutsAreRefused)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    auto bytes = testing::Store([&](CArchive& ar) { ar.WriteObject(fill.get()); });
+    // The class tag carries the schema right after the class name: make it 13.
+    const std::string name = "CCmplxFill";
+    auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    auto schema = at - static_cast<std::ptrdiff_t>(sizeof(std::uint16_t) * 2);
+    ASSERT_EQ(*schema, 12);
+    *schema = 13;
+    EXPECT_THROW(testing::Load(bytes, [](CArchive& ar) { std::unique_ptr<CObject>(ar.ReadObject(nullptr)); }),
+        CArchiveException);
+}
+
+TEST(CmplxFill, DirectionLinesBetweenTheGuidesKeepTheirFraction)
+{
+    CCmplxFill fill(nullptr);
+    ClickOutline(fill, Square(0, 0, 1000, 1000), true);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.CalcWireframeAt({}, 4);
+    fill.SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
+    fill.SetSpecialPoint({0, 900}, CCmplxFill::kStageDirectionEnd);
+    fill.CalcWireframeAt({}, 4);
+    ASSERT_NE(fill.SecondGuide(), nullptr);
+    fill.SecondGuide()->MainPoints().Append({900, 0}, PointKind::Corner);
+    fill.SecondGuide()->MainPoints().Append({900, 900}, PointKind::Corner);
+    fill.AddDirectionLine(2.0 / 3.0);
+    fill.AddDirectionLine(1.0 / 3.0);
+    ASSERT_EQ(fill.IntermediateLines().size(), 2u);
+    const DigitizePointList& first = fill.IntermediateLines()[0]->MainPoints();
+    EXPECT_NEAR(first.front()->GetX(), 300.0, 1e-9);
+    EXPECT_NEAR(first.back()->GetY(), 900.0, 1e-9);
+    EXPECT_NEAR(fill.IntermediateLines()[1]->MainPoints().front()->GetX(), 600.0, 1e-9);
+}
+
+} // namespace
+} // namespace corvantia
