@@ -176,7 +176,7 @@ void CStyleDefaults::ExchangeProperties(
         GetAppliqueParams()->ExchangeProperties(manager, "applique.", group);
     } else if (group == "SplitOutline") {
         manager.BeginGroup("Outline Type", false);
-        GetStitchLineParams()->ExchangeProperties(manager, "split.");
+        GetStitchLineParams()->ExchangeProperties(manager, "split.", source ? source : this);
     } else if ((StartsWith(group, "Fill") || group == "Lettering" || group == "Letter"
                    || StartsWith(group, "Singleline"))
         && !LetteringStitchesOnlyBorders(group)) {

@@ -15,6 +15,7 @@ namespace corvantia {
 class CArchive;
 class CPropManagerBase;
 class CSGCustDensParams;
+class CStyleDefaults;
 
 /// Colour values of the style records: red in the low byte.
 using StyleColor = std::int32_t;
@@ -121,9 +122,13 @@ public:
     std::int32_t Filled = 1;
     CSGStitchLineParams StitchLine;
 
-    /// Outline type and split settings of split outlines.
-    void ExchangeProperties(CPropManagerBase& manager, const std::string& section);
+    /// Outline type and split settings of split outlines; switching between fill and satin loads the stitch
+    /// lines of the new type's group from `groups` when it has one.
+    void ExchangeProperties(CPropManagerBase& manager, const std::string& section, CStyleDefaults* groups);
     void Serialize(CArchive& ar);
+
+private:
+    void LoadGroupStitchLines(CStyleDefaults* groups, const std::string& name, const std::string& section);
 };
 
 /// Effects of a style: the distortion switch and the custom density of the fill engine.

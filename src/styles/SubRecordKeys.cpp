@@ -3,6 +3,7 @@
 #include "styles/ListRegistry.h"
 #include "styles/LockKeys.h"
 #include "styles/StitchParamKeys.h"
+#include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
 #include <initializer_list>
@@ -13,6 +14,7 @@ namespace {
 enum OutlineKind { kHole = 0, kFillOutline = 1, kSplit = 2, kParent = 3, kSatinOutline = 6 };
 enum BackgroundKind { kNoBackground = 0, kCrossHatch = 1, kSolidColor = 2, kGraphic = 3 };
 enum TackdownKind { kWalkTackdown = 0, kColumnTackdown = 1 };
+constexpr int kFilterDefinedKeys = 2;
 
 CListDef* SinglelineWidthList()
 {
@@ -90,7 +92,8 @@ void CStyleCapMiterParams::ExchangeProperties(CPropManagerBase& manager, const s
     ExchangeCornerParams(manager, CapMiter, cornersSection);
 }
 
-void CStyleStitchLineParams::ExchangeProperties(CPropManagerBase& manager, const std::string& section)
+void CStyleStitchLineParams::ExchangeProperties(
+    CPropManagerBase& manager, const std::string& section, CStyleDefaults* groups)
 {
     manager.SetSection(section);
     int shown = OutlineType;
@@ -101,18 +104,56 @@ void CStyleStitchLineParams::ExchangeProperties(CPropManagerBase& manager, const
     else if (shown != kParent)
         manager.ExchangeEnum("OutlineType", &shown, PageOutlineTypeList());
     OutlineType = shown;
-    if (shown == kFillOutline)
+
+    // A user switching between fill and satin gets the stitch lines of the new type's group.
+    const bool switching
+        = !manager.IsDefining() && manager.KeyFilterMode() == 0 && manager.IsKeyWanted(manager.FullKey("OutlineType"));
+    if (shown == kFillOutline) {
+        if (switching && Filled != 1) {
+            Filled = 1;
+            LoadGroupStitchLines(groups, "Fill.Fill", section);
+        }
         Filled = 1;
-    else if (shown == kSatinOutline)
+    } else if (shown == kSatinOutline) {
+        if (switching && Filled != 0) {
+            Filled = 0;
+            LoadGroupStitchLines(groups, "Fill.Satin", section);
+        }
         Filled = 0;
+    }
 
     if (OutlineType == kHole)
         return;
+    manager.SetSection(section);
     manager.ExchangeInt("Tiled", &Tiled);
     manager.ExchangeInt("AlternateSplit", &StitchLine.LineOptionA);
     manager.ExchangeDouble("Blur", &StitchLine.LineValueA);
     if (OutlineType != kSplit)
         ExchangeStitchLineParams(manager, StitchLine);
+}
+
+void CStyleStitchLineParams::LoadGroupStitchLines(
+    CStyleDefaults* groups, const std::string& name, const std::string& section)
+{
+    if (!groups)
+        return;
+    auto found = groups->SubStyles.find(name);
+    if (found == groups->SubStyles.end())
+        return;
+    CStyleDefaults split;
+    split.SetStitchLineParams(this);
+    CPropManager values;
+    values.SetGroupMode(1);
+    found->second->ExchangeProperties(values, CStyleDefaults::kKeepDirection, "Fill", 0, nullptr);
+    values.RenameGroups("Top Stitching", "Outline Type");
+    values.RenameKeys("fill.", section);
+    const int partitionLines = StitchLine.NumPartLine;
+    values.SetDefining(false);
+    values.SetKeyFilterMode(kFilterDefinedKeys);
+    split.GetStitchLineParams()->StitchLine = StitchLine;
+    split.ExchangeProperties(values, CStyleDefaults::kKeepDirection, "SplitOutline", 0, nullptr);
+    StitchLine = split.GetStitchLineParams()->StitchLine;
+    StitchLine.NumPartLine = partitionLines;
 }
 
 void CStyleAppliqueParams::ExchangeProperties(

@@ -167,3 +167,40 @@ TEST(ParameterGroups, AFabricStyleBecomesTheFourFillGroups)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ParameterGroups, ASplitOutlineSwitchedToFillTakesTheFillGroupsStitchLines)
+{
+    CStyleDefaults style;
+    CStyleDefaults* fill = style.CreateGroupStyle("Fill.Fill");
+    fill->Params.MainFill.StLength = 33.0;
+    fill->Params.MainFill.NumPartLine = 5;
+    CStyleStitchLineParams& split = *style.GetStitchLineParams();
+    split.OutlineType = 1;
+    split.Filled = 0;
+    split.StitchLine.StLength = 50.0;
+    split.StitchLine.NumPartLine = 3;
+
+    CPropManager edit;
+    edit.SetSection("split.");
+    int type = 1;
+    edit.ExchangeInt("OutlineType", &type);
+    edit.SetDefining(false);
+    edit.SetEditedKey("split.OutlineType", "Outline Type");
+    style.ExchangeProperties(edit, CStyleDefaults::kKeepDirection, "SplitOutline", 0, nullptr);
+    EXPECT_EQ(split.Filled, 1);
+    EXPECT_EQ(split.StitchLine.StLength, 33.0);
+    EXPECT_EQ(split.StitchLine.NumPartLine, 3) << "the outline keeps its partition lines";
+
+    // Without a group of the new type only the type changes.
+    edit.SetInt("split.OutlineType", 6);
+    style.ExchangeProperties(edit, CStyleDefaults::kKeepDirection, "SplitOutline", 0, nullptr);
+    EXPECT_EQ(split.Filled, 0);
+    EXPECT_EQ(split.OutlineType, 6);
+    EXPECT_EQ(split.StitchLine.StLength, 33.0);
+}
+
+} // namespace
+} // namespace corvantia

@@ -190,6 +190,15 @@ void WalkBorders(S& s)
     Letters(s).LetterParams.AutoBorders.StitchType = 105;
 }
 
+void GroupNamesOn(S& s)
+{
+    s.GetLetteringParams()->GroupNames.Enable = 1;
+}
+CAutoBorderParams& Borders(S& s)
+{
+    return Letters(s).LetterParams.AutoBorders;
+}
+
 void ScalePage(S& s)
 {
     s.GroupSelection.emplace("Scale", "Scale");
@@ -492,6 +501,18 @@ const std::vector<KeyRow>& KeyTable()
             MonogramMode),
         Row<double>(
             "Lettering", "lettering.monogram.LastLetter.Height", M(Letters(s).LastLetterHeight), 250.0, MonogramMode),
+        Row<int>("Lettering", "lettering.borders.Enabled", M(Borders(s).Enabled), 1),
+        Row<int>("Lettering", "lettering.borders.StitchBordersLast", M(Borders(s).StitchBordersLast), 1, SatinBorders),
+        Row<int>("Lettering", "lettering.borders.StitchType", M(Borders(s).StitchType), 5, SatinBorders),
+        Row<int>("Lettering", "lettering.borders.AddColorChange", M(Borders(s).AddColorChange), 0, SatinBorders),
+        Row<double>("Lettering", "lettering.borders.Width", M(Borders(s).Width), 14.0, SatinBorders),
+        Row<int>("Lettering", "lettering.borders.Type", M(Borders(s).Type), 2, SatinBorders),
+        Row<int>("Lettering", "lettering.borders.StitchLetters", M(Borders(s).StitchLetters), 0, SatinBorders),
+        Row<int>("Lettering", "lettering.groupnames.Enable", M(s.GetLetteringParams()->GroupNames.Enable), 1),
+        Row<int>("Lettering", "lettering.groupnames.OutputType", M(s.GetLetteringParams()->GroupNames.OutputType), 3,
+            GroupNamesOn),
+        Row<int>("Lettering", "lettering.groupnames.NameOutputMode",
+            M(s.GetLetteringParams()->GroupNames.NameOutputMode), 1, GroupNamesOn),
         Row<double>("Lettering", "autoborders.fill.Density", M(s.GetLetteringParams()->BorderParams.MainFill.Density),
             4.1, SatinBorders),
         Row<double>("Lettering", "autoborders.advanced.TravelLength",
