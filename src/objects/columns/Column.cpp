@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/OutlineRects.h"
@@ -394,8 +395,9 @@ void RegisterColumnClasses()
             "and last digitzed points."},
     };
     AddTexts(kTexts);
-    for (const CRuntimeClass* record :
-        {&CColumn::classRecord, &CColumn1::classRecord, &CColumn2::classRecord, &CCol1Piece::classRecord})
+    RegisterSinglelineTexts();
+    for (const CRuntimeClass* record : {&CColumn::classRecord, &CColumn1::classRecord, &CColumn2::classRecord,
+             &CCol1Piece::classRecord, &CSingleline::classRecord})
         RegisterRuntimeClass(*record);
 }
 

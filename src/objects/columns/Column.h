@@ -134,6 +134,14 @@ public:
     /// Gives a point-pair column one direction line at the start of each inner section, and marks the
     /// direction lines of any column as made.
     void InitDirectionPoints();
+    /// Removes every direction line and its handles; with `off` the column has no direction points afterwards,
+    /// otherwise it has them, with no lines yet.
+    void ClearDirectionPoints(bool off);
+    /// Inserts the direction lines into the freshly computed rail arrays as pairs of corresponding vertices, and
+    /// puts the handles of their ends there. Records whose sections no longer exist are dropped.
+    virtual void ApplyDirectionPoints();
+    /// The handles of the direction lines' ends, two per line in line order (first rail, then second).
+    const std::vector<std::unique_ptr<DigitizePoint>>& DirectionHandles() const { return m_directionHandles; }
     /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges
     /// inside); answers the view hint of a selection made or cleared.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
@@ -186,7 +194,12 @@ protected:
     /// Replaces the pieces by those that the split marks of the treated rails cut out.
     void CutIntoPieces(const DigitizePtArray& rail1, const DigitizePtArray& rail2, const CornerCuts& cuts);
 
+    /// Whether there is a first rail to stitch from; an object without one keeps the stitches it has.
+    virtual bool HasRails() const { return !m_rail1Points.empty(); }
+
     std::vector<std::unique_ptr<CCol1Piece>> m_pPieces;
+    std::vector<std::unique_ptr<DigitizePoint>> m_directionHandles;
+    int m_bBoundsValid = 0;
 
 private:
     void ApplyColumnDefaults();
@@ -197,7 +210,6 @@ private:
     void FillDefaultEnds();
 
     int m_bCutIntoPieces = 0;
-    int m_bBoundsValid = 0;
 };
 
 /// A column digitised as point pairs: the clicks alternate between the first and the second rail.

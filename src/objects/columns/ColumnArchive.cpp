@@ -1,6 +1,7 @@
 #include "archive/XArchive.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
@@ -28,8 +29,9 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
-/// A point's position as the element's "X" and "Y" values; an absent element leaves the point as it is.
-void ExchangePosition(CXArchive& ar, std::string_view key, DigitizePoint& point)
+} // namespace
+
+void ExchangeKeyedPosition(CXArchive& ar, std::string_view key, DigitizePoint& point)
 {
     if (!ar.ObjectBegin(key))
         return;
@@ -41,8 +43,6 @@ void ExchangePosition(CXArchive& ar, std::string_view key, DigitizePoint& point)
     if (ar.IsLoading())
         point.SetPoint(CPoint2D(x, y));
 }
-
-} // namespace
 
 std::uint32_t CColumn::GetArchiveSchema(CArchive& ar) const
 {
@@ -184,8 +184,8 @@ void CColumn::SerializeDirectionRecords(CArchive& ar)
 
 bool CColumn::Serialize(CXArchive& ar)
 {
-    ExchangePosition(ar, "EntryPoint", m_EntryPoint);
-    ExchangePosition(ar, "ExitPoint", m_ExitPoint);
+    ExchangeKeyedPosition(ar, "EntryPoint", m_EntryPoint);
+    ExchangeKeyedPosition(ar, "ExitPoint", m_ExitPoint);
     std::string text;
     for (auto [key, list] :
         {std::pair{"FirstPointList", &m_rail1Points}, std::pair{"SecondPointList", &m_rail2Points}}) {

@@ -12,10 +12,14 @@ constexpr int kCustomEdgeFillKind = 7;
 
 void CColumn::FillDefaultEnds()
 {
+    // Objects that build their rail arrays from other points take the array ends.
     if (!IsSet(m_EntryPoint))
-        m_EntryPoint.SetPoint(m_rail1Points.front()->GetPoint());
+        m_EntryPoint.SetPoint(
+            m_rail1Points.empty() ? m_outlinePts1.front().GetPoint() : m_rail1Points.front()->GetPoint());
     if (!IsSet(m_ExitPoint) && !m_rail2Points.empty())
         m_ExitPoint.SetPoint(m_rail2Points.back()->GetPoint());
+    else if (!IsSet(m_ExitPoint) && !m_outlinePts2.empty())
+        m_ExitPoint.SetPoint(m_outlinePts2.back().GetPoint());
 }
 
 bool CColumn::GenerateEdgeFill()
@@ -30,7 +34,7 @@ void CColumn::GenerateStitches(int /*reason*/)
     const int underlay2 = p.m_nUnderlay2Type;
     m_bBoundsValid = 0;
     // An empty first rail keeps the stitches the column had.
-    if (m_rail1Points.empty())
+    if (!HasRails())
         return;
     FillDefaultEnds();
     const CPoint2D entry = m_EntryPoint.GetPoint();

@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 #include "platform/serial/Archive.h"
 
 namespace corvantia {
@@ -23,8 +24,9 @@ void ExchangeWord(CArchive& ar, std::uint32_t& word)
         ar >> word;
 }
 
-/// The stitches of a digitised column: a count, then each stitch with its schema word.
-void SerializeStitchList(CArchive& ar, StitchArray& stitches)
+} // namespace
+
+void SerializeColumnStitches(CArchive& ar, StitchArray& stitches)
 {
     if (ar.IsStoring()) {
         ar.WriteCount(stitches.size());
@@ -39,8 +41,6 @@ void SerializeStitchList(CArchive& ar, StitchArray& stitches)
             stitch.Serialize(ar);
     stitches = std::move(loaded);
 }
-
-} // namespace
 
 void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
 {
@@ -68,7 +68,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
         if (!knownSchema)
             throw CArchiveException(CArchiveException::badIndex, "column: layout cannot be written");
         if (schema >= kStitchesSince && m_nEditingStitches != 0)
-            SerializeStitchList(ar, m_stitches);
+            SerializeColumnStitches(ar, m_stitches);
         return;
     }
     if (!knownSchema)
@@ -80,7 +80,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
     if (schema < kReliableClosedSince)
         m_bClosed = 0;
     if (schema >= kStitchesSince && m_nEditingStitches != 0) {
-        SerializeStitchList(ar, m_stitches);
+        SerializeColumnStitches(ar, m_stitches);
         if (m_nEditingStitches == kEditingStitchesLoaded)
             m_nEditingStitches = kEditingStitchesKept;
     }

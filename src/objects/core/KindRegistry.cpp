@@ -1,5 +1,6 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 
 #include "archive/XArchive.h"
 #include "objects/core/ObjectBaseClasses.h"
@@ -83,6 +84,11 @@ template <class T> std::unique_ptr<COutlines> MakeWith(const CPrjDefaults* defau
     return std::make_unique<T>(defaults);
 }
 
+std::unique_ptr<COutlines> MakeCentredSingleline(const CPrjDefaults* defaults)
+{
+    return std::make_unique<CSingleline>(SinglelinePosition::kCentre, defaults);
+}
+
 } // namespace
 
 void RegisterDesignCoreClasses()
@@ -107,6 +113,7 @@ void RegisterDesignCoreClasses()
     RegisterObjectKind("function.Borer", &MakeWith<CBorer>);
     RegisterObjectKind("column.Column1", &MakeWith<CColumn1>);
     RegisterObjectKind("column.Column2", &MakeWith<CColumn2>);
+    RegisterObjectKind("Singleline", &MakeCentredSingleline);
     RegisterObjectKind("function.Comment", &MakeWith<CComment>);
     RegisterObjectKind("function.Cord", &MakeWith<CCord>);
     RegisterObjectKind("function.Festoon", &MakeWith<CFestoon>);
