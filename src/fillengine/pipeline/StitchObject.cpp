@@ -1,11 +1,14 @@
 #include "fillengine/pipeline/StitchObject.h"
 
+#include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/offset/OutlineOffset.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/regions/scan/ScanTypes.h"
 #include "fillengine/regions/segments/SegmentRegion.h"
+#include "fillengine/regions/trapunto/TrapuntoUnderlayGraph.h"
 #include "fillengine/regions/underlay/ColUnderlayGraph.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
@@ -13,6 +16,8 @@
 #include "fillengine/transform/FillEffects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace corvantia {
 
@@ -48,6 +53,63 @@ public:
 private:
     CSGFillInformation* m_request;
 };
+
+/// A fill underlay's angle in radians, brought into [-pi/2, pi/2] by whole half turns.
+double FillUnderlayAngle(double degrees)
+{
+    double angle = degrees * std::numbers::pi / 180.0;
+    while (angle > std::numbers::pi / 2)
+        angle -= std::numbers::pi;
+    while (angle < -std::numbers::pi / 2)
+        angle += std::numbers::pi;
+    return angle;
+}
+
+/// Outline points farther apart than this get points in between before the outline is turned.
+constexpr double kTurnedResampling = 4.0;
+
+/// The wireframe's contours, held in by `inset`, resampled and turned by `angle`, evaluated as a new wireframe.
+std::unique_ptr<CScanOutlines> BuildTurnedWireframe(CScanOutlines& wireframe, double angle, double inset)
+{
+    std::vector<ScanShape> shapes;
+    wireframe.GetRegionOutlines(shapes, 0.0);
+    const bool offset = inset != 0.0;
+    if (offset)
+        OffsetOutlines(shapes, -inset, 1.0);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    auto out = std::make_unique<CScanOutlines>();
+    out->BeginObject(0, kWireframeFillRule);
+    auto add = [&](const CPoint2D& p) {
+        out->AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x * c - p.y * s, p.x * s + p.y * c);
+    };
+    for (const ScanShape& shape : shapes)
+        for (const ScanContour& contour : shape) {
+            if (contour.size() < 3)
+                continue;
+            out->BeginOutline();
+            for (std::size_t i = 0; i < contour.size(); ++i) {
+                const CPoint2D a = *contour[i];
+                const CPoint2D b = *contour[(i + 1) % contour.size()];
+                add(a);
+                const double d = a.Distance(b);
+                if (d <= kTurnedResampling)
+                    continue;
+                const int between = static_cast<int>(d * 0.5) - 1;
+                for (int k = 1; k <= between; ++k)
+                    add(a + (b - a) * (static_cast<double>(k) / (between + 1)));
+            }
+            out->EndOutline(true);
+        }
+    out->EndObject();
+    out->Evaluate(0);
+    if (offset)
+        for (ScanShape& shape : shapes)
+            for (ScanContour& contour : shape)
+                for (CScanPoint* p : contour)
+                    delete p;
+    return out;
+}
 
 bool HasDirectionChords(const COutlineRegion& region)
 {
@@ -180,7 +242,22 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
     if (!graph)
         return nullptr;
     graph->effects = effects;
-    graph->Build(m_plainWireframe ? *m_plainWireframe : *m_wireframe, request, 0.0);
+    CScanOutlines& plain = m_plainWireframe ? *m_plainWireframe : *m_wireframe;
+    const CSGUnderlayParams* params = request->GetUnderlay(selector);
+    auto* fillUnderlay = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
+    if (fillUnderlay && params && params->Type == CSGUnderlayParams::kFillUnderlay && params->Angle != 0.0) {
+        // A fill underlay at an angle of its own is built on the outline turned by that angle, held in by its
+        // margin; its graph turns every point back.
+        const double angle = FillUnderlayAngle(params->Angle);
+        const CSGPullCompParams& pull = *request->GetPullCompParams();
+        const double inset = params->BorderMargin - std::min(pull.XPullOffset, pull.YPullOffset);
+        auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
+        turned = BuildTurnedWireframe(plain, angle, inset);
+        graph->Build(*turned, request, 0.0);
+        fillUnderlay->UnderlayAngle = angle;
+    } else {
+        graph->Build(plain, request, 0.0);
+    }
     // Graph points map back to design space through the chain only when they name their object.
     graph->SetObjectIndex(m_number);
     return graph;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<CSegmentRegionList> m_segments;
     std::unique_ptr<CScanOutlines> m_wireframe;
     std::unique_ptr<CScanOutlines> m_plainWireframe; ///< without custom density, for underlays
+    std::array<std::unique_ptr<CScanOutlines>, 2> m_turnedWireframes; ///< of fill underlays at an angle
     std::unique_ptr<CFillGraph> m_underlay1Graph;
     std::unique_ptr<CFillGraph> m_underlay2Graph;
     std::unique_ptr<CFillGraph> m_topGraph;

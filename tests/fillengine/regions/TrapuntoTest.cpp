@@ -253,5 +253,71 @@ TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
     }
 }
 
+/// Only the first underlay, of the given kind, is stitched.
+std::function<void(CSGStitchParams&)> UnderlayOnly(int type, double angle = 90.0)
+{
+    return [type, angle](CSGStitchParams& p) {
+        p.PrimaryUnderlay.Type = type;
+        p.PrimaryUnderlay.Angle = angle;
+        p.MainFill.LineOptionC = 1;
+    };
+}
+
+TEST(TrapuntoUnderlay, AnEdgeWalkSewsTheBordersHeldInByItsMarginAndEndsWhereItStarts)
+{
+    struct Case {
+        const char* name;
+        std::vector<Polygon> outlines;
+    };
+    const std::vector<Case> cases{
+        {"square", {Rect(0, 0, 300, 300)}},
+        {"ring", {Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)}},
+        {"comb", {Comb(4)}},
+    };
+    // The sides keep the margin; free ends keep one and a half main-fill row spacings.
+    const double margin = std::min(CSGUnderlayParams().BorderMargin, 1.5 * CSGFillParams().Density);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stitches = Points(RunFill(
+            c.outlines, UnderlayOnly(CSGUnderlayParams::kEdgeWalk), c.outlines.front().front(), c.outlines.front()[1]));
+        fixtures::Render(std::string("edgewalk-") + c.name, c.outlines, stitches);
+        ASSERT_GT(stitches.size(), 20u);
+        // Besides the travel between separate borders, the walk keeps near its margin.
+        int nearBorder = 0;
+        for (const CPoint2D& p : stitches) {
+            EXPECT_TRUE(fixtures::Inside(c.outlines, p));
+            const double d = fixtures::DistanceToOutline(c.outlines, p);
+            // Travel into the dip below a crotch cuts the crotch's corners a little.
+            EXPECT_GE(d, margin / 2.0 - 1.0) << p.x << " " << p.y;
+            if (d <= 3.0 * margin)
+                ++nearBorder;
+        }
+        EXPECT_GE(nearBorder, static_cast<int>(0.9 * stitches.size()));
+        // It ends where it began, within a rung or two.
+        EXPECT_LE(stitches.front().Distance(stitches.back()), CSGFillParams().Density + 0.01);
+    }
+}
+
+TEST(TrapuntoUnderlay, AFillUnderlaySewsItsRowsAtItsOwnAngleAndDensity)
+{
+    const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
+    const auto stitches = Points(RunFill(
+        square, UnderlayOnly(CSGUnderlayParams::kFillUnderlay, 90.0), square.front().front(), square.front()[1]));
+    fixtures::Render("fill-underlay-square", square, stitches);
+    ASSERT_GT(stitches.size(), 20u);
+    // The rows run up and down: long stitches are vertical.
+    int vertical = 0;
+    int other = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D d = stitches[i] - stitches[i - 1];
+        if (std::hypot(d.x, d.y) < 10.0)
+            continue;
+        (std::abs(d.x) < 0.1 * std::abs(d.y) ? vertical : other)++;
+    }
+    EXPECT_GT(vertical, 5 * other);
+    for (const CPoint2D& p : stitches)
+        EXPECT_TRUE(fixtures::Inside(square, p));
+}
+
 } // namespace
 } // namespace corvantia

@@ -548,19 +548,24 @@ void CTrapuntoGraph::RebuildOnMovedEnds(CVertex*& entry, CVertex*& exit)
         for (std::size_t i = 0; i + 1 < r.regionsBelow.size(); ++i)
             dipBetween(r, r.regionsBelow[i]->topRight, r.regionsBelow[i + 1]->topLeft, false);
     }
+    // A region links its corners to the outer corners of its neighbours across an end only where it spans
+    // them all; a neighbour that shares the end with siblings is linked from the other side, so that no link
+    // crosses a gap between siblings.
     for (const auto& owned : m_regions) {
         CGraphRegion& r = *owned;
-        if (!r.regionsBelow.empty()) {
-            link(r.bottomLeft, r.regionsBelow.front()->topLeft, kCornerLinkEdge);
-            link(r.regionsBelow.back()->topRight, r.bottomRight, kCornerLinkEdge);
-        } else {
+        const auto& below = r.regionsBelow;
+        const auto& above = r.regionsAbove;
+        if (below.empty())
             link(r.bottomLeft, r.bottomRight, kBottomConnector);
+        else if (below.size() > 1 || below.front()->regionsAbove.size() == 1) {
+            link(r.bottomLeft, below.front()->topLeft, kCornerLinkEdge);
+            link(below.back()->topRight, r.bottomRight, kCornerLinkEdge);
         }
-        if (!r.regionsAbove.empty()) {
-            link(r.topLeft, r.regionsAbove.front()->bottomLeft, kCornerLinkEdge);
-            link(r.regionsAbove.back()->bottomRight, r.topRight, kCornerLinkEdge);
-        } else {
+        if (above.empty())
             link(r.topLeft, r.topRight, kTopConnector);
+        else if (above.size() > 1 || above.front()->regionsBelow.size() == 1) {
+            link(r.topLeft, above.front()->bottomLeft, kCornerLinkEdge);
+            link(above.back()->bottomRight, r.topRight, kCornerLinkEdge);
         }
     }
 

@@ -272,8 +272,12 @@ void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, C
     if (output && output->GetLastStitch(x, y))
         d = CPoint2D(x, y).Distance(target);
     const double span = GetVertexPosition(start).Distance(target);
-    if (span > TravelLength) {
+    if (span > TravelLength && start->position.y == end->position.y) {
         SewRow(nullptr, start->position.x, end->position.x, start->position.y, start->objectKey, end->objectKey, 1, 0);
+    } else if (span > TravelLength) {
+        // A long connector between two heights (into a dip, say) is travelled straight to its end; a row at
+        // the start's height would miss the end and could run along the outline.
+        EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (TravelLength < d) {
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (record.edge->kind != kCornerLinkEdge && (end->flags & kDipVertex)) {

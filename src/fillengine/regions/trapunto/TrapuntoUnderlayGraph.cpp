@@ -93,6 +93,9 @@ void CTrapuntoUnderlayGraph::Prepare(CStitchFill* out, CSGFillInformation* fillR
         return;
     line->gapThreshold = 0.0;
     auto* rows = dynamic_cast<CPartitionLine*>(line);
+    // Every row of the ladder, the connectors sewn as rows included, ends exactly at its end vertex.
+    if (rows)
+        rows->trapuntoOrDecorative = 1;
     if (underlayType == CSGUnderlayParams::kEdgeWalk) {
         TravelLength = UnderlayStLength;
         if (rows) {
