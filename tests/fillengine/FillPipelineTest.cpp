@@ -2,6 +2,7 @@
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/params/CustDensParams.h"
 #include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace corvantia {
@@ -273,6 +275,59 @@ TEST(FillPipeline, ATiledSplitIsAnchoredOnTheFillWithTheSplitsInsideIt)
     const CPoint2D outer = tile.outlines.front().points.front();
     EXPECT_DOUBLE_EQ(inner.x - outer.x, 10.0);
     EXPECT_DOUBLE_EQ(inner.y - outer.y, 10.0);
+}
+
+TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
+{
+    // A linear profile from 4 to 25: the rows start close together at the bottom and spread towards the top.
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(300, 300);
+    CSGFillEffects effects;
+    CSGCustDensParams density;
+    density.CustomDensity = 1;
+    density.CustomDensityMin = 4.0;
+    density.CustomDensityMax = 25.0;
+    effects.SetCustDensityParams(&density);
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    AddOutline(polygon, Square(0, 0, 300));
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    std::map<long, int> rows;
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+        ++rows[std::lround(p.y * 100.0)];
+    }
+    fixtures::Render("pipeline-custom-density", {Square(0, 0, 300)}, stitches);
+    // Row heights off the bottom and top edges; the rows step from the profile's 4 (two units apart) to its
+    // 25 (twelve and a half apart), one profile step per row.
+    std::vector<double> levels;
+    for (const auto& [y, count] : rows)
+        if (count >= 3 && y > 0 && y < 30000)
+            levels.push_back(y / 100.0);
+    ASSERT_GT(levels.size(), 10u);
+    double widest = 0.0;
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        widest = std::max(widest, levels[i] - levels[i - 1]);
+    EXPECT_NEAR(levels[1] - levels[0], 2.0, 0.5);
+    EXPECT_NEAR(widest, 12.5, 1.0);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ FillGraphList CollectPass(const std::vector<PlacedObject>& objects, bool fillPas
             continue;
         top->Prepare(fill, request, effects);
         if (placed.region->customDensity)
-            top->SetDensity(placed.region->customDensity->GetDensity());
+            top->SetDensity(placed.region->customDensity->RowDensity());
         CFillGraph* attached[2] = {nullptr, nullptr};
         if (lowestPass == 0) {
             attached[0] = object.FirstUnderlayGraph();
@@ -184,7 +184,7 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
     if (CIslandOutline* splits = request->GetSplitRoot())
         AnchorTiledSplits(regions, splits);
     if (objects.size() == 1) {
-        objects.front().object->StitchSingle(fill, request, effects);
+        objects.front().object->StitchSingle(fill, request, effects, objects.front().region->customDensity.get());
         return;
     }
     if (objects.empty())

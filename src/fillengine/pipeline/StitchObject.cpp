@@ -1,5 +1,6 @@
 #include "fillengine/pipeline/StitchObject.h"
 
+#include "fillengine/params/CustDensParams.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/offset/OutlineOffset.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace corvantia {
@@ -111,6 +113,26 @@ std::unique_ptr<CScanOutlines> BuildTurnedWireframe(CScanOutlines& wireframe, do
     return out;
 }
 
+/// A switched-on custom density spreads the region's rows over its extent across the rows.
+void AttachCustomDensity(COutlineRegion& region, CSGFillEffects* effects)
+{
+    CSGCustDensParams* params = effects ? effects->GetCustDensityParams() : nullptr;
+    if (!params || params->CustomDensity == 0 || region.outlines.empty())
+        return;
+    double lowest = std::numeric_limits<double>::max();
+    double highest = -std::numeric_limits<double>::max();
+    for (CRegionPoint* first : region.outlines)
+        COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) {
+            const double y = ToFillSpace(effects, p->position).y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        });
+    if (!(highest > lowest))
+        return;
+    region.customDensity = std::make_unique<CCustomDensDirectionTrans>();
+    region.customDensity->Initialize(params, lowest, highest);
+}
+
 bool HasDirectionChords(const COutlineRegion& region)
 {
     bool found = false;
@@ -129,6 +151,7 @@ void CStitchObject::BuildWireframe(
     m_number = counter;
     if (request && BuildSegmentRegions(region, effects, request, counter))
         return;
+    AttachCustomDensity(region, effects);
     m_wireframe = std::make_unique<CScanOutlines>();
     const bool separateUnderlay = region.customDensity && request && request->HasUnderlay() > 0;
     if (separateUnderlay)
@@ -328,7 +351,8 @@ void CStitchObject::ConvertToColumn(
     }
 }
 
-void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects)
+void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
+    const CCustomDensDirectionTrans* customDensity)
 {
     if (!m_topGraph)
         return;
@@ -351,6 +375,8 @@ void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* reques
         return;
     }
     m_topGraph->Prepare(output, request, effects);
+    if (customDensity)
+        m_topGraph->SetDensity(customDensity->RowDensity());
     m_topGraph->firstUnderlay = m_underlay1Graph.get();
     m_topGraph->secondUnderlay = m_underlay2Graph.get();
     m_topGraph->entryPoint = entry;

@@ -6,6 +6,7 @@
 
 namespace corvantia {
 
+class CCustomDensDirectionTrans;
 class CFillGraph;
 class COutlineRegion;
 class CScanOutlines;
@@ -28,8 +29,10 @@ public:
     void BuildWireframe(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
     /// (Re)creates the three graphs from the wireframe.
     void BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
-    /// Stitches this object alone: its underlays from the entry point back to it, then the top layer to the exit.
-    void StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
+    /// Stitches this object alone: its underlays from the entry point back to it, then the top layer to the exit,
+    /// with its rows spread by the region's custom density when it has one.
+    void StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
+        const CCustomDensDirectionTrans* customDensity = nullptr);
 
     /// Appends the object's outline as pairs of side chains: the columns of its segment regions, or each ring
     /// cut at its lowest and highest row into two arcs that run the same way.

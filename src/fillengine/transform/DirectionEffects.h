@@ -136,6 +136,9 @@ public:
     /// Builds the profile for the span from a to b out of the parameters' sampled curve.
     void Initialize(CSGCustDensParams* params, double a, double b);
     virtual double GetDensity() const;
+    /// The row density, in this transformation's own space, whose rows land on the profile's spacings: rows
+    /// one density apart there are spread by the profile divided by its average spacing.
+    double RowDensity() const { return GetDensity() * GetDensity(); }
 
     const State& GetState() const { return *m_state; }
 
