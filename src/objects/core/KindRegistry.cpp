@@ -14,6 +14,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
 #include "objects/runs/RunClasses.h"
+#include "objects/vectors/VectorClasses.h"
 
 #include <map>
 #include <mutex>
@@ -103,6 +104,7 @@ void RegisterDesignCoreClasses()
     RegisterColumnClasses();
     RegisterRunClasses();
     RegisterFillClasses();
+    RegisterVectorClasses();
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);

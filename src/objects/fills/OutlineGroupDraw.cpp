@@ -1,4 +1,5 @@
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/AreaFill.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -30,50 +31,6 @@ void DrawLine(Surface& surface, const DigitizePtArray& points, int zoom, ColorRe
     surface.SetPen(previous);
 }
 
-struct Edge {
-    CPoint2D a;
-    CPoint2D b;
-};
-
-/// Fills the area of the edges row by row in device units, by the even-odd or the non-zero rule: the fill of a
-/// path of several figures, drawn with the pen as horizontal spans.
-void FillByRule(Surface& surface, const std::vector<Edge>& edges, bool oddEven, ColorRef color)
-{
-    if (edges.empty())
-        return;
-    double low = edges.front().a.y;
-    double high = low;
-    for (const Edge& e : edges) {
-        low = std::min({low, e.a.y, e.b.y});
-        high = std::max({high, e.a.y, e.b.y});
-    }
-    const Pen previous = surface.CurrentPen();
-    surface.SetPen(Pen{color, 1, PenStyle::Solid});
-    std::vector<std::pair<double, int>> crossings;
-    for (int row = FloorToInt(low); row <= CeilToInt(high); ++row) {
-        const double y = row + 0.5;
-        crossings.clear();
-        for (const Edge& e : edges) {
-            if ((e.a.y <= y) == (e.b.y <= y))
-                continue;
-            const double x = e.a.x + (y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-            crossings.emplace_back(x, e.a.y < e.b.y ? 1 : -1);
-        }
-        std::sort(crossings.begin(), crossings.end());
-        int winding = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += oddEven ? 1 : crossings[i].second;
-            const bool inside = oddEven ? (winding & 1) != 0 : winding != 0;
-            if (!inside)
-                continue;
-            const SurfacePoint span[]
-                = {{RoundToInt(crossings[i].first), row}, {RoundToInt(crossings[i + 1].first), row}};
-            surface.Polyline(span);
-        }
-    }
-    surface.SetPen(previous);
-}
-
 } // namespace
 
 void COutlineGroup::DrawBody(COutlineDrawParams& params)
@@ -83,7 +40,7 @@ void COutlineGroup::DrawBody(COutlineDrawParams& params)
         return;
     // Without stitches the area itself shows, in the thread colour and by the fill rule.
     const double scale = params.m_nZoom / 100.0;
-    std::vector<Edge> edges;
+    std::vector<AreaEdge> edges;
     for (const auto& child : m_children) {
         const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
         if (!outline || IsSplitLine(child.get()))
@@ -97,7 +54,7 @@ void COutlineGroup::DrawBody(COutlineDrawParams& params)
         }
     }
     const RasterMode mode = surface->SetRasterMode(RasterMode::Copy);
-    FillByRule(*surface, edges, m_nFillRule == kOddEvenRule, static_cast<ColorRef>(m_colorInfo.m_nColor));
+    FillAreaByRule(*surface, edges, m_nFillRule == kOddEvenRule, static_cast<ColorRef>(m_colorInfo.m_nColor));
     surface->SetRasterMode(mode);
 }
 

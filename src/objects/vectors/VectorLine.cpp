@@ -3,7 +3,9 @@
 #include "archive/XArchive.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/vectors/VectorTexts.h"
 #include "platform/serial/Archive.h"
+#include "styles/PrjDefaults.h"
 
 namespace corvantia {
 
@@ -63,6 +65,19 @@ CVectorLine::CVectorLine() : CVectorObject(ObjectTypeCode::kVectorLine)
 {
     m_brush.style = VectorBrush::kNone;
     m_nDigitizingStage = 0;
+}
+
+CVectorLine::CVectorLine(const CPrjDefaults* defaults) : CVectorLine()
+{
+    m_nDigitizingState = 1;
+    m_nDigitizingStage = kStageHoleOrEntry;
+    if (defaults) {
+        const CStyleVectorParams& look = defaults->DefaultStyle.VectorParams;
+        m_dPenWidth = look.PenWidth > 0.0 ? look.PenWidth : defaults->VectorPenWidth;
+        SetLineColor(look.PenColor.m_nColor);
+    }
+    m_stitchParam.m_nStitchKind = WalkKind::kBean;
+    SetNameFromResource(VectorTextId::VectorLine);
 }
 
 CVectorLine::~CVectorLine() = default;

@@ -13,6 +13,8 @@ public:
     static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 1, 1};
 
     CVectorLine();
+    /// A new line in the defaults' pen colour and width, without fill; stitched as a bean walk when converted.
+    explicit CVectorLine(const CPrjDefaults* defaults);
     ~CVectorLine() override;
 
     using CVectorObject::Serialize;

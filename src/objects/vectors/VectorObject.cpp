@@ -3,6 +3,7 @@
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineGeometry.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 
 /// How near the outline a hit must lie at zoom 100, unless half the pen is wider.
 constexpr double kHitDistance = 40.0;
+constexpr std::uint64_t kVectorCapabilities = 0x0000'0002'0000'000DULL;
+constexpr int kRecalculate = 4;
 /// Growth of an inflated rectangle: an empty extent first, then every side.
 constexpr double kEmptyExtentGrowth = 10.0;
 constexpr double kInflateMargin = 20.0;
@@ -41,6 +44,61 @@ CVectorObject::CVectorObject(int objectType) : COutlines(objectType)
 
 CVectorObject::~CVectorObject() = default;
 
+std::uint64_t CVectorObject::GetCapabilities() const
+{
+    return kVectorCapabilities;
+}
+
+CCmplxFillOutline& CVectorObject::EnsureCompanion()
+{
+    if (!m_pCompanion)
+        m_pCompanion = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    return *m_pCompanion;
+}
+
+std::vector<CCmplxFillOutline*> CVectorObject::SubOutlines() const
+{
+    std::vector<CCmplxFillOutline*> subs;
+    if (m_pCompanion)
+        for (const auto& child : m_pCompanion->ChildOutlines())
+            subs.push_back(child.get());
+    return subs;
+}
+
+int CVectorObject::SeparateParts(std::vector<std::unique_ptr<COutlines>>&)
+{
+    return 0;
+}
+
+void CVectorObject::SaveOriginalPoints()
+{
+    m_originalPoints.clear();
+    for (const DigitizePoint* point : m_mainPoints)
+        m_originalPoints.Append(point->GetPoint(), point->GetType());
+}
+
+void CVectorObject::BackupPoints(int mode)
+{
+    DigitizePointList& backup = m_rail2Points;
+    switch (mode) {
+    case -1:
+        if (backup.empty())
+            for (const DigitizePoint* point : m_mainPoints)
+                backup.Append(point->GetPoint(), point->GetType());
+        break;
+    case 1:
+        DeletePointObjects();
+        m_mainPoints = std::move(backup);
+        backup = DigitizePointList();
+        CalcWireframeAt({}, kRecalculate);
+        break;
+    case 2:
+        backup.clear();
+        break;
+    default:
+        break;
+    }
+}
 int CVectorObject::GetFillColor() const
 {
     return m_brush.style == VectorBrush::kNone ? kNoColor : m_brush.color;
@@ -59,6 +117,8 @@ int CVectorObject::SetFillColor(int color)
     }
     m_brush.style = VectorBrush::kSolid;
     m_brush.color = color;
+    if (ObjectType() == ObjectTypeCode::kVectorFill)
+        m_colorInfo.m_nColor = color;
     return ObjectType();
 }
 
@@ -70,6 +130,8 @@ int CVectorObject::SetLineColor(int color)
     }
     m_pen.style = VectorPen::kSolid;
     m_pen.color = color;
+    if (ObjectType() == ObjectTypeCode::kVectorLine)
+        m_colorInfo.m_nColor = color;
     return ObjectType();
 }
 
@@ -111,6 +173,8 @@ void CVectorObject::RebuildCurves()
     m_bBoundsValid = 0;
     m_edgeBins.clear();
     EvaluateMainPoints(CurvePoints());
+    if (m_pCompanion)
+        m_pCompanion->CalcWireframeAt({}, kRecalculate);
 }
 
 void CVectorObject::CalcWireframeAt(const CPoint2D& position, int kind)
@@ -124,25 +188,31 @@ void CVectorObject::CalcVectorBounds()
 {
     bool any = false;
     CRect2D rect;
-    for (const DigitizePt& pt : CurvePoints()) {
-        const CPoint2D& p = pt.GetPoint();
-        if (!any) {
-            rect = CRect2D(p.x, p.x, p.y, p.y);
-            any = true;
-            continue;
+    const auto extend = [&](const DigitizePtArray& points) {
+        for (const DigitizePt& pt : points) {
+            const CPoint2D& p = pt.GetPoint();
+            if (!any) {
+                rect = CRect2D(p.x, p.x, p.y, p.y);
+                any = true;
+                continue;
+            }
+            rect.left = std::min(rect.left, p.x);
+            rect.right = std::max(rect.right, p.x);
+            rect.top = std::max(rect.top, p.y);
+            rect.bottom = std::min(rect.bottom, p.y);
         }
-        rect.left = std::min(rect.left, p.x);
-        rect.right = std::max(rect.right, p.x);
-        rect.top = std::max(rect.top, p.y);
-        rect.bottom = std::min(rect.bottom, p.y);
-    }
+    };
+    extend(CurvePoints());
+    for (const CCmplxFillOutline* sub : SubOutlines())
+        extend(sub->CurvePoints());
+    rect = CRect2D(std::floor(rect.left), std::ceil(rect.right), std::ceil(rect.top), std::floor(rect.bottom));
     m_rcBounds = rect;
     m_bBoundsValid = any ? 1 : 0;
 }
 
 int CVectorObject::GetBoundingRect(CRect2D& rect, int flags)
 {
-    if (m_mainPoints.empty() && CurvePoints().empty())
+    if (m_mainPoints.empty() && CurvePoints().empty() && SubOutlines().empty())
         return 0;
     if (!m_bBoundsValid)
         CalcVectorBounds();
@@ -185,7 +255,23 @@ int CVectorObject::GetOutlineCount(int)
     return static_cast<int>(m_mainPoints.size());
 }
 
-int CVectorObject::HitTestPoint(const CPoint2D& position)
+int CVectorObject::GetFullBoundingRect(CRect2D& rect)
+{
+    const int answer = GetBoundingRect(rect, 1);
+    if (m_pCompanion) {
+        CRect2D sub;
+        if (m_pCompanion->GetFullBoundingRect(sub)) {
+            OrderRectVertically(sub);
+            rect.left = std::min(rect.left, sub.left);
+            rect.right = std::max(rect.right, sub.right);
+            rect.top = std::max(rect.top, sub.top);
+            rect.bottom = std::min(rect.bottom, sub.bottom);
+        }
+    }
+    return answer;
+}
+
+int CVectorObject::HitTestPoint(const CPoint2D& position, int zoomPercent)
 {
     CRect2D rect;
     if (GetBoundingRect(rect, 1)
@@ -195,11 +281,14 @@ int CVectorObject::HitTestPoint(const CPoint2D& position)
     double nearest = std::numeric_limits<double>::max();
     for (std::size_t i = 1; i < points.size(); ++i)
         nearest = std::min(nearest, SegmentDistance(points[i - 1].GetPoint(), points[i].GetPoint(), position));
-    return nearest < std::max(kHitDistance, m_dPenWidth / 2.0) ? 1 : 0;
+    const double zoom = zoomPercent > 0 ? zoomPercent : 100;
+    return nearest < std::max(kHitDistance, m_dPenWidth / 2.0) * 100.0 / zoom ? 1 : 0;
 }
 
 void CVectorObject::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
+    if (m_pCompanion)
+        m_pCompanion->Transform(transformation, pointsOnly);
     COutlines::Transform(transformation, pointsOnly);
     if (pointsOnly)
         return;
@@ -214,7 +303,7 @@ void CVectorObject::Transform(const CGeneralTransformation& transformation, int 
         transformation.TransformPoint(end);
         m_dPenWidth = origin.Distance(end);
     }
-    CalcWireframeAt({}, 4);
+    CalcWireframeAt({}, kRecalculate);
 }
 
 int CVectorObject::IsPointInside(const CPoint2D& point, int rule, const ContourQuery& query) const
@@ -260,7 +349,14 @@ int CVectorObject::IsPointInsideBinned(const CPoint2D& point, int rule)
 
 std::uint32_t CVectorObject::ComputeOutlineChecksum(ChecksumSums* sums)
 {
-    return corvantia::ComputeOutlineChecksum(false, m_mainPoints, sums, ChecksumMode::Fletcher, this, nullptr);
+    ChecksumSums running;
+    ChecksumSums& carried = sums ? *sums : running;
+    std::uint32_t checksum
+        = corvantia::ComputeOutlineChecksum(false, m_mainPoints, &carried, ChecksumMode::Fletcher, this, nullptr);
+    for (CCmplxFillOutline* sub : SubOutlines())
+        checksum = corvantia::ComputeOutlineChecksum(
+            false, sub->MainPoints(), &carried, ChecksumMode::Fletcher, sub, nullptr);
+    return checksum;
 }
 
 bool CVectorObject::WritePathText(std::string& text)

@@ -4,9 +4,13 @@
 #include "objects/vectors/OutlineTests.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace corvantia {
+
+class CCmplxFillOutline;
 
 /// The pen of a vector shape, laid out as the class archive keeps it: style, width as a point, colour.
 struct VectorPen {
@@ -41,6 +45,11 @@ public:
     static constexpr int kStageHoleOrEntry = 35;
     /// Resolution of the outline's evaluation into curve points.
     static constexpr double kCurveResolution = 1.0;
+    /// Keyed archive option that stores the points as a list of point elements with their handles.
+    static constexpr int kPointListForm = 0x800;
+    /// Edit results of selecting points with a rectangle.
+    static constexpr int kPointsSelected = 45400;
+    static constexpr int kSelectionCleared = 45401;
     /// Fill rule still to be chosen from the number of contours.
     static constexpr int kAutomaticFillRule = -1;
 
@@ -51,6 +60,7 @@ public:
     int IsVectorObject() const override { return 1; }
     int IsStitchObject() const override { return 0; }
     int IsClosed() const override { return m_bClosed; }
+    std::uint64_t GetCapabilities() const override;
     int GetEditFlags() const override { return 1; }
     int HasEditFlags() const override { return 0; }
 
@@ -65,8 +75,12 @@ public:
     /// Takes fill colour, line colour, pen width and fill rule from another vector object.
     void CopyVectorAttributes(const CVectorObject& other);
 
+    /// Gives the first point the kind of a plain corner where the kind asks for it; the base has none.
+    virtual int SetStartPointKind() { return 0; }
     /// Contours of the main point list: the points that start a further outline, at least one.
     virtual int GetContourCount() const;
+    /// Separates the parts of the object into objects of their own appended to `result`; the base has none.
+    virtual int SeparateParts(std::vector<std::unique_ptr<COutlines>>& result);
     /// The fill rule, chosen on first use from the contour count when it is automatic.
     int GetFillRule();
     int GetFillOutlineKind() const { return m_nDigitizingStage; }
@@ -79,6 +93,43 @@ public:
     void RebuildCurves();
     DigitizePointList& OriginalPoints() { return m_originalPoints; }
     void ClearOriginalPoints() { m_originalPoints.clear(); }
+    /// Keeps the main points (kind and position) as the original points that curve smoothing fits from.
+    void SaveOriginalPoints();
+    /// Keeps a backup of the main points to take a previewed change back: -1 keeps it (once), 1 puts it
+    /// back, 2 drops it.
+    void BackupPoints(int mode);
+
+    /// The outline that holds the contours of a shape with holes, one sub-outline a contour; null when the
+    /// points stand in the main point list.
+    CCmplxFillOutline* Companion() const { return m_pCompanion.get(); }
+    CCmplxFillOutline& EnsureCompanion();
+    /// The companion's sub-outlines, in contour order.
+    std::vector<CCmplxFillOutline*> SubOutlines() const;
+    /// Puts copies of the companion's contours into the empty main point list, each starting with a part start,
+    /// for the forms that keep every contour in one list; answers whether it did.
+    bool MergeContoursIntoMainList();
+    /// Takes the copies that `MergeContoursIntoMainList` made out again.
+    void DropMergedContours();
+
+    using COutlines::Serialize;
+    /// The keyed form shared by the vector kinds: points, contours and the look.
+    bool Serialize(CXArchive& ar) override;
+    /// Draws the outline in its pen, filled with its brush when its first curve point starts a contour.
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override { return Draw(params); }
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// Deletes the selected points, keeping at least 4 on a closed contour and 2 on any other outline (a beep
+    /// and 0 otherwise). The selection becomes the point after the last deleted one.
+    using COutlines::DeleteSelectedPoints;
+    virtual int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection);
+    /// Selects the points whose rounded positions lie in the rectangle, closing points of contours left out.
+    /// Answers `kPointsSelected` when any did, else `kSelectionCleared` when the selection held points, else 0.
+    using COutlines::HitTestVector;
+    int HitTestVector(std::vector<DigitizePoint*>& selection, const CRect2D& rect);
+    /// Places unset entry and exit points at the corners of the bounds (a line: at its ends).
+    void SetDefaultEntryExit(int flag) override;
+    int GetFullBoundingRect(CRect2D& rect) override;
 
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
     void CalcVectorBounds() override;
@@ -86,7 +137,9 @@ public:
     int GetBoundingRect(CRect2D& rect, int flags) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     int GetOutlineCount(int flags) override;
-    int HitTestPoint(const CPoint2D& position) override;
+    int HitTestPoint(const CPoint2D& position) override { return HitTestPoint(position, 100); }
+    /// Whether the position lies within max(40, half the pen width) of the outline, scaled for the zoom.
+    int HitTestPoint(const CPoint2D& position, int zoomPercent);
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     /// Crossing test of a point against the curve points (see `PointInContours`).
     int IsPointInside(const CPoint2D& point, int rule, const ContourQuery& query = {}) const;
@@ -115,12 +168,17 @@ public:
     DigitizePoint m_entryPoint{CPoint2D(), PointKind::EntryPoint};
     DigitizePoint m_exitPoint{CPoint2D(), PointKind::ExitPoint};
     DigitizePointList m_originalPoints;
+    std::unique_ptr<CCmplxFillOutline> m_pCompanion;
     /// Edges of the curve points by horizontal band of `kEdgeBinHeight` units from the inflated bounds' bottom.
     std::vector<std::vector<EdgeBins>> m_edgeBins;
     static constexpr double kEdgeBinHeight = 4.0;
 
 protected:
     void BuildEdgeBins(const CRect2D& bounds);
+    /// Draws curve arrays as one path of figures: filled by the rule with the brush colour when `fill` is not
+    /// `kNoColor`, then stroked with the pen.
+    void DrawFigures(COutlineDrawParams& params, const std::vector<const DigitizePtArray*>& figures, int fill,
+        const VectorPen& pen, bool oddEven);
     /// Closes the main point list for the time of the evaluation when the outline is closed.
     void EvaluateMainPoints(DigitizePtArray& out);
 };

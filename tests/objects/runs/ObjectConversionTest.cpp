@@ -54,8 +54,8 @@ TEST(ObjectConversion, TargetsBuildTheirKinds)
         {Case{ConversionTarget::kWalk, true, 0x10000001}, Case{ConversionTarget::kManual, true, 0x10000020},
             Case{ConversionTarget::kComplexFill, false, 0}, Case{ConversionTarget::kSingleLine, false, 0},
             Case{ConversionTarget::kOutlineGroup, true, 0x12000002}, Case{ConversionTarget::kFillOutline, false, 0},
-            Case{ConversionTarget::kApplique, false, 0}, Case{ConversionTarget::kVectorFill, false, 0},
-            Case{ConversionTarget::kVectorLine, false, 0}, Case{0, false, 0}}) {
+            Case{ConversionTarget::kApplique, false, 0}, Case{ConversionTarget::kVectorFill, true, 0x12000002},
+            Case{ConversionTarget::kVectorLine, true, 0x11000002}, Case{0, true, 0x11000002}}) {
         std::vector<std::unique_ptr<COutlines>> result;
         EXPECT_EQ(IsConversionTargetAvailable(c.target), c.available) << std::hex << c.target;
         EXPECT_EQ(ConvertOutlineObject(*source, nullptr, c.target, result, 2, 1), c.available ? 1 : 0);
@@ -63,7 +63,8 @@ TEST(ObjectConversion, TargetsBuildTheirKinds)
         if (!c.available)
             continue;
         EXPECT_EQ(result.front()->ObjectType(), c.objectType);
-        if (c.target != ConversionTarget::kOutlineGroup)
+        // Fill targets keep their points in their outlines.
+        if (c.target != ConversionTarget::kOutlineGroup && c.target != ConversionTarget::kVectorFill)
             EXPECT_EQ(result.front()->MainPoints().size(), 3u);
         EXPECT_EQ(result.front()->GetColorInfoCopy().m_nColor, 0x123456);
     }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "objects/vectors/VectorContours.h"
+#include "objects/vectors/VectorObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CExpandedSave;
+
+/// A closed vector shape filled with its brush and outlined with its pen: one outline, or an outer outline
+/// with holes. Once digitised or read, each contour is a sub-outline of the companion outline, the first the
+/// outer boundary. A fill can also be a template outline: a dotted guide line that is sewn as a walk.
+class CVectorFill : public CVectorObject {
+public:
+    static constexpr int CurrentSchema = 4;
+    /// Schemas written for each older program version, oldest first.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 2, 3};
+    /// The brush colour that marks a template outline in the first layout, its walk values packed into the
+    /// pen's width.
+    static constexpr std::int32_t kTemplateMarker = 0x79000000;
+    /// Flag of the stitch record that a template packs with its walk values.
+    static constexpr int kTemplateRecordFlag = 0x40;
+
+    /// A fill as loading makes it, its points in the older curve form until converted.
+    CVectorFill();
+    /// A new fill in the defaults' vector colours and pen width; without defaults, in the built-in look.
+    explicit CVectorFill(const CPrjDefaults* defaults);
+    ~CVectorFill() override;
+    /// A new empty fill with the other's pen, brush and pen width.
+    static std::unique_ptr<CVectorFill> WithLookOf(const CVectorFill& other);
+
+    using CVectorObject::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+
+    int ObjectType() const override;
+    std::string GetKindName() const override { return "VectorFill"; }
+    int IsClosed() const override { return 1; }
+    int IsStitchObject() const override { return 1; }
+    std::uint64_t GetCapabilities() const override;
+    int IsOwnPointList(const DigitizePointList* list) const override;
+    int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out) override;
+    int GetContourCount() const override;
+    /// The signed area of a contour, positive counter-clockwise; 0 for a contour that does not exist.
+    double GetColumnWidthAt(double contour) override;
+    /// The main points, then every sub-outline's, each sub-outline's first point a part start when there are
+    /// several; answers the number of sub-outlines + 1.
+    int GetOutlinePoints(std::vector<DigitizePoint*>& list) const override;
+    void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    int GetOutlineCount(int flags) override;
+    /// A shape without fill colour, or a template, is hit near its outline; any other inside its area.
+    using CVectorObject::HitTestPoint;
+    int HitTestPoint(const CPoint2D& position) override;
+    /// Rebuilds the curve points of every contour; another kind first appends a point of that kind.
+    void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    int Draw(COutlineDrawParams& params) override;
+    /// Deletes the selected points contour by contour. A contour left with fewer than 3 points beeps when it
+    /// is the outer boundary; a hole is deleted whole once the user agrees.
+    int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection) override;
+    /// Moves a point; a contour's first point takes the contour's closing point with it.
+    void AddPointAt(DigitizePoint* point, double dx, double dy);
+
+    /// Takes a point of an import: a part start, or the first point, begins a further contour.
+    void AddManualPoint(const DigitizePoint& point);
+    /// Moves the points of the main point list into the companion, one sub-outline a contour.
+    void BuildContours();
+    /// Replaces the shape's contours, the first the outer boundary.
+    void SetContours(const std::vector<Contour>& contours);
+    /// Adds the contours of another fill, or the other object's main points as one contour, as holes; the
+    /// other object's main point list is emptied.
+    void AddHoles(COutlines& other);
+
+    int ApplyStitchColor(const CColorInfo& info);
+    /// Switches the walk stitches of a template outline on or off and regenerates.
+    void SetTemplateStitching(int value);
+    int IsTemplateOutline() const { return m_bTemplate; }
+    /// Turns the fill into a dotted template outline sewn as a walk or bean walk of the given length, or with
+    /// the walk values of the source object.
+    void MakeTemplateOutline(bool bean, double stitchLength, const COutlines* source);
+    void PackTemplateParams();
+    void UnpackTemplateParams();
+
+    /// Empties the stitches; a template outline with its stitching on is sewn as a run along its outline.
+    void GenerateStitches(int mode) override;
+    /// Only a template outline writes stitches: its colour, the leading ties, its stitches, the trailing ties.
+    void WriteExpanded(CExpandedSave& saver, int withTies) override;
+
+    /// Splits along the chord between two points of the outer boundary (answering a new fill), or joins a hole
+    /// to the boundary between a boundary point and a hole point (answering this fill). Nothing otherwise.
+    SplitResult ConvertToFill(std::vector<DigitizePoint*>& selection);
+    /// Separates the outer outlines, each with the holes that lie in it, into fills of their own.
+    int SeparateParts(std::vector<std::unique_ptr<COutlines>>& result) override;
+    /// The fill as an outline group of fill outlines; null for a template outline.
+    std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode) override;
+
+    int m_nWizardLink = 0;
+    int m_bHoleMode = 0;
+    int m_bTemplate = 0;
+    int m_bTemplateStitching = 0;
+
+private:
+    void SerializeBody(CArchive& ar, std::uint32_t schema);
+    void AfterClassLoad(std::uint32_t schema);
+    void SetTemplateTitle();
+    CCmplxFillOutline* BeginSubOutline();
+    void CloseSubOutline(CCmplxFillOutline* sub);
+
+    CCmplxFillOutline* m_pCurrentSub = nullptr;
+};
+
+/// Copies part `part` of the source fill (its contours in order) into the target's main point list with its
+/// handles and original points, and the source's smoothing level; answers whether the part exists.
+bool CopyFillPart(CVectorFill& source, CVectorFill& target, int part);
+
+} // namespace corvantia

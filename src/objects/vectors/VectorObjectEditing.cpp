@@ -1,0 +1,129 @@
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/vectors/VectorObject.h"
+#include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+/// Points that a closed contour keeps at least, and any other outline.
+constexpr std::size_t kClosedContourMinimum = 3;
+constexpr std::size_t kOpenOutlineMinimum = 2;
+constexpr double kUnsetCoordinate = 32000.0;
+constexpr int kRecalculate = 4;
+
+bool IsSelected(const std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
+{
+    return std::find(selection.begin(), selection.end(), point) != selection.end();
+}
+
+bool IsUnplaced(const DigitizePoint& point)
+{
+    const CPoint2D& p = point.GetPoint();
+    return (p.x == 0.0 && p.y == 0.0) || (p.x == kUnsetCoordinate && p.y == kUnsetCoordinate);
+}
+
+bool InRect(const CRect2D& rect, const CPoint2D& p)
+{
+    const double x = RoundToInt(p.x);
+    const double y = RoundToInt(p.y);
+    return x >= std::min(rect.left, rect.right) && x <= std::max(rect.left, rect.right)
+        && y >= std::min(rect.top, rect.bottom) && y <= std::max(rect.top, rect.bottom);
+}
+
+} // namespace
+
+int CVectorObject::DeleteSelectedPoints(std::vector<DigitizePoint*>& selection)
+{
+    if (!IsEditable())
+        return 0;
+    if (m_pCompanion) {
+        int deleted = 0;
+        for (CCmplxFillOutline* sub : SubOutlines())
+            if (std::any_of(sub->MainPoints().begin(), sub->MainPoints().end(),
+                    [&](const DigitizePoint* p) { return IsSelected(selection, p); }))
+                deleted |= sub->CVectorObject::DeleteSelectedPoints(selection);
+        if (deleted)
+            RebuildCurves();
+        return deleted;
+    }
+    if (m_mainPoints.empty())
+        return 0;
+    const std::size_t selected = static_cast<std::size_t>(std::count_if(
+        m_mainPoints.begin(), m_mainPoints.end(), [&](const DigitizePoint* p) { return IsSelected(selection, p); }));
+    const bool closedContour = m_mainPoints.front()->GetType() == PointKind::OutlineStart;
+    const std::size_t minimum = closedContour ? kClosedContourMinimum : kOpenOutlineMinimum;
+    if (selected == 0 || m_mainPoints.size() - selected < minimum) {
+        CurrentPrompts().Beep();
+        return 0;
+    }
+    DigitizePoint* following = nullptr;
+    bool lastSelectedSeen = false;
+    bool startRemoved = false;
+    for (std::size_t i = m_mainPoints.size(); i-- > 0;) {
+        DigitizePoint* point = m_mainPoints[i];
+        if (!IsSelected(selection, point)) {
+            if (!lastSelectedSeen)
+                following = point;
+            continue;
+        }
+        lastSelectedSeen = true;
+        startRemoved = startRemoved || point->GetType() == PointKind::OutlineStart;
+        AttachHandles(point, nullptr, nullptr);
+        m_mainPoints.Remove(point);
+    }
+    if (startRemoved)
+        m_mainPoints.front()->SetType(PointKind::OutlineStart);
+    selection.clear();
+    if (!following)
+        following = IsClosed() && m_mainPoints.size() > 1 ? m_mainPoints[m_mainPoints.size() - 2] : m_mainPoints.back();
+    selection.push_back(following);
+    CalcWireframeAt({}, kRecalculate);
+    return 1;
+}
+
+int CVectorObject::HitTestVector(std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+{
+    if (m_mainPoints.empty())
+        return 0;
+    const int cleared = selection.empty() ? 0 : kSelectionCleared;
+    selection.clear();
+    int result = cleared;
+    // The repeated points that close contours are not offered: they stand on their contour's first point.
+    const bool contours = m_mainPoints.front()->GetType() == PointKind::OutlineStart;
+    std::size_t contourStart = 0;
+    for (std::size_t i = 0; i < m_mainPoints.size(); ++i) {
+        DigitizePoint* point = m_mainPoints[i];
+        if (point->GetType() == PointKind::OutlineStart)
+            contourStart = i;
+        const bool last = i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart;
+        const bool closing
+            = contours && last && i > contourStart && point->GetPoint() == m_mainPoints[contourStart]->GetPoint();
+        if (closing || !InRect(rect, point->GetPoint()))
+            continue;
+        selection.push_back(point);
+        result = kPointsSelected;
+    }
+    return result;
+}
+
+void CVectorObject::SetDefaultEntryExit(int)
+{
+    if (!IsUnplaced(m_entryPoint) || !IsUnplaced(m_exitPoint))
+        return;
+    CRect2D rect;
+    if (!GetBoundingRect(rect, 0))
+        return;
+    m_entryPoint.SetPoint(CPoint2D(rect.left, rect.top));
+    m_exitPoint.SetPoint(CPoint2D(rect.right, rect.bottom));
+    if (ObjectType() == ObjectTypeCode::kVectorLine && !m_mainPoints.empty()) {
+        m_entryPoint.SetPoint(m_mainPoints.front()->GetPoint());
+        m_exitPoint.SetPoint(m_mainPoints.back()->GetPoint());
+    }
+}
+
+} // namespace corvantia

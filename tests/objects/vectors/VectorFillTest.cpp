@@ -1,0 +1,257 @@
+#include "objects/vectors/VectorFill.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/OutputSinks.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFillOutput.h"
+#include "platform/host/Prompts.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+using Ring = std::vector<CPoint2D>;
+
+Ring Square(double left, double bottom, double size)
+{
+    return {{left, bottom}, {left + size, bottom}, {left + size, bottom + size}, {left, bottom + size}};
+}
+
+Ring Clockwise(Ring ring)
+{
+    std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+/// A fill whose contours arrive as an import hands them over: each ring starts with a part start.
+std::unique_ptr<CVectorFill> FillOf(std::initializer_list<Ring> rings)
+{
+    auto fill = std::make_unique<CVectorFill>(nullptr);
+    for (const Ring& ring : rings)
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            fill->MainPoints().Append(
+                ring[i], static_cast<short>(i == 0 ? PointKind::OutlineStart : PointKind::Corner));
+    fill->SetFillColor(0x3366CC);
+    fill->SetLineColor(0x112233);
+    fill->CalcWireframeAt({}, 4);
+    return fill;
+}
+
+std::vector<Ring> ContourPositions(CVectorFill& fill)
+{
+    std::vector<Ring> rings;
+    for (const Contour& contour : ObjectContours(fill)) {
+        rings.emplace_back();
+        for (const ContourPoint& point : contour)
+            rings.back().push_back(point.position);
+    }
+    return rings;
+}
+
+class VectorFillTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterDesignCoreClasses(); }
+};
+
+TEST_F(VectorFillTest, ContoursMoveIntoSubOutlinesAndTheRuleFollowsTheirCount)
+{
+    auto single = FillOf({Square(0, 0, 100)});
+    EXPECT_TRUE(single->MainPoints().empty());
+    ASSERT_EQ(single->SubOutlines().size(), 1u);
+    EXPECT_EQ(single->GetContourCount(), 1);
+    EXPECT_EQ(single->GetFillRule(), 0);
+    EXPECT_EQ(single->GetKindName(), "VectorFill");
+    EXPECT_EQ(single->GetName(), "Vector Fill");
+
+    auto holed = FillOf({Square(0, 0, 300), Square(100, 100, 100)});
+    EXPECT_EQ(holed->GetContourCount(), 2);
+    EXPECT_EQ(holed->GetFillRule(), 1);
+    EXPECT_EQ(holed->CurvePoints().front().GetKind(), PointKind::OutlineStart);
+    // Inside the ring, not in its hole.
+    EXPECT_EQ(holed->HitTestPoint(CPoint2D(50, 50)), 1);
+    EXPECT_EQ(holed->HitTestPoint(CPoint2D(150, 150)), 0);
+    CRect2D bounds;
+    ASSERT_EQ(holed->GetBoundingRect(bounds, 0), 1);
+    EXPECT_EQ(bounds.left, 0.0);
+    EXPECT_EQ(bounds.right, 300.0);
+    EXPECT_EQ(bounds.top, 300.0);
+    EXPECT_EQ(bounds.bottom, 0.0);
+}
+
+TEST_F(VectorFillTest, ContourAreasAreSignedByDirection)
+{
+    auto fill = FillOf({Square(0, 0, 10), Clockwise(Square(2, 2, 2))});
+    EXPECT_DOUBLE_EQ(fill->GetColumnWidthAt(0), 100.0);
+    EXPECT_DOUBLE_EQ(fill->GetColumnWidthAt(1), -4.0);
+    EXPECT_EQ(fill->GetColumnWidthAt(2), 0.0);
+}
+
+TEST_F(VectorFillTest, KeyedArchivesOfBothFormsKeepContoursAndLook)
+{
+    auto fill = FillOf({Square(0, 0, 300), Square(100, 100, 100)});
+    fill->m_nFillRule = 0;
+    fill->SetLineWidth(4.5);
+    for (auto form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CVectorFill copy;
+        testing::KeyedRoundTrip(*fill, copy, form);
+        EXPECT_EQ(ContourPositions(copy), ContourPositions(*fill));
+        EXPECT_EQ(copy.GetFillColor(), 0x3366CC);
+        EXPECT_EQ(copy.GetLineColor(), 0x112233);
+        EXPECT_EQ(copy.GetLineWidth(), 4.5);
+        EXPECT_EQ(copy.m_nFillRule, 0);
+        EXPECT_EQ(copy.CurvePoints().size(), fill->CurvePoints().size());
+    }
+    auto empty = FillOf({Square(0, 0, 100)});
+    empty->SetFillColor(CVectorObject::kNoColor);
+    CVectorFill copy;
+    testing::KeyedRoundTrip(*empty, copy, testing::KeyedForm::Xml);
+    EXPECT_EQ(copy.GetFillColor(), CVectorObject::kNoColor);
+}
+
+TEST_F(VectorFillTest, ClassArchivesOfEveryVersionKeepTheShape)
+{
+    auto fill = FillOf({Square(0, 0, 300), Square(100, 100, 100)});
+    fill->m_nFillRule = 0;
+    fill->m_nWizardLink = 7;
+    // Current layout, then the layouts written for older versions: 3, 2 and the first one.
+    for (int downRev : {-1, 6, 5, 4}) {
+        SCOPED_TRACE(downRev);
+        auto copy = testing::RoundTrip(*fill, downRev);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(ContourPositions(*copy), ContourPositions(*fill));
+        EXPECT_EQ(copy->GetFillColor(), 0x3366CC);
+        EXPECT_EQ(copy->m_nFillRule, downRev == -1 ? 0 : CVectorObject::kAutomaticFillRule);
+        EXPECT_EQ(copy->m_nWizardLink, downRev == -1 || downRev == 6 ? 7 : 0);
+    }
+    // Saving for an older version leaves the fill as it was.
+    EXPECT_EQ(fill->GetFillColor(), 0x3366CC);
+    EXPECT_EQ(fill->m_pen.widthY, 0);
+}
+
+TEST_F(VectorFillTest, TemplateValuesSurviveTheFirstLayout)
+{
+    struct Case {
+        double length;
+        double beanWidth;
+        double offset;
+        int kind;
+        double beanBack;
+    };
+    for (const Case& c : {Case{25, 3, -2, WalkKind::kBean, 3}, Case{40, 15, 5, WalkKind::kNormal, 0},
+             Case{12, 7, 0, WalkKind::kNormal, 7}}) {
+        auto fill = FillOf({Square(0, 0, 100)});
+        fill->MakeTemplateOutline(c.kind == WalkKind::kBean, c.length, nullptr);
+        fill->StitchParam().m_dDensity = c.beanWidth;
+        fill->StitchParam().m_dRetraceOffset = c.offset;
+        auto copy = testing::RoundTrip(*fill, 4);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->IsTemplateOutline(), 1);
+        EXPECT_EQ(copy->StitchParam().m_dStitchLength, c.length);
+        EXPECT_EQ(copy->StitchParam().m_nStitchKind, c.kind);
+        EXPECT_EQ(copy->StitchParam().m_dDensity, c.beanBack);
+        EXPECT_EQ(copy->StitchParam().m_dRetraceOffset, c.offset);
+        EXPECT_EQ(copy->GetName(), "Template Outline");
+    }
+}
+
+struct RecordingSaver final : CExpandedSave {
+    void AddColor(const CColorInfo&, int) override { ++colours; }
+    void AddStitches(const std::vector<CExpandedPoint>& stitches) override { count += stitches.size(); }
+    int colours = 0;
+    std::size_t count = 0;
+};
+
+TEST_F(VectorFillTest, OnlyAStitchingTemplateHasStitches)
+{
+    auto fill = FillOf({Square(0, 0, 400)});
+    fill->GenerateStitches(1);
+    EXPECT_TRUE(fill->Stitches().empty());
+    RecordingSaver artwork;
+    fill->WriteExpanded(artwork, 1);
+    EXPECT_EQ(artwork.colours, 0);
+
+    fill->MakeTemplateOutline(false, 25.0, nullptr);
+    fill->GenerateStitches(1);
+    EXPECT_TRUE(fill->Stitches().empty());
+    fill->SetTemplateStitching(1);
+    // 1600 units of outline at 25 a stitch.
+    EXPECT_GE(fill->Stitches().size(), 60u);
+    for (const CExpandedPoint& stitch : fill->Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        const bool onEdge = p.x < 0.5 || p.x > 399.5 || p.y < 0.5 || p.y > 399.5;
+        EXPECT_TRUE(onEdge) << p.x << "," << p.y;
+    }
+    RecordingSaver saver;
+    fill->WriteExpanded(saver, 0);
+    EXPECT_EQ(saver.colours, 1);
+    EXPECT_EQ(saver.count, fill->Stitches().size());
+}
+
+TEST_F(VectorFillTest, DeletingPointsKeepsTheBoundaryAndAsksBeforeAHoleGoes)
+{
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    auto fill = FillOf({Square(0, 0, 300), Square(100, 100, 100)});
+    CCmplxFillOutline* outer = fill->SubOutlines()[0];
+    CCmplxFillOutline* hole = fill->SubOutlines()[1];
+
+    std::vector<DigitizePoint*> selection{outer->MainPoints()[1], outer->MainPoints()[2]};
+    EXPECT_EQ(fill->DeleteSelectedPoints(selection), 0);
+    EXPECT_EQ(prompts.BeepCount(), 1);
+    EXPECT_EQ(outer->MainPoints().size(), 4u);
+
+    selection = {outer->MainPoints()[0]};
+    EXPECT_EQ(fill->DeleteSelectedPoints(selection), 1);
+    EXPECT_EQ(outer->MainPoints().size(), 3u);
+    EXPECT_EQ(outer->MainPoints().front()->GetType(), PointKind::OutlineStart);
+    EXPECT_EQ(outer->MainPoints().front()->GetPoint(), CPoint2D(300, 0));
+
+    selection = {hole->MainPoints()[0], hole->MainPoints()[3]};
+    EXPECT_EQ(fill->DeleteSelectedPoints(selection), 1);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages().front().text, "Delete this outline?");
+    EXPECT_EQ(fill->SubOutlines().size(), 1u);
+    SetCurrentPrompts(nullptr);
+}
+
+TEST_F(VectorFillTest, NeighbouringFillsAreLeftAndEnteredOnTheirFacingSides)
+{
+    auto first = FillOf({Square(0, 0, 100)});
+    auto second = FillOf({Square(200, 0, 100)});
+    ConnectEntryExit(*first, nullptr);
+    ConnectEntryExit(*second, first.get());
+    const CPoint2D exit = first->GetEntryPointPtr()->GetPoint();
+    const CPoint2D entry = second->GetExitPointPtr()->GetPoint();
+    EXPECT_EQ(exit.x, 100.0);
+    EXPECT_EQ(entry.x, 200.0);
+    EXPECT_DOUBLE_EQ(entry.Distance(exit), 100.0);
+
+    CWalk run;
+    for (const CPoint2D& p : {CPoint2D(-300, 50), CPoint2D(-100, 50)})
+        run.MainPoints().Append(p, PointKind::Corner);
+    run.CalcWireframeAt({}, 4);
+    run.GetEntryPointPtr()->SetPoint(CPoint2D(-100, 50));
+    auto fill = FillOf({Square(0, 0, 100)});
+    ConnectEntryExit(*fill, &run);
+    EXPECT_EQ(fill->GetExitPointPtr()->GetPoint(), CPoint2D(0, 50));
+    EXPECT_EQ(run.GetEntryPointPtr()->GetPoint(), CPoint2D(-100, 50));
+}
+
+TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
+{
+    CPoint2D a;
+    CPoint2D b;
+    EXPECT_EQ(ClosestSegmentPoints({0, 0}, {10, 10}, {0, 10}, {10, 0}, a, b), 0.0);
+    EXPECT_EQ(a, CPoint2D(5, 5));
+    EXPECT_EQ(ClosestSegmentPoints({0, 0}, {10, 0}, {5, 3}, {5, 9}, a, b), 3.0);
+    EXPECT_EQ(a, CPoint2D(5, 0));
+    EXPECT_EQ(b, CPoint2D(5, 3));
+}
+
+} // namespace
+} // namespace corvantia
