@@ -242,6 +242,69 @@ TEST_F(VectorFillTest, NeighbouringFillsAreLeftAndEnteredOnTheirFacingSides)
     EXPECT_EQ(run.GetEntryPointPtr()->GetPoint(), CPoint2D(-100, 50));
 }
 
+TEST_F(VectorFillTest, TwoBoundaryPointsSplitTheFillAndAHoleGoesWithItsPiece)
+{
+    auto fill = FillOf({Square(0, 0, 300), Square(200, 20, 40)});
+    CCmplxFillOutline* outer = fill->SubOutlines()[0];
+    std::vector<DigitizePoint*> selection{outer->MainPoints()[2], outer->MainPoints()[0]};
+    COutlines::SplitResult result = fill->ConvertToFill(selection);
+    ASSERT_NE(result.created, nullptr);
+    auto* second = dynamic_cast<CVectorFill*>(result.created.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(selection.empty());
+    // The first piece runs forward from one corner to the other, the second back round the start.
+    const std::vector<Ring> first = ContourPositions(*fill);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], (Ring{{0, 0}, {300, 0}, {300, 300}}));
+    EXPECT_EQ(first[1], Square(200, 20, 40));
+    EXPECT_EQ(ContourPositions(*second), (std::vector<Ring>{{{0, 0}, {0, 300}, {300, 300}}}));
+    EXPECT_GT(fill->GetColumnWidthAt(0), 0.0);
+    EXPECT_LT(second->GetColumnWidthAt(0), 0.0);
+    EXPECT_EQ(second->GetFillColor(), 0x3366CC);
+    EXPECT_EQ(fill->m_exitPoint.GetPoint(), CPoint2D(300, 300));
+    EXPECT_EQ(second->m_entryPoint.GetPoint(), CPoint2D(300, 300));
+}
+
+TEST_F(VectorFillTest, ABoundaryPointAndAHolePointJoinTheHoleToTheBoundary)
+{
+    // Both digitised the same way round: the hole is walked backwards into the boundary.
+    auto fill = FillOf({Square(0, 0, 300), Square(100, 100, 100), Square(10, 10, 20)});
+    std::vector<DigitizePoint*> selection{
+        fill->SubOutlines()[0]->MainPoints()[0], fill->SubOutlines()[1]->MainPoints()[0]};
+    COutlines::SplitResult result = fill->ConvertToFill(selection);
+    EXPECT_EQ(result.object, fill.get());
+    EXPECT_EQ(result.created, nullptr);
+    const std::vector<Ring> contours = ContourPositions(*fill);
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_EQ(contours[0],
+        (Ring{{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}, {100, 100}, {100, 200}, {200, 200}, {200, 100},
+            {100, 100}}));
+    EXPECT_EQ(contours[1], Square(10, 10, 20));
+
+    std::vector<DigitizePoint*> holes{fill->SubOutlines()[1]->MainPoints()[0], fill->SubOutlines()[1]->MainPoints()[2]};
+    EXPECT_EQ(fill->ConvertToFill(holes).object, nullptr);
+    std::vector<DigitizePoint*> one{fill->SubOutlines()[0]->MainPoints()[0]};
+    EXPECT_EQ(fill->ConvertToFill(one).object, nullptr);
+}
+
+TEST_F(VectorFillTest, SeparatingGivesEachOuterOutlineItsOwnHoles)
+{
+    auto fill = FillOf({Square(0, 0, 100), Square(200, 0, 100), Square(220, 20, 20), Square(20, 20, 20)});
+    std::vector<std::unique_ptr<COutlines>> parts;
+    EXPECT_EQ(fill->SeparateParts(parts), 1);
+    ASSERT_EQ(parts.size(), 2u);
+    auto& left = static_cast<CVectorFill&>(*parts[0]);
+    auto& right = static_cast<CVectorFill&>(*parts[1]);
+    EXPECT_EQ(ContourPositions(left), (std::vector<Ring>{Square(0, 0, 100), Square(20, 20, 20)}));
+    EXPECT_EQ(ContourPositions(right), (std::vector<Ring>{Square(200, 0, 100), Square(220, 20, 20)}));
+    EXPECT_EQ(left.GetFillColor(), 0x3366CC);
+    EXPECT_EQ(fill->GetContourCount(), 4);
+
+    std::vector<std::unique_ptr<COutlines>> none;
+    EXPECT_EQ(FillOf({Square(0, 0, 100)})->SeparateParts(none), 0);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
 {
     CPoint2D a;
