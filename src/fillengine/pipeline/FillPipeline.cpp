@@ -60,9 +60,7 @@ FillGraphList CollectPass(const std::vector<PlacedObject>& objects, bool fillPas
         CFillGraph* top = object.TopGraph();
         if (!top)
             continue;
-        top->Prepare(fill, request, effects);
-        if (placed.region->customDensity)
-            top->SetDensity(placed.region->customDensity->RowDensity());
+        object.PrepareTopLayer(fill, request, effects, placed.region->customDensity.get());
         CFillGraph* attached[2] = {nullptr, nullptr};
         if (lowestPass == 0) {
             attached[0] = object.FirstUnderlayGraph();

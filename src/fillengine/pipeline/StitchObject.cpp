@@ -1,5 +1,7 @@
 #include "fillengine/pipeline/StitchObject.h"
 
+#include "fillengine/edgefill/EdgeFillTransformation.h"
+#include "fillengine/lines/PartitionLine.h"
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/FillGraph.h"
@@ -351,6 +353,26 @@ void CStitchObject::ConvertToColumn(
     }
 }
 
+void CStitchObject::PrepareTopLayer(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
+    const CCustomDensDirectionTrans* customDensity)
+{
+    if (!m_topGraph)
+        return;
+    m_topGraph->Prepare(output, request, effects);
+    if (customDensity)
+        m_topGraph->SetDensity(customDensity->RowDensity());
+    const EdgeFillTransformation* strip = m_segments ? m_segments->edgeFill.get() : nullptr;
+    if (!strip)
+        return;
+    m_topGraph->SetDensity(strip->rowSpacing);
+    auto* line = dynamic_cast<CPartitionLine*>(m_topGraph->StitchLine());
+    if (line && strip->IsClosedStrip()) {
+        line->rowMode = 1;
+        line->rangeLo = strip->stripStartX;
+        line->rangeHi = strip->stripLength;
+    }
+}
+
 void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
     const CCustomDensDirectionTrans* customDensity)
 {
@@ -374,9 +396,7 @@ void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* reques
         }
         return;
     }
-    m_topGraph->Prepare(output, request, effects);
-    if (customDensity)
-        m_topGraph->SetDensity(customDensity->RowDensity());
+    PrepareTopLayer(output, request, effects, customDensity);
     m_topGraph->firstUnderlay = m_underlay1Graph.get();
     m_topGraph->secondUnderlay = m_underlay2Graph.get();
     m_topGraph->entryPoint = entry;

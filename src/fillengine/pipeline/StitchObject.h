@@ -39,6 +39,11 @@ public:
     void ConvertToColumn(
         COutlineRegion& region, std::vector<std::unique_ptr<CColumnRet>>& out, CSGFillEffects* effects) const;
 
+    /// Prepares the top layer for stitching: its rows spread by the region's custom density, or laid at an edge
+    /// fill's own spacing, round a closed strip as one climbing row.
+    void PrepareTopLayer(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
+        const CCustomDensDirectionTrans* customDensity);
+
     CFillGraph* TopGraph() const { return m_topGraph.get(); }
     CFillGraph* FirstUnderlayGraph() const { return m_underlay1Graph.get(); }
     CFillGraph* SecondUnderlayGraph() const { return m_underlay2Graph.get(); }

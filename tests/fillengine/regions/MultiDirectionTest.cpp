@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 
@@ -34,7 +36,8 @@ void AddOutline(CPolygonObject& polygon, const Polygon& outline)
 
 /// Fills one object through the public entry points with the given direction lines.
 std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const std::vector<Line>& directions,
-    double density = 4.0, int stitchType = CSGFillParams::kFill)
+    double density = 4.0, int stitchType = CSGFillParams::kFill,
+    const std::function<void(CSGFillParams&)>& tune = nullptr)
 {
     CDirectionLines lines;
     for (const Line& line : directions) {
@@ -47,6 +50,8 @@ std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const 
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetFillParams()->Density = density;
     request.GetFillParams()->StitchType = stitchType;
+    if (tune)
+        tune(*request.GetFillParams());
     request.SetEntryPoint(outlines.front().front().x, outlines.front().front().y);
     request.SetExitPoint(outlines.front()[2].x, outlines.front()[2].y);
     CSGFillEffects effects;
@@ -176,6 +181,23 @@ TEST(EdgeFillThroughTheEngine, RowsRunAlongTheBandBetweenItsLines)
     }
     EXPECT_GT(along, counted * 8 / 10);
     EXPECT_LE(fixtures::WidestGap(arch, stitches, 0.5), 4.0 + 0.5);
+}
+
+TEST(EdgeFillThroughTheEngine, AutomaticDensityTakesTheTableSpacingForTheRowsAlongTheStrip)
+{
+    // The rows along the arch are long, so every row takes the table's spacing for the widest rows: 12.
+    const std::vector<Polygon> arch{Arch()};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    const auto sparse = [](CSGFillParams& fill) {
+        fill.AutoDensity = 1;
+        std::fill(fill.AutoDensityTable.begin(), fill.AutoDensityTable.begin() + 11, 12.0);
+    };
+    const std::vector<CPoint2D> plain = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill);
+    const std::vector<CPoint2D> automatic = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, sparse);
+    fixtures::Render("edge-fill-arch-auto-density", arch, automatic);
+    ASSERT_GT(automatic.size(), 50u);
+    EXPECT_LT(automatic.size() * 2, plain.size());
+    EXPECT_LE(fixtures::WidestGap(arch, automatic, 0.5), 6.0 + 0.5);
 }
 
 } // namespace

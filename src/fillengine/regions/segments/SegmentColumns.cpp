@@ -6,6 +6,7 @@
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/regions/scan/ScanTypes.h"
+#include "fillengine/rows/AutoDensityRows.h"
 #include "fillengine/segments/Column2Segment.h"
 #include "fillengine/segments/Segment.h"
 
@@ -191,8 +192,14 @@ void CSegmentRegionList::BuildEdgeFill(const CSGFillParams& params, CSGFillEffec
     segment->target = edgeFill.get();
     edgeFill->columns.push_back(std::move(segment));
 
-    edgeFill->rowSpacing = params.Density;
     edgeFill->BuildStrip(entry, exit);
+    // With automatic density the rows along the strip take the table's spacing for their length.
+    edgeFill->rowSpacing = params.Density;
+    if (params.AutoDensity) {
+        AutoDensityRows table;
+        table.SetDensities(params);
+        edgeFill->rowSpacing = table.SpacingForWidth(edgeFill->stripLength - edgeFill->stripStartX);
+    }
 
     const CPoint2D low = Whole({edgeFill->stripStartX, edgeFill->stripStartY});
     const CPoint2D high = Whole({edgeFill->stripLength, edgeFill->stripWidth});
