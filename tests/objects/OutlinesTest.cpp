@@ -605,7 +605,9 @@ TEST(OutlinesArchive, TwoHandleRecordsForOnePointAreRefused)
     auto damaged = storeWithSecondId(first + 101);
     const auto at = std::mismatch(a.begin(), a.end(), damaged.begin()).first - a.begin();
     ASSERT_LT(static_cast<std::size_t>(at), a.size());
-    damaged[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(first);
+    // The ids come from a counter shared by every point made before, so the whole little-endian id is written.
+    damaged[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(first & 0xFF);
+    damaged[static_cast<std::size_t>(at) + 1] = static_cast<std::uint8_t>(first >> 8);
     testing::Load(damaged, [](CArchive& ar) {
         try {
             std::unique_ptr<COutlines>(ar.ReadObjectOf<COutlines>());

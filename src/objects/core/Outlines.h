@@ -38,6 +38,8 @@ class COru4DocInterface;
 class CPrjDefaults;
 class CNeedlePattern;
 class CExpandedFilter;
+class CCmplxFillOutline;
+struct DistortionEnvelope;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -413,7 +415,8 @@ public:
     void SetConnector(std::unique_ptr<COutlines> connector);
     /// A deep copy made through the class archive.
     std::unique_ptr<COutlines> Clone() const;
-    void CopyParamsFrom(const COutlines& source);
+    /// Takes the source's stitch parameters, visibility, lock and tie settings; fill outlines take their own share.
+    virtual void CopyParamsFrom(const COutlines& source);
     void CopySettingsFrom(const COutlines& source);
 
     // Point lists while digitising and editing
@@ -526,6 +529,42 @@ public:
     virtual void FitToRect(const CRect2D& target, const CRect2D& source, int mode);
     virtual void ApplyTrackerChange(const CRect2D& oldRect, const CRect2D& newRect, int moveOnly, int mode);
     static void ReflectPoint(const MirrorDescription& mirror, CPoint2D& point);
+    /// Bends the object's points between the envelope's rails, or back onto its bounds.
+    virtual void ApplyDistortion(const DistortionEnvelope& envelope);
+
+    // Fill outlines: the tree of outlines that an object carries (the complex fill its outline and holes, other
+    // objects their split outlines), and the outlines selected inside the object.
+    /// Starts a new outline: a hole under the selected outline or the root, or the root itself when there is none.
+    virtual void CreateFillOutline();
+    /// Attaches a digitised outline to the tree, or makes it the root of a complex fill. Answers 0 when the outline
+    /// was not taken; it then stays with the caller.
+    virtual int PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline);
+    virtual int GetFillOutlineState();
+    virtual void SetFillOutlineMode(int mode);
+    virtual int GetFillOutlineKind() const;
+    /// Finishes the outline being digitised; with defaults asking for holes, other objects make it a split.
+    virtual void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode);
+    /// Adds an outline of the tree to the sub-selection: a child of a group of splits selects its group.
+    virtual void SelectSubOutline(CCmplxFillOutline* outline);
+    /// Rebuilds the letters of the sub-selection from the embedded lettering objects.
+    virtual void RemoveFromOwner();
+    /// The common kind, stitch type and split state of the selected outlines: -2 none seen, -1 mixed (split 2).
+    virtual void GetSelectedOutlineProperties(int* kind, int* stitchType, int* splitKind);
+    /// Sets the kind, stitch type and split kind of the selected outlines; negative values and split 2 keep theirs.
+    virtual void SetSelectedOutlineProperties(int kind, int stitchType, int splitKind);
+    /// Removes the selected outlines and letters: 0 nothing selected, 1 outlines removed, 30 letters removed.
+    virtual int DeleteSelectedSubOutlines();
+    /// Replaces the selected outlines by the objects, scaled into the area the outlines took.
+    virtual void ReplaceSelectedOutlines(std::vector<std::unique_ptr<COutlines>>& objects);
+    /// Gives the selected outlines a split kind; several outlines become one group of splits.
+    virtual void SetSplitTypeOfSelection(int kind);
+    // Decorative, sequin and piece output built from the generated stitches
+    /// Refreshes the sequin object's positions from the stitches after they changed; nothing without one.
+    virtual void UpdateSequinOutput();
+    /// Letters of embedded lettering that are selected; plain objects have none.
+    virtual void CollectSelectedLetters(OutlineList& letters);
+    CCmplxFillOutline* GetRootFillOutline() const { return m_pRootFillOutline.get(); }
+    CCmplxFillOutline* GetCurrentFillOutline() const { return m_pCurrentFillOutline; }
 
 public:
     // Members, in the order the archive and the object kinds rely on. Working members of the subclasses
@@ -635,6 +674,12 @@ public:
     /// Copies that padded a rail while it was written for an older version. They stay alive while the
     /// archive may still refer to their addresses.
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
+    /// The root of the object's fill-outline tree; owned.
+    std::unique_ptr<CCmplxFillOutline> m_pRootFillOutline;
+    /// The outline that new outlines and the fill-outline calls go to: the root or a new hole under it.
+    CCmplxFillOutline* m_pCurrentFillOutline = nullptr;
+    /// Outlines of the object's own tree and letters of its embedded lettering that are selected.
+    std::vector<COutlines*> m_SubSelection;
 
 protected:
     /// The given centre, or the whole-number centre of the bounding rectangle.

@@ -1,7 +1,9 @@
 #include "geometry/transform/AffineTransformation.h"
+#include "geometry/transform/DistortionTransformation.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/fills/FillOutline.h"
 
 namespace corvantia {
 
@@ -59,10 +61,25 @@ void COutlines::Transform(const CGeneralTransformation& transformation, int poin
 
 void COutlines::TransformParts(const CGeneralTransformation& transformation)
 {
-    if (m_nEditingStitches == kKeepStitchesInPlace)
-        return;
-    for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
-        TransformStitches(transformation, *stitches);
+    if (m_pRootFillOutline)
+        for (const auto& embedded : m_pRootFillOutline->m_EmbeddedObjects)
+            embedded->Transform(transformation, 0);
+    if (m_nEditingStitches != kKeepStitchesInPlace)
+        for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
+            TransformStitches(transformation, *stitches);
+    UpdateSequinOutput();
+}
+
+void COutlines::UpdateSequinOutput()
+{
+    // Objects carry no sequin object of their own yet, so there is nothing to refresh.
+}
+
+void COutlines::ApplyDistortion(const DistortionEnvelope& envelope)
+{
+    CDistortionTransformation distortion;
+    distortion.SetupGrid(envelope);
+    Transform(distortion, 0);
 }
 
 void COutlines::FitToRect(const CRect2D& target, const CRect2D& source, int /*mode*/)

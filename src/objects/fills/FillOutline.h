@@ -85,6 +85,9 @@ public:
     /// Deletes a child. Its own children move to the end of this outline's children first, unless it is a group
     /// of splits, which goes with its children.
     void DeleteChildOutline(const CCmplxFillOutline* child);
+    /// Takes the source object's stitch-line values that it holds (not mixed); a group of splits hands them to
+    /// its children and keeps its own.
+    void CopyParamsFrom(const COutlines& source) override;
     /// This outline and every descendant, in pre-order.
     void CollectOutlines(std::vector<CCmplxFillOutline*>& list);
     /// The tree title from the kind: a root hole is the base outline.
@@ -102,6 +105,8 @@ public:
     CStyleDefaults& Style() { return *m_pStyle; }
 
     CFillOutlineParams m_Params;
+    /// Objects embedded in the outline (the lettering of a fill, for one); owned.
+    std::vector<std::unique_ptr<COutlines>> m_EmbeddedObjects;
     DigitizePoint m_CenterTilePoint{CPoint2D(), 0};
     DigitizePoint m_XTilePoint{CPoint2D(), kTileXEnd};
     DigitizePoint m_YTilePoint{CPoint2D(), kTileYEnd};
@@ -118,5 +123,9 @@ private:
     std::unique_ptr<CStyleDefaults> m_pStyle;
     std::string m_strTitle;
 };
+
+/// Removes an outline from its tree and destroys it: a group of splits goes with its children, any other outline
+/// first hands its children to its parent. An outline without parent stays. Answers whether it was removed.
+bool DeleteFromFillTree(CCmplxFillOutline& outline);
 
 } // namespace corvantia

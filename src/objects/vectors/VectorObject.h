@@ -83,8 +83,8 @@ public:
     virtual int SeparateParts(std::vector<std::unique_ptr<COutlines>>& result);
     /// The fill rule, chosen on first use from the contour count when it is automatic.
     int GetFillRule();
-    int GetFillOutlineKind() const { return m_nDigitizingStage; }
-    void SetFillOutlineMode(int stage) { m_nDigitizingStage = stage; }
+    int GetFillOutlineKind() const override { return m_nDigitizingStage; }
+    void SetFillOutlineMode(int stage) override { m_nDigitizingStage = stage; }
 
     /// The main point list evaluated into curve points.
     DigitizePtArray& CurvePoints() { return m_outlinePts1; }
