@@ -78,7 +78,7 @@ struct Stitch {
 
 /// Fills one object through the public entry points, rows horizontal, after `setUp` changed the request.
 std::vector<Stitch> RunFill(const std::vector<Polygon>& outlines, const std::function<void(CSGStitchParams&)>& setUp,
-    const CPoint2D& entry, const CPoint2D& exit)
+    const CPoint2D& entry, const CPoint2D& exit, const std::function<void(CSGFillInformation&)>& patterns = nullptr)
 {
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
@@ -88,6 +88,8 @@ std::vector<Stitch> RunFill(const std::vector<Polygon>& outlines, const std::fun
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     setUp(*request.GetStitchParams());
+    if (patterns)
+        patterns(request);
     request.SetEntryPoint(entry.x, entry.y);
     request.SetExitPoint(exit.x, exit.y);
     CSGFillEffects effects;
@@ -317,6 +319,132 @@ TEST(TrapuntoUnderlay, AFillUnderlaySewsItsRowsAtItsOwnAngleAndDensity)
     EXPECT_GT(vertical, 5 * other);
     for (const CPoint2D& p : stitches)
         EXPECT_TRUE(fixtures::Inside(square, p));
+}
+
+/// The share of the outline, sampled every 5 units, that lies within 1.5 units of the stitched path.
+double TracedShare(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    int near = 0;
+    int samples = 0;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const CPoint2D a = poly[i];
+            const CPoint2D b = poly[(i + 1) % poly.size()];
+            const int n = std::max(1, static_cast<int>(a.Distance(b) / 5.0));
+            for (int k = 0; k < n; ++k) {
+                const CPoint2D p = a + (b - a) * (static_cast<double>(k) / n);
+                double nearest = 1e300;
+                for (std::size_t j = 1; j < stitches.size() && nearest > 1.5; ++j)
+                    nearest = std::min(nearest, fixtures::SegmentDistance(stitches[j - 1], stitches[j], p));
+                near += nearest <= 1.5 ? 1 : 0;
+                ++samples;
+            }
+        }
+    return static_cast<double>(near) / samples;
+}
+
+TEST(TrapuntoFill, ATracedBorderIsSewnAllRoundBesideTheRows)
+{
+    const std::vector<Polygon> ring{Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)};
+    const auto traced = Points(RunFill(
+        ring,
+        [](CSGStitchParams& p) {
+            p.MainFill.Trapunto = 1;
+            p.MainFill.TraceTrapuntoBorder = 1;
+            p.MainFill.Density = 12.0;
+        },
+        ring.front().front(), ring.front()[1]));
+    const auto plain = Points(RunFill(
+        ring,
+        [](CSGStitchParams& p) {
+            p.MainFill.Trapunto = 1;
+            p.MainFill.Density = 12.0;
+        },
+        ring.front().front(), ring.front()[1]));
+    fixtures::Render("trapunto-traced-ring", ring, traced);
+    fixtures::Render("trapunto-untraced-ring", ring, plain);
+    EXPECT_GE(TracedShare(ring, traced), 0.97);
+    EXPECT_LT(TracedShare(ring, plain), 0.9);
+}
+
+TEST(TrapuntoFill, AnEStitchSewsEveryRowThereAndBackFromTheLeft)
+{
+    const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
+    auto passesBothWays = [&](int stitchType) {
+        const auto stitches = Points(RunFill(
+            square,
+            [stitchType](CSGStitchParams& p) {
+                p.MainFill.Trapunto = 1;
+                p.MainFill.StitchType = stitchType;
+                p.MainFill.Density = 12.0;
+            },
+            square.front().front(), square.front()[2]));
+        fixtures::Render(
+            stitchType == CSGFillParams::kEStitch ? "trapunto-estitch" : "trapunto-rows", square, stitches);
+        // Rows by height, with the directions in which long stitches cross them.
+        std::map<long, int> directions;
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            const CPoint2D d = stitches[i] - stitches[i - 1];
+            if (std::abs(d.y) < 1e-6 && std::abs(d.x) > 20.0)
+                directions[std::lround(stitches[i].y * 10.0)] |= d.x > 0 ? 1 : 2;
+        }
+        int both = 0;
+        for (const auto& [y, bits] : directions)
+            both += bits == 3 ? 1 : 0;
+        return std::pair<int, int>(both, static_cast<int>(directions.size()));
+    };
+    const auto [eBoth, eRows] = passesBothWays(CSGFillParams::kEStitch);
+    const auto [plainBoth, plainRows] = passesBothWays(CSGFillParams::kFill);
+    EXPECT_GT(eRows, 40);
+    EXPECT_GE(eBoth, eRows - 3);
+    EXPECT_LE(plainBoth, 2);
+    EXPECT_GT(plainRows, 40);
+}
+
+TEST(TrapuntoGraph, ADecorativeFillMergesTheLastRowsOfRegionsThatJoinAbove)
+{
+    // An arch: two legs meet under the crown, so their last rows become one row across both.
+    const Polygon arch{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 0}, {300, 0}, {300, 200}, {0, 200}};
+    for (const int stitchType : {CSGFillParams::kDecorative, CSGFillParams::kFill}) {
+        SCOPED_TRACE(stitchType);
+        CSGFillInformation request;
+        request.GetFillParams()->Trapunto = 1;
+        request.GetFillParams()->StitchType = stitchType;
+        auto graph = BuildGraph({arch}, request);
+        const int lastRowsBefore = KindCounts(*graph)[CTrapuntoGraph::kLastRowEdge];
+        graph->CloseRegionRing();
+        auto counts = KindCounts(*graph);
+        if (stitchType == CSGFillParams::kDecorative) {
+            EXPECT_EQ(counts[CTrapuntoGraph::kMergedRowEdge], 1);
+            EXPECT_EQ(counts[CTrapuntoGraph::kLastRowEdge], lastRowsBefore - 2);
+        } else {
+            EXPECT_EQ(counts[CTrapuntoGraph::kMergedRowEdge], 0);
+            EXPECT_EQ(counts[CTrapuntoGraph::kLastRowEdge], lastRowsBefore);
+        }
+    }
+}
+
+TEST(TrapuntoFill, ADecorativeFillLaysItsPatternOverTheRowsInsideTheShape)
+{
+    const std::vector<Polygon> ring{Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)};
+    const auto decorative = [](CSGStitchParams& p) {
+        p.MainFill.StitchType = CSGFillParams::kDecorative;
+        p.MainFill.StLength = 40.0;
+        p.MainFill.Density = 20.0;
+    };
+    // A zigzag motif 40 long and 15 high.
+    const auto zigzag = [](CSGFillInformation& request) {
+        request.BeginAddDecorative(0.785398163397448279);
+        for (int i = 0; i <= 4; ++i)
+            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+    };
+    const auto stitches = Points(RunFill(ring, decorative, ring.front().front(), ring.front()[1], zigzag));
+    fixtures::Render("decorative-ring", ring, stitches);
+    ASSERT_GT(stitches.size(), 200u);
+    for (const CPoint2D& p : stitches)
+        EXPECT_LE(fixtures::Inside(ring, p) ? 0.0 : fixtures::DistanceToOutline(ring, p), 1.0);
+    // The motif's height and the row spacing (10) leave no gap wider than about half a spacing.
+    EXPECT_LE(fixtures::WidestGap(ring, stitches, 10.0), 10.0);
 }
 
 } // namespace
