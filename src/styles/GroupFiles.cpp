@@ -140,28 +140,27 @@ void CStyleDefaults::SaveFabricStyle(const std::string& name)
 
 bool CStyleDefaults::LoadFabricStyle(const std::string& name)
 {
-    bool read = false;
+    // A file that is missing, damaged or of another kind leaves the record as it was.
     const std::optional<std::string> bytes
         = IsPlainStyleName(name) ? ReadWholeFile(FabricStylePath(name)) : std::nullopt;
-    if (bytes) {
-        CXmlReadArchive xml(bytes->data(), bytes->size(), XmlEncodingHint::Utf8);
-        if (xml.ObjectBegin(kRootElement)) {
-            CPropManager reader;
-            reader.SetArchive(&xml);
-            reader.SetDefining(false);
-            reader.SetKeyFilterMode(kFilterDefinedKeys);
-            reader.SetGroupMode(1);
-            ExchangeTopStitchingGroups(reader, 1);
-            reader.SetSection("");
-            reader.SetArchive(nullptr);
-            xml.ObjectEnd();
-            read = true;
-        }
-    }
+    if (!bytes)
+        return false;
+    CXmlReadArchive xml(bytes->data(), bytes->size(), XmlEncodingHint::Utf8);
+    if (!xml.ObjectBegin(kRootElement))
+        return false;
+    CPropManager reader;
+    reader.SetArchive(&xml);
+    reader.SetDefining(false);
+    reader.SetKeyFilterMode(kFilterDefinedKeys);
+    reader.SetGroupMode(1);
+    ExchangeTopStitchingGroups(reader, 1);
+    reader.SetSection("");
+    reader.SetArchive(nullptr);
+    xml.ObjectEnd();
     Params.AutoStitchType = 0;
     Params.AutoUnderlay = 1;
     FabricStyleName = name;
-    return read;
+    return true;
 }
 
 bool CStyleDefaults::SaveSubStylesFile(const std::string& name)

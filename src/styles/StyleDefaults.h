@@ -87,8 +87,9 @@ public:
     /// The fabric-style keys of this record in the user's file of that name, written with the automatic
     /// stitch type and underlay switched on.
     void SaveFabricStyle(const std::string& name);
-    /// Reads the fabric-style keys of that name; false when the file is missing or no style file. Either way
-    /// the record then has automatic underlay on, the automatic stitch type off, and the name as its fabric.
+    /// Reads the fabric-style keys of that name; the record then has automatic underlay on, the automatic
+    /// stitch type off, and the name as its fabric. False, and nothing changed, when the file is missing,
+    /// damaged or no style file.
     bool LoadFabricStyle(const std::string& name);
     /// Writes every group of this record to the user's group file of that name.
     bool SaveSubStylesFile(const std::string& name);

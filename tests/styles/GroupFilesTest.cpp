@@ -85,17 +85,20 @@ TEST_F(GroupFiles, AFabricStyleKeepsItsTopStitchingKeys)
     EXPECT_EQ(loaded.FabricStyleName, "Denim");
 }
 
-TEST_F(GroupFiles, AMissingOrForeignFabricStyleReadsNothing)
+TEST_F(GroupFiles, AMissingDamagedOrForeignFabricStyleChangesNothing)
 {
     CStyleDefaults style;
     style.Params.AutoFill1.Density = 4.6;
-    EXPECT_FALSE(style.LoadFabricStyle("Nowhere"));
-    EXPECT_EQ(style.FabricStyleName, "Nowhere");
-    EXPECT_EQ(style.Params.AutoStitchType, 0);
+    style.Params.AutoStitchType = 1;
+    style.FabricStyleName = "Denim";
     Write(FabricStylesFolder() / "Fabric" / "Other.fabric.ST3", "<Other><fill><Density>9</Density></fill></Other>");
-    EXPECT_FALSE(style.LoadFabricStyle("Other"));
-    EXPECT_EQ(style.Params.AutoFill1.Density, 4.6);
-    EXPECT_FALSE(style.LoadFabricStyle("../Escape"));
+    Write(FabricStylesFolder() / "Fabric" / "Cut.fabric.ST3", "<Style><fill.auto1><Density>9</Dens");
+    for (const char* name : {"Nowhere", "Other", "Cut", "../Escape"}) {
+        EXPECT_FALSE(style.LoadFabricStyle(name)) << name;
+        EXPECT_EQ(style.Params.AutoFill1.Density, 4.6) << name;
+        EXPECT_EQ(style.Params.AutoStitchType, 1) << name;
+        EXPECT_EQ(style.FabricStyleName, "Denim") << name;
+    }
 }
 
 TEST_F(GroupFiles, GroupFilesKeepEveryGroup)

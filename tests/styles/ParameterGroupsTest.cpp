@@ -204,3 +204,33 @@ TEST(ParameterGroups, ASplitOutlineSwitchedToFillTakesTheFillGroupsStitchLines)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ParameterGroups, AWantedGroupIsShownAndStoredThroughItsGroupRecord)
+{
+    CStyleDefaults style;
+    style.Params.MainFill.Density = 9.0;
+    style.CreateGroupStyle("Fill.Satin")->Params.MainFill.Density = 4.5;
+    style.StyleGroups.emplace("Fill.Satin", "Satin");
+
+    CPropManager page;
+    page.SetGroupMode(1);
+    style.ExchangeProperties(page, CStyleDefaults::kDefine, "", 0, nullptr);
+    EXPECT_EQ(page.GetDouble("fill.Density"), 4.5) << "the page shows the group's value";
+
+    CPropManager edit;
+    edit.SetGroupMode(1);
+    edit.SetSection("fill.");
+    double density = 5.0;
+    edit.ExchangeDouble("Density", &density);
+    edit.SetDefining(false);
+    edit.SetKeyFilterMode(2);
+    style.ExchangeProperties(edit, CStyleDefaults::kKeepDirection, "", 0, nullptr);
+    EXPECT_EQ(style.SubStyles.at("Fill.Satin")->Params.MainFill.Density, 5.0) << "the edit goes into the group";
+    EXPECT_EQ(edit.GroupMode(), 1);
+}
+
+} // namespace
+} // namespace corvantia
