@@ -250,10 +250,31 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
         }
     }
     const int underlays = request->HasUnderlay();
-    if (underlays >= 1) {
-        m_underlay1Graph = BuildUnderlay(0, request, effects);
-        if (m_underlay1Graph)
-            m_flags |= 1;
+    if (underlays < 1)
+        return;
+    // A fill underlay and an edge walk are sewn as one underlay: the fill's rows first, then its borders in a
+    // closed tour at the edge walk's stitch length.
+    const CSGUnderlayParams* edgeWalk = nullptr;
+    int first = 0;
+    if (underlays >= 2) {
+        const int a = request->GetUnderlay(0)->Type;
+        const int b = request->GetUnderlay(1)->Type;
+        if (a == CSGUnderlayParams::kEdgeWalk && b == CSGUnderlayParams::kFillUnderlay) {
+            first = 1;
+            edgeWalk = request->GetUnderlay(0);
+        } else if (a == CSGUnderlayParams::kFillUnderlay && b == CSGUnderlayParams::kEdgeWalk) {
+            edgeWalk = request->GetUnderlay(1);
+        }
+    }
+    m_underlay1Graph = BuildUnderlay(first, request, effects);
+    if (m_underlay1Graph)
+        m_flags |= 1;
+    if (edgeWalk) {
+        if (auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(m_underlay1Graph.get())) {
+            fill->BorderMode = CTrapuntoGraph::kBordersTraced;
+            fill->UnderlayTravel = edgeWalk->StLength;
+        }
+        return;
     }
     if (underlays >= 2)
         m_underlay2Graph = BuildUnderlay(1, request, effects);

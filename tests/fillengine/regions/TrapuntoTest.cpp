@@ -447,5 +447,32 @@ TEST(TrapuntoFill, ADecorativeFillLaysItsPatternOverTheRowsInsideTheShape)
     EXPECT_LE(fixtures::WidestGap(ring, stitches, 10.0), 10.0);
 }
 
+TEST(TrapuntoUnderlay, AFillUnderlayWithAnEdgeWalkSewsItsRowsAndThenItsBordersAsOneClosedTour)
+{
+    const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
+    for (const bool edgeWalkFirst : {false, true}) {
+        SCOPED_TRACE(edgeWalkFirst);
+        const auto both = [edgeWalkFirst](CSGStitchParams& p) {
+            CSGUnderlayParams& fill = edgeWalkFirst ? p.SecondaryUnderlay : p.PrimaryUnderlay;
+            CSGUnderlayParams& walk = edgeWalkFirst ? p.PrimaryUnderlay : p.SecondaryUnderlay;
+            fill.Type = CSGUnderlayParams::kFillUnderlay;
+            fill.Angle = 90.0;
+            walk.Type = CSGUnderlayParams::kEdgeWalk;
+            walk.StLength = 15.0;
+            p.MainFill.LineOptionC = 1;
+        };
+        const auto stitches = Points(RunFill(square, both, square.front().front(), square.front()[1]));
+        const auto rowsOnly = Points(
+            RunFill(square, UnderlayOnly(CSGUnderlayParams::kFillUnderlay), square.front().front(), square.front()[1]));
+        fixtures::Render(edgeWalkFirst ? "fill-underlay-bordered-swapped" : "fill-underlay-bordered", square, stitches);
+        // Beside its rows, the underlay tours its held-in outline all round; the rows alone join only every
+        // other pair of row ends along the top and the bottom.
+        ASSERT_GT(stitches.size(), rowsOnly.size());
+        const std::vector<Polygon> heldIn{Rect(10, 20, 290, 280)};
+        EXPECT_GE(TracedShare(heldIn, stitches), 0.95);
+        EXPECT_LT(TracedShare(heldIn, rowsOnly), 0.85);
+    }
+}
+
 } // namespace
 } // namespace corvantia
