@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 
 namespace corvantia {
@@ -471,6 +472,54 @@ TEST(TrapuntoUnderlay, AFillUnderlayWithAnEdgeWalkSewsItsRowsAndThenItsBordersAs
         const std::vector<Polygon> heldIn{Rect(10, 20, 290, 280)};
         EXPECT_GE(TracedShare(heldIn, stitches), 0.95);
         EXPECT_LT(TracedShare(heldIn, rowsOnly), 0.85);
+    }
+}
+
+TEST(TrapuntoStress, EveryAwkwardShapeFillsAsTrapuntoWithItsUnderlaysWithoutFailing)
+{
+    auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    ASSERT_GE(shapes.size(), 10u);
+    // Random self-crossing tangles, from the program's own generator so that runs repeat.
+    unsigned seed = 4321u;
+    auto next = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return static_cast<double>((seed >> 16) & 0x7fff) / 32767.0;
+    };
+    for (int tangle = 0; tangle < 20; ++tangle) {
+        Polygon polygon;
+        const int points = 3 + static_cast<int>(next() * 30);
+        for (int i = 0; i < points; ++i)
+            polygon.push_back({next() * 500.0, next() * 500.0});
+        shapes.push_back({"tangle " + std::to_string(tangle), {polygon}});
+    }
+    const std::vector<std::pair<const char*, std::function<void(CSGStitchParams&)>>> kinds{
+        {"traced trapunto over a bordered fill underlay",
+            [](CSGStitchParams& p) {
+                p.MainFill.Trapunto = 1;
+                p.MainFill.TraceTrapuntoBorder = 1;
+                p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+                p.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+            }},
+        {"e-stitch over an edge walk",
+            [](CSGStitchParams& p) {
+                p.MainFill.Trapunto = 1;
+                p.MainFill.StitchType = CSGFillParams::kEStitch;
+                p.PrimaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+            }},
+        {"decorative", [](CSGStitchParams& p) { p.MainFill.StitchType = CSGFillParams::kDecorative; }},
+    };
+    for (const fixtures::Shape& shape : shapes) {
+        for (const auto& [kind, setUp] : kinds) {
+            SCOPED_TRACE(shape.name + ", " + kind);
+            std::vector<Stitch> stitches;
+            const CPoint2D entry = shape.outlines.front().front();
+            const CPoint2D exit = shape.outlines.front()[shape.outlines.front().size() / 2];
+            EXPECT_NO_THROW(stitches = RunFill(shape.outlines, setUp, entry, exit));
+            for (std::size_t i = 1; i < stitches.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(stitches[i].p.x) && std::isfinite(stitches[i].p.y));
+                ASSERT_LE(stitches[i].p.Distance(stitches[i - 1].p), kMaxStitch + 1e-6);
+            }
+        }
     }
 }
 
