@@ -17,8 +17,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace corvantia {
 namespace {
