@@ -83,25 +83,8 @@ public:
     static constexpr int StatePlainBegun = 11;
     static constexpr int StatePlainDrawing = 12;
 
-    /// Colour kinds of SelectColor.
-    static constexpr int KindStitch = 0;
-    static constexpr int KindFlat = 1;
-    static constexpr int KindTexturedFill = 2;
-    static constexpr int KindPattern = 3;
-    static constexpr int KindBlended = 4;
-    static constexpr int KindPlain = 20;
     /// A colour argument that keeps the current colour.
     static constexpr std::int32_t KeepColor = -3;
-
-    /// Stipples of the primitives.
-    static constexpr int StippleNone = 0;
-    static constexpr int StippleDash = 1;
-    static constexpr int StippleDot = 2;
-
-    /// Raster codes shared with the flat drawing: invert, not-xor and copy.
-    static constexpr int RasterNot = 6;
-    static constexpr int RasterNotXor = 10;
-    static constexpr int RasterCopy = 13;
 
     CDrawThread3dGL();
     ~CDrawThread3dGL() override;
@@ -144,31 +127,33 @@ public:
     void BeginOverlay(int type);
     int EndOverlay(int type);
     static int SetDrawMode(int rasterCode, bool enable);
+    int SetRasterCode(int rasterCode) override { return SetDrawMode(rasterCode, true); }
     int IsXorDrawing() const;
 
     // State
     double SetBlendMode(double value);
-    void SetLineWidth(double width);
-    void SetScale(double factor);
+    void SetLineWidth(double width) override;
+    void SetScale(double factor) override;
+    double LogicalUnitsPerPixel(int zoom) const override;
     void SetDrawBuffer(int mode);
     /// Pushes the model-view matrix and rotates about the centre; the caller pops the matrix.
     void PushRotation(double degrees, const CPoint2D& centre);
 
-    void SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind);
+    void SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind) override;
 
     // Primitives, in design units
-    void BeginLines();
-    void EndLines();
+    void BeginLines() override;
+    void EndLines() override;
     void DrawLine(const COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to, std::int32_t colour,
-        int stipple, bool smooth);
+        int stipple, bool smooth) override;
     void DrawRect(double x0, double x1, double y0, double y1, const COutlineDrawParams& params, std::int32_t colour,
-        int stipple, bool filled);
-    void DrawEllipse(
-        const CRect2D& bounds, const COutlineDrawParams& params, std::int32_t colour, int stipple, bool filled);
+        int stipple, bool filled) override;
+    void DrawEllipse(const CRect2D& bounds, const COutlineDrawParams& params, std::int32_t colour, int stipple,
+        bool filled) override;
     void DrawRoundRect(const CRect2D& bounds, const CPoint2D& corner, const COutlineDrawParams& params,
         std::int32_t colour, int stipple);
     void DrawPolygon(const CPoint2D* points, int count, const COutlineDrawParams& params, std::int32_t colour,
-        int stipple, bool filled);
+        int stipple, bool filled) override;
     void BeginPolyline(const COutlineDrawParams& params, std::int32_t colour, int stipple, bool smooth);
     void AddVertex(const CPoint2D& point);
     void EndPolyline(int stipple);
@@ -177,7 +162,7 @@ public:
     void DrawBezier(const COutlineDrawParams& params, const CPoint2D& p0, const CPoint2D& p1, const CPoint2D& p2,
         const CPoint2D& p3, std::int32_t colour, int stipple, bool smooth);
     /// A numbered marker: a light blue box beside the position with at most the number's first four digits.
-    void DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number);
+    void DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number) override;
     unsigned BeginList();
     void CallList(unsigned list, const CAffineTransformation* transformation);
     void DeleteList(unsigned list);

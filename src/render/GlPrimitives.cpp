@@ -218,6 +218,13 @@ void CDrawThread3dGL::SetLineWidth(double width)
     glLineWidth(static_cast<GLfloat>(width));
 }
 
+double CDrawThread3dGL::LogicalUnitsPerPixel(int zoom) const
+{
+    if (m_nViewportWidth <= 0)
+        return 1.0;
+    return (m_visibleRect.right - m_visibleRect.left) * zoom / 100.0 / m_nViewportWidth;
+}
+
 void CDrawThread3dGL::SetScale(double factor)
 {
     if (factor == m_dScale || m_dScale == 0)

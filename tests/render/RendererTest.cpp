@@ -423,3 +423,66 @@ TEST(Renderer3dOverlays, ARubberBandDrawnTwiceLeavesThePictureAsItWas)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// Whether anything is drawn at the design point or a pixel beside it: one-pixel lines fall either side.
+bool Drawn(const Picture& picture, double x, double y)
+{
+    const int px = static_cast<int>(x * kWidth / 400);
+    const int py = static_cast<int>((300 - y) * kHeight / 300);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((picture.Pixel(std::clamp(px + dx, 0, kWidth - 1), std::clamp(py + dy, 0, kHeight - 1)) >> 24) != 0)
+                return true;
+    return false;
+}
+
+/// A walk with its needle points shown and a run that drops one 5 mm sequin at (200, 60).
+TestScene WalkWithPointsAndSequin()
+{
+    TestScene scene;
+    auto design = std::make_unique<CDesign>(0);
+    auto walk = Stitches(0xE04020, Walk({{40, 150}, {360, 150}}));
+    walk->m_bShowExpandedPoints = 1;
+    design->AddChild(std::move(walk));
+    auto sequins = Stitches(0x2020E0, {{120, 60}, {160, 60}});
+    sequins->m_stitches.emplace_back(ExpandedFunction::Sequin, CPoint2D{200, 60}, 4);
+    for (const CPoint2D& p : {CPoint2D{200, 60}, CPoint2D{240, 60}, CPoint2D{280, 60}})
+        sequins->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    design->AddChild(std::move(sequins));
+    scene.designs.push_back(std::move(design));
+    return scene;
+}
+
+TEST(Renderer3dObjects, ObjectsDrawTheirNeedlePointsAndSequinsThroughTheRenderer)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    for (bool threeD : {false, true}) {
+        SCOPED_TRACE(threeD ? "threads" : "lines");
+        TestScene scene = WalkWithPointsAndSequin();
+        const auto picture = Render(scene, threeD);
+        ASSERT_TRUE(picture);
+        WritePng(*picture,
+            std::filesystem::temp_directory_path()
+                / (threeD ? "corvantia-render-objects-3d.png" : "corvantia-render-objects-flat.png"));
+        // The needle-point cross of the stitch at (120, 150) reaches 2.5 units above and below the thread. Flat,
+        // the first stitch's reaches 5; in 3-D all crosses come in one batch of the same size.
+        EXPECT_TRUE(Drawn(*picture, 120, 152.2));
+        EXPECT_TRUE(Drawn(*picture, 120, 147.8));
+        EXPECT_FALSE(Drawn(*picture, 133, 153));
+        EXPECT_FALSE(Drawn(*picture, 120, 155));
+        EXPECT_EQ(Drawn(*picture, 40, 154.5), !threeD);
+        // The sequin's rim, 25 units from its centre, and its hole's rim, 15 units.
+        EXPECT_TRUE(Drawn(*picture, 200, 60 + 24.6));
+        EXPECT_TRUE(Drawn(*picture, 200, 60 - 14.6));
+        // Flat, only the rims are drawn; in 3-D the disc between them is filled.
+        EXPECT_EQ(Drawn(*picture, 200, 60 + 20), threeD);
+        EXPECT_FALSE(Drawn(*picture, 200, 60 + 30));
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing

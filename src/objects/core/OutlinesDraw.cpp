@@ -1,4 +1,5 @@
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/StitchFunctions.h"
@@ -14,6 +15,7 @@ namespace corvantia {
 namespace {
 
 constexpr ColorRef kDimmed = 0xC0C0C0;
+constexpr int kStitchCode = 0;
 constexpr int kColorChangeCode = 1;
 constexpr int kSequinCode = 16;
 constexpr int kTrimCode = 32;
@@ -26,6 +28,13 @@ constexpr int kLargeSequin = 50;
 constexpr int kSequinHole = 15;
 /// Arms of the needle-point cross in pixels.
 constexpr int kCrossArm = 5;
+/// Arms of the needle-point cross that a renderer draws, in design units at zoom 100: those of the leading stitches
+/// shrink with the zoom; the others keep a least length of 2.5 below zoom 200.
+constexpr double kRendererCrossSpan = 500.0;
+constexpr double kRendererCrossArm = 2.5;
+constexpr int kRendererCrossZoom = 200;
+/// The view's input mode in which the vector digitizing wizard shows its order numbers.
+constexpr int kWizardInputMode = 44;
 
 int Code(const CExpandedPoint& stitch)
 {
@@ -72,16 +81,24 @@ private:
     void ChooseColor();
     void UsePen(ColorRef color);
     void ColorChange();
-    void NeedleMarker(SurfacePoint at, int code);
-    void DrawPendingSequin(SurfacePoint at, int size);
+    void NeedleMarker(SurfacePoint at, const CPoint2D& design, int code, bool leading);
+    /// The renderer's needle-point cross: a horizontal and a vertical line through the point.
+    void RendererCross(const CPoint2D& design, double arm);
+    double RendererCrossArm() const;
+    void DrawPendingSequin(SurfacePoint at, const CPoint2D& design, int size);
     int EndIndex(const StitchArray& stitches, int start) const;
     /// The first stitch and the jumps after it; answers the index that the main loop starts from.
     int WalkLeading(Range& range);
     int Replay(const Range& range);
     /// Draws the line to stitch i, clipped when the transformation clips; a rejected segment draws nothing.
     void DrawStitch(const StitchArray& stitches, int i, SurfacePoint at);
+    /// The same through the renderer, in design units; answers false when the renderer drew nothing.
+    bool DrawStitchThroughRenderer(const StitchArray& stitches, int i, SurfacePoint at);
     /// Answers false when drawing stopped early, at index `stoppedAt`.
     bool DrawRange(Range range, int& stoppedAt);
+    /// With a renderer in 3-D, the needle-point crosses of the whole object in one batch.
+    void DrawNeedleCrossBatch(const std::vector<Range>& ranges);
+    void DrawWizardNumber();
 
     COutlines& m_object;
     COutlineDrawParams& m_params;
@@ -105,6 +122,10 @@ private:
 void StitchPainter::UsePen(ColorRef color)
 {
     m_penColor = color;
+    if (m_renderer) {
+        m_renderer->SelectColor(static_cast<std::int32_t>(color), m_params, CRenderer3d::KindStitch);
+        return;
+    }
     m_surface.SetPen(Pen{color, 0, PenStyle::Solid});
     if (m_params.m_pPenShader)
         m_params.m_pPenShader->SetColor(color);
@@ -136,8 +157,27 @@ void StitchPainter::ColorChange()
     m_blockHidden = !m_object.IsColorBlockVisible(m_block);
 }
 
-void StitchPainter::NeedleMarker(SurfacePoint at, int code)
+double StitchPainter::RendererCrossArm() const
 {
+    return m_zoom < kRendererCrossZoom ? kRendererCrossArm : kRendererCrossSpan / m_zoom;
+}
+
+void StitchPainter::RendererCross(const CPoint2D& design, double arm)
+{
+    m_renderer->DrawLine(
+        m_params, {design.x - arm, design.y}, {design.x + arm, design.y}, kBlack, CRenderer3d::StippleNone, false);
+    m_renderer->DrawLine(
+        m_params, {design.x, design.y - arm}, {design.x, design.y + arm}, kBlack, CRenderer3d::StippleNone, false);
+}
+
+void StitchPainter::NeedleMarker(SurfacePoint at, const CPoint2D& design, int code, bool leading)
+{
+    if (m_renderer) {
+        // In 3-D the crosses wait for one batch once the object is drawn.
+        if (!m_params.m_b3D)
+            RendererCross(design, leading ? kRendererCrossSpan / m_zoom : RendererCrossArm());
+        return;
+    }
     const Pen pen = m_surface.CurrentPen();
     const RasterMode mode = m_surface.SetRasterMode(RasterMode::NotXor);
     m_surface.SetPen(Pen{kBlack, 0, PenStyle::Solid});
@@ -154,11 +194,16 @@ void StitchPainter::NeedleMarker(SurfacePoint at, int code)
     m_surface.SetPen(pen);
 }
 
-void StitchPainter::DrawPendingSequin(SurfacePoint at, int size)
+void StitchPainter::DrawPendingSequin(SurfacePoint at, const CPoint2D& design, int size)
 {
     if (!m_sequin)
         return;
-    m_object.DrawSequin(m_params, static_cast<int>(m_params.GetColor()), at.x, at.y, size, m_zoom, 0);
+    const int colour = static_cast<int>(m_params.GetColor());
+    // A renderer takes the sequin's centre in design units.
+    if (m_renderer)
+        m_object.DrawSequin(m_params, colour, RoundToInt(design.x), RoundToInt(design.y), size, m_zoom, m_params.m_b3D);
+    else
+        m_object.DrawSequin(m_params, colour, at.x, at.y, size, m_zoom, 0);
     m_sequin = 0;
     UsePen(m_penColor);
 }
@@ -181,9 +226,10 @@ int StitchPainter::WalkLeading(Range& range)
         const CExpandedPoint& stitch = stitches[i];
         if (i > 0 && Code(stitch) != StitchFunction::Jump)
             break;
-        const SurfacePoint at = Screen(Map(stitch.GetPoint2D()));
+        const CPoint2D design = Map(stitch.GetPoint2D());
+        const SurfacePoint at = Screen(design);
         if (m_showPoints && !m_blockHidden)
-            NeedleMarker(at, Code(stitch));
+            NeedleMarker(at, design, Code(stitch), true);
         switch (Code(stitch)) {
         case kColorChangeCode:
             ColorChange();
@@ -207,13 +253,20 @@ int StitchPainter::WalkLeading(Range& range)
             }
             if (m_params.GetConnectionMode() == COutlineDrawParams::ConnectLine && m_penDown && !m_sequin
                 && !(m_transform && m_transform->IsClipping())) {
-                m_surface.LineTo(at);
+                if (m_renderer) {
+                    // The joining line follows another object's stitches: the colour is chosen afresh.
+                    m_renderer->SelectColor(CRenderer3d::ForgetColor, m_params, CRenderer3d::KindStitch);
+                    m_renderer->DrawStitch3d(m_params, m_lastDesign, design);
+                } else {
+                    m_surface.LineTo(at);
+                }
             } else {
-                DrawPendingSequin(at, kLargeSequin);
-                m_surface.MoveTo(at);
+                DrawPendingSequin(at, design, kLargeSequin);
+                if (!m_renderer)
+                    m_surface.MoveTo(at);
             }
             m_last = at;
-            m_lastDesign = Map(stitch.GetPoint2D());
+            m_lastDesign = design;
             m_penDown = true;
         }
         if (&stitch == m_params.m_progress.stopStitch)
@@ -222,17 +275,38 @@ int StitchPainter::WalkLeading(Range& range)
     return i;
 }
 
+bool StitchPainter::DrawStitchThroughRenderer(const StitchArray& stitches, int i, SurfacePoint at)
+{
+    const CPoint2D own = Map(stitches[i].GetPoint2D());
+    CPoint2D from = m_lastDesign;
+    CPoint2D to = own;
+    bool drawn = true;
+    if (m_transform && m_transform->IsClipping() && i > 0) {
+        CPoint2D start = stitches[i - 1].GetPoint2D();
+        CPoint2D end = stitches[i].GetPoint2D();
+        int clipped = 0;
+        if (!m_transform->CheckSegment(start, end, &clipped)) {
+            m_lastDesign = own;
+            m_last = at;
+            return true;
+        }
+        if (clipped) {
+            from = Map(start);
+            to = Map(end);
+        }
+    }
+    DrawPendingSequin(at, to, m_sequinSize);
+    if (m_penDown)
+        drawn = m_renderer->DrawStitch3d(m_params, from, to) != 0;
+    m_penDown = true;
+    // The next segment starts from this stitch's own place, even when this one was clipped short.
+    m_lastDesign = own;
+    m_last = at;
+    return drawn;
+}
+
 void StitchPainter::DrawStitch(const StitchArray& stitches, int i, SurfacePoint at)
 {
-    if (m_renderer) {
-        const CPoint2D to = Map(stitches[i].GetPoint2D());
-        if (m_penDown)
-            m_renderer->DrawStitch3d(m_params, m_lastDesign, to);
-        m_penDown = true;
-        m_lastDesign = to;
-        m_last = at;
-        return;
-    }
     const bool clipping = m_transform && m_transform->IsClipping() && i > 0;
     SurfacePoint from = m_last;
     SurfacePoint to = at;
@@ -249,7 +323,7 @@ void StitchPainter::DrawStitch(const StitchArray& stitches, int i, SurfacePoint 
             to = Screen(Map(end));
         }
     }
-    DrawPendingSequin(to, m_sequinSize);
+    DrawPendingSequin(to, Map(stitches[i].GetPoint2D()), m_sequinSize);
     CDrawThread3d* shader = m_params.m_pPenShader.get();
     if (m_penDown) {
         // A clipped segment starts where the clipping left it, not where the pen last stopped.
@@ -288,7 +362,11 @@ int StitchPainter::Replay(const Range& range)
     }
     const CPoint2D last = m_params.m_progress.lastPoint;
     m_last = {RoundToInt(last.x), RoundToInt(last.y)};
-    m_surface.MoveTo(m_last);
+    // A renderer keeps the last point in design units, the surface in logical units.
+    if (m_renderer)
+        m_lastDesign = last;
+    else
+        m_surface.MoveTo(m_last);
     return range.start;
 }
 
@@ -303,7 +381,8 @@ bool StitchPainter::DrawRange(Range range, int& stoppedAt)
         const ColorRef wanted = m_params.m_bGreyed ? kDimmed : m_params.GetColor();
         if (wanted != m_penColor)
             UsePen(wanted);
-        const SurfacePoint at = Screen(Map(stitch.GetPoint2D()));
+        const CPoint2D design = Map(stitch.GetPoint2D());
+        const SurfacePoint at = Screen(design);
         const int code = Code(stitch);
         if (code == kColorChangeCode) {
             ColorChange();
@@ -322,10 +401,13 @@ bool StitchPainter::DrawRange(Range range, int& stoppedAt)
             if (m_object.ObjectType() == ObjectTypeCode::kManual && !m_showPoints)
                 m_surface.SetPixel(at, kBlack);
         } else if (m_object.m_bShowStitches) {
-            DrawStitch(stitches, i, at);
+            if (!m_renderer)
+                DrawStitch(stitches, i, at);
+            else if (!DrawStitchThroughRenderer(stitches, i, at) && m_params.m_nStitchBudget > 0)
+                range.end = std::min(range.end + 1, last);
         }
         if (m_showPoints)
-            NeedleMarker(at, code);
+            NeedleMarker(at, design, code, false);
         if (m_sequin && i == range.end && range.end < last)
             ++range.end;
         if (lastPass) {
@@ -335,6 +417,23 @@ bool StitchPainter::DrawRange(Range range, int& stoppedAt)
     }
     stoppedAt = i;
     return range.end >= last;
+}
+
+void StitchPainter::DrawNeedleCrossBatch(const std::vector<Range>& ranges)
+{
+    m_renderer->BeginLines();
+    for (const Range& range : ranges)
+        for (const CExpandedPoint& stitch : *range.stitches)
+            if (Code(stitch) == kStitchCode)
+                RendererCross(Map(stitch.GetPoint2D()), RendererCrossArm());
+    m_renderer->EndLines();
+}
+
+void StitchPainter::DrawWizardNumber()
+{
+    const COru4ViewInterface* view = m_params.m_pView;
+    if (m_renderer && view && view->GetInputMode() == kWizardInputMode && m_object.m_nVectWizardNumber >= 1)
+        m_renderer->DrawNumberLabel(m_params, m_object.m_vectWizardLabelPos, m_object.m_nVectWizardNumber);
 }
 
 int StitchPainter::Run()
@@ -386,9 +485,15 @@ int StitchPainter::Run()
         }
     }
     DrawProgress& progress = m_params.m_progress;
-    progress.lastPoint = {static_cast<double>(m_last.x), static_cast<double>(m_last.y)};
+    if (m_renderer)
+        progress.lastPoint = {std::floor(m_lastDesign.x + 0.5), std::floor(m_lastDesign.y + 0.5)};
+    else
+        progress.lastPoint = {static_cast<double>(m_last.x), static_cast<double>(m_last.y)};
     progress.sequinPending = m_sequin;
     if (result == 1) {
+        DrawWizardNumber();
+        if (m_renderer && m_showPoints && m_params.m_b3D)
+            DrawNeedleCrossBatch(ranges);
         progress.resumeObject = nullptr;
         progress.resumeIndex = 0;
         if (!m_params.m_drawing.empty())
@@ -422,8 +527,37 @@ int COutlines::ClearStitchSelection(COru4DocInterface*, const CRect2D&)
     return 0;
 }
 
-void COutlines::DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int)
+namespace {
+
+/// A sequin through the renderer, in design units: filled in its colour with a white hole and black rims in 3-D,
+/// its two rims in its colour otherwise.
+void DrawRendererSequin(CRenderer3d& renderer, const COutlineDrawParams& params, std::int32_t colour, int x, int y,
+    int sizeCode, int flag3d)
 {
+    const double outer = sizeCode / 2;
+    const double hole = kSequinHole;
+    const CRect2D disc(x - outer, x + outer, y + outer, y - outer);
+    const CRect2D centre(x - hole, x + hole, y + hole, y - hole);
+    const int plain = CRenderer3d::StippleNone;
+    if (flag3d) {
+        renderer.DrawEllipse(disc, params, colour, plain, true);
+        renderer.DrawEllipse(centre, params, kWhite, plain, true);
+        renderer.DrawEllipse(disc, params, kBlack, plain, false);
+        renderer.DrawEllipse(centre, params, kBlack, plain, false);
+        return;
+    }
+    renderer.DrawEllipse(disc, params, colour, plain, false);
+    renderer.DrawEllipse(centre, params, colour, plain, false);
+}
+
+} // namespace
+
+void COutlines::DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d)
+{
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        DrawRendererSequin(*renderer, params, colour, x, y, sizeCode, flag3d);
+        return;
+    }
     Surface* surface = params.m_pSurface;
     if (!surface)
         return;

@@ -9,6 +9,7 @@ class CGeneralTransformation;
 class COutlineDrawParams;
 class COutlines;
 class CPoint2D;
+struct CRect2D;
 class DigitizePt;
 class Picture;
 
@@ -16,11 +17,58 @@ class Picture;
 /// itself in the draw parameters for the pass, and every stitch of a stitch-producing object goes to it.
 class CRenderer3d {
 public:
+    /// Colour kinds of SelectColor.
+    static constexpr int KindStitch = 0;
+    static constexpr int KindFlat = 1;
+    static constexpr int KindTexturedFill = 2;
+    static constexpr int KindPattern = 3;
+    static constexpr int KindBlended = 4;
+    static constexpr int KindPlain = 20;
+    /// A colour that makes the renderer forget the colour it selected last, so that the next stitch selects again.
+    static constexpr std::int32_t ForgetColor = -1;
+
+    /// Stipples of the primitives.
+    static constexpr int StippleNone = 0;
+    static constexpr int StippleDash = 1;
+    static constexpr int StippleDot = 2;
+
+    /// Raster codes shared with the flat drawing: invert, not-xor (equivalence) and copy.
+    static constexpr int RasterNot = 6;
+    static constexpr int RasterNotXor = 10;
+    static constexpr int RasterCopy = 13;
+
     virtual ~CRenderer3d() = default;
 
     /// One stitch from one needle point to the next, in design units; 1 when drawn, 0 when it lay outside
     /// what the pass shows.
     virtual int DrawStitch3d(COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to) = 0;
+
+    /// Selects a colour of a kind for what is drawn next.
+    virtual void SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind) = 0;
+    /// Lines drawn between these two calls go to the renderer as one batch.
+    virtual void BeginLines() = 0;
+    virtual void EndLines() = 0;
+    virtual void DrawLine(const COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to,
+        std::int32_t colour, int stipple, bool smooth)
+        = 0;
+    virtual void DrawRect(double x0, double x1, double y0, double y1, const COutlineDrawParams& params,
+        std::int32_t colour, int stipple, bool filled)
+        = 0;
+    virtual void DrawEllipse(
+        const CRect2D& bounds, const COutlineDrawParams& params, std::int32_t colour, int stipple, bool filled)
+        = 0;
+    virtual void DrawPolygon(const CPoint2D* points, int count, const COutlineDrawParams& params, std::int32_t colour,
+        int stipple, bool filled)
+        = 0;
+    /// A numbered marker beside a position.
+    virtual void DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number) = 0;
+    /// Sets the raster operation; answers the one before.
+    virtual int SetRasterCode(int rasterCode) = 0;
+    /// Scales the model about the origin, so that shapes sized in pixels at a zoom land in design units.
+    virtual void SetScale(double factor) = 0;
+    virtual void SetLineWidth(double width) = 0;
+    /// Design units covered by one pixel of the frame at a zoom.
+    virtual double LogicalUnitsPerPixel(int zoom) const = 0;
 
     /// One filled and outlined shape through digitised points, a point of kind 30 starting each further contour;
     /// -1 for no fill or no pen. The object, when given, culls the shape by its bounds and lets the renderer keep
