@@ -1,6 +1,7 @@
 #include "objects/fills/FillClasses.h"
 
 #include "objects/core/KindRegistry.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
@@ -19,6 +20,11 @@ std::unique_ptr<COutlines> MakeOutlineGroup(const CPrjDefaults* defaults)
     return std::make_unique<COutlineGroup>(defaults);
 }
 
+std::unique_ptr<COutlines> MakeApplique(const CPrjDefaults* defaults)
+{
+    return std::make_unique<CApplique>(defaults);
+}
+
 std::unique_ptr<COutlines> MakeVectorLine(const CPrjDefaults*)
 {
     return std::make_unique<CVectorLine>();
@@ -31,11 +37,13 @@ void RegisterFillClasses()
     // The direction guides of complex fills are runs.
     RegisterRunClasses();
     RegisterFillTexts();
-    for (const CRuntimeClass* record : {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord,
-             &COutlineGroup::classRecord, &CDirectionPoints::classRecord, &CCmplxFill::classRecord})
+    for (const CRuntimeClass* record :
+        {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord, &COutlineGroup::classRecord,
+            &CDirectionPoints::classRecord, &CCmplxFill::classRecord, &CApplique::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("CmplxFill", &MakeOutlineGroup);
     RegisterObjectKind("VectorLine", &MakeVectorLine);
+    RegisterObjectKind("Applique", &MakeApplique);
     RegisterFillPropertyExchanges();
 }
 

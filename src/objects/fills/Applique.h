@@ -1,0 +1,164 @@
+#pragma once
+
+#include "generator/params/StitchParam.h"
+#include "objects/vectors/VectorFill.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CColorChange;
+class Picture;
+class CStyleDefaults;
+class CPropManagerBase;
+class CStyleAppliqueParams;
+
+/// A piece of fabric sewn onto the garment. The object holds the shape of the piece (outlines with holes,
+/// as a vector fill) and the three passes that attach it: the placement line that shows where the fabric
+/// goes, the tackdown that holds it and the cover column over its cut edge, with colour changes between
+/// them. It does not stitch itself: each generation builds one part object per outline and pass, in sewing
+/// order, and every stitch query, output and drawing walks the parts. It draws the fabric under them.
+class CApplique : public CVectorFill {
+public:
+    static constexpr int CurrentSchema = 3;
+    /// Schemas written for each older program version, oldest first: the first five have no applique.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 2};
+
+    /// Which parts are shown and collected: all, the placement lines, or the tackdown and cover passes.
+    enum StageFilter { kAllStages = 0, kPlacementStage = 1, kAttachStages = 2 };
+    /// The passes of the part builder; kind 3 is the placement line of the outline export.
+    enum PassKind { kPlacementPass = 0, kTackdownPass = 1, kCoverPass = 2, kExportPass = 3 };
+    /// How the fabric is drawn.
+    enum BackgroundKind { kNoBackground = 0, kCrossHatch = 1, kSolidColor = 2, kPicture = 3 };
+    enum TackdownKind { kWalkTackdown = 0, kColumnTackdown = 1 };
+
+    CApplique();
+    /// A new applique in the defaults' colours and applique settings (null: the built-in ones).
+    explicit CApplique(const CPrjDefaults* defaults);
+    ~CApplique() override;
+
+    using CVectorFill::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+
+    int ObjectType() const override;
+    std::string GetKindName() const override { return "Applique"; }
+    int IsVectorObject() const override { return 0; }
+    std::uint64_t GetCapabilities() const override;
+    int GetEditFlags() const override { return 5; }
+    std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults*, int) override { return nullptr; }
+    /// Names the object "Applique".
+    void ValidateStitchType();
+
+    // Colours: the placement line's is the main colour, the later passes' the additional ones
+    CColorInfo* GetColorInfo(int number) override;
+    int GetColorCount() const override;
+    int SetColorInfo(const CColorInfo* info, int stage) override;
+    int ApplyColorInfo(CColorInfo* out, int stage) override;
+    /// Copies the scalar settings and the colour between the object and the applique section of a style.
+    void ExchangeStyle(CStyleAppliqueParams& section, CColorInfo& color, bool toRecord);
+    /// Gives the additional colour list one entry per colour after the first, copying the last one.
+    void RecountColors();
+    /// The style record whose applique section the object mirrors and whose pass settings it sews with.
+    CStyleDefaults& AppliqueStyle() const;
+
+    // Parts
+    void GenerateStitches(int mode) override;
+    /// Appends the parts of one pass, built from the scratch defaults, to the list.
+    void BuildParts(int kind, const CPrjDefaults& scratch, std::vector<std::unique_ptr<COutlines>>& out);
+    /// Hands the parts to the caller as separate objects (colour changes dropped) and builds new ones.
+    void ReleaseParts(std::vector<std::unique_ptr<COutlines>>& out);
+    const std::vector<std::unique_ptr<COutlines>>& Parts() const { return m_parts; }
+    /// Whether the stage filter shows the part at a position (parts other than colour changes counted).
+    bool StageAccepts(int position) const;
+    /// Connects the parts to each other and the first to the object sewn before; inserts trims where asked.
+    int UpdateTies(COutlines* previous, int force) override;
+
+    int GetStitchCount() const override;
+    CExpandedPoint* GetStitch(int index) override;
+    /// The stitch at a global index, searching from a cached part; `which` tells the array it lies in.
+    CExpandedPoint* GetStitch(int index, int* cachedPart, int* cachedStart, int* which);
+    int ClampStitchIndex(const CExpandedPoint* stitch) const override;
+    void AppendStitches(StitchArray& out) override;
+    IntPoint GetFirstStitchPoint() const override;
+    IntPoint GetLastStitchPoint() const override;
+    COutlines* GetLastChild() const override;
+    void CollectObjects(OutlineList& list) override;
+    int IsSameOrOwner(const COutlines* object) const override;
+    int MergeColorInfo(CColorInfo& running) override;
+    void AddToColorSequence(CStatusInfo& statistics) override;
+    int EmitCondensedOutput(CondensedList& list) override;
+    void WriteExpanded(CExpandedSave& saver, int withTies) override;
+    void TransformParts(const CGeneralTransformation& transformation) override;
+    void SetLinkedObject(COutlines* linked) override;
+    void SetArchiveContext(int editingStitches) override;
+
+    // Drawing and bounds
+    int Draw(COutlineDrawParams& params) override;
+    int DrawDesign(COutlineDrawParams& params) override;
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// Draws the fabric piece as the background kind asks.
+    void DrawBackground(COutlineDrawParams& params);
+    void CalcVectorBounds() override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+
+    int m_nStageFilter = kAllStages;
+    double m_WalkStitchOffset = -15.0;
+    int m_BackgroundType = kSolidColor;
+    int m_TackdownType = kColumnTackdown;
+    int m_ColumnPercentage = 80;
+    int m_ColumnWidth = 30;
+    int m_CoverOffsetPercent = 80;
+    int m_CoverColumnWidth = 40;
+    int m_nReserved = 0;
+    int m_ColorChangeAfterTackdown = 0;
+    int m_ColorChangeAfterOutline = 1;
+    int m_EnableTackdown = 1;
+    int m_EnableCoverStitch = 1;
+    std::string m_GraphicsPath;
+    std::int32_t m_BrushColor = 0x00FF00;
+    std::int32_t m_PenColor = 0x00FF00;
+    CStitchParam m_PlacementParams;
+    CStitchParam m_TackdownParams;
+    CStitchParam m_CoverParams;
+    /// The colour changes whose colours the passes take from the defaults; each lists the applique.
+    std::vector<std::unique_ptr<CColorChange>> m_ColorChanges;
+    int m_bBackgroundDrawn = 0;
+
+private:
+    void InitApplique();
+    void InitFromDefaults(const CPrjDefaults& defaults);
+    /// The number of outlines of the shape, at least one.
+    int OutlineCount() const;
+    /// Gives the parts their colours in order: the main colour until the first colour change.
+    void ColorParts();
+    std::unique_ptr<COutlines> StartPart(int kind, const CPrjDefaults& scratch, const DigitizePoint& first);
+    void FinishPart(int kind, int index, std::unique_ptr<COutlines> part, std::vector<std::unique_ptr<COutlines>>& out);
+    /// Zero-length tack stitches around a point, alternating 1.2 units to either side.
+    std::unique_ptr<COutlines> TackStitches(int count, const IntPoint& at, const CPrjDefaults& scratch) const;
+    void AfterClassLoad(std::uint32_t schema);
+    void SerializeClassBody(CArchive& ar, std::uint32_t schema);
+    /// The wireframes of the shape's contours, the outer one first.
+    std::vector<const DigitizePtArray*> FabricContours() const;
+    /// The contours in logical units of the drawing, placed by its transformation and scaled by its zoom.
+    std::vector<std::vector<CPoint2D>> FabricFigures(const COutlineDrawParams& params) const;
+    void DrawFlatFabric(COutlineDrawParams& params, bool hatched);
+    void DrawPictureFabric(COutlineDrawParams& params);
+
+    std::vector<std::unique_ptr<COutlines>> m_parts;
+    std::unique_ptr<Picture> m_pPicture;
+    mutable std::unique_ptr<CStyleDefaults> m_pStyle;
+};
+
+/// Sets the stage filter of every applique in the list.
+void SetAppliqueStageFilter(const OutlineList& objects, int filter);
+
+/// Exchanges the "Applique" group of an applique's style, or of the defaults when there is no applique.
+void ApplyAppliqueProperties(CPropManagerBase& manager, CApplique* applique, CPrjDefaults* defaults);
+
+} // namespace corvantia

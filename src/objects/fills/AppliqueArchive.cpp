@@ -1,0 +1,200 @@
+#include "archive/XArchive.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/StyleElement.h"
+#include "objects/functions/MachineFunctions.h"
+#include "platform/serial/Archive.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::uint32_t kNoForm = 0xFFFF;
+constexpr std::uint32_t kColorChangesSince = 3;
+constexpr std::uint32_t kTackdownColorChangeSince = 2;
+/// The older layouts kept "none" in two enumerated fields of the pass records as 4.
+constexpr int kOlderNone = 4;
+constexpr int kRecalculate = 4;
+/// Keyed archive flags: 2 leaves the outline to the caller after loading.
+constexpr int kNoRecalculation = 2;
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& list)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(list.size());
+        for (const auto& object : list)
+            ar.WriteObject(object.get());
+        return;
+    }
+    list.clear();
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
+        if (auto* typed = dynamic_cast<T*>(object.get())) {
+            object.release();
+            list.emplace_back(typed);
+        }
+    }
+}
+
+/// A pass record preceded by its own schema.
+void ExchangeRecord(CArchive& ar, CStitchParam& record, std::uint32_t schema)
+{
+    std::uint32_t recordSchema = ar.IsStoring() ? ar.StoreSchemaOf(CStitchParam::classRecord) & ~VersionableSchema : 0;
+    if (ar.IsStoring() && recordSchema == kNoForm)
+        return;
+    Exchange(ar, recordSchema);
+    ar.SetObjectSchema(recordSchema);
+    record.Serialize(ar);
+    ar.SetObjectSchema(schema);
+}
+
+void ReadOlderNone(CStitchParam& record)
+{
+    for (int* field : {&record.m_nUnderlay1Type, &record.m_nUnderlay2Type})
+        if (*field == kOlderNone)
+            *field = -1;
+}
+
+void ExchangeColor(CXArchive& ar, CColorInfo& color)
+{
+    ar.Value("RGB", color.m_nColor);
+    ar.Value("Index", color.m_nColorIndex);
+    ar.Value("Code", color.m_nCode);
+    ar.Value("Chart", color.m_strType);
+    ar.Value("Name", color.m_strName);
+}
+
+} // namespace
+
+void CApplique::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema
+        = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+    if (schema < 1 || schema > CurrentSchema)
+        throw CArchiveException(ar.IsStoring() ? CArchiveException::badIndex : CArchiveException::badSchema,
+            "applique: no layout for this version");
+    SerializeClassBody(ar, schema);
+    if (ar.IsLoading())
+        AfterClassLoad(schema);
+}
+
+void CApplique::SerializeClassBody(CArchive& ar, std::uint32_t schema)
+{
+    // The class archive keeps every contour in the main point list, each starting with a part start.
+    const bool merged = ar.IsStoring() && MergeContoursIntoMainList();
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(COutlines::classRecord) & ~VersionableSchema : 0;
+    Exchange(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+    if (merged)
+        DropMergedContours();
+
+    ExchangeObjects(ar, m_parts);
+    if (schema >= kColorChangesSince)
+        ExchangeObjects(ar, m_ColorChanges);
+    Exchange(ar, m_BrushColor);
+    Exchange(ar, m_PenColor);
+    Exchange(ar, m_GraphicsPath);
+    Exchange(ar, m_BackgroundType);
+    Exchange(ar, m_TackdownType);
+    Exchange(ar, m_WalkStitchOffset);
+    Exchange(ar, m_ColumnPercentage);
+    Exchange(ar, m_ColumnWidth);
+    Exchange(ar, m_CoverOffsetPercent);
+    Exchange(ar, m_CoverColumnWidth);
+    Exchange(ar, m_ColorChangeAfterOutline);
+    Exchange(ar, m_EnableTackdown);
+    Exchange(ar, m_EnableCoverStitch);
+    if (schema >= kTackdownColorChangeSince)
+        Exchange(ar, m_ColorChangeAfterTackdown);
+    for (CStitchParam* record : {&m_PlacementParams, &m_TackdownParams, &m_CoverParams})
+        ExchangeRecord(ar, *record, schema);
+}
+
+void CApplique::AfterClassLoad(std::uint32_t schema)
+{
+    for (const auto& change : m_ColorChanges)
+        change->SetLinkedObject(this);
+    if (schema < kColorChangesSince)
+        for (CStitchParam* record : {&m_PlacementParams, &m_TackdownParams, &m_CoverParams})
+            ReadOlderNone(*record);
+    if (m_nDigitizingState == 0)
+        SetDigitizingMode(1, 0.0, 0);
+    BuildContours();
+    CalcWireframeAt({}, kRecalculate);
+    InitColorCount();
+    ValidateStitchType();
+}
+
+bool CApplique::Serialize(CXArchive& ar)
+{
+    CStyleDefaults& style = AppliqueStyle();
+    CStyleAppliqueParams& section = *style.GetAppliqueParams();
+    if (ar.IsStoring())
+        ExchangeStyle(section, style.Color, true);
+    SerializeStyleElement(ar, style, GetKindName());
+    if (ar.IsLoading())
+        ExchangeStyle(section, style.Color, false);
+
+    // The points, contours and look of the vector shape.
+    CVectorObject::Serialize(ar);
+    if (m_nDigitizingState == 0)
+        SetDigitizingMode(1, 0.0, 0);
+
+    if (ar.ObjectBegin("Colors")) {
+        if (ar.IsStoring()) {
+            const auto store = [&ar](CColorInfo& color) {
+                ar.ObjectBegin("Color");
+                ExchangeColor(ar, color);
+                ar.ObjectEnd();
+            };
+            store(m_colorInfo);
+            for (CColorInfo& color : m_extraColors)
+                store(color);
+        } else {
+            m_extraColors.clear();
+            bool first = true;
+            while (ar.ObjectBegin("Color")) {
+                CColorInfo color;
+                ExchangeColor(ar, color);
+                ar.ObjectEnd();
+                if (first)
+                    m_colorInfo.Copy(color);
+                else
+                    m_extraColors.push_back(std::move(color));
+                first = false;
+            }
+        }
+        ar.ObjectEnd();
+    }
+    if (ar.IsLoading() || m_nGroupNumber >= 0)
+        ar.Value("GroupNum", m_nGroupNumber);
+    if (ar.IsLoading() || m_bIsShadow)
+        ar.Value("IsShadow", m_bIsShadow);
+    if (ar.IsLoading() || m_nEditingStitches)
+        ar.Value("EditingStitches", m_nEditingStitches);
+    if (ar.IsLoading()) {
+        BuildContours();
+        if (!(ar.GetOptions() & kNoRecalculation)) {
+            CalcWireframeAt({}, kRecalculate);
+            if (!m_nEditingStitches)
+                InitColorCount();
+        }
+        ValidateStitchType();
+    }
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,282 @@
+#include "objects/fills/Applique.h"
+
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Walk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+Contour Square(double x0, double y0, double x1, double y1)
+{
+    return {{{x0, y0}}, {{x1, y0}}, {{x1, y1}}, {{x0, y1}}};
+}
+
+/// A 60 x 60 mm piece of fabric with a 20 x 20 mm hole, every pass on and a colour change after each.
+std::unique_ptr<CApplique> AppliqueWithHole(const CPrjDefaults& defaults)
+{
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours({Square(0, 0, 600, 600), Square(200, 200, 400, 400)});
+    applique->m_EnableTackdown = 1;
+    applique->m_EnableCoverStitch = 1;
+    applique->m_ColorChangeAfterOutline = 1;
+    applique->m_ColorChangeAfterTackdown = 1;
+    applique->CalcWireframeAt({}, 4);
+    return applique;
+}
+
+std::vector<int> PartTypes(const CApplique& applique)
+{
+    std::vector<int> types;
+    for (const auto& part : applique.Parts())
+        types.push_back(part->ObjectType());
+    return types;
+}
+
+constexpr int kWalk = ObjectTypeCode::kWalk;
+constexpr int kChange = ObjectTypeCode::kColorChange;
+
+TEST(Applique, SewsPlacementTackdownAndCoverWithColourChangesBetween)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    const int column = CSingleline().ObjectType();
+    EXPECT_EQ(PartTypes(*applique), (std::vector<int>{kWalk, kWalk, kChange, column, column, kChange, column, column}));
+    EXPECT_EQ(applique->GetColorCount(), 3);
+    int total = 0;
+    for (const auto& part : applique->Parts()) {
+        if (part->ObjectType() != kChange)
+            EXPECT_GT(part->GetStitchCount(), 10) << part->GetKindName();
+        total += part->GetStitchCount();
+    }
+    EXPECT_EQ(applique->GetStitchCount(), total);
+
+    // The stage filters: the placement lines alone, or the passes that attach the fabric.
+    struct Case {
+        int filter;
+        std::vector<int> collected;
+    };
+    const Case cases[] = {
+        {CApplique::kAllStages, {kWalk, kWalk, kChange, column, column, kChange, column, column}},
+        {CApplique::kPlacementStage, {kWalk, kWalk}},
+        {CApplique::kAttachStages, {column, column, kChange, column, column}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        SetAppliqueStageFilter({applique.get()}, c.filter);
+        OutlineList list;
+        applique->CollectObjects(list);
+        std::vector<int> types;
+        for (COutlines* object : list)
+            types.push_back(object->ObjectType());
+        EXPECT_EQ(types, c.collected);
+    }
+}
+
+TEST(Applique, AWalkTackdownMovesOffTheOutlineAndCarriesTackStitches)
+{
+    RegisterDesignCoreClasses();
+    CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->m_TackdownType = CApplique::kWalkTackdown;
+    applique->m_ColorChangeAfterTackdown = 0;
+    applique->AppliqueStyle().GetAppliqueParams()->TackDownZeroStitches = 3;
+    applique->GenerateStitches(1);
+    const auto& parts = applique->Parts();
+    ASSERT_GE(parts.size(), 5u);
+    // walk, walk, colour change, tack stitches, tackdown walk, tack stitches, tackdown walk, cover, cover
+    ASSERT_EQ(parts[3]->ObjectType(), ObjectTypeCode::kExpandedStitches);
+    ASSERT_EQ(parts[4]->ObjectType(), kWalk);
+    const IntPoint first = parts[4]->GetFirstStitchPoint();
+    const StitchArray& tacks = parts[3]->Stitches();
+    ASSERT_EQ(tacks.size(), 3u);
+    const double d[] = {1.2, -1.2, 1.2};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(tacks[k].GetX2D(), first.x + d[k]);
+        EXPECT_DOUBLE_EQ(tacks[k].GetY2D(), first.y + d[k]);
+    }
+    // The tackdown walk runs inside the fabric's edge, by the walk offset of 15 units.
+    for (const CExpandedPoint& stitch : parts[4]->Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        EXPECT_GT(p.x, 10.0);
+        EXPECT_LT(p.x, 590.0);
+    }
+}
+
+TEST(Applique, ColourCountFollowsThePassesAndTheirColourChanges)
+{
+    struct Case {
+        int afterOutline, afterTackdown, tackdown, cover, count;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 1},
+        {1, 0, 1, 1, 2},
+        {0, 1, 1, 0, 2},
+        {1, 1, 1, 1, 3},
+        {0, 0, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CApplique applique;
+        applique.m_ColorChangeAfterOutline = c.afterOutline;
+        applique.m_ColorChangeAfterTackdown = c.afterTackdown;
+        applique.m_EnableTackdown = c.tackdown;
+        applique.m_EnableCoverStitch = c.cover;
+        EXPECT_EQ(applique.GetColorCount(), c.count);
+    }
+}
+
+TEST(Applique, PassColoursReachTheirParts)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    CColorInfo red;
+    red.m_nColor = 0x0000FF;
+    CColorInfo blue;
+    blue.m_nColor = 0xFF0000;
+    applique->SetColorInfo(&red, 1);
+    applique->SetColorInfo(&blue, 2);
+    const auto& parts = applique->Parts();
+    EXPECT_EQ(parts[3]->GetColorInfoCopy().m_nColor, 0x0000FF);
+    EXPECT_EQ(parts[6]->GetColorInfoCopy().m_nColor, 0xFF0000);
+    CColorInfo read;
+    EXPECT_TRUE(applique->ApplyColorInfo(&read, 2));
+    EXPECT_EQ(read.m_nColor, 0xFF0000);
+    EXPECT_EQ(applique->GetColorInfo(3), nullptr);
+}
+
+TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->m_CoverColumnWidth = 55;
+    applique->m_BackgroundType = CApplique::kCrossHatch;
+    applique->m_PlacementParams.m_dStitchLength = 31.0;
+    applique->GenerateStitches(1);
+
+    auto copy = testing::RoundTrip<CApplique>(*applique);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_CoverColumnWidth, 55);
+    EXPECT_EQ(copy->m_BackgroundType, CApplique::kCrossHatch);
+    EXPECT_EQ(copy->m_PlacementParams.m_dStitchLength, 31.0);
+    EXPECT_EQ(copy->SubOutlines().size(), 2u);
+    copy->GenerateStitches(1);
+    EXPECT_EQ(PartTypes(*copy), PartTypes(*applique));
+    EXPECT_EQ(copy->GetStitchCount(), applique->GetStitchCount());
+
+    // Older versions: none before the sixth, then the layouts without the tackdown colour change.
+    EXPECT_EQ(CApplique::classRecord.StoreSchema(3), 0xFFFFu);
+    EXPECT_THROW(testing::RoundTrip<CApplique>(*applique, 3), CArchiveException);
+    applique->m_ColorChangeAfterTackdown = 0;
+    auto older = testing::RoundTrip<CApplique>(*applique, 5);
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->m_CoverColumnWidth, 55);
+    EXPECT_TRUE(older->m_ColorChanges.empty());
+    applique->m_ColorChangeAfterTackdown = 1;
+
+    for (const auto form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CApplique keyed;
+        testing::KeyedRoundTrip(*applique, keyed, form);
+        EXPECT_EQ(keyed.m_CoverColumnWidth, 55);
+        EXPECT_EQ(keyed.m_BackgroundType, CApplique::kCrossHatch);
+        EXPECT_EQ(keyed.m_ColorChangeAfterTackdown, 1);
+        EXPECT_EQ(keyed.SubOutlines().size(), 2u);
+        EXPECT_EQ(keyed.GetColorCount(), 3);
+        keyed.GenerateStitches(1);
+        EXPECT_EQ(PartTypes(keyed), PartTypes(*applique));
+    }
+}
+
+TEST(Applique, DrawsTheFabricUnderItsParts)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->m_BrushColor = 0x40A040;
+    applique->m_PenColor = 0x206020;
+    applique->GenerateStitches(1);
+    const ColorRef stageColours[] = {0x202020, 0xC00000, 0x0000C0};
+    for (int stage = 0; stage < 3; ++stage) {
+        CColorInfo colour;
+        colour.m_nColor = static_cast<std::int32_t>(stageColours[stage]);
+        applique->SetColorInfo(&colour, stage);
+    }
+
+    struct Case {
+        const char* name;
+        int background;
+        int filter;
+    };
+    const Case cases[] = {
+        {"applique-solid.png", CApplique::kSolidColor, CApplique::kAllStages},
+        {"applique-hatch-placement.png", CApplique::kCrossHatch, CApplique::kPlacementStage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        applique->m_BackgroundType = c.background;
+        applique->m_nStageFilter = c.filter;
+        PictureSurface surface(340, 340);
+        surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 320});
+        COutlineDrawParams params(surface, 100, {0x202020, 0xC00000, 0x0000C0});
+        EXPECT_EQ(applique->Draw(params), 1);
+        // The hole stays open and the fabric shows between the passes.
+        const Picture& picture = surface.GetPicture();
+        const auto painted = [&](double x0, double y0, double x1, double y1) {
+            int count = 0;
+            for (double y = y0; y < y1; y += 2)
+                for (double x = x0; x < x1; x += 2)
+                    count += picture.Pixel(20 + int(x / 2), 320 - int(y / 2)) != picture.Pixel(0, 0);
+            return count;
+        };
+        EXPECT_EQ(painted(260, 260, 340, 340), 0);
+        EXPECT_GT(painted(80, 260, 160, 340), 100);
+        const auto path = std::filesystem::path(::testing::TempDir()) / c.name;
+        EXPECT_EQ(WritePng(picture, path), "");
+        std::printf("picture: %s\n", path.c_str());
+    }
+    // An invisible applique draws nothing and says so.
+    applique->m_bHidden = 1;
+    PictureSurface surface(40, 40);
+    COutlineDrawParams params(surface, 100, {0x202020});
+    EXPECT_EQ(applique->Draw(params), 1);
+}
+
+TEST(Applique, TwoPartsCloseTogetherAreNotConnectedAgain)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    applique->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff;
+    applique->UpdateTies(nullptr, 1);
+    // The placement walks end where they began; the next walk starts 200 units away and gets its tie-in.
+    const auto& parts = applique->Parts();
+    EXPECT_FALSE(parts[1]->TieInStitches().empty());
+}
+
+} // namespace
+} // namespace corvantia
