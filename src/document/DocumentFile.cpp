@@ -34,6 +34,22 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return !in.bad();
 }
 
+/// Objects of the older kinds that a file holds (the complex fill) are replaced by the objects that stand for
+/// them now, made with the document's project defaults.
+void ConvertOlderObjects(const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults)
+{
+    constexpr int kCountColors = 1;
+    for (const auto& design : designs)
+        for (int i = 0; i < design->GetChildCount(); ++i) {
+            COutlines* child = design->GetChild(i);
+            std::unique_ptr<COutlines> converted = child->ConvertLegacy(&defaults, kCountColors);
+            if (!converted)
+                continue;
+            design->TakeChild(child);
+            design->InsertChild(i, std::move(converted));
+        }
+}
+
 /// Counts the auto-save names tried by every document of the process.
 std::atomic<int> autosaveCounter{0};
 
@@ -48,6 +64,7 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
     if (!ReadNativeDesignFile(bytes, project))
         return false;
     ReplaceProject(std::move(project));
+    ConvertOlderObjects(m_project.designs, GetPrjDefaults());
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
     RegenerateAllStitches();
     return true;

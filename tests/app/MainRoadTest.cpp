@@ -80,6 +80,10 @@ TEST_F(MainRoad, ObjectsDigitizedInTheProgramAreSavedAndReadBack)
     Digitize(InputKind::kColumn1, {{350, 400}, {370, 330}, {450, 410}, {460, 320}, {550, 400}, {540, 310}});
     ASSERT_EQ(ObjectCount(), 2);
     Digitize(InputKind::kComplexFill, {{150, 600}, {150, 450}, {450, 450}, {450, 600}});
+    // The fill goes on with its exit, entry and stitch direction after Enter on an empty second outline.
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(440, 590), QPoint(160, 460), QPoint(200, 580), QPoint(400, 470)})
+        Click(at);
     ASSERT_EQ(ObjectCount(), 3);
     Screenshot("road-1-digitized.png");
 

@@ -170,6 +170,9 @@ TEST(ProgramEditing, AColumnAndAFillAreDigitizedThenSelectedTogetherRotatedAndUn
     for (const QPoint at : {QPoint(450, 380), QPoint(450, 150), QPoint(650, 150), QPoint(650, 380)})
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
     QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(640, 370), QPoint(460, 160), QPoint(500, 370), QPoint(500, 160)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
     ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 2);
     program.Screenshot("program-column-fill.png");
 

@@ -1,5 +1,7 @@
 #include "DocumentFixtures.h"
 
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
 
@@ -57,6 +59,43 @@ TEST(FillObjectsFile, AnOutlineGroupOpensAgainAsSavedAndUndoes)
     ASSERT_NE(undone, nullptr);
     EXPECT_EQ(undone->GetChild(0)->MainPoints().front()->GetPoint(), CPoint2D(0, 0));
     EXPECT_EQ(undone->SpliceLines().size(), 1u);
+}
+
+TEST(FillObjectsFile, AComplexFillOpensAsAnOutlineGroup)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("complex");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto fill = std::make_unique<CCmplxFill>(nullptr);
+    for (const std::vector<CPoint2D>& outline : {Square(0, 0, 800), Square(200, 200, 200)})
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            fill->AddManualPoint(
+                std::make_unique<DigitizePoint>(outline[i], i == 0 ? PointKind::OutlineStart : PointKind::Corner));
+    fill->SetSpecialPoint({10, 10}, CCmplxFill::kStageEntry);
+    fill->SetSpecialPoint({790, 790}, CCmplxFill::kStageExit);
+    fill->SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
+    fill->SetSpecialPoint({0, 500}, CCmplxFill::kStageDirectionEnd);
+    fill->CalcWireframeAt({}, 4);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(fill));
+    document.InsertDesign(false, std::move(design));
+    const auto path = folder.Path() / "Complex.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    const ChildList& opened = reopened.GetDesign(0)->Children();
+    ASSERT_EQ(opened.size(), 1u);
+    auto* group = dynamic_cast<COutlineGroup*>(opened[0].get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2);
+    for (const auto& child : group->Children())
+        EXPECT_EQ(child->GetName(), "Outline");
+    // The straight direction line is there, as a line or, after the fill pass, as the record it becomes.
+    EXPECT_EQ(group->DirectionList().size() + group->m_directionPoints.size(), 1u);
+    EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(10, 10));
+    EXPECT_GT(group->GetStitchCount(), 500) << "the group is stitched when the file opens";
 }
 
 } // namespace

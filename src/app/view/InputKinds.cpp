@@ -2,6 +2,7 @@
 
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/CmplxFill.h"
 
 #include <array>
 #include <string_view>
@@ -10,17 +11,28 @@ namespace corvantia {
 
 namespace {
 
-/// The class that each input kind makes, by the element name under which the kind registry knows it.
+using InputFactory = std::unique_ptr<COutlines> (*)(const CPrjDefaults*);
+
+/// The complex fill is digitized in its own form; designs keep it as the outline group it turns into, which is
+/// the class that the kind registry knows under its element name.
+std::unique_ptr<COutlines> MakeComplexFill(const CPrjDefaults* defaults)
+{
+    return std::make_unique<CCmplxFill>(defaults);
+}
+
+/// The class that each input kind makes: by the element name under which the kind registry knows it, or by a
+/// factory of its own.
 struct InputClass {
     int inputKind;
     std::string_view elementName;
+    InputFactory factory = nullptr;
 };
 
 constexpr std::array kInputClasses{
     InputClass{InputKind::kWalk, "Walk"},
     InputClass{InputKind::kColumn1, "column.Column1"},
     InputClass{InputKind::kColumn2, "column.Column2"},
-    InputClass{InputKind::kComplexFill, "CmplxFill"},
+    InputClass{InputKind::kComplexFill, {}, &MakeComplexFill},
 };
 
 const InputClass* FindInputClass(int inputKind)
@@ -36,13 +48,15 @@ const InputClass* FindInputClass(int inputKind)
 std::unique_ptr<COutlines> CreateInputObject(int inputKind, const CPrjDefaults& defaults)
 {
     const InputClass* entry = FindInputClass(inputKind);
-    return entry ? CreateObjectOfKind(entry->elementName, &defaults) : nullptr;
+    if (!entry)
+        return nullptr;
+    return entry->factory ? entry->factory(&defaults) : CreateObjectOfKind(entry->elementName, &defaults);
 }
 
 bool IsInputKindAvailable(int inputKind)
 {
     const InputClass* entry = FindInputClass(inputKind);
-    return entry && CreateObjectOfKind(entry->elementName, nullptr) != nullptr;
+    return entry && (entry->factory || CreateObjectOfKind(entry->elementName, nullptr) != nullptr);
 }
 
 } // namespace corvantia

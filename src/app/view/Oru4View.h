@@ -130,6 +130,10 @@ public:
     bool BeginInputAt(const CPoint2D& point);
     /// Ends the input of the object being digitized: a valid object goes into the current design as one undo step.
     bool FinishInput(bool close);
+    /// Puts the object whose input is complete into the design, in the form that replaces an older kind.
+    void InsertCreatedObject();
+    /// Deletes the selected points of the one selected fill as one undo step; false when it has none selected.
+    bool DeleteSelectedPoints();
 
     // Selecting and editing
     /// The events of the view's drags come from this source (a script in tests) instead of the window; null

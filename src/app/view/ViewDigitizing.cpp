@@ -203,8 +203,13 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
     const bool dragged = IsDigitizeDrag(
         left ? DigitizeButton::Left : DigitizeButton::Right, static_cast<unsigned>(m_pressTimer.elapsed()), distance);
     m_nLastPointKind = left ? kLeftPressKind : kRightPressKind;
-    m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
+    const int clicked = m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
         left ? m_mapping.Zoom() : 100, nullptr, nullptr);
+    // An object that knows its last point ends its input with that click.
+    if (clicked == COutlines::kDigitizeComplete) {
+        InsertCreatedObject();
+        return;
+    }
     ShowDigitizePrompt();
     viewport()->update();
 }
@@ -233,6 +238,8 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!m_pCreate && event->key() == Qt::Key_Delete && m_document.GetEditMode() != kInputEditMode) {
+        if (DeleteSelectedPoints())
+            return;
         m_selectedPoints.clear();
         m_document.DeleteSelection();
         SelectionChanged();
@@ -258,12 +265,21 @@ bool COru4View::FinishInput(bool close)
         viewport()->update();
         return false;
     }
+    InsertCreatedObject();
+    return true;
+}
+
+void COru4View::InsertCreatedObject()
+{
     std::unique_ptr<COutlines> object = std::move(m_pCreate);
     object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    // Objects of the older kinds enter the design in the form that replaces them.
+    if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetPrjDefaults(), 1))
+        object = std::move(converted);
     object->GenerateStitches(kGenerateAll);
     AddCreatedObject(std::move(object));
+    ShowDigitizePrompt();
     viewport()->update();
-    return true;
 }
 
 void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)

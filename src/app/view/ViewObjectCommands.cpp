@@ -4,6 +4,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 
 namespace corvantia {
 
@@ -14,6 +15,9 @@ constexpr int kHintRepaintAll = 45307;
 constexpr int kEditModeInput = 0;
 constexpr int kEditModeEdit = 1;
 constexpr int kToggleStitchesCommand = 33619;
+/// The undo step of deleted points is named as the deletion of objects; its hint redraws the changed outlines.
+constexpr int kDeletePointsText = 33016;
+constexpr int kHintPointsDeleted = 45303;
 /// The summary of a selection's stitches-shown flags when they differ, and before any was seen.
 constexpr int kMixed = 2;
 constexpr int kNoneSeen = -1;
@@ -99,6 +103,20 @@ bool COru4View::SelectNextUnderCursor(bool forward)
     selection.assign(1, found);
     m_document.UpdateViews(this, kHintSelection);
     SelectionChanged();
+    return true;
+}
+
+bool COru4View::DeleteSelectedPoints()
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    auto* group = selection.size() == 1 ? dynamic_cast<COutlineGroup*>(selection.front()) : nullptr;
+    if (!group || m_selectedPoints.empty())
+        return false;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    const int deleted = group->DeleteSelectedPoints(&m_document, m_selectedPoints);
+    m_document.EndUndoAction(deleted == 0, kDeletePointsText, kHintPointsDeleted);
+    InvalidateObject(group, ObjectChange::Changed, true);
+    viewport()->update();
     return true;
 }
 

@@ -275,6 +275,8 @@ public:
     virtual int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect);
 
     // Digitizing: the tools turn mouse and key events into these steps. A null list means the main list.
+    /// What a click answers when it placed the object's last point: the input is complete.
+    static constexpr int kDigitizeComplete = 200;
     virtual void SetDigitizingMode(int mode, double tolerance, int recompute);
     virtual int DigitizeCommand(int command, int value1, int value2);
     virtual int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list);

@@ -36,7 +36,7 @@ public:
         kStageOutline = 35,
     };
     /// The answer of the click that places the last point: the fill is complete.
-    static constexpr int kDigitizeDone = 200;
+    static constexpr int kDigitizeDone = kDigitizeComplete;
     /// Whether a stage places one of the four special points.
     static constexpr bool IsSpecialStage(int stage) { return stage >= kStageExit && stage <= kStageDirectionEnd; }
 

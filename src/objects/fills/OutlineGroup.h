@@ -215,6 +215,11 @@ public:
     std::vector<UndoInsertPoint> m_UndoInsertPoints;
     /// Deletes the splice lines that end at the point or share its link, with the records attached to them.
     int RemoveSplicesAtPoint(const DigitizePoint* point);
+    /// Deletes the selected points and what depends on them: stitches while stitches are edited, direction
+    /// markers with their records, splice lines ending at a point, outline and splice points, whole outlines
+    /// (asking first when another outline stays) and the selected outlines; then regenerates. Answers 1 when
+    /// anything was deleted; the selection keeps only points that are still there.
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
     /// Deletes every direction line and record, then recomputes and regenerates.
     void ClearDirectionLines();
     /// Whether the direction list holds a direction line (effect lines do not count).
@@ -284,6 +289,13 @@ private:
     };
 
     void InitGroup();
+    int DeleteSelectedStitches(COru4DocInterface& document);
+    bool DeleteMarker(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
+    /// Removes the records that refer to the outline and renumbers those that refer to later ones.
+    void DeleteOutlineRecords(int outlineIndex);
+    bool IsSpliceEnd(const DigitizePoint* point) const;
+    /// The splice lines that end at the point go, and the outline points inserted for their ends.
+    int RemoveSplicesWithAnchors(const DigitizePoint* point);
     /// Whether the middle of the interval from a to b lies inside the fill by the group's rule.
     bool IsFillInterval(const CPoint2D& a, const CPoint2D& b);
     /// One fixed record with both ends on the outline or splice line nearest to the two points.

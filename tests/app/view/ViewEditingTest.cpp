@@ -132,7 +132,13 @@ TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
     f.view.StartInputMethod(InputKind::kComplexFill);
     for (const QPoint at : {QPoint(150, 350), QPoint(150, 130), QPoint(450, 130), QPoint(450, 350)})
         f.Click(at);
+    // Enter closes the outline; Enter on the empty next outline goes on to the exit, the entry and the two ends of
+    // the stitch direction, and the last of these clicks puts the fill into the design.
     QTest::keyClick(&f.view, Qt::Key_Return);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    ASSERT_NE(f.view.ObjectBeingDigitized(), nullptr);
+    for (const QPoint at : {QPoint(440, 340), QPoint(160, 140), QPoint(200, 320), QPoint(200, 160)})
+        f.Click(at);
     ASSERT_EQ(f.view.ObjectBeingDigitized(), nullptr);
     CDesign* design = f.document.GetDesign(0);
     ASSERT_EQ(design->GetChildCount(), 1);

@@ -1,16 +1,21 @@
 #include "objects/fills/CmplxFill.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace corvantia {
 namespace {
@@ -318,6 +323,26 @@ TEST(CmplxFill, DirectionLinesBetweenTheGuidesKeepTheirFraction)
     EXPECT_NEAR(first.front()->GetX(), 300.0, 1e-9);
     EXPECT_NEAR(first.back()->GetY(), 900.0, 1e-9);
     EXPECT_NEAR(fill.IntermediateLines()[1]->MainPoints().front()->GetX(), 600.0, 1e-9);
+}
+
+TEST(CmplxFillPicture, TheDigitizedFillAndTheGroupItBecomes)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    std::unique_ptr<COutlines> group = fill->ConvertLegacy(nullptr, 1);
+    group->GenerateStitches(1);
+    // The fill's marks on the left, the stitched group on the right.
+    PictureSurface surface(1140, 360);
+    surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 340});
+    COutlineDrawParams params(surface, 100, {0x804000});
+    params.SetColor(0x804000);
+    params.m_nSelected = 1;
+    fill->DrawEntryExitMarks(params, 0, 0);
+    surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 600, 340});
+    EXPECT_EQ(group->Draw(params), 1);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "complex-fill-and-group.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
 }
 
 } // namespace

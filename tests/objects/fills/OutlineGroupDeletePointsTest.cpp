@@ -1,0 +1,160 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "platform/host/Prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+Points Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+/// Answers every question with the same button and counts the questions.
+class AnsweringPrompts final : public Prompts {
+public:
+    explicit AnsweringPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
+    ~AnsweringPrompts() override { SetCurrentPrompts(nullptr); }
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        questions.push_back(message.text);
+        return m_answer;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+
+    std::vector<std::string> questions;
+
+private:
+    PromptAnswer m_answer;
+};
+
+class StitchEditingDocument final : public COru4DocInterface {
+public:
+    int GetEditingMode() const override { return 3; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return current; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+
+    std::vector<CExpandedPoint*> current;
+    std::vector<CExpandedPoint*> selected;
+};
+
+std::unique_ptr<COutlineGroup> GroupOf(const std::vector<Points>& outlines)
+{
+    RegisterFillClasses();
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    for (const Points& outline : outlines)
+        group->AddFillOutline(outline);
+    group->CalcWireframeAt({}, 4);
+    return group;
+}
+
+std::vector<DigitizePoint*> FirstPoints(COutlines& outline, std::size_t count)
+{
+    std::vector<DigitizePoint*> points;
+    for (std::size_t i = 0; i < count; ++i)
+        points.push_back(outline.MainPoints()[i]);
+    return points;
+}
+
+TEST(OutlineGroupDeletePoints, AnOutlineLeftWithOnePointGoesAfterTheQuestionWhenAnotherStays)
+{
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        AnsweringPrompts prompts(answer);
+        auto group = GroupOf({Rectangle(0, 0, 1000, 800), Rectangle(200, 200, 400, 400)});
+        COutlines* hole = group->GetChild(1);
+        std::vector<DigitizePoint*> selection = FirstPoints(*hole, 3);
+        const int deleted = group->DeleteSelectedPoints(nullptr, selection);
+        ASSERT_EQ(prompts.questions, std::vector<std::string>{"Delete this outline?"});
+        if (answer == PromptAnswer::No) {
+            EXPECT_EQ(deleted, 0);
+            ASSERT_EQ(group->GetChildCount(), 2);
+            EXPECT_EQ(group->GetChild(1)->MainPoints().size(), 4u);
+        } else {
+            EXPECT_EQ(deleted, 1);
+            EXPECT_EQ(group->GetChildCount(), 1);
+            EXPECT_TRUE(selection.empty());
+        }
+    }
+}
+
+TEST(OutlineGroupDeletePoints, TheOnlyOutlineGoesWithoutAQuestion)
+{
+    AnsweringPrompts prompts(PromptAnswer::No);
+    auto group = GroupOf({Rectangle(0, 0, 1000, 800)});
+    std::vector<DigitizePoint*> selection = FirstPoints(*group->GetChild(0), 3);
+    EXPECT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(group->GetChildCount(), 0);
+}
+
+TEST(OutlineGroupDeletePoints, DeletedPointsLeaveTheFollowingPointSelectedAndTheFillRestitched)
+{
+    AnsweringPrompts prompts(PromptAnswer::Yes);
+    auto group = GroupOf({{{0, 0}, {500, -100}, {1000, 0}, {1000, 800}, {0, 800}}});
+    group->GenerateStitches(1);
+    const std::size_t before = group->Stitches().size();
+    COutlines* outline = group->GetChild(0);
+    DigitizePoint* following = outline->MainPoints()[2];
+    std::vector<DigitizePoint*> selection{outline->MainPoints()[1]};
+    EXPECT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_EQ(outline->MainPoints().size(), 4u);
+    EXPECT_EQ(selection, std::vector<DigitizePoint*>{following});
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_GT(group->Stitches().size(), 0u);
+    EXPECT_LT(group->Stitches().size(), before) << "the point below the rectangle is gone";
+}
+
+TEST(OutlineGroupDeletePoints, DeletingAnOutlineRenumbersTheRecordsOfLaterOutlines)
+{
+    AnsweringPrompts prompts(PromptAnswer::Yes);
+    auto group = GroupOf({Rectangle(0, 0, 1000, 800), Rectangle(100, 100, 300, 300), Rectangle(600, 100, 800, 300)});
+    auto record = [](int outline) {
+        DirectionPoints r;
+        r.first = {outline, 0, 0.5};
+        r.second = {outline, 2, 0.5};
+        return r;
+    };
+    group->AppendDirectionRecord(record(1), {200, 100}, {200, 300});
+    group->AppendDirectionRecord(record(2), {700, 100}, {700, 300});
+    std::vector<DigitizePoint*> selection = FirstPoints(*group->GetChild(1), 4);
+    EXPECT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_EQ(group->GetChildCount(), 2);
+    ASSERT_EQ(group->m_directionPoints.size(), 1u);
+    EXPECT_EQ(group->m_directionPoints[0].first.outline, 1);
+    EXPECT_EQ(group->m_directionPoints[0].second.outline, 1);
+}
+
+TEST(OutlineGroupDeletePoints, StitchEditingDeletesSelectedStitchesAndSelectsTheNext)
+{
+    auto group = GroupOf({Rectangle(0, 0, 100, 100)});
+    StitchEditingDocument document;
+    std::vector<DigitizePoint*> none;
+    group->Stitches().assign({CExpandedPoint(0, {0, 0}, 0)});
+    document.selected = {&group->Stitches()[0]};
+    EXPECT_EQ(group->DeleteSelectedPoints(&document, none), 0) << "the last stitch stays";
+
+    group->Stitches().assign({CExpandedPoint(0, {0, 0}, 0), CExpandedPoint(0, {10, 0}, 0)});
+    document.selected = {&group->Stitches()[0]};
+    EXPECT_EQ(group->DeleteSelectedPoints(&document, none), 1);
+    ASSERT_EQ(group->Stitches().size(), 1u);
+    EXPECT_EQ(group->Stitches()[0].GetPoint2D(), CPoint2D(10, 0));
+    EXPECT_EQ(document.selected, std::vector<CExpandedPoint*>{&group->Stitches()[0]});
+    EXPECT_EQ(group->GetEditingStitches(), 1);
+}
+
+} // namespace
+} // namespace corvantia
