@@ -155,10 +155,10 @@ void CCmplxFill::ValidateStitchType()
 std::vector<CCmplxFillOutline*> CCmplxFill::GetOutlines() const
 {
     std::vector<CCmplxFillOutline*> outlines;
-    if (!m_pRootOutline)
+    if (!m_pRootFillOutline)
         return outlines;
-    outlines.push_back(m_pRootOutline.get());
-    for (const auto& child : m_pRootOutline->ChildOutlines())
+    outlines.push_back(m_pRootFillOutline.get());
+    for (const auto& child : m_pRootFillOutline->ChildOutlines())
         if (child->GetOutlineKind() == OutlineType::kHole)
             outlines.push_back(child.get());
     return outlines;
@@ -166,12 +166,12 @@ std::vector<CCmplxFillOutline*> CCmplxFill::GetOutlines() const
 
 int CCmplxFill::GetFillOutlineCount() const
 {
-    return m_pRootOutline ? 1 + static_cast<int>(m_pRootOutline->ChildOutlines().size()) : 1;
+    return m_pRootFillOutline ? 1 + static_cast<int>(m_pRootFillOutline->ChildOutlines().size()) : 1;
 }
 
 DigitizePoint* CCmplxFill::GetFirstPoint()
 {
-    return m_pRootOutline ? m_pRootOutline->MainPoints().front() : nullptr;
+    return m_pRootFillOutline ? m_pRootFillOutline->MainPoints().front() : nullptr;
 }
 
 void CCmplxFill::SetEntryPoint(const CPoint2D& position)

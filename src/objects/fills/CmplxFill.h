@@ -79,9 +79,7 @@ public:
     /// Names the fill "Complex Fill" with its object number.
     void ValidateStitchType();
 
-    // Outlines
-    CCmplxFillOutline* RootOutline() const { return m_pRootOutline.get(); }
-    CCmplxFillOutline* CurrentOutline() const { return m_pCurrentOutline; }
+    // Outlines: the root fill outline of the base is the outer outline, its holes and splits hang below it
     /// The root outline and its direct children that are holes: the outlines that bound the area.
     std::vector<CCmplxFillOutline*> GetOutlines() const;
     /// One more than the root's children; 1 without a root.
@@ -118,8 +116,8 @@ public:
     void SetDefaultsIndex(int index) { m_nDefaultsIndex = index; }
 
     // Digitizing: the outline points, then the exit, the entry and the two ends of the direction line
-    int GetFillOutlineKind() const { return m_nStage; }
-    void SetFillOutlineMode(int stage);
+    int GetFillOutlineKind() const override { return m_nStage; }
+    void SetFillOutlineMode(int stage) override;
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
     /// A click: a point of the current outline, or the special point of the stage; `kDigitizeDone` after the
@@ -208,8 +206,6 @@ private:
     std::vector<std::unique_ptr<CDirectionPoints>> m_intermediateLines;
     int m_nStage = kStageOutline;
     int m_nDirectionKind = kStraightDirection;
-    std::unique_ptr<CCmplxFillOutline> m_pRootOutline;
-    CCmplxFillOutline* m_pCurrentOutline = nullptr;
     /// The special point that follows the mouse while it is digitized, or null.
     DigitizePoint* m_pActivePoint = nullptr;
     CRect2D m_bounds;

@@ -189,7 +189,7 @@ void CCmplxFill::StoreFill(CArchive& ar, std::uint32_t schema)
         if (schema >= kEditedStitchesSince && m_nEditingStitches != 0)
             SerializeStitchArray(ar, m_stitches);
         if (schema >= kRootOutlineSince)
-            ar.WriteObject(m_pRootOutline.get());
+            ar.WriteObject(m_pRootFillOutline.get());
     }
     if (pointsInOwnList)
         m_mainPoints.clear();
@@ -271,8 +271,8 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
     if (schema >= kEditedStitchesSince && m_nEditingStitches != 0)
         SerializeStitchArray(ar, m_stitches);
     if (schema >= kRootOutlineSince) {
-        m_pRootOutline.reset(ar.ReadOwnedObjectOf<CCmplxFillOutline>());
-        m_pCurrentOutline = m_pRootOutline.get();
+        m_pRootFillOutline.reset(ar.ReadOwnedObjectOf<CCmplxFillOutline>());
+        m_pCurrentFillOutline = m_pRootFillOutline.get();
     }
     if (p.m_dLegacyPullComp == 0.0)
         p.m_dLegacyPullComp = kFullPercentage;
@@ -305,7 +305,7 @@ void CCmplxFill::CompleteLoad(std::uint32_t schema)
             DigitizePoint* added = copy.get();
             AddManualPoint(std::move(copy));
             if (in || out)
-                m_pCurrentOutline->AttachHandles(added,
+                m_pCurrentFillOutline->AttachHandles(added,
                     in ? std::make_unique<DigitizePoint>(in->GetPoint(), in->GetType()) : nullptr,
                     out ? std::make_unique<DigitizePoint>(out->GetPoint(), out->GetType()) : nullptr);
         }

@@ -124,13 +124,13 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
     WriteParamsInto(*group);
 
     // Split pieces move over with their own settings and frames.
-    if (m_pRootOutline) {
+    if (m_pRootFillOutline) {
         std::vector<const CCmplxFillOutline*> splits;
-        for (const auto& child : m_pRootOutline->ChildOutlines())
+        for (const auto& child : m_pRootFillOutline->ChildOutlines())
             if (child->GetOutlineKind() != OutlineType::kHole)
                 splits.push_back(child.get());
         for (const CCmplxFillOutline* split : splits)
-            group->AddChild(m_pRootOutline->RemoveChildOutline(split));
+            group->AddChild(m_pRootFillOutline->RemoveChildOutline(split));
     }
 
     CStyleDefaults& style = group->Style();

@@ -26,8 +26,8 @@ void MarkOutlineStart(CCmplxFillOutline& outline)
 void CCmplxFill::SetFillOutlineMode(int stage)
 {
     m_nStage = stage;
-    if (m_pCurrentOutline)
-        m_pCurrentOutline->SetFillOutlineMode(stage);
+    if (m_pCurrentFillOutline)
+        m_pCurrentFillOutline->SetFillOutlineMode(stage);
 }
 
 std::unique_ptr<DigitizePoint>& CCmplxFill::OwnedSpecialPoint(int stage)
@@ -66,21 +66,15 @@ void CCmplxFill::DeleteSpecialPoint(int stage)
 
 CCmplxFillOutline* CCmplxFill::StartFillOutline()
 {
-    if (m_pRootOutline) {
-        m_pCurrentOutline = m_pRootOutline->AddChildOutline(std::make_unique<CCmplxFillOutline>(OutlineType::kHole));
-    } else {
-        m_pRootOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kFill);
-        m_pCurrentOutline = m_pRootOutline.get();
-    }
-    m_pCurrentOutline->m_nDigitizingState = m_nDigitizingState;
-    m_pCurrentOutline->m_pFillOwner = this;
-    m_pCurrentOutline->SetFillOutlineMode(m_nStage);
-    return m_pCurrentOutline;
+    CreateFillOutline();
+    m_pCurrentFillOutline->m_nDigitizingState = m_nDigitizingState;
+    m_pCurrentFillOutline->m_pFillOwner = this;
+    return m_pCurrentFillOutline;
 }
 
 CCmplxFillOutline* CCmplxFill::DeepestLastOutline() const
 {
-    CCmplxFillOutline* outline = m_pRootOutline.get();
+    CCmplxFillOutline* outline = m_pRootFillOutline.get();
     while (outline && !outline->ChildOutlines().empty())
         outline = outline->ChildOutlines().back().get();
     return outline;
@@ -91,8 +85,8 @@ void CCmplxFill::RemoveFillOutline(CCmplxFillOutline* outline)
     CCmplxFillOutline* parent = outline ? outline->GetParentOutline() : nullptr;
     if (!parent)
         return;
-    if (m_pCurrentOutline == outline)
-        m_pCurrentOutline = nullptr;
+    if (m_pCurrentFillOutline == outline)
+        m_pCurrentFillOutline = nullptr;
     parent->DeleteChildOutline(outline);
 }
 
@@ -102,22 +96,22 @@ void CCmplxFill::AddManualPoint(std::unique_ptr<DigitizePoint> point)
         return;
     m_bBoundsValid = 0;
     const short kind = point->GetType();
-    if (!m_pRootOutline || kind == PointKind::OutlineStart || kind == PointKind::OutlineStartB) {
-        if (!m_pRootOutline)
+    if (!m_pRootFillOutline || kind == PointKind::OutlineStart || kind == PointKind::OutlineStartB) {
+        if (!m_pRootFillOutline)
             point->SetType(PointKind::OutlineStart);
         StartFillOutline();
     }
-    m_pCurrentOutline->MainPoints().Append(std::move(point));
+    m_pCurrentFillOutline->MainPoints().Append(std::move(point));
 }
 
 int CCmplxFill::DigitizeAddPoint(const CPoint2D& position, DigitizePointList*)
 {
     m_nStage = kStageOutlineStarted;
-    if (!m_pRootOutline)
+    if (!m_pRootFillOutline)
         StartFillOutline();
-    m_pCurrentOutline->SetFillOutlineMode(m_nStage);
-    m_pCurrentOutline->DigitizeAddPoint(position, nullptr);
-    MarkOutlineStart(*m_pCurrentOutline);
+    m_pCurrentFillOutline->SetFillOutlineMode(m_nStage);
+    m_pCurrentFillOutline->DigitizeAddPoint(position, nullptr);
+    MarkOutlineStart(*m_pCurrentFillOutline);
     m_nDigitizedCount = 1;
     m_bBoundsValid = 0;
     return 1;
@@ -130,10 +124,10 @@ int CCmplxFill::DigitizeMovePoint(const CPoint2D& position, int dragging, Digiti
             m_pActivePoint->SetPoint(position);
         return 1;
     }
-    if (!m_pCurrentOutline || m_pCurrentOutline->MainPoints().empty())
+    if (!m_pCurrentFillOutline || m_pCurrentFillOutline->MainPoints().empty())
         return 1;
     m_bBoundsValid = 0;
-    return m_pCurrentOutline->DigitizeMovePoint(position, dragging, nullptr);
+    return m_pCurrentFillOutline->DigitizeMovePoint(position, dragging, nullptr);
 }
 
 int CCmplxFill::PlaceSpecialPoint(const CPoint2D& position)
@@ -159,9 +153,9 @@ int CCmplxFill::DigitizeClick(
     m_bBoundsValid = 0;
     if (IsSpecialStage(m_nStage))
         return PlaceSpecialPoint(position);
-    if (!m_pCurrentOutline)
+    if (!m_pCurrentFillOutline)
         StartFillOutline();
-    CCmplxFillOutline& outline = *m_pCurrentOutline;
+    CCmplxFillOutline& outline = *m_pCurrentFillOutline;
     const bool starts = outline.MainPoints().empty();
     SetFillOutlineMode(kStageOutlineStarted);
     if (starts) {
@@ -177,15 +171,15 @@ int CCmplxFill::DigitizeClick(
 
 int CCmplxFill::FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position)
 {
-    CCmplxFillOutline* outline = m_pCurrentOutline;
+    CCmplxFillOutline* outline = m_pCurrentFillOutline;
     if (!outline)
         return 0;
     if (outline->MainPoints().empty()) {
-        if (outline == m_pRootOutline.get())
+        if (outline == m_pRootFillOutline.get())
             return 0;
         // Finishing an empty new outline moves on to the exit point.
         RemoveFillOutline(outline);
-        m_pCurrentOutline = DeepestLastOutline();
+        m_pCurrentFillOutline = DeepestLastOutline();
         SetFillOutlineMode(kStageExit);
         m_pActivePoint = EnsureSpecialPoint(kStageExit, position);
         return 0;
@@ -239,19 +233,19 @@ int CCmplxFill::DigitizeStepBack(DigitizePointList*, DigitizePointList*)
     default:
         break;
     }
-    CCmplxFillOutline* outline = m_pCurrentOutline;
+    CCmplxFillOutline* outline = m_pCurrentFillOutline;
     if (!outline)
         return 0;
     if (outline->MainPoints().empty()) {
-        if (outline == m_pRootOutline.get())
+        if (outline == m_pRootFillOutline.get())
             return 0;
         // Back from an empty new outline: the outline before it opens again, its last point following the mouse.
         RemoveFillOutline(outline);
-        m_pCurrentOutline = DeepestLastOutline();
-        m_pCurrentOutline->m_bClosed = 0;
-        const DigitizePoint* last = m_pCurrentOutline->MainPoints().back();
-        m_pCurrentOutline->MainPoints().Append(last->GetPoint(), PointKind::Corner);
-        m_pCurrentOutline->CalcWireframeAt({}, kRecalculate);
+        m_pCurrentFillOutline = DeepestLastOutline();
+        m_pCurrentFillOutline->m_bClosed = 0;
+        const DigitizePoint* last = m_pCurrentFillOutline->MainPoints().back();
+        m_pCurrentFillOutline->MainPoints().Append(last->GetPoint(), PointKind::Corner);
+        m_pCurrentFillOutline->CalcWireframeAt({}, kRecalculate);
         SetFillOutlineMode(kStageOutlineStarted);
         return 1;
     }
@@ -259,11 +253,11 @@ int CCmplxFill::DigitizeStepBack(DigitizePointList*, DigitizePointList*)
         m_nDigitizedCount = std::max(1, m_nDigitizedCount - 1);
         return 1;
     }
-    if (outline == m_pRootOutline.get())
+    if (outline == m_pRootFillOutline.get())
         return 0;
     // A hole with nothing left goes; digitizing goes on with a new outline.
     RemoveFillOutline(outline);
-    m_pCurrentOutline = nullptr;
+    m_pCurrentFillOutline = nullptr;
     SetFillOutlineMode(kStageOutline);
     StartFillOutline();
     return 1;

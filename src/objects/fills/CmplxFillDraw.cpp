@@ -43,12 +43,12 @@ void DrawSegment(Surface& surface, const CPoint2D& a, const CPoint2D& b, int zoo
 
 void CCmplxFill::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom)
 {
-    if (m_pRootOutline) {
+    if (m_pRootFillOutline) {
         std::vector<CCmplxFillOutline*> outlines;
-        m_pRootOutline->CollectOutlines(outlines);
+        m_pRootFillOutline->CollectOutlines(outlines);
         for (CCmplxFillOutline* outline : outlines) {
             // The outline being digitized ends in the point that follows the mouse.
-            const bool current = outline == m_pCurrentOutline && !IsSpecialStage(m_nStage);
+            const bool current = outline == m_pCurrentFillOutline && !IsSpecialStage(m_nStage);
             DrawPath(surface, outline->MainPoints(), zoom, outline->m_bClosed != 0, current ? &cursor : nullptr);
         }
     }
@@ -71,9 +71,9 @@ void CCmplxFill::DrawEntryExitMarks(COutlineDrawParams& params, int, int)
         return;
     const int zoom = params.m_nZoom;
     const bool marks = m_bShowWireframePoints || params.m_nSelected || params.m_nHighlight;
-    if (m_pRootOutline) {
+    if (m_pRootFillOutline) {
         std::vector<CCmplxFillOutline*> outlines;
-        m_pRootOutline->CollectOutlines(outlines);
+        m_pRootFillOutline->CollectOutlines(outlines);
         for (CCmplxFillOutline* outline : outlines) {
             outline->m_bShowWireframeLines = m_bShowWireframeLines;
             outline->m_bShowWireframePoints = m_bShowWireframePoints;

@@ -98,14 +98,14 @@ void CCmplxFill::CalcWireframeAt(const CPoint2D& offset, int mode)
     m_bBoundsValid = 0;
     if (mode != kRecalculate && mode != kNoPointMode) {
         auto point = std::make_unique<DigitizePoint>(offset, static_cast<short>(mode));
-        const bool starts = mode == PointKind::OutlineStart || mode == PointKind::OutlineStartB || !m_pRootOutline;
+        const bool starts = mode == PointKind::OutlineStart || mode == PointKind::OutlineStartB || !m_pRootFillOutline;
         AddManualPoint(std::move(point));
         m_nDigitizedCount = starts ? 1 : m_nDigitizedCount + 1;
     }
-    if (m_pRootOutline) {
-        m_pRootOutline->m_pFillOwner = this;
-        if (!m_pRootOutline->MainPoints().empty())
-            m_pRootOutline->CalcWireframeAt({}, kRecalculate);
+    if (m_pRootFillOutline) {
+        m_pRootFillOutline->m_pFillOwner = this;
+        if (!m_pRootFillOutline->MainPoints().empty())
+            m_pRootFillOutline->CalcWireframeAt({}, kRecalculate);
     }
     m_outlinePts1.clear();
     m_outlinePts1.reserve(std::min<std::size_t>(50 * m_mainPoints.size(), 1000));
@@ -121,8 +121,8 @@ void CCmplxFill::Transform(const CGeneralTransformation& transformation, int poi
         m_pSecondGuide->Transform(transformation, 0);
     for (const auto& line : m_intermediateLines)
         line->Transform(transformation, 0);
-    if (m_pRootOutline)
-        m_pRootOutline->Transform(transformation, 0);
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->Transform(transformation, 0);
     if (!pointsOnly) {
         for (DigitizePoint* point : {m_pExitPoint.get(), m_pEntryPoint.get()})
             if (point)
@@ -139,7 +139,7 @@ void CCmplxFill::Transform(const CGeneralTransformation& transformation, int poi
 void CCmplxFill::CalcVectorBounds()
 {
     CRect2D rect;
-    m_bounds = m_pRootOutline && m_pRootOutline->GetBoundingRect(rect, 0) ? Normalized(rect) : CRect2D();
+    m_bounds = m_pRootFillOutline && m_pRootFillOutline->GetBoundingRect(rect, 0) ? Normalized(rect) : CRect2D();
     m_bBoundsValid = 1;
 }
 
@@ -157,7 +157,7 @@ int CCmplxFill::GetFullBoundingRect(CRect2D& rect)
         CalcVectorBounds();
     RectUnion bounds;
     bounds.Add(Normalized(m_bounds));
-    IncludeObject(bounds, m_pRootOutline.get());
+    IncludeObject(bounds, m_pRootFillOutline.get());
     const double margin = 3.0 * m_nPointSize;
     IncludePoint(bounds, m_pExitPoint.get(), margin);
     IncludePoint(bounds, m_pEntryPoint.get(), margin);
@@ -193,8 +193,8 @@ int CCmplxFill::GetOutlinePoints(std::vector<DigitizePoint*>& list) const
 void CCmplxFill::GetAllPointLists(std::vector<DigitizePoint*>& list) const
 {
     COutlines::GetAllPointLists(list);
-    if (m_pRootOutline)
-        m_pRootOutline->GetAllPointLists(list);
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->GetAllPointLists(list);
     for (DigitizePoint* point : {m_pExitPoint.get(), m_pEntryPoint.get()})
         if (point)
             list.push_back(point);

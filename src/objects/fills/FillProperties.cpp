@@ -41,7 +41,7 @@ void Regenerate(CPropManagerBase& manager, COutlineGroup& group)
 void TileSelectedSplits(COutlineGroup& group)
 {
     auto parent = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
-    for (CCmplxFillOutline* split : group.m_SubSelection)
+    for (CCmplxFillOutline* split : group.SelectedOutlines())
         if (std::unique_ptr<COutlines> taken = group.TakeChild(split)) {
             taken.release();
             parent->AddChildOutline(std::unique_ptr<CCmplxFillOutline>(split));
@@ -54,7 +54,7 @@ void TileSelectedSplits(COutlineGroup& group)
 
 void ApplyToSelectedOutlines(CPropManagerBase& manager, COutlineGroup& group, CPrjDefaults* defaults)
 {
-    std::vector<CCmplxFillOutline*>& selected = group.m_SubSelection;
+    const std::vector<CCmplxFillOutline*> selected = group.SelectedOutlines();
     const int firstKind = selected.front()->GetSplitKind();
     manager.BeginObject();
     for (std::size_t i = 0; i < selected.size(); ++i) {
@@ -127,7 +127,7 @@ void ApplySplitProperties(CPropManagerBase& manager, COutlineGroup* group, CPrjD
         manager.ExchangeDouble(kStitchAngleKey, &defaults->FillAngle);
         return;
     }
-    if (!group->m_SubSelection.empty())
+    if (!group->SelectedOutlines().empty())
         ApplyToSelectedOutlines(manager, *group, defaults);
     else
         ApplyToWholeGroup(manager, *group, defaults);

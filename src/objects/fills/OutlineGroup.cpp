@@ -153,6 +153,15 @@ bool COutlineGroup::IsSplitLine(const COutlines* child)
     return outline && outline->IsSplitLine();
 }
 
+std::vector<CCmplxFillOutline*> COutlineGroup::SelectedOutlines() const
+{
+    std::vector<CCmplxFillOutline*> outlines;
+    for (COutlines* object : m_SubSelection)
+        if (auto* outline = dynamic_cast<CCmplxFillOutline*>(object))
+            outlines.push_back(outline);
+    return outlines;
+}
+
 int COutlineGroup::GetFillOutlineCount() const
 {
     int count = 0;

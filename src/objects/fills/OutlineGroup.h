@@ -278,8 +278,8 @@ public:
     double m_dStitchAngle = 90.0;
     int m_CurrInputting = 0;
     int m_nFillRule = kOddEvenRule;
-    /// The outlines selected inside the group, whose own settings the property pages show; not owned.
-    std::vector<CCmplxFillOutline*> m_SubSelection;
+    /// The fill outlines of the object's sub-selection, whose own settings the property pages show.
+    std::vector<CCmplxFillOutline*> SelectedOutlines() const;
 
 private:
     struct EdgeBin {

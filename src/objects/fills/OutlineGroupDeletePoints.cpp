@@ -217,8 +217,8 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
             marked.clear();
     }
 
-    if (!deleted && marked.empty() && !m_SubSelection.empty()) {
-        for (CCmplxFillOutline* outline : m_SubSelection) {
+    if (!deleted && marked.empty() && !SelectedOutlines().empty()) {
+        for (CCmplxFillOutline* outline : SelectedOutlines()) {
             if (IndexOfChild(outline) >= 0)
                 marked.insert(outline);
             else if (CCmplxFillOutline* parent = outline->GetParentOutline())

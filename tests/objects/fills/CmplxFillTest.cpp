@@ -130,8 +130,8 @@ TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
     EXPECT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageOutline);
     EXPECT_EQ(second.GetExitPointPtr(), nullptr);
     EXPECT_EQ(second.DigitizeStepBack(nullptr, nullptr), 1);
-    EXPECT_EQ(second.CurrentOutline(), second.RootOutline());
-    EXPECT_EQ(second.RootOutline()->m_bClosed, 0);
+    EXPECT_EQ(second.GetCurrentFillOutline(), second.GetRootFillOutline());
+    EXPECT_EQ(second.GetRootFillOutline()->m_bClosed, 0);
     int steps = 0;
     while (second.DigitizeStepBack(nullptr, nullptr) && steps < 10)
         ++steps;

@@ -80,7 +80,7 @@ TEST(FillProperties, TilingSeveralSelectedSplitsPutsThemUnderOneTiledGroup)
     store.SetDefining(false);
     store.SetKeyFilterMode(kKeyFilterAll);
     store.SetOptionFlags(2);
-    target->m_SubSelection = splits;
+    target->m_SubSelection.assign(splits.begin(), splits.end());
     ApplySplitProperties(store, target.get(), nullptr);
     ASSERT_EQ(target->GetChildCount(), 2);
     auto* parent = dynamic_cast<CCmplxFillOutline*>(target->GetChild(1));
