@@ -90,6 +90,47 @@ Derived Derive(const std::vector<std::vector<Polygon>>& objects, bool oneProcess
     return derived;
 }
 
+/// Fills the objects with the derived lines as given direction lines, as the fill object does after the check.
+std::vector<CPoint2D> FillAlongLines(const std::vector<std::vector<Polygon>>& objects, const Derived& derived)
+{
+    CDirectionLines directions;
+    for (const DerivedLine& line : derived.lines) {
+        directions.BeginDirectionLine(0);
+        directions.AddPoint(line.a.x, line.a.y);
+        directions.AddPoint(line.b.x, line.b.y);
+        directions.EndDirectionLine();
+    }
+    CSGFillEffects effects;
+    effects.PushTransformation(&directions);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = 70.0;
+    CPolygonObject polygon(1, 1.0);
+    for (const std::vector<Polygon>& object : objects) {
+        polygon.BeginObject(0, 1);
+        for (const Polygon& outline : object) {
+            polygon.BeginOutline();
+            polygon.AddPoint(outline[0].x, outline[0].y, 0, -1, nullptr, nullptr);
+            for (std::size_t i = 1; i <= outline.size(); ++i)
+                polygon.AddLineTo(outline[i % outline.size()].x, outline[i % outline.size()].y, nullptr, nullptr);
+            polygon.EndOutline();
+        }
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    fill->GenerateStitches(&request, &effects);
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    effects.PopTransformation();
+    return stitches;
+}
+
 void Render(const std::string& name, const std::vector<Polygon>& outlines, const Derived& derived)
 {
     std::vector<std::vector<CPoint2D>> drawn;
@@ -203,12 +244,26 @@ TEST(AutoDirection, ParallelEvaluationGivesTheLinesOfOneThread)
         objects.push_back({band});
     }
     const Derived together = Derive(objects);
-    const std::vector<DerivedLine> alone = Derive(objects, true).lines;
+    const Derived one = Derive(objects, true);
+    const std::vector<DerivedLine>& alone = one.lines;
     ASSERT_GT(alone.size(), 40u);
     ASSERT_EQ(together.lines.size(), alone.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
         EXPECT_EQ(together.lines[i].a, alone[i].a) << i;
         EXPECT_EQ(together.lines[i].b, alone[i].b) << i;
+    }
+    // The fill that follows along the derived lines is the same, bit for bit.
+    const std::vector<CPoint2D> stitches = FillAlongLines(objects, together);
+    const std::vector<CPoint2D> oneThread = FillAlongLines(objects, one);
+    std::vector<Polygon> outlines;
+    for (const auto& object : objects)
+        outlines.push_back(object.front());
+    fixtures::Render("auto-direction-16-filled", outlines, stitches);
+    ASSERT_GT(oneThread.size(), 1000u);
+    ASSERT_EQ(stitches.size(), oneThread.size());
+    for (std::size_t i = 0; i < oneThread.size(); ++i) {
+        ASSERT_EQ(stitches[i].x, oneThread[i].x) << i;
+        ASSERT_EQ(stitches[i].y, oneThread[i].y) << i;
     }
 }
 
