@@ -28,20 +28,26 @@ double TurnDegrees(const CPoint2D& a, const CPoint2D& b)
 
 void ClassifyCurvePoints(DigitizePointList& points, COutlines* owner)
 {
-    if (!owner)
-        return;
-    for (DigitizePoint* point : points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        DigitizePoint* point = points[i];
         const int kind = point->GetType();
-        if (kind == PointKind::Curve || kind == PointKind::OutlineStart)
+        if (kind == PointKind::Curve || kind == PointKind::OutlineStart || kind == PointKind::BezierHandle)
             continue;
-        DigitizePoint* in = nullptr;
-        DigitizePoint* out = nullptr;
-        owner->FindAttachedAtPoint(point, &in, &out);
-        if (!in && !out)
+        // A handle stands in the list beside its node, or the owner keeps it for the node.
+        DigitizePoint* in = i > 0 && points[i - 1]->GetType() == PointKind::BezierHandle ? points[i - 1] : nullptr;
+        DigitizePoint* out
+            = i + 1 < points.size() && points[i + 1]->GetType() == PointKind::BezierHandle ? points[i + 1] : nullptr;
+        if ((!in || !out) && owner) {
+            DigitizePoint* attachedIn = nullptr;
+            DigitizePoint* attachedOut = nullptr;
+            owner->FindAttachedAtPoint(point, &attachedIn, &attachedOut);
+            in = in ? in : attachedIn;
+            out = out ? out : attachedOut;
+        }
+        if (!in || !out || in->GetType() != PointKind::BezierHandle || out->GetType() != PointKind::BezierHandle)
             continue;
-        const bool smooth = in && out
-            && TurnDegrees(point->GetPoint() - in->GetPoint(), out->GetPoint() - point->GetPoint())
-                < kSmoothTurnDegrees;
+        const bool smooth
+            = TurnDegrees(out->GetPoint() - point->GetPoint(), point->GetPoint() - in->GetPoint()) < kSmoothTurnDegrees;
         point->SetType(smooth ? PointKind::SmoothBezier : PointKind::CuspBezier);
     }
 }

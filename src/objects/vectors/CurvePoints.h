@@ -5,9 +5,10 @@ namespace corvantia {
 class COutlines;
 class DigitizePointList;
 
-/// Types every point of the list that carries Bezier handles by its tangents: smooth where the incoming and
-/// outgoing tangents turn by less than 7 degrees, a cusp otherwise. Plain curve points and the starts of
-/// further outlines keep their types; the handles are looked up through the owner.
+/// Types every point of the list that has both Bezier handles by its tangents: smooth where the incoming and
+/// outgoing tangents turn by less than 7 degrees, a cusp otherwise. A handle is the handle point beside the
+/// node in the list, or the one the owner (may be null) keeps for it. Plain curve points, the starts of further
+/// outlines and points with one handle or none keep their kinds.
 void ClassifyCurvePoints(DigitizePointList& points, COutlines* owner);
 
 } // namespace corvantia

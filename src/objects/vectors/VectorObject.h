@@ -95,6 +95,9 @@ public:
     void ClearOriginalPoints() { m_originalPoints.clear(); }
     /// Keeps the main points (kind and position) as the original points that curve smoothing fits from.
     void SaveOriginalPoints();
+    /// Sets the curve smoothing level and refits the outline from its original points (a shape with contours
+    /// refits each); nothing when the level is the object's already.
+    void SetSmoothingLevel(int level);
     /// Keeps a backup of the main points to take a previewed change back: -1 keeps it (once), 1 puts it
     /// back, 2 drops it.
     void BackupPoints(int mode);

@@ -1,5 +1,6 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorFill.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -73,6 +75,46 @@ TEST(VectorFillPicture, AFillWithAHoleAndAStitchedTemplate)
     EXPECT_NE(PixelAt(picture, 140, 285 - 120), kFill);
     EXPECT_GT(CountPixels(picture, kPen), 500);
     EXPECT_GT(CountPixels(picture, kThread), 300);
+}
+
+TEST(VectorFillPicture, ATracedOutlineSmoothedStronglyBecomesFewCurves)
+{
+    RegisterDesignCoreClasses();
+    // A wobbly traced circle of 90 points, drawn as it came and smoothed at level 80.
+    std::vector<CPoint2D> trace;
+    for (int i = 0; i < 90; ++i) {
+        const double a = 2.0 * 3.141592653589793 * i / 90.0;
+        const double r = 110.0 + 1.0 * ((i * 7) % 3 - 1);
+        trace.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    auto place = [&](double dx) {
+        std::vector<CPoint2D> moved;
+        for (const CPoint2D& p : trace)
+            moved.emplace_back(p.x + dx, p.y + 140);
+        return moved;
+    };
+    auto raw = Shape({place(140)});
+    auto smooth = Shape({place(420)});
+    for (CVectorFill* fill : {raw.get(), smooth.get()}) {
+        fill->SetFillColor(static_cast<int>(kFill));
+        fill->SetLineColor(static_cast<int>(kPen));
+        fill->SetLineWidth(2.0);
+    }
+    smooth->SetSmoothingLevel(80);
+    std::size_t fitted = 0;
+    for (const CCmplxFillOutline* sub : smooth->SubOutlines())
+        fitted += sub->MainPoints().size();
+    EXPECT_LT(fitted, 45u);
+
+    PictureSurface surface(560, 290);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 285});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kThread});
+    raw->Draw(params);
+    smooth->Draw(params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "vector-fill-smoothed.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+    EXPECT_EQ(PixelAt(surface.GetPicture(), 420, 285 - 140), kFill);
 }
 
 } // namespace
