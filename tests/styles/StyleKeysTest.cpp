@@ -1,5 +1,6 @@
 #include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/CustDensView.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
 #include "styles/StyleDefaults.h"
@@ -141,6 +142,11 @@ void RandomEdgeOn(S& s)
 void CustomDensityOn(S& s)
 {
     s.GetEffectsParams()->CustDens->CustomDensity = 1;
+}
+void CustomCurve(S& s)
+{
+    s.GetEffectsParams()->CustDens->CustomDensity = 1;
+    s.GetEffectsParams()->CustDens->CustomDensityType = CSGCustDensParams::kCustom;
 }
 void DecorativeFill(S& s)
 {
@@ -531,6 +537,19 @@ const std::vector<KeyRow>& KeyTable()
             M(s.GetLetteringParams()->BorderParams.StitchLine.StLength), 22.0, WalkBorders),
         Row<double>(
             "LSET.Fill.Autoborders", "fill.Density", M(s.GetLetteringParams()->BorderParams.MainFill.Density), 4.2),
+        // The custom density curve travels as a whole object; its path text stands for it here.
+        KeyRow{"Fill", "effects.CustomDensityPoints",
+            [](S& s) {
+                CCustDensView view;
+                view.Curve->CopyFrom(*s.GetEffectsParams()->CustDens->Curve);
+                return Value(view.PathText());
+            },
+            [](S& s, const Value& v) {
+                CCustDensView view;
+                view.ReadPathText(std::get<std::string>(v));
+                s.GetEffectsParams()->CustDens->Curve->CopyFrom(*view.Curve);
+            },
+            std::string("0 0 m 100 50 L "), CustomCurve},
         // The expanded scale is the application's setting; the record only mirrors it.
         KeyRow{"ExpandedObj", "scale.ExpandedScale",
             [](S& s) { return Value(s.GetExpandedScaleParams()->ExpandedScale); },
