@@ -38,6 +38,9 @@ CSGCustDensParams::~CSGCustDensParams() = default;
 
 void CSGCustDensParams::VerifyInitialized()
 {
+    // A missing or unknown type (a mixed selection, a parameter group without it) has no curve to set up.
+    if (CustomDensityType < 0 || CustomDensityType >= kReversedStamp)
+        return;
     const int expected = CustomDensityReverse ? CustomDensityType + kReversedStamp : CustomDensityType;
     CustDensCurveData& data = Curve->Data();
     if (data.stamp != expected) {
