@@ -85,6 +85,12 @@ constexpr std::array kCommands = {
         InsertColumn1, "Digitize a satin column as pairs of points\nColumn 1", "Column &1", None, A::NeedsView, true},
     CommandEntry{
         InsertColumn2, "Digitize a satin column as two rails\nColumn 2", "Column &2", None, A::NeedsView, true},
+    CommandEntry{InsertSinglelineCentre, "Digitize a satin column centred on one line\nSingle Line Center",
+        "Single Line &Center", None, A::NeedsView, true},
+    CommandEntry{InsertSinglelineLeft, "Digitize a satin column to the left of one line\nSingle Line Left",
+        "Single Line &Left", None, A::NeedsView, true},
+    CommandEntry{InsertSinglelineRight, "Digitize a satin column to the right of one line\nSingle Line Right",
+        "Single Line &Right", None, A::NeedsView, true},
     CommandEntry{
         InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
     CommandEntry{

@@ -137,7 +137,8 @@ void CMainFrame::CreateMenus()
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
-        {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertColumn2), Id(InsertComplexFill)});
+        {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertColumn2),
+            Id(InsertSinglelineCentre), Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -1,5 +1,6 @@
 #include "app/view/InputKinds.h"
 
+#include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
 #include "objects/fills/CmplxFill.h"
@@ -28,6 +29,26 @@ struct InputClass {
     InputFactory factory = nullptr;
 };
 
+/// The single-line methods, each with the side on which the column lies.
+struct SinglelineMethod {
+    int inputKind;
+    std::uint32_t position;
+};
+
+constexpr std::array kSinglelineMethods{
+    SinglelineMethod{InputKind::kSinglelineCentre, SinglelinePosition::kCentre},
+    SinglelineMethod{InputKind::kSinglelineLeft, SinglelinePosition::kLeft},
+    SinglelineMethod{InputKind::kSinglelineRight, SinglelinePosition::kRight},
+};
+
+const SinglelineMethod* FindSinglelineMethod(int inputKind)
+{
+    for (const SinglelineMethod& method : kSinglelineMethods)
+        if (method.inputKind == inputKind)
+            return &method;
+    return nullptr;
+}
+
 constexpr std::array kInputClasses{
     InputClass{InputKind::kWalk, "Walk"},
     InputClass{InputKind::kColumn1, "column.Column1"},
@@ -47,6 +68,8 @@ const InputClass* FindInputClass(int inputKind)
 
 std::unique_ptr<COutlines> CreateInputObject(int inputKind, const CPrjDefaults& defaults)
 {
+    if (const SinglelineMethod* method = FindSinglelineMethod(inputKind))
+        return CSingleline::CreateForInput(method->position, defaults);
     const InputClass* entry = FindInputClass(inputKind);
     if (!entry)
         return nullptr;
@@ -55,6 +78,8 @@ std::unique_ptr<COutlines> CreateInputObject(int inputKind, const CPrjDefaults& 
 
 bool IsInputKindAvailable(int inputKind)
 {
+    if (FindSinglelineMethod(inputKind))
+        return true;
     const InputClass* entry = FindInputClass(inputKind);
     return entry && (entry->factory || CreateObjectOfKind(entry->elementName, nullptr) != nullptr);
 }

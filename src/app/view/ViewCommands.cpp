@@ -22,6 +22,9 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertWalk, InputKind::kWalk},
     InputCommand{CommandId::InsertColumn1, InputKind::kColumn1},
     InputCommand{CommandId::InsertColumn2, InputKind::kColumn2},
+    InputCommand{CommandId::InsertSinglelineCentre, InputKind::kSinglelineCentre},
+    InputCommand{CommandId::InsertSinglelineLeft, InputKind::kSinglelineLeft},
+    InputCommand{CommandId::InsertSinglelineRight, InputKind::kSinglelineRight},
     InputCommand{CommandId::InsertComplexFill, InputKind::kComplexFill},
 };
 

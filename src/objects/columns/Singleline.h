@@ -44,7 +44,7 @@ public:
     static constexpr double kDefaultWidth = 20.0;
     static constexpr int kDefaultCustomPercent = 50;
     /// The answer of a click that completes the object.
-    static constexpr int kObjectComplete = 200;
+    static constexpr int kObjectComplete = kDigitizeComplete;
 
     /// Made by the archive: centred, 20 wide.
     CSingleline();

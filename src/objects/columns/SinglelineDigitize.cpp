@@ -75,7 +75,11 @@ int CSingleline::DigitizeClick(const CPoint2D& position, int clickKind, int bezi
 {
     switch (m_nDigitizeMode) {
     case SinglelineStage::kLine:
-        return COutlines::DigitizeClick(position, clickKind, bezier, zoom, nullptr, nullptr);
+        // Releasing the button ends a freehand line; the width points come next.
+        if (COutlines::DigitizeClick(position, clickKind, bezier, zoom, nullptr, nullptr) != kDigitizeComplete)
+            return 1;
+        DigitizeComplete(nullptr, zoom, nullptr, position, 0);
+        return 1;
     case SinglelineStage::kFirstWidthPoint:
         if (!m_pWidthPoint1)
             m_pWidthPoint1 = std::make_unique<DigitizePoint>(position, WidthPointKind::kFirst);

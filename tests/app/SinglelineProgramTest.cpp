@@ -1,0 +1,112 @@
+#include "DesignProgram.h"
+
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "geometry/points/VectorMath.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/design/Design.h"
+
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DesignProgram;
+
+/// The program with one new design window, in which single lines are clicked out as a user does.
+class SinglelineProgram : public DesignProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        app.MainFrame()->resize(1024, 768);
+        app.MainFrame()->show();
+        Command(CommandId::FileNew)->trigger();
+        design = Designs().ActiveDesign();
+        ASSERT_NE(design, nullptr);
+        design->Window()->showMaximized();
+        view = design->View();
+        ASSERT_NE(view, nullptr);
+        QTest::qWait(50);
+    }
+
+    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
+    /// The line's points, Enter, then the two width points, which complete the object.
+    void DigitizeLine(CommandId method, std::initializer_list<QPoint> line, QPoint width1, QPoint width2)
+    {
+        Command(method)->trigger();
+        for (const QPoint at : line)
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+        Click(width1);
+        Click(width2);
+    }
+    void Screenshot(const char* name)
+    {
+        view->DrawAll();
+        QTest::qWait(20);
+        app.MainFrame()->grab().save(QString::fromStdString((fs::temp_directory_path() / name).string()));
+    }
+    std::vector<CSingleline*> Lines()
+    {
+        std::vector<CSingleline*> lines;
+        for (const auto& each : design->Document().Designs())
+            for (const auto& child : each->Children())
+                if (auto* line = dynamic_cast<CSingleline*>(child.get()))
+                    lines.push_back(line);
+        return lines;
+    }
+
+    CDesignDocument* design = nullptr;
+    COru4View* view = nullptr;
+};
+
+TEST_F(SinglelineProgram, LinesAreClickedOutSavedAndReopened)
+{
+    ASSERT_TRUE(Command(CommandId::InsertSinglelineCentre)->isVisible());
+    DigitizeLine(CommandId::InsertSinglelineCentre, {{150, 500}, {350, 300}, {550, 500}}, {600, 500}, {600, 440});
+    ASSERT_EQ(Lines().size(), 1U);
+    DigitizeLine(
+        CommandId::InsertSinglelineLeft, {{150, 650}, {400, 600}, {650, 650}, {800, 400}}, {820, 400}, {820, 360});
+    ASSERT_EQ(Lines().size(), 2U);
+    Screenshot("singleline-1-digitized.png");
+
+    const std::vector<CSingleline*> lines = Lines();
+    EXPECT_EQ(lines[0]->m_nPosition, SinglelinePosition::kCentre);
+    EXPECT_EQ(lines[1]->m_nPosition, SinglelinePosition::kLeft);
+    for (const CSingleline* line : lines) {
+        EXPECT_EQ(line->m_nDigitizeMode, SinglelineStage::kComplete);
+        ASSERT_TRUE(line->WidthPoint1() && line->WidthPoint2());
+        EXPECT_NEAR(
+            line->m_fWidth, PointDistance(line->WidthPoint1()->GetPoint(), line->WidthPoint2()->GetPoint()), 1e-9);
+        EXPECT_GT(line->m_fWidth, 10.0);
+        EXPECT_EQ(line->m_mainPoints.size(), line == lines[0] ? 3U : 4U);
+        EXPECT_GT(line->m_stitches.size(), 50U);
+    }
+
+    const fs::path path = home.Path() / "lines.ziv";
+    ASSERT_TRUE(design->SaveTo(path));
+    std::vector<std::unique_ptr<COutlines>> saved;
+    for (const auto& each : design->Document().Designs())
+        saved.push_back(each->Clone());
+    design->Window()->close();
+    Settle();
+    auto* reopened = static_cast<CDesignDocument*>(app.OpenDocumentFile(path.string()));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->Document().GetDesignCount(), static_cast<int>(saved.size()));
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_TRUE(reopened->Document().GetDesign(static_cast<int>(i))->Equals(*saved[i]));
+    design = reopened;
+    view = reopened->View();
+    ASSERT_EQ(Lines().size(), 2U);
+    EXPECT_EQ(Lines()[1]->m_nPosition, SinglelinePosition::kLeft);
+    EXPECT_GT(Lines()[1]->m_stitches.size(), 50U);
+    Screenshot("singleline-2-reopened.png");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+} // namespace
+} // namespace corvantia
