@@ -15,6 +15,7 @@
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
 #include "app/ui/QtClipboard.h"
+#include "app/ui/QtPictureFiles.h"
 #include "app/ui/WindowPrompts.h"
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
@@ -116,6 +117,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
 {
     m_host = WindowlessHost::ForCurrentUser();
     SetCurrentHost(m_host.get());
+    InstallQtPictureFileReader();
     m_startPrompts = std::make_unique<WindowPrompts>();
     SetCurrentPrompts(m_startPrompts.get());
 

@@ -11,6 +11,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/Archive.h"
@@ -211,6 +212,33 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
     }
 }
 
+TEST(Applique, ACutOrDamagedArchiveIsRefusedWithoutHarm)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    const auto bytes = testing::Store([&](CArchive& ar) { ar.WriteObject(applique.get()); });
+    int refused = 0;
+    for (std::size_t length = 0; length < bytes.size(); length += 7) {
+        std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        try {
+            testing::Load(cut, [](CArchive& ar) { std::unique_ptr<CObject>(ar.ReadOwnedObject(nullptr)); });
+        } catch (const std::exception&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    for (std::size_t at = 0; at < bytes.size(); at += 5) {
+        std::vector<std::uint8_t> damaged = bytes;
+        damaged[at] ^= 0xFF;
+        try {
+            testing::Load(damaged, [](CArchive& ar) { std::unique_ptr<CObject>(ar.ReadOwnedObject(nullptr)); });
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 TEST(Applique, DrawsTheFabricUnderItsParts)
 {
     RegisterDesignCoreClasses();
@@ -258,6 +286,38 @@ TEST(Applique, DrawsTheFabricUnderItsParts)
         EXPECT_EQ(WritePng(picture, path), "");
         std::printf("picture: %s\n", path.c_str());
     }
+    // A picture fabric is laid from its file; a file that cannot be read is not tried again.
+    SetPictureFileReader([](const std::filesystem::path& path) -> std::unique_ptr<Picture> {
+        if (path.filename() != "checks.png")
+            return nullptr;
+        auto checks = std::make_unique<Picture>(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                checks->SetPixel(x, y, (x < 4) == (y < 4) ? 0xFFC08040u : 0xFF4080C0u);
+        return checks;
+    });
+    applique->m_BackgroundType = CApplique::kPicture;
+    applique->m_nStageFilter = CApplique::kPlacementStage;
+    applique->m_GraphicsPath = "missing.png";
+    {
+        PictureSurface surface(340, 340);
+        COutlineDrawParams params(surface, 100, {0x202020});
+        EXPECT_EQ(applique->Draw(params), 1);
+        EXPECT_TRUE(applique->m_GraphicsPath.empty());
+    }
+    applique->m_GraphicsPath = "fabric/checks.png";
+    {
+        PictureSurface surface(340, 340);
+        surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 320});
+        COutlineDrawParams params(surface, 100, {0x202020});
+        EXPECT_EQ(applique->Draw(params), 1);
+        EXPECT_EQ(applique->m_GraphicsPath, "fabric/checks.png");
+        const auto path = std::filesystem::path(::testing::TempDir()) / "applique-picture.png";
+        EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+        std::printf("picture: %s\n", path.c_str());
+    }
+    SetPictureFileReader(nullptr);
+
     // An invisible applique draws nothing and says so.
     applique->m_bHidden = 1;
     PictureSurface surface(40, 40);
