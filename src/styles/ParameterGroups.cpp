@@ -27,17 +27,18 @@ bool StartsWith(const std::string& text, std::string_view prefix)
 
 /// Every key of `group` defined with the value of `from`, then applied to `into`: members of `into` outside
 /// the group keep their values.
-void CopyGroup(CStyleDefaults& from, CStyleDefaults& into, const std::string& group)
+void CopyGroup(const CStyleDefaults& from, CStyleDefaults& into, const std::string& group)
 {
     CPropManager values;
     values.SetGroupMode(1);
-    from.ExchangeProperties(values, CStyleDefaults::kKeepDirection, group, 0, nullptr);
+    // Defining from a record reads its values; it only creates the sub-records it lacks, with their defaults.
+    const_cast<CStyleDefaults&>(from).ExchangeProperties(values, CStyleDefaults::kKeepDirection, group, 0, nullptr);
     values.SetDefining(false);
     values.SetKeyFilterMode(kFilterDefinedKeys);
     into.ExchangeProperties(values, CStyleDefaults::kKeepDirection, group, 0, nullptr);
 }
 
-CStyleDefaults* FindGroup(CStyleDefaults& style, const std::string& name)
+CStyleDefaults* FindGroup(const CStyleDefaults& style, const std::string& name)
 {
     auto found = style.SubStyles.find(name);
     return found == style.SubStyles.end() ? nullptr : found->second.get();
@@ -68,7 +69,8 @@ std::string ManagerKey(const std::string& name, int type)
 
 } // namespace
 
-void CStyleDefaults::ApplyGroup(CStyleDefaults& source, const std::string& name, bool noParents, bool walkPrefixes)
+void CStyleDefaults::ApplyGroup(
+    const CStyleDefaults& source, const std::string& name, bool noParents, bool walkPrefixes)
 {
     if (name.empty())
         return;

@@ -59,7 +59,7 @@ public:
     /// source's "General" group, then with `walkPrefixes` every dotted prefix of the name from the shortest
     /// (else the name alone); when no such group was found, or without `walkPrefixes`, the source's own values
     /// of the group follow. "ApplyPrjDefaults" copies every group of the source into the matching group here.
-    void ApplyGroup(CStyleDefaults& source, const std::string& name, bool noParents, bool walkPrefixes);
+    void ApplyGroup(const CStyleDefaults& source, const std::string& name, bool noParents, bool walkPrefixes);
     /// The cached store that holds the defaults of a group, for a fill or walk type unless `type` is -1; it
     /// belongs to this record until the groups change.
     CPropManagerBase* GetGroupManager(const std::string& name, int type);

@@ -2,6 +2,7 @@
 #include "archive/xml/XmlStoreArchive.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -195,6 +196,50 @@ TEST_F(GroupFiles, ADesignKeepsItsGroupsInItsKeyedArchive)
     ASSERT_EQ(loaded.SubStyles.size(), 1u);
     EXPECT_EQ(loaded.SubStyles.at("Fill.Tackle")->Params.MainFill.Density, 16.0);
     EXPECT_EQ(loaded.SubStyles.at("Fill.Tackle")->Params.MainFill.StitchType, 5);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(GroupArchive, OneGroupIsWrittenAndReadBackThroughAKeptStore)
+{
+    CStyleDefaults style;
+    style.Params.MainFill.Density = 3.3;
+    style.Params.PullCompensation.MinColWidth = 7.0;
+    style.Params.StitchLine.StLength = 44.0;
+    CMemFile memory;
+    {
+        CArchive archive(&memory, CArchive::store);
+        CXmlStoreArchive xml(&archive, true);
+        xml.m_bWriteEmptyElements = false;
+        xml.ObjectBegin("Style");
+        style.ExchangeGroupWithArchive(xml, "Top Stitching", "Fill");
+        xml.ObjectEnd();
+        xml.Finalize();
+        archive.Flush();
+    }
+    const std::string text(memory.Bytes().begin(), memory.Bytes().end());
+    EXPECT_NE(text.find("<Density>3.3</Density>"), std::string::npos);
+    EXPECT_EQ(text.find("MinColWidth"), std::string::npos) << "the pull compensation page is filtered out";
+    EXPECT_EQ(text.find("<walk>"), std::string::npos) << "the walk is no part of the fill group";
+
+    CXmlReadArchive xml(memory.Data(), memory.Bytes().size(), XmlEncodingHint::Utf8);
+    ASSERT_TRUE(xml.ObjectBegin("Style"));
+    CStyleDefaults first;
+    std::unique_ptr<CPropManagerBase> kept;
+    first.ReadGroupFromArchive(xml, "Fill", &kept);
+    EXPECT_EQ(first.Params.MainFill.Density, 3.3);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->KeyFilterMode(), 2);
+
+    // The kept store applies the same values to a further record without the archive.
+    CStyleDefaults second;
+    second.ExchangeProperties(*kept, CStyleDefaults::kKeepDirection, "Fill", 0, nullptr);
+    EXPECT_EQ(second.Params.MainFill.Density, 3.3);
+    EXPECT_EQ(second.Params.StitchLine.StLength, CStyleDefaults().Params.StitchLine.StLength);
 }
 
 } // namespace
