@@ -25,9 +25,9 @@ void AddOutline(CPolygonObject& polygon, const std::vector<CPoint2D>& outline)
     polygon.EndOutline();
 }
 
-/// A 100 x 100 mm square with a 40 mm round hole through the public entry points, at the default density with a
-/// zigzag underlay: outlines evaluated, regions built, stitches generated.
-void BM_FillPipelineSquareWithRoundHole(benchmark::State& state)
+/// A 100 x 100 mm square with a 40 mm round hole through the public entry points, at the default density with
+/// the stitch settings `setUp` makes: outlines evaluated, regions built, stitches generated.
+template <class SetUp> void FillSquareWithRoundHole(benchmark::State& state, SetUp setUp)
 {
     std::vector<CPoint2D> hole;
     for (int i = 0; i < 180; ++i) {
@@ -45,7 +45,7 @@ void BM_FillPipelineSquareWithRoundHole(benchmark::State& state)
         effects.PushTransformation(&lines);
         CSGFillInformation request;
         request.GetFilterParams()->MaxStitchLength = 70.0;
-        request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kZigZag;
+        setUp(*request.GetStitchParams());
         request.SetExitPoint(1000, 1000);
         CPolygonObject polygon(1, 1.0);
         polygon.BeginObject(0, 1);
@@ -62,7 +62,25 @@ void BM_FillPipelineSquareWithRoundHole(benchmark::State& state)
     }
     state.counters["stitches/s"] = benchmark::Counter(static_cast<double>(stitches), benchmark::Counter::kIsRate);
 }
+
+/// Plain rows over a zigzag underlay.
+void BM_FillPipelineSquareWithRoundHole(benchmark::State& state)
+{
+    FillSquareWithRoundHole(state, [](CSGStitchParams& p) { p.PrimaryUnderlay.Type = CSGUnderlayParams::kZigZag; });
+}
 BENCHMARK(BM_FillPipelineSquareWithRoundHole)->Unit(benchmark::kMillisecond);
+
+/// Trapunto rows with a traced border over a fill underlay that also walks its borders.
+void BM_FillPipelineTrapuntoSquareWithRoundHole(benchmark::State& state)
+{
+    FillSquareWithRoundHole(state, [](CSGStitchParams& p) {
+        p.MainFill.Trapunto = 1;
+        p.MainFill.TraceTrapuntoBorder = 1;
+        p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+        p.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+    });
+}
+BENCHMARK(BM_FillPipelineTrapuntoSquareWithRoundHole)->Unit(benchmark::kMillisecond);
 
 /// A 60 x 15 mm band crossed by an upright line near one end and a slanted one near the other, so that its rows
 /// turn from one to the next: segment regions, strip outline, fill graph and stitches.
