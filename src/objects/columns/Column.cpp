@@ -1,5 +1,6 @@
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
+#include "objects/columns/TransGuide.h"
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/OutlineRects.h"
@@ -376,6 +377,11 @@ CColumn2::CColumn2() : CColumn(ObjectTypeCode::kColumnFree, nullptr)
     SetNameFromResource(kColumn2Name);
 }
 
+CColumn2::CColumn2(int objectType) : CColumn(objectType, nullptr)
+{
+    SetNameFromResource(kColumn2Name);
+}
+
 CColumn2::CColumn2(const CPrjDefaults* defaults) : CColumn(ObjectTypeCode::kColumnFree, defaults)
 {
     SetNameFromResource(kColumn2Name);
@@ -389,6 +395,7 @@ void RegisterColumnClasses()
         {ColumnText::kSplitColumn2,
             "To split a column2, must select two straight points.\nOne on each side between "
             "the first and last digitized points on that side."},
+        {CTransGuide::kAngleText, "Angle: %4d degrees"},
         {ColumnText::kSplitColumn1,
             "Only need to select one point to split a column1 since matching point on other "
             "side is known.  Both of the points must be straight points between the first "
@@ -397,7 +404,7 @@ void RegisterColumnClasses()
     AddTexts(kTexts);
     RegisterSinglelineTexts();
     for (const CRuntimeClass* record : {&CColumn::classRecord, &CColumn1::classRecord, &CColumn2::classRecord,
-             &CCol1Piece::classRecord, &CSingleline::classRecord})
+             &CCol1Piece::classRecord, &CSingleline::classRecord, &CTransGuide::classRecord})
         RegisterRuntimeClass(*record);
 }
 

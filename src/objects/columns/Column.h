@@ -310,6 +310,10 @@ public:
 
     int m_bRailsGiven = 0;
 
+protected:
+    /// The constructor of the kinds built on two rails that report a type code of their own.
+    explicit CColumn2(int objectType);
+
 private:
     std::unique_ptr<COutlines> SplitOpen(DigitizePoint* first, DigitizePoint* second);
     COutlines* SplitClosed(DigitizePoint* first, DigitizePoint* second);
