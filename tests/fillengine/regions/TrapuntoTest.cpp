@@ -523,5 +523,52 @@ TEST(TrapuntoStress, EveryAwkwardShapeFillsAsTrapuntoWithItsUnderlaysWithoutFail
     }
 }
 
+TEST(TrapuntoFill, AnObjectOffThePathFromEntryToExitIsSewnThroughAJump)
+{
+    // Three separate squares, entered in the left one and left in the middle one: the right one lies off the
+    // path between them and is sewn where the path passes nearest to it.
+    const std::vector<std::vector<Polygon>> objects{
+        {Rect(0, 0, 200, 200)}, {Rect(300, 0, 500, 200)}, {Rect(600, 0, 800, 200)}};
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetFillParams()->Trapunto = 1;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(400, 200);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    for (const auto& object : objects) {
+        polygon.BeginObject(0, 1);
+        for (const Polygon& outline : object)
+            AddOutline(polygon, outline);
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    std::vector<Polygon> outlines;
+    for (const auto& object : objects)
+        outlines.push_back(object.front());
+    fixtures::Render("trapunto-three-objects", outlines, stitches);
+    const double rowSpacing = CSGFillParams().Density / 2.0;
+    for (const auto& object : objects)
+        EXPECT_LE(fixtures::WidestGap(object, stitches, rowSpacing), rowSpacing + 0.5);
+}
+
 } // namespace
 } // namespace corvantia
