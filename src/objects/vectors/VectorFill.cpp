@@ -283,16 +283,19 @@ void CVectorFill::CalcWireframeAt(const CPoint2D& position, int kind)
     m_edgeBins.clear();
 }
 
-void CVectorFill::AddPointAt(DigitizePoint* point, double dx, double dy)
+void CVectorFill::OffsetPoint(DigitizePoint* point, double dx, double dy)
 {
-    if (!point)
-        return;
-    point->SetPoint(point->GetPoint() + CPoint2D(dx, dy));
-    if (RoundToInt(dx) != 0 || RoundToInt(dy) != 0) {
-        ClearOriginalPoints();
-        m_nCurveSmoothing = kDefaultSmoothing;
-    }
-    CalcWireframeAt({}, kRecalculate);
+    for (CCmplxFillOutline* sub : SubOutlines())
+        if (sub->MainPoints().Contains(point)) {
+            sub->OffsetPoint(point, dx, dy);
+            if (RoundToInt(dx) != 0 || RoundToInt(dy) != 0) {
+                ClearOriginalPoints();
+                m_nCurveSmoothing = kDefaultSmoothing;
+            }
+            CalcWireframeAt({}, kRecalculate);
+            return;
+        }
+    CVectorObject::OffsetPoint(point, dx, dy);
 }
 
 int CVectorFill::DeleteSelectedPoints(std::vector<DigitizePoint*>& selection)

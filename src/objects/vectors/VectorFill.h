@@ -62,8 +62,12 @@ public:
     /// Deletes the selected points contour by contour. A contour left with fewer than 3 points beeps when it
     /// is the outer boundary; a hole is deleted whole once the user agrees.
     int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection) override;
-    /// Moves a point; a contour's first point takes the contour's closing point with it.
-    void AddPointAt(DigitizePoint* point, double dx, double dy);
+    /// Moves a point of a contour with its handles.
+    void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
+    /// Writes the filled area (when it has a fill colour) and its outline (when it has a pen colour) as
+    /// PostScript path text; false when it wrote neither.
+    bool WritePathText(std::string& text) override;
+    int ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& list) override;
 
     /// Takes a point of an import: a part start, or the first point, begins a further contour.
     void AddManualPoint(const DigitizePoint& point);

@@ -3,6 +3,8 @@
 #include "archive/XArchive.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/vectors/VectorTexts.h"
 #include "platform/serial/Archive.h"
 #include "styles/PrjDefaults.h"
@@ -12,6 +14,11 @@ namespace corvantia {
 namespace {
 
 constexpr std::uint32_t kGeneratedTravelSince = 2;
+/// A line closes by itself when its ends come this near, and only with this many points.
+constexpr double kCloseDistance = 5.0;
+constexpr std::size_t kLeastClosedPoints = 3;
+/// Side paths show in pure red in the 3-D view.
+constexpr std::int32_t kSidePathColor3d = 0x0000FF;
 constexpr std::uint32_t kSideListsSince = 3;
 
 template <class T> void Exchange(CArchive& ar, T& value)
@@ -65,6 +72,17 @@ CVectorLine::CVectorLine() : CVectorObject(ObjectTypeCode::kVectorLine)
 {
     m_brush.style = VectorBrush::kNone;
     m_nDigitizingStage = 0;
+    // The object's colour is the pen's.
+    m_colorInfo.m_nColor = m_pen.color;
+}
+
+bool CVectorLine::HasOlderCurvePoints() const
+{
+    for (const DigitizePointList* list : {&m_mainPoints, &m_leftPoints, &m_rightPoints})
+        for (const DigitizePoint* point : *list)
+            if (point->GetType() == PointKind::Curve)
+                return true;
+    return false;
 }
 
 CVectorLine::CVectorLine(const CPrjDefaults* defaults) : CVectorLine()
@@ -151,8 +169,13 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
     }
     if (ar.IsStoring())
         return;
-    if (schema < kSideListsSince)
-        m_bClosedLine = 0;
+    // The line's closed state travels as the outline's closed flag; older layouts load open.
+    m_bClosedLine = schema >= kSideListsSince ? m_bClosed : 0;
+    if (!m_bClosedLine)
+        m_bClosed = 0;
+    m_colorInfo.m_nColor = GetLineColor();
+    if (m_nDigitizingState == 0 && HasOlderCurvePoints())
+        SetDigitizingMode(1, 0.0, 0);
     CalcWireframeAt({}, 4);
 }
 
@@ -178,6 +201,92 @@ bool CVectorLine::Serialize(CXArchive& ar)
     if (ar.IsLoading())
         CalcWireframeAt({}, 4);
     return true;
+}
+
+int CVectorLine::ApplyStitchColor(const CColorInfo& info)
+{
+    COutlines::SetColorInfo(&info, 0);
+    SetLineColor(info.m_nColor);
+    return 1;
+}
+
+void CVectorLine::OnCloseOutline()
+{
+    if (m_mainPoints.size() < kLeastClosedPoints || m_bClosedLine)
+        return;
+    DigitizePoint* first = m_mainPoints.front();
+    DigitizePoint* last = m_mainPoints.back();
+    if (first->GetPoint().Distance(last->GetPoint()) >= kCloseDistance)
+        return;
+    m_bClosedLine = 1;
+    const CPoint2D offset = first->GetPoint() - last->GetPoint();
+    COutlines::OffsetPoint(last, offset.x, offset.y);
+    CloseOutline(m_mainPoints, false);
+    m_bClosed = 1;
+    CalcWireframeAt({}, 4);
+}
+
+void CVectorLine::DrawFillOutline()
+{
+    if (m_mainPoints.size() < kLeastClosedPoints)
+        return;
+    m_bClosedLine = 1;
+    m_bClosed = 1;
+    // A last point on the first is the closing point that a closed line does not keep.
+    if (m_mainPoints.back()->GetPoint() == m_mainPoints.front()->GetPoint())
+        CloseOutline(m_mainPoints, false);
+    CalcWireframeAt({}, 4);
+}
+
+int CVectorLine::SetStartPointKind()
+{
+    if (!m_mainPoints.empty())
+        m_mainPoints.front()->SetType(PointKind::Corner);
+    if (!m_originalPoints.empty())
+        m_originalPoints.front()->SetType(PointKind::Corner);
+    return PointKind::Corner;
+}
+
+int CVectorLine::SeparateParts(std::vector<std::unique_ptr<COutlines>>&)
+{
+    return m_mainPoints.size() < 2 ? 1 : 0;
+}
+
+void CVectorLine::OffsetPoint(DigitizePoint* point, double dx, double dy)
+{
+    if (IsClosed())
+        COutlines::OffsetPoint(point, dx, dy);
+    else
+        CVectorObject::OffsetPoint(point, dx, dy);
+}
+
+int CVectorLine::Draw(COutlineDrawParams& params)
+{
+    if (m_bHidden)
+        return 1;
+    const DigitizePtArray* sides[] = {&m_outlinePts0, &m_outlinePts2};
+    for (const DigitizePtArray* side : sides) {
+        if (side->empty())
+            continue;
+        const bool closed = side->front().GetType() == PointKind::OutlineStart;
+        const int fill = closed ? GetFillColor() : kNoColor;
+        if (CRenderer3d* renderer = params.GetViewFlags())
+            renderer->DrawOutline3d(
+                params, kSidePathColor3d, fill, m_dPenWidth, *side, this, 0, nullptr, nullptr, false);
+        else
+            DrawFigures(params, {side}, fill, m_pen, false);
+    }
+    return CVectorObject::Draw(params);
+}
+
+void CVectorLine::DrawEntryExitMarks(
+    COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
+{
+    if (!m_leftPoints.empty())
+        DrawWireframe(m_leftPoints, m_outlinePts0, params, this, transformation);
+    if (!m_rightPoints.empty())
+        DrawWireframe(m_rightPoints, m_outlinePts2, params, this, transformation);
+    CVectorObject::DrawEntryExitMarks(params, force, transformation);
 }
 
 } // namespace corvantia

@@ -32,6 +32,22 @@ public:
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void MirrorAt(double x) override;
 
+    /// The object's colour and the pen take the colour.
+    int ApplyStitchColor(const CColorInfo& info);
+    /// Closes the line when it has three points or more and its ends have come within 5 units.
+    void OnCloseOutline();
+    /// Closes the line (three points at least).
+    void DrawFillOutline();
+    int SetStartPointKind() override;
+    /// A line is one part: answers whether it has fewer than two points.
+    int SeparateParts(std::vector<std::unique_ptr<COutlines>>& result) override;
+    /// A closed line moves its points as every outline does; an open one drops its smoothing on a move.
+    void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
+    /// The side paths, then the line itself.
+    int Draw(COutlineDrawParams& params) override;
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+
     /// Splits the line at the one selected point: a closed line opens there and answers itself; an open line
     /// keeps the points up to the selected straight point and answers a new line with the rest, both sharing
     /// that point. Nothing, with a message for a point that cannot take a split, otherwise.
@@ -53,6 +69,8 @@ protected:
     void SerializeBody(CArchive& ar, std::uint32_t schema);
 
 private:
+    /// Whether a list holds points of the older curve form, which loading turns into Bezier points.
+    bool HasOlderCurvePoints() const;
     SplitResult OpenAt(int index);
     SplitResult SplitAt(int index);
     void EvaluateSide(DigitizePointList& side, DigitizePtArray& out);

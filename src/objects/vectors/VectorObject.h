@@ -110,7 +110,7 @@ public:
     std::vector<CCmplxFillOutline*> SubOutlines() const;
     /// Puts copies of the companion's contours into the empty main point list, each starting with a part start,
     /// for the forms that keep every contour in one list; answers whether it did.
-    bool MergeContoursIntoMainList();
+    bool MergeContoursIntoMainList(bool withClosingPoints = false);
     /// Takes the copies that `MergeContoursIntoMainList` made out again.
     void DropMergedContours();
 
@@ -154,7 +154,13 @@ public:
 
     /// Appends the outline as PostScript path text in the object's pen and brush, filled when its first
     /// curve point closes a contour. Answers false, writing nothing, when it has no colour to paint with.
-    bool WritePathText(std::string& text);
+    virtual bool WritePathText(std::string& text);
+    /// Appends a plain copy of the object to the list: a vector fill when it starts a contour, else a vector line,
+    /// in its colours and width; 0 for an object without points.
+    using COutlines::ConvertToStitchList;
+    virtual int ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& list);
+    /// Moving a point by a whole unit or more drops the points kept for smoothing and the smoothing level.
+    void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
 
     /// The vector base keeps its entry point as the exit-kind member and the other way round.
     DigitizePoint* GetEntryPointPtr() override { return &m_exitPoint; }

@@ -23,17 +23,25 @@ void ExchangeColor(CXArchive& ar, const char* key, std::int32_t& color)
 
 } // namespace
 
-bool CVectorObject::MergeContoursIntoMainList()
+bool CVectorObject::MergeContoursIntoMainList(bool withClosingPoints)
 {
     if (!m_pCompanion || !m_mainPoints.empty())
         return false;
-    for (const Contour& contour : ObjectContours(*this))
-        for (std::size_t i = 0; i < contour.size(); ++i) {
-            ContourPoint point = contour[i];
-            if (i == 0)
-                point.kind = PointKind::OutlineStart;
-            AppendContourPoint(*this, m_mainPoints, point);
+    for (Contour contour : ObjectContours(*this)) {
+        if (contour.empty())
+            continue;
+        contour.front().kind = PointKind::OutlineStart;
+        if (withClosingPoints) {
+            // The repeated first point closes the contour and takes the handle that leads into it.
+            ContourPoint closing = contour.front();
+            closing.kind = PointKind::Corner;
+            closing.out.reset();
+            contour.front().in.reset();
+            contour.push_back(closing);
         }
+        for (const ContourPoint& point : contour)
+            AppendContourPoint(*this, m_mainPoints, point);
+    }
     return true;
 }
 

@@ -126,4 +126,13 @@ void CVectorObject::SetDefaultEntryExit(int)
     }
 }
 
+void CVectorObject::OffsetPoint(DigitizePoint* point, double dx, double dy)
+{
+    if (RoundToInt(dx) != 0 || RoundToInt(dy) != 0) {
+        ClearOriginalPoints();
+        m_nCurveSmoothing = kDefaultSmoothing;
+    }
+    COutlines::OffsetPoint(point, dx, dy);
+}
+
 } // namespace corvantia

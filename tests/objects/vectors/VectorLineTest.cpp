@@ -1,0 +1,144 @@
+#include "objects/vectors/VectorLine.h"
+
+#include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/vectors/VectorFill.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+std::vector<CPoint2D> Positions(const DigitizePointList& list)
+{
+    std::vector<CPoint2D> positions;
+    for (const DigitizePoint* p : list)
+        positions.push_back(p->GetPoint());
+    return positions;
+}
+
+std::unique_ptr<CVectorLine> Line(std::initializer_list<CPoint2D> points)
+{
+    auto line = std::make_unique<CVectorLine>();
+    for (const CPoint2D& p : points)
+        line->MainPoints().Append(p, PointKind::Corner);
+    line->SetLineColor(0x204060);
+    line->SetLineWidth(2.5);
+    line->CalcWireframeAt({}, 4);
+    return line;
+}
+
+class VectorLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterDesignCoreClasses(); }
+};
+
+TEST_F(VectorLineTest, ClosingNeedsThreePointsAndEndsThatMeet)
+{
+    auto two = Line({{0, 0}, {100, 0}});
+    two->DrawFillOutline();
+    EXPECT_FALSE(two->IsClosed());
+    std::vector<std::unique_ptr<COutlines>> parts;
+    EXPECT_EQ(Line({{0, 0}})->SeparateParts(parts), 1);
+    EXPECT_EQ(two->SeparateParts(parts), 0);
+
+    auto apart = Line({{0, 0}, {100, 0}, {100, 100}, {0, 6}});
+    apart->OnCloseOutline();
+    EXPECT_FALSE(apart->IsClosed());
+    auto near = Line({{0, 0}, {100, 0}, {100, 100}, {0, 3}});
+    near->OnCloseOutline();
+    EXPECT_TRUE(near->IsClosed());
+    // The closing point goes onto the first and a closed line keeps no repeated point.
+    EXPECT_EQ(Positions(near->MainPoints()), (std::vector<CPoint2D>{{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(near->CurvePoints().back().GetPoint(), CPoint2D(0, 0));
+}
+
+TEST_F(VectorLineTest, MirroringSwapsTheSidePaths)
+{
+    auto line = Line({{0, 0}, {200, 0}});
+    line->LeftPoints().Append(CPoint2D(100, 40), PointKind::Corner);
+    line->CalcWireframeAt({}, 4);
+    EXPECT_FALSE(line->LeftCurvePoints().empty());
+    line->MirrorAt(100.0);
+    EXPECT_TRUE(line->LeftPoints().empty());
+    ASSERT_EQ(line->RightPoints().size(), 1u);
+}
+
+TEST_F(VectorLineTest, ArchivesKeepSidePathsAndOlderLayoutsLoadOpen)
+{
+    auto line = Line({{0, 0}, {100, 0}, {100, 100}});
+    line->LeftPoints().Append(CPoint2D(50, 30), PointKind::Corner);
+    line->DrawFillOutline();
+    for (auto form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CVectorLine copy;
+        testing::KeyedRoundTrip(*line, copy, form);
+        EXPECT_EQ(Positions(copy.MainPoints()), Positions(line->MainPoints()));
+        EXPECT_EQ(Positions(copy.LeftPoints()), Positions(line->LeftPoints()));
+        EXPECT_TRUE(copy.IsClosed());
+        EXPECT_EQ(copy.GetLineWidth(), 2.5);
+    }
+    auto current = testing::RoundTrip(*line);
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->IsClosed());
+    EXPECT_EQ(current->LeftPoints().size(), 1u);
+    EXPECT_EQ(current->m_colorInfo.m_nColor, 0x204060);
+    auto older = testing::RoundTrip(*line, 4);
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->m_bClosedLine, 0);
+    EXPECT_TRUE(older->LeftPoints().empty());
+}
+
+TEST_F(VectorLineTest, PlainCopiesKeepKindLookAndContours)
+{
+    auto line = Line({{0, 0}, {100, 0}, {100, 100}});
+    std::vector<std::unique_ptr<COutlines>> copies;
+    EXPECT_EQ(line->ConvertToStitchList(copies), 1);
+    auto fill = std::make_unique<CVectorFill>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0), CPoint2D(300, 300), CPoint2D(0, 300)})
+        fill->MainPoints().Append(p, PointKind::Corner);
+    fill->MainPoints().front()->SetType(PointKind::OutlineStart);
+    fill->MainPoints().Append(CPoint2D(100, 100), PointKind::OutlineStart);
+    fill->MainPoints().Append(CPoint2D(200, 100), PointKind::Corner);
+    fill->MainPoints().Append(CPoint2D(150, 200), PointKind::Corner);
+    fill->SetFillColor(0x00AA00);
+    fill->CalcWireframeAt({}, 4);
+    EXPECT_EQ(fill->ConvertToStitchList(copies), 1);
+    ASSERT_EQ(copies.size(), 2u);
+    auto* lineCopy = dynamic_cast<CVectorLine*>(copies[0].get());
+    ASSERT_NE(lineCopy, nullptr);
+    EXPECT_EQ(lineCopy->GetLineColor(), 0x204060);
+    EXPECT_EQ(Positions(lineCopy->MainPoints()), Positions(line->MainPoints()));
+    auto* fillCopy = dynamic_cast<CVectorFill*>(copies[1].get());
+    ASSERT_NE(fillCopy, nullptr);
+    EXPECT_EQ(fillCopy->GetContourCount(), 2);
+    EXPECT_EQ(fillCopy->GetFillColor(), 0x00AA00);
+    EXPECT_EQ(CVectorLine().ConvertToStitchList(copies), 0);
+}
+
+TEST_F(VectorLineTest, AFillWritesItsAreaAndItsOutlineAsPathText)
+{
+    auto fill = std::make_unique<CVectorFill>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(10, 10)})
+        fill->MainPoints().Append(p, PointKind::Corner);
+    fill->MainPoints().front()->SetType(PointKind::OutlineStart);
+    fill->SetFillColor(0x0000FF);
+    fill->SetLineColor(0xFF0000);
+    fill->m_nFillRule = 1;
+    fill->CalcWireframeAt({}, 4);
+    std::string text;
+    ASSERT_TRUE(fill->WritePathText(text));
+    EXPECT_EQ(text,
+        "1.000 0.000 0.000 setrgbcolor\n0.000 0.000 moveto\n10.000 0.000 lineto\n10.000 10.000 lineto\n"
+        "0.000 0.000 lineto\nclosepath\neofill\n"
+        "0.000 0.000 1.000 setrgbcolor\n0.000 0.000 moveto\n10.000 0.000 lineto\n10.000 10.000 lineto\n"
+        "0.000 0.000 lineto\nstroke\n");
+    EXPECT_TRUE(fill->MainPoints().empty());
+    fill->SetFillColor(CVectorObject::kNoColor);
+    fill->SetLineColor(CVectorObject::kNoColor);
+    text.clear();
+    EXPECT_FALSE(fill->WritePathText(text));
+}
+
+} // namespace
+} // namespace corvantia
