@@ -612,7 +612,7 @@ CVertex* CTrapuntoGraph::SplitRegionAt(
     const CPoint2D rightSide = region->RightPointAt(y, &rightKey);
     CPoint2D leftEnd;
     CPoint2D rightEnd;
-    RowEndsAt(*region, y, computeEnds != 0, leftEnd, rightEnd, leftKey, rightKey);
+    RowEndsAt(*region, y, computeEnds != 0 || m_endsMoved, leftEnd, rightEnd, leftKey, rightKey);
     CVertex* newLeft = NewVertex(leftEnd, leftKey);
     CVertex* newRight = NewVertex(rightEnd, rightKey);
 
@@ -655,8 +655,9 @@ CVertex* CTrapuntoGraph::SplitRegionAt(
     region->rowBlocks.clear();
     region->mappingCursor = -1;
 
-    BuildLadder(*region, false);
-    BuildLadder(*upper, false);
+    // Once the ladders stand on moved row ends, the two halves keep to them.
+    BuildLadder(*region, m_endsMoved);
+    BuildLadder(*upper, m_endsMoved);
     RemoveLooseVertices(true);
     UpdateAllWeights();
     if (newRegion)
