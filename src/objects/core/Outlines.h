@@ -498,6 +498,9 @@ public:
     virtual int DeleteSelectedPoints(int mode);
     virtual void SetDefaultEntryExit(int flag);
     virtual std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode);
+    /// The object in the form that older program versions keep it in, for a class they do not know; null when the
+    /// object has no such form.
+    virtual std::unique_ptr<COutlines> ConvertToLegacyFill() const;
     virtual std::unique_ptr<COutlines> CreateRunEquivalent();
 
     // Geometry of the object as a whole

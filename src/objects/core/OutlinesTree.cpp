@@ -284,6 +284,11 @@ std::unique_ptr<COutlines> COutlines::ConvertLegacy(const CPrjDefaults* /*defaul
 {
     return nullptr;
 }
+
+std::unique_ptr<COutlines> COutlines::ConvertToLegacyFill() const
+{
+    return nullptr;
+}
 std::unique_ptr<COutlines> COutlines::CreateRunEquivalent()
 {
     return nullptr;

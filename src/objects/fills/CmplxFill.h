@@ -151,6 +151,8 @@ public:
     /// The outline group that replaces the fill: one "Outline" per outline, the first guide line as its direction
     /// line, the fill's values in its style record. Never null.
     std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode) override;
+    /// Takes the stitch values of an outline group's style record, the other way round of the conversion.
+    void TakeParamsFrom(const COutlineGroup& group);
 
     /// Objects made only to be written into an archive; they live as long as the fill.
     std::vector<std::unique_ptr<COutlines>> m_keepAlive;

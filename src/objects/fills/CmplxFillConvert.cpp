@@ -92,6 +92,37 @@ void CCmplxFill::WriteParamsInto(COutlineGroup& group) const
     group.SetStitchAngle(fill.StitchAngle);
 }
 
+void CCmplxFill::TakeParamsFrom(const COutlineGroup& group)
+{
+    CStitchParam& p = m_stitchParam;
+    const CStyleDefaults& style = group.Style();
+    const CSGStitchParams& params = style.Params;
+    const CSGFillParams& fill = params.MainFill;
+    p.m_dStitchLength = fill.StLength;
+    p.m_dDensity = fill.Density;
+    p.m_nNumPartLines = fill.NumPartLine;
+    p.m_partitionSequence = fill.PartitionSequence;
+    p.m_dPartLineAngle = fill.PartLineAngle;
+    p.m_dMinLineStitchLength = fill.MinLineStitchLength;
+    p.m_bFillInteriorEntryExit = fill.AllowInteriorEntryExit;
+    auto underlay = [](const CSGUnderlayParams& from, int& type, CStitchParam::UnderlayValues& values) {
+        type = from.Type;
+        values[CStitchParam::kUnderlayWidthPercent] = from.WidthPct;
+        values[CStitchParam::kUnderlayBorderMargin] = from.BorderMargin;
+        values[CStitchParam::kUnderlayStitchLength] = from.StLength;
+        values[CStitchParam::kUnderlaySpacing] = from.Density;
+        values[CStitchParam::kUnderlayAngle] = from.Angle;
+    };
+    underlay(params.PrimaryUnderlay, p.m_nUnderlay1Type, p.m_underlay1);
+    underlay(params.SecondaryUnderlay, p.m_nUnderlay2Type, p.m_underlay2);
+    p.m_dXPullComp = params.PullCompensation.XPullComp;
+    p.m_dYPullComp = params.PullCompensation.YPullComp;
+    p.m_dXPullOffset = params.PullCompensation.XPullOffset;
+    p.m_dYPullOffset = params.PullCompensation.YPullOffset;
+    m_colorInfo = group.m_colorInfo;
+    m_extraColors = group.m_extraColors;
+}
+
 std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* defaults, int mode)
 {
     auto group = std::make_unique<COutlineGroup>(defaults);

@@ -220,6 +220,11 @@ public:
     /// (asking first when another outline stays) and the selected outlines; then regenerates. Answers 1 when
     /// anything was deleted; the selection keeps only points that are still there.
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    /// The complex fill that stands for the group in the layouts of older program versions: its outlines, entry
+    /// and exit, and the first direction as its direction line; null for a vector shape.
+    std::unique_ptr<COutlines> ConvertToLegacyFill() const override;
+    /// The first direction line with at least two points, or null.
+    const COutlines* FirstDirectionLine() const;
     /// Deletes every direction line and record, then recomputes and regenerates.
     void ClearDirectionLines();
     /// Whether the direction list holds a direction line (effect lines do not count).

@@ -1,6 +1,8 @@
 #include "objects/fills/CmplxFill.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/design/Design.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -323,6 +325,43 @@ TEST(CmplxFill, DirectionLinesBetweenTheGuidesKeepTheirFraction)
     EXPECT_NEAR(first.front()->GetX(), 300.0, 1e-9);
     EXPECT_NEAR(first.back()->GetY(), 900.0, 1e-9);
     EXPECT_NEAR(fill.IntermediateLines()[1]->MainPoints().front()->GetX(), 600.0, 1e-9);
+}
+
+TEST(CmplxFill, OutlineGroupsAreWrittenAsComplexFillsForOlderVersions)
+{
+    RegisterDesignCoreClasses();
+    CDesign design(0);
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline(Square(0, 0, 1000, 600));
+    group->AddFillOutline(Square(300, 200, 600, 400));
+    group->AddDirectionLine({100, 100}, {300, 300});
+    group->SetEntryPoint(50, 50);
+    group->SetExitPoint(950, 550);
+    group->Style().Params.MainFill.Density = 3.3;
+    group->CalcWireframeAt({}, 4);
+    const CPoint2D entry = group->GetEntryPointPtr()->GetPoint();
+    design.AddChild(std::move(group));
+    // Version 0 keeps the outline points in the fill's own list, version 5 in its outline tree.
+    for (int downRev : {0, 5}) {
+        SCOPED_TRACE(downRev);
+        auto copy = testing::RoundTrip(design, downRev);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetChildCount(), 1);
+        auto* fill = dynamic_cast<CCmplxFill*>(copy->GetChild(0));
+        ASSERT_NE(fill, nullptr);
+        const std::vector<CCmplxFillOutline*> outlines = fill->GetOutlines();
+        ASSERT_EQ(outlines.size(), 2u);
+        EXPECT_EQ(PositionsOf(outlines[1]->MainPoints()), Square(300, 200, 600, 400));
+        EXPECT_EQ(fill->GetEntryPointPtr()->GetPoint(), entry);
+        EXPECT_EQ(fill->GetDirectionEnd()->GetPoint(), CPoint2D(300, 300));
+        EXPECT_DOUBLE_EQ(fill->StitchParam().m_dDensity, 3.3);
+        // Read back by this version, the fill becomes a group again.
+        std::unique_ptr<COutlines> again = fill->ConvertLegacy(nullptr, 1);
+        auto* regrouped = dynamic_cast<COutlineGroup*>(again.get());
+        ASSERT_NE(regrouped, nullptr);
+        EXPECT_EQ(regrouped->GetChildCount(), 2);
+        EXPECT_DOUBLE_EQ(regrouped->Style().Params.MainFill.Density, 3.3);
+    }
 }
 
 TEST(CmplxFillPicture, TheDigitizedFillAndTheGroupItBecomes)

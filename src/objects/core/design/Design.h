@@ -226,6 +226,9 @@ protected:
     int m_bDrawingGuard = 1;
     DigitizePoint m_exitPoint;
     DigitizePoint m_entryPoint;
+    /// Objects made only for a write in an older layout (colour changes, older forms of objects). They stay alive
+    /// as long as the design, since the archive keeps their addresses for back references.
+    ChildList m_storedCopies;
 
     friend class CLinkedDesign;
 };

@@ -259,7 +259,7 @@ void CDesign::StoreFlattened(CArchive& ar)
     // An older program version knows no nested groups: the tree is written breadth first as one list, with a
     // colour change wherever the thread colour changes between two stitch objects of a stitch design. Objects
     // of classes that the version does not know are left out, so that it can read what it gets.
-    std::vector<std::unique_ptr<COutlines>> made;
+    ChildList& made = m_storedCopies;
     std::vector<COutlines*> flat;
     std::deque<COutlines*> pending;
     for (auto& child : m_children)
@@ -273,8 +273,14 @@ void CDesign::StoreFlattened(CArchive& ar)
                 pending.push_back(grandChild.get());
             continue;
         }
-        if (ar.StoreSchemaOf(*object->GetRuntimeClass()) == UnsavableSchema)
-            continue;
+        if (ar.StoreSchemaOf(*object->GetRuntimeClass()) == UnsavableSchema) {
+            // A class the version does not know goes in the older form that stands for it, when it has one.
+            std::unique_ptr<COutlines> older = object->ConvertToLegacyFill();
+            if (!older || ar.StoreSchemaOf(*older->GetRuntimeClass()) == UnsavableSchema)
+                continue;
+            object = older.get();
+            made.push_back(std::move(older));
+        }
         const std::uint32_t schema = ar.StoreSchemaOf(classRecord);
         if (schema < kKeepsVectorObjects && IsVectorKind(object->ObjectType()))
             continue;

@@ -1,0 +1,83 @@
+#include "objects/core/OutlineRects.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
+#include "stitches/points/PointKinds.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kRecalculate = 4;
+/// Length of the direction line of a fill that keeps its direction only as its stitch angle.
+constexpr double kAngleLineLength = 100.0;
+
+} // namespace
+
+std::unique_ptr<COutlines> COutlineGroup::ConvertToLegacyFill() const
+{
+    // Vector shapes have their own older form, the vector fill, which this build does not keep.
+    if (m_InVectorList)
+        return nullptr;
+    auto fill = std::make_unique<CCmplxFill>();
+    fill->TakeParamsFrom(*this);
+    for (const auto& child : m_children) {
+        const auto* outline = dynamic_cast<const CCmplxFillOutline*>(child.get());
+        if (!outline || outline->MainPoints().empty())
+            continue;
+        for (std::size_t i = 0; i < outline->MainPoints().size(); ++i) {
+            DigitizePoint* point = outline->MainPoints()[i];
+            const short kind = i == 0 ? static_cast<short>(PointKind::OutlineStart) : point->GetType();
+            fill->AddManualPoint(std::make_unique<DigitizePoint>(point->GetPoint(), kind));
+            DigitizePoint* in = nullptr;
+            DigitizePoint* out = nullptr;
+            const_cast<CCmplxFillOutline*>(outline)->FindAttachedAtPoint(point, &in, &out);
+            CCmplxFillOutline* copy = fill->GetCurrentFillOutline();
+            if ((in || out) && copy)
+                copy->AttachAtPoint(copy->MainPoints().back(), in, out);
+        }
+        // Split pieces keep their kind and settings, so that the older form stitches them as this one does.
+        CCmplxFillOutline* copy = fill->GetCurrentFillOutline();
+        copy->m_bClosed = 1;
+        if (outline->IsSplitLine())
+            copy->m_Params.CopyFrom(outline->m_Params);
+    }
+    fill->SetSpecialPoint(m_exitPoint.GetPoint(), CCmplxFill::kStageExit);
+    fill->SetSpecialPoint(m_entryPoint.GetPoint(), CCmplxFill::kStageEntry);
+    CPoint2D start;
+    CPoint2D end;
+    if (!m_DirectionEnds.empty()) {
+        start = m_DirectionEnds.front().end1;
+        end = m_DirectionEnds.front().end2;
+    } else if (const COutlines* line = FirstDirectionLine()) {
+        start = line->MainPoints().front()->GetPoint();
+        end = line->MainPoints().back()->GetPoint();
+    } else {
+        // Without a line the stitch angle gives the direction, from the centre of the outlines.
+        RectUnion area;
+        for (const auto& child : m_children)
+            for (const DigitizePoint* point : child->MainPoints())
+                area.Add(CRect2D(point->GetX(), point->GetX(), point->GetY(), point->GetY()));
+        const double a = m_dStitchAngle * std::numbers::pi / 180.0;
+        start = area.Get().Centre();
+        end = start + CPoint2D(std::sin(a), std::cos(a)) * kAngleLineLength;
+    }
+    fill->SetSpecialPoint(start, CCmplxFill::kStageDirectionStart);
+    fill->SetSpecialPoint(end, CCmplxFill::kStageDirectionEnd);
+    fill->CalcWireframeAt({}, kRecalculate);
+    return fill;
+}
+
+const COutlines* COutlineGroup::FirstDirectionLine() const
+{
+    for (const auto& object : m_auxList)
+        if (const auto* line = dynamic_cast<const CVectorLine*>(object.get()); line && line->MainPoints().size() >= 2)
+            return line;
+    return nullptr;
+}
+
+} // namespace corvantia
