@@ -507,6 +507,7 @@ TEST(TrapuntoStress, EveryAwkwardShapeFillsAsTrapuntoWithItsUnderlaysWithoutFail
                 p.PrimaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
             }},
         {"decorative", [](CSGStitchParams& p) { p.MainFill.StitchType = CSGFillParams::kDecorative; }},
+        {"sequin", [](CSGStitchParams& p) { p.MainFill.StitchType = CSGFillParams::kSequin; }},
     };
     for (const fixtures::Shape& shape : shapes) {
         for (const auto& [kind, setUp] : kinds) {
@@ -517,7 +518,9 @@ TEST(TrapuntoStress, EveryAwkwardShapeFillsAsTrapuntoWithItsUnderlaysWithoutFail
             EXPECT_NO_THROW(stitches = RunFill(shape.outlines, setUp, entry, exit));
             for (std::size_t i = 1; i < stitches.size(); ++i) {
                 ASSERT_TRUE(std::isfinite(stitches[i].p.x) && std::isfinite(stitches[i].p.y));
-                ASSERT_LE(stitches[i].p.Distance(stitches[i - 1].p), kMaxStitch + 1e-6);
+                // Sequin drops are written where they fall, unsplit.
+                if (stitches[i].flag == 0)
+                    ASSERT_LE(stitches[i].p.Distance(stitches[i - 1].p), kMaxStitch + 1e-6);
             }
         }
     }
