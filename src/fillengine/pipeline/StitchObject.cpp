@@ -326,6 +326,9 @@ void CStitchObject::BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffec
             graph->curve = m_segments.get();
             RegisterRegionPieces(*m_segments, *graph);
             graph->Build(*m_segments->scanOutlines, request, 0.0);
+            // The strips are not built turned, so a fill underlay's rows follow the strips as the fill's do.
+            if (auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get()))
+                fill->UnderlayAngle = 0.0;
         }
         (selector == 0 ? m_underlay1Graph : m_underlay2Graph) = std::move(graph);
     }

@@ -37,7 +37,7 @@ void AddOutline(CPolygonObject& polygon, const Polygon& outline)
 /// Fills one object through the public entry points with the given direction lines.
 std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const std::vector<Line>& directions,
     double density = 4.0, int stitchType = CSGFillParams::kFill,
-    const std::function<void(CSGFillParams&)>& tune = nullptr)
+    const std::function<void(CSGStitchParams&)>& tune = nullptr)
 {
     CDirectionLines lines;
     for (const Line& line : directions) {
@@ -51,7 +51,7 @@ std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const 
     request.GetFillParams()->Density = density;
     request.GetFillParams()->StitchType = stitchType;
     if (tune)
-        tune(*request.GetFillParams());
+        tune(*request.GetStitchParams());
     request.SetEntryPoint(outlines.front().front().x, outlines.front().front().y);
     request.SetExitPoint(outlines.front()[2].x, outlines.front()[2].y);
     CSGFillEffects effects;
@@ -118,6 +118,26 @@ TEST(MultiDirectionFill, RowsTurnFromOneDirectionLineToTheNext)
 }
 
 /// Half a ring between radii 120 and 200 above the x axis.
+TEST(MultiDirectionFill, EdgeWalkAndFillUnderlaysStayInsideTheBand)
+{
+    const std::vector<Polygon> band{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}};
+    const std::vector<Line> lines{{{60, -20}, {60, 170}}, {{440, -20}, {630, 170}}};
+    for (const int type : {CSGUnderlayParams::kEdgeWalk, CSGUnderlayParams::kFillUnderlay}) {
+        SCOPED_TRACE(type);
+        const auto underlayOnly = [type](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = type;
+            p.MainFill.LineOptionC = 1;
+        };
+        const std::vector<CPoint2D> stitches = FillWithLines(band, lines, 4.0, CSGFillParams::kFill, underlayOnly);
+        fixtures::Render(
+            type == CSGUnderlayParams::kEdgeWalk ? "multi-direction-edge-walk" : "multi-direction-fill-underlay", band,
+            stitches);
+        ASSERT_GT(stitches.size(), 20u);
+        for (const CPoint2D& p : stitches)
+            EXPECT_TRUE(fixtures::Inside(band, p)) << p.x << " " << p.y;
+    }
+}
+
 TEST(MultiDirectionFill, AHoleBetweenTheLinesStaysEmpty)
 {
     // The hole is written through the mapping of the strip that holds it.
@@ -188,9 +208,9 @@ TEST(EdgeFillThroughTheEngine, AutomaticDensityTakesTheTableSpacingForTheRowsAlo
     // The rows along the arch are long, so every row takes the table's spacing for the widest rows: 12.
     const std::vector<Polygon> arch{Arch()};
     const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
-    const auto sparse = [](CSGFillParams& fill) {
-        fill.AutoDensity = 1;
-        std::fill(fill.AutoDensityTable.begin(), fill.AutoDensityTable.begin() + 11, 12.0);
+    const auto sparse = [](CSGStitchParams& p) {
+        p.MainFill.AutoDensity = 1;
+        std::fill(p.MainFill.AutoDensityTable.begin(), p.MainFill.AutoDensityTable.begin() + 11, 12.0);
     };
     const std::vector<CPoint2D> plain = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill);
     const std::vector<CPoint2D> automatic = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, sparse);
