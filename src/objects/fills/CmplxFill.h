@@ -133,6 +133,23 @@ public:
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
 
+    // Editing
+    /// Sets the point mode of the fill, its outlines and its guides; the direction ends stay the guide's ends.
+    void SetDigitizingMode(int mode, double tolerance, int recompute) override;
+    /// Moves a point: a guide's end takes the ends of the direction lines between the guides along at their
+    /// fractions of the bar, an end of such a line slides along its bar between its neighbours, and any other
+    /// point moves with its outline.
+    void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
+    /// The other end of the direction line, or null.
+    DigitizePoint* GetDirectionPartner(const DigitizePoint* point) const;
+    /// Deletes selected outline points (an outline keeps three), else inner guide points, else the direction
+    /// lines between the guides whose end is selected; without selected points the selected outlines go.
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
+    int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    /// The points that the user can select and move: the outlines', the exit and entry, and the direction's.
+    void CollectManualPoints(std::vector<DigitizePoint*>& list) const;
+
     // Geometry
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
@@ -182,6 +199,8 @@ private:
     void BuildGuidesFromDirection();
     int FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position);
     int PlaceSpecialPoint(const CPoint2D& position);
+    bool MoveGuidePoint(DigitizePoint* point, const CPoint2D& offset);
+    bool MoveIntermediateEnd(DigitizePoint* point, const CPoint2D& offset);
 
     // Archive
     void StoreFill(CArchive& ar, std::uint32_t schema);

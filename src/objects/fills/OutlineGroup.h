@@ -221,8 +221,10 @@ public:
     /// anything was deleted; the selection keeps only points that are still there.
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
     /// The complex fill that stands for the group in the layouts of older program versions: its outlines, entry
-    /// and exit, and the first direction as its direction line; null for a vector shape.
+    /// and exit, and the first direction as its direction line; a vector shape becomes a vector fill.
     std::unique_ptr<COutlines> ConvertToLegacyFill() const override;
+    /// The vector fill that stands for a vector shape in the layouts of older program versions.
+    std::unique_ptr<COutlines> VectorShapeAsVectorFill() const;
     /// The first direction line with at least two points, or null.
     const COutlines* FirstDirectionLine() const;
     /// Deletes every direction line and record, then recomputes and regenerates.

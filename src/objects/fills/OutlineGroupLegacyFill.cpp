@@ -2,6 +2,8 @@
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorContours.h"
+#include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "stitches/points/PointKinds.h"
 
@@ -20,9 +22,8 @@ constexpr double kAngleLineLength = 100.0;
 
 std::unique_ptr<COutlines> COutlineGroup::ConvertToLegacyFill() const
 {
-    // Vector shapes have their own older form, the vector fill, which this build does not keep.
     if (m_InVectorList)
-        return nullptr;
+        return VectorShapeAsVectorFill();
     auto fill = std::make_unique<CCmplxFill>();
     fill->TakeParamsFrom(*this);
     for (const auto& child : m_children) {
@@ -68,6 +69,23 @@ std::unique_ptr<COutlines> COutlineGroup::ConvertToLegacyFill() const
     }
     fill->SetSpecialPoint(start, CCmplxFill::kStageDirectionStart);
     fill->SetSpecialPoint(end, CCmplxFill::kStageDirectionEnd);
+    fill->CalcWireframeAt({}, kRecalculate);
+    return fill;
+}
+
+std::unique_ptr<COutlines> COutlineGroup::VectorShapeAsVectorFill() const
+{
+    // A vector shape is a filled area without stitches: its outlines (not its splits) with their curve handles,
+    // in the thread colour and without a pen.
+    auto fill = std::make_unique<CVectorFill>();
+    fill->SetFillColor(m_colorInfo.m_nColor);
+    fill->SetLineColor(CVectorObject::kNoColor);
+    std::vector<Contour> contours;
+    for (const auto& child : m_children)
+        if (!IsSplitLine(child.get()))
+            for (Contour& contour : ReadContours(*child, child->MainPoints()))
+                contours.push_back(std::move(contour));
+    fill->SetContours(contours);
     fill->CalcWireframeAt({}, kRecalculate);
     return fill;
 }

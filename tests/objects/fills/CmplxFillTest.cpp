@@ -7,6 +7,7 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
@@ -306,20 +307,28 @@ TEST(CmplxFill, UnknownLayoutsAreRefused)
         CArchiveException);
 }
 
+/// A fill with two guides, one along x = 0 and one along x = 900, and direction lines between them at 1/3 and 2/3.
+std::unique_ptr<CCmplxFill> GuidedFill()
+{
+    auto fill = std::make_unique<CCmplxFill>(nullptr);
+    ClickOutline(*fill, Square(0, 0, 1000, 1000), true);
+    fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill->CalcWireframeAt({}, 4);
+    fill->SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
+    fill->SetSpecialPoint({0, 900}, CCmplxFill::kStageDirectionEnd);
+    fill->CalcWireframeAt({}, 4);
+    EXPECT_NE(fill->SecondGuide(), nullptr);
+    fill->SecondGuide()->MainPoints().Append({900, 0}, PointKind::Corner);
+    fill->SecondGuide()->MainPoints().Append({900, 900}, PointKind::Corner);
+    fill->AddDirectionLine(2.0 / 3.0);
+    fill->AddDirectionLine(1.0 / 3.0);
+    return fill;
+}
+
 TEST(CmplxFill, DirectionLinesBetweenTheGuidesKeepTheirFraction)
 {
-    CCmplxFill fill(nullptr);
-    ClickOutline(fill, Square(0, 0, 1000, 1000), true);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    fill.CalcWireframeAt({}, 4);
-    fill.SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
-    fill.SetSpecialPoint({0, 900}, CCmplxFill::kStageDirectionEnd);
-    fill.CalcWireframeAt({}, 4);
-    ASSERT_NE(fill.SecondGuide(), nullptr);
-    fill.SecondGuide()->MainPoints().Append({900, 0}, PointKind::Corner);
-    fill.SecondGuide()->MainPoints().Append({900, 900}, PointKind::Corner);
-    fill.AddDirectionLine(2.0 / 3.0);
-    fill.AddDirectionLine(1.0 / 3.0);
+    auto guided = GuidedFill();
+    CCmplxFill& fill = *guided;
     ASSERT_EQ(fill.IntermediateLines().size(), 2u);
     const DigitizePointList& first = fill.IntermediateLines()[0]->MainPoints();
     EXPECT_NEAR(first.front()->GetX(), 300.0, 1e-9);
@@ -362,6 +371,75 @@ TEST(CmplxFill, OutlineGroupsAreWrittenAsComplexFillsForOlderVersions)
         EXPECT_EQ(regrouped->GetChildCount(), 2);
         EXPECT_DOUBLE_EQ(regrouped->Style().Params.MainFill.Density, 3.3);
     }
+}
+
+TEST(CmplxFill, VectorShapesAreWrittenAsVectorFillsForOlderVersions)
+{
+    RegisterDesignCoreClasses();
+    CDesign design(0);
+    auto shape = std::make_unique<COutlineGroup>(nullptr);
+    shape->AddFillOutline(Square(0, 0, 1000, 600));
+    shape->AddFillOutline(Square(300, 200, 600, 400));
+    shape->m_InVectorList = 1;
+    shape->CalcWireframeAt({}, 4);
+    design.AddChild(std::move(shape));
+    auto copy = testing::RoundTrip(design, 5);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetChildCount(), 1);
+    auto* fill = dynamic_cast<CVectorFill*>(copy->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetContourCount(), 2);
+    EXPECT_EQ(fill->GetLineColor(), CVectorObject::kNoColor);
+}
+
+TEST(CmplxFill, MovingAGuideEndTakesTheLinesBetweenTheGuidesAlong)
+{
+    auto fill = GuidedFill();
+    // The first guide's first point moves down by 300: the lines' first ends stay at a third and two thirds.
+    fill->OffsetPoint(fill->FirstGuide()->MainPoints().front(), 0, -300);
+    const DigitizePoint* first = fill->IntermediateLines()[0]->MainPoints().front();
+    EXPECT_NEAR(first->GetX(), 300.0, 1e-9);
+    EXPECT_NEAR(first->GetY(), -200.0, 1e-9);
+    EXPECT_NEAR(fill->IntermediateLines()[1]->MainPoints().front()->GetY(), -100.0, 1e-9);
+    EXPECT_EQ(fill->GetDirectionStart()->GetPoint(), CPoint2D(0, -300));
+
+    // An end of a line between the guides slides along its bar, no further than the next line.
+    DigitizePoint* last = fill->IntermediateLines()[0]->MainPoints().back();
+    fill->OffsetPoint(last, 500, 40);
+    EXPECT_NEAR(last->GetX(), 600.0, 1e-9);
+    EXPECT_NEAR(last->GetY(), 900.0, 1e-9);
+}
+
+TEST(CmplxFill, DeletesOutlinePointsThenTheLinesBetweenTheGuides)
+{
+    auto fill = GuidedFill();
+    CCmplxFillOutline* root = fill->GetRootFillOutline();
+    root->MainPoints().Append({500, 1100}, PointKind::Corner);
+    std::vector<DigitizePoint*> selection{root->MainPoints().back()};
+    EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_EQ(root->MainPoints().size(), 4u);
+    EXPECT_TRUE(selection.empty());
+    // An outline keeps at least three points.
+    selection = {root->MainPoints()[1]};
+    fill->DeleteSelectedPoints(nullptr, selection);
+    selection = {root->MainPoints()[1]};
+    EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), 0);
+    EXPECT_EQ(root->MainPoints().size(), 3u);
+
+    selection = {fill->IntermediateLines()[1]->MainPoints().back()};
+    EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_EQ(fill->IntermediateLines().size(), 1u);
+}
+
+TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)
+{
+    auto fill = DigitizedFill();
+    EXPECT_EQ(fill->HitTestVector(nullptr, CRect2D(250, 650, 450, 150)), 45313);
+    ASSERT_EQ(fill->m_SubSelection.size(), 1u);
+    EXPECT_EQ(fill->m_SubSelection.front(), fill->GetOutlines()[1]);
+    std::vector<DigitizePoint*> points;
+    fill->CollectManualPoints(points);
+    EXPECT_EQ(points.size(), 4u + 4u + 2u + 2u) << "outline, hole, exit and entry, direction";
 }
 
 TEST(CmplxFillPicture, TheDigitizedFillAndTheGroupItBecomes)

@@ -1,0 +1,258 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillOutline.h"
+#include "stitches/points/PointKinds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kRecalculate = 4;
+constexpr int kStitchEditMode = 3;
+/// Answers of a rectangle selection: outlines were selected, or the point selection was cleared.
+constexpr int kSelectionChanged = 45313;
+constexpr int kSelectionCleared = 45401;
+constexpr int kStitchesSelected = 45400;
+
+double Distance(const CPoint2D& a, const CPoint2D& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+/// The fraction of the way from a to b at which the projection of p falls.
+double FractionAlong(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    const CPoint2D d = b - a;
+    const double squared = d.x * d.x + d.y * d.y;
+    return squared > 0.0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / squared : 0.0;
+}
+
+bool Contains(const std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
+{
+    return std::find(selection.begin(), selection.end(), point) != selection.end();
+}
+
+} // namespace
+
+void CCmplxFill::SetDigitizingMode(int mode, double tolerance, int recompute)
+{
+    COutlines::SetDigitizingMode(mode, tolerance, recompute);
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->SetDigitizingMode(mode, tolerance, recompute);
+    if (m_pFirstGuide) {
+        m_pFirstGuide->SetDigitizingMode(mode, tolerance, recompute);
+        if (m_pFirstGuide->MainPoints().size() >= 2) {
+            DesignateGuideEnds();
+            m_pDirectionStart->SetType(PointKind::DirectionStart);
+            m_pDirectionEnd->SetType(PointKind::DirectionEnd);
+        }
+    }
+    if (m_pSecondGuide)
+        m_pSecondGuide->SetDigitizingMode(mode, tolerance, recompute);
+}
+
+DigitizePoint* CCmplxFill::GetDirectionPartner(const DigitizePoint* point) const
+{
+    if (point && point == m_pDirectionStart)
+        return m_pDirectionEnd;
+    if (point && point == m_pDirectionEnd)
+        return m_pDirectionStart;
+    return nullptr;
+}
+
+bool CCmplxFill::MoveGuidePoint(DigitizePoint* point, const CPoint2D& offset)
+{
+    CDirectionPoints* guide = nullptr;
+    for (CDirectionPoints* candidate : {m_pFirstGuide.get(), m_pSecondGuide.get()})
+        if (candidate && candidate->MainPoints().Contains(point))
+            guide = candidate;
+    if (!guide)
+        return false;
+    const bool bothGuides = m_pFirstGuide && m_pSecondGuide && m_pFirstGuide->MainPoints().size() >= 2
+        && m_pSecondGuide->MainPoints().size() >= 2;
+    const bool atFirst = point == guide->MainPoints().front();
+    const bool atLast = point == guide->MainPoints().back();
+    // The direction lines between the guides keep the fraction of the bar at which their ends lie.
+    std::vector<double> fractions;
+    auto barEnd = [](CDirectionPoints& g, bool first) {
+        return first ? g.MainPoints().front()->GetPoint() : g.MainPoints().back()->GetPoint();
+    };
+    if (bothGuides && (atFirst || atLast))
+        for (const auto& line : m_intermediateLines) {
+            const DigitizePoint* end = atFirst ? line->MainPoints().front() : line->MainPoints().back();
+            const CPoint2D a = barEnd(*m_pFirstGuide, atFirst);
+            const CPoint2D b = barEnd(*m_pSecondGuide, atFirst);
+            const double span = Distance(a, b);
+            fractions.push_back(span > 0.0 ? Distance(a, end->GetPoint()) / span : 0.0);
+        }
+    guide->OffsetPoint(point, offset.x, offset.y);
+    guide->CalcWireframeAt({}, kRecalculate);
+    for (std::size_t i = 0; i < fractions.size(); ++i) {
+        CDirectionPoints& line = *m_intermediateLines[i];
+        DigitizePoint* end = atFirst ? line.MainPoints().front() : line.MainPoints().back();
+        const CPoint2D a = barEnd(*m_pFirstGuide, atFirst);
+        const CPoint2D b = barEnd(*m_pSecondGuide, atFirst);
+        end->SetPoint(a + (b - a) * fractions[i]);
+        line.CalcWireframeAt({}, kRecalculate);
+    }
+    return true;
+}
+
+bool CCmplxFill::MoveIntermediateEnd(DigitizePoint* point, const CPoint2D& offset)
+{
+    for (std::size_t i = 0; i < m_intermediateLines.size(); ++i) {
+        CDirectionPoints& line = *m_intermediateLines[i];
+        const bool atFirst = point == line.MainPoints().front();
+        if (!atFirst && point != line.MainPoints().back())
+            continue;
+        if (!m_pFirstGuide || !m_pSecondGuide || m_pFirstGuide->MainPoints().size() < 2
+            || m_pSecondGuide->MainPoints().size() < 2)
+            return false;
+        auto endOf = [atFirst](const CDirectionPoints& g) {
+            return atFirst ? g.MainPoints().front()->GetPoint() : g.MainPoints().back()->GetPoint();
+        };
+        const CPoint2D a = endOf(*m_pFirstGuide);
+        const CPoint2D b = endOf(*m_pSecondGuide);
+        // The end stays on its bar, between the same ends of the lines (or guides) on either side.
+        const double low = i == 0 ? 0.0 : FractionAlong(a, b, endOf(*m_intermediateLines[i - 1]));
+        const double high
+            = i + 1 == m_intermediateLines.size() ? 1.0 : FractionAlong(a, b, endOf(*m_intermediateLines[i + 1]));
+        const double t = std::clamp(FractionAlong(a, b, point->GetPoint() + offset), low, high);
+        point->SetPoint(a + (b - a) * t);
+        line.CalcWireframeAt({}, kRecalculate);
+        return true;
+    }
+    return false;
+}
+
+void CCmplxFill::OffsetPoint(DigitizePoint* point, double dx, double dy)
+{
+    if (!point)
+        return;
+    const CPoint2D offset(dx, dy);
+    const bool guideOrLine = MoveGuidePoint(point, offset) || MoveIntermediateEnd(point, offset);
+    if (!guideOrLine) {
+        COutlines* owner = this;
+        if (m_pRootFillOutline) {
+            std::vector<CCmplxFillOutline*> outlines;
+            m_pRootFillOutline->CollectOutlines(outlines);
+            for (CCmplxFillOutline* outline : outlines)
+                if (outline->MainPoints().Contains(point) || outline->FindDigitizePoint(point))
+                    owner = outline;
+        }
+        if (owner == this)
+            COutlines::OffsetPoint(point, dx, dy);
+        else
+            owner->OffsetPoint(point, dx, dy);
+    }
+    CalcWireframeAt({}, kRecalculate);
+}
+
+int CCmplxFill::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection)
+{
+    if (document && document->GetEditingMode() == kStitchEditMode)
+        return 0;
+    if (selection.empty())
+        return DeleteSelectedSubOutlines() != 0 ? 1 : 0;
+    int deleted = 0;
+    // Outline points first, then points inside the guides; a direction line between the guides goes whole.
+    if (m_pRootFillOutline) {
+        std::vector<CCmplxFillOutline*> outlines;
+        m_pRootFillOutline->CollectOutlines(outlines);
+        for (CCmplxFillOutline* outline : outlines)
+            for (std::size_t i = outline->MainPoints().size(); i-- > 0;) {
+                DigitizePoint* point = outline->MainPoints()[i];
+                if (!Contains(selection, point) || outline->MainPoints().size() <= 3)
+                    continue;
+                outline->PrepareCurveForRemoval(outline->MainPoints(), point);
+                outline->AttachHandles(point, nullptr, nullptr);
+                std::erase(selection, point);
+                outline->MainPoints().Remove(point);
+                deleted = 1;
+            }
+    }
+    for (CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()}) {
+        if (deleted || !guide)
+            continue;
+        DigitizePointList& points = guide->MainPoints();
+        for (std::size_t i = points.size(); i-- > 0;)
+            if (i != 0 && i + 1 != points.size() && Contains(selection, points[i])) {
+                std::erase(selection, points[i]);
+                points.Remove(points[i]);
+                deleted = 1;
+            }
+    }
+    if (!deleted)
+        for (std::size_t i = m_intermediateLines.size(); i-- > 0;) {
+            const DigitizePointList& points = m_intermediateLines[i]->MainPoints();
+            if (Contains(selection, points.front()) || Contains(selection, points.back())) {
+                std::erase(selection, points.front());
+                std::erase(selection, points.back());
+                m_intermediateLines.erase(m_intermediateLines.begin() + static_cast<std::ptrdiff_t>(i));
+                deleted = 1;
+            }
+        }
+    if (deleted)
+        CalcWireframeAt({}, kRecalculate);
+    return deleted;
+}
+
+int CCmplxFill::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
+{
+    const CRect2D area(std::min(rect.left, rect.right), std::max(rect.left, rect.right),
+        std::max(rect.top, rect.bottom), std::min(rect.top, rect.bottom));
+    if (document && document->GetEditingMode() == kStitchEditMode) {
+        std::vector<CExpandedPoint*>& selected = document->SelectedStitches();
+        int result = selected.empty() ? 0 : kSelectionCleared;
+        selected.clear();
+        for (CExpandedPoint& stitch : m_stitches) {
+            const CPoint2D p = stitch.GetPoint2D();
+            if (p.x >= area.left && p.x <= area.right && p.y <= area.top && p.y >= area.bottom) {
+                selected.push_back(&stitch);
+                result = kStitchesSelected;
+            }
+        }
+        return result;
+    }
+    if (!m_pRootFillOutline)
+        return kSelectionCleared;
+    std::vector<CCmplxFillOutline*> hit;
+    m_pRootFillOutline->CollectOutlinesInRect(hit, rect);
+    if (hit.empty())
+        return m_pRootFillOutline->HitTestVector(document, rect);
+    COutlines::ResetPoints();
+    for (CCmplxFillOutline* outline : hit)
+        if (std::find(m_SubSelection.begin(), m_SubSelection.end(), outline) == m_SubSelection.end())
+            m_SubSelection.push_back(outline);
+    return kSelectionChanged;
+}
+
+void CCmplxFill::CollectManualPoints(std::vector<DigitizePoint*>& list) const
+{
+    if (m_pRootFillOutline) {
+        std::vector<CCmplxFillOutline*> outlines;
+        m_pRootFillOutline->CollectOutlines(outlines);
+        for (CCmplxFillOutline* outline : outlines)
+            list.insert(list.end(), outline->MainPoints().begin(), outline->MainPoints().end());
+    }
+    for (DigitizePoint* point : {m_pExitPoint.get(), m_pEntryPoint.get()})
+        if (point)
+            list.push_back(point);
+    if (!m_pFirstGuide) {
+        for (DigitizePoint* point : {m_pDirectionStart, m_pDirectionEnd})
+            if (point)
+                list.push_back(point);
+        return;
+    }
+    const bool reduced = m_pSecondGuide && m_pSecondGuide->m_bReduced;
+    if (!reduced)
+        list.insert(list.end(), m_pFirstGuide->MainPoints().begin(), m_pFirstGuide->MainPoints().end());
+    if (m_pSecondGuide)
+        list.insert(list.end(), m_pSecondGuide->MainPoints().begin(), m_pSecondGuide->MainPoints().end());
+}
+
+} // namespace corvantia
