@@ -260,6 +260,11 @@ public:
     int TakeOverDirections(const COutlineGroup& source, bool fallback);
     /// Whether a segment of a fill outline crosses the other object's wireframe.
     int IntersectsOutline(const COutlines& other) const;
+    /// Grows the outer outline and shrinks the holes by the distance (or offsets the sub-selected outlines
+    /// alone), refits the records and regenerates; answers 1.
+    int OffsetOutlines(double distance);
+    /// Offsets one outline in place by the distance through the fill engine, keeping its largest piece.
+    static void OffsetOutline(COutlines& outline, double distance);
     /// Markers of the records: two per record at its cached ends, kind 9 when fixed, 50 otherwise.
     DigitizePointList m_DirectionMarkers;
     /// Set whenever the records' cached ends were derived again.

@@ -332,6 +332,76 @@ void COutlineGroup::MakeOffsetGroups(double distance, GroupList& result)
     }
 }
 
+int COutlineGroup::OffsetOutlines(double distance)
+{
+    if (!m_SpliceLines.empty()) {
+        // The fill keeps its stitches at its own angle once the splices and their directions are gone.
+        const int inputting = m_CurrInputting;
+        ClearSplicesAndDirections();
+        m_CurrInputting = inputting;
+    }
+    if (!m_SubSelection.empty()) {
+        for (COutlines* outline : m_SubSelection)
+            OffsetOutline(*outline, distance);
+    } else {
+        // The first child grows by the distance, the holes after it shrink by it.
+        double sign = 1.0;
+        for (const auto& child : m_children) {
+            if (!IsSplitLine(child.get()))
+                OffsetOutline(*child, sign * distance);
+            sign = -1.0;
+        }
+    }
+    for (std::size_t r = m_directionPoints.size(); r-- > 0;)
+        if (!RefitDirectionPoints(static_cast<int>(r), 0))
+            RemoveDirectionRecord(r);
+    CalcWireframeAt({}, kWireframeFinished);
+    GenerateStitches(1);
+    return 1;
+}
+
+void COutlineGroup::OffsetOutline(COutlines& outline, double distance)
+{
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, kOddEvenRule);
+    int marks = 0;
+    outline.ClosePointList(true, &marks, true);
+    const auto* vector = dynamic_cast<const CVectorObject*>(&outline);
+    AddOutlineToPolygon(polygon, outline, vector ? vector->CurvePoints() : outline.OutlinePoints(1));
+    outline.ClosePointList(false, &marks, true);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> evaluation(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, distance, 1, nullptr));
+    if (!evaluation)
+        return;
+    GroupList groups;
+    BuildGroupsFromPolygons(*evaluation, groups, nullptr);
+    COutlines* chosen = nullptr;
+    double largest = -1.0;
+    for (const auto& group : groups) {
+        group->CalcWireframeAt({}, kWireframeFinished);
+        if (group->GetChildCount() == 0)
+            continue;
+        const double area = std::abs(group->GetColumnWidthAt(0));
+        if (area > largest) {
+            largest = area;
+            chosen = group->GetChild(0);
+        }
+    }
+    if (!chosen)
+        return;
+    outline.DeletePointObjects();
+    outline.MainPoints().clear();
+    for (DigitizePoint* point : chosen->MainPoints()) {
+        DigitizePoint* copy = outline.MainPoints().Append(point->GetPoint(), point->GetType());
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        if (chosen->FindAttachedAtPoint(point, &in, &out))
+            outline.AttachAtPoint(copy, in, out);
+    }
+    outline.CalcWireframeAt({}, kWireframeFinished);
+}
+
 int COutlineGroup::TransferSpliceLines(GroupList& groups, const COutlineGroup& source)
 {
     int handed = 0;

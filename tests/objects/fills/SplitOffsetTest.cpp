@@ -166,6 +166,31 @@ TEST(OffsetGroups, OutlinesGrowAndHolesShrinkAndSmallShapesRefuseToShrink)
     EXPECT_TRUE(none.empty());
 }
 
+TEST(OffsetGroups, OffsettingAGroupInPlaceRegeneratesItsStitches)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 300, 300));
+    group.AddFillOutline(Rectangle(100, 100, 200, 200));
+    group.AddFillOutline(Rectangle(230, 230, 270, 270));
+    group.CalcWireframeAt({}, 4);
+    group.AddDirectionLine({-50, -20}, {350, 380});
+    group.GenerateStitches(1);
+    ASSERT_FALSE(group.m_directionPoints.empty());
+    const int before = group.GetStitchCount();
+
+    EXPECT_EQ(group.OffsetOutlines(3.0), 1);
+    ExpectRect(BoundsOf(*group.GetChild(0)), -3, -3, 303, 303, 0.5);
+    ExpectRect(BoundsOf(*group.GetChild(1)), 103, 103, 197, 197, 0.5);
+    ExpectRect(BoundsOf(*group.GetChild(2)), 233, 233, 267, 267, 0.5);
+    EXPECT_FALSE(group.m_directionPoints.empty());
+    EXPECT_GT(group.GetStitchCount(), before * 9 / 10);
+    for (const CExpandedPoint& stitch : group.Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        EXPECT_FALSE(p.x > 106 && p.x < 194 && p.y > 106 && p.y < 194) << p.x << " " << p.y;
+    }
+}
+
 TEST(AssignDirections, LinesThatReachTheFillAreCopiedTrimmedOrReferenced)
 {
     RegisterFillClasses();
