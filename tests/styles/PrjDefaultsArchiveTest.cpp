@@ -6,6 +6,7 @@
 #include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
 #include "styles/DesignNotes.h"
+#include "styles/EmbeddedRecord.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,127 @@ TEST_F(PrjDefaultsArchive, RefusesLayoutsItCannotReadOrWrite)
             ADD_FAILURE() << "stored";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    }
+}
+
+/// Writes a record in a layout that only older program versions wrote, field by field as they laid it out.
+class OlderLayoutWriter {
+public:
+    explicit OlderLayoutWriter(int schema) : schema(schema) { }
+
+    Bytes Write(CPrjDefaults& d)
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar << std::int32_t{schema};
+        SerializeEmbedded(ar, d.StitchParams);
+        SerializeEmbedded(ar, d.LetterParam);
+        SerializeEmbedded(ar, d.Grid);
+        SerializeEmbedded(ar, d.LogicalPalette);
+        if (schema == 10)
+            ar.WriteCount(0);
+        else if (schema >= 11)
+            SerializeEmbedded(ar, d.Effects);
+        ar << kWidth << kHeight;
+        for (int i = 0; i < 10; ++i)
+            ar << std::int32_t{i == 7 ? 1 : 0};
+        ar << kFillDensity << 40.0 << std::int32_t{4};
+        for (int i = 0; i < 7; ++i)
+            ar << 10.0 + i;
+        if (schema == 3) {
+            ar << std::int32_t{18} << std::string("dropped") << 90.0 << 95.0;
+        } else {
+            ar << std::int32_t{18} << 90.0 << 95.0;
+        }
+        ar << std::int32_t{-1} << std::int32_t{7} << std::int32_t{6};
+        for (std::uint8_t place : {2, 1, 0, 3, 9, 9, 9, 9})
+            ar << place;
+        if (schema > 3)
+            WriteNumberedFields(ar);
+        ar.Close();
+        return file.Bytes();
+    }
+
+    static constexpr std::int32_t kWidth = 8100;
+    static constexpr std::int32_t kHeight = 8200;
+    static constexpr double kFillDensity = 3.1;
+
+private:
+    void WriteNumberedFields(CArchive& ar)
+    {
+        ar << std::int32_t{5};
+        ar.WriteObject(nullptr);
+        ar.WriteObject(nullptr);
+        if (schema >= 5)
+            ar << std::int32_t{52};
+        if (schema >= 6)
+            ar << 66.0;
+        if (schema >= 7)
+            ar << 27.0;
+        if (schema >= 8)
+            ar << 28.0;
+        if (schema >= 9)
+            ar << std::int32_t{0};
+        if (schema == 10) {
+            ar << 4.5 << std::int32_t{2};
+            return;
+        }
+        if (schema >= 12)
+            ar << std::int32_t{12};
+        if (schema >= 13)
+            ar << std::int32_t{13};
+        if (schema >= 14)
+            ar << std::int32_t{1} << std::int32_t{2} << 70.0f << std::int32_t{21} << 40.0f << std::int32_t{4}
+               << std::int32_t{120} << (schema == 14 ? 0.0 : 110.0);
+        if (schema >= 15)
+            ar << std::int32_t{1};
+    }
+
+    const int schema;
+};
+
+TEST_F(PrjDefaultsArchive, OldestLayoutsLoadFieldByField)
+{
+    for (int schema : {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15}) {
+        SCOPED_TRACE(schema);
+        CPrjDefaults stored;
+        stored.StitchParams.m_dStitchLength = 33.0;
+        const Bytes bytes = OlderLayoutWriter(schema).Write(stored);
+        CPrjDefaults loaded;
+        Load(loaded, bytes, schema);
+        EXPECT_EQ(loaded.LoadedSchema, schema);
+        EXPECT_EQ(loaded.ProjectWidth, OlderLayoutWriter::kWidth);
+        EXPECT_EQ(loaded.ProjectHeight, OlderLayoutWriter::kHeight);
+        EXPECT_EQ(loaded.ShowIn3D, 1);
+        EXPECT_EQ(loaded.FillDensity, OlderLayoutWriter::kFillDensity);
+        EXPECT_EQ(loaded.ColumnStitchLength, 16.0);
+        EXPECT_EQ(loaded.SinglelineWidth, 18);
+        EXPECT_EQ(loaded.DecorativeWalkHeight, 95.0);
+        EXPECT_EQ(loaded.FillPatternType, 207);
+        EXPECT_EQ(loaded.FillPartitionSequence, (std::array<std::uint8_t, 8>{2, 1, 0, 3, 9, 9, 9, 9}));
+        // The walk was stored as decorative; without its pattern it falls back to a normal walk.
+        EXPECT_EQ(loaded.WalkType, WalkTypeCode::kNormal);
+        if (schema < 6) {
+            EXPECT_EQ(loaded.DecorativeWalkStitchLength, 33.0) << "the old walk length moves over";
+            EXPECT_EQ(loaded.StitchParams.m_dStitchLength, 25.0);
+        } else {
+            EXPECT_EQ(loaded.DecorativeWalkStitchLength, 66.0);
+            EXPECT_EQ(loaded.StitchParams.m_dStitchLength, 33.0);
+        }
+        EXPECT_EQ(loaded.ConnectorStLength, schema >= 5 ? 52 : 45);
+        EXPECT_EQ(loaded.ColumnType3Density, schema >= 8 ? 28.0 : 30.0);
+        EXPECT_EQ(loaded.ReturnToOrigin, schema >= 9 ? 0 : 1);
+        EXPECT_EQ(loaded.HoopID, schema >= 12 ? 12 : 0);
+        EXPECT_EQ(loaded.MachineID, schema >= 13 ? 13 : -1);
+        if (schema == 10) {
+            EXPECT_EQ(loaded.Effects.GetEdgeWidth(), 4.5);
+            EXPECT_EQ(loaded.Effects.GetCustomDensityType(), 2);
+        }
+        if (schema >= 14) {
+            EXPECT_EQ(loaded.MiterOverlap, 21);
+            EXPECT_EQ(loaded.FillStitchLengthPercent, schema == 14 ? 100.0 : 110.0);
+            EXPECT_EQ(loaded.FillFlag1, schema >= 15 ? 1 : 0);
         }
     }
 }
