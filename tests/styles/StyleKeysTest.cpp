@@ -99,6 +99,14 @@ void TieInOn(S& s)
 {
     s.GetTieParams()->TieIn = 1;
 }
+void TieOffOn(S& s)
+{
+    s.GetTieParams()->TieOff = 1;
+}
+void ThreePartitionLines(S& s)
+{
+    s.Params.MainFill.NumPartLine = 3;
+}
 void AutoTieOn(S& s)
 {
     s.GetTieParams()->AutoTie = 1;
@@ -237,6 +245,9 @@ const std::vector<KeyRow>& KeyTable()
         Row<int>("", "lock.TieInParams.Style", M(s.GetTieParams()->TieInParams.Style), 2, TieInOn),
         Row<double>("", "lock.TieInParams.Width", M(s.GetTieParams()->TieInParams.Width), 5.5, TieInOn),
         Row<int>("", "lock.TieInParams.NumStitches", M(s.GetTieParams()->TieInParams.NumStitches), 3, TieInOn),
+        Row<int>("", "lock.TieOffParams.Style", M(s.GetTieParams()->TieOffParams.Style), 3, TieOffOn),
+        Row<double>("", "lock.TieOffParams.Width", M(s.GetTieParams()->TieOffParams.Width), 4.5, TieOffOn),
+        Row<int>("", "lock.TieOffParams.NumStitches", M(s.GetTieParams()->TieOffParams.NumStitches), 2, TieOffOn),
         Row<int>("", "color.RGB", M(s.Color.m_nColor), 0x123456),
         Row<std::string>("", "color.type", M(s.Color.m_strType), "Chart"),
         Row<int>("", "color.code", M(s.Color.m_nCode), 1801),
@@ -257,12 +268,24 @@ const std::vector<KeyRow>& KeyTable()
         Row<int>("Fill", "fill.ShortStitch", M(s.Params.MainFill.ShortStitch), 1),
         Row<int>("Fill", "fill.AutoDensity", M(s.Params.MainFill.AutoDensity), 1),
         Row<int>("Fill", "fill.StitchLine.RandomFill", M(s.Params.MainFill.RandomFill), 1),
-        Row<int>("Fill", "fill.StitchLine.RandomFillType", M(s.Params.MainFill.RandomFillType), 1, RandomLength),
+        Row<int>("Fill", "fill.StitchLine.RandomFillType", M(s.Params.MainFill.RandomFillType), 2, RandomLength),
         Row<double>(
             "Fill", "fill.StitchLine.RandomFillFactor", M(s.Params.MainFill.RandomFillFactor), 9.0, RandomLength),
         Row<double>("Fill", "fill.StitchLine.StLength", M(s.Params.MainFill.StLength), 44.0),
         Row<int>("Fill", "fill.StitchLine.NumPartLine", M(s.Params.MainFill.NumPartLine), 5),
         Row<double>("Fill", "fill.StitchLine.PartLineAngle", M(s.Params.MainFill.PartLineAngle), 30.0),
+        // The partition sequence travels as one digit per partition line.
+        KeyRow{"Fill", "fill.StitchLine.PartitionSequence",
+            [](S& s) {
+                const auto& places = s.Params.MainFill.PartitionSequence;
+                return Value(std::string{char('0' + places[0]), char('0' + places[1]), char('0' + places[2])});
+            },
+            [](S& s, const Value& v) {
+                const std::string& digits = std::get<std::string>(v);
+                for (std::size_t i = 0; i < digits.size(); ++i)
+                    s.Params.MainFill.PartitionSequence[i] = static_cast<std::uint8_t>(digits[i] - '0');
+            },
+            std::string("210"), ThreePartitionLines},
         Row<double>("Fill", "fill.StitchLine.MinLineStitchLength", M(s.Params.MainFill.MinLineStitchLength), 7.0),
         Row<double>("Fill", "fill.SatinValue", M(s.Params.MainFill.SatinValue), 1.5),
         Row<double>("Fill", "fill.MedianWidth", M(s.Params.MainFill.MedianWidth), 33.0),
@@ -310,6 +333,14 @@ const std::vector<KeyRow>& KeyTable()
         Row<double>("Fill", "advanced.ShortStitchThreshold", M(s.Params.MainFill.ShortStitchThreshold), 60.0),
         Row<double>("Fill", "advanced.ShortStitchWidthThreshold", M(s.Params.MainFill.ShortStitchWidthThreshold), 18.0),
         Row<double>("Fill", "advanced.AutoDensityVal.10", M(s.Params.MainFill.AutoDensityTable[1]), 5.5),
+        Row<double>("Fill", "advanced.AutoDensityVal.20", M(s.Params.MainFill.AutoDensityTable[2]), 5.0),
+        Row<double>("Fill", "advanced.AutoDensityVal.30", M(s.Params.MainFill.AutoDensityTable[3]), 4.75),
+        Row<double>("Fill", "advanced.AutoDensityVal.40", M(s.Params.MainFill.AutoDensityTable[4]), 4.5),
+        Row<double>("Fill", "advanced.AutoDensityVal.50", M(s.Params.MainFill.AutoDensityTable[5]), 4.25),
+        Row<double>("Fill", "advanced.AutoDensityVal.60", M(s.Params.MainFill.AutoDensityTable[6]), 4.0),
+        Row<double>("Fill", "advanced.AutoDensityVal.70", M(s.Params.MainFill.AutoDensityTable[7]), 3.75),
+        Row<double>("Fill", "advanced.AutoDensityVal.80", M(s.Params.MainFill.AutoDensityTable[8]), 3.5),
+        Row<double>("Fill", "advanced.AutoDensityVal.90", M(s.Params.MainFill.AutoDensityTable[9]), 3.25),
         Row<double>("Fill", "advanced.AutoDensityVal.100", M(s.Params.MainFill.AutoDensityTable[10]), 2.5),
         Row<double>("Fill", "advanced.SpliceOverlap", M(s.Params.MainFill.SpliceOverlap), 3.0),
         Row<int>("Fill", "advanced.AutoStitchDirection", M(s.Params.MainFill.AutoStitchDirection), 1),
@@ -580,6 +611,7 @@ TEST(StyleKeys, EveryKeyReadsAndWritesThroughTheStore)
 
         CStyleDefaults target;
         row.enable(target);
+        EXPECT_NE(row.read(target), row.value) << "a row must carry a value the new style lacks";
         target.ExchangeProperties(store, CStyleDefaults::kApplyAll, row.group, 0, nullptr);
         EXPECT_EQ(row.read(target), row.value);
     }
