@@ -1,0 +1,52 @@
+#pragma once
+
+#include "fillengine/transform/SGTransformation.h"
+#include "geometry/transform/ProjectiveTransformation.h"
+#include "geometry/transform/RailGrid.h"
+
+#include <vector>
+
+namespace corvantia {
+
+class CDirectionPoints;
+
+/// A stitch effect that bends a fill into a four-corner perspective: the fill is stitched in the plain
+/// rectangle and every stitch is carried onto the quadrilateral.
+class CPerspectiveTransformation : public CSGTransformation {
+public:
+    /// Design point to plain space: through the inverse of the perspective.
+    void CalcWireframe(double& x, double& y) override;
+    /// Plain space to design: through the perspective.
+    void CalcStitch(double& x, double& y) override;
+
+    /// The rectangle and the corners from two direction lines: the first line's first and last points, then the
+    /// second line's last and first points.
+    void SetFromDirectionPoints(
+        int left, int top, int right, int bottom, const CDirectionPoints* first, const CDirectionPoints* second);
+    CProjectiveTransformation& Projective() { return m_projective; }
+
+private:
+    CProjectiveTransformation m_projective;
+};
+
+/// A stitch effect that bends a fill into the band between two rails, or into several bands stacked in the
+/// plain space, each with its own grid.
+class CDoubleCurvedTransformation : public CSGTransformation {
+public:
+    void CalcWireframe(double& x, double& y) override;
+    void CalcStitch(double& x, double& y) override;
+
+    /// The mean distance between the rails over eleven stations of a 1000 x 1000 rectangle, which the grid
+    /// keeps as its rectangle.
+    static double AverageRailDistance(CTransformation& grid);
+
+    CTransformation& Grid() { return m_grid; }
+    /// The grids of the bands, in order of their ranges of y; not owned.
+    std::vector<CTransformation*>& Bands() { return m_bands; }
+
+private:
+    CTransformation m_grid;
+    std::vector<CTransformation*> m_bands;
+};
+
+} // namespace corvantia

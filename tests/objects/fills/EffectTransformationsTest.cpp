@@ -1,0 +1,93 @@
+#include "objects/fills/EffectTransformations.h"
+#include "objects/fills/DirectionPoints.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+std::unique_ptr<CDirectionPoints> Line(const CPoint2D& a, const CPoint2D& b)
+{
+    auto line = std::make_unique<CDirectionPoints>();
+    line->MainPoints().Append(a, PointKind::Corner);
+    line->MainPoints().Append(b, PointKind::Corner);
+    return line;
+}
+
+/// A grid between two straight horizontal rails `gap` apart from x 0 to 1000.
+void StraightRails(CTransformation& grid, double y0, double gap)
+{
+    grid.m_first.points = {{0.0, y0, 0.0}, {1000.0, y0, 0.0}};
+    grid.m_second.points = {{0.0, y0 + gap, 0.0}, {1000.0, y0 + gap, 0.0}};
+}
+
+TEST(EffectTransformations, APerspectiveOnItsOwnRectangleChangesNothingAndMapsBack)
+{
+    CPerspectiveTransformation identity;
+    auto first = Line({0, 0}, {400, 0});
+    auto second = Line({0, 300}, {400, 300});
+    identity.SetFromDirectionPoints(0, 0, 400, 300, first.get(), second.get());
+    double x = 123.0;
+    double y = 45.0;
+    identity.CalcStitch(x, y);
+    EXPECT_NEAR(x, 123.0, 1e-9);
+    EXPECT_NEAR(y, 45.0, 1e-9);
+
+    // A narrowing quadrilateral: the far side is shorter, and the round trip comes home.
+    CPerspectiveTransformation narrowing;
+    auto near = Line({0, 0}, {400, 0});
+    auto far = Line({100, 300}, {300, 300});
+    narrowing.SetFromDirectionPoints(0, 0, 400, 300, near.get(), far.get());
+    double fx = 400.0;
+    double fy = 300.0;
+    narrowing.CalcStitch(fx, fy);
+    EXPECT_NEAR(fx, 300.0, 1e-6);
+    EXPECT_NEAR(fy, 300.0, 1e-6);
+    double rx = 250.0;
+    double ry = 120.0;
+    narrowing.CalcStitch(rx, ry);
+    narrowing.CalcWireframe(rx, ry);
+    EXPECT_NEAR(rx, 250.0, 1e-6);
+    EXPECT_NEAR(ry, 120.0, 1e-6);
+}
+
+TEST(EffectTransformations, ParallelRailsThirtyApartAverageThirty)
+{
+    CTransformation grid;
+    StraightRails(grid, 0.0, 30.0);
+    EXPECT_NEAR(CDoubleCurvedTransformation::AverageRailDistance(grid), 30.0, 1e-9);
+}
+
+TEST(EffectTransformations, StitchesTakeTheBandThatHoldsTheirRow)
+{
+    // Two bands over y 0..50 and 50..100 of the plain space, mapping onto rails far apart.
+    CTransformation lower;
+    StraightRails(lower, 1000.0, 10.0);
+    lower.m_rect = CRect2D(0.0, 1000.0, 0.0, 50.0);
+    lower.Prepare();
+    CTransformation upper;
+    StraightRails(upper, 5000.0, 10.0);
+    upper.m_rect = CRect2D(0.0, 1000.0, 50.0, 100.0);
+    upper.Prepare();
+    CDoubleCurvedTransformation effect;
+    effect.Bands() = {&lower, &upper};
+    struct Case {
+        double y;
+        bool lowerBand;
+    };
+    for (const Case& c : {Case{50.0, true}, Case{-5.0, true}, Case{120.0, false}, Case{75.0, false}}) {
+        SCOPED_TRACE(c.y);
+        double x = 500.0;
+        double y = c.y;
+        effect.CalcStitch(x, y);
+        EXPECT_EQ(y < 3000.0, c.lowerBand) << y;
+    }
+    // A design point in the lower band's rails comes back into its range.
+    double x = 500.0;
+    double y = 1005.0;
+    effect.CalcWireframe(x, y);
+    EXPECT_NEAR(y, 25.0, 0.5);
+}
+
+} // namespace
+} // namespace corvantia
