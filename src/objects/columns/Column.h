@@ -140,6 +140,20 @@ public:
     /// Inserts the direction lines into the freshly computed rail arrays as pairs of corresponding vertices, and
     /// puts the handles of their ends there. Records whose sections no longer exist are dropped.
     virtual void ApplyDirectionPoints();
+    /// Dragging the handle of a direction line's end moves that end along its rail, no further than the
+    /// neighbouring lines' ends; other points move as digitised points do.
+    void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
+    void MoveDirectionHandle(DigitizePoint& handle, const CPoint2D& offset);
+    /// Adds a line across the column where a click meets a rail, at the same section and fraction on both
+    /// rails; false when the click is too far from the rails or too close to a digitised point.
+    bool AddDirectionPointAt(int zoom, const CPoint2D& position);
+    /// Adds a line at each pair of crossings of a drawn line with the rails, removing lines it would cross.
+    bool InsertDirectionLineAt(const CPoint2D& start, const CPoint2D& end);
+    /// Takes the direction lines of another column, which builds its default lines first when it has none.
+    void CopyDirectionPoints(CColumn& source);
+    /// Keeps the lines at their places along the rails when the digitised key point `key` was inserted or is
+    /// about to be deleted on the given side (0 both rails, 1 the first, 2 the second).
+    virtual void AdjustDirectionPoints(int key, bool inserted, int side);
     /// The handles of the direction lines' ends, two per line in line order (first rail, then second).
     const std::vector<std::unique_ptr<DigitizePoint>>& DirectionHandles() const { return m_directionHandles; }
     /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges

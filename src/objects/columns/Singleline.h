@@ -97,7 +97,7 @@ public:
     int GetEndPoint(DigitizePoint* point, int code) const;
     void GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2) override;
     /// Clears the direction points, so that the next rail build pairs the rails afresh.
-    void AdjustDirectionPoints();
+    void AdjustDirectionPoints(int key, bool inserted, int side) override;
     /// Lines narrower than the column's smallest rung are stitched with their pull compensation widened.
     void GenerateStitches(int reason) override;
 

@@ -352,7 +352,7 @@ void CSingleline::GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1
         *rail2 = m_outlinePts2.empty() ? nullptr : &m_outlinePts2;
 }
 
-void CSingleline::AdjustDirectionPoints()
+void CSingleline::AdjustDirectionPoints(int /*key*/, bool /*inserted*/, int /*side*/)
 {
     ClearDirectionPoints(true);
 }
