@@ -35,6 +35,12 @@ void CStyleScaleParams::ExchangeProperties(CPropManagerBase& manager, const std:
              {"YColWidthPct", &YColWidthPct}, {"XColWidthOff", &XColWidthOff}, {"YColWidthOff", &YColWidthOff},
              {"MinColWidth", &MinColWidth}})
         manager.ExchangeDouble(name, member);
+    manager.ExchangeInt("PullCompLock", &PullCompLock);
+    for (auto [name, member] : {std::pair{"FillWidthPct", &FillWidthPct}, {"FillWidthOff", &FillWidthOff},
+             {"ColumnDensity", &ColumnDensity}, {"ColumnFillDensity", &ColumnFillDensity},
+             {"ColumnFillStitchLength", &ColumnFillStitchLength}, {"WalkStitchLength", &WalkStitchLength},
+             {"FillDensity", &FillDensity}, {"FillStitchLength", &FillStitchLength}})
+        manager.ExchangeDouble(name, member);
     if (manager.IsDefining())
         return;
 
