@@ -131,6 +131,41 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
+TEST(AdvColWidthParams, LookupInterpolatesBetweenTheRowsAroundAWidth)
+{
+    CAdvColWidthParams table; // rows at the widths 15, 30, ... 195
+    for (std::size_t i = 0; i < CAdvColWidthParams::kRowCount; ++i) {
+        CAdvColWidthParams::Row& row = table.m_widthTable[i];
+        row.percentX = 100.0 + 10.0 * static_cast<double>(i);
+        row.percentY = 90.0 - static_cast<double>(i);
+        row.amountX = 4.0 + static_cast<double>(i);
+        row.amountY = -4.0;
+    }
+    struct Case {
+        double width;
+        double percentX;
+        double percentY;
+        double amountX;
+        double amountY;
+    };
+    const Case cases[] = {
+        {0.0, 100.0, 100.0, 0.0, 0.0}, // no width: no change
+        {-3.0, 100.0, 100.0, 0.0, 0.0}, {7.5, 100.0, 90.0, 2.0, -2.0}, // the first row's amounts shrink towards width 0
+        {15.0, 100.0, 90.0, 4.0, -4.0}, // a row's own width gives that row
+        {22.5, 105.0, 89.5, 4.5, -4.0}, // halfway between the first two rows
+        {190.0, 100.0 + 10.0 * (11 + 2.0 / 3.0), 90.0 - (11 + 2.0 / 3.0), 4.0 + 11 + 2.0 / 3.0, -4.0},
+        {195.0, 220.0, 78.0, 16.0, -4.0}, {500.0, 220.0, 78.0, 16.0, -4.0}, // beyond the table the last row holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const CAdvColWidthParams::Factors f = table.Lookup(c.width);
+        EXPECT_DOUBLE_EQ(f.percentX, c.percentX);
+        EXPECT_DOUBLE_EQ(f.percentY, c.percentY);
+        EXPECT_DOUBLE_EQ(f.amountX, c.amountX);
+        EXPECT_DOUBLE_EQ(f.amountY, c.amountY);
+    }
+}
+
 TEST(AdvColWidthParams, AStoredPresetReplacesTheBuiltInOneOnlyWhenAskedAndWhole)
 {
     RegisterStitchParamClasses();

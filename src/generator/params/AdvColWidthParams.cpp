@@ -127,6 +127,40 @@ void CAdvColWidthParams::Serialize(CParamStream& stream, int schema)
         stream.Int32(m_nLinkFlags);
 }
 
+CAdvColWidthParams::Factors CAdvColWidthParams::Lookup(double width) const
+{
+    // The table starts with an implicit width of 0 in front of the first row.
+    constexpr double kFirstWidth = 0.0;
+    constexpr double kSameWidth = 0.01;
+    auto factorsOf = [](const Row& row) { return Factors{row.percentX, row.percentY, row.amountX, row.amountY}; };
+    auto widthAt
+        = [this](std::size_t position) { return position == 0 ? kFirstWidth : m_widthTable[position - 1].width; };
+
+    if (width <= kFirstWidth)
+        return {};
+    constexpr std::size_t kLastRow = kRowCount - 1;
+    std::size_t row = 0;
+    while (row < kLastRow && width >= widthAt(row + 1))
+        ++row;
+    const Row& upper = m_widthTable[row];
+    if (row == 0 && width < widthAt(1)) {
+        const double share = width / widthAt(1);
+        return {upper.percentX, upper.percentY, upper.amountX * share, upper.amountY * share};
+    }
+    double d = 1.0;
+    if (width < widthAt(row + 1) && row > 0) {
+        const double span = widthAt(row + 1) - widthAt(row);
+        d = span < kSameWidth ? 1.0 : (width - widthAt(row)) / span;
+    }
+    if (d >= 1.0 || d < 0.0)
+        return factorsOf(upper);
+    const Factors low = factorsOf(m_widthTable[row - 1]);
+    const Factors high = factorsOf(upper);
+    auto mix = [d](double a, double b) { return a + d * (b - a); };
+    return {mix(low.percentX, high.percentX), mix(low.percentY, high.percentY), mix(low.amountX, high.amountX),
+        mix(low.amountY, high.amountY)};
+}
+
 bool CAdvColWidthParams::PercentsLinked() const
 {
     return !(m_nLinkFlags & kPercentYApart)

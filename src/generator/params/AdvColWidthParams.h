@@ -28,7 +28,20 @@ public:
         double amountY = 0.0; ///< factor D
     };
 
+    /// The four factors that apply to a column of one width.
+    struct Factors {
+        double percentX = 100.0;
+        double percentY = 100.0;
+        double amountX = 0.0;
+        double amountY = 0.0;
+    };
+
     CAdvColWidthParams();
+
+    /// The factors at a column width, interpolated between the rows around it. Below the first row's width
+    /// the percentages are the first row's and its amounts shrink towards no change at width 0; from the
+    /// last row's width on the last row holds.
+    Factors Lookup(double width) const;
 
     void Serialize(CParamStream& stream, int schema);
     void Serialize(CArchive& ar) override;
