@@ -9,8 +9,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr std::int32_t kStyleArchiveVersion = 1;
-
 /// Object kinds whose style form differs; the design objects own these codes, the style archive only
 /// chooses its form by them.
 namespace StyleForm {
@@ -38,6 +36,13 @@ void CrossStitchSlot(CArchive& ar)
 } // namespace
 
 void CStyleDefaults::Serialize(CArchive& ar, int typeCode)
+{
+    std::int32_t version = kArchiveVersion;
+    ExchangeField(ar, version);
+    SerializeContent(ar, typeCode);
+}
+
+void CStyleDefaults::SerializeContent(CArchive& ar, int typeCode)
 {
     // An optional sub-record: a presence word, then the record; reading creates it through its getter.
     auto optional = [&ar](bool present, auto getter) {
@@ -68,8 +73,7 @@ void CStyleDefaults::Serialize(CArchive& ar, int typeCode)
         VectorParams.Serialize(ar);
     };
 
-    std::int32_t version = kStyleArchiveVersion;
-    ExchangeFields(ar, version, FabricStyleName);
+    ExchangeField(ar, FabricStyleName);
     switch (typeCode) {
     case ObjectTypeCode::kWalk:
     case ObjectTypeCode::kManual:

@@ -63,6 +63,7 @@ CStyleDefaults& CStyleDefaults::operator=(const CStyleDefaults& other)
     PartitionPattern = other.PartitionPattern;
     PatternFillName = other.PatternFillName;
     FabricStyleName = other.FabricStyleName;
+    ApplyAll = other.ApplyAll;
     Params = other.Params;
     CopySubRecords(other);
     VectorParams = other.VectorParams;

@@ -108,9 +108,13 @@ public:
     CPropManagerBase* FindGroupManager(const std::string& key) const;
     void ReleaseGroupManagers();
 
+    /// The word that opens an archived record; never 0, so that an owner can store 0 for "no record".
+    static constexpr std::int32_t kArchiveVersion = 1;
     /// Archives the record in the form of one object kind (`typeCode` its type code, -1 everything); reading
     /// must pass the code used for writing.
     void Serialize(CArchive& ar, int typeCode);
+    /// The same without the opening version word, for owners that read that word themselves.
+    void SerializeContent(CArchive& ar, int typeCode);
 
     // Sub-records, created on first use. Setters ignore null and copy into the sub-record.
     CStyleLockParams* GetTieParams();
@@ -171,6 +175,8 @@ public:
     /// Named sub-styles by group name.
     std::map<std::string, std::unique_ptr<CStyleDefaults>> SubStyles;
     std::string SubStyleText;
+    /// Applying this style to objects applies its groups whatever the caller's mode.
+    bool ApplyAll = false;
 
 private:
     struct ManagerRelease {

@@ -1,9 +1,11 @@
 #include "DocumentFixtures.h"
 
+#include "document/Clipboard.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,60 @@ TEST(FillObjectsFile, AComplexFillOpensAsAnOutlineGroup)
     EXPECT_EQ(group->DirectionList().size() + group->m_directionPoints.size(), 1u);
     EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(10, 10));
     EXPECT_GT(group->GetStitchCount(), 500) << "the group is stitched when the file opens";
+}
+
+double DensityOf(const COutlines* object)
+{
+    return object->Style().Params.MainFill.Density;
+}
+
+TEST(FillObjectsFile, AFillsStitchSettingsSurviveCopyPasteUndoAndRedo)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline(Square(0, 0, 400));
+    group->CalcWireframeAt({}, 4);
+    design->AddChild(std::move(group));
+    CDesign* inserted = document.InsertDesign(false, std::move(design));
+    // The first generation writes the engine's choices back into the fill; from then on its
+    // stitches follow from what it stores.
+    inserted->GetChild(0)->GenerateStitches(1);
+    inserted->GetChild(0)->GenerateStitches(1);
+    const int defaultStitches = inserted->GetChild(0)->GetStitchCount();
+
+    // A denser fill, as one edit.
+    constexpr double kDenser = 2.0;
+    document.BeginUndoAction(1);
+    COutlines* fill = document.GetDesign(0)->GetChild(0);
+    fill->Style().Params.MainFill.Density = kDenser;
+    fill->GenerateStitches(1);
+    document.EndUndoAction(false, 0);
+    const int denseStitches = document.GetDesign(0)->GetChild(0)->GetStitchCount();
+    ASSERT_GT(denseStitches, defaultStitches);
+
+    CMemoryClipboard system;
+    COru4Clipboard clipboard(system);
+    document.Selection() = {document.GetDesign(0)->GetChild(0)};
+    ASSERT_TRUE(CopySelection(document, clipboard));
+    ASSERT_EQ(PasteObjects(document, clipboard), 1);
+    COutlines* pasted = document.GetDesign(0)->GetChild(1);
+    EXPECT_DOUBLE_EQ(DensityOf(pasted), kDenser);
+    pasted->GenerateStitches(1);
+    EXPECT_EQ(pasted->GetStitchCount(), denseStitches);
+
+    document.Undo(); // the paste
+    document.Undo(); // the density
+    ASSERT_EQ(document.GetDesign(0)->GetChildCount(), 1);
+    EXPECT_DOUBLE_EQ(DensityOf(document.GetDesign(0)->GetChild(0)), CStyleDefaults().Params.MainFill.Density);
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->GetStitchCount(), defaultStitches);
+    document.Redo();
+    EXPECT_DOUBLE_EQ(DensityOf(document.GetDesign(0)->GetChild(0)), kDenser);
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->GetStitchCount(), denseStitches);
+    document.Redo();
+    ASSERT_EQ(document.GetDesign(0)->GetChildCount(), 2);
+    EXPECT_DOUBLE_EQ(DensityOf(document.GetDesign(0)->GetChild(1)), kDenser);
 }
 
 } // namespace

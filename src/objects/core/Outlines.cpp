@@ -7,6 +7,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
+#include "styles/StyleDefaults.h"
 
 #include <atomic>
 #include <chrono>

@@ -40,6 +40,7 @@ class CNeedlePattern;
 class CExpandedFilter;
 class CCmplxFillOutline;
 struct DistortionEnvelope;
+class CStyleDefaults;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -337,6 +338,24 @@ public:
     virtual void CollectSubParams(std::vector<CustomPatternRef>& references);
     /// The fill type that the object's stitch kind stands for in a style record.
     int StyleFillType() const;
+
+    // The style record
+    /// The object's style record: style names, the fill engine's stitch parameters and the optional
+    /// sub-records. It is made on first use and kept in step with the object by `GetParamsRecord`.
+    CStyleDefaults& Style();
+    const CStyleDefaults& Style() const;
+    /// Exchanges the object's parameters with a style record: object to style when `toStyle` is set, else
+    /// style to object; `skipColors` leaves the colours out.
+    virtual void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors);
+    /// Applies a style to the object. Modes other than 0 and 10 first take every parameter of the style;
+    /// mode 0 applies the object's group and regenerates, mode 10 applies it without regenerating.
+    virtual void SetParamsFromStyle(CStyleDefaults* style, int mode);
+    /// The keyed "Style" element: the record's properties of the given group, with the object's own values
+    /// going into the record first when storing and coming back from it after loading.
+    void SerializeStyleElement(CXArchive& ar, const std::string& group);
+    /// The parameter group of the style record that stands for the object: "Walk" for runs, "Fill" for
+    /// columns and groups, "Lettering" for lettering, else the kind name.
+    std::string StyleGroupName() const;
 
     // Colours
     virtual int SetColorInfo(const CColorInfo* info, int number);
@@ -676,6 +695,8 @@ public:
     CImageEdgeDetector* m_pEdgeDetector = nullptr;
     /// Set when the main point list was read without points of the older curve form.
     int m_bSmoothCurves = 0;
+    /// The style record, made on first use (most objects made while stitches are laid out never need one).
+    mutable std::unique_ptr<CStyleDefaults> m_style;
     /// Copies that padded a rail while it was written for an older version. They stay alive while the
     /// archive may still refer to their addresses.
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
@@ -689,6 +710,15 @@ public:
 protected:
     /// The given centre, or the whole-number centre of the bounding rectangle.
     CPoint2D RotationCentre(const CPoint2D* centre);
+    /// The keyed elements of the base that follow "Style"; for kinds that place their own elements between.
+    bool SerializeOutlineElements(CXArchive& ar);
+    /// Values of the object's own that live inside its keyed "Style" element beside the record's
+    /// properties, exchanged while the element is open; the base has none.
+    virtual void ExchangeStyleExtras(CXArchive& ar);
+    /// The colour step and the last step of the style exchange (ties, lock lengths and view flags), for kinds
+    /// that exchange their own values in between.
+    void ExchangeStyleColor(CStyleDefaults& style, int objectType, bool toStyle);
+    void ExchangeTieAndView(CStyleDefaults& style, bool toStyle);
 
 private:
     void InitMembers();
@@ -709,6 +739,8 @@ private:
     void StoreBase(CArchive& ar, int schema);
     void LoadBase(CArchive& ar, int schema);
     void StoreRails(CArchive& ar, int schema);
+    void StoreStyle(CArchive& ar);
+    void LoadStyle(CArchive& ar);
     void StoreColors(CArchive& ar);
     void LoadColors(CArchive& ar);
     void SerializeHandleRecords(CArchive& ar);

@@ -2,6 +2,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "platform/serial/Archive.h"
+#include "styles/StyleDefaults.h"
 
 #include <memory>
 
@@ -137,6 +138,24 @@ void COutlines::StoreRails(CArchive& ar, int schema)
         m_paddingPoints.push_back(shorter.RemoveBack());
 }
 
+void COutlines::StoreStyle(CArchive& ar)
+{
+    CStyleDefaults& style = Style();
+    GetParamsRecord(style, ObjectType(), 1, 0);
+    style.Serialize(ar, ObjectType());
+}
+
+void COutlines::LoadStyle(CArchive& ar)
+{
+    // Objects stored before they carried a style record hold a 0 where the record's version word goes.
+    const auto version = ar.ReadValue<std::int32_t>();
+    if (version == 0)
+        return;
+    CStyleDefaults& style = Style();
+    style.SerializeContent(ar, ObjectType());
+    GetParamsRecord(style, ObjectType(), 0, 0);
+}
+
 void COutlines::StoreColors(CArchive& ar)
 {
     SerializeEmbedded(ar, m_colorInfo);
@@ -198,7 +217,7 @@ void COutlines::StoreBase(CArchive& ar, int s)
         throw CArchiveException(CArchiveException::badIndex, "design object: layout cannot be written");
     m_paddingPoints.clear();
     if (s >= kStyleSince)
-        ar << std::uint32_t{0}; // no style record of its own yet
+        StoreStyle(ar);
     m_mainPoints.Serialize(ar);
     StoreRails(ar, s);
     if (s >= kHandleMapSince)
@@ -284,8 +303,8 @@ void COutlines::LoadBase(CArchive& ar, int s)
             "design object: stored layout " + std::to_string(s) + " is not one this program reads");
     if (s <= kDigitizingResetUntil)
         m_nDigitizingState = 0;
-    if (s >= kStyleSince && ar.ReadValue<std::uint32_t>() != 0)
-        throw Unavailable("a style record");
+    if (s >= kStyleSince)
+        LoadStyle(ar);
     m_mainPoints.Serialize(ar);
     m_rail1Points.Serialize(ar);
     m_rail2Points.Serialize(ar);
@@ -412,6 +431,12 @@ void COutlines::AfterLoad(int s)
 }
 
 bool COutlines::Serialize(CXArchive& ar)
+{
+    SerializeStyleElement(ar, StyleGroupName());
+    return SerializeOutlineElements(ar);
+}
+
+bool COutlines::SerializeOutlineElements(CXArchive& ar)
 {
     std::string text;
     if (ar.IsStoring()) {

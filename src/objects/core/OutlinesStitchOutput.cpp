@@ -5,6 +5,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "stitches/condensed/DavFunc.h"
+#include "styles/StyleDefaults.h"
 
 #include <cmath>
 
@@ -202,6 +203,8 @@ void COutlines::CopyParamsFrom(const COutlines& source)
 {
     m_stitchParam.CopyParams(source.m_stitchParam);
     BindStitchParam();
+    if (source.m_style)
+        Style() = *source.m_style;
     m_bHidden = source.m_bHidden;
     m_bLocked = source.m_bLocked;
     m_nLockFlags = source.m_nLockFlags;

@@ -23,8 +23,7 @@ CCmplxFillOutline::CCmplxFillOutline() : CCmplxFillOutline(OutlineType::kHole)
 {
 }
 
-CCmplxFillOutline::CCmplxFillOutline(int kind)
-    : CVectorObject(ObjectTypeCode::kComplexFillOutline), m_pStyle(std::make_unique<CStyleDefaults>())
+CCmplxFillOutline::CCmplxFillOutline(int kind) : CVectorObject(ObjectTypeCode::kComplexFillOutline)
 {
     m_Params.m_nOutlineType = kind;
     m_Params.m_dStitchLength = kOutlineStitchLength;
@@ -164,13 +163,13 @@ double CCmplxFillOutline::GetColumnWidthAt(double index)
 
 void CCmplxFillOutline::ExchangeSplitStyle(bool toRecord)
 {
-    CStyleStitchLineParams& split = *m_pStyle->GetStitchLineParams();
+    CStyleStitchLineParams& split = *Style().GetStitchLineParams();
     CSGStitchLineParams& line = split.StitchLine;
     CFillOutlineParams& p = m_Params;
     if (toRecord) {
         if (p.m_nOutlineType == OutlineType::kParent && !m_ChildOutlines.empty()) {
             m_ChildOutlines.front()->ExchangeSplitStyle(true);
-            *m_pStyle = m_ChildOutlines.front()->Style();
+            Style() = m_ChildOutlines.front()->Style();
         }
         split.OutlineType = p.m_nOutlineType;
         split.Tiled = p.m_bTiled;
@@ -206,7 +205,7 @@ void CCmplxFillOutline::ExchangeSplitStyle(bool toRecord)
     p.m_nFillKind = 207;
     if (p.m_nOutlineType == OutlineType::kParent)
         for (auto& child : m_ChildOutlines) {
-            *child->m_pStyle->GetStitchLineParams() = split;
+            *child->Style().GetStitchLineParams() = split;
             child->ExchangeSplitStyle(false);
         }
     UpdateTitle();

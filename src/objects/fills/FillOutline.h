@@ -102,7 +102,6 @@ public:
     void SetRelativeDirection(const CPoint2D& direction);
     /// Fills the split group of the style record from this outline, or this outline from it.
     void ExchangeSplitStyle(bool toRecord);
-    CStyleDefaults& Style() { return *m_pStyle; }
 
     CFillOutlineParams m_Params;
     /// Objects embedded in the outline (the lettering of a fill, for one); owned.
@@ -120,7 +119,6 @@ private:
 
     CCmplxFillOutline* m_pParentOutline = nullptr;
     std::vector<std::unique_ptr<CCmplxFillOutline>> m_ChildOutlines;
-    std::unique_ptr<CStyleDefaults> m_pStyle;
     std::string m_strTitle;
 };
 

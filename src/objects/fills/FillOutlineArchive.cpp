@@ -1,7 +1,6 @@
 #include "archive/XArchive.h"
 #include "generator/params/ArchiveParamStream.h"
 #include "objects/fills/FillOutline.h"
-#include "objects/fills/StyleElement.h"
 #include "platform/serial/Archive.h"
 #include "styles/StyleDefaults.h"
 
@@ -115,7 +114,7 @@ bool CCmplxFillOutline::Serialize(CXArchive& ar)
 {
     if (ar.IsStoring())
         ExchangeSplitStyle(true);
-    SerializeStyleElement(ar, *m_pStyle, kSplitGroup);
+    SerializeStyleElement(ar, kSplitGroup);
     if (ar.IsLoading())
         ExchangeSplitStyle(false);
 

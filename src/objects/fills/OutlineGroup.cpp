@@ -67,8 +67,7 @@ COutlineGroup::~COutlineGroup() = default;
 
 void COutlineGroup::InitGroup()
 {
-    m_pStyle = std::make_unique<CStyleDefaults>();
-    m_dStitchAngle = m_pStyle->Params.MainFill.StitchAngle;
+    m_dStitchAngle = Style().Params.MainFill.StitchAngle;
     const std::string title = LookupText(FillTextId::VectorFill);
     CDesign::SetName(title);
     COutlines::SetName(title);
@@ -83,7 +82,7 @@ void COutlineGroup::InitFromDefaults(const CPrjDefaults* defaults)
 {
     if (!defaults)
         return;
-    *m_pStyle = defaults->DefaultStyle;
+    Style() = defaults->DefaultStyle;
     m_stitchParam.CopyParams(defaults->StitchParams);
     m_colorInfo = defaults->DefaultStyle.Color;
     m_dStitchAngle = defaults->DefaultStyle.Params.MainFill.StitchAngle;
@@ -137,7 +136,7 @@ void COutlineGroup::ValidateStitchType()
     else if (m_InVectorList)
         text = LookupText(FillTextId::VectorFill);
     else {
-        const int typeText = StitchTypeTextId(m_pStyle->GetFillStitchType());
+        const int typeText = StitchTypeTextId(Style().GetFillStitchType());
         text = LookupText(FillTextId::ComplexFill) + " - (" + (typeText ? LookupText(typeText) : std::string()) + ")";
     }
     COutlines::SetName(text);

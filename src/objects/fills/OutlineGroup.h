@@ -90,8 +90,6 @@ public:
     CVectorLine* AddSpliceLine(const std::vector<CPoint2D>& points);
     /// A new fill outline (a hole until the fill knows better) holding the points as corners.
     CCmplxFillOutline* AddFillOutline(const std::vector<CPoint2D>& points);
-    CStyleDefaults& Style() { return *m_pStyle; }
-    const CStyleDefaults& Style() const { return *m_pStyle; }
     /// The angle of the first direction-points record when there is one, else the stored stitch angle.
     double GetStitchAngle() const;
     void SetStitchAngle(double degrees) { m_dStitchAngle = degrees; }
@@ -344,7 +342,6 @@ private:
     std::vector<std::unique_ptr<CVectorLine>> m_SpliceLines;
     std::vector<DirectionEnds> m_DirectionEnds;
     std::vector<SpliceConnect> m_SpliceConnects;
-    std::unique_ptr<CStyleDefaults> m_pStyle;
     std::vector<std::vector<EdgeBin>> m_EdgeBins;
     /// The geometry stamp at which the bins were built; the stamp moves whenever the wireframe is recomputed.
     std::uint32_t m_nEdgeBinsKey = 0;

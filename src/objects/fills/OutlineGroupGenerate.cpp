@@ -86,7 +86,7 @@ void COutlineGroup::GenerateAllPasses(int)
         throw std::domain_error("an outline lies outside any embroidery area");
     EnsureDefaultEntryExit();
 
-    CStyleEffectsParams& effects = *m_pStyle->GetEffectsParams();
+    CStyleEffectsParams& effects = *Style().GetEffectsParams();
     if (!effects.CustDens)
         effects.CustDens = std::make_unique<CSGCustDensParams>();
     CSGCustDensParams& density = *effects.CustDens;
@@ -104,7 +104,7 @@ void COutlineGroup::GenerateAllPasses(int)
     GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint());
     m_stitches.emplace_back(kColorChangeFunction, CPoint2D(), 0);
     density = kept;
-    CSGStitchParams& params = m_pStyle->Params;
+    CSGStitchParams& params = Style().Params;
     const int primary = params.PrimaryUnderlay.Type;
     const int secondary = params.SecondaryUnderlay.Type;
     const int automatic = params.AutoUnderlay;
@@ -198,7 +198,7 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     m_nEditingStitches = 0;
     SeedRandom15(kFillPassSeed);
     CDirectionLines lines;
-    CSGStitchParams& params = m_pStyle->Params;
+    CSGStitchParams& params = Style().Params;
     params.ApplyAdvancedParams(nullptr);
     int straight = 0;
     AddDirectionInput(lines, straight);
@@ -216,11 +216,11 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
             AddSplitInformation(static_cast<CCmplxFillOutline&>(*child), request);
             anySplit = true;
         }
-    if (!anySplit && !m_pStyle->FabricStyleName.empty() && m_pStyle->FabricStyleName.front() != '*')
-        m_pStyle->FabricStyleName.clear();
+    if (!anySplit && !Style().FabricStyleName.empty() && Style().FabricStyleName.front() != '*')
+        Style().FabricStyleName.clear();
 
     effects.PushTransformation(&lines);
-    effects.SetCustDensityParams(m_pStyle->GetEffectsParams()->CustDens.get());
+    effects.SetCustDensityParams(Style().GetEffectsParams()->CustDens.get());
 
     std::unique_ptr<CPolygonIterator> regions = EvaluateFillOutlines();
     int counter = 1;
@@ -266,7 +266,7 @@ void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
 
 void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)
 {
-    CSGStitchParams& params = m_pStyle->Params;
+    CSGStitchParams& params = Style().Params;
     params.MainFill.MedianWidth = request.GetFillParams()->MedianWidth;
     if (params.AutoUnderlay) {
         const int used = request.HasUnderlay();

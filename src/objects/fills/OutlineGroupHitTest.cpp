@@ -55,7 +55,7 @@ int COutlineGroup::HitTestPoint(const CPoint2D& position)
 {
     const double x = position.x;
     const double y = position.y;
-    if (!m_InVectorList || m_pStyle->VectorParams.BrushColor.m_nColor != -1) {
+    if (!m_InVectorList || Style().VectorParams.BrushColor.m_nColor != -1) {
         int crossings = 0;
         for (const auto& child : m_children) {
             const DigitizePtArray* points = WireframeOf(*child);
@@ -75,9 +75,9 @@ int COutlineGroup::HitTestPoint(const CPoint2D& position)
         }
         return m_nFillRule == kOddEvenRule ? (crossings & 1) : (crossings != 0 ? 1 : 0);
     }
-    if (m_pStyle->VectorParams.PenColor.m_nColor == -1)
+    if (Style().VectorParams.PenColor.m_nColor == -1)
         return 0;
-    const double reach = std::max(kLineHitDistance, m_pStyle->VectorParams.PenWidth / 2.0);
+    const double reach = std::max(kLineHitDistance, Style().VectorParams.PenWidth / 2.0);
     for (const auto& child : m_children) {
         const DigitizePtArray* points = WireframeOf(*child);
         if (!points || IsSplitLine(child.get()))

@@ -2,7 +2,6 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
-#include "objects/fills/StyleElement.h"
 #include "objects/vectors/VectorLine.h"
 #include "styles/StyleDefaults.h"
 
@@ -159,7 +158,7 @@ bool COutlineGroup::Serialize(CXArchive& ar)
         m_SpliceLines.clear();
     }
     ExchangeIfSet(ar, "InVectorList", m_InVectorList);
-    SerializeStyleElement(ar, *m_pStyle, m_InVectorList ? "Vector" : "Fill");
+    SerializeStyleElement(ar, m_InVectorList ? "Vector" : "Fill");
     ExchangePosition(ar, "EntryPoint", m_entryPoint);
     ExchangePosition(ar, "ExitPoint", m_exitPoint);
     ExchangeIfSet(ar, "CurrInputting", m_CurrInputting);

@@ -32,6 +32,7 @@ public:
     static const CRuntimeClass classRecord;
     void Serialize(CArchive& ar) override;
     bool Serialize(CXArchive& ar) override;
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     bool Equals(const CXObject& other) const override;
 
     std::string GetKindName() const override { return "Manual"; }
@@ -94,6 +95,9 @@ public:
     CRect2D m_bounds;
     int m_boundsValid = 0;
     CPoint2D m_rubberBandEnd;
+
+protected:
+    void ExchangeStyleExtras(CXArchive& ar) override;
 
 private:
     static constexpr int kFullZoom = 100;

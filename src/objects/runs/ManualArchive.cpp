@@ -1,6 +1,7 @@
 #include "archive/XArchive.h"
 #include "objects/runs/Manual.h"
 #include "platform/serial/Archive.h"
+#include "styles/StyleDefaults.h"
 
 namespace corvantia {
 
@@ -39,16 +40,46 @@ void CManual::Serialize(CArchive& ar)
     }
 }
 
-bool CManual::Serialize(CXArchive& ar)
+void CManual::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
 {
-    // The object's parameters, under the keys of the "Manual" property group.
-    if (ar.ObjectBegin("Style")) {
+    // Manual stitches keep their values in the style's walk block, the group that their properties show.
+    const bool out = toStyle != 0;
+    if (!skipColors)
+        ExchangeStyleColor(style, objectType, out);
+    CSGStitchLineParams& walk = style.Params.StitchLine;
+    CStitchParam& p = m_stitchParam;
+    if (out) {
+        walk.Type = p.m_nStitchKind;
+        walk.StLength = p.m_dStitchLength;
+        walk.Retrace = p.m_nRetrace;
+    } else {
+        p.m_nStitchKind = walk.Type;
+        p.m_dStitchLength = walk.StLength;
+        p.m_nRetrace = walk.Retrace;
+    }
+    ExchangeTieAndView(style, out);
+}
+
+void CManual::ExchangeStyleExtras(CXArchive& ar)
+{
+    // The values of manual stitches under the keys of the "Manual" group, as files have always held them;
+    // loading puts them into the record, from which the object takes them after the element.
+    if (ar.IsStoring()) {
         ar.Value("Type", m_stitchParam.m_nStitchKind);
         ar.Value("StLength", m_stitchParam.m_dStitchLength);
         ar.Value("MaxStLength", m_stitchParam.m_nValue7);
         ar.Value("Retrace", m_stitchParam.m_nRetrace);
-        ar.ObjectEnd();
+        return;
     }
+    CSGStitchLineParams& walk = Style().Params.StitchLine;
+    ar.Value("Type", walk.Type);
+    ar.Value("StLength", walk.StLength);
+    ar.Value("MaxStLength", m_stitchParam.m_nValue7);
+    ar.Value("Retrace", walk.Retrace);
+}
+
+bool CManual::Serialize(CXArchive& ar)
+{
     COutlines::Serialize(ar);
     if (ar.IsLoading()) {
         m_boundsValid = 0;

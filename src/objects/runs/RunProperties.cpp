@@ -17,43 +17,16 @@ constexpr int kDeferRegeneration = 2;
 constexpr int kRecalculate = 4;
 const char* const kWalkGroup = "Walk";
 
-/// The run values of a parameter record as the style's walk block holds them, and back.
-void StoreLineValues(const CStitchParam& p, CSGStitchLineParams& walk)
+/// Exchanges the object's values through its own style record: the object's parameters go into the
+/// record, the "Walk" group of the record meets the manager, and the record goes back into the object.
+/// False when the manager only collected values or wants no regeneration.
+bool ExchangeThroughStyle(CPropManagerBase& manager, COutlines& object, CPrjDefaults* defaults)
 {
-    walk.Type = p.m_nStitchKind;
-    walk.StLength = p.m_dStitchLength;
-    walk.BeanThickness = static_cast<int>(p.m_dDensity);
-    walk.Retrace = p.m_nRetrace;
-    walk.RetraceOffset = p.m_dRetraceOffset;
-    walk.CurveCompensation = (p.m_nFlags & StitchFlag::kCurveCompensation) ? 1 : 0;
-}
-
-void LoadLineValues(const CSGStitchLineParams& walk, CStitchParam& p)
-{
-    p.m_nStitchKind = walk.Type;
-    p.m_dStitchLength = walk.StLength;
-    p.m_dDensity = walk.BeanThickness;
-    p.m_nRetrace = walk.Retrace;
-    p.m_dRetraceOffset = walk.RetraceOffset;
-    p.m_nFlags = walk.CurveCompensation ? (p.m_nFlags | StitchFlag::kCurveCompensation)
-                                        : (p.m_nFlags & ~StitchFlag::kCurveCompensation);
-}
-
-CStyleDefaults StyleOf(const CPrjDefaults* defaults)
-{
-    return defaults ? defaults->DefaultStyle : CStyleDefaults();
-}
-
-/// Exchanges the object's values through a style record filled from them; false when the manager only
-/// collected values or wants no regeneration.
-template <class Object, class Store, class Load>
-bool ExchangeThroughStyle(CPropManagerBase& manager, Object& object, CPrjDefaults* defaults, Store store, Load load)
-{
-    CStyleDefaults style = StyleOf(defaults);
-    store(object, style);
+    CStyleDefaults& style = object.Style();
+    object.GetParamsRecord(style, object.ObjectType(), 1, 0);
     style.ExchangeProperties(
         manager, CStyleDefaults::kKeepDirection, kWalkGroup, -1, defaults ? &defaults->DefaultStyle : nullptr);
-    load(style, object);
+    object.GetParamsRecord(style, object.ObjectType(), 0, 0);
     return !manager.IsDefining() && !(manager.OptionFlags() & kNoRegeneration);
 }
 
@@ -83,19 +56,7 @@ void ApplyWalkProperties(CPropManagerBase& manager, CWalk* walk, CPrjDefaults* d
         return;
     }
     const int hadRetrace = walk->GetRetrace();
-    const auto store = [](CWalk& run, CStyleDefaults& style) {
-        StoreLineValues(run.StitchParam(), style.Params.StitchLine);
-        CDecorativeParams& decorative = *style.GetWalkDecorativeParams();
-        decorative.DecWidth = run.m_patternWidthPercent;
-        decorative.DecHeight = run.m_patternHeightPercent;
-    };
-    const auto load = [](CStyleDefaults& style, CWalk& run) {
-        LoadLineValues(style.Params.StitchLine, run.StitchParam());
-        const CDecorativeParams& decorative = *style.GetWalkDecorativeParams();
-        run.m_patternWidthPercent = decorative.DecWidth;
-        run.m_patternHeightPercent = decorative.DecHeight;
-    };
-    const bool stored = ExchangeThroughStyle(manager, *walk, defaults, store, load);
+    const bool stored = ExchangeThroughStyle(manager, *walk, defaults);
     if (hadRetrace && !walk->GetRetrace())
         walk->UpdateVectorBounds(false);
     if (!stored)
@@ -110,12 +71,7 @@ void ApplyManualProperties(CPropManagerBase& manager, CManual* manual, CPrjDefau
         ExchangeDefaults(manager, defaults);
         return;
     }
-    const auto store = [](CManual& object, CStyleDefaults& style) {
-        StoreLineValues(object.StitchParam(), style.Params.StitchLine);
-    };
-    const auto load
-        = [](CStyleDefaults& style, CManual& object) { LoadLineValues(style.Params.StitchLine, object.StitchParam()); };
-    if (ExchangeThroughStyle(manager, *manual, defaults, store, load))
+    if (ExchangeThroughStyle(manager, *manual, defaults))
         Regenerate(manager, *manual);
 }
 

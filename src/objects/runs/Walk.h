@@ -44,6 +44,7 @@ public:
     static const CRuntimeClass classRecord;
     void Serialize(CArchive& ar) override;
     bool Serialize(CXArchive& ar) override;
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     bool Equals(const CXObject& other) const override;
 
     /// Takes the run values from a defaults set; `fromConstructor` clear is the form used on existing runs.
@@ -172,7 +173,7 @@ private:
     void SerializeRunValues(CArchive& ar, std::uint32_t schema);
     void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
     void AfterBinaryLoad(std::uint32_t schema);
-    void ExchangeStyleValues(CXArchive& ar);
+    void ExchangeStyleExtras(CXArchive& ar) override;
     void ExchangeDecorations(CXArchive& ar);
     void FillUnsetEnds();
     void GenerateDecorations();

@@ -3,6 +3,8 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/Archive.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 #include "styles/TieParams.h"
 
 namespace corvantia {
@@ -160,22 +162,44 @@ void CWalk::AfterBinaryLoad(std::uint32_t schema)
         InitColorCount();
 }
 
-void CWalk::ExchangeStyleValues(CXArchive& ar)
+void CWalk::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
 {
-    // The run's parameters, under the keys of the "Walk" property group.
-    if (!ar.ObjectBegin("Style"))
+    COutlines::GetParamsRecord(style, objectType, toStyle, skipColors);
+    // The pattern's width and height percentages live on the run; the style keeps them with its walk
+    // decorative record.
+    CDecorativeParams& decorative = *style.GetWalkDecorativeParams();
+    if (toStyle) {
+        decorative.DecWidth = m_patternWidthPercent;
+        decorative.DecHeight = m_patternHeightPercent;
+    } else {
+        m_patternWidthPercent = decorative.DecWidth;
+        m_patternHeightPercent = decorative.DecHeight;
+    }
+}
+
+void CWalk::ExchangeStyleExtras(CXArchive& ar)
+{
+    // The longest stitch has no key in the style's walk block, so it travels beside the block.
+    ar.Value("MaxStLength", m_stitchParam.m_nValue7);
+    if (ar.IsStoring())
         return;
-    CStitchParam& p = m_stitchParam;
-    ar.Value("Type", p.m_nStitchKind);
-    ar.Value("StLength", p.m_dStitchLength);
-    ar.Value("MaxStLength", p.m_nValue7);
-    ar.Value("BeanThickness", p.m_dDensity);
-    ar.Value("Retrace", p.m_nRetrace);
-    ar.Value("RetraceOffset", p.m_dRetraceOffset);
-    ar.Value("DecWidth", m_patternWidthPercent);
-    ar.Value("DecHeight", m_patternHeightPercent);
-    ar.Value("Flags", p.m_nFlags);
-    ar.ObjectEnd();
+    // Files written before runs carried a style record hold the run's values directly in "Style"; they go
+    // into the record, from which the run takes its values after the element.
+    CStyleDefaults& style = Style();
+    CSGStitchLineParams& walk = style.Params.StitchLine;
+    ar.Value("Type", walk.Type);
+    ar.Value("StLength", walk.StLength);
+    double beanPasses = walk.BeanThickness;
+    if (ar.Value("BeanThickness", beanPasses))
+        walk.BeanThickness = static_cast<std::int32_t>(beanPasses);
+    ar.Value("Retrace", walk.Retrace);
+    ar.Value("RetraceOffset", walk.RetraceOffset);
+    int flags = 0;
+    if (ar.Value("Flags", flags))
+        walk.CurveCompensation = (flags & StitchFlag::kCurveCompensation) ? 1 : 0;
+    CDecorativeParams& decorative = *style.GetWalkDecorativeParams();
+    ar.Value("DecWidth", decorative.DecWidth);
+    ar.Value("DecHeight", decorative.DecHeight);
 }
 
 void CWalk::ExchangeDecorations(CXArchive& ar)
@@ -205,7 +229,7 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
 
 bool CWalk::Serialize(CXArchive& ar)
 {
-    ExchangeStyleValues(ar);
+    SerializeStyleElement(ar, StyleGroupName());
     SerializeKeyedPoint(ar, "EntryPoint", m_entryPoint);
     SerializeKeyedPoint(ar, "ExitPoint", m_exitPoint);
     if (IsPatternKind())
@@ -217,7 +241,7 @@ bool CWalk::Serialize(CXArchive& ar)
         m_generatedTravel = 1;
         ar.ObjectEnd();
     }
-    COutlines::Serialize(ar);
+    SerializeOutlineElements(ar);
     if (ar.IsLoading()) {
         m_entryPoint.SetType(kEntryPointType);
         m_exitPoint.SetType(kExitPointType);

@@ -1,0 +1,390 @@
+#include "archive/XArchive.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/StyleDefaults.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+/// Fill kinds of the objects that have a style stitch type of their own; the style numbers satin and
+/// zigzag the other way round.
+constexpr int kObjectSatin = 0;
+constexpr int kObjectZigzag = 2;
+constexpr int kObjectEStitch = 3;
+constexpr int kObjectEdgeFill = 4;
+constexpr int kObjectTackle = 5;
+constexpr int kObjectPlainFill = 1;
+/// Complex fills: the satin-like and the plain kind that a style type gives them.
+constexpr int kComplexSatinKind = 210;
+constexpr int kComplexFillKind = 207;
+
+constexpr int kStyleSatin = 0;
+constexpr int kStyleFill = 1;
+constexpr int kStyleZigzag = 2;
+constexpr int kStyleEStitch = 3;
+constexpr int kStyleEdgeFill = 4;
+constexpr int kStyleTackle = 5;
+
+/// Complex fills write an underlay type of 0 as the fill underlay and read it back through this table.
+constexpr int kComplexUnderlayNone = -1;
+constexpr int kComplexUnderlayEdge = 2;
+
+/// Regeneration of a style applied in mode 0.
+constexpr int kRecalculate = 4;
+
+/// Copies a value one way or the other; a value that becomes a whole number is truncated.
+template <class Own, class Styled> void Pair(bool toStyle, Own& own, Styled& styled)
+{
+    if (toStyle)
+        styled = static_cast<Styled>(own);
+    else
+        own = static_cast<Own>(styled);
+}
+
+/// A flag bit of the object's word paired with a switch of the style.
+void PairBit(bool toStyle, int& flags, int bit, std::int32_t& styled)
+{
+    if (toStyle)
+        styled = (flags & bit) ? 1 : 0;
+    else
+        flags = styled ? (flags | bit) : (flags & ~bit);
+}
+
+int FillKindToStyle(int kind)
+{
+    switch (kind) {
+    case kObjectSatin:
+    case kComplexSatinKind:
+        return kStyleSatin;
+    case kObjectZigzag:
+        return kStyleEStitch;
+    case kObjectEStitch:
+        return kStyleZigzag;
+    case kObjectEdgeFill:
+        return kStyleEdgeFill;
+    case kObjectTackle:
+        return kStyleTackle;
+    default:
+        // Pattern kinds name their decorative or sequin record through the object's decorative
+        // parameters; objects hold none yet, so these are plain fills like every other kind.
+        return kStyleFill;
+    }
+}
+
+int FillKindFromStyle(int styleType, bool complexFill)
+{
+    if (complexFill)
+        return styleType == kStyleSatin || styleType == kStyleZigzag ? kComplexSatinKind : kComplexFillKind;
+    switch (styleType) {
+    case kStyleSatin:
+        return kObjectSatin;
+    case kStyleZigzag:
+        return kObjectEStitch;
+    case kStyleEStitch:
+        return kObjectZigzag;
+    case kStyleEdgeFill:
+        return kObjectEdgeFill;
+    case kStyleTackle:
+        return kObjectTackle;
+    default:
+        // A decorative or sequin style needs its pattern from the custom pattern library; without it the
+        // object becomes a plain fill, as when a pattern cannot be found.
+        return kObjectPlainFill;
+    }
+}
+
+bool IsColumnLike(const COutlines& object, int type)
+{
+    return object.IsColumnObject() || type == ObjectTypeCode::kLettering || type == ObjectTypeCode::kLetter;
+}
+
+void ExchangeWalkValues(bool toStyle, CStitchParam& p, CSGStitchLineParams& walk)
+{
+    Pair(toStyle, p.m_nStitchKind, walk.Type);
+    Pair(toStyle, p.m_dStitchLength, walk.StLength);
+    Pair(toStyle, p.m_dDensity, walk.BeanThickness);
+    Pair(toStyle, p.m_nRetrace, walk.Retrace);
+    Pair(toStyle, p.m_dRetraceOffset, walk.RetraceOffset);
+    PairBit(toStyle, p.m_nFlags, StitchFlag::kCurveCompensation, walk.CurveCompensation);
+}
+
+void ExchangeFillValues(bool toStyle, const COutlines& object, int type, CStitchParam& p, CSGFillParams& fill)
+{
+    const bool complexFill = type == ObjectTypeCode::kComplexFill;
+    Pair(toStyle, p.m_dDensity, fill.Density);
+    Pair(toStyle, p.m_nNumOverlapLines, fill.NumOverlapLines);
+    if (complexFill && toStyle) {
+        fill.AllowInteriorEntryExit = p.m_bFillInteriorEntryExit;
+    } else {
+        Pair(toStyle, p.m_bAllowInteriorEntryExit, fill.AllowInteriorEntryExit);
+        if (complexFill)
+            p.m_bFillInteriorEntryExit = fill.AllowInteriorEntryExit;
+    }
+    if (complexFill || object.IsColumnObject()) {
+        PairBit(toStyle, p.m_nFlags, StitchFlag::kTrapunto, fill.Trapunto);
+        PairBit(toStyle, p.m_nFlags, StitchFlag::kTraceTrapuntoBorder, fill.TraceTrapuntoBorder);
+    }
+    if (toStyle) {
+        fill.SatinValue = p.m_bUseSatinValue2 ? p.m_dSatinValue2 : p.m_dSatinValue;
+        if (p.m_bUseSatinValue2 && fill.StitchType == kStyleSatin)
+            fill.StitchType = kStyleFill;
+    } else {
+        p.m_dSatinValue = p.m_dSatinValue2 = fill.SatinValue;
+    }
+    if (!IsColumnLike(object, type))
+        return;
+    Pair(toStyle, p.m_bShortStitch, fill.ShortStitch);
+    Pair(toStyle, p.m_bAutoDensity, fill.AutoDensity);
+    for (std::size_t i = 0; i < p.m_autoDensityTable.size(); ++i)
+        Pair(toStyle, p.m_autoDensityTable[i], fill.AutoDensityTable[i]);
+    Pair(toStyle, p.m_dAutoDensityPercent, fill.AutoDensityTable[CSGFillParams::kAutoDensityPercentEntry]);
+}
+
+/// Complex fills know no "none" underlay of type 0: they write it as the fill underlay.
+int ComplexUnderlayFromStyle(int styleType)
+{
+    if (styleType == CSGUnderlayParams::kCenterWalk || styleType == kComplexUnderlayNone)
+        return kComplexUnderlayNone;
+    return styleType == kComplexUnderlayEdge ? kComplexUnderlayEdge : 0;
+}
+
+void ExchangeUnderlay(bool toStyle, bool complexFill, int& type, int& widthKind, CStitchParam::UnderlayValues& values,
+    CSGUnderlayParams& underlay)
+{
+    if (toStyle)
+        underlay.Type = complexFill && type == 0 ? CSGUnderlayParams::kFillUnderlay : type;
+    else
+        type = complexFill ? ComplexUnderlayFromStyle(underlay.Type) : underlay.Type;
+    Pair(toStyle, widthKind, type == CSGUnderlayParams::kEdgeWalk ? underlay.WidthTypeEdgeWalk : underlay.WidthType);
+    if (!complexFill)
+        Pair(toStyle, values[CStitchParam::kUnderlayWidthPercent], underlay.WidthPct);
+    Pair(toStyle, values[CStitchParam::kUnderlayBorderMargin], underlay.BorderMargin);
+    Pair(toStyle, values[CStitchParam::kUnderlayStitchLength], underlay.StLength);
+    Pair(toStyle, values[CStitchParam::kUnderlaySpacing], underlay.Density);
+    Pair(toStyle, values[CStitchParam::kUnderlayAngle], underlay.Angle);
+}
+
+void ExchangeStitchLineValues(bool toStyle, CStitchParam& p, CSGStitchParams& params)
+{
+    CSGFillParams& fill = params.MainFill;
+    if (toStyle)
+        fill.PartitionSequence = p.m_partitionSequence;
+    else
+        p.m_partitionSequence = fill.PartitionSequence;
+    Pair(toStyle, p.m_nNumPartLines, fill.NumPartLine);
+    Pair(toStyle, p.m_dPartLineAngle, fill.PartLineAngle);
+    Pair(toStyle, p.m_dMinLineStitchLength, fill.MinLineStitchLength);
+    Pair(toStyle, p.m_dStitchLength, fill.StLength);
+    Pair(toStyle, p.m_shortStitch.m_nShortStitchScale, fill.ShortStitchScale);
+    Pair(toStyle, p.m_shortStitch.m_nShortStitchThreshold, fill.ShortStitchThreshold);
+    Pair(toStyle, p.m_shortStitch.m_dShortStitchWidthThreshold, fill.ShortStitchWidthThreshold);
+    CSGPullCompParams& pull = params.PullCompensation;
+    Pair(toStyle, p.m_dXPullComp, pull.XPullComp);
+    Pair(toStyle, p.m_dYPullComp, pull.YPullComp);
+    Pair(toStyle, p.m_dXPullOffset, pull.XPullOffset);
+    Pair(toStyle, p.m_dYPullOffset, pull.YPullOffset);
+    Pair(toStyle, p.m_dMaxPullComp, pull.MaxPullComp);
+    Pair(toStyle, p.m_dMinColWidth, pull.MinColWidth);
+    Pair(toStyle, p.m_dMaxColWidth, pull.MaxColWidth);
+    Pair(toStyle, p.m_bSmallColumnPullComp, pull.SmallColumnPullComp);
+    Pair(toStyle, p.m_dSmallColumnWidth, pull.SmallColumnWidth);
+    Pair(toStyle, p.m_dSmallColumnPullScale, pull.SmallColumnPullScale);
+    Pair(toStyle, p.m_filter.m_dMinStitchLength, params.StitchFilter.MinStitchLength);
+    Pair(toStyle, p.m_filter.m_dMaxStitchLength, params.StitchFilter.MaxStitchLength);
+    Pair(toStyle, p.m_bRandomFill, fill.RandomFill);
+    Pair(toStyle, p.m_nRandomFillType, fill.RandomFillType);
+    Pair(toStyle, p.m_dRandomFillFactor, fill.RandomFillFactor);
+}
+
+/// "TieIn" and "TieOff" stand for any of the lock bits that ask for the tie.
+constexpr int kTieInBits = LockFlag::TieInAfterTrim | LockFlag::TieIn | LockFlag::TieOffBeforeTrim;
+constexpr int kTieOffBits = LockFlag::TieInAfterTrim | LockFlag::TieOff | LockFlag::TieOffBeforeTrim;
+
+} // namespace
+
+CStyleDefaults& COutlines::Style()
+{
+    if (!m_style)
+        m_style = std::make_unique<CStyleDefaults>();
+    return *m_style;
+}
+
+const CStyleDefaults& COutlines::Style() const
+{
+    if (!m_style)
+        m_style = std::make_unique<CStyleDefaults>();
+    return *m_style;
+}
+
+void COutlines::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
+{
+    const bool out = toStyle != 0;
+    if (!skipColors)
+        ExchangeStyleColor(style, objectType, out);
+    CStitchParam& p = m_stitchParam;
+    const bool walk = objectType == ObjectTypeCode::kWalk || objectType == ObjectTypeCode::kDecorativeWalk;
+    if (walk) {
+        ExchangeWalkValues(out, p, style.Params.StitchLine);
+    } else if (objectType != ObjectTypeCode::kOutlineGroup) {
+        CSGFillParams& fill = style.Params.MainFill;
+        const bool complexFill = objectType == ObjectTypeCode::kComplexFill;
+        if (out)
+            fill.StitchType = FillKindToStyle(p.m_nStitchKind);
+        else
+            p.m_nStitchKind = FillKindFromStyle(fill.StitchType, complexFill);
+        ExchangeFillValues(out, *this, objectType, p, fill);
+        if (complexFill || IsColumnLike(*this, objectType)) {
+            ExchangeUnderlay(
+                out, complexFill, p.m_nUnderlay1Type, p.m_nUnderlay1Width, p.m_underlay1, style.Params.PrimaryUnderlay);
+            ExchangeUnderlay(out, complexFill, p.m_nUnderlay2Type, p.m_nUnderlay2Width, p.m_underlay2,
+                style.Params.SecondaryUnderlay);
+        }
+        ExchangeStitchLineValues(out, p, style.Params);
+    }
+    ExchangeTieAndView(style, out);
+}
+
+void COutlines::ExchangeStyleColor(CStyleDefaults& style, int objectType, bool toStyle)
+{
+    CColorInfo& styled = style.Color;
+    const bool perColour = IsColumnObject() || (objectType == ObjectTypeCode::kOutlineGroup && !IsVectorObject());
+    if (!perColour) {
+        if (toStyle && m_colorInfo.m_nColorIndex != -1)
+            styled.Copy(m_colorInfo);
+        else if (!toStyle && styled.m_nColorIndex != -1) {
+            SetColorInfo(&styled, 0);
+            if (styled.GetNeedlePattern())
+                SetNeedlePattern(styled.GetNeedlePattern(), 0);
+        }
+        return;
+    }
+    // The colours that count are the used ones, or all of them when none is marked.
+    const bool anyUsed = CountUsedColors() > 0;
+    bool first = true;
+    for (int number = 0; number < GetColorCount(); ++number) {
+        if (anyUsed && !IsColorUsed(number))
+            continue;
+        CColorInfo* colour = GetColorInfo(number);
+        if (!colour)
+            continue;
+        if (!toStyle) {
+            if (styled.m_nColorIndex != -1)
+                SetColorInfo(&styled, number);
+            continue;
+        }
+        if (first) {
+            styled.Copy(*colour);
+            first = false;
+        } else if (!colour->IsEqual(styled)) {
+            styled.m_nColorIndex = -1;
+            styled.m_nCode = 0;
+            styled.m_strType.clear();
+            styled.m_strName.clear();
+        }
+    }
+}
+
+void COutlines::ExchangeTieAndView(CStyleDefaults& style, bool toStyle)
+{
+    CStyleLockParams& lock = *style.GetTieParams();
+    if (toStyle) {
+        lock.TieInParams = m_tieIn;
+        lock.TieOffParams = m_tieOff;
+        lock.TieIn = (m_nLockFlags & kTieInBits) ? 1 : 0;
+        lock.TieOff = (m_nLockFlags & kTieOffBits) ? 1 : 0;
+    } else {
+        m_tieIn = lock.TieInParams;
+        m_tieOff = lock.TieOffParams;
+        const auto setBit
+            = [this](int bit, bool on) { m_nLockFlags = on ? (m_nLockFlags | bit) : (m_nLockFlags & ~bit); };
+        setBit(LockFlag::TieIn, lock.TieIn != 0);
+        setBit(LockFlag::TieOff, lock.TieOff != 0);
+    }
+    PairBit(toStyle, m_nLockFlags, LockFlag::AutoTie, lock.AutoTie);
+    PairBit(toStyle, m_nLockFlags, LockFlag::AutoTrim, lock.AutoTrim);
+    Pair(toStyle, m_nWhenToTie, lock.WhenToLock);
+    Pair(toStyle, m_nLockLength, lock.AutoTieLength);
+    Pair(toStyle, m_nTrimLength, lock.AutoTrimLength);
+
+    CStyleViewParams& view = *style.GetViewParams();
+    Pair(toStyle, m_bShowWireframePoints, view.ShowWireframePoints);
+    Pair(toStyle, m_bShowWireframeLines, view.ShowWireframeLines);
+    Pair(toStyle, m_bShowExpandedPoints, view.ShowExpandedPoints);
+    Pair(toStyle, m_bShowConnectors, view.ShowConnectors);
+    Pair(toStyle, m_bShowStitches, view.ShowStitches);
+    Pair(toStyle, m_stitchParam.m_dTravelLength, style.Params.MainFill.TravelLength);
+}
+
+std::string COutlines::StyleGroupName() const
+{
+    const int type = ObjectType();
+    if (type == ObjectTypeCode::kWalk)
+        return "Walk";
+    if (IsColumnObject() || type == ObjectTypeCode::kOutlineGroup)
+        return "Fill";
+    if (type == ObjectTypeCode::kLettering)
+        return "Lettering";
+    return GetKindName();
+}
+
+void COutlines::SetParamsFromStyle(CStyleDefaults* style, int mode)
+{
+    constexpr int kApplyAndRegenerate = 0;
+    constexpr int kApplyOnly = 10;
+    if (!style)
+        return;
+    const int type = ObjectType();
+    const bool applyGroup = mode == kApplyAndRegenerate || mode == kApplyOnly;
+    if (!applyGroup)
+        GetParamsRecord(*style, type, 0, 0);
+    CStyleDefaults& own = Style();
+    GetParamsRecord(own, type, 1, 0);
+    if (applyGroup && type == ObjectTypeCode::kLettering)
+        for (COutlines* letter : m_letters)
+            letter->SetParamsFromStyle(style, kApplyAndRegenerate);
+    const std::string group = StyleGroupName();
+    if ((applyGroup || style->ApplyAll) && !group.empty()) {
+        const std::string previousName = own.FabricStyleName;
+        own.ApplyGroup(*style, group, false, true);
+        if (own.FabricStyleName != previousName)
+            SetNameParam(own.FabricStyleName);
+        if (mode == kApplyAndRegenerate) {
+            GetParamsRecord(own, type, 0, 0);
+            CalcWireframeAt({}, kRecalculate);
+            GenerateStitches(1);
+        }
+    }
+    GetParamsRecord(own, type, 0, 0);
+}
+
+void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
+{
+    if (!ar.ObjectBegin("Style"))
+        return;
+    CStyleDefaults& style = Style();
+    const int type = ObjectType();
+    if (ar.IsStoring())
+        GetParamsRecord(style, type, 1, 0);
+    {
+        CPropManager manager;
+        manager.SetArchive(&ar);
+        style.ExchangeProperties(
+            manager, ar.IsStoring() ? CStyleDefaults::kDefine : CStyleDefaults::kApplyAll, group, 0, nullptr);
+        manager.SetSection("");
+    }
+    ExchangeStyleExtras(ar);
+    ar.ObjectEnd();
+    if (ar.IsLoading())
+        GetParamsRecord(style, type, 0, 0);
+}
+
+void COutlines::ExchangeStyleExtras(CXArchive&)
+{
+}
+
+} // namespace corvantia
