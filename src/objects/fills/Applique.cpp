@@ -38,13 +38,6 @@ CApplique::CApplique(const CPrjDefaults* defaults) : CVectorFill(defaults)
 
 CApplique::~CApplique() = default;
 
-CStyleDefaults& CApplique::AppliqueStyle() const
-{
-    if (!m_pStyle)
-        m_pStyle = std::make_unique<CStyleDefaults>();
-    return *m_pStyle;
-}
-
 void CApplique::InitApplique()
 {
     m_PlacementParams.m_nObjectType = ObjectTypeCode::kWalk;
@@ -84,7 +77,7 @@ void CApplique::InitFromDefaults(const CPrjDefaults& defaults)
         change->SetLinkedObject(this);
         m_ColorChanges.push_back(std::move(change));
     }
-    AppliqueStyle() = defaults.DefaultStyle;
+    Style() = defaults.DefaultStyle;
 }
 
 const CRuntimeClass CApplique::classRecord{"CApplique", VersionableSchema | CApplique::CurrentSchema,
@@ -298,7 +291,7 @@ void ApplyAppliqueProperties(CPropManagerBase& manager, CApplique* applique, CPr
                 manager, CStyleDefaults::kKeepDirection, kAppliqueGroup, -1, &defaults->DefaultStyle);
         return;
     }
-    CStyleDefaults& style = applique->AppliqueStyle();
+    CStyleDefaults& style = applique->Style();
     CStyleAppliqueParams& section = *style.GetAppliqueParams();
     applique->ExchangeStyle(section, style.Color, true);
     style.ExchangeProperties(

@@ -63,8 +63,6 @@ public:
     void ExchangeStyle(CStyleAppliqueParams& section, CColorInfo& color, bool toRecord);
     /// Gives the additional colour list one entry per colour after the first, copying the last one.
     void RecountColors();
-    /// The style record whose applique section the object mirrors and whose pass settings it sews with.
-    CStyleDefaults& AppliqueStyle() const;
 
     // Parts
     void GenerateStitches(int mode) override;
@@ -152,7 +150,6 @@ private:
 
     std::vector<std::unique_ptr<COutlines>> m_parts;
     std::unique_ptr<Picture> m_pPicture;
-    mutable std::unique_ptr<CStyleDefaults> m_pStyle;
 };
 
 /// Sets the stage filter of every applique in the list.

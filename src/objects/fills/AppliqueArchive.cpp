@@ -1,7 +1,6 @@
 #include "archive/XArchive.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/FillOutline.h"
-#include "objects/fills/StyleElement.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
 #include "styles/StyleDefaults.h"
@@ -140,11 +139,11 @@ void CApplique::AfterClassLoad(std::uint32_t schema)
 
 bool CApplique::Serialize(CXArchive& ar)
 {
-    CStyleDefaults& style = AppliqueStyle();
+    CStyleDefaults& style = Style();
     CStyleAppliqueParams& section = *style.GetAppliqueParams();
     if (ar.IsStoring())
         ExchangeStyle(section, style.Color, true);
-    SerializeStyleElement(ar, style, GetKindName());
+    SerializeStyleElement(ar, GetKindName());
     if (ar.IsLoading())
         ExchangeStyle(section, style.Color, false);
 

@@ -172,7 +172,7 @@ void CApplique::FinishPart(
     const double area = GetColumnWidthAt(index);
     // The outer outline and the holes run opposite ways: the side facing the fabric's edge stays the same.
     const bool mirrored = (area >= 0.0 && index == 0) || (area < 0.0 && index > 0);
-    const CStyleAppliqueParams& section = *AppliqueStyle().GetAppliqueParams();
+    const CStyleAppliqueParams& section = *Style().GetAppliqueParams();
     if (auto* column = dynamic_cast<CSingleline*>(part.get()); column && IsColumnPart(kind, m_TackdownType)) {
         if (mirrored)
             column->m_nCustomPercent = 100 - column->m_nCustomPercent;

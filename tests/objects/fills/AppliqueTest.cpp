@@ -103,7 +103,7 @@ TEST(Applique, AWalkTackdownMovesOffTheOutlineAndCarriesTackStitches)
     auto applique = AppliqueWithHole(defaults);
     applique->m_TackdownType = CApplique::kWalkTackdown;
     applique->m_ColorChangeAfterTackdown = 0;
-    applique->AppliqueStyle().GetAppliqueParams()->TackDownZeroStitches = 3;
+    applique->Style().GetAppliqueParams()->TackDownZeroStitches = 3;
     applique->GenerateStitches(1);
     const auto& parts = applique->Parts();
     ASSERT_GE(parts.size(), 5u);
