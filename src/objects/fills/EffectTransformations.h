@@ -4,6 +4,7 @@
 #include "geometry/transform/ProjectiveTransformation.h"
 #include "geometry/transform/RailGrid.h"
 
+#include <memory>
 #include <vector>
 
 namespace corvantia {
@@ -36,6 +37,11 @@ public:
     void CalcWireframe(double& x, double& y) override;
     void CalcStitch(double& x, double& y) override;
 
+    /// Builds the grid from two effect lines (the band between them), or from one line that the object's
+    /// rectangle is swept along; the rectangle is widened for the one-line case and written back.
+    /// Shaped curves need the curve-pair builder, which this build lacks: the grid is then left empty.
+    void Setup(int& left, int& top, int& right, int& bottom, const CDirectionPoints* one, const CDirectionPoints* two,
+        bool shaped);
     /// The mean distance between the rails over eleven stations of a 1000 x 1000 rectangle, which the grid
     /// keeps as its rectangle.
     static double AverageRailDistance(CTransformation& grid);
@@ -44,9 +50,21 @@ public:
     /// The grids of the bands, in order of their ranges of y; not owned.
     std::vector<CTransformation*>& Bands() { return m_bands; }
 
+    bool IsShaped() const { return m_bShaped; }
+
 private:
+    void SetupBetween(const CDirectionPoints& one, const CDirectionPoints& two);
+    void SetupAlong(int& left, int& top, int& right, int& bottom, const CDirectionPoints& one);
+
     CTransformation m_grid;
     std::vector<CTransformation*> m_bands;
+    bool m_bShaped = false;
 };
+
+/// The effect that an object's effect lines define for the effects type: 1 and 2 bend between two lines
+/// (a perspective for type 2 with two-point lines), 3 and 4 bulge as a globe round the first line's first
+/// point. Null for any other type or unsuitable lines.
+std::unique_ptr<CSGTransformation> CreateEffectTransformation(
+    const CDirectionPoints* one, const CDirectionPoints* two, int type, int left, int top, int right, int bottom);
 
 } // namespace corvantia

@@ -11,6 +11,7 @@ class CCmplxFillOutline;
 class CDirectionLines;
 class CStitchFill;
 class CPolygonIterator;
+class CSGTransformation;
 class CSGFillInformation;
 class CStyleDefaults;
 class CVectorLine;
@@ -327,6 +328,8 @@ private:
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);
     void WriteBackEngineChoices(const CSGFillInformation& request);
+    /// The stitch effect of the effects type from the group's effect lines, or null.
+    std::unique_ptr<CSGTransformation> CreateEffectTransformation(int type);
     /// Replaces the one straight direction of a pass by records fitted along the fill's longest row.
     void ReplaceStraightDirection(const CStitchFill& fill);
     void EnsureDefaultEntryExit();

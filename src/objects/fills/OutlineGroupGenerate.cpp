@@ -7,6 +7,8 @@
 #include "fillengine/transform/FillEffects.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/EffectTransformations.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
@@ -219,6 +221,10 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     if (!anySplit && !Style().FabricStyleName.empty() && Style().FabricStyleName.front() != '*')
         Style().FabricStyleName.clear();
 
+    const std::unique_ptr<CSGTransformation> effect
+        = CreateEffectTransformation(m_pStyle->GetEffectsParams()->DistortionEffect);
+    if (effect)
+        effects.PushTransformation(effect.get());
     effects.PushTransformation(&lines);
     effects.SetCustDensityParams(Style().GetEffectsParams()->CustDens.get());
 
@@ -235,6 +241,23 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
         AppendEngineStitches(*fill);
     }
     effects.PopTransformation();
+    if (effect)
+        effects.PopTransformation();
+}
+
+std::unique_ptr<CSGTransformation> COutlineGroup::CreateEffectTransformation(int type)
+{
+    // The first two effect lines of the direction list shape the effect, over the fill's rectangle.
+    std::vector<const CDirectionPoints*> lines;
+    for (const auto& object : m_auxList)
+        if (const auto* line = dynamic_cast<const CDirectionPoints*>(object.get()); line && lines.size() < 2)
+            lines.push_back(line);
+    CRect2D bounds;
+    if (type == 0 || lines.empty() || !NormalisedBounds(bounds))
+        return nullptr;
+    return corvantia::CreateEffectTransformation(lines[0], lines.size() > 1 ? lines[1] : nullptr, type,
+        static_cast<int>(bounds.left), static_cast<int>(bounds.top), static_cast<int>(bounds.right),
+        static_cast<int>(bounds.bottom));
 }
 
 void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)

@@ -1,5 +1,18 @@
 #include "objects/fills/EffectTransformations.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include "geometry/points/VectorMath.h"
+
 #include "objects/fills/DirectionPoints.h"
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +100,50 @@ TEST(EffectTransformations, StitchesTakeTheBandThatHoldsTheirRow)
     double y = 1005.0;
     effect.CalcWireframe(x, y);
     EXPECT_NEAR(y, 25.0, 0.5);
+}
+
+TEST(EffectTransformations, AFillWithTwoEffectLinesIsStitchedInPerspective)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+    group.CalcWireframeAt({}, 4);
+    group.DirectionList().push_back(Line({0, 0}, {400, 0}));
+    group.DirectionList().push_back(Line({100, 300}, {300, 300}));
+    for (const auto& line : group.DirectionList())
+        static_cast<CDirectionPoints&>(*line).CalcWireframeAt({}, 4);
+    group.AddDirectionLine({200, -50}, {200, 350});
+    group.GenerateStitches(1);
+    const StitchArray plain = group.Stitches();
+    group.Style().GetEffectsParams()->DistortionEffect = 2;
+    group.GenerateStitches(1);
+    ASSERT_GT(group.GetStitchCount(), 100);
+    // The fill keeps its outline; its rows lean towards the narrow side of the perspective.
+    double leftLean = 0.0;
+    double rightLean = 0.0;
+    for (std::size_t i = 1; i < group.Stitches().size(); ++i) {
+        const CPoint2D a = group.Stitches()[i - 1].GetPoint2D();
+        const CPoint2D b = group.Stitches()[i].GetPoint2D();
+        EXPECT_TRUE(b.x > -2 && b.x < 402 && b.y > -2 && b.y < 302) << b.x << " " << b.y;
+        const CPoint2D d = b - a;
+        if (VectorLength(d) < 20.0 || std::abs(d.y) < 10.0)
+            continue;
+        const double lean = d.x / d.y;
+        if (a.x < 60 && b.x < 60)
+            leftLean += lean;
+        if (a.x > 340 && b.x > 340)
+            rightLean += lean;
+    }
+    EXPECT_GT(leftLean, 0.0);
+    EXPECT_LT(rightLean, 0.0);
+    EXPECT_NE(group.Stitches().size(), plain.size());
+    PictureSurface surface(440, 340);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, 320});
+    COutlineDrawParams params(surface, 100, {0x804000});
+    EXPECT_EQ(group.Draw(params), 1);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-perspective.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
 }
 
 } // namespace
