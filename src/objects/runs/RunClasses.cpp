@@ -6,6 +6,7 @@
 #include "objects/runs/ObjectConversion.h"
 #include "objects/runs/RunProperties.h"
 #include "objects/runs/RunTexts.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/RuntimeClass.h"
 
@@ -25,10 +26,13 @@ void RegisterRunClasses()
     RegisterRunTexts();
     RegisterRunConversions();
     RegisterRunPropertyExchanges();
-    for (const CRuntimeClass* record : {&CWalk::classRecord, &CManual::classRecord, &CConnector::classRecord})
+    for (const CRuntimeClass* record :
+        {&CWalk::classRecord, &CManual::classRecord, &CConnector::classRecord, &CSequinObject::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("Walk", &MakeWith<CWalk>);
     RegisterObjectKind("Manual", &MakeWith<CManual>);
+    RegisterObjectKind("SequinDrop",
+        [](const CPrjDefaults*) -> std::unique_ptr<COutlines> { return std::make_unique<CSequinObject>(); });
     RegisterObjectKind(
         "Connector", [](const CPrjDefaults*) -> std::unique_ptr<COutlines> { return std::make_unique<CConnector>(); });
 }

@@ -1,0 +1,150 @@
+#include "archive/XArchive.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/runs/SequinObject.h"
+#include "platform/serial/Archive.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+constexpr std::uint32_t kStartAnalysisSince = 2;
+constexpr std::uint32_t kEditedStitchesSince = 3;
+constexpr std::uint32_t kSpaceSince = 4;
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+void ExchangeObjects(CArchive& ar, SequinObjectList& list)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(list.size());
+        for (const auto& object : list)
+            ar.WriteObject(object.get());
+        return;
+    }
+    list.clear();
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::unique_ptr<COutlines> object{ar.ReadOwnedObjectOf<COutlines>()})
+            list.push_back(std::move(object));
+}
+
+void ExchangeRect(CArchive& ar, SequinRect& rect)
+{
+    Exchange(ar, rect.left);
+    Exchange(ar, rect.top);
+    Exchange(ar, rect.right);
+    Exchange(ar, rect.bottom);
+}
+
+void ExchangeStitches(CArchive& ar, StitchArray& stitches)
+{
+    std::uint32_t count = static_cast<std::uint32_t>(stitches.size());
+    Exchange(ar, count);
+    if (ar.IsLoading()) {
+        ar.EnsureAvailable(static_cast<std::uint64_t>(count) * sizeof(std::uint32_t));
+        stitches.assign(count, CExpandedPoint());
+    }
+    const std::uint32_t schema = ar.GetObjectSchema();
+    for (CExpandedPoint& stitch : stitches) {
+        if (CExpandedPoint::SerializeSchema(ar.IsStoring() ? CExpandedPoint::StoreSchema(ar) : 0, ar) != 0)
+            stitch.Serialize(ar);
+        ar.SetObjectSchema(schema);
+    }
+}
+
+void ExchangeKeyedRect(CXArchive& ar, const char* name, SequinRect& rect)
+{
+    if (!ar.ObjectBegin(name))
+        return;
+    ar.Value("Left", rect.left);
+    ar.Value("Top", rect.top);
+    ar.Value("Right", rect.right);
+    ar.Value("Bottom", rect.bottom);
+    ar.ObjectEnd();
+}
+
+} // namespace
+
+void CSequinObject::TakeShapeSize()
+{
+    // Shapes measured from their outlines keep a unit to spare on every side of the rectangle.
+    const int spare = m_shapeObjects.empty() ? 0 : 2;
+    m_nShapeWidth = std::max(0, m_shapeRect.Width() - spare);
+    m_nShapeHeight = std::max(0, m_shapeRect.Height() - spare);
+}
+
+const CRuntimeClass CSequinObject::classRecord{"CSequinObject", VersionableSchema | CSequinObject::CurrentSchema,
+    &CreateInstance<CSequinObject>, &COutlines::classRecord, CSequinObject::DownLevelSchemas};
+
+const CRuntimeClass* CSequinObject::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CSequinObject::SerializeBody(CArchive& ar, std::uint32_t schema)
+{
+    if (schema < 1 || schema > CurrentSchema)
+        throw CArchiveException(
+            ar.IsStoring() ? CArchiveException::badSchema : CArchiveException::badIndex, "sequin: unknown layout");
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(COutlines::classRecord) : 0;
+    Exchange(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+    ExchangeObjects(ar, m_patternObjects);
+    ExchangeObjects(ar, m_shapeObjects);
+    ar.SetObjectSchema(schema);
+    Exchange(ar, m_dSequinHeight);
+    ExchangeRect(ar, m_shapeRect);
+    if (schema >= kStartAnalysisSince) {
+        Exchange(ar, m_bFixesBack);
+        Exchange(ar, m_nStartsLeft);
+    }
+    if (schema >= kEditedStitchesSince && m_nEditingStitches)
+        ExchangeStitches(ar, m_stitches);
+    if (schema >= kSpaceSince)
+        Exchange(ar, m_dSequinSpace);
+    if (ar.IsLoading()) {
+        TakeShapeSize();
+        CalcWireframeAt({}, 4);
+        if (!m_nEditingStitches)
+            GenerateStitches(1);
+    }
+}
+
+void CSequinObject::Serialize(CArchive& ar)
+{
+    const std::uint32_t schema
+        = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) & ~VersionableSchema : ar.GetObjectSchema();
+    SerializeBody(ar, schema);
+}
+
+bool CSequinObject::Serialize(CXArchive& ar)
+{
+    SerializeNamedObjectList(ar, "SequinPatternOutlines", m_patternObjects);
+    SerializeNamedObjectList(ar, "SequinShape", m_shapeObjects);
+    ar.Value("SequinHeight", m_dSequinHeight);
+    ar.Value("SequinFixesBackInternal", m_bFixesBack);
+    ar.Value("SequinStartsLeftInternal", m_nStartsLeft);
+    ExchangeKeyedRect(ar, "SequinBoundRect", m_shapeRect);
+    ar.Value("SequinShapeName", m_strShapeName);
+    ar.Value("SequinPatternName", m_strPatternName);
+    ar.Value("SequinSpace", m_dSequinSpace);
+    if (ar.IsLoading()) {
+        TakeShapeSize();
+        CalcWireframeAt({}, 4);
+        GenerateStitches(1);
+    }
+    return true;
+}
+
+} // namespace corvantia
