@@ -222,7 +222,7 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
         Style().FabricStyleName.clear();
 
     const std::unique_ptr<CSGTransformation> effect
-        = CreateEffectTransformation(m_pStyle->GetEffectsParams()->DistortionEffect);
+        = CreateEffectTransformation(Style().GetEffectsParams()->DistortionEffect);
     if (effect)
         effects.PushTransformation(effect.get());
     effects.PushTransformation(&lines);
