@@ -69,6 +69,18 @@ double FillUnderlayAngle(double degrees)
     return angle;
 }
 
+bool IsTurnedFillUnderlay(const CSGUnderlayParams* params)
+{
+    return params && params->Type == CSGUnderlayParams::kFillUnderlay && params->Angle != 0.0;
+}
+
+/// How far a fill underlay at an angle keeps from the outline: its margin, less what pull compensation adds.
+double FillUnderlayInset(CSGFillInformation& request, const CSGUnderlayParams& params)
+{
+    const CSGPullCompParams& pull = *request.GetPullCompParams();
+    return params.BorderMargin - std::min(pull.XPullOffset, pull.YPullOffset);
+}
+
 /// Outline points farther apart than this get points in between before the outline is turned.
 constexpr double kTurnedResampling = 4.0;
 
@@ -291,14 +303,12 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
     CScanOutlines& plain = m_plainWireframe ? *m_plainWireframe : *m_wireframe;
     const CSGUnderlayParams* params = request->GetUnderlay(selector);
     auto* fillUnderlay = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
-    if (fillUnderlay && params && params->Type == CSGUnderlayParams::kFillUnderlay && params->Angle != 0.0) {
+    if (fillUnderlay && IsTurnedFillUnderlay(params)) {
         // A fill underlay at an angle of its own is built on the outline turned by that angle, held in by its
         // margin; its graph turns every point back.
         const double angle = FillUnderlayAngle(params->Angle);
-        const CSGPullCompParams& pull = *request->GetPullCompParams();
-        const double inset = params->BorderMargin - std::min(pull.XPullOffset, pull.YPullOffset);
         auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
-        turned = BuildTurnedWireframe(plain, angle, inset);
+        turned = BuildTurnedWireframe(plain, angle, FillUnderlayInset(*request, *params));
         graph->Build(*turned, request, 0.0);
         fillUnderlay->UnderlayAngle = angle;
     } else {
@@ -325,10 +335,24 @@ void CStitchObject::BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffec
             graph->effects = effects;
             graph->curve = m_segments.get();
             RegisterRegionPieces(*m_segments, *graph);
-            graph->Build(*m_segments->scanOutlines, request, 0.0);
-            // The strips are not built turned, so a fill underlay's rows follow the strips as the fill's do.
-            if (auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get()))
-                fill->UnderlayAngle = 0.0;
+            auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
+            const CSGUnderlayParams* params = request->GetUnderlay(selector);
+            auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
+            turned.reset();
+            // An edge fill's strip is laid out straight, so a fill underlay at an angle of its own crosses the
+            // strip at that angle; multi-direction strips are not, and its rows follow them as the fill's do.
+            if (fill && IsTurnedFillUnderlay(params) && m_segments->edgeFill) {
+                const double angle = FillUnderlayAngle(params->Angle);
+                turned = m_segments->BuildTurnedStrip(effects, angle, FillUnderlayInset(*request, *params));
+                fill->UnderlayAngle = angle;
+            }
+            if (turned) {
+                graph->Build(*turned, request, 0.0);
+            } else {
+                graph->Build(*m_segments->scanOutlines, request, 0.0);
+                if (fill)
+                    fill->UnderlayAngle = 0.0;
+            }
         }
         (selector == 0 ? m_underlay1Graph : m_underlay2Graph) = std::move(graph);
     }

@@ -160,6 +160,24 @@ TEST(MultiDirectionFill, AHoleBetweenTheLinesStaysEmpty)
     EXPECT_LE(fixtures::WidestGap(band, stitches, 0.5), 4.0 + 0.5);
 }
 
+Polygon Circle(const CPoint2D& centre, double radius, int steps, bool clockwise)
+{
+    Polygon p;
+    for (int i = 0; i < steps; ++i) {
+        const double a = (clockwise ? -2.0 : 2.0) * M_PI * i / steps;
+        p.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return p;
+}
+
+int StitchesWithin(const std::vector<CPoint2D>& stitches, const CPoint2D& centre, double radius)
+{
+    int count = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        count += ((stitches[i] + stitches[i - 1]) * 0.5).Distance(centre) < radius ? 1 : 0;
+    return count;
+}
+
 Polygon Arch()
 {
     Polygon p;
@@ -218,6 +236,65 @@ TEST(EdgeFillThroughTheEngine, AutomaticDensityTakesTheTableSpacingForTheRowsAlo
     ASSERT_GT(automatic.size(), 50u);
     EXPECT_LT(automatic.size() * 2, plain.size());
     EXPECT_LE(fixtures::WidestGap(arch, automatic, 0.5), 6.0 + 0.5);
+}
+
+TEST(EdgeFillThroughTheEngine, AHoleInTheBandStaysEmpty)
+{
+    // The hole is carried into the strip through the band's column, so the rows along the strip go round it.
+    const std::vector<Polygon> arch{Arch(), Circle({0, 160}, 20, 36, true)};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    const std::vector<CPoint2D> stitches = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill);
+    fixtures::Render("edge-fill-arch-hole", arch, FillWithLines(arch, lines, 10.0, CSGFillParams::kEdgeFill));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_EQ(StitchesWithin(stitches, {0, 160}, 20.0 - 2.0), 0);
+    EXPECT_LE(fixtures::WidestGap(arch, stitches, 0.5), 4.0 + 0.5);
+}
+
+/// The mean of |sine| of the angle between the arch's band and its stitches of at least `least`: 0 along the
+/// band, 1 straight across it.
+double MeanCrossing(const std::vector<CPoint2D>& stitches, double least)
+{
+    double sum = 0.0;
+    int counted = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const double length = stitches[i].Distance(stitches[i - 1]);
+        if (length < least)
+            continue;
+        const double dr = std::hypot(stitches[i].x, stitches[i].y) - std::hypot(stitches[i - 1].x, stitches[i - 1].y);
+        sum += std::min(1.0, std::fabs(dr) / length);
+        ++counted;
+    }
+    return counted == 0 ? 0.0 : sum / counted;
+}
+
+TEST(EdgeFillThroughTheEngine, AFillUnderlayAtAnAngleCrossesTheStripAtThatAngle)
+{
+    // The strip runs along the arch: an underlay at 0 degrees follows the band, at 90 degrees it crosses it.
+    const std::vector<Polygon> arch{Arch()};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    const auto underlayAt = [](double degrees) {
+        return [degrees](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+            p.PrimaryUnderlay.Angle = degrees;
+            p.PrimaryUnderlay.BorderMargin = 6.0;
+            p.MainFill.LineOptionC = 1;
+        };
+    };
+    const std::vector<CPoint2D> along = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, underlayAt(0.0));
+    const std::vector<CPoint2D> across = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, underlayAt(90.0));
+    const std::vector<CPoint2D> slanted = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, underlayAt(45.0));
+    fixtures::Render("edge-fill-underlay-across", arch, across);
+    fixtures::Render("edge-fill-underlay-slanted", arch, slanted);
+    for (const std::vector<CPoint2D>* stitches : {&along, &across, &slanted}) {
+        ASSERT_GT(stitches->size(), 50u);
+        for (const CPoint2D& p : *stitches)
+            EXPECT_LE(fixtures::Inside(arch, p) ? 0.0 : fixtures::DistanceToOutline(arch, p), 1.0) << p.x << " " << p.y;
+    }
+    // The travel along the strip's long sides between rows counts as well, so no share is whole.
+    EXPECT_LT(MeanCrossing(along, 10.0), 0.25);
+    EXPECT_GT(MeanCrossing(across, 10.0), 0.7);
+    EXPECT_GT(MeanCrossing(slanted, 10.0), 0.35);
+    EXPECT_LT(MeanCrossing(slanted, 10.0), 0.7);
 }
 
 } // namespace
@@ -289,24 +366,6 @@ TEST(ColumnForm, AnOutlineWithoutLinesIsCutAtItsLowestAndHighestRows)
 
 namespace corvantia {
 namespace {
-
-Polygon Circle(const CPoint2D& centre, double radius, int steps, bool clockwise)
-{
-    Polygon p;
-    for (int i = 0; i < steps; ++i) {
-        const double a = (clockwise ? -2.0 : 2.0) * M_PI * i / steps;
-        p.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
-    }
-    return p;
-}
-
-int StitchesWithin(const std::vector<CPoint2D>& stitches, const CPoint2D& centre, double radius)
-{
-    int count = 0;
-    for (std::size_t i = 1; i < stitches.size(); ++i)
-        count += ((stitches[i] + stitches[i - 1]) * 0.5).Distance(centre) < radius ? 1 : 0;
-    return count;
-}
 
 const std::vector<Polygon> kBandWithHole{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}, Circle({280, 75}, 40, 48, true)};
 const std::vector<Line> kLineThroughHole{{{60, -20}, {60, 170}}, {{270, -20}, {290, 170}}, {{440, -20}, {630, 170}}};

@@ -122,6 +122,26 @@ private:
     CScanOutlines& m_outlines;
 };
 
+/// Lends the band column an owner that runs from the strip's start over the column's length, so that the
+/// outlines of its regions are written in strip space.
+class StripOwner {
+public:
+    StripOwner(CColumn2Segment& band, const EdgeFillTransformation& strip) : m_band(band), m_previous(band.owner)
+    {
+        m_owner.y0 = strip.stripStartX;
+        m_owner.y1 = strip.stripStartX + band.columnLength;
+        band.owner = &m_owner;
+    }
+    ~StripOwner() { m_band.owner = m_previous; }
+    StripOwner(const StripOwner&) = delete;
+    StripOwner& operator=(const StripOwner&) = delete;
+
+private:
+    CColumn2Segment& m_band;
+    CSegment* m_previous;
+    CSegment m_owner;
+};
+
 } // namespace
 
 void CSegmentRegionList::ToColumns(std::vector<std::unique_ptr<CColumnRet>>& out)
@@ -222,11 +242,44 @@ void CSegmentRegionList::BuildEdgeFill(const CSGFillParams& params, CSGFillEffec
             holes = band.AddIslandCrossings(rings, static_cast<int>(ring), 0, 0) || holes;
     if (holes) {
         StripSink sink(*outlines);
+        StripOwner owner(band, *edgeFill);
         band.BuildColumnRegions(sink, effects, edgeFillPiece);
     }
     outlines->EndObject();
     outlines->Evaluate(0);
     scanOutlines = std::move(outlines);
+}
+
+std::unique_ptr<CScanOutlines> CSegmentRegionList::BuildTurnedStrip(CSGFillEffects* effects, double angle, double inset)
+{
+    if (!edgeFill || edgeFill->columns.empty())
+        return nullptr;
+    // A closed strip runs on into itself at its ends, so only its long sides are held in.
+    const double endInset = edgeFill->IsClosedStrip() ? 0.0 : inset;
+    const CPoint2D low = Whole({edgeFill->stripStartX, edgeFill->stripStartY}) + CPoint2D(endInset, inset);
+    const CPoint2D high = Whole({edgeFill->stripLength, edgeFill->stripWidth}) - CPoint2D(endInset, inset);
+    auto outlines = std::make_unique<CScanOutlines>();
+    outlines->BeginObject(0, kStripFillRule);
+    if (!(low.x < high.x && low.y < high.y)) {
+        outlines->EndObject();
+        outlines->Evaluate(0);
+        return outlines;
+    }
+    outlines->BeginOutline();
+    for (const CPoint2D& corner : {low, CPoint2D(low.x, high.y), high, CPoint2D(high.x, low.y)}) {
+        const CPoint2D turned = corner.Rotate(angle);
+        outlines->AddPoint(CScanOutlines::kAdd, kNoLink, kStripPrecedence, 0, edgeFillPiece, 0, turned.x, turned.y);
+    }
+    outlines->EndOutline(true);
+    CColumn2Segment& band = *edgeFill->columns.front();
+    if (!band.doneRegions.empty()) {
+        StripSink sink(*outlines);
+        StripOwner owner(band, *edgeFill);
+        band.EmitRegionOutlines(sink, edgeFillPiece, effects, angle, -inset);
+    }
+    outlines->EndObject();
+    outlines->Evaluate(0);
+    return outlines;
 }
 
 } // namespace corvantia

@@ -122,6 +122,10 @@ public:
     /// Builds the edge-fill transformation along the first column and the strip outline it fills.
     void BuildEdgeFill(const CSGFillParams& params, CSGFillEffects* effects, const CPoint2D& entry,
         const CPoint2D& exit, int& pieceCounter);
+    /// The edge-fill strip of a fill underlay at an angle of its own: the strip's rectangle held in by `inset`
+    /// (at its ends only when the strip is open), the holes of its band widened by it, all turned by `angle` and
+    /// evaluated; empty when the inset leaves nothing of the strip, null without a strip.
+    std::unique_ptr<CScanOutlines> BuildTurnedStrip(CSGFillEffects* effects, double angle, double inset);
     /// The main fill graph over the list's scan outlines, owned by the caller; null without scan outlines.
     std::unique_ptr<CFillGraph> CreateGraph(CSGFillInformation* request, CSGFillEffects* effects);
 
