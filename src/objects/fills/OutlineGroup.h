@@ -302,6 +302,8 @@ private:
     void InitGroup();
     int DeleteSelectedStitches(COru4DocInterface& document);
     bool DeleteMarker(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
+    /// The record ends on a child with their cached positions.
+    std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> RecordEndsOn(int child);
     /// Removes the records that refer to the outline and renumbers those that refer to later ones.
     void DeleteOutlineRecords(int outlineIndex);
     bool IsSpliceEnd(const DigitizePoint* point) const;

@@ -137,6 +137,20 @@ int COutlineGroup::RemoveSplicesWithAnchors(const DigitizePoint* point)
     return 1;
 }
 
+std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> COutlineGroup::RecordEndsOn(int child)
+{
+    m_DirectionEnds.resize(m_directionPoints.size());
+    std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> ends;
+    for (std::size_t r = 0; r < m_directionPoints.size(); ++r) {
+        DirectionPoints& record = m_directionPoints[r];
+        if (record.first.outline == child)
+            ends.emplace_back(&record.first, m_DirectionEnds[r].end1);
+        if (record.second.outline == child)
+            ends.emplace_back(&record.second, m_DirectionEnds[r].end2);
+    }
+    return ends;
+}
+
 int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection)
 {
     const int mode = document ? document->GetEditingMode() : 0;
@@ -176,6 +190,8 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
                 somethingStays = true;
             if (count == 0)
                 continue;
+            // The direction records on this outline are found again where they were once its points have gone.
+            const auto ends = RecordEndsOn(IndexOfChild(child.get()));
             for (std::size_t i = points.size(); i-- > 0;) {
                 DigitizePoint* point = points[i];
                 if (!Selected(selection, point))
@@ -190,6 +206,7 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
                 deleted = true;
             }
             child->CalcWireframeAt({}, kRecalculate);
+            ReanchorRecordsOn(IndexOfChild(child.get()), ends);
         }
     }
 
@@ -229,22 +246,17 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
     }
 
     // The marked outlines go from the last to the first, with the records and splice lines that depend on them.
-    int outlineIndex = 0;
-    std::vector<std::pair<COutlines*, int>> order;
-    for (const auto& child : m_children) {
-        order.emplace_back(child.get(), IsSplitLine(child.get()) ? -1 : outlineIndex);
-        if (!IsSplitLine(child.get()))
-            ++outlineIndex;
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if (!marked.contains(it->first))
+    // Records name an outline by its place among the children.
+    for (int index = GetChildCount(); index-- > 0;) {
+        COutlines* child = GetChild(index);
+        if (!marked.contains(child))
             continue;
-        if (it->second >= 0) {
-            DeleteOutlineRecords(it->second);
-            for (const DigitizePoint* point : it->first->MainPoints())
+        if (!IsSplitLine(child)) {
+            DeleteOutlineRecords(index);
+            for (const DigitizePoint* point : child->MainPoints())
                 RemoveSplicesWithAnchors(point);
         }
-        if (std::unique_ptr<COutlines> removed = TakeChild(it->first); removed)
+        if (std::unique_ptr<COutlines> removed = TakeChild(child); removed)
             deleted = true;
     }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace corvantia {
 namespace {
 
@@ -136,6 +138,23 @@ TEST(OutlineGroupDeletePoints, DeletingAnOutlineRenumbersTheRecordsOfLaterOutlin
     ASSERT_EQ(group->m_directionPoints.size(), 1u);
     EXPECT_EQ(group->m_directionPoints[0].first.outline, 1);
     EXPECT_EQ(group->m_directionPoints[0].second.outline, 1);
+}
+
+TEST(OutlineGroupDeletePoints, RecordsOnAnOutlineStayWhereTheyWereWhenItsPointsGo)
+{
+    AnsweringPrompts prompts(PromptAnswer::Yes);
+    auto group = GroupOf({{{0, 0}, {500, -100}, {1000, 0}, {1000, 800}, {0, 800}}});
+    ASSERT_GT(group->DirectionPointsFromLine({500, 300}, {500, 500}, 0), 0);
+    group->RecalcColumnPieces();
+    ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+    std::vector<DigitizePoint*> selection{group->GetChild(0)->MainPoints()[1]};
+    ASSERT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+    const auto& ends = group->DirectionEndPositions().front();
+    for (const CPoint2D& end : {ends.end1, ends.end2}) {
+        EXPECT_NEAR(end.x, 500.0, 2.0);
+        EXPECT_TRUE(std::abs(end.y) < 2.0 || std::abs(end.y - 800.0) < 2.0) << end.y;
+    }
 }
 
 TEST(OutlineGroupDeletePoints, StitchEditingDeletesSelectedStitchesAndSelectsTheNext)
