@@ -213,35 +213,43 @@ void CApplique::ColorParts()
     }
 }
 
-void CApplique::ExchangeStyle(CStyleAppliqueParams& section, CColorInfo& color, bool toRecord)
+void CApplique::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
+{
+    COutlines::GetParamsRecord(style, objectType, toStyle, 1);
+    ExchangeStyle(*style.GetAppliqueParams(), style.Color, toStyle != 0, skipColors == 0);
+}
+
+void CApplique::ExchangeStyle(CStyleAppliqueParams& section, CColorInfo& color, bool toRecord, bool withColor)
 {
     // The record's colour stands for the colours flagged as used, or all of them when none is.
     const int colors = GetColorCount();
     const bool anyUsed = CountUsedColors() > 0;
-    if (toRecord) {
-        const CColorInfo* common = nullptr;
-        bool mixed = false;
-        for (int i = 0; i < colors; ++i) {
-            const CColorInfo* own = GetColorInfo(i);
-            if (!own || (anyUsed && !IsColorUsed(i)))
-                continue;
-            if (common && !common->IsEqual(*own))
-                mixed = true;
-            if (!common)
-                common = own;
+    if (withColor) {
+        if (toRecord) {
+            const CColorInfo* common = nullptr;
+            bool mixed = false;
+            for (int i = 0; i < colors; ++i) {
+                const CColorInfo* own = GetColorInfo(i);
+                if (!own || (anyUsed && !IsColorUsed(i)))
+                    continue;
+                if (common && !common->IsEqual(*own))
+                    mixed = true;
+                if (!common)
+                    common = own;
+            }
+            if (common)
+                color.Copy(*common);
+            if (mixed) {
+                color.m_nColorIndex = -1;
+                color.m_strType.clear();
+                color.m_strName.clear();
+                color.SetNeedlePattern(nullptr);
+            }
+        } else if (color.m_nColorIndex != -1) {
+            for (int i = 0; i < colors; ++i)
+                if (CColorInfo* own = GetColorInfo(i); own && (!anyUsed || IsColorUsed(i)))
+                    own->Copy(color);
         }
-        if (common)
-            color.Copy(*common);
-        if (mixed) {
-            color.m_nColorIndex = -1;
-            color.m_strType.clear();
-            color.m_strName.clear();
-            color.SetNeedlePattern(nullptr);
-        }
-    } else if (color.m_nColorIndex != -1) {
-        for (int i = 0; i < colors; ++i)
-            if (CColorInfo* own = GetColorInfo(i); own && (!anyUsed || IsColorUsed(i)))
-                own->Copy(color);
     }
 
     auto exchange = [toRecord](auto& own, auto& recorded) {
@@ -292,11 +300,10 @@ void ApplyAppliqueProperties(CPropManagerBase& manager, CApplique* applique, CPr
         return;
     }
     CStyleDefaults& style = applique->Style();
-    CStyleAppliqueParams& section = *style.GetAppliqueParams();
-    applique->ExchangeStyle(section, style.Color, true);
+    applique->GetParamsRecord(style, applique->ObjectType(), 1, 0);
     style.ExchangeProperties(
         manager, CStyleDefaults::kKeepDirection, kAppliqueGroup, -1, defaults ? &defaults->DefaultStyle : nullptr);
-    applique->ExchangeStyle(section, style.Color, false);
+    applique->GetParamsRecord(style, applique->ObjectType(), 0, 0);
     if (manager.IsDefining() || (manager.OptionFlags() & kNoRegeneration))
         return;
     applique->ValidateStitchType();

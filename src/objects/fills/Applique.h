@@ -60,7 +60,9 @@ public:
     int SetColorInfo(const CColorInfo* info, int stage) override;
     int ApplyColorInfo(CColorInfo* out, int stage) override;
     /// Copies the scalar settings and the colour between the object and the applique section of a style.
-    void ExchangeStyle(CStyleAppliqueParams& section, CColorInfo& color, bool toRecord);
+    void ExchangeStyle(CStyleAppliqueParams& section, CColorInfo& color, bool toRecord, bool withColor = true);
+    /// The base exchange, then the colours of the passes and the applique section of the record.
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// Gives the additional colour list one entry per colour after the first, copying the last one.
     void RecountColors();
 

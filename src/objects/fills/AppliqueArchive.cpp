@@ -139,13 +139,8 @@ void CApplique::AfterClassLoad(std::uint32_t schema)
 
 bool CApplique::Serialize(CXArchive& ar)
 {
-    CStyleDefaults& style = Style();
-    CStyleAppliqueParams& section = *style.GetAppliqueParams();
-    if (ar.IsStoring())
-        ExchangeStyle(section, style.Color, true);
+    // The record takes the object's values before storing and gives them back after loading.
     SerializeStyleElement(ar, GetKindName());
-    if (ar.IsLoading())
-        ExchangeStyle(section, style.Color, false);
 
     // The points, contours and look of the vector shape.
     CVectorObject::Serialize(ar);
