@@ -744,6 +744,10 @@ private:
     void StoreColors(CArchive& ar);
     void LoadColors(CArchive& ar);
     void SerializeHandleRecords(CArchive& ar);
+    /// The fill outline that a layout stores: none in the vector fills and appliques of older versions.
+    const CCmplxFillOutline* StoredFillOutline(int schema) const;
+    void StoreEmbeddedObjects(CArchive& ar, int schema);
+    void LoadEmbeddedObjects(CArchive& ar);
     void RebuildPointOwners();
     void AfterLoad(int schema);
 };

@@ -1,6 +1,7 @@
 #include "archive/XArchive.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/serial/Archive.h"
 #include "styles/StyleDefaults.h"
 
@@ -268,7 +269,7 @@ void COutlines::StoreBase(CArchive& ar, int s)
         WriteInt(ar, m_bIsShadow);
     }
     if (s >= kFillOutlineSince)
-        SerializeAbsentObject(ar, "an attached fill outline");
+        ar.WriteObject(StoredFillOutline(s));
     if (s >= kClosedSince)
         WriteInt(ar, m_bClosed);
     if (s >= kTieWidthsSince && s <= kSingleTieFieldsUntil)
@@ -284,7 +285,7 @@ void COutlines::StoreBase(CArchive& ar, int s)
     if (s >= kDecorativeSince) {
         WriteInt(ar, 0); // the obsolete block is always empty
         if (m_nEditingStitches == kEditingWithFillList)
-            WriteInt(ar, 0); // no fill outline, so no extra list
+            StoreEmbeddedObjects(ar, s);
     }
     if (s >= kTreeFlagSince)
         WriteInt(ar, m_nTreeFlag);
@@ -294,6 +295,47 @@ void COutlines::StoreBase(CArchive& ar, int s)
     }
     if (s >= kStyleSince)
         WriteInt(ar, m_nStoredIndex);
+}
+
+const CCmplxFillOutline* COutlines::StoredFillOutline(int s) const
+{
+    // Older versions keep no fill outline in vector fills and appliques. A complex fill stores its outlines in its
+    // own part of the record, so the base leaves them out rather than refer to them twice.
+    const int type = ObjectType();
+    if (type == ObjectTypeCode::kComplexFill)
+        return nullptr;
+    if (s < CurrentSchema && (type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kApplique))
+        return nullptr;
+    return m_pRootFillOutline.get();
+}
+
+void COutlines::StoreEmbeddedObjects(CArchive& ar, int s)
+{
+    const CCmplxFillOutline* root = StoredFillOutline(s);
+    if (!root || root->m_EmbeddedObjects.empty()) {
+        WriteInt(ar, 0);
+        return;
+    }
+    WriteInt(ar, 1);
+    ar.WriteCount(root->m_EmbeddedObjects.size());
+    for (const auto& object : root->m_EmbeddedObjects)
+        ar.WriteObject(object.get());
+}
+
+void COutlines::LoadEmbeddedObjects(CArchive& ar)
+{
+    if (!m_pRootFillOutline) {
+        SkipObjectList(ar);
+        return;
+    }
+    auto& embedded = m_pRootFillOutline->m_EmbeddedObjects;
+    embedded.clear();
+    const std::size_t count = ar.ReadCount(2);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<COutlines> object(ar.ReadOwnedObjectOf<COutlines>());
+        if (object)
+            embedded.push_back(std::move(object));
+    }
 }
 
 void COutlines::LoadBase(CArchive& ar, int s)
@@ -376,8 +418,10 @@ void COutlines::LoadBase(CArchive& ar, int s)
         SerializeAbsentObject(ar, "shadow parameters");
         m_bIsShadow = ReadInt(ar);
     }
-    if (s >= kFillOutlineSince)
-        SerializeAbsentObject(ar, "an attached fill outline");
+    if (s >= kFillOutlineSince) {
+        m_pRootFillOutline.reset(ar.ReadOwnedObjectOf<CCmplxFillOutline>());
+        m_pCurrentFillOutline = nullptr;
+    }
     if (s >= kClosedSince)
         m_bClosed = ReadInt(ar);
     if (s >= kTieWidthsSince && s <= kSingleTieFieldsUntil)
@@ -399,7 +443,7 @@ void COutlines::LoadBase(CArchive& ar, int s)
         ar.ReadExact(dropped.data(), dropped.size());
         m_nLegacySize = 0;
         if (m_nEditingStitches == kEditingWithFillList && ReadInt(ar) != 0)
-            SkipObjectList(ar);
+            LoadEmbeddedObjects(ar);
     }
     if (s >= kTreeFlagSince)
         m_nTreeFlag = ReadInt(ar);

@@ -1,6 +1,9 @@
+#include "objects/core/ObjectBaseClasses.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
+#include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
 #include "styles/PrjDefaults.h"
 
@@ -214,6 +217,29 @@ TEST(FillOutlineServicesTest, FinishedOutlinesOfOtherObjectsBecomeSplitsWhenHole
     fill.CreateFillOutline();
     fill.DrawFillOutline(0, &defaults, 0);
     EXPECT_EQ(fill.GetCurrentFillOutline()->GetOutlineKind(), OutlineType::kFill);
+}
+
+TEST(FillOutlineServicesTest, CopiesKeepTheFillOutlineTree)
+{
+    RegisterObjectBaseClasses();
+    RegisterRunClasses();
+    RegisterFillClasses();
+    CWalk walk;
+    CCmplxFillOutline* split = Attach(walk, Outline(OutlineType::kSplit, 0, 0, 100, 100));
+    split->AddChildOutline(Outline(OutlineType::kHole, 10, 10, 30, 30));
+    Attach(walk, Outline(OutlineType::kFill, 200, 0, 300, 100));
+    const std::unique_ptr<COutlines> copy = walk.Clone();
+    ASSERT_NE(copy, nullptr);
+    const CCmplxFillOutline* root = copy->GetRootFillOutline();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetOutlineKind(), OutlineType::kParent);
+    ASSERT_EQ(root->ChildOutlines().size(), 2u);
+    const CCmplxFillOutline& first = *root->ChildOutlines()[0];
+    EXPECT_EQ(first.GetOutlineKind(), OutlineType::kSplit);
+    EXPECT_EQ(first.MainPoints().size(), 4u);
+    ASSERT_EQ(first.ChildOutlines().size(), 1u);
+    EXPECT_EQ(first.ChildOutlines()[0]->GetParentOutline(), &first);
+    EXPECT_EQ(root->ChildOutlines()[1]->GetOutlineKind(), OutlineType::kFill);
 }
 
 } // namespace
