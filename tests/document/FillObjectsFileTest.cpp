@@ -1,10 +1,12 @@
 #include "DocumentFixtures.h"
 
 #include "document/Clipboard.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,48 @@ TEST(FillObjectsFile, AFillsStitchSettingsSurviveCopyPasteUndoAndRedo)
     document.Redo();
     ASSERT_EQ(document.GetDesign(0)->GetChildCount(), 2);
     EXPECT_DOUBLE_EQ(DensityOf(document.GetDesign(0)->GetChild(1)), kDenser);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(FillObjectsFile, AnAppliqueOpensAgainWithItsShapeAndPasses)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("applique");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    const CPrjDefaults defaults;
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours(
+        {{{{0, 0}}, {{800, 0}}, {{800, 800}}, {{0, 800}}}, {{{300, 300}}, {{500, 300}}, {{500, 500}}, {{300, 500}}}});
+    applique->m_ColorChangeAfterTackdown = 1;
+    applique->m_CoverColumnWidth = 50;
+    applique->CalcWireframeAt({}, 4);
+    applique->GenerateStitches(1);
+    const int stitches = applique->GetStitchCount();
+    ASSERT_GT(stitches, 500);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(applique));
+    document.InsertDesign(false, std::move(design));
+    const auto path = folder.Path() / "Applique.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    const ChildList& opened = reopened.GetDesign(0)->Children();
+    ASSERT_EQ(opened.size(), 1u);
+    auto* openedApplique = dynamic_cast<CApplique*>(opened[0].get());
+    ASSERT_NE(openedApplique, nullptr);
+    EXPECT_EQ(openedApplique->m_CoverColumnWidth, 50);
+    EXPECT_EQ(openedApplique->m_ColorChangeAfterTackdown, 1);
+    EXPECT_EQ(openedApplique->SubOutlines().size(), 2u);
+    openedApplique->GenerateStitches(1);
+    EXPECT_EQ(openedApplique->Parts().size(), 8u);
+    EXPECT_EQ(openedApplique->GetStitchCount(), stitches);
 }
 
 } // namespace
