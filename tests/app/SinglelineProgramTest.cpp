@@ -73,6 +73,12 @@ TEST_F(SinglelineProgram, LinesAreClickedOutSavedAndReopened)
         CommandId::InsertSinglelineLeft, {{150, 650}, {400, 600}, {650, 650}, {800, 400}}, {820, 400}, {820, 360});
     ASSERT_EQ(Lines().size(), 2U);
     Screenshot("singleline-1-digitized.png");
+    // Selected alone, a line shows its rails and its width points.
+    Command(CommandId::EditMode)->trigger();
+    design->Document().Selection() = {Lines()[0]};
+    view->viewport()->update();
+    Screenshot("singleline-1-selected.png");
+    design->Document().Selection().clear();
 
     const std::vector<CSingleline*> lines = Lines();
     EXPECT_EQ(lines[0]->m_nPosition, SinglelinePosition::kCentre);

@@ -541,6 +541,7 @@ void COru4View::DrawEditFeedback(QPainter& painter)
                     = std::find(m_selectedPoints.begin(), m_selectedPoints.end(), point) != m_selectedPoints.end();
                 part.object->DrawPointMarker(params, *point, selected ? 1 : 0, nullptr, nullptr);
             }
+        object->DrawEditHandles(params);
     }
     surface.End();
 }

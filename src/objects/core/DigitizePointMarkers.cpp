@@ -233,6 +233,10 @@ void DrawDigitizePoint(const COutlines* owner, COutlineDrawParams& params, const
     DrawShape(canvas, owner, params, copy, fill);
 }
 
+void COutlines::DrawEditHandles(COutlineDrawParams& /*params*/)
+{
+}
+
 void COutlines::DrawPointMarker(COutlineDrawParams& params, DigitizePoint& point, int filled, void* reserved,
     const CGeneralTransformation* transformation)
 {

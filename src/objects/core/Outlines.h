@@ -266,6 +266,9 @@ public:
     virtual int Draw(COutlineDrawParams& params);
     /// Draws one sequin centred at logical (x, y) with a diameter of `sizeCode` design units.
     virtual void DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d);
+    /// Draws what editing shows of the selected object besides the markers of its point lists, in design units;
+    /// the base draws nothing.
+    virtual void DrawEditHandles(COutlineDrawParams& params);
     virtual void DrawPointMarker(COutlineDrawParams& params, DigitizePoint& point, int filled, void* reserved,
         const CGeneralTransformation* transformation);
     /// Marks of the entry and exit and, for stitch lists, of the stitches; the base draws none.
