@@ -450,6 +450,12 @@ public:
     /// the point that stands for it (the last point of its outline). Answers 0 when the list lacks the point.
     int GetNeighbourPoints(const DigitizePointList& list, DigitizePoint*& point, DigitizePoint** previous,
         DigitizePoint** next, int* previousIndex, int* nextIndex, int* ownIndex);
+    /// Converts a closed point list, or a pair of rails, between the explicit form (a copy of the first
+    /// point ends the list; modes 1 and 3) and the implicit form (the closed flag alone; other modes). The
+    /// flags record what the explicit form changed so that the implicit form undoes it; modes 2 and 4 keep
+    /// the removed points alive, mode 0 destroys them. Answers 0 when an implicit conversion finds the list
+    /// open.
+    virtual int SplitAtPoint(DigitizePointList* list, DigitizePointList* second, int mode, int* flags);
     /// Closes the object's outline lists (close set) or opens them again; flags remember where the
     /// closing point went.
     void ClosePointList(bool close, int* flags, bool withHandles);
@@ -700,8 +706,8 @@ public:
     int m_bSmoothCurves = 0;
     /// The style record, made on first use (most objects made while stitches are laid out never need one).
     mutable std::unique_ptr<CStyleDefaults> m_style;
-    /// Copies that padded a rail while it was written for an older version. They stay alive while the
-    /// archive may still refer to their addresses.
+    /// Points taken out of the lists while the object was written for an older version: copies that padded
+    /// a rail and closing points. They stay alive while the archive may still refer to their addresses.
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
     /// The root of the object's fill-outline tree; owned.
     std::unique_ptr<CCmplxFillOutline> m_pRootFillOutline;
@@ -742,6 +748,16 @@ private:
     void StoreBase(CArchive& ar, int schema);
     void LoadBase(CArchive& ar, int schema);
     void StoreRails(CArchive& ar, int schema);
+    DigitizePoint* AppendClosingCopy(DigitizePointList& list);
+    void CloseExplicitly(DigitizePointList& first, DigitizePointList& second, int& marks);
+    void CloseExplicitly(DigitizePointList& list, int& marks);
+    std::unique_ptr<DigitizePoint> TakeClosingPoint(DigitizePointList& list);
+    void DisposeClosingPoint(std::unique_ptr<DigitizePoint> point, int mode);
+    int CloseImplicitly(DigitizePointList& first, DigitizePointList& second, int mode);
+    int CloseImplicitly(DigitizePointList& list, int mode);
+    /// Brings the point lists into the explicit closed form of older versions before they are written
+    /// (`undo` clear), or back afterwards; `flags` holds one word per list.
+    void PrepareListsForOlderSchema(int schema, bool undo, int flags[3]);
     void StoreStyle(CArchive& ar);
     void LoadStyle(CArchive& ar);
     void StoreColors(CArchive& ar);

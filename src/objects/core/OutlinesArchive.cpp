@@ -212,17 +212,41 @@ void COutlines::RebuildPointOwners()
         }
 }
 
+void COutlines::PrepareListsForOlderSchema(int s, bool undo, int flags[3])
+{
+    // The fill kinds write the outlines of their tree for older versions themselves, outlines included.
+    const int type = ObjectType();
+    if (s >= kStyleSince || type == ObjectTypeCode::kComplexFill || type == ObjectTypeCode::kVectorFill
+        || type == ObjectTypeCode::kApplique || type == ObjectTypeCode::kComplexFillOutline)
+        return;
+    const int mainMode = undo ? (s > kSplitModeUntil ? 2 : 4) : (s > kSplitModeUntil ? 1 : 3);
+    const int railMode = undo ? 2 : 1;
+    if (!m_mainPoints.empty())
+        SplitAtPoint(&m_mainPoints, nullptr, mainMode, &flags[0]);
+    if (type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree) {
+        SplitAtPoint(&m_rail1Points, &m_rail2Points, railMode, &flags[1]);
+        return;
+    }
+    if (!m_rail1Points.empty())
+        SplitAtPoint(&m_rail1Points, nullptr, railMode, &flags[1]);
+    if (!m_rail2Points.empty())
+        SplitAtPoint(&m_rail2Points, nullptr, railMode, &flags[2]);
+}
+
 void COutlines::StoreBase(CArchive& ar, int s)
 {
     if (s < OldestStorableSchema || s > CurrentSchema)
         throw CArchiveException(CArchiveException::badIndex, "design object: layout cannot be written");
     m_paddingPoints.clear();
+    int closingFlags[3] = {0, 0, 0};
+    PrepareListsForOlderSchema(s, false, closingFlags);
     if (s >= kStyleSince)
         StoreStyle(ar);
     m_mainPoints.Serialize(ar);
     StoreRails(ar, s);
     if (s >= kHandleMapSince)
         SerializeHandleRecords(ar);
+    PrepareListsForOlderSchema(s, true, closingFlags);
     if (s >= kStyleSince)
         StoreColors(ar);
     if (s >= kCurveListsSince) {

@@ -152,8 +152,11 @@ void CWalk::AfterBinaryLoad(std::uint32_t schema)
     ValidateStitchType();
     m_entryPoint.SetType(kEntryPointType);
     m_exitPoint.SetType(kExitPointType);
-    if (schema < kDecorationsSince)
+    if (schema < kDecorationsSince) {
+        // Older runs close by repeating their first point.
         m_bClosed = 0;
+        SplitAtPoint(&m_mainPoints, nullptr, 0, nullptr);
+    }
     m_stitchParam.m_pStitches = &m_stitches;
     m_stitchParam.m_pOutlinePts1 = &m_outlinePts0;
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
