@@ -164,6 +164,24 @@ void CFillGraph::Absorb(CFillGraph& other)
         densities[key] = t;
 }
 
+bool CFillGraph::TakeOverVertex(CFillGraph& from, CVertex* vertex)
+{
+    auto owned = std::find_if(
+        from.m_vertices.begin(), from.m_vertices.end(), [vertex](const auto& p) { return p.get() == vertex; });
+    if (&from == this || owned == from.m_vertices.end())
+        return false;
+    m_vertices.push_back(std::move(*owned));
+    from.m_vertices.erase(owned);
+    for (CEdge* e : vertex->incidentEdges) {
+        auto edge = std::find_if(from.m_edges.begin(), from.m_edges.end(), [e](const auto& p) { return p.get() == e; });
+        if (edge != from.m_edges.end()) {
+            m_edges.push_back(std::move(*edge));
+            from.m_edges.erase(edge);
+        }
+    }
+    return true;
+}
+
 bool CFillGraph::SetObjectDirection(int key, CSGTransformation* direction)
 {
     directions[key] = direction;

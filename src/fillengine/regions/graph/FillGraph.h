@@ -183,6 +183,10 @@ public:
     int AutoDensity = 0;
 
 protected:
+    /// Moves a vertex that `from` owns, with the edges of `from` that reach it, into this graph: a region merged
+    /// across two graphs keeps its vertices alive with the graph that now holds it. False when `from` does not own
+    /// the vertex.
+    bool TakeOverVertex(CFillGraph& from, CVertex* vertex);
     /// Stitches the first and second underlay attached to this graph, each as a pass from the entry point.
     void StitchAttachedUnderlays(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
     void MergeVerticalChains();

@@ -272,6 +272,16 @@ bool CPartitionGraph::MergeRegions(CFillGraph* lowerGraph, CGraphRegion* a, CFil
             }
         }
     }
+    // What a now holds of b, and the edges that reach it, belongs to the lower graph.
+    std::vector<CVertex*> taken{a->topLeft, a->topRight};
+    taken.insert(taken.end(), a->leftRowVertices.begin(), a->leftRowVertices.end());
+    taken.insert(taken.end(), a->rightRowVertices.begin(), a->rightRowVertices.end());
+    for (const CEdge* e : a->rowEdges) {
+        taken.push_back(e->first);
+        taken.push_back(e->second);
+    }
+    for (CVertex* v : taken)
+        graphA->TakeOverVertex(*graphB, v);
     for (CGraphRegion* above : b->regionsAbove) {
         auto it = std::find(above->regionsBelow.begin(), above->regionsBelow.end(), b);
         if (it != above->regionsBelow.end())

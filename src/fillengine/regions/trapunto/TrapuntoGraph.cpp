@@ -702,25 +702,9 @@ bool CTrapuntoGraph::MergeRegions(CFillGraph* lowerGraph, CGraphRegion* a, CFill
     a->topLeft = b->topLeft;
     a->topRight = b->topRight;
     a->topExtension = b->topExtension;
-    if (graphA != graphB) {
-        // The corners, and the edges that reach them, now belong to the lower graph.
-        for (CVertex* corner : {b->topLeft, b->topRight}) {
-            auto v = std::find_if(graphB->m_vertices.begin(), graphB->m_vertices.end(),
-                [corner](const auto& p) { return p.get() == corner; });
-            if (v == graphB->m_vertices.end())
-                continue;
-            graphA->m_vertices.push_back(std::move(*v));
-            graphB->m_vertices.erase(v);
-            for (CEdge* e : corner->incidentEdges) {
-                auto owned = std::find_if(
-                    graphB->m_edges.begin(), graphB->m_edges.end(), [e](const auto& p) { return p.get() == e; });
-                if (owned != graphB->m_edges.end()) {
-                    graphA->m_edges.push_back(std::move(*owned));
-                    graphB->m_edges.erase(owned);
-                }
-            }
-        }
-    }
+    // The corners, and the edges that reach them, now belong to the lower graph.
+    for (CVertex* corner : {b->topLeft, b->topRight})
+        graphA->TakeOverVertex(*graphB, corner);
     for (CGraphRegion* above : b->regionsAbove) {
         std::replace(above->regionsBelow.begin(), above->regionsBelow.end(), b, a);
         a->regionsAbove.push_back(above);
