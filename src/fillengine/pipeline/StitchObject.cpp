@@ -240,12 +240,17 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
     m_underlay2Graph.reset();
     m_topGraph.reset();
     m_flags = 0;
-    if (m_segments) {
-        BuildSegmentGraphs(request, effects);
+    if (m_segments)
+        BuildSegmentTopGraph(request, effects);
+    else if (m_wireframe)
+        BuildTopGraph(region, request, effects);
+    else
         return;
-    }
-    if (!m_wireframe)
-        return;
+    BuildUnderlayGraphs(request, effects);
+}
+
+void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)
+{
     {
         UnderlaySelector selector(request, kTopLayer);
         m_topGraph = CreateFillGraph(request);
@@ -261,6 +266,10 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
             request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
         }
     }
+}
+
+void CStitchObject::BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects)
+{
     const int underlays = request->HasUnderlay();
     if (underlays < 1)
         return;
@@ -279,7 +288,7 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
         }
     }
     m_underlay1Graph = BuildUnderlay(first, request, effects);
-    if (m_underlay1Graph)
+    if (m_underlay1Graph && !m_segments)
         m_flags |= 1;
     if (edgeWalk) {
         if (auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(m_underlay1Graph.get())) {
@@ -295,6 +304,8 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
 std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
     int selector, CSGFillInformation* request, CSGFillEffects* effects)
 {
+    if (m_segments)
+        return BuildSegmentUnderlay(selector, request, effects);
     UnderlaySelector layer(request, selector);
     std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
     if (!graph)
@@ -319,43 +330,43 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
     return graph;
 }
 
-void CStitchObject::BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffects* effects)
+void CStitchObject::BuildSegmentTopGraph(CSGFillInformation* request, CSGFillEffects* effects)
 {
-    {
-        UnderlaySelector selector(request, kTopLayer);
-        m_topGraph = m_segments->CreateGraph(request, effects);
-        if (m_topGraph)
-            request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+    UnderlaySelector selector(request, kTopLayer);
+    m_topGraph = m_segments->CreateGraph(request, effects);
+    if (m_topGraph)
+        request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+}
+
+std::unique_ptr<CFillGraph> CStitchObject::BuildSegmentUnderlay(
+    int selector, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    UnderlaySelector layer(request, selector);
+    std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
+    if (!graph)
+        return nullptr;
+    graph->effects = effects;
+    graph->curve = m_segments.get();
+    RegisterRegionPieces(*m_segments, *graph);
+    auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
+    const CSGUnderlayParams* params = request->GetUnderlay(selector);
+    auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
+    turned.reset();
+    // An edge fill's strip is laid out straight, so a fill underlay at an angle of its own crosses the strip at
+    // that angle; multi-direction strips are not, and its rows follow them as the fill's do.
+    if (fill && IsTurnedFillUnderlay(params) && m_segments->edgeFill) {
+        const double angle = FillUnderlayAngle(params->Angle);
+        turned = m_segments->BuildTurnedStrip(effects, angle, FillUnderlayInset(*request, *params));
+        fill->UnderlayAngle = angle;
     }
-    const int underlays = request->HasUnderlay();
-    for (int selector = 0; selector < std::min(underlays, 2); ++selector) {
-        UnderlaySelector layer(request, selector);
-        std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
-        if (graph) {
-            graph->effects = effects;
-            graph->curve = m_segments.get();
-            RegisterRegionPieces(*m_segments, *graph);
-            auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
-            const CSGUnderlayParams* params = request->GetUnderlay(selector);
-            auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
-            turned.reset();
-            // An edge fill's strip is laid out straight, so a fill underlay at an angle of its own crosses the
-            // strip at that angle; multi-direction strips are not, and its rows follow them as the fill's do.
-            if (fill && IsTurnedFillUnderlay(params) && m_segments->edgeFill) {
-                const double angle = FillUnderlayAngle(params->Angle);
-                turned = m_segments->BuildTurnedStrip(effects, angle, FillUnderlayInset(*request, *params));
-                fill->UnderlayAngle = angle;
-            }
-            if (turned) {
-                graph->Build(*turned, request, 0.0);
-            } else {
-                graph->Build(*m_segments->scanOutlines, request, 0.0);
-                if (fill)
-                    fill->UnderlayAngle = 0.0;
-            }
-        }
-        (selector == 0 ? m_underlay1Graph : m_underlay2Graph) = std::move(graph);
+    if (turned) {
+        graph->Build(*turned, request, 0.0);
+    } else {
+        graph->Build(*m_segments->scanOutlines, request, 0.0);
+        if (fill)
+            fill->UnderlayAngle = 0.0;
     }
+    return graph;
 }
 
 void CStitchObject::ConvertToColumn(

@@ -54,10 +54,16 @@ public:
     int Flags() const { return m_flags; }
 
 private:
+    void BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
+    /// The underlays of the request: a fill underlay with an edge walk is one graph sewn in two passes.
+    void BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects);
     std::unique_ptr<CFillGraph> BuildUnderlay(int selector, CSGFillInformation* request, CSGFillEffects* effects);
+    void BuildSegmentTopGraph(CSGFillInformation* request, CSGFillEffects* effects);
+    /// An underlay over the strips of the segment regions.
+    std::unique_ptr<CFillGraph> BuildSegmentUnderlay(
+        int selector, CSGFillInformation* request, CSGFillEffects* effects);
     /// Cuts a region crossed by direction chords into segment regions and writes their strips; false when the
     /// region has no chords or they cut no region.
-    void BuildSegmentGraphs(CSGFillInformation* request, CSGFillEffects* effects);
     bool BuildSegmentRegions(
         COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
 

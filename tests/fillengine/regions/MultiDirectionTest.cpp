@@ -2,6 +2,9 @@
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/pipeline/StitchObject.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/trapunto/TrapuntoUnderlayGraph.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
@@ -37,7 +40,8 @@ void AddOutline(CPolygonObject& polygon, const Polygon& outline)
 /// Fills one object through the public entry points with the given direction lines.
 std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const std::vector<Line>& directions,
     double density = 4.0, int stitchType = CSGFillParams::kFill,
-    const std::function<void(CSGStitchParams&)>& tune = nullptr)
+    const std::function<void(CSGStitchParams&)>& tune = nullptr,
+    const std::function<void(CStitchFill&)>& inspect = nullptr)
 {
     CDirectionLines lines;
     for (const Line& line : directions) {
@@ -66,6 +70,8 @@ std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const 
     int counter = 1;
     std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
     fill->GenerateStitches(&request, &effects);
+    if (inspect)
+        inspect(*fill);
     std::vector<CPoint2D> stitches;
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;
@@ -248,6 +254,36 @@ TEST(EdgeFillThroughTheEngine, AHoleInTheBandStaysEmpty)
     ASSERT_GT(stitches.size(), 100u);
     EXPECT_EQ(StitchesWithin(stitches, {0, 160}, 20.0 - 2.0), 0);
     EXPECT_LE(fixtures::WidestGap(arch, stitches, 0.5), 4.0 + 0.5);
+}
+
+TEST(EdgeFillThroughTheEngine, AFillUnderlayWithAnEdgeWalkIsOneUnderlaySewnInTwoPasses)
+{
+    const std::vector<Polygon> arch{Arch()};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    for (const bool edgeWalkFirst : {false, true}) {
+        SCOPED_TRACE(edgeWalkFirst);
+        const auto both = [edgeWalkFirst](CSGStitchParams& p) {
+            (edgeWalkFirst ? p.SecondaryUnderlay : p.PrimaryUnderlay).Type = CSGUnderlayParams::kFillUnderlay;
+            (edgeWalkFirst ? p.PrimaryUnderlay : p.SecondaryUnderlay).Type = CSGUnderlayParams::kEdgeWalk;
+            p.MainFill.LineOptionC = 1;
+        };
+        int objects = 0;
+        const auto oneUnderlay = [&objects](CStitchFill& fill) {
+            for (const COutlineRegion* region : fill.GetState().regions)
+                for (const auto& object : region->stitchObjects) {
+                    ++objects;
+                    ASSERT_NE(object->SegmentRegions(), nullptr);
+                    EXPECT_NE(dynamic_cast<CTrapuntoUnderlayGraph*>(object->FirstUnderlayGraph()), nullptr);
+                    EXPECT_EQ(object->SecondUnderlayGraph(), nullptr);
+                }
+        };
+        const std::vector<CPoint2D> stitches
+            = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, both, oneUnderlay);
+        EXPECT_EQ(objects, 1);
+        ASSERT_GT(stitches.size(), 50u);
+        for (const CPoint2D& p : stitches)
+            EXPECT_LE(fixtures::Inside(arch, p) ? 0.0 : fixtures::DistanceToOutline(arch, p), 1.0) << p.x << " " << p.y;
+    }
 }
 
 /// The mean of |sine| of the angle between the arch's band and its stitches of at least `least`: 0 along the
