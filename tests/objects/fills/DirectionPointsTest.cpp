@@ -180,6 +180,25 @@ TEST(DirectionPoints, RefittingAFreeRecordKeepsEndsNearTheOldOnes)
     EXPECT_EQ(fixed->RefitDirectionPoints(0, 0), 0);
 }
 
+TEST(DirectionPoints, ALoneRecordGivesTheStitchAngleFromStraightUp)
+{
+    struct Case {
+        CPoint2D d;
+        double angle;
+    };
+    for (const Case& c : {Case{{0, 1}, 0.0}, Case{{1, 0}, 90.0}, Case{{-1, -1}, 225.0}, Case{{-1, 1}, 315.0}}) {
+        auto group = SquareWithHole();
+        group->AppendDirectionRecord(DirectionPoints{}, {200, 50}, CPoint2D(200, 50) + c.d.Scale(10));
+        EXPECT_DOUBLE_EQ(group->GetStitchAngle(), c.angle) << c.d.x << " " << c.d.y;
+    }
+    // With a direction line beside it the group's own angle stands.
+    auto group = SquareWithHole();
+    group->m_dStitchAngle = 30.0;
+    group->AppendDirectionRecord(DirectionPoints{}, {200, 50}, {210, 50});
+    group->AddDirectionLine({0, 0}, {100, 100});
+    EXPECT_DOUBLE_EQ(group->GetStitchAngle(), 30.0);
+}
+
 TEST(DirectionPoints, RemovingASpliceLineRenumbersTheRecordsOnLaterOnes)
 {
     auto group = SquareWithHole();

@@ -401,7 +401,7 @@ TEST(OutlineGroupDirections, RecordEndsFollowTheOutlinesTheyReferTo)
     ASSERT_EQ(group.DirectionEndPositions().size(), 1u);
     EXPECT_EQ(group.DirectionEndPositions()[0].end1, CPoint2D(200, 0));
     EXPECT_EQ(group.DirectionEndPositions()[0].end2, CPoint2D(100, 100));
-    EXPECT_DOUBLE_EQ(group.GetStitchAngle(), 90.0 - 135.0);
+    EXPECT_DOUBLE_EQ(group.GetStitchAngle(), 90.0 - 135.0 + 360.0);
 
     // A moved outline moves the record's end with it.
     group.GetChild(0)->MainPoints()[1]->SetPoint({600, 0});
