@@ -4,6 +4,7 @@
 #include "platform/serial/Archive.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/Markers.h"
+#include "styles/EmbeddedRecord.h"
 
 #include <algorithm>
 
@@ -32,15 +33,20 @@ void StoreInts(CArchive& ar, std::initializer_list<std::int32_t> values)
         ar << value;
 }
 
-/// Stores or loads an embedded tie block with its class schema word in front.
-void SerializeTieBlock(CArchive& ar, CTieParams& tie)
+/// The first lock layout kept its tie blocks without their class schema words.
+constexpr std::int32_t kLockVersionBareTies = 1;
+constexpr std::uint32_t kBareTieSchema = 1;
+
+/// An embedded tie block: its class schema word, then the block; in the first lock layout the block alone,
+/// read as the first tie layout.
+void SerializeTieBlock(CArchive& ar, CTieParams& tie, std::int32_t lockVersion)
 {
-    if (ar.IsStoring()) {
-        tie.Serialize(ar);
+    if (ar.IsStoring() || lockVersion != kLockVersionBareTies) {
+        SerializeEmbedded(ar, tie);
         return;
     }
     const std::uint32_t saved = ar.GetObjectSchema();
-    ar.SetObjectSchema(CTieParams::CurrentSchema);
+    ar.SetObjectSchema(kBareTieSchema);
     tie.Serialize(ar);
     ar.SetObjectSchema(saved);
 }
@@ -76,13 +82,14 @@ void SetAppliquePass(CSGStitchParams& params, int stitchType, double density)
 
 void CStyleLockParams::Serialize(CArchive& ar)
 {
+    std::int32_t version = kVersion;
     if (ar.IsStoring()) {
         ar << kVersion;
         StoreInts(ar, {TieIn, TieOff, WhenToLock, AutoTie});
         ar << AutoTieLength << AutoTrim << AutoTrimLength;
     } else {
-        const auto version = ar.ReadValue<std::int32_t>();
-        if (version != kVersion)
+        version = ar.ReadValue<std::int32_t>();
+        if (version != kVersion && version != kLockVersionBareTies)
             throw CArchiveException(CArchiveException::badSchema, "lock settings: unknown stored layout");
         TieIn = ar.ReadValue<std::int32_t>();
         TieOff = ar.ReadValue<std::int32_t>();
@@ -92,8 +99,8 @@ void CStyleLockParams::Serialize(CArchive& ar)
         AutoTrim = ar.ReadValue<std::int32_t>();
         AutoTrimLength = ar.ReadValue<double>();
     }
-    SerializeTieBlock(ar, TieInParams);
-    SerializeTieBlock(ar, TieOffParams);
+    SerializeTieBlock(ar, TieInParams, version);
+    SerializeTieBlock(ar, TieOffParams, version);
 }
 
 void CStyleViewParams::Serialize(CArchive& ar)

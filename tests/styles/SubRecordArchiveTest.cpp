@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace corvantia {
 namespace {
 
@@ -97,6 +99,58 @@ TEST(SubRecordArchive, SmallRecordsRoundTrip)
     RoundTrip(corners, loadedCorners);
     EXPECT_EQ(loadedCorners.CustomWidth, 44.0);
     EXPECT_EQ(loadedCorners.CapMiter.MiterType, 1);
+}
+
+TEST(SubRecordArchive, LockSettingsKeepTheirTieBlocksSchemaTaggedAndReadTheFirstLayout)
+{
+    CStyleLockParams lock;
+    lock.TieIn = 1;
+    lock.TieInParams.Style = 2;
+    lock.TieOffParams.Width = 5.5;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        lock.Serialize(ar);
+        ar.Close();
+    }
+    // Version, four switches, two lengths with the trim switch between: then the first tie block, its class
+    // schema word in front of the block's own.
+    constexpr std::size_t kFirstTieBlock = 4 + 4 * 4 + 8 + 4 + 8;
+    std::int32_t words[2] = {};
+    std::memcpy(words, file.Bytes().data() + kFirstTieBlock, sizeof words);
+    EXPECT_EQ(words[0], CTieParams::CurrentSchema);
+    EXPECT_EQ(words[1], CTieParams::CurrentSchema);
+    CStyleLockParams loaded;
+    RoundTrip(lock, loaded);
+    EXPECT_EQ(loaded.TieInParams.Style, 2);
+    EXPECT_EQ(loaded.TieOffParams.Width, 5.5);
+
+    // The first layout: the tie blocks without their class schema words, in the first tie layout.
+    CMemFile old;
+    {
+        CArchive ar(&old, CArchive::store);
+        ar << std::int32_t{1} << std::int32_t{1} << std::int32_t{0} << std::int32_t{0} << std::int32_t{1} << 70.0
+           << std::int32_t{1} << 75.0;
+        for (auto [style, width] : {std::pair{3, 4.5}, {4, 6.5}}) {
+            ar << std::int32_t{1};
+            ar.WriteCount(0);
+            ar << std::int32_t{style} << width << std::int32_t{2} << std::int32_t{0};
+            ar.WriteObject(nullptr);
+        }
+        ar.Close();
+    }
+    CMemFile readBack(old.Bytes());
+    CArchive ar(&readBack, CArchive::load);
+    CStyleLockParams first;
+    first.Serialize(ar);
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+    EXPECT_EQ(first.TieIn, 1);
+    EXPECT_EQ(first.AutoTie, 1);
+    EXPECT_EQ(first.AutoTrimLength, 75.0);
+    EXPECT_EQ(first.TieInParams.Style, 3);
+    EXPECT_EQ(first.TieOffParams.Style, 4);
+    EXPECT_EQ(first.TieOffParams.Width, 6.5);
+    EXPECT_EQ(first.TieOffParams.NumStitches, 2);
 }
 
 } // namespace
