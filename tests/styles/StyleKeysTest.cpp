@@ -656,6 +656,58 @@ TEST(StyleKeys, KeysThatDoNotApplyAreWithdrawn)
         {"", [](S&) {}, {"lock.TieIn", "view.ShowStitches", "color.RGB"},
             {"lock.TieInParams.Style", "lock.AutoTieLength", "walk.Type", "fill.Density"}},
         {"SplitOutline", [](S&) {}, {"style.FabricStyleName"}, {"lock.TieIn", "color.RGB", "view.ShowStitches"}},
+        {"",
+            [](S& s) {
+                s.GetTieParams()->TieIn = 1;
+                s.GetTieParams()->TieInParams.Style = 5;
+            },
+            {"lock.TieInParams.Style", "lock.TieInParams.Width"},
+            {"lock.TieInParams.NumStitches", "lock.TieOffParams.Style", "lock.TieOffParams.Width"}},
+        {"Singleline", [](S&) {}, {"singleline.Width", "corners.Cap", "corners.Miter", "corners.Smooth"},
+            {"singleline.CustomWidth", "singleline.CustomWidthSlider", "corners.Cap.Angle", "corners.Cap.MaxStLen",
+                "corners.Miter.Type", "corners.Miter.Overlap"}},
+        {"Singleline",
+            [](S& s) {
+                s.GetCapMiterParams()->CapMiter.Miter = 1;
+                s.GetCapMiterParams()->CapMiter.MiterType = 1;
+            },
+            {"corners.Miter.Type", "corners.Miter.Angle"}, {"corners.Miter.Overlap"}},
+        {"Applique", [](S& s) { s.GetAppliqueParams()->BackgroundType = 2; }, {"applique.BrushColor"},
+            {"applique.PenColor", "applique.GraphicsPath"}},
+        {"Applique", [](S& s) { s.GetAppliqueParams()->BackgroundType = 3; }, {"applique.GraphicsPath"},
+            {"applique.BrushColor", "applique.PenColor"}},
+        {"Applique",
+            [](S& s) {
+                s.GetAppliqueParams()->EnableTackdown = 0;
+                s.GetAppliqueParams()->EnableCoverStitch = 0;
+            },
+            {"applique.EnableTackdown", "applique.EnableCoverStitch"},
+            {"applique.TackdownType", "applique.ColumnWidth", "applique.ColumnPercentageEdit",
+                "applique.WalkStitchOffset", "applique.ColorChangeAfterTackdown", "applique.CoverColumnWidth",
+                "applique.CoverOffsetPercentEdit"}},
+        {"Applique", [](S& s) { s.GetAppliqueParams()->TackdownType = 1; }, {"applique.ColumnWidth"},
+            {"applique.WalkStitchOffset"}},
+        {"Lettering",
+            [](S& s) {
+                Letters(s).AutoKern = 0;
+                Letters(s).BaselineType = 0;
+                Letters(s).UseDefaultWordSpace = 1;
+                Borders(s).Enabled = 0;
+            },
+            {"lettering.spacing.AutoKern", "lettering.baseline.Type", "lettering.borders.Enabled"},
+            {"lettering.spacing.AutoKernSpace", "lettering.baseline.Radius", "lettering.baseline.angle",
+                "lettering.baseline.CCW", "lettering.baseline.ScaleToFitEnvelope",
+                "lettering.baseline.EnvelopeCurrentAspect", "lettering.spacing.WordSpace",
+                "lettering.borders.StitchType", "lettering.borders.Width", "lettering.borders.StitchLetters",
+                "autoborders.fill.Density"}},
+        {"Lettering",
+            [](S& s) {
+                Letters(s).BaselineType = 2;
+                Borders(s).Enabled = 1;
+                Borders(s).StitchType = 105;
+            },
+            {"lettering.baseline.Radius", "lettering.borders.StitchType", "autoborders.walk.StLength"},
+            {"lettering.baseline.ScaleToFitEnvelope", "lettering.borders.Width", "autoborders.fill.Density"}},
     };
     for (const Case& c : cases) {
         CStyleDefaults style;
