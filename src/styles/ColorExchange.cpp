@@ -39,7 +39,8 @@ void ExchangeNeedlePattern(CPropManagerBase& manager, CColorInfo& colour)
     CNeedlePattern& pattern = *colour.GetNeedlePattern();
     if (pattern.GetLength() != length)
         pattern.SetLength(length);
-    for (int i = 0; i < length; ++i) {
+    // The pattern bounds its own length: a stored repeat beyond it names no needles.
+    for (int i = 0; i < pattern.GetLength(); ++i) {
         const std::string name = "Needle" + std::to_string(i + 1);
         int needle = pattern.GetNeedle(i);
         manager.ExchangeInt(name, &needle);

@@ -1,4 +1,6 @@
 #include "styles/StyleDefaults.h"
+#include "colors/NeedlePattern.h"
+#include "properties/store/PropManagerBase.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
 
@@ -82,6 +84,34 @@ TEST(StyleDefaults, ColourValuesAsText)
         ColorValueFromText(text, value);
         EXPECT_EQ(value, expected) << text;
     }
+}
+
+TEST(StyleDefaults, AColoursNeedlesFollowItsRepeatWithinWhatAPatternHolds)
+{
+    CColorInfo shown;
+    const CNeedlePattern empty;
+    shown.SetNeedlePattern(&empty);
+    shown.GetNeedlePattern()->SetLength(3);
+    shown.GetNeedlePattern()->SetNeedle(1, 7);
+    CPropManager store;
+    store.BeginObject();
+    ExchangeColorInfo(store, shown, "color.");
+    EXPECT_EQ(store.GetInt("color.shuttle.repeat"), 3);
+    EXPECT_EQ(store.GetInt("color.Needle2"), 7);
+    EXPECT_FALSE(store.HasKey("color.Needle4"));
+
+    // A damaged file may hold any repeat; the needles stop where the pattern does.
+    CPropManager damaged;
+    damaged.BeginObject();
+    damaged.DefineInt("color.shuttle.repeat", 2000000000, 0);
+    damaged.DefineInt("color.Needle2", 7, 0);
+    damaged.SetDefining(false);
+    damaged.SetKeyFilterMode(2);
+    CColorInfo applied;
+    ExchangeColorInfo(damaged, applied, "color.");
+    ASSERT_NE(applied.GetNeedlePattern(), nullptr);
+    EXPECT_EQ(applied.GetNeedlePattern()->GetLength(), 0xFFFF);
+    EXPECT_EQ(applied.GetNeedlePattern()->GetNeedle(1), 7);
 }
 
 } // namespace
