@@ -3,6 +3,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
+#include "objects/vectors/VectorProperties.h"
 #include "objects/vectors/VectorTexts.h"
 #include "platform/serial/RuntimeClass.h"
 
@@ -16,6 +17,7 @@ void RegisterVectorClasses()
         return defaults ? std::make_unique<CVectorFill>(defaults) : std::make_unique<CVectorFill>();
     });
     RegisterVectorConversions();
+    RegisterVectorPropertyExchanges();
 }
 
 } // namespace corvantia

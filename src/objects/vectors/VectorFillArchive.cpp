@@ -1,6 +1,7 @@
 #include "archive/XArchive.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/vectors/VectorFill.h"
+#include "objects/vectors/VectorProperties.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
@@ -187,6 +188,7 @@ bool CVectorFill::Serialize(CXArchive& ar)
         if (ar.IsLoading())
             SetTemplateTitle();
     }
+    SerializeVectorFillStyle(ar, *this);
     if (ar.IsLoading()) {
         m_nDigitizingStage = kStageHoleOrEntry;
         BuildContours();

@@ -5,6 +5,7 @@
 #include "objects/core/OutlineGeometry.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,14 @@ double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
     double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+/// A colour record of a bare colour: no thread, chart or needle pattern.
+CColorInfo BareColor(int color)
+{
+    CColorInfo info;
+    info.m_nColor = color;
+    return info;
 }
 
 } // namespace
@@ -111,6 +120,7 @@ int CVectorObject::GetLineColor() const
 
 int CVectorObject::SetFillColor(int color)
 {
+    Style().VectorParams.BrushColor = BareColor(color);
     if (color == kNoColor) {
         m_brush.style = VectorBrush::kNone;
         return 0;
@@ -124,6 +134,7 @@ int CVectorObject::SetFillColor(int color)
 
 int CVectorObject::SetLineColor(int color)
 {
+    Style().VectorParams.PenColor = BareColor(color);
     if (color == kNoColor) {
         m_pen.style = VectorPen::kNone;
         return 0;
@@ -141,6 +152,7 @@ void CVectorObject::CopyVectorAttributes(const CVectorObject& other)
     SetLineColor(other.GetLineColor());
     m_dPenWidth = other.m_dPenWidth;
     m_nFillRule = other.m_nFillRule;
+    Style().VectorParams = other.Style().VectorParams;
 }
 
 int CVectorObject::GetContourCount() const

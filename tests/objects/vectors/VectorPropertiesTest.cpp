@@ -1,0 +1,64 @@
+#include "objects/vectors/VectorProperties.h"
+
+#include "objects/core/KindRegistry.h"
+#include "objects/vectors/VectorFill.h"
+#include "objects/vectors/VectorLine.h"
+#include "properties/store/PropManagerBase.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+std::unique_ptr<CVectorLine> Circle()
+{
+    auto line = std::make_unique<CVectorLine>();
+    for (int i = 0; i <= 60; ++i) {
+        const double a = 2.0 * 3.141592653589793 * i / 60;
+        line->MainPoints().Append(CPoint2D(400 * std::cos(a), 400 * std::sin(a)), PointKind::Corner);
+    }
+    line->CalcWireframeAt({}, 4);
+    return line;
+}
+
+TEST(VectorProperties, TheLookOfOneObjectReachesAnother)
+{
+    RegisterDesignCoreClasses();
+    auto source = std::make_unique<CVectorFill>(nullptr);
+    source->SetFillColor(0x112233);
+    source->SetLineColor(0x445566);
+    source->SetLineWidth(7.0);
+    CPropManager store;
+    ExchangeVectorStyleProperties(store, source.get(), nullptr);
+
+    auto target = std::make_unique<CVectorFill>(nullptr);
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ExchangeVectorStyleProperties(store, target.get(), nullptr);
+    EXPECT_EQ(target->GetFillColor(), 0x112233);
+    EXPECT_EQ(target->GetLineColor(), 0x445566);
+    EXPECT_EQ(target->GetLineWidth(), 7.0);
+}
+
+TEST(VectorProperties, AnAppliedSmoothingLevelRefitsTheOutline)
+{
+    RegisterDesignCoreClasses();
+    auto source = Circle();
+    source->m_nCurveSmoothing = 90;
+    CPropManager store;
+    ExchangeVectorProperties(store, source.get());
+
+    auto target = Circle();
+    const std::size_t dense = target->MainPoints().size();
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ExchangeVectorProperties(store, target.get());
+    EXPECT_EQ(target->m_nCurveSmoothing, 90);
+    EXPECT_LT(target->MainPoints().size(), dense);
+}
+
+} // namespace
+} // namespace corvantia
