@@ -4,7 +4,10 @@
 #include "geometry/points/VectorMath.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -156,6 +159,26 @@ double CSingleline::RightShare() const
     default:
         return 0.0;
     }
+}
+
+void CSingleline::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
+{
+    CColumn::GetParamsRecord(style, objectType, toStyle, skipColors);
+    CStyleCapMiterParams& rule = *style.GetCapMiterParams();
+    if (toStyle) {
+        rule.Type = static_cast<std::int32_t>(m_nPosition);
+        rule.Width = m_fWidth;
+        rule.CustomWidth = m_nCustomPercent;
+        return;
+    }
+    m_nPosition = static_cast<std::uint32_t>(rule.Type);
+    m_nCustomPercent = static_cast<int>(std::clamp(std::lround(rule.CustomWidth), 0L, static_cast<long>(kFullPercent)));
+    // The width points carry the width: they move when there are any.
+    if (m_pWidthPoint1 && m_pWidthPoint2)
+        SetWidth(rule.Width);
+    else
+        m_fWidth = rule.Width;
+    UpdateName();
 }
 
 void CSingleline::MirrorAt(double x)

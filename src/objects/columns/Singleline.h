@@ -79,6 +79,8 @@ public:
     double RightShare() const;
     DigitizePoint* WidthPoint1() const { return m_pWidthPoint1.get(); }
     DigitizePoint* WidthPoint2() const { return m_pWidthPoint2.get(); }
+    /// The column's values and the single-line rule of the style record: position kind, width and split.
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// Swaps left and right: the sides change places, a custom split takes the other share.
     void MirrorAt(double x) override;
 

@@ -141,24 +141,21 @@ void CSingleline::AfterBinaryLoad(std::uint32_t schema)
 
 bool CSingleline::Serialize(CXArchive& ar)
 {
+    // The position kind, the width and the custom split travel in the style record with the column's values.
+    SerializeStyleElement(ar, GetKindName());
     ExchangeKeyedWidthPoint(ar, "WidthPoint1", m_pWidthPoint1, WidthPointKind::kFirst);
     ExchangeKeyedWidthPoint(ar, "WidthPoint2", m_pWidthPoint2, WidthPointKind::kSecond);
     ExchangeKeyedPosition(ar, "EntryPoint", m_EntryPoint);
     ExchangeKeyedPosition(ar, "ExitPoint", m_ExitPoint);
-    std::uint32_t position = m_nPosition;
-    ar.Value("Position", position);
-    ar.Value("Width", m_fWidth);
-    ar.Value("CustomPercent", m_nCustomPercent);
     SerializeDirectionPoints(ar, "DirectionPoints");
     if (ar.IsLoading()) {
-        m_nPosition = position;
         m_EntryPoint.SetType(kEntryPointType);
         m_ExitPoint.SetType(kExitPointType);
         m_nDigitizeMode = SinglelineStage::kComplete;
         UpdateName();
     }
     // The main point list, the closed flag, the group number and hand-edited stitches; loading recomputes.
-    COutlines::Serialize(ar);
+    SerializeOutlineElements(ar);
     m_bBoundsValid = 0;
     return true;
 }

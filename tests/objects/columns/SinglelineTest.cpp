@@ -5,6 +5,8 @@
 #include "objects/core/KindRegistry.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,22 @@ TEST(SinglelineTest, KeyedArchiveReloadsEqual)
         if (form == testing::KeyedForm::Binary)
             EXPECT_TRUE(copy.Equals(*line));
     }
+}
+
+TEST(SinglelineTest, StyleRecordCarriesThePositionRule)
+{
+    const auto line = Line({{0, 0}, {100, 0}}, 20, SinglelinePosition::kCustom, 30);
+    CStyleDefaults style;
+    line->GetParamsRecord(style, line->ObjectType(), 1, 0);
+    EXPECT_EQ(style.GetCapMiterParams()->Type, CStyleCapMiterParams::kCustom);
+    EXPECT_DOUBLE_EQ(style.GetCapMiterParams()->Width, 20.0);
+    style.GetCapMiterParams()->Type = CStyleCapMiterParams::kLeft;
+    style.GetCapMiterParams()->Width = 32.0;
+    line->GetParamsRecord(style, line->ObjectType(), 0, 0);
+    EXPECT_EQ(line->m_nPosition, SinglelinePosition::kLeft);
+    EXPECT_DOUBLE_EQ(line->m_fWidth, 32.0);
+    EXPECT_NEAR(line->WidthPoint2()->GetPoint().y, 32.0, 1e-9);
+    EXPECT_EQ(line->GetName(), "Single Line Left");
 }
 
 TEST(SinglelineTest, DigitizingGoesFromTheLineToBothWidthPoints)
