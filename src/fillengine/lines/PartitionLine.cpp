@@ -52,10 +52,13 @@ CPartitionLine::CPartitionLine(const CSGFillInformation& request, CStitchFill* o
 
     MinLineStitchLength = line.MinLineStitchLength;
     StLength = line.StLength;
-    NumPartLine = line.NumPartLine;
+    // The cycle has at most as many rows as the sequence has places; a larger count from a damaged file would
+    // read beyond it.
+    const int places = static_cast<int>(line.PartitionSequence.size());
+    NumPartLine = std::clamp(line.NumPartLine, 1, places);
     PartLineAngle = line.PartLineAngle;
     PartitionSequence = line.PartitionSequence;
-    for (int i = 0; i < std::min(NumPartLine, 8); ++i) {
+    for (int i = 0; i < NumPartLine; ++i) {
         if (PartitionSequence[i] >= NumPartLine) {
             PartitionSequence = {0, 1, 2, 3, 4, 5, 6, 7};
             break;
