@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* outlines = dynamic_cast<COutlines*>(object.get())) {
             outlines->GetStitchCount();
             outlines->DistanceToPoint({0, 0});
+            // Objects of older kinds are turned into their current form as a design file is opened.
+            if (std::unique_ptr<COutlines> converted = outlines->ConvertLegacy(nullptr, 1))
+                converted->GetStitchCount();
         }
     } catch (const CArchiveException&) {
     }

@@ -1,5 +1,6 @@
 #include "archive/XArchive.h"
 #include "objects/fills/Applique.h"
+#include "objects/fills/FillArchive.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
@@ -19,32 +20,8 @@ constexpr int kRecalculate = 4;
 /// Keyed archive flags: 2 leaves the outline to the caller after loading.
 constexpr int kNoRecalculation = 2;
 
-template <class T> void Exchange(CArchive& ar, T& value)
-{
-    if (ar.IsStoring())
-        ar << value;
-    else
-        ar >> value;
-}
-
-template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& list)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(list.size());
-        for (const auto& object : list)
-            ar.WriteObject(object.get());
-        return;
-    }
-    list.clear();
-    const std::size_t count = ar.ReadCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
-        if (auto* typed = dynamic_cast<T*>(object.get())) {
-            object.release();
-            list.emplace_back(typed);
-        }
-    }
-}
+using FillArchive::Exchange;
+using FillArchive::ExchangeObjects;
 
 /// A pass record preceded by its own schema.
 void ExchangeRecord(CArchive& ar, CStitchParam& record, std::uint32_t schema)

@@ -254,6 +254,8 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
                 continue;
             guide->MainPoints() = std::move(walk->MainPoints());
             guide->m_nDigitizingState = walk->m_nDigitizingState;
+            // The archive lists the walk for later references until it is done; it lives as long as the fill.
+            m_keepAlive.push_back(std::move(walk));
         }
     } else {
         ReadPointList(ar, m_pFirstGuide->MainPoints());
@@ -262,7 +264,7 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
     if (schema < kGuideWalksSince)
         ReadPointList(ar, m_pSecondGuide->MainPoints());
     // This build keeps no companion satin: a stored one is read and let go.
-    std::unique_ptr<CObject>(ar.ReadOwnedObject(nullptr));
+    ar.SkipObject(nullptr);
     if (schema >= kDirectionKindSince) {
         std::int32_t kind = 0;
         ar >> kind;

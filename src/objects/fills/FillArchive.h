@@ -20,7 +20,8 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
-/// A list of owned objects: a count, then each object; on reading, objects of another class are dropped.
+/// A list of owned objects: a count, then each object. Reading refuses an object of another class (`badClass`),
+/// since one read and thrown away would stay listed in the archive for later references; a stored null is skipped.
 template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& list)
 {
     if (ar.IsStoring()) {
@@ -32,11 +33,8 @@ template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_pt
     list.clear();
     const std::size_t count = ar.ReadCount();
     for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
-        if (auto* typed = dynamic_cast<T*>(object.get())) {
-            object.release();
-            list.emplace_back(typed);
-        }
+        if (CObject* object = ar.ReadOwnedObject(&T::classRecord))
+            list.emplace_back(static_cast<T*>(object));
     }
 }
 

@@ -75,7 +75,7 @@ void COutlineGroup::Serialize(CArchive& ar)
     if (ar.IsStoring())
         ar.WriteObject(nullptr);
     else
-        std::unique_ptr<CObject>(ar.ReadOwnedObject(nullptr));
+        ar.SkipObject(nullptr);
     ExchangeObjects(ar, m_auxList);
     ExchangePoint(ar, m_entryPoint, schema);
     ExchangePoint(ar, m_exitPoint, schema);

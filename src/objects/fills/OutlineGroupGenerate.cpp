@@ -44,6 +44,30 @@ constexpr int kFixedDirection = 1;
 /// Coordinates beyond a kilometre lie on no garment: such outlines come only from damaged data.
 constexpr double kLargestCoordinate = 1.0e7;
 
+/// The least row spacing and stitch length that a fill is stitched with. Smaller values, which only a damaged file
+/// holds, would ask the engine for more rows than positions can count.
+constexpr double kLeastSpacing = 0.1;
+
+bool IsUsableLength(double value)
+{
+    return std::isfinite(value) && value >= kLeastSpacing;
+}
+
+/// Whether the stitch settings are values that the fill engine can work with.
+bool HasStitchableSettings(const CSGStitchParams& params)
+{
+    const CSGFillParams& fill = params.MainFill;
+    if (!IsUsableLength(fill.Density) || !IsUsableLength(fill.StLength) || !std::isfinite(fill.PartLineAngle)
+        || !std::isfinite(fill.StitchAngle))
+        return false;
+    for (const CSGUnderlayParams* underlay : {&params.PrimaryUnderlay, &params.SecondaryUnderlay})
+        if (underlay->IsActive()
+            && (!IsUsableLength(underlay->Density) || !IsUsableLength(underlay->StLength)
+                || !std::isfinite(underlay->Angle)))
+            return false;
+    return true;
+}
+
 bool IsStitchable(const DigitizePtArray& points)
 {
     return std::all_of(points.begin(), points.end(), [](const DigitizePt& pt) {
@@ -86,6 +110,8 @@ void COutlineGroup::GenerateAllPasses(int)
     m_CurrInputting = 0;
     if (!HasStitchableGeometry())
         throw std::domain_error("an outline lies outside any embroidery area");
+    if (!HasStitchableSettings(Style().Params) || !std::isfinite(m_dStitchAngle))
+        throw std::domain_error("its spacing, stitch length or angle is not usable");
     EnsureDefaultEntryExit();
 
     CStyleEffectsParams& effects = *Style().GetEffectsParams();

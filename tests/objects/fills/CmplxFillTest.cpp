@@ -235,6 +235,27 @@ TEST(CmplxFill, BecomesAnOutlineGroupThatTheFillEngineStitches)
     EXPECT_EQ(inHole, 0);
 }
 
+TEST(CmplxFill, SettingsThatADamagedFileGivesLeaveTheGroupWithoutStitches)
+{
+    RegisterFillClasses();
+    struct Case {
+        const char* name;
+        double density;
+        int partitions;
+        bool stitched;
+    };
+    for (const Case& c : {Case{"no spacing", 0.0, 4, false}, Case{"spacing not a number", std::nan(""), 4, false},
+             Case{"more partitions than places", 3.0, 1000, true}}) {
+        SCOPED_TRACE(c.name);
+        auto fill = DigitizedFill();
+        fill->StitchParam().m_dDensity = c.density;
+        fill->StitchParam().m_nNumPartLines = c.partitions;
+        std::unique_ptr<COutlines> group = fill->ConvertLegacy(nullptr, 1);
+        group->GenerateStitches(1);
+        EXPECT_EQ(group->GetStitchCount() > 0, c.stitched);
+    }
+}
+
 TEST(CmplxFill, ClassArchiveKeepsTheFillInEveryWrittenLayout)
 {
     RegisterFillClasses();
