@@ -486,3 +486,47 @@ TEST(Renderer3dObjects, ObjectsDrawTheirNeedlePointsAndSequinsThroughTheRenderer
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// An object that shows the markers of a few digitised points when it is drawn.
+class PointMarkers : public COutlines {
+public:
+    PointMarkers() : COutlines(ObjectTypeCode::kManual) { }
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        rect = CRect2D(50, 350, 250, 50);
+        return 1;
+    }
+    int Draw(COutlineDrawParams& params) override
+    {
+        for (const auto& [at, kind] :
+            {std::pair{CPoint2D{100, 150}, PointKind::Corner}, std::pair{CPoint2D{200, 150}, PointKind::SmoothBezier},
+                std::pair{CPoint2D{300, 150}, PointKind::SquareMarker}})
+            DrawDigitizePoint(nullptr, params, DigitizePoint(at, kind), 0, nullptr, nullptr);
+        return 1;
+    }
+};
+
+TEST(Renderer3dObjects, DigitisedPointMarkersAreDrawnThroughTheRenderer)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TestScene scene;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::make_unique<PointMarkers>());
+    scene.designs.push_back(std::move(design));
+    const auto picture = Render(scene, false);
+    ASSERT_TRUE(picture);
+    WritePng(*picture, std::filesystem::temp_directory_path() / "corvantia-render-markers.png");
+    for (const double x : {100.0, 200.0, 300.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(Drawn(*picture, x, 150));
+        EXPECT_FALSE(Drawn(*picture, x, 170));
+    }
+    EXPECT_FALSE(Drawn(*picture, 150, 150));
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -3,6 +3,7 @@
 #include "geometry/paths/MeasuredPath.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"

@@ -39,6 +39,7 @@ class CPrjDefaults;
 class CNeedlePattern;
 class CExpandedFilter;
 class CCmplxFillOutline;
+class CSequinObject;
 struct DistortionEnvelope;
 class CStyleDefaults;
 
@@ -594,6 +595,9 @@ public:
     // Decorative, sequin and piece output built from the generated stitches
     /// Refreshes the sequin object's positions from the stitches after they changed; nothing without one.
     virtual void UpdateSequinOutput();
+    /// Hands the list to the object's sequin object, which adds itself for the pierced-sequin tests.
+    virtual void UpdateSequinList(std::vector<CSequinObject*>& list);
+    CSequinObject* GetSequinObject() const { return m_pSequin.get(); }
     /// Letters of embedded lettering that are selected; plain objects have none.
     virtual void CollectSelectedLetters(OutlineList& letters);
     CCmplxFillOutline* GetRootFillOutline() const { return m_pRootFillOutline.get(); }
@@ -709,6 +713,8 @@ public:
     /// Points taken out of the lists while the object was written for an older version: copies that padded
     /// a rail and closing points. They stay alive while the archive may still refer to their addresses.
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
+    /// The object's own sequin: its shape and the stitches that fix it; owned.
+    std::unique_ptr<CSequinObject> m_pSequin;
     /// The root of the object's fill-outline tree; owned.
     std::unique_ptr<CCmplxFillOutline> m_pRootFillOutline;
     /// The outline that new outlines and the fill-outline calls go to: the root or a new hole under it.

@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/StitchFunctions.h"
 #include "objects/core/drawing/Renderer3d.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 
@@ -554,7 +555,13 @@ void DrawRendererSequin(CRenderer3d& renderer, const COutlineDrawParams& params,
 
 void COutlines::DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d)
 {
-    if (CRenderer3d* renderer = params.GetViewFlags()) {
+    CRenderer3d* renderer = params.GetViewFlags();
+    // In 3-D an object's own sequin draws its shape.
+    if (m_pSequin && (renderer || params.m_b3D)) {
+        m_pSequin->DrawSequin(params, colour, x, y, sizeCode, zoom, flag3d);
+        return;
+    }
+    if (renderer) {
         DrawRendererSequin(*renderer, params, colour, x, y, sizeCode, flag3d);
         return;
     }

@@ -70,11 +70,6 @@ void COutlines::TransformParts(const CGeneralTransformation& transformation)
     UpdateSequinOutput();
 }
 
-void COutlines::UpdateSequinOutput()
-{
-    // Objects carry no sequin object of their own yet, so there is nothing to refresh.
-}
-
 void COutlines::ApplyDistortion(const DistortionEnvelope& envelope)
 {
     CDistortionTransformation distortion;
