@@ -1,20 +1,15 @@
 #include "styles/StyleDefaults.h"
 
 #include "archive/xml/XmlReadArchive.h"
-#include "archive/xml/XmlStoreArchive.h"
-#include "platform/files/UserFolders.h"
 #include "platform/host/Host.h"
-#include "platform/serial/Archive.h"
-#include "platform/serial/File.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/Markers.h"
+#include "styles/KeyedFiles.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleGroupNames.h"
 #include "styles/StyleNames.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -78,33 +73,6 @@ std::filesystem::path GroupFilePath(const std::string& name)
     return FabricStylesFolder() / (name + kGroupFileExtension);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
-
-/// Writes a document whose root element "Style" the callback fills; false when the file was not written.
-template <typename Fill> bool WriteStyleDocument(const std::filesystem::path& path, Fill fill)
-{
-    CMemFile memory;
-    {
-        CArchive archive(&memory, CArchive::store);
-        CXmlStoreArchive xml(&archive, true);
-        xml.m_bWriteEmptyElements = false;
-        xml.ObjectBegin(kRootElement);
-        fill(xml);
-        xml.ObjectEnd();
-        xml.Finalize();
-        archive.Flush();
-    }
-    const std::vector<std::uint8_t>& bytes = memory.Bytes();
-    return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-        .empty();
-}
-
 /// A colour that a group read from a file left partly missing becomes a usable colour.
 void SettleGroupColour(CColorInfo& groupColour, CColorInfo& colour)
 {
@@ -129,7 +97,7 @@ void CStyleDefaults::SaveFabricStyle(const std::string& name)
     Params.AutoUnderlay = 1;
     if (!IsPlainStyleName(name))
         return;
-    WriteStyleDocument(FabricStylePath(name), [this](CXArchive& archive) {
+    WriteKeyedDocument(FabricStylePath(name), kRootElement, [this](CXArchive& archive) {
         CPropManager writer;
         writer.SetArchive(&archive);
         ExchangeTopStitchingGroups(writer, 1);
@@ -169,7 +137,7 @@ bool CStyleDefaults::SaveSubStylesFile(const std::string& name)
         return false;
     if (auto general = SubStyles.find(kGeneralGroup); general != SubStyles.end())
         general->second->Color = Color;
-    return WriteStyleDocument(GroupFilePath(name), [this](CXArchive& archive) { WriteGroups(archive); });
+    return WriteKeyedDocument(GroupFilePath(name), kRootElement, [this](CXArchive& archive) { WriteGroups(archive); });
 }
 
 bool CStyleDefaults::LoadSubStylesFile(const std::string& name)

@@ -24,6 +24,7 @@ namespace corvantia {
 class CCustomID;
 class CDecorativeParams;
 class CPropManagerBase;
+class CXArchive;
 
 /// The folder of the user's fabric styles, and the file of one style in it.
 std::filesystem::path FabricStylesFolder();
@@ -55,6 +56,13 @@ struct CVectorOptions {
     std::int32_t GenerateTravelWalks = 1;
     double MinSingleLineWidth = 10.0;
 };
+
+/// Exchanges the vector conversion options with a keyed archive, in the archive's direction; a key the
+/// archive lacks leaves its option as it was.
+void ExchangeVectorOptions(CXArchive& archive, CVectorOptions& options);
+/// Writes the options to the settings file of that name, in the user's settings folder or else the common
+/// one; false when the file was not written.
+bool SaveVectorOptions(const CVectorOptions& options, const std::string& name, bool userFolder);
 
 /// Walk type codes of the defaults.
 namespace WalkTypeCode {
@@ -152,6 +160,10 @@ public:
     /// Loads the style file of that name from the styles folder. A missing file gives the factory values
     /// named "Default"; a damaged or foreign file leaves the set as it was. False unless the file was read.
     bool LoadStyleFile(const std::string& name);
+
+    /// Reads `VectorOptions` from the settings file of that name (see SaveVectorOptions); a missing or damaged
+    /// file leaves them as they are. True when the file was read.
+    bool LoadVectorOptions(const std::string& name, bool userFolder);
 
     /// Shows or edits the defaults on the project-level page (`manager` set to a negative object kind) or
     /// on the pages of one object kind, whose own exchange runs without an object.
