@@ -12,9 +12,16 @@
 #include <cmath>
 
 namespace corvantia {
+namespace {
+
+constexpr const char* kVectorOptionsSettings = "VectorOptions";
+
+} // namespace
 
 COru4Doc::COru4Doc(Prompts* prompts) : m_pDefaults(std::make_unique<CPrjDefaults>()), m_pPrompts(prompts)
 {
+    // The vector conversion keeps its options in the user's settings; without the file they stay as built.
+    m_pDefaults->LoadVectorOptions(kVectorOptionsSettings, true);
 }
 
 COru4Doc::~COru4Doc()

@@ -2,7 +2,12 @@
 
 #include "artwork/picture/Image.h"
 
+#include "styles/PrjDefaults.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace corvantia::testing {
 namespace {
@@ -66,6 +71,23 @@ TEST(DocumentObjects, ProjectColoursAndTheProjectSize)
     EXPECT_EQ(width, 21600);
     EXPECT_EQ(height, 21600);
     EXPECT_FALSE(document.GrowProjectToFitDesign()) << "it fits now";
+}
+
+TEST(DocumentObjects, ANewDocumentTakesTheVectorOptionsFromTheUsersSettings)
+{
+    TempFolder home;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    EXPECT_EQ(COru4Doc().GetPrjDefaults().VectorOptions.MinHoleArea, 12.0) << "no settings file yet";
+    CVectorOptions options;
+    options.MinHoleArea = 9.0;
+    ASSERT_TRUE(SaveVectorOptions(options, "VectorOptions", true));
+    EXPECT_EQ(COru4Doc().GetPrjDefaults().VectorOptions.MinHoleArea, 9.0);
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace
