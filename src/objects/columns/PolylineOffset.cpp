@@ -318,7 +318,8 @@ bool IsOffsetCurveKind(int kind)
 
 void OffsetPolyline(DigitizePtArray& polyline, double distance, bool subdivide, bool skipSmoothing)
 {
-    if (polyline.size() < 2)
+    // A distance that is not a number would never be used up: such a polyline stays as it is.
+    if (polyline.size() < 2 || !std::isfinite(distance))
         return;
     if (distance == 0.0) {
         for (DigitizePt& p : polyline)

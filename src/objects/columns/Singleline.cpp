@@ -172,11 +172,13 @@ void CSingleline::GetParamsRecord(CStyleDefaults& style, int objectType, int toS
         return;
     }
     m_nPosition = static_cast<std::uint32_t>(rule.Type);
-    m_nCustomPercent = static_cast<int>(std::clamp(std::lround(rule.CustomWidth), 0L, static_cast<long>(kFullPercent)));
-    // The width points carry the width: they move when there are any.
-    if (m_pWidthPoint1 && m_pWidthPoint2)
+    if (std::isfinite(rule.CustomWidth))
+        m_nCustomPercent = static_cast<int>(std::clamp(std::round(rule.CustomWidth), 0.0, kFullPercent));
+    // The width points carry the width: they move when there are any. A damaged record's width is not taken.
+    const bool usable = std::isfinite(rule.Width) && rule.Width >= 0.0;
+    if (usable && m_pWidthPoint1 && m_pWidthPoint2)
         SetWidth(rule.Width);
-    else
+    else if (usable)
         m_fWidth = rule.Width;
     UpdateName();
 }

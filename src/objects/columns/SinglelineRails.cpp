@@ -27,6 +27,8 @@ constexpr double kLeastZoneMargin = 5.0;
 constexpr double kCurvatureStep = 5.0;
 constexpr double kCurvatureTurn = 0.5235987755982988;
 constexpr double kZeroSection = 0.00001;
+/// Longer stretches than a kilometre come only from damaged files; they get no curvature points.
+constexpr double kLongestSection = 1e7;
 /// Wireframe points closer than this to both neighbours, or turning back by less than a degree, are pruned.
 constexpr double kPruneDistance = 2.0;
 constexpr double kPruneDegrees = 1.0;
@@ -257,6 +259,8 @@ void CSingleline::InsertCurvaturePoints(CMeasuredPath& path)
     for (int i = 0; i < path.GetSectionCount(); ++i) {
         const double start = path.GetLength(path.GetKeyIndex(i));
         const double length = path.GetSectionLength(i);
+        if (!(length < kLongestSection))
+            continue;
         const int k = static_cast<int>(std::trunc(length / kCurvatureStep));
         if (k - 2 <= 3)
             continue;

@@ -95,6 +95,14 @@ TEST(PolylineOffsetTest, SharpVerticesAreHeldBackByTheSineFloor)
     EXPECT_NEAR(PointDistance(line[1].GetPoint(), tip), 100.0, 1e-6);
 }
 
+TEST(PolylineOffsetTest, ADistanceThatIsNotANumberLeavesThePolyline)
+{
+    DigitizePtArray square = Line({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+    OffsetPolyline(square, std::nan(""), false, true);
+    ASSERT_EQ(square.size(), 5u);
+    ExpectPoint(square[2], 100, 100, 0);
+}
+
 TEST(PolylineOffsetTest, ZeroDistanceOnlyRetypes)
 {
     DigitizePtArray line = Line({{0, 0}, {10, 0}, {20, 5}});
