@@ -137,8 +137,11 @@ TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
     QTest::keyClick(&f.view, Qt::Key_Return);
     QTest::keyClick(&f.view, Qt::Key_Return);
     ASSERT_NE(f.view.ObjectBeingDigitized(), nullptr);
-    for (const QPoint at : {QPoint(440, 340), QPoint(160, 140), QPoint(200, 320), QPoint(200, 160)})
+    for (const QPoint at : {QPoint(440, 340), QPoint(160, 140), QPoint(200, 320)})
         f.Click(at);
+    QTest::mouseMove(f.view.viewport(), QPoint(220, 200));
+    f.Screenshot("view-fill-direction.png");
+    f.Click({200, 160});
     ASSERT_EQ(f.view.ObjectBeingDigitized(), nullptr);
     CDesign* design = f.document.GetDesign(0);
     ASSERT_EQ(design->GetChildCount(), 1);
