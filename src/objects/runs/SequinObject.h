@@ -112,7 +112,7 @@ public:
     /// Tests every stitch of another object against the drop positions.
     void TestObjectStitches(COutlines& object);
     /// Keeps the grid's hits, tests its own stitches again without a grid, and appends itself to the list.
-    void UpdateSequinList(std::vector<CSequinObject*>& list);
+    void UpdateSequinList(std::vector<CSequinObject*>& list) override;
     /// The key of a drop position in the hit map.
     static int HitKey(const CPoint2D& point);
     const SeqHit* FindHit(const CPoint2D& point) const;
