@@ -1,6 +1,7 @@
 #include "document/Oru4Doc.h"
 
 #include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
@@ -34,14 +35,16 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return !in.bad();
 }
 
-/// Objects of the older kinds that a file holds (the complex fill) are replaced by the objects that stand for
-/// them now, made with the document's project defaults.
+/// The complex fills of the older object model that a file holds are replaced by the outline groups that stand
+/// for them now, made with the document's project defaults. Other objects stay as they were read.
 void ConvertOlderObjects(const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults)
 {
     constexpr int kCountColors = 1;
     for (const auto& design : designs)
         for (int i = 0; i < design->GetChildCount(); ++i) {
             COutlines* child = design->GetChild(i);
+            if (child->ObjectType() != ObjectTypeCode::kComplexFill)
+                continue;
             std::unique_ptr<COutlines> converted = child->ConvertLegacy(&defaults, kCountColors);
             if (!converted)
                 continue;
