@@ -2,6 +2,7 @@
 #include "objects/fills/Applique.h"
 #include "objects/fills/FillArchive.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/fills/KeyedPositions.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
 #include "styles/StyleDefaults.h"
@@ -118,6 +119,8 @@ bool CApplique::Serialize(CXArchive& ar)
 {
     // The record takes the object's values before storing and gives them back after loading.
     SerializeStyleElement(ar, GetKindName());
+    ExchangePosition(ar, "EntryPoint", m_entryPoint);
+    ExchangePosition(ar, "ExitPoint", m_exitPoint);
 
     // The points, contours and look of the vector shape.
     CVectorObject::Serialize(ar);

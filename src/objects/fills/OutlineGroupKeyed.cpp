@@ -1,6 +1,7 @@
 #include "archive/XArchive.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/fills/KeyedPositions.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
 #include "styles/StyleDefaults.h"
@@ -11,19 +12,6 @@ namespace {
 
 /// Lines shorter than this are dropped when a file is read.
 constexpr std::size_t kLeastLinePoints = 2;
-
-void ExchangePosition(CXArchive& ar, std::string_view key, DigitizePoint& point)
-{
-    if (!ar.ObjectBegin(key))
-        return;
-    double x = point.GetX();
-    double y = point.GetY();
-    ar.Value("X", x);
-    ar.Value("Y", y);
-    ar.ObjectEnd();
-    if (ar.IsLoading())
-        point.SetPoint(CPoint2D(x, y));
-}
 
 template <class T> void ExchangeIfSet(CXArchive& ar, std::string_view key, T& value)
 {

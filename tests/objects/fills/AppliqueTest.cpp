@@ -199,9 +199,11 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
     EXPECT_TRUE(older->m_ColorChanges.empty());
     applique->m_ColorChangeAfterTackdown = 1;
 
+    applique->m_entryPoint.SetPoint({12, 34});
     for (const auto form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
         CApplique keyed;
         testing::KeyedRoundTrip(*applique, keyed, form);
+        EXPECT_EQ(keyed.m_entryPoint.GetPoint(), CPoint2D(12, 34));
         EXPECT_EQ(keyed.m_CoverColumnWidth, 55);
         EXPECT_EQ(keyed.m_BackgroundType, CApplique::kCrossHatch);
         EXPECT_EQ(keyed.m_ColorChangeAfterTackdown, 1);
