@@ -9,6 +9,7 @@
 
 #include "geometry/points/VectorMath.h"
 
+#include "fillengine/transform/DirectionEffects.h"
 #include "objects/fills/DirectionPoints.h"
 #include <cmath>
 #include <cstdio>
@@ -100,6 +101,55 @@ TEST(EffectTransformations, StitchesTakeTheBandThatHoldsTheirRow)
     double y = 1005.0;
     effect.CalcWireframe(x, y);
     EXPECT_NEAR(y, 25.0, 0.5);
+}
+
+TEST(EffectTransformations, TheEffectTypeAndTheLinesChooseTheTransformation)
+{
+    auto upper = Line({0, 0}, {400, 0});
+    auto lower = Line({0, 60}, {400, 60});
+    auto bent = Line({0, 0}, {200, 40});
+    bent->MainPoints().Append(CPoint2D(400, 0), PointKind::Corner);
+    for (CDirectionPoints* line : {upper.get(), lower.get(), bent.get()})
+        line->CalcWireframeAt({}, 4);
+    auto radial = std::make_unique<CDirectionPoints>(1);
+    radial->MainPoints().Append(CPoint2D(100, 100), PointKind::Corner);
+    radial->MainPoints().Append(CPoint2D(150, 100), PointKind::Corner);
+
+    // Two curves: the band between them, as wide as their mean chord and as high as their mean distance.
+    auto band = CreateEffectTransformation(upper.get(), lower.get(), 1, 0, 0, 400, 60);
+    auto* curved = dynamic_cast<CDoubleCurvedTransformation*>(band.get());
+    ASSERT_NE(curved, nullptr);
+    EXPECT_DOUBLE_EQ(curved->Grid().m_rect.right, 400.0);
+    EXPECT_DOUBLE_EQ(curved->Grid().m_rect.bottom, 60.0);
+    EXPECT_NE(dynamic_cast<CPerspectiveTransformation*>(
+                  CreateEffectTransformation(upper.get(), lower.get(), 2, 0, 0, 400, 60).get()),
+        nullptr);
+    // Shaped curves need the curve-pair builder: no effect rather than a wrong one.
+    EXPECT_EQ(CreateEffectTransformation(bent.get(), lower.get(), 2, 0, 0, 400, 60), nullptr);
+    // The globe needs radial lines, and straight effects need straight ones.
+    EXPECT_EQ(CreateEffectTransformation(upper.get(), nullptr, 3, 0, 0, 400, 60), nullptr);
+    EXPECT_EQ(CreateEffectTransformation(radial.get(), lower.get(), 1, 0, 0, 400, 60), nullptr);
+    auto globe = CreateEffectTransformation(radial.get(), nullptr, 4, 0, 0, 400, 60);
+    auto* sphere = dynamic_cast<CSGGlobeTransformation*>(globe.get());
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->mode, 1);
+    EXPECT_DOUBLE_EQ(sphere->radius, 50.0);
+    EXPECT_EQ(CreateEffectTransformation(upper.get(), lower.get(), 7, 0, 0, 400, 60), nullptr);
+
+    // One straight curve: the rectangle is swept along it and widened on both sides.
+    CDoubleCurvedTransformation along;
+    int left = 0;
+    int top = 0;
+    int right = 400;
+    int bottom = 100;
+    along.Setup(left, top, right, bottom, upper.get(), nullptr, false);
+    EXPECT_LT(left, 0);
+    EXPECT_GT(right, 400);
+    ASSERT_GE(along.Grid().m_first.points.size(), 2u);
+    for (const auto& p : along.Grid().m_first.points)
+        EXPECT_NEAR(p.y, 0.0, 1e-9);
+    for (const auto& p : along.Grid().m_second.points)
+        EXPECT_NEAR(p.y, 100.0, 1e-9);
 }
 
 TEST(EffectTransformations, AFillWithTwoEffectLinesIsStitchedInPerspective)
