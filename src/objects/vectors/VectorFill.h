@@ -69,6 +69,16 @@ public:
     bool WritePathText(std::string& text) override;
     int ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& list) override;
 
+    /// Digitizing: a point begins or continues the contour being digitized; the first point of a contour
+    /// digitized after others is a hole.
+    int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    /// Finishes the contour being digitized: it joins the shape's contours and the next input is a hole or the
+    /// entry point. 0, taking the contour back, when it has fewer than three points.
+    int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    /// Takes back the last input point; a contour just begun goes whole.
+    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
+
     /// Takes a point of an import: a part start, or the first point, begins a further contour.
     void AddManualPoint(const DigitizePoint& point);
     /// Moves the points of the main point list into the companion, one sub-outline a contour.

@@ -37,6 +37,8 @@ const DigitizePtArray* FillOutlineOf(COutlines& object)
 {
     if (auto* vector = dynamic_cast<CVectorObject*>(&object))
         return &vector->CurvePoints();
+    if (CCmplxFillOutline* root = object.GetRootFillOutline())
+        return &root->CurvePoints();
     if (auto* group = dynamic_cast<COutlineGroup*>(&object))
         for (const auto& child : group->Children())
             if (auto* outline = dynamic_cast<CCmplxFillOutline*>(child.get()))

@@ -305,6 +305,33 @@ TEST_F(VectorFillTest, SeparatingGivesEachOuterOutlineItsOwnHoles)
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
+{
+    CVectorFill fill(nullptr);
+    for (const CPoint2D& p : Square(0, 0, 300))
+        fill.DigitizeAddPoint(p, nullptr);
+    EXPECT_EQ(fill.GetFillOutlineKind(), 30);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
+    EXPECT_EQ(fill.GetFillOutlineKind(), CVectorObject::kStageHoleOrEntry);
+    for (const CPoint2D& p : Square(100, 100, 100))
+        fill.DigitizeAddPoint(p, nullptr);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
+    EXPECT_EQ(ContourPositions(fill), (std::vector<Ring>{Square(0, 0, 300), Square(100, 100, 100)}));
+    EXPECT_EQ(fill.HitTestPoint(CPoint2D(150, 150)), 0);
+
+    // Two points make no contour; a contour just begun is taken back whole.
+    fill.DigitizeAddPoint({10, 10}, nullptr);
+    fill.DigitizeAddPoint({20, 10}, nullptr);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 0);
+    EXPECT_TRUE(fill.MainPoints().empty());
+    EXPECT_EQ(fill.GetContourCount(), 2);
+    fill.DigitizeAddPoint({10, 10}, nullptr);
+    fill.DigitizeAddPoint({20, 10}, nullptr);
+    EXPECT_EQ(fill.DigitizeStepBack(nullptr, nullptr), 1);
+    EXPECT_TRUE(fill.MainPoints().empty());
+    EXPECT_EQ(fill.GetContourCount(), 2);
+}
+
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
 {
     CPoint2D a;
