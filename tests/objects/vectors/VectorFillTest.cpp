@@ -4,9 +4,11 @@
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutputSinks.h"
+#include "objects/core/design/Design.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFillOutput.h"
+#include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
@@ -330,6 +332,32 @@ TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
     EXPECT_EQ(fill.DigitizeStepBack(nullptr, nullptr), 1);
     EXPECT_TRUE(fill.MainPoints().empty());
     EXPECT_EQ(fill.GetContourCount(), 2);
+}
+
+TEST_F(VectorFillTest, ADesignKeepsItsVectorShapesInBothArchives)
+{
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(FillOf({Square(0, 0, 300), Square(100, 100, 100)}));
+    auto line = std::make_unique<CVectorLine>();
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 50), CPoint2D(200, 0)})
+        line->MainPoints().Append(p, PointKind::Corner);
+    line->CalcWireframeAt({}, 4);
+    design->AddChild(std::move(line));
+
+    CDesign keyed;
+    testing::KeyedRoundTrip(*design, keyed, testing::KeyedForm::Binary);
+    auto classCopy = testing::RoundTrip(*design);
+    ASSERT_NE(classCopy, nullptr);
+    for (CDesign* copy : {&keyed, classCopy.get()}) {
+        ASSERT_EQ(copy->Children().size(), 2u);
+        auto* fill = dynamic_cast<CVectorFill*>(copy->Children()[0].get());
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(ContourPositions(*fill), (std::vector<Ring>{Square(0, 0, 300), Square(100, 100, 100)}));
+        EXPECT_EQ(fill->GetFillColor(), 0x3366CC);
+        auto* copiedLine = dynamic_cast<CVectorLine*>(copy->Children()[1].get());
+        ASSERT_NE(copiedLine, nullptr);
+        EXPECT_EQ(copiedLine->MainPoints().size(), 3u);
+    }
 }
 
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
