@@ -76,6 +76,9 @@ public:
     /// entry point. 0, taking the contour back, when it has fewer than three points.
     int DigitizeComplete(
         COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    /// The band from the points given so far to the cursor; none between contours, while a hole or the entry
+    /// point is awaited.
+    void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
     /// Takes back the last input point; a contour just begun goes whole.
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
 

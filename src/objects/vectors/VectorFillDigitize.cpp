@@ -49,6 +49,13 @@ int CVectorFill::DigitizeComplete(COru4ViewInterface*, int, DigitizePointList*, 
     return 1;
 }
 
+void CVectorFill::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom)
+{
+    if (m_nDigitizingStage == kStageHoleOrEntry || m_mainPoints.empty())
+        return;
+    COutlines::DrawRubberBand(surface, cursor, zoom);
+}
+
 int CVectorFill::DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList)
 {
     if (m_mainPoints.empty())

@@ -9,6 +9,7 @@
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFillOutput.h"
 #include "objects/vectors/VectorLine.h"
+#include "platform/graphics/RecordingSurface.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
@@ -320,6 +321,14 @@ TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
     EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
     EXPECT_EQ(ContourPositions(fill), (std::vector<Ring>{Square(0, 0, 300), Square(100, 100, 100)}));
     EXPECT_EQ(fill.HitTestPoint(CPoint2D(150, 150)), 0);
+    // Between contours no band follows the cursor; during one it does.
+    RecordingSurface band;
+    fill.DrawRubberBand(band, {500, 500}, 100);
+    EXPECT_TRUE(band.Calls().empty());
+    fill.DigitizeAddPoint({10, 10}, nullptr);
+    fill.DrawRubberBand(band, {500, 500}, 100);
+    EXPECT_FALSE(band.Calls().empty());
+    fill.DigitizeStepBack(nullptr, nullptr);
 
     // Two points make no contour; a contour just begun is taken back whole.
     fill.DigitizeAddPoint({10, 10}, nullptr);
