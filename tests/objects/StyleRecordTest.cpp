@@ -242,6 +242,9 @@ TEST(StyleRecord, RunsAndManualStitchesFromEarlierKeyedFilesKeepTheirValues)
     EXPECT_EQ(p.m_nRetrace, 1);
     EXPECT_DOUBLE_EQ(p.m_dRetraceOffset, 1.5);
     EXPECT_TRUE(p.m_nFlags & StitchFlag::kCurveCompensation);
+    // Values the file does not hold keep those of a new run.
+    EXPECT_EQ(walk.m_nLockLength, COutlines::DefaultLockLength);
+    EXPECT_EQ(walk.m_bShowStitches, 1);
 
     CManual manual;
     ReadXml(manual,

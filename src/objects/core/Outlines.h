@@ -8,6 +8,7 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutputSinks.h"
 #include "objects/core/ties/TieBuilder.h"
+#include "platform/host/Surface.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePoint.h"
 #include "stitches/points/DigitizePointList.h"
@@ -550,8 +551,18 @@ public:
         COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation);
     /// Inverts the outline of the object's rectangle, to mark it while it is dragged.
     virtual void DrawXorOutline(COutlineDrawParams& params);
+    /// The bounds of the object together with its linked objects, normalised; 0 when none has bounds.
     virtual int GetFullBoundingRect(CRect2D& rect);
     virtual int GetInvalidateRect(CRect2D& rect);
+    /// Stores the device rectangle that the view invalidates before the object is drawn again, at a zoom
+    /// percentage on the surface's mapping; a small object gets about 80 logical units, a sub-selection
+    /// only its selected outlines. `margin` widens it for thick drawing. Answers 0 without bounds.
+    virtual int GetInvalidateRect(const Surface& surface, int zoom, int margin);
+    /// The device rectangle stored by the last `GetInvalidateRect`, the extra width for thick pens, and
+    /// the objects whose rectangles the view invalidates.
+    const SurfaceRect& GetDeviceRect() const { return m_deviceRect; }
+    double GetPenMargin() const { return m_dPenMargin; }
+    const std::vector<COutlines*>& GetInvalidateList() const { return m_invalidateList; }
     virtual void Transform(const CGeneralTransformation& transformation, int pointsOnly);
     virtual void Move(double dx, double dy);
     virtual void MirrorAt(double x);
@@ -708,6 +719,9 @@ public:
     CImageEdgeDetector* m_pEdgeDetector = nullptr;
     /// Set when the main point list was read without points of the older curve form.
     int m_bSmoothCurves = 0;
+    SurfaceRect m_deviceRect;
+    double m_dPenMargin = 0.0;
+    std::vector<COutlines*> m_invalidateList;
     /// The style record, made on first use (most objects made while stitches are laid out never need one).
     mutable std::unique_ptr<CStyleDefaults> m_style;
     /// Points taken out of the lists while the object was written for an older version: copies that padded
@@ -764,6 +778,9 @@ private:
     /// Brings the point lists into the explicit closed form of older versions before they are written
     /// (`undo` clear), or back afterwards; `flags` holds one word per list.
     void PrepareListsForOlderSchema(int schema, bool undo, int flags[3]);
+    int InvalidateSubSelection(const Surface& surface, int zoom, int margin);
+    /// The "InitFrom" attribute of the keyed "Style" element.
+    void ExchangeInitialStyle(CXArchive& ar, CStyleDefaults& style);
     void StoreStyle(CArchive& ar);
     void LoadStyle(CArchive& ar);
     void StoreColors(CArchive& ar);

@@ -3,6 +3,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr int kComplexUnderlayEdge = 2;
 
 /// Regeneration of a style applied in mode 0.
 constexpr int kRecalculate = 4;
+/// The archive option under which objects name the style they were made from.
+constexpr int kStyleKeysOption = 0x01;
 
 /// Copies a value one way or the other; a value that becomes a whole number is truncated.
 template <class Own, class Styled> void Pair(bool toStyle, Own& own, Styled& styled)
@@ -370,17 +373,34 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
     const int type = ObjectType();
     if (ar.IsStoring())
         GetParamsRecord(style, type, 1, 0);
+    if (ar.HasOption(kStyleKeysOption))
+        ExchangeInitialStyle(ar, style);
     {
         CPropManager manager;
         manager.SetArchive(&ar);
         style.ExchangeProperties(
-            manager, ar.IsStoring() ? CStyleDefaults::kDefine : CStyleDefaults::kApplyAll, group, 0, nullptr);
+            manager, ar.IsStoring() ? CStyleDefaults::kDefine : CStyleDefaults::kApply, group, 0, nullptr);
         manager.SetSection("");
     }
     ExchangeStyleExtras(ar);
     ar.ObjectEnd();
     if (ar.IsLoading())
         GetParamsRecord(style, type, 0, 0);
+}
+
+void COutlines::ExchangeInitialStyle(CXArchive& ar, CStyleDefaults& style)
+{
+    // The style that the object was made from, by its key; the design's own style is the project
+    // defaults' style, from which a loaded object takes that group before its own values.
+    std::string key = GetStyleKey();
+    if (ar.IsStoring()) {
+        if (!key.empty())
+            ar.Attribute("InitFrom", key);
+        return;
+    }
+    ar.Attribute("InitFrom", key);
+    if (const CPrjDefaults* defaults = ar.GetProjectDefaults(); defaults && !key.empty())
+        style.ApplyGroup(defaults->DefaultStyle, key, false, true);
 }
 
 void COutlines::ExchangeStyleExtras(CXArchive&)

@@ -335,11 +335,6 @@ bool COutlineDrawParams::DrawsObject(const COutlines* object) const
         || std::find(m_objectFilter.begin(), m_objectFilter.end(), object) != m_objectFilter.end();
 }
 
-int COutlines::GetFullBoundingRect(CRect2D& rect)
-{
-    return GetBoundingRect(rect, 1);
-}
-
 int COutlines::GetInvalidateRect(CRect2D& rect)
 {
     return GetBoundingRect(rect, 1);

@@ -149,6 +149,7 @@ public:
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetFullBoundingRect(CRect2D& rect) override;
+    using COutlines::GetInvalidateRect;
     int GetInvalidateRect(CRect2D& rect) override;
     /// Inside the filled area by the fill rule; a vector shape without fill is hit near its outlines.
     int HitTestPoint(const CPoint2D& position) override;

@@ -169,6 +169,7 @@ public:
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetFullBoundingRect(CRect2D& rect) override;
+    using COutlines::GetInvalidateRect;
     int GetInvalidateRect(CRect2D& rect) override;
     int HitTestPoint(const CPoint2D& position) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;

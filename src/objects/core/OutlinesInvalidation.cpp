@@ -1,0 +1,168 @@
+#include "objects/core/Outlines.h"
+
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/fills/FillOutline.h"
+#include "platform/host/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace corvantia {
+
+namespace {
+
+/// Zoom percentage at which design and logical units are the same.
+constexpr int kFullZoom = 100;
+/// Logical units that the invalidation rectangle of a small object spans at least.
+constexpr int kMinimumSpan = 80;
+/// Design units, at full zoom, of the widening for thick drawing and of the frame round a sub-selection.
+constexpr double kMarginAtFullZoom = 1000.0;
+constexpr double kSubSelectionFrameAtFullZoom = 500.0;
+
+int MarginFor(double amountAtFullZoom, int zoom)
+{
+    return static_cast<int>(std::ceil(amountAtFullZoom / zoom));
+}
+
+/// A design value in logical units: zoom * v / 100 in whole numbers.
+int Scaled(double value, int zoom)
+{
+    return static_cast<int>(static_cast<long long>(value) * zoom / kFullZoom);
+}
+
+SurfaceRect ScaledRect(const CRect2D& rect, int zoom)
+{
+    return {Scaled(rect.left, zoom), Scaled(rect.top, zoom), Scaled(rect.right, zoom), Scaled(rect.bottom, zoom)};
+}
+
+SurfacePoint ToDevice(const SurfaceMatrix& m, int x, int y)
+{
+    return {static_cast<int>(std::lround(m.m11 * x + m.m21 * y + m.dx)),
+        static_cast<int>(std::lround(m.m12 * x + m.m22 * y + m.dy))};
+}
+
+/// Maps both corners to device units, as they come.
+SurfaceRect ToDevice(const Surface& surface, const SurfaceRect& rect)
+{
+    const SurfaceMatrix m = surface.CurrentTransform();
+    const SurfacePoint a = ToDevice(m, rect.left, rect.top);
+    const SurfacePoint b = ToDevice(m, rect.right, rect.bottom);
+    return {a.x, a.y, b.x, b.y};
+}
+
+/// A device rectangle with its sides in order.
+SurfaceRect Ordered(const SurfaceRect& rect)
+{
+    return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+        std::max(rect.top, rect.bottom)};
+}
+
+/// A rectangle without width or height gets one unit on each side of it.
+SurfaceRect OpenedIfFlat(SurfaceRect rect)
+{
+    if (rect.left == rect.right) {
+        --rect.left;
+        ++rect.right;
+    }
+    if (rect.top == rect.bottom) {
+        --rect.top;
+        ++rect.bottom;
+    }
+    return rect;
+}
+
+SurfaceRect United(const SurfaceRect& a, const SurfaceRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+/// Brings a small scaled rectangle to the least span, widening it evenly about its centre; the top holds
+/// the larger y.
+SurfaceRect WithMinimumSpan(SurfaceRect rect)
+{
+    if (rect.right - rect.left < kMinimumSpan) {
+        const int add = (kMinimumSpan - (rect.right - rect.left)) / 2;
+        rect.left -= add;
+        rect.right += add;
+    }
+    if (rect.top - rect.bottom < kMinimumSpan) {
+        const int add = (kMinimumSpan - std::abs(rect.top - rect.bottom)) / 2;
+        rect.top += add;
+        rect.bottom -= add;
+    }
+    return rect;
+}
+
+} // namespace
+
+int COutlines::GetInvalidateRect(const Surface& surface, int zoom, int margin)
+{
+    if (zoom <= 0)
+        return 0;
+    if (!m_SubSelection.empty())
+        return InvalidateSubSelection(surface, zoom, margin);
+    if (ObjectType() != ObjectTypeCode::kColorChange) {
+        m_invalidateList = {this};
+        if (m_pRootFillOutline)
+            m_pRootFillOutline->GetInvalidateRect(surface, zoom, margin);
+    }
+    CRect2D rect;
+    if (!GetBoundingRect(rect, 0))
+        return 0;
+    m_dPenMargin = 0.0;
+    if (margin) {
+        InflateEmptyRect(rect, MarginFor(kMarginAtFullZoom, zoom));
+        m_dPenMargin = MarginFor(2.0 * kMarginAtFullZoom, zoom);
+    }
+    // Rectangles given the other way up are turned first, so that the least span applies to them as well.
+    const SurfaceRect scaled = WithMinimumSpan(ScaledRect(Normalized(rect), zoom));
+    m_deviceRect = OpenedIfFlat(ToDevice(surface, scaled));
+    return 1;
+}
+
+int COutlines::InvalidateSubSelection(const Surface& surface, int zoom, int margin)
+{
+    m_invalidateList = m_SubSelection;
+    bool any = false;
+    SurfaceRect total;
+    for (COutlines* item : m_SubSelection) {
+        CRect2D rect;
+        if (!item->GetBoundingRect(rect, 0))
+            continue;
+        if (margin)
+            InflateEmptyRect(rect, MarginFor(kMarginAtFullZoom, zoom));
+        item->m_deviceRect = OpenedIfFlat(Ordered(ToDevice(surface, ScaledRect(Normalized(rect), zoom))));
+        total = any ? United(total, item->m_deviceRect) : item->m_deviceRect;
+        any = true;
+    }
+    const int frame = MarginFor(kSubSelectionFrameAtFullZoom, zoom);
+    m_deviceRect = {total.left - frame, total.top - frame, total.right + frame, total.bottom + frame};
+    return 1;
+}
+
+int COutlines::GetFullBoundingRect(CRect2D& rect)
+{
+    bool found = GetBoundingRect(rect, 1) != 0;
+    OutlineList linked;
+    CollectLinkedObject(linked);
+    if (!linked.empty()) {
+        RectUnion all;
+        if (found)
+            all.Add(Normalized(rect));
+        for (COutlines* object : linked) {
+            CRect2D own;
+            if (object && object->GetBoundingRect(own, 1))
+                all.Add(Normalized(own));
+        }
+        found = all.Any();
+        if (found)
+            rect = all.Get();
+    }
+    if (found)
+        rect = Normalized(rect);
+    return found ? 1 : 0;
+}
+
+} // namespace corvantia
