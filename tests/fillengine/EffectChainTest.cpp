@@ -35,6 +35,32 @@ void ExpectRoundTrip(CSGTransformation& t, const std::vector<CPoint2D>& points, 
     }
 }
 
+/// A curve whose offsets rise and fall along a slanted chord, so both its forms move points by different amounts.
+CCurvedDirectionTrans* WavyCurve(double amplitude)
+{
+    auto* curve = new CCurvedDirectionTrans;
+    curve->Init(-80, -20, 90, 30, -100, 100);
+    curve->BeginAdding();
+    for (int i = 0; i <= 10; ++i) {
+        const double t = i / 10.0;
+        curve->AddValue(
+            -80 + 170 * t - 50 * 0.28 * std::sin(6 * t), -20 + 50 * t + 170 * 0.28 * std::sin(6 * t) * amplitude);
+    }
+    curve->EndAdding();
+    return curve;
+}
+
+/// Runs the chord-wise form of a curved line as its mapping.
+class ChordwiseCurve : public CSGTransformation {
+public:
+    explicit ChordwiseCurve(CCurvedDirectionTrans& curve) : m_curve(curve) { }
+    void CalcWireframe(double& x, double& y) override { m_curve.CalcWireframe1(x, y); }
+    void CalcStitch(double& x, double& y) override { m_curve.CalcStitch1(x, y); }
+
+private:
+    CCurvedDirectionTrans& m_curve;
+};
+
 std::unique_ptr<CDirectionLines> CurvedLine()
 {
     auto lines = std::make_unique<CDirectionLines>();
@@ -63,27 +89,39 @@ TEST(EffectChain, EveryEffectRoundTripsInsideItsDomain)
     CCustomDensDirectionTrans custom;
     custom.Initialize(&density, -50, 90);
 
+    std::unique_ptr<CCurvedDirectionTrans> wavy(WavyCurve(1.0));
+    ChordwiseCurve chordwise(*wavy);
+    CMultiCurvedDirectionTrans twoCurves;
+    twoCurves.Initialize(WavyCurve(0.5), WavyCurve(-0.3), 60, -25, -100, 100, -100, 100);
+
     const std::vector<std::pair<const char*, CSGTransformation*>> effects
         = {{"globe", &globe0}, {"globe on rim", &globe1}, {"affine", &affine}, {"curved", curved.get()},
-            {"straight", &straight}, {"custom density", &custom}};
+            {"straight", &straight}, {"custom density", &custom}, {"curve along y", wavy.get()},
+            {"curve across its chord", &chordwise}, {"two curves", &twoCurves}};
     for (const auto& [name, effect] : effects) {
         SCOPED_TRACE(name);
         for (const auto& shape : kShapes)
             ExpectRoundTrip(*effect, shape, 1e-6);
     }
 
-    CSGFillEffects chain;
-    chain.PushTransformation(&globe0);
-    chain.PushTransformation(&affine);
-    chain.PushTransformation(curved.get());
-    for (const auto& shape : kShapes) {
-        for (const CPoint2D& p : shape) {
-            double x = p.x;
-            double y = p.y;
-            chain.CalcWireframe(x, y);
-            chain.CalcStitch(x, y);
-            EXPECT_NEAR(x, p.x, 1e-6);
-            EXPECT_NEAR(y, p.y, 1e-6);
+    const std::vector<std::vector<CSGTransformation*>> chains = {
+        {&globe0, &affine, curved.get()},
+        {&globe1, &twoCurves, &custom},
+        {&affine, &chordwise, &straight, &custom},
+    };
+    for (const auto& members : chains) {
+        CSGFillEffects chain;
+        for (CSGTransformation* t : members)
+            chain.PushTransformation(t);
+        for (const auto& shape : kShapes) {
+            for (const CPoint2D& p : shape) {
+                double x = p.x;
+                double y = p.y;
+                chain.CalcWireframe(x, y);
+                chain.CalcStitch(x, y);
+                EXPECT_NEAR(x, p.x, 1e-6) << members.size() << " effects";
+                EXPECT_NEAR(y, p.y, 1e-6) << members.size() << " effects";
+            }
         }
     }
 }

@@ -2,8 +2,121 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
 namespace corvantia {
 namespace {
+
+TEST(StitchParams, RecordsStartAtTheirDefaults)
+{
+    const CSGFillParams f;
+    const std::array<std::uint8_t, 8> sequence = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(f.PartitionSequence, sequence);
+    const std::array<double, 12> table = {6.0, 5.0, 4.5, 4.0, 3.8, 3.6, 3.4, 3.2, 3.0, 3.0, 3.0, 100.0};
+    EXPECT_EQ(f.AutoDensityTable, table);
+    const std::pair<double, double> fill[] = {
+        {f.Type, 104},
+        {f.NumPartLine, 4},
+        {f.PartLineAngle, 90.0},
+        {f.MinLineStitchLength, 8.0},
+        {f.RandomFill, 0},
+        {f.LineValueA, 0.0},
+        {f.RandomFillType, 0},
+        {f.RandomFillFactor, 0.0},
+        {f.StLength, 60.0},
+        {f.BeanThickness, 3},
+        {f.Retrace, 0},
+        {f.RetraceOffset, 0.0},
+        {f.CurveCompensation, 0},
+        {f.LineOptionA, 0},
+        {f.SatinValue, 0.0},
+        {f.RandomEdge, 0},
+        {f.RandomEdgeWidth, 0.0},
+        {f.RandomEdgeType, 3},
+        {f.LineOptionB, 0},
+        {f.LineOptionC, 0},
+        {f.SingleDirectionObject, 0},
+        {f.StitchAngle, 90.0},
+        {f.DecorativeStitchMode, 1},
+        {f.StitchType, 1},
+        {f.FillOptionA, 0},
+        {f.Density, 4.0},
+        {f.AllowInteriorEntryExit, 1},
+        {f.Trapunto, 0},
+        {f.TraceTrapuntoBorder, 0},
+        {f.NumOverlapLines, 0},
+        {f.AutoStitchDirection, 0},
+        {f.SpliceOverlap, 2.0},
+        {f.FillOptionB, 1},
+        {f.ShortStitch, 0},
+        {f.ShortStitchScale, 150.0},
+        {f.ShortStitchThreshold, 66.0},
+        {f.ShortStitchWidthThreshold, 20.0},
+        {f.AutoDensity, 0},
+        {f.TravelLength, 25.0},
+        {f.FillOptionC, 0},
+        {f.MedianWidth, 0.0},
+    };
+    for (std::size_t i = 0; i < std::size(fill); ++i)
+        EXPECT_EQ(fill[i].first, fill[i].second) << "fill field " << i;
+
+    const CSGUnderlayParams u;
+    const CSGPullCompParams pull;
+    const CSGFilterParams filter;
+    const CSGStitchParams set;
+    const std::pair<double, double> others[] = {
+        {u.Type, -1},
+        {u.WidthType, 0},
+        {u.WidthTypeEdgeWalk, 1},
+        {u.WidthPct, 60.0},
+        {u.BorderMargin, 10.0},
+        {u.StLength, 20.0},
+        {u.Density, 20.0},
+        {u.Angle, 90.0},
+        {u.UnderlayOption, 0},
+        {pull.XPullComp, 100.0},
+        {pull.YPullComp, 100.0},
+        {pull.XPullOffset, 0.0},
+        {pull.YPullOffset, 0.0},
+        {pull.MaxPullComp, 0.0},
+        {pull.LockXYPullComp, 1},
+        {pull.MinColWidth, 0.0},
+        {pull.MaxColWidth, 0.0},
+        {pull.SmallColumnPullComp, 0},
+        {pull.SmallColumnWidth, 20.0},
+        {pull.SmallColumnPullScale, 110.0},
+        {filter.MinStitchLength, 0.0},
+        {filter.MaxStitchLength, 0.0},
+        {set.AutoStitchType, 0},
+        {set.AutoStitchTypeThreshold, 60.0},
+        {set.AutoUnderlay, 0},
+        {set.WidthVal[0], 0.0},
+        {set.WidthVal[1], 20.0},
+        {set.WidthVal[2], 50.0},
+        {set.WidthVal[3], 90.0},
+        {set.AutoFill1.StLength, 50.0},
+        {set.AutoFill1.Density, 3.5},
+        {set.AutoFill1.ShortStitch, 1},
+        {set.AutoFill2.StitchType, 1},
+        {set.AutoFill2.SatinValue, 20.0},
+        {set.AutoFill2.StLength, 40.0},
+        {set.AutoFill2.ShortStitch, 0},
+        {set.AutoPrimaryUnderlays[0].Type, 1},
+        {set.AutoPrimaryUnderlays[1].Type, 2},
+        {set.AutoPrimaryUnderlays[2].Type, 0},
+        {set.AutoPrimaryUnderlays[3].Type, 4},
+        {set.AutoPrimaryUnderlays[3].StLength, 28.0},
+        {set.AutoSecondaryUnderlays[1].Type, -1},
+        {set.AutoSecondaryUnderlays[2].Type, 2},
+        {set.AutoSecondaryUnderlays[2].StLength, 25.0},
+        {set.AutoSecondaryUnderlays[3].Type, 2},
+    };
+    for (std::size_t i = 0; i < std::size(others); ++i)
+        EXPECT_EQ(others[i].first, others[i].second) << "other field " << i;
+}
 
 TEST(StitchParams, AutomaticFillsAndBandsStartAtTheirOwnDefaults)
 {
