@@ -143,6 +143,31 @@ TEST(EffectChain, GlobeMovesHalfwayPointsToAThirdAndLeavesTheRim)
     }
 }
 
+TEST(EffectChain, GlobeKeepsItsCentreAndEitherVariantItsRim)
+{
+    // A point at the centre has no direction; in the second variant every rim point is its own bulge centre.
+    for (int mode : {0, 1}) {
+        CSGGlobeTransformation globe(5, -3, 80, mode);
+        std::vector<CPoint2D> fixed = {{85, -3}, {5, 77}, {5 - 80, -3}};
+        for (double angle : {0.3, 1.0, 2.5, 4.0})
+            fixed.emplace_back(5 + 80 * std::cos(angle), -3 + 80 * std::sin(angle));
+        if (mode == 0)
+            fixed.emplace_back(5, -3);
+        for (const CPoint2D& p : fixed) {
+            for (const bool wireframe : {true, false}) {
+                double x = p.x;
+                double y = p.y;
+                if (wireframe)
+                    globe.CalcWireframe(x, y);
+                else
+                    globe.CalcStitch(x, y);
+                EXPECT_NEAR(x, p.x, 1e-9) << "mode " << mode << " at " << p.x << "," << p.y;
+                EXPECT_NEAR(y, p.y, 1e-9) << "mode " << mode << " at " << p.x << "," << p.y;
+            }
+        }
+    }
+}
+
 TEST(EffectChain, ConstantCustomDensityIsLinear)
 {
     CSGCustDensParams params;

@@ -166,20 +166,32 @@ namespace {
 /// Vectors shorter than this have no direction; they are taken as pointing along x.
 constexpr double kNoDirection = 1e-10;
 
-CPoint2D DirectionOf(CPoint2D v)
+/// The unit vector along v, or along x when v is too short to have a direction.
+CPoint2D UnitDirection(CPoint2D v)
 {
-    return std::hypot(v.x, v.y) < kNoDirection ? CPoint2D(1.0, 0.0) : v;
+    const double length = std::hypot(v.x, v.y);
+    return length < kNoDirection ? CPoint2D(1.0, 0.0) : (1.0 / length) * v;
 }
 
-/// The centre the globe bulges from for the point's direction, and the point's offset from it.
-void GlobeFrame(const CSGGlobeTransformation& g, CPoint2D p, CPoint2D& centre, CPoint2D& v)
+/// Where a point lies seen from the centre the globe bulges from: that centre, the point's distance from it and
+/// the direction to it. Only the direction of a point at the centre is taken by convention; its distance stays 0,
+/// so that the centre, and in the second variant every point of the rim, stays where it is.
+struct GlobeView {
+    CPoint2D centre;
+    double distance = 0.0;
+    CPoint2D direction;
+};
+
+GlobeView ViewFrom(const CSGGlobeTransformation& g, CPoint2D p)
 {
-    centre = CPoint2D(g.cx, g.cy);
-    v = DirectionOf(p - centre);
-    if (g.mode) {
-        centre = centre + (g.radius / std::hypot(v.x, v.y)) * v;
-        v = DirectionOf(p - centre);
-    }
+    GlobeView view;
+    view.centre = CPoint2D(g.cx, g.cy);
+    if (g.mode)
+        view.centre = view.centre + g.radius * UnitDirection(p - view.centre);
+    const CPoint2D v = p - view.centre;
+    view.distance = std::hypot(v.x, v.y);
+    view.direction = UnitDirection(v);
+    return view;
 }
 
 } // namespace
@@ -189,12 +201,10 @@ void CSGGlobeTransformation::CalcWireframe(double& x, double& y)
     const CPoint2D p(x, y);
     if (std::hypot(p.x - cx, p.y - cy) > radius)
         return;
-    CPoint2D centre;
-    CPoint2D v;
-    GlobeFrame(*this, p, centre, v);
-    const double length = std::hypot(v.x, v.y);
-    const double a = std::acos(std::sqrt(std::max(radius * radius - length * length, 0.0)) / radius);
-    const CPoint2D mapped = centre + (2.0 * radius * a / std::numbers::pi / length) * v;
+    const GlobeView view = ViewFrom(*this, p);
+    // The angle on the sphere whose projection onto the plane is the point's distance.
+    const double a = std::acos(std::sqrt(std::max(radius * radius - view.distance * view.distance, 0.0)) / radius);
+    const CPoint2D mapped = view.centre + (2.0 * radius * a / std::numbers::pi) * view.direction;
     x = mapped.x;
     y = mapped.y;
 }
@@ -204,14 +214,11 @@ void CSGGlobeTransformation::CalcStitch(double& x, double& y)
     const CPoint2D p(x, y);
     if (std::hypot(p.x - cx, p.y - cy) > radius)
         return;
-    CPoint2D centre;
-    CPoint2D v;
-    GlobeFrame(*this, p, centre, v);
-    const double length = std::hypot(v.x, v.y);
-    const double theta = std::atan2(v.y, v.x);
-    const double r = radius * std::sin(length * std::numbers::pi / (2.0 * radius));
-    x = centre.x + r * std::cos(theta);
-    y = centre.y + r * std::sin(theta);
+    const GlobeView view = ViewFrom(*this, p);
+    const double r = radius * std::sin(view.distance * std::numbers::pi / (2.0 * radius));
+    const CPoint2D mapped = view.centre + r * view.direction;
+    x = mapped.x;
+    y = mapped.y;
 }
 
 } // namespace corvantia
