@@ -2,11 +2,13 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "platform/numbers/Rounding.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace corvantia {
 
@@ -40,13 +42,23 @@ constexpr int kRecalculate = 4;
 /// The archive option under which objects name the style they were made from.
 constexpr int kStyleKeysOption = 0x01;
 
-/// Copies a value one way or the other; a value that becomes a whole number is truncated.
+/// One value converted to the other's type: a value that becomes a whole number is truncated, clamped to the
+/// range of an int, so that a damaged file cannot make the conversion undefined.
+template <class To, class From> To Converted(From value)
+{
+    if constexpr (std::is_integral_v<To> && std::is_floating_point_v<From>)
+        return static_cast<To>(TruncateToInt(value));
+    else
+        return static_cast<To>(value);
+}
+
+/// Copies a value one way or the other.
 template <class Own, class Styled> void Pair(bool toStyle, Own& own, Styled& styled)
 {
     if (toStyle)
-        styled = static_cast<Styled>(own);
+        styled = Converted<Styled>(own);
     else
-        own = static_cast<Own>(styled);
+        own = Converted<Own>(styled);
 }
 
 /// A flag bit of the object's word paired with a switch of the style.

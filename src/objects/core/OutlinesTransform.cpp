@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/FillOutline.h"
+#include "platform/numbers/Rounding.h"
 
 namespace corvantia {
 
@@ -118,8 +119,8 @@ CPoint2D COutlines::RotationCentre(const CPoint2D* centre)
         return *centre;
     CRect2D rect;
     GetBoundingRect(rect, 0);
-    return {static_cast<double>(static_cast<int>((rect.left + rect.right) / 2)),
-        static_cast<double>(static_cast<int>((rect.top + rect.bottom) / 2))};
+    return {static_cast<double>(TruncateToInt((rect.left + rect.right) / 2)),
+        static_cast<double>(TruncateToInt((rect.top + rect.bottom) / 2))};
 }
 
 void COutlines::Rotate(double angle, const CPoint2D* centre)
