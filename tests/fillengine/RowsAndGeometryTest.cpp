@@ -48,6 +48,11 @@ TEST(AutoDensityRows, EqualSamplesLayRowsEvenlyInEitherDirection)
     const double lastGap = varying.RowPosition(count - 1) - varying.RowPosition(count - 2);
     EXPECT_LT(firstGap, lastGap);
     EXPECT_NEAR(varying.RowPosition(count - 1), 100.0, 1e-9);
+
+    // A span of no length still holds one row.
+    AutoDensityRows point;
+    point.samples = {4.0};
+    EXPECT_EQ(point.BuildRows(25, 25), 1);
 }
 
 TEST(PlaneGeometry, IntersectionsAnglesAndDistances)

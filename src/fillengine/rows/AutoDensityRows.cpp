@@ -75,7 +75,9 @@ int AutoDensityRows::BuildRows(double a, double b)
 
     mapping->Initialize(custDens.get(), std::min(a, b), std::max(a, b));
     const double d = mapping->GetDensity();
-    const int rows = static_cast<int>(std::floor(std::fabs(b - a) / (d * 0.5))) + 1;
+    // A span of no length has no average spacing; it still holds its one row.
+    const double gaps = std::floor(std::fabs(b - a) / (d * 0.5));
+    const int rows = std::isfinite(gaps) ? static_cast<int>(gaps) + 1 : 1;
     step = rows > 1 ? (b - a) / (rows - 1) : d * 0.5;
 
     double x = 0.0;
