@@ -7,6 +7,22 @@
 namespace corvantia {
 namespace {
 
+TEST(SGCurve, AResetCurveIsBuiltAfresh)
+{
+    CSGCurve curve;
+    curve.SetPoints({{100, 100}, {200, 100}, {200, 300}});
+    curve.Reset();
+    curve.AddPoint(1, 0, 0, 1.0);
+    curve.AddPoint(0, 3, 4, 2.0);
+    EXPECT_EQ(curve.pointCount, 2);
+    EXPECT_EQ(curve.TotalLength(), 5.0);
+    CPoint2D p;
+    curve.PointAtLength(p, 2.5);
+    EXPECT_EQ(p, CPoint2D(1.5, 2));
+    curve.PointAtX(p, 3);
+    EXPECT_EQ(p, CPoint2D(3, 4));
+}
+
 TEST(SGCurve, SearchesAndPointsAlongTheCurve)
 {
     CSGCurve single;

@@ -80,6 +80,8 @@ void CSGCurve::Reset()
     xHint = 0;
     scale = 1.0;
     value = 0.0;
+    // The points go too, so that the curve is built afresh; their storage stays for the next points.
+    points.clear();
     lengths.clear();
     scales.clear();
     breakIndices.clear();
