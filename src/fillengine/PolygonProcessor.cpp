@@ -225,7 +225,7 @@ void MoveConnections(PolygonIteratorState& from, CStitchFill::State& to)
 }
 
 /// Levels the chain; a decorative fill's direction lines move back by half its first pattern so that the
-/// patterns sit centred on the rows.
+/// patterns sit centred on the rows. A pattern without stitches has no extent and moves nothing.
 void LevelEffects(CSGFillEffects* effects, const CSGFillInformation* request)
 {
     if (!effects)
@@ -233,7 +233,7 @@ void LevelEffects(CSGFillEffects* effects, const CSGFillInformation* request)
     effects->CalcLevel();
     double minX = 0.0, maxY = 0.0, maxX = 0.0, minY = 0.0;
     CDirectionLines* lines = effects->GetDirection();
-    if (!lines || !request || !request->GetDecRect(0, minX, maxY, maxX, minY))
+    if (!lines || !request || request->GetNumDecStitches(0) == 0 || !request->GetDecRect(0, minX, maxY, maxX, minY))
         return;
     double x = 0.0;
     double y = 0.0;

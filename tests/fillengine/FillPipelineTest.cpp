@@ -184,6 +184,41 @@ TEST(FillPipeline, AnEmptyResultWritesNoStitches)
     EXPECT_EQ(x, 1.0);
 }
 
+TEST(FillPipeline, ADecorativeFillWithAnEmptyPatternIsStitchedWithPlainRows)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFillParams()->StitchType = CSGFillParams::kDecorative;
+    request.BeginAddDecorative(0.5);
+    request.EndAddDecorative();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    AddOutline(polygon, Square(0, 0, 200));
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    double levelX = 0.0, levelY = 0.0, angle = 0.0;
+    lines.GetLevel(levelX, levelY, angle);
+    EXPECT_EQ(levelX, 0.0);
+    EXPECT_EQ(levelY, 0.0);
+    fill->GenerateStitches(&request, &effects);
+    ASSERT_GT(fill->NumberOfStitches(), 100);
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        double x, y;
+        int flag;
+        fill->GetStitch(i, x, y, flag);
+        EXPECT_TRUE(x > -1.0 && x < 201.0 && y > -1.0 && y < 201.0) << x << "," << y;
+    }
+    effects.PopTransformation();
+}
+
 } // namespace
 } // namespace corvantia
 
