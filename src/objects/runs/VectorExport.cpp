@@ -20,8 +20,9 @@ std::unique_ptr<CVectorLine> NewExportLine(const COutlines& source, const COutli
     if (params)
         line->SetLineColor(static_cast<int>(params->GetColor()));
     line->SetLineWidth(kExportPenWidth);
+    // The line keeps the thread colour of the source as its own, drawn in the colour of the pass.
     const CColorInfo colour = source.GetColorInfoCopy();
-    line->SetColorInfo(&colour, 0);
+    line->COutlines::SetColorInfo(&colour, 0);
     return line;
 }
 

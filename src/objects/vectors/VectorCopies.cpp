@@ -18,11 +18,11 @@ void CopyPoints(COutlines& owner, const DigitizePointList& points, COutlines& co
 
 void TakeLook(const CVectorObject& from, CVectorObject& copy)
 {
+    const CColorInfo colour = from.GetColorInfoCopy();
+    copy.SetColorInfo(&colour, 0);
     copy.SetFillColor(from.GetFillColor());
     copy.SetLineColor(from.GetLineColor());
     copy.SetLineWidth(from.GetLineWidth());
-    const CColorInfo colour = from.GetColorInfoCopy();
-    copy.SetColorInfo(&colour, 0);
 }
 
 } // namespace

@@ -108,6 +108,20 @@ void CVectorObject::BackupPoints(int mode)
         break;
     }
 }
+int CVectorObject::SetColorInfo(const CColorInfo* info, int number)
+{
+    if (!info || (number != 0 && number != -1))
+        return 0;
+    if (ObjectType() == ObjectTypeCode::kVectorLine) {
+        SetLineColor(info->m_nColor);
+        Style().VectorParams.PenColor = *info;
+    } else {
+        SetFillColor(info->m_nColor);
+        Style().VectorParams.BrushColor = *info;
+    }
+    return COutlines::SetColorInfo(info, 0);
+}
+
 int CVectorObject::GetFillColor() const
 {
     return m_brush.style == VectorBrush::kNone ? kNoColor : m_brush.color;

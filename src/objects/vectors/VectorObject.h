@@ -61,6 +61,10 @@ public:
     int IsStitchObject() const override { return 0; }
     int IsClosed() const override { return m_bClosed; }
     std::uint64_t GetCapabilities() const override;
+    /// Artwork takes no part in the design's colour sequence.
+    void CollectColorSequence(ColorSequenceArray&, int, int, int) override { }
+    /// A colour given to the object colours its brush (a line: its pen) as well as the object.
+    int SetColorInfo(const CColorInfo* info, int number) override;
     int GetEditFlags() const override { return 1; }
     int HasEditFlags() const override { return 0; }
 
