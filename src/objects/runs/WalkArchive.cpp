@@ -2,6 +2,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/runs/Walk.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
@@ -194,7 +195,7 @@ void CWalk::ExchangeStyleExtras(CXArchive& ar)
     ar.Value("StLength", walk.StLength);
     double beanPasses = walk.BeanThickness;
     if (ar.Value("BeanThickness", beanPasses))
-        walk.BeanThickness = static_cast<std::int32_t>(beanPasses);
+        walk.BeanThickness = TruncateToInt(beanPasses);
     ar.Value("Retrace", walk.Retrace);
     ar.Value("RetraceOffset", walk.RetraceOffset);
     int flags = 0;
