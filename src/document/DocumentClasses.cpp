@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
+#include "document/patterns/Custom.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/functions/MarkerFunctions.h"
@@ -15,6 +16,7 @@ void RegisterDocumentClasses()
     RegisterExpandedStitchClasses();
     RegisterPaletteClasses();
     RegisterImageClasses();
+    RegisterCustomClasses();
 }
 
 } // namespace corvantia

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "platform/serial/Object.h"
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CArchive;
+class CCustomID;
+class COutlines;
+class CRiffListArchive;
+class DigitizePointList;
+
+/// Kinds of user-made stitch patterns, as the library files them.
+namespace CustomType {
+inline constexpr int kShape = 0;
+inline constexpr int kEmbroideryShape = 1;
+inline constexpr int kDecorativeStitch = 2;
+inline constexpr int kSequinShape = 3;
+inline constexpr int kSequinPattern = 4;
+inline constexpr int kTie = 5;
+/// Lookup codes of a tie usable as tie-in and as tie-out.
+inline constexpr int kTieIn = 20;
+inline constexpr int kTieOut = 21;
+} // namespace CustomType
+
+/// Sub-kinds of a tie pattern.
+namespace TieKind {
+inline constexpr int kNone = -1;
+inline constexpr int kBoth = 0;
+inline constexpr int kTieOut = 1;
+inline constexpr int kTieIn = 2;
+} // namespace TieKind
+
+using CustomOutlineList = std::vector<std::unique_ptr<COutlines>>;
+
+/// A user-made stitch pattern: a small list of design objects with a name, a kind, categories and an identity.
+/// The library keeps each one in a pattern file, which is read the first time the content is needed.
+class CCustom : public CObject {
+public:
+    /// Layout number of the base data, written in front of it.
+    static constexpr int BaseSchema = 3;
+    static constexpr int Unset = INT_MAX;
+
+    CCustom();
+    CCustom(std::filesystem::path path, std::string name);
+    ~CCustom() override;
+    CCustom(const CCustom&) = delete;
+    CCustom& operator=(const CCustom&) = delete;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    /// Exactly one outline, and it is a fill outline.
+    virtual bool IsSingleFillOutline();
+    /// Appends the pattern's objects: deep copies, or the pointers themselves.
+    virtual void GetOutlines(std::vector<COutlines*>& pointers);
+    virtual void GetOutlineCopies(CustomOutlineList& copies);
+    virtual void CopyOutlines(CustomOutlineList& copies) = 0;
+    virtual bool IsInUse() const = 0;
+    virtual void LoadPattern() { }
+    virtual bool IsLoaded() const { return true; }
+    virtual bool IsSpecialStitch() const { return false; }
+    /// Exchanges the content with the pattern list of a pattern file.
+    virtual void SerializeContent(CRiffListArchive& list, bool regenerate) = 0;
+    std::filesystem::path GetFileName() const { return m_strPath; }
+    CustomOutlineList& GetOutlineList() { return m_outlines; }
+    virtual void DeleteOutlines();
+
+    void SetTypeAndAnchor(int type, int x, int y);
+    void SetVarnoShapeFlag(bool on) { m_bVarnoShape = on; }
+    void SetOriginalShapeFlag(bool on) { m_bOriginalShape = on; }
+    void SetIDName(const std::string& name);
+    /// Renames the pattern file in its folder; false, with nothing changed, when that fails.
+    bool RenameFile(const std::string& newName);
+    void GetCategories(std::vector<std::string>& out) const;
+    void AddCategory(const std::string& name) { m_categories.push_back(name); }
+    void RemoveCategory(const std::string& name);
+    bool HasCategory(const std::string& name) const;
+    bool HasSplitOutlines() const;
+
+    CustomOutlineList m_outlines;
+    std::string m_strName;
+    int m_nType = CustomType::kShape;
+    bool m_bVarnoShape = false;
+    std::vector<std::string> m_categories;
+    bool m_bOriginalShape = false;
+    std::unique_ptr<CCustomID> m_pID;
+    int m_ptAnchor[2] = {Unset, Unset};
+    std::filesystem::path m_strSavedPath;
+    std::filesystem::path m_strPath;
+    bool m_bContentRead = false;
+    std::uint32_t m_nByteSum = 0;
+
+protected:
+    /// Reads the pattern file: its "ZIV9" list, else whatever a design document makes of it. Answers false when
+    /// the file cannot be opened. sumFromForm adds the bytes from the form to the end into the byte sum.
+    bool ReadPatternFile();
+    /// Regenerates every object whose stitches were not edited by hand.
+    void RegenerateFreshOutlines();
+    void RegenerateAll();
+    /// The design exchange shared by both kinds; the kinds add their own chunks.
+    void ExchangeDesigns(CRiffListArchive& list, bool regenerate, bool withThumbnail, bool withStitchChunks);
+};
+
+/// Every pattern kind but decorative stitches: placed into designs as a shape, used by complex fills as a motif.
+class CPatternFill : public CCustom {
+public:
+    static constexpr int CurrentSchema = 6;
+    static constexpr double DefaultDensity = 4.0;
+    static constexpr double DefaultSize = 254.0;
+
+    using CCustom::CCustom;
+    ~CPatternFill() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    void CopyOutlines(CustomOutlineList& copies) override;
+    bool IsInUse() const override { return !m_users.empty(); }
+    void LoadPattern() override;
+    bool IsLoaded() const override { return m_bPrepared; }
+    void SerializeContent(CRiffListArchive& list, bool regenerate) override;
+    void DeleteOutlines() override;
+
+    int GetWidthInt() { return static_cast<int>(GetWidth()); }
+    int GetHeightInt() { return static_cast<int>(GetHeight()); }
+    double GetWidth();
+    double GetHeight();
+
+    void AddUser(const CObject* user);
+    void RemoveUser(const CObject* user);
+    void SetNameAndDensity(const std::string& name, double density);
+    /// Replaces the content by copies of the objects, scaled about the origin; answers the boundary count.
+    int SetOutlines(const std::vector<const COutlines*>& source, double scale);
+    const std::vector<const DigitizePointList*>& Boundaries() const { return m_boundaries; }
+
+    std::vector<const CObject*> m_users;
+    double m_dDensity = DefaultDensity;
+    double m_dHeight = DefaultSize;
+    double m_dWidth = DefaultSize;
+    int m_nTieKind = TieKind::kNone;
+    bool m_bR1 = false;
+    bool m_bPrepared = false;
+
+private:
+    void ConvertToFillOutlines();
+    void CollectBoundaries();
+    std::vector<const DigitizePointList*> m_boundaries;
+};
+
+/// A decorative stitch sequence that walks and fills repeat along a path.
+class CSpecialStitch : public CCustom {
+public:
+    static constexpr int CurrentSchema = 2;
+
+    using CCustom::CCustom;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    void CopyOutlines(CustomOutlineList& copies) override;
+    bool IsInUse() const override { return m_nUsers > 0; }
+    void LoadPattern() override;
+    bool IsLoaded() const override { return m_bPrepared; }
+    bool IsSpecialStitch() const override { return true; }
+    void SerializeContent(CRiffListArchive& list, bool regenerate) override;
+
+    void SetName(const std::string& name);
+    /// Replaces the content by copies of the objects; the first stitching object loses its lead-in connector.
+    void SetOutlines(const std::vector<const COutlines*>& source);
+
+    /// Design objects that run this stitch.
+    int m_nUsers = 0;
+    bool m_bPrepared = false;
+};
+
+/// The creation time of a custom's identity: year, month, day of week, day, hour, minute, second, millisecond.
+struct CustomIdTime {
+    std::uint16_t fields[8] = {};
+};
+
+/// A new identity for a custom of that name, made now (local time).
+std::unique_ptr<CCustomID> MakeCustomId(const std::string& name);
+void SetCustomIdTime(CCustomID& id, const CustomIdTime& time);
+
+/// The unsigned sum of the bytes, modulo 2^32, that the library keeps to recognise a pattern file.
+std::uint32_t ByteSum(const std::uint8_t* bytes, std::size_t count);
+
+void RegisterCustomClasses();
+
+} // namespace corvantia

@@ -1,0 +1,411 @@
+#include "document/patterns/CustomFactory.h"
+
+#include "archive/riff/RiffArchive.h"
+#include "document/NativeDesignFile.h"
+#include "nativefile/NativeTrailer.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "platform/files/UserFolders.h"
+#include "platform/host/Prompts.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "styles/TieParams.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <system_error>
+
+namespace corvantia {
+
+namespace {
+
+constexpr char kPatternListType[] = "ZIV9";
+constexpr char kLibraryFolder[] = "Symbols";
+constexpr char kFileExtension[] = ".ZIV";
+constexpr std::string_view kR1Mark = ".R1";
+constexpr std::string_view kUnsafeCharacters = "\\/:?\"<>|*";
+constexpr std::array<std::string_view, 3> kReservedNames = {"aux", "prn", "con"};
+constexpr char kOldVersionQuestion[] = "Delete the old version?";
+/// The categories offered for shapes when the library has none of its own.
+constexpr char kDefaultCategories[][9] = {"Animals", "Cars", "Holiday", "Patterns", "Shapes", "Sports"};
+
+/// The folders of the library, in the order they are listed, with the kind of custom each holds.
+struct LibraryFolder {
+    const char* path;
+    int type;
+    int tieKind;
+    bool withCategories;
+};
+constexpr LibraryFolder kFolders[] = {
+    {"Shapes", CustomType::kShape, TieKind::kNone, true},
+    {"Embroidery", CustomType::kEmbroideryShape, TieKind::kNone, true},
+    {"Decorative", CustomType::kDecorativeStitch, TieKind::kNone, false},
+    {"Sequin/Shapes", CustomType::kSequinShape, TieKind::kNone, false},
+    {"Sequin/Pattern", CustomType::kSequinPattern, TieKind::kNone, false},
+    {"Ties/TieIns", CustomType::kTie, TieKind::kTieIn, false},
+    {"Ties/TieOuts", CustomType::kTie, TieKind::kTieOut, false},
+    {"Ties/Both", CustomType::kTie, TieKind::kBoth, false},
+};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return Lower(a) == Lower(b);
+}
+
+std::filesystem::path TypeFolder(int type, int tieKind)
+{
+    if (type == CustomType::kTie) {
+        for (const auto& folder : kFolders)
+            if (folder.type == CustomType::kTie && folder.tieKind == tieKind)
+                return folder.path;
+        return "Ties/Both";
+    }
+    for (const auto& folder : kFolders)
+        if (folder.type == type)
+            return folder.path;
+    return kFolders[0].path;
+}
+
+bool HasZivExtension(const std::filesystem::path& file)
+{
+    return Lower(file.extension().string()) == ".ziv";
+}
+
+std::vector<std::filesystem::path> SortedEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+/// The custom pattern file: the custom as an old-layout design for older programs, its pattern list, and the
+/// trailer that points at the list. The short form holds the list alone.
+std::vector<std::uint8_t> PatternFileBytes(CCustom& custom, bool withDesign)
+{
+    CMemFile file;
+    std::uint32_t formOffset = 0;
+    if (withDesign) {
+        std::vector<std::unique_ptr<CDesign>> designs;
+        designs.push_back(std::make_unique<CDesign>());
+        for (auto& outline : custom.m_outlines)
+            designs.front()->AddChild(std::move(outline));
+        custom.m_outlines.clear();
+        auto handBack = [&] {
+            while (designs.front()->GetChildCount() > 0)
+                custom.m_outlines.push_back(designs.front()->TakeChild(designs.front()->Children().front().get()));
+        };
+        try {
+            WriteOldLayoutDesign(file, designs);
+        } catch (...) {
+            handBack();
+            throw;
+        }
+        handBack();
+        formOffset = static_cast<std::uint32_t>(file.GetLength());
+    }
+    {
+        CArchive ar(&file, CArchive::store);
+        CRiffListArchive form(&ar, kPatternListType, true);
+        custom.SerializeContent(form, custom.IsSpecialStitch());
+        form.Finish();
+        ar.Flush();
+    }
+    if (withDesign)
+        WriteDesignTrailer(file, formOffset);
+    return file.Detach();
+}
+
+} // namespace
+
+std::string CleanCustomName(const std::string& name)
+{
+    std::string clean;
+    std::copy_if(name.begin(), name.end(), std::back_inserter(clean),
+        [](char c) { return kUnsafeCharacters.find(c) == std::string_view::npos; });
+    for (std::string_view reserved : kReservedNames)
+        if (Lower(clean) == reserved)
+            clean += '1';
+    return clean;
+}
+
+std::filesystem::path CCustomFactory::DefaultRoot()
+{
+    return UserDataFolder() / kLibraryFolder;
+}
+
+CCustomFactory::CCustomFactory(std::filesystem::path root, Prompts* prompts)
+    : m_root(std::move(root)), m_pPrompts(prompts)
+{
+}
+
+CCustomFactory::~CCustomFactory() = default;
+
+std::filesystem::path CCustomFactory::BuildCustomPatternPath(
+    std::string& name, int type, const std::string* category, int tieKind, bool r1) const
+{
+    name = CleanCustomName(name);
+    std::filesystem::path folder = m_root / TypeFolder(type, tieKind);
+    if (type <= CustomType::kEmbroideryShape && category && !category->empty())
+        folder /= CleanCustomName(*category);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string file = name;
+    if (type == CustomType::kTie && r1)
+        file += kR1Mark;
+    return folder / (file + kFileExtension);
+}
+
+void CCustomFactory::LoadLibrary()
+{
+    LoadLibrary(m_root);
+}
+
+void CCustomFactory::LoadLibrary(const std::filesystem::path& root)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kFolders)); ++i)
+        LoadFolder(root, i);
+}
+
+void CCustomFactory::LoadFolder(const std::filesystem::path& root, int folderIndex)
+{
+    const LibraryFolder& folder = kFolders[folderIndex];
+    auto addFill = [&](const std::filesystem::path& file, const std::string* category) {
+        std::string name = file.stem().string();
+        bool r1 = false;
+        if (folder.type == CustomType::kTie && name.ends_with(kR1Mark)) {
+            name.resize(name.size() - kR1Mark.size());
+            r1 = true;
+        }
+        if (folder.type == CustomType::kDecorativeStitch) {
+            m_specialStitches.push_back(std::make_unique<CSpecialStitch>(file, name));
+            m_specialStitches.back()->SetTypeAndAnchor(folder.type, CCustom::Unset, CCustom::Unset);
+            return;
+        }
+        auto fill = std::make_unique<CPatternFill>(file, name);
+        if (category)
+            fill->m_categories = {*category};
+        fill->SetTypeAndAnchor(folder.type, CCustom::Unset, CCustom::Unset);
+        fill->m_nTieKind = folder.tieKind;
+        fill->m_bR1 = r1;
+        m_patternFills.push_back(std::move(fill));
+    };
+    std::error_code error;
+    for (const auto& entry : SortedEntries(root / folder.path)) {
+        if (folder.withCategories && std::filesystem::is_directory(entry, error)) {
+            const std::string category = entry.filename().string();
+            for (const auto& file : SortedEntries(entry))
+                if (HasZivExtension(file) && std::filesystem::is_regular_file(file, error))
+                    addFill(file, &category);
+            continue;
+        }
+        if (HasZivExtension(entry) && std::filesystem::is_regular_file(entry, error))
+            addFill(entry, nullptr);
+    }
+}
+
+template <class T>
+void CCustomFactory::InsertCustom(CustomList<T>& list, std::unique_ptr<T> custom, const CCustomID* id)
+{
+    T* added = custom.get();
+    const std::string key = Lower(custom->m_strName);
+    auto place
+        = std::find_if(list.begin(), list.end(), [&](const auto& other) { return Lower(other->m_strName) > key; });
+    list.insert(place, std::move(custom));
+    if (!id)
+        return;
+    auto old = std::find_if(list.begin(), list.end(),
+        [&](const auto& other) { return other.get() != added && other->m_pID && *other->m_pID == *id; });
+    if (old == list.end())
+        return;
+    PromptMessage question;
+    question.text = kOldVersionQuestion;
+    question.buttons = PromptButtons::YesNo;
+    question.icon = PromptIcon::Question;
+    if (m_pPrompts && m_pPrompts->Ask(question) == PromptAnswer::Yes)
+        DeleteCustom(old->get());
+}
+
+void CCustomFactory::WritePatternFile(
+    CCustom& custom, const std::string* category, int tieKind, bool r1, bool withDesign)
+{
+    const int type = custom.IsSpecialStitch() ? CustomType::kDecorativeStitch : custom.m_nType;
+    const std::filesystem::path path = BuildCustomPatternPath(custom.m_strName, type, category, tieKind, r1);
+    custom.m_strSavedPath = path;
+    custom.m_strPath = path;
+    custom.m_nByteSum = 0;
+    const std::vector<std::uint8_t> bytes = PatternFileBytes(custom, withDesign);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (WriteFileAtomically(path, text).empty())
+        custom.m_nByteSum = ByteSum(bytes.data(), bytes.size());
+}
+
+int CCustomFactory::AddPatternFill(std::unique_ptr<CPatternFill> fill, const CCustomID* id)
+{
+    CPatternFill& added = *fill;
+    InsertCustom(m_patternFills, std::move(fill), id);
+    const bool categorised = added.m_nType <= CustomType::kEmbroideryShape && !added.m_categories.empty();
+    const std::string category = categorised ? added.m_categories.front() : std::string();
+    WritePatternFile(added, categorised ? &category : nullptr, added.m_nTieKind, added.m_bR1, true);
+    return 1;
+}
+
+int CCustomFactory::AddSpecialStitch(std::unique_ptr<CSpecialStitch> stitch, const CCustomID* id)
+{
+    CSpecialStitch& added = *stitch;
+    InsertCustom(m_specialStitches, std::move(stitch), id);
+    WritePatternFile(added, nullptr, TieKind::kBoth, false, true);
+    return 1;
+}
+
+int CCustomFactory::SaveCustomPatternFile(CCustom& custom)
+{
+    const bool categorised
+        = !custom.IsSpecialStitch() && custom.m_nType <= CustomType::kEmbroideryShape && !custom.m_categories.empty();
+    const std::string category = categorised ? custom.m_categories.front() : std::string();
+    WritePatternFile(custom, categorised ? &category : nullptr, TieKind::kBoth, false, false);
+    return 1;
+}
+
+bool CCustomFactory::DeleteCustom(CCustom* custom)
+{
+    if (!custom || custom->IsInUse())
+        return false;
+    if (m_pDefaultSequinShape == custom)
+        m_pDefaultSequinShape = nullptr;
+    if (m_pDefaultSequinStitches == custom)
+        m_pDefaultSequinStitches = nullptr;
+    std::error_code error;
+    if (!custom->GetFileName().empty())
+        std::filesystem::remove(custom->GetFileName(), error);
+    auto unlink = [custom](auto& list) {
+        auto it = std::find_if(list.begin(), list.end(), [custom](const auto& entry) { return entry.get() == custom; });
+        if (it == list.end())
+            return false;
+        list.erase(it);
+        return true;
+    };
+    return custom->IsSpecialStitch() ? unlink(m_specialStitches) : unlink(m_patternFills);
+}
+
+CCustom* CCustomFactory::FindCustomInList(bool specialStitches, const CCustomID* id) const
+{
+    auto find = [id](const auto& list) -> CCustom* {
+        for (const auto& custom : list)
+            if (!id || custom->m_strName == id->m_strName)
+                return custom.get();
+        return nullptr;
+    };
+    return specialStitches ? find(m_specialStitches) : find(m_patternFills);
+}
+
+CCustom* CCustomFactory::FindCustom(const std::string& name, int type) const
+{
+    if (type == CustomType::kDecorativeStitch) {
+        for (const auto& stitch : m_specialStitches)
+            if (stitch->m_strName == name)
+                return stitch.get();
+        return nullptr;
+    }
+    if (type == CustomType::kTie)
+        return nullptr;
+    const bool tieLookup = type == CustomType::kTieIn || type == CustomType::kTieOut;
+    const int wantedKind = type == CustomType::kTieIn ? TieKind::kTieIn : TieKind::kTieOut;
+    for (const auto& fill : m_patternFills) {
+        if (fill->m_strName != name)
+            continue;
+        if (!tieLookup && fill->m_nType == type)
+            return fill.get();
+        if (tieLookup && fill->m_nType == CustomType::kTie
+            && (fill->m_nTieKind == TieKind::kBoth || fill->m_nTieKind == wantedKind))
+            return fill.get();
+    }
+    return nullptr;
+}
+
+bool CCustomFactory::Matches(CPatternFill& fill, const PatternFillFilter& filter, bool counting) const
+{
+    const bool considered
+        = filter.category.empty() || fill.HasCategory(filter.category) || (counting && filter.type >= 0);
+    if (!considered)
+        return false;
+    if (filter.type >= 0)
+        return fill.m_nType == filter.type;
+    if (filter.flagB)
+        return fill.IsSingleFillOutline() || fill.m_nType == CustomType::kShape;
+    if (filter.flagA)
+        return fill.m_nType == CustomType::kShape && !fill.IsSingleFillOutline();
+    return fill.m_nType == CustomType::kEmbroideryShape && !fill.IsSingleFillOutline();
+}
+
+int CCustomFactory::CountPatternFills(const PatternFillFilter& filter) const
+{
+    return static_cast<int>(std::count_if(
+        m_patternFills.begin(), m_patternFills.end(), [&](const auto& fill) { return Matches(*fill, filter, true); }));
+}
+
+CPatternFill* CCustomFactory::GetPatternFillAt(int index, const PatternFillFilter& filter) const
+{
+    for (const auto& fill : m_patternFills)
+        if (Matches(*fill, filter, false) && --index == 0)
+            return fill.get();
+    return nullptr;
+}
+
+CSpecialStitch* CCustomFactory::GetSpecialStitchAt(int index) const
+{
+    if (index < 0 || index >= GetSpecialStitchCount())
+        return nullptr;
+    return std::next(m_specialStitches.begin(), index)->get();
+}
+
+void CCustomFactory::CollectCategories(std::vector<std::string>& out, int typeFilter) const
+{
+    for (const auto& fill : m_patternFills) {
+        const bool wanted = (fill->m_nType == CustomType::kShape && typeFilter != CustomType::kEmbroideryShape)
+            || (fill->m_nType == CustomType::kEmbroideryShape && typeFilter != CustomType::kShape);
+        if (!wanted)
+            continue;
+        for (const auto& category : fill->m_categories)
+            if (std::find(out.begin(), out.end(), category) == out.end())
+                out.push_back(category);
+    }
+}
+
+bool CCustomFactory::IsCategoryUsed(const std::string& name) const
+{
+    return std::any_of(m_patternFills.begin(), m_patternFills.end(), [&](const auto& fill) {
+        return std::any_of(fill->m_categories.begin(), fill->m_categories.end(),
+            [&](const std::string& category) { return EqualNoCase(category, name); });
+    });
+}
+
+void CCustomFactory::RemoveCategory(const std::string& name)
+{
+    if (auto it = std::find(m_categories.begin(), m_categories.end(), name); it != m_categories.end())
+        m_categories.erase(it);
+}
+
+bool CCustomFactory::HasCategory(const std::string& name) const
+{
+    return std::any_of(m_categories.begin(), m_categories.end(),
+        [&](const std::string& category) { return EqualNoCase(category, name); });
+}
+
+void CCustomFactory::SetDefaultCategories()
+{
+    for (const char* category : kDefaultCategories)
+        m_categories.emplace_back(category);
+}
+
+} // namespace corvantia

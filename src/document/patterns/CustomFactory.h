@@ -1,0 +1,100 @@
+#pragma once
+
+#include "document/patterns/Custom.h"
+
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class Prompts;
+
+/// Which pattern fills a count or an index walks over: those of a category (empty: any), chosen by the type,
+/// or, with type -1, by the two flags.
+struct PatternFillFilter {
+    std::string category;
+    int flagA = 0;
+    int flagB = 0;
+    int type = -1;
+};
+
+template <class T> using CustomList = std::list<std::unique_ptr<T>>;
+
+/// The user's library of stitch patterns: one pattern file a custom, in a folder of its kind (and for shapes its
+/// first category) under the library root. The library lists its folders without reading the files; a custom
+/// reads its file the first time its content is needed.
+class CCustomFactory {
+public:
+    /// The library under the user's data folder.
+    static std::filesystem::path DefaultRoot();
+
+    explicit CCustomFactory(std::filesystem::path root = DefaultRoot(), Prompts* prompts = nullptr);
+    ~CCustomFactory();
+    CCustomFactory(const CCustomFactory&) = delete;
+    CCustomFactory& operator=(const CCustomFactory&) = delete;
+
+    const std::filesystem::path& Root() const { return m_root; }
+
+    /// Lists every pattern file of the folders under the root, appending to the lists.
+    void LoadLibrary();
+    void LoadLibrary(const std::filesystem::path& root);
+
+    /// Takes the custom into the library and writes its file. An id names an older version that the user may
+    /// replace. Answers 1.
+    int AddPatternFill(std::unique_ptr<CPatternFill> fill, const CCustomID* id);
+    int AddSpecialStitch(std::unique_ptr<CSpecialStitch> stitch, const CCustomID* id);
+    /// Rewrites the custom's file in the short form (the pattern list alone). Answers 1.
+    int SaveCustomPatternFile(CCustom& custom);
+    /// Removes a custom that is not in use, and its file; false when it is in use or not in the library.
+    bool DeleteCustom(CCustom* custom);
+
+    CCustom* FindCustomInList(bool specialStitches, const CCustomID* id) const;
+    /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).
+    CCustom* FindCustom(const std::string& name, int type) const;
+
+    int CountPatternFills(const PatternFillFilter& filter) const;
+    /// The n-th (from 1) pattern fill that the filter takes; null when there are fewer.
+    CPatternFill* GetPatternFillAt(int index, const PatternFillFilter& filter) const;
+    int GetSpecialStitchCount() const { return static_cast<int>(m_specialStitches.size()); }
+    CSpecialStitch* GetSpecialStitchAt(int index) const;
+    const CustomList<CPatternFill>& PatternFills() const { return m_patternFills; }
+    const CustomList<CSpecialStitch>& SpecialStitches() const { return m_specialStitches; }
+
+    /// Appends the categories that shapes (filter 0), embroidery shapes (1) or both (-1) use.
+    void CollectCategories(std::vector<std::string>& out, int typeFilter) const;
+    bool IsCategoryUsed(const std::string& name) const;
+    void AddCategory(const std::string& name) { m_categories.push_back(name); }
+    void RemoveCategory(const std::string& name);
+    bool HasCategory(const std::string& name) const;
+    void SetDefaultCategories();
+    const std::vector<std::string>& Categories() const { return m_categories; }
+
+    /// The file path of a custom: the name loses the characters that a file name cannot hold (changed in place),
+    /// and the folders on the way are made.
+    std::filesystem::path BuildCustomPatternPath(
+        std::string& name, int type, const std::string* category, int tieKind, bool r1) const;
+
+    CPatternFill* m_pDefaultSequinShape = nullptr;
+    CPatternFill* m_pDefaultSequinStitches = nullptr;
+    int m_nDefaultSequinColor = -1;
+
+private:
+    template <class T> void InsertCustom(CustomList<T>& list, std::unique_ptr<T> custom, const CCustomID* id);
+    void WritePatternFile(CCustom& custom, const std::string* category, int tieKind, bool r1, bool withDesign);
+    void LoadFolder(const std::filesystem::path& root, int folderIndex);
+    bool Matches(CPatternFill& fill, const PatternFillFilter& filter, bool counting) const;
+
+    std::filesystem::path m_root;
+    Prompts* m_pPrompts;
+    std::vector<std::string> m_categories;
+    CustomList<CSpecialStitch> m_specialStitches;
+    CustomList<CPatternFill> m_patternFills;
+};
+
+/// Where the text of a custom's file name is unsafe, the library removes it; a reserved device name gets "1".
+std::string CleanCustomName(const std::string& name);
+
+} // namespace corvantia

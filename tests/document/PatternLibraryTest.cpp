@@ -1,0 +1,309 @@
+#include "document/DocumentFixtures.h"
+
+#include "archive/riff/RiffArchive.h"
+#include "document/patterns/Custom.h"
+#include "document/patterns/CustomFactory.h"
+#include "nativefile/NativeTrailer.h"
+#include "platform/host/Prompts.h"
+#include "platform/serial/RuntimeClass.h"
+#include "styles/TieParams.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia::testing {
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The archive bytes of the objects, to compare contents.
+std::vector<std::uint8_t> ObjectBytes(const CustomOutlineList& outlines)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (const auto& outline : outlines)
+            ar.WriteObject(outline.get());
+        ar.Flush();
+    }
+    return file.Detach();
+}
+
+/// An object measured by its digitised outline, which copies keep (the fixture's stitches are not archived).
+class OutlineObject : public FixtureStitchObject {
+public:
+    int GetBoundingRect(CRect2D& rect, int /*flags*/) override
+    {
+        if (MainPoints().empty())
+            return 0;
+        rect = CRect2D(1e9, -1e9, -1e9, 1e9);
+        for (std::size_t i = 0; i < MainPoints().size(); ++i) {
+            const CPoint2D p = MainPoints()[i]->GetPoint();
+            rect.left = std::min(rect.left, p.x);
+            rect.right = std::max(rect.right, p.x);
+            rect.top = std::max(rect.top, p.y);
+            rect.bottom = std::min(rect.bottom, p.y);
+        }
+        return 1;
+    }
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
+};
+
+const CRuntimeClass OutlineObject::classRecord{
+    "PatternOutlineObject", VersionableSchema | 1, &CreateInstance<OutlineObject>, &COutlines::classRecord, {}};
+
+std::unique_ptr<COutlines> Outline(std::int32_t rgb, std::initializer_list<CPoint2D> points)
+{
+    auto object = std::make_unique<OutlineObject>();
+    const CColorInfo colour = Colour(rgb);
+    object->SetColorInfo(&colour, 0);
+    for (const CPoint2D& p : points)
+        object->MainPoints().Append(p, 0);
+    return object;
+}
+
+std::unique_ptr<CPatternFill> Shape(const std::string& name, int type = CustomType::kShape)
+{
+    auto fill = std::make_unique<CPatternFill>();
+    std::vector<const COutlines*> source;
+    auto first = Outline(kRed, {{0, 0}, {100, 40}, {200, 0}});
+    auto second = Outline(kBlue, {{10, 10}, {60, 90}});
+    source = {first.get(), second.get()};
+    fill->SetOutlines(source, 1.0);
+    fill->SetNameAndDensity(name, 3.5);
+    fill->m_nType = type;
+    return fill;
+}
+
+class AnsweringPrompts : public Prompts {
+public:
+    explicit AnsweringPrompts(PromptAnswer answer) : m_answer(answer) { }
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        asked.push_back(message.text);
+        return m_answer;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+    std::vector<std::string> asked;
+
+private:
+    PromptAnswer m_answer;
+};
+
+class PatternLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        RegisterRuntimeClass(OutlineObject::classRecord);
+    }
+    TempFolder folder;
+};
+
+TEST_F(PatternLibrary, AddedShapeIsWrittenWithDesignFormAndTrailerAndReopensEqual)
+{
+    CCustomFactory library(folder.Path());
+    auto shape = Shape("Rose/Bud:1");
+    shape->m_categories = {"Cars", "Animals"};
+    const auto expected = ObjectBytes(shape->m_outlines);
+    CPatternFill& added = *shape;
+    library.AddPatternFill(std::move(shape), nullptr);
+
+    EXPECT_EQ(added.m_strName, "RoseBud1");
+    EXPECT_EQ(added.GetFileName(), folder.Path() / "Shapes" / "Cars" / "RoseBud1.ZIV");
+    const auto bytes = FileBytes(added.GetFileName());
+    ASSERT_GT(bytes.size(), 12u);
+    EXPECT_EQ(added.m_nByteSum, ByteSum(bytes.data(), bytes.size()));
+    std::uint32_t magic = 0;
+    std::uint32_t formOffset = 0;
+    std::memcpy(&magic, bytes.data() + bytes.size() - 12, 4);
+    std::memcpy(&formOffset, bytes.data() + bytes.size() - 4, 4);
+    EXPECT_EQ(magic, NativeTrailer::Magic);
+    ASSERT_LT(formOffset + 12u, bytes.size());
+    EXPECT_GT(formOffset, 0u) << "the old-layout design stands in front of the form";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + formOffset), 4), "RIFF");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + formOffset + 8), 4), "ZIV9");
+
+    CCustomFactory reopened(folder.Path());
+    reopened.LoadLibrary();
+    ASSERT_EQ(reopened.PatternFills().size(), 1u);
+    CPatternFill& loaded = *reopened.PatternFills().front();
+    EXPECT_EQ(loaded.m_strName, "RoseBud1");
+    EXPECT_EQ(loaded.m_categories, std::vector<std::string>{"Cars"});
+    EXPECT_FALSE(loaded.IsLoaded());
+    EXPECT_TRUE(loaded.m_outlines.empty()) << "listing reads no file";
+    loaded.LoadPattern();
+    EXPECT_EQ(ObjectBytes(loaded.m_outlines), expected);
+    EXPECT_EQ(loaded.m_nByteSum, ByteSum(bytes.data() + formOffset, bytes.size() - formOffset));
+    EXPECT_EQ(loaded.Boundaries().size(), 2u);
+}
+
+TEST_F(PatternLibrary, ReplacedContentIsSavedAsTheFormAloneAndReadBack)
+{
+    CCustomFactory library(folder.Path());
+    CPatternFill& added = *Shape("Leaf").release();
+    library.AddPatternFill(std::unique_ptr<CPatternFill>(&added), nullptr);
+    const double width = added.GetWidth();
+    const double height = added.GetHeight();
+
+    auto replacement = Outline(kRed, {{0, 0}, {30, 30}, {50, 10}});
+    std::vector<const COutlines*> source{replacement.get()};
+    added.SetOutlines(source, 2.0);
+    EXPECT_DOUBLE_EQ(added.GetWidth(), 100.0);
+    EXPECT_DOUBLE_EQ(added.GetHeight(), 60.0);
+    EXPECT_NE(added.GetWidth(), width);
+    EXPECT_NE(added.GetHeight(), height);
+    const auto expected = ObjectBytes(added.m_outlines);
+    library.SaveCustomPatternFile(added);
+
+    const auto bytes = FileBytes(added.GetFileName());
+    ASSERT_GT(bytes.size(), 12u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), 4), "RIFF");
+    EXPECT_EQ(added.m_nByteSum, ByteSum(bytes.data(), bytes.size()));
+
+    CCustomFactory reopened(folder.Path());
+    reopened.LoadLibrary();
+    ASSERT_EQ(reopened.PatternFills().size(), 1u);
+    CPatternFill& loaded = *reopened.PatternFills().front();
+    loaded.LoadPattern();
+    EXPECT_EQ(ObjectBytes(loaded.m_outlines), expected);
+    EXPECT_EQ(loaded.m_nByteSum, added.m_nByteSum) << "a file without trailer is summed from offset 0";
+}
+
+TEST_F(PatternLibrary, TiesDecorativeStitchesAndNamesComeBackFromTheirFolders)
+{
+    CCustomFactory library(folder.Path());
+    auto both = Shape("Knot", CustomType::kTie);
+    both->m_nTieKind = TieKind::kBoth;
+    auto tieOut = Shape("Loop", CustomType::kTie);
+    tieOut->m_nTieKind = TieKind::kTieOut;
+    tieOut->m_bR1 = true;
+    library.AddPatternFill(std::move(both), nullptr);
+    library.AddPatternFill(std::move(tieOut), nullptr);
+    library.AddPatternFill(Shape("PRN"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Ties" / "Both" / "Knot.ZIV"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Ties" / "TieOuts" / "Loop.R1.ZIV"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Shapes" / "PRN1.ZIV"));
+
+    auto line = Stitched(kBlue, {{0, 0}, {40, 0}});
+    for (const char* name : {"a", "C", "b"}) {
+        auto stitch = std::make_unique<CSpecialStitch>();
+        stitch->SetOutlines({line.get()});
+        stitch->SetName(name);
+        library.AddSpecialStitch(std::move(stitch), nullptr);
+    }
+    std::vector<std::string> order;
+    for (int i = 0; i < library.GetSpecialStitchCount(); ++i)
+        order.push_back(library.GetSpecialStitchAt(i)->m_strName);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "C"}));
+    std::ofstream(folder.Path() / "Decorative" / "notes.txt") << "not a pattern";
+
+    CCustomFactory reopened(folder.Path());
+    reopened.LoadLibrary();
+    EXPECT_EQ(reopened.GetSpecialStitchCount(), 3);
+    auto* knot = dynamic_cast<CPatternFill*>(reopened.FindCustom("Knot", CustomType::kTieIn));
+    ASSERT_NE(knot, nullptr);
+    EXPECT_EQ(knot->m_nTieKind, TieKind::kBoth);
+    EXPECT_EQ(reopened.FindCustom("Knot", CustomType::kTie), nullptr);
+    EXPECT_EQ(reopened.FindCustom("Loop", CustomType::kTieIn), nullptr);
+    auto* loop = dynamic_cast<CPatternFill*>(reopened.FindCustom("Loop", CustomType::kTieOut));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->m_bR1);
+    EXPECT_NE(reopened.FindCustom("PRN1", CustomType::kShape), nullptr);
+    EXPECT_EQ(reopened.CountPatternFills({"", 0, 0, CustomType::kTie}), 2);
+
+    CSpecialStitch* stitch = reopened.GetSpecialStitchAt(1);
+    stitch->LoadPattern();
+    ASSERT_EQ(stitch->m_outlines.size(), 1u);
+    EXPECT_EQ(ObjectBytes(stitch->m_outlines), ObjectBytes(library.GetSpecialStitchAt(1)->m_outlines));
+}
+
+TEST_F(PatternLibrary, OldVersionIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        TempFolder root;
+        AnsweringPrompts prompts(answer);
+        CCustomFactory library(root.Path(), &prompts);
+        CPatternFill& first = *Shape("Star").release();
+        library.AddPatternFill(std::unique_ptr<CPatternFill>(&first), nullptr);
+        const CCustomID oldId = *first.m_pID;
+        auto second = Shape("Star 2");
+        library.AddPatternFill(std::move(second), &oldId);
+        ASSERT_EQ(prompts.asked, std::vector<std::string>{"Delete the old version?"});
+        EXPECT_EQ(library.PatternFills().size(), answer == PromptAnswer::Yes ? 1u : 2u);
+        EXPECT_EQ(std::filesystem::exists(root.Path() / "Shapes" / "Star.ZIV"), answer == PromptAnswer::No);
+    }
+}
+
+TEST_F(PatternLibrary, DeletingRefusesAPatternInUseAndRemovesTheFileOtherwise)
+{
+    CCustomFactory library(folder.Path());
+    CPatternFill& fill = *Shape("Heart").release();
+    library.AddPatternFill(std::unique_ptr<CPatternFill>(&fill), nullptr);
+    const auto path = fill.GetFileName();
+    const CObject user;
+    fill.AddUser(&user);
+    EXPECT_FALSE(library.DeleteCustom(&fill));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    fill.RemoveUser(&user);
+    EXPECT_TRUE(library.DeleteCustom(&fill));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(library.PatternFills().empty());
+}
+
+TEST_F(PatternLibrary, PatternFillRecordKeepsItsFieldsAndWritesOlderLayouts)
+{
+    auto fill = Shape("Wave", CustomType::kSequinShape);
+    fill->m_categories = {"Sea"};
+    fill->SetTypeAndAnchor(CustomType::kSequinShape, 5, -7);
+    fill->m_nTieKind = TieKind::kTieIn;
+    auto bytesFor = [&](int downRevIndex) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.SetDownRevIndex(downRevIndex);
+        ar.WriteObject(fill.get());
+        ar.Flush();
+        return file.Detach();
+    };
+    auto read = [](std::vector<std::uint8_t> bytes) {
+        CMemFile file(std::move(bytes));
+        CArchive ar(&file, CArchive::load);
+        return std::unique_ptr<CPatternFill>(ar.ReadOwnedObjectOf<CPatternFill>());
+    };
+    const auto current = read(bytesFor(-1));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->m_strName, "Wave");
+    EXPECT_EQ(current->m_nType, CustomType::kSequinShape);
+    EXPECT_EQ(current->m_ptAnchor[0], 5);
+    EXPECT_EQ(current->m_ptAnchor[1], -7);
+    EXPECT_EQ(current->m_nTieKind, TieKind::kTieIn);
+    EXPECT_EQ(current->m_categories, std::vector<std::string>{"Sea"});
+    EXPECT_DOUBLE_EQ(current->m_dDensity, 3.5);
+    EXPECT_TRUE(*current->m_pID == *fill->m_pID);
+    EXPECT_EQ(ObjectBytes(current->m_outlines), ObjectBytes(fill->m_outlines));
+
+    const auto fifth = read(bytesFor(5));
+    EXPECT_EQ(fifth->m_ptAnchor[0], 5);
+    EXPECT_EQ(fifth->m_nTieKind, TieKind::kNone) << "the fifth layout has no tie kind";
+    EXPECT_EQ(fifth->m_categories, std::vector<std::string>{"Sea"});
+    // The oldest layouts hold only the three sizes after the base data: eight bytes less per value dropped.
+    EXPECT_LT(bytesFor(3).size(), bytesFor(5).size());
+}
+
+} // namespace
+} // namespace corvantia::testing
