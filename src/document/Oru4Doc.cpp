@@ -5,7 +5,10 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -16,10 +19,24 @@ namespace {
 
 constexpr const char* kVectorOptionsSettings = "VectorOptions";
 
+// The user's profile decides these project values of every new document.
+constexpr int kDefaultConnectorStitchLength = 45;
+constexpr int kDefaultMaxStitchLength = 127;
+constexpr int kDefaultReturnToOrigin = 1;
+
+void ApplyProfileOverrides(CPrjDefaults& defaults, const SettingsProfile& profile)
+{
+    using ProfileSection::kSettings;
+    defaults.ConnectorStLength = profile.GetInt(kSettings, "ConnectorStLength", kDefaultConnectorStitchLength);
+    defaults.StitchParams.m_nValue7 = profile.GetInt(kSettings, "MaxStLength", kDefaultMaxStitchLength);
+    defaults.ReturnToOrigin = profile.GetInt(kSettings, "ReturnToOrigin", kDefaultReturnToOrigin);
+}
+
 } // namespace
 
 COru4Doc::COru4Doc(Prompts* prompts) : m_pDefaults(std::make_unique<CPrjDefaults>()), m_pPrompts(prompts)
 {
+    ApplyProfileOverrides(*m_pDefaults, CurrentHost().Profile());
     // The vector conversion keeps its options in the user's settings; without the file they stay as built.
     m_pDefaults->LoadVectorOptions(kVectorOptionsSettings, true);
 }

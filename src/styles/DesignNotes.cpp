@@ -1,6 +1,7 @@
 #include "styles/DesignNotes.h"
 
 #include "platform/serial/Archive.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/FabricStyle.h"
 #include "styles/Grid.h"
@@ -107,9 +108,10 @@ void CDesignNotes::Serialize(CArchive& ar)
 
 void RegisterStyleClasses()
 {
-    for (const CRuntimeClass* record : {&CDesignNotes::classRecord, &CPrjDefaults::classRecord,
-             &CSpecialEffects::classRecord, &CTieParams::classRecord, &CCustomID::classRecord, &COru4Grid::classRecord,
-             &CDecorativeParams::classRecord, &CLetteringStyles::classRecord, &CFabricStyle::classRecord})
+    for (const CRuntimeClass* record :
+        {&CDesignNotes::classRecord, &CPrjDefaults::classRecord, &CSpecialEffects::classRecord,
+            &CTieParams::classRecord, &CCustomID::classRecord, &COru4Grid::classRecord, &CDecorativeParams::classRecord,
+            &CCrossStitchParams::classRecord, &CLetteringStyles::classRecord, &CFabricStyle::classRecord})
         RegisterRuntimeClass(*record);
 }
 

@@ -1,6 +1,7 @@
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/params/StitchParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/CustDensView.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ListRegistry.h"
@@ -65,6 +66,18 @@ CListDef* StitchModeList()
 CListDef* FeedDirectionList()
 {
     static CListDef* list = RegisterListDef("Tavor,0,North,1,South,2", 0);
+    return list;
+}
+
+CListDef* CrossStitchShapeList()
+{
+    static CListDef* list = RegisterListDef("Cross,0,Star1,1,Star2,2,VerticalCross,3", 0);
+    return list;
+}
+
+CListDef* ThicknessList()
+{
+    static CListDef* list = RegisterListDef("1,1,2,2,3,3,4,4", 0);
     return list;
 }
 
@@ -206,6 +219,23 @@ void CStyleTextValueParams::ExchangeProperties(
     default:
         break;
     }
+}
+
+void ExchangeCrossStitchParams(CPropManagerBase& manager, CCrossStitchParams& params, const std::string& section)
+{
+    manager.SetSection(section);
+    manager.ExchangeEnum("ShapeType", &params.ShapeType, CrossStitchShapeList());
+    manager.ExchangeDouble("Overlap", &params.Overlap);
+    manager.ExchangeEnum("Thickness", &params.Thickness, ThicknessList());
+    manager.ExchangeInt("Lock", &params.Lock);
+    if (params.Lock == 0) {
+        manager.ExchangeDouble("XGridDimensions", &params.XGridDimensions);
+        manager.ExchangeDouble("YGridDimensions", &params.YGridDimensions);
+        return;
+    }
+    manager.ExchangeDouble("GridDimensions", &params.XGridDimensions);
+    if (!manager.IsDefining())
+        params.YGridDimensions = params.XGridDimensions;
 }
 
 void ExchangeDecorativeParams(

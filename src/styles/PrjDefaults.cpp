@@ -244,6 +244,7 @@ CPrjDefaults& CPrjDefaults::operator=(const CPrjDefaults& other)
     FillEffects = other.FillEffects;
     LetteringParams = other.LetteringParams;
     FillOutlineParams.CopyFrom(other.FillOutlineParams);
+    CrossStitchParams = other.CrossStitchParams;
     DefaultStyle = other.DefaultStyle;
     Validate();
     return *this;

@@ -5,6 +5,7 @@
 #include "generator/params/LetterParams.h"
 #include "generator/params/StitchParam.h"
 #include "platform/serial/Object.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/Grid.h"
 #include "styles/LetteringParams.h"
 #include "styles/SpecialEffects.h"
@@ -283,6 +284,8 @@ public:
     std::int32_t FrameValue5 = 1;
     std::int32_t FrameValue6 = 1;
     CFillOutlineParams FillOutlineParams;
+    /// The cross-stitch parameters that new cross-stitch objects start from.
+    CCrossStitchParams CrossStitchParams;
     StyleColor ApplBrushColor = kAppliqueGreen;
     StyleColor ApplPenColor = kAppliqueGreen;
     std::int32_t ApplBackgroundType = 2;

@@ -1,4 +1,5 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/EmbeddedRecord.h"
 #include "styles/StyleDefaults.h"
@@ -21,16 +22,15 @@ inline constexpr int kApplique = 0x10002000;
 inline constexpr int kOutlineGroup = 0x12000002;
 } // namespace StyleForm
 
-/// The cross-stitch record's object slot. Styles hold no cross-stitch record yet, so the slot is written
-/// empty, and a stored record is refused rather than read into nothing.
-void CrossStitchSlot(CArchive& ar)
+/// The cross-stitch record's object slot. Program versions that had no cross stitch get an empty slot.
+void CrossStitchSlot(CArchive& ar, std::unique_ptr<CCrossStitchParams>& slot)
 {
     if (ar.IsStoring()) {
-        ar.WriteObject(nullptr);
+        const bool known = ar.StoreSchemaOf(CCrossStitchParams::classRecord) != NoSchema;
+        ar.WriteObject(known ? slot.get() : nullptr);
         return;
     }
-    if (std::unique_ptr<CObject>(ar.ReadOwnedObject(&CObject::classRecord)))
-        throw CArchiveException(CArchiveException::badClass, "style: cross-stitch records cannot be read");
+    slot.reset(ar.ReadOwnedObjectOf<CCrossStitchParams>());
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void CStyleDefaults::SerializeContent(CArchive& ar, int typeCode)
         break;
     case ObjectTypeCode::kCrossStitchWalk:
         Params.Serialize(ar, kStitchParamsLine);
-        CrossStitchSlot(ar);
+        CrossStitchSlot(ar, m_crossStitch);
         break;
     case StyleForm::kEverything:
         expandedScale();
@@ -123,7 +123,7 @@ void CStyleDefaults::SerializeContent(CArchive& ar, int typeCode)
         corners();
         textValues();
         stitchLines();
-        CrossStitchSlot(ar);
+        CrossStitchSlot(ar, m_crossStitch);
         applique();
         VectorParams.Serialize(ar);
         break;

@@ -1,6 +1,7 @@
 #include "styles/StyleDefaults.h"
 
 #include "properties/store/PropManagerBase.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
 #include "styles/StyleGroupNames.h"
@@ -84,6 +85,7 @@ void CStyleDefaults::CopySubRecords(const CStyleDefaults& other)
     CopySlot(m_walkDecorative, other.m_walkDecorative);
     CopySlot(m_walkSequin, other.m_walkSequin);
     CopySlot(m_stitchLines, other.m_stitchLines);
+    CopySlot(m_crossStitch, other.m_crossStitch);
     CopySlot(m_effects, other.m_effects);
     CopySlot(m_applique, other.m_applique);
     CopySlot(m_fillDecorative, other.m_fillDecorative);
@@ -214,6 +216,14 @@ CStyleStitchLineParams* CStyleDefaults::GetStitchLineParams()
 void CStyleDefaults::SetStitchLineParams(const CStyleStitchLineParams* params)
 {
     SetSlot(m_stitchLines, params);
+}
+CCrossStitchParams* CStyleDefaults::GetCrossStitchParams()
+{
+    return Ensure(m_crossStitch);
+}
+void CStyleDefaults::SetCrossStitchParams(const CCrossStitchParams* params)
+{
+    SetSlot(m_crossStitch, params);
 }
 CStyleEffectsParams* CStyleDefaults::GetEffectsParams()
 {

@@ -10,6 +10,7 @@
 
 namespace corvantia {
 
+class CCrossStitchParams;
 class CDecorativeParams;
 class CXArchive;
 class CPropManagerBase;
@@ -138,6 +139,8 @@ public:
     void SetFillSequinParams(const CDecorativeParams* params);
     CStyleStitchLineParams* GetStitchLineParams();
     void SetStitchLineParams(const CStyleStitchLineParams* params);
+    CCrossStitchParams* GetCrossStitchParams();
+    void SetCrossStitchParams(const CCrossStitchParams* params);
     CStyleEffectsParams* GetEffectsParams();
     void SetEffectsParams(const CStyleEffectsParams* params);
     CStyleAppliqueParams* GetAppliqueParams();
@@ -157,6 +160,7 @@ public:
     bool HasFillDecorativeParams() const { return m_fillDecorative != nullptr; }
     bool HasFillSequinParams() const { return m_fillSequin != nullptr; }
     bool HasStitchLineParams() const { return m_stitchLines != nullptr; }
+    bool HasCrossStitchParams() const { return m_crossStitch != nullptr; }
     bool HasEffectsParams() const { return m_effects != nullptr; }
     bool HasAppliqueParams() const { return m_applique != nullptr; }
     bool HasExpandedScaleParams() const { return m_expandedScale != nullptr; }
@@ -219,6 +223,7 @@ private:
     std::unique_ptr<CDecorativeParams> m_fillDecorative;
     std::unique_ptr<CDecorativeParams> m_fillSequin;
     std::unique_ptr<CStyleStitchLineParams> m_stitchLines;
+    std::unique_ptr<CCrossStitchParams> m_crossStitch;
     std::unique_ptr<CStyleEffectsParams> m_effects;
     std::unique_ptr<CStyleAppliqueParams> m_applique;
     std::unique_ptr<CStyleExpandedScaleParams> m_expandedScale;

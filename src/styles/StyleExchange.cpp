@@ -172,6 +172,11 @@ void CStyleDefaults::ExchangeProperties(
         || (manager.Archive() && manager.KeyFilterMode() == kKeyFilterAll && StartsWith(group, "Fill")))
         GetCapMiterParams()->ExchangeProperties(manager, "Top Stitching", "singleline.", "corners.");
 
+    if (StartsWith(group, "CrossStitch") || group == "All") {
+        manager.BeginGroup("Cross Stitch", false);
+        ExchangeCrossStitchParams(manager, *GetCrossStitchParams(), "crossstitch.");
+    }
+
     if (group == "Applique" || group == "All") {
         GetAppliqueParams()->ExchangeProperties(manager, "applique.", group);
     } else if (group == "SplitOutline") {

@@ -2,6 +2,7 @@
 
 #include "colors/ColorInfo.h"
 #include "fillengine/params/StitchParams.h"
+#include "styles/Grid.h"
 #include "styles/LetteringParams.h"
 #include "styles/SpecialEffects.h"
 #include "styles/TieParams.h"
@@ -88,6 +89,8 @@ public:
     std::int32_t MaxStLength = 127;
     std::int32_t ConnectorStLength = 0;
     std::int32_t ReturnToOrigin = 0;
+    /// The workspace grid; not exchanged by key.
+    COru4Grid Grid;
 
     void ExchangeProperties(CPropManagerBase& manager, const std::string& section);
 };
@@ -250,6 +253,10 @@ class CDecorativeParams;
 /// Decorative or sequin parameters of a walk or fill under `section`.
 void ExchangeDecorativeParams(
     CPropManagerBase& manager, CDecorativeParams& params, const std::string& section, bool sequin, bool fill);
+
+class CCrossStitchParams;
+/// Cross-stitch parameters under `section`; a locked grid shows one size for both cell sides.
+void ExchangeCrossStitchParams(CPropManagerBase& manager, CCrossStitchParams& params, const std::string& section);
 
 /// Pull compensation of a style's fill-engine parameters, with the combined keys while X and Y are locked.
 void ExchangePullCompParams(CPropManagerBase& manager, CSGPullCompParams& block, const std::string& section);

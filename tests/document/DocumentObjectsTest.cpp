@@ -2,6 +2,8 @@
 
 #include "artwork/picture/Image.h"
 
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 #include "support/TempFolder.h"
 
@@ -88,6 +90,29 @@ TEST(DocumentObjects, ANewDocumentTakesTheVectorOptionsFromTheUsersSettings)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(DocumentObjects, ANewDocumentTakesItsConnectorAndStitchLimitsFromTheProfile)
+{
+    TempFolder folder;
+    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
+    SetCurrentHost(&host);
+    struct Restore {
+        ~Restore() { SetCurrentHost(nullptr); }
+    } restore;
+
+    COru4Doc unset;
+    EXPECT_EQ(unset.GetPrjDefaults().ConnectorStLength, 45);
+    EXPECT_EQ(unset.GetPrjDefaults().StitchParams.m_nValue7, 127);
+    EXPECT_EQ(unset.GetPrjDefaults().ReturnToOrigin, 1);
+
+    host.Profile().WriteInt("Settings", "ConnectorStLength", 30);
+    host.Profile().WriteInt("Settings", "MaxStLength", 100);
+    host.Profile().WriteInt("Settings", "ReturnToOrigin", 0);
+    COru4Doc document;
+    EXPECT_EQ(document.GetPrjDefaults().ConnectorStLength, 30);
+    EXPECT_EQ(document.GetPrjDefaults().StitchParams.m_nValue7, 100);
+    EXPECT_EQ(document.GetPrjDefaults().ReturnToOrigin, 0);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "objects/columns/Column.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -12,13 +14,14 @@
 namespace corvantia {
 namespace {
 
-/// One kind of object made from the design's defaults: a value it takes from them, how a user changes that
-/// default, and the value the changed default gives.
+/// One value that a kind of object takes from the design's defaults: where it lies in the defaults, the value
+/// a user changes it to, and where the new object keeps it.
 struct DefaultsRow {
     const char* kind;
-    std::function<double(const CPrjDefaults&)> fromDefaults;
+    const char* value;
+    std::function<double(CPrjDefaults&)> inDefaults;
     std::function<void(CPrjDefaults&)> change;
-    std::function<double(const CPrjDefaults&)> madeWith;
+    std::function<double(const CPrjDefaults&)> inNewObject;
 };
 
 template <class Object> std::unique_ptr<Object> Made(const CPrjDefaults& defaults)
@@ -26,41 +29,87 @@ template <class Object> std::unique_ptr<Object> Made(const CPrjDefaults& default
     return std::make_unique<Object>(&defaults);
 }
 
+template <class Object, class Member, class Changed, class Field>
+DefaultsRow Row(const char* kind, const char* value, Member member, Changed changed, Field field)
+{
+    using Value = std::remove_reference_t<decltype(member(std::declval<CPrjDefaults&>()))>;
+    return DefaultsRow{kind, value, [member](CPrjDefaults& d) { return static_cast<double>(member(d)); },
+        [member, changed](CPrjDefaults& d) { member(d) = static_cast<Value>(changed); },
+        [field](const CPrjDefaults& d) { return static_cast<double>(field(*Made<Object>(d))); }};
+}
+
+#define D(expr)                                                                                                        \
+    [](CPrjDefaults & d) -> auto&                                                                                      \
+    {                                                                                                                  \
+        return d.expr;                                                                                                 \
+    }
+#define O(Object, expr) [](const Object& o) { return o.expr; }
+
 const std::vector<DefaultsRow>& Rows()
 {
     static const std::vector<DefaultsRow> rows = {
-        {"matched column", [](const CPrjDefaults& d) { return d.ColumnStitchLength; },
-            [](CPrjDefaults& d) { d.ColumnStitchLength = 55.0; },
-            [](const CPrjDefaults& d) { return Made<CColumn1>(d)->m_stitchParam.m_dStitchLength; }},
-        {"matched column corners", [](const CPrjDefaults& d) { return static_cast<double>(d.MiterAngle); },
-            [](CPrjDefaults& d) { d.MiterAngle = 60.0f; },
-            [](const CPrjDefaults& d) { return static_cast<double>(Made<CColumn1>(d)->m_fCornerAngleA); }},
-        {"free column", [](const CPrjDefaults& d) { return d.ColumnMinStitchLength; },
-            [](CPrjDefaults& d) { d.ColumnMinStitchLength = 7.0; },
-            [](const CPrjDefaults& d) { return Made<CColumn2>(d)->m_stitchParam.m_filter.m_dMinStitchLength; }},
-        {"walk", [](const CPrjDefaults& d) { return d.DefaultStyle.Params.StitchLine.StLength; },
-            [](CPrjDefaults& d) { d.DefaultStyle.Params.StitchLine.StLength = 31.0; },
-            [](const CPrjDefaults& d) { return Made<CWalk>(d)->GetStitchLength(); }},
-        {"manual stitches", [](const CPrjDefaults& d) { return static_cast<double>(d.ConnectorStLength); },
-            [](CPrjDefaults& d) { d.ConnectorStLength = 52; },
-            [](const CPrjDefaults& d) { return Made<CManual>(d)->m_stitchParam.m_dStitchLength; }},
-        {"outline group", [](const CPrjDefaults& d) { return d.DefaultStyle.Params.MainFill.StitchAngle; },
-            [](CPrjDefaults& d) { d.DefaultStyle.Params.MainFill.StitchAngle = 35.0; },
-            [](const CPrjDefaults& d) { return Made<COutlineGroup>(d)->m_dStitchAngle; }},
+        Row<CColumn1>(
+            "matched column", "stitch length", D(ColumnStitchLength), 55.0, O(CColumn1, m_stitchParam.m_dStitchLength)),
+        Row<CColumn1>(
+            "matched column", "density", D(StitchParams.m_dDensity), 2.5, O(CColumn1, m_stitchParam.m_dDensity)),
+        Row<CColumn1>("matched column", "minimum stitch", D(ColumnMinStitchLength), 7.0,
+            O(CColumn1, m_stitchParam.m_filter.m_dMinStitchLength)),
+        Row<CColumn1>("matched column", "miter angle", D(MiterAngle), 60.0f, O(CColumn1, m_fCornerAngleA)),
+        Row<CColumn1>("matched column", "miter overlap", D(MiterOverlap), 12, O(CColumn1, m_nCornerCutLength)),
+        Row<CColumn1>("matched column", "cap angle", D(CapAngle), 30.0f, O(CColumn1, m_fCornerAngleB)),
+        Row<CColumn1>("matched column", "longest cap stitch", D(MaxCapStitchLength), 90, O(CColumn1, m_nCornerMaxSpan)),
+        Row<CColumn1>("matched column", "corner treatments", D(MiterFlags), 3, O(CColumn1, m_nCornerFlags)),
+        Row<CColumn2>(
+            "free column", "stitch length", D(ColumnStitchLength), 48.0, O(CColumn2, m_stitchParam.m_dStitchLength)),
+        Row<CColumn2>("free column", "minimum stitch", D(ColumnMinStitchLength), 6.0,
+            O(CColumn2, m_stitchParam.m_filter.m_dMinStitchLength)),
+        Row<CWalk>(
+            "walk", "stitch length", D(DefaultStyle.Params.StitchLine.StLength), 31.0, O(CWalk, GetStitchLength())),
+        Row<CWalk>(
+            "walk", "walk type", D(DefaultStyle.Params.StitchLine.Type), 105, O(CWalk, m_stitchParam.m_nStitchKind)),
+        Row<CWalk>("walk", "retrace", D(DefaultStyle.Params.StitchLine.Retrace), 1, O(CWalk, m_stitchParam.m_nRetrace)),
+        Row<CWalk>("walk", "longest stitch", D(StitchParams.m_nValue7), 90, O(CWalk, m_stitchParam.m_nValue7)),
+        Row<CWalk>("walk", "pattern width", D(DecorativeWalkWidth), 80.0, O(CWalk, m_patternWidthPercent)),
+        Row<CManual>(
+            "manual stitches", "stitch length", D(ConnectorStLength), 52, O(CManual, m_stitchParam.m_dStitchLength)),
+        Row<CManual>(
+            "manual stitches", "longest stitch", D(StitchParams.m_nValue7), 90, O(CManual, m_stitchParam.m_nValue7)),
+        Row<CManual>("manual stitches", "walk type", D(ManualWalkType), 1, O(CManual, m_stitchParam.m_nStitchKind)),
+        Row<CCmplxFill>("complex fill", "density", D(FillDensity), 4.4, O(CCmplxFill, m_stitchParam.m_dDensity)),
+        Row<CCmplxFill>(
+            "complex fill", "stitch length", D(FillStitchLength), 35.0, O(CCmplxFill, m_stitchParam.m_dStitchLength)),
+        Row<CCmplxFill>("complex fill", "angle", D(FillAngle), 45.0, O(CCmplxFill, m_stitchParam.m_dPartLineAngle)),
+        Row<CCmplxFill>("complex fill", "underlay", D(Underlay1Type), 2, O(CCmplxFill, m_stitchParam.m_nUnderlay1Type)),
+        Row<CCmplxFill>(
+            "complex fill", "split length", D(AutoSplitLength), 60.0, O(CCmplxFill, m_stitchParam.m_dSatinValue2)),
+        Row<CApplique>("applique", "column width", D(ApplColumnWidth), 36, O(CApplique, m_ColumnWidth)),
+        Row<CApplique>("applique", "walk offset", D(ApplWalkStitchOffset), -20.0, O(CApplique, m_WalkStitchOffset)),
+        Row<CApplique>("applique", "background", D(ApplBackgroundType), 0, O(CApplique, m_BackgroundType)),
+        Row<CApplique>("applique", "placement stitch", D(ApplParams1.m_dStitchLength), 33.0,
+            O(CApplique, m_PlacementParams.m_dStitchLength)),
+        Row<COutlineGroup>("outline group", "angle", D(DefaultStyle.Params.MainFill.StitchAngle), 35.0,
+            O(COutlineGroup, m_dStitchAngle)),
+        Row<COutlineGroup>("outline group", "colour", D(DefaultStyle.Color.m_nColor), 0x123456,
+            O(COutlineGroup, m_colorInfo.m_nColor)),
+        Row<COutlineGroup>("outline group", "travel length", D(StitchParams.m_dTravelLength), 30.0,
+            O(COutlineGroup, m_stitchParam.m_dTravelLength)),
     };
     return rows;
 }
 
+#undef D
+#undef O
+
 TEST(NewObjectDefaults, EveryNewObjectTakesTheDesignsCurrentDefaults)
 {
     for (const DefaultsRow& row : Rows()) {
-        SCOPED_TRACE(row.kind);
+        SCOPED_TRACE(std::string(row.kind) + ": " + row.value);
         CPrjDefaults defaults;
-        EXPECT_DOUBLE_EQ(row.madeWith(defaults), row.fromDefaults(defaults));
-        const double before = row.fromDefaults(defaults);
+        EXPECT_DOUBLE_EQ(row.inNewObject(defaults), row.inDefaults(defaults));
+        const double before = row.inDefaults(defaults);
         row.change(defaults);
-        ASSERT_NE(row.fromDefaults(defaults), before);
-        EXPECT_DOUBLE_EQ(row.madeWith(defaults), row.fromDefaults(defaults)) << "the next object follows the change";
+        ASSERT_NE(row.inDefaults(defaults), before) << "a row must change the default";
+        EXPECT_DOUBLE_EQ(row.inNewObject(defaults), row.inDefaults(defaults)) << "the next object follows the change";
     }
 }
 

@@ -231,6 +231,8 @@ TEST(PrjDefaults, AssignmentCopiesWhatTheSetSharesAndKeepsTheRest)
     source.DefaultStyle.GetTieParams()->AutoTie = 1;
     source.DecorativeParams = std::make_unique<CDecorativeParams>();
     source.DecorativeParams->AutoAdjust = 1;
+    source.CrossStitchParams.XGridDimensions = 25.0;
+    source.CrossStitchParams.StitchingMode = 1;
 
     CPrjDefaults target;
     target.TieInParams.m_strCustomName = "own";
@@ -245,6 +247,8 @@ TEST(PrjDefaults, AssignmentCopiesWhatTheSetSharesAndKeepsTheRest)
     ASSERT_TRUE(target.DecorativeParams);
     EXPECT_NE(target.DecorativeParams.get(), source.DecorativeParams.get());
     EXPECT_EQ(target.DecorativeParams->AutoAdjust, 1);
+    EXPECT_EQ(target.CrossStitchParams.XGridDimensions, 25.0);
+    EXPECT_EQ(target.CrossStitchParams.StitchingMode, 3) << "the record's own copy rule holds";
     // Members a set keeps as its own.
     EXPECT_EQ(target.Name, "Default");
     EXPECT_EQ(target.NeedleWrap, 4);

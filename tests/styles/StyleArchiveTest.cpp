@@ -4,6 +4,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "stitches/points/PointClasses.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/DesignNotes.h"
 #include "styles/StyleDefaults.h"
@@ -58,6 +59,7 @@ void FillEverySlot(CStyleDefaults& style)
     style.GetWalkDecorativeParams()->DecWidth = 70.0;
     style.GetFillSequinParams()->SequinColor = 4;
     style.GetStitchLineParams();
+    style.GetCrossStitchParams()->Thickness = 3;
     style.GetEffectsParams();
     style.GetAppliqueParams()->GraphicsPath = "felt.png";
     style.GetExpandedScaleParams()->ExpandedScale = 0;
@@ -97,6 +99,8 @@ TEST_F(StyleArchive, EverythingFormKeepsEverySlot)
     EXPECT_FALSE(loaded.HasWalkSequinParams());
     EXPECT_EQ(loaded.GetFillSequinParams()->SequinColor, 4);
     EXPECT_EQ(loaded.GetAppliqueParams()->GraphicsPath, "felt.png");
+    ASSERT_TRUE(loaded.HasCrossStitchParams());
+    EXPECT_EQ(loaded.GetCrossStitchParams()->Thickness, 3);
     EXPECT_EQ(loaded.GetExpandedScaleParams()->ExpandedScale, 0);
     EXPECT_EQ(loaded.GetTieParams()->TieIn, CStyleLockParams::kTieOn);
     EXPECT_FALSE(loaded.HasScaleParams());

@@ -1,6 +1,7 @@
 #include "styles/StyleDefaults.h"
 #include "colors/NeedlePattern.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
 
@@ -34,6 +35,7 @@ TEST(StyleDefaults, CopyKeepsSubRecordsAndSubStylesTheSourceLacks)
     CStyleDefaults target;
     target.GetWalkDecorativeParams()->AutoAdjust = 1;
     target.GetScaleParams()->WidthPercent = 50.0;
+    target.GetCrossStitchParams()->Thickness = 3;
     target.SubStyles.emplace("Fill.Satin", std::make_unique<CStyleDefaults>());
     target.GroupSelection.emplace("Project", "Project");
 
@@ -41,8 +43,11 @@ TEST(StyleDefaults, CopyKeepsSubRecordsAndSubStylesTheSourceLacks)
     source.Params.MainFill.StitchType = 0;
     source.GetViewParams()->ShowStitches = 0;
     source.GetScaleParams()->WidthPercent = 80.0;
+    source.GetWorkspaceParams()->Grid.m_dSpaceX = 75.0;
     target = source;
     EXPECT_EQ(target.GetWalkDecorativeParams()->AutoAdjust, 1);
+    EXPECT_EQ(target.GetCrossStitchParams()->Thickness, 3);
+    EXPECT_EQ(target.GetWorkspaceParams()->Grid.m_dSpaceX, 75.0) << "the workspace copies its grid";
     EXPECT_EQ(target.GetViewParams()->ShowStitches, 0);
     EXPECT_EQ(target.GetScaleParams()->WidthPercent, 50.0) << "the scale record is never copied";
     EXPECT_EQ(target.SubStyles.count("Fill.Satin"), 1u);
@@ -51,7 +56,9 @@ TEST(StyleDefaults, CopyKeepsSubRecordsAndSubStylesTheSourceLacks)
     auto walk = std::make_unique<CStyleDefaults>();
     walk->Params.StitchLine.Type = 105;
     source.SubStyles.emplace("Walk.Bean", std::move(walk));
+    source.GetCrossStitchParams()->Thickness = 1;
     target = source;
+    EXPECT_EQ(target.GetCrossStitchParams()->Thickness, 1);
     ASSERT_EQ(target.SubStyles.size(), 1u);
     EXPECT_NE(target.SubStyles.at("Walk.Bean").get(), source.SubStyles.at("Walk.Bean").get());
     EXPECT_EQ(target.SubStyles.at("Walk.Bean")->GetWalkTypeGroupName(), "Walk.Bean");

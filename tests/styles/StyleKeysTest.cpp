@@ -1,5 +1,6 @@
 #include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/CrossStitchParams.h"
 #include "styles/CustDensView.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
@@ -168,6 +169,10 @@ void SequinWalk(S& s)
 CLetteringParams& Letters(S& s)
 {
     return s.GetLetteringParams()->LetteringParams;
+}
+void SeparateGridSizes(S& s)
+{
+    s.GetCrossStitchParams()->Lock = 0;
 }
 void ArcBaseline(S& s)
 {
@@ -428,6 +433,15 @@ const std::vector<KeyRow>& KeyTable()
             CustomDensityOn),
         Row<int>("Fill", "effects.CustomBlend", M(s.GetEffectsParams()->CustDens->CustomBlend), 1, CustomDensityOn),
         Row<int>("Fill", "effects.DistortionEffect", M(s.GetEffectsParams()->DistortionEffect), 3),
+        Row<int>("CrossStitch", "crossstitch.ShapeType", M(s.GetCrossStitchParams()->ShapeType), 3),
+        Row<double>("CrossStitch", "crossstitch.Overlap", M(s.GetCrossStitchParams()->Overlap), 1.5),
+        Row<int>("CrossStitch", "crossstitch.Thickness", M(s.GetCrossStitchParams()->Thickness), 4),
+        Row<int>("CrossStitch", "crossstitch.Lock", M(s.GetCrossStitchParams()->Lock), 0),
+        Row<double>("CrossStitch", "crossstitch.GridDimensions", M(s.GetCrossStitchParams()->XGridDimensions), 30.0),
+        Row<double>("CrossStitch", "crossstitch.XGridDimensions", M(s.GetCrossStitchParams()->XGridDimensions), 25.0,
+            SeparateGridSizes),
+        Row<double>("CrossStitch", "crossstitch.YGridDimensions", M(s.GetCrossStitchParams()->YGridDimensions), 35.0,
+            SeparateGridSizes),
         Row<int>("Vector", "vector.PenColor", M(s.VectorParams.PenColor.m_nColor), 0x112233),
         Row<int>("Vector", "vector.BrushColor", M(s.VectorParams.BrushColor.m_nColor), 0x445566),
         Row<double>("Vector", "vector.PenWidth", M(s.VectorParams.PenWidth), 2.5),
@@ -626,6 +640,19 @@ TEST(StyleKeys, EveryKeyReadsAndWritesThroughTheStore)
     }
 }
 
+TEST(StyleKeys, ALockedCrossStitchGridSetsBothCellSides)
+{
+    CStyleDefaults source;
+    source.GetCrossStitchParams()->XGridDimensions = 30.0;
+    CPropManager store;
+    source.ExchangeProperties(store, CStyleDefaults::kDefine, "CrossStitch", 0, nullptr);
+
+    CStyleDefaults target;
+    target.ExchangeProperties(store, CStyleDefaults::kApplyAll, "CrossStitch", 0, nullptr);
+    EXPECT_EQ(target.GetCrossStitchParams()->XGridDimensions, 30.0);
+    EXPECT_EQ(target.GetCrossStitchParams()->YGridDimensions, 30.0);
+}
+
 TEST(StyleKeys, KeysThatDoNotApplyAreWithdrawn)
 {
     struct Case {
@@ -672,6 +699,10 @@ TEST(StyleKeys, KeysThatDoNotApplyAreWithdrawn)
                 s.GetCapMiterParams()->CapMiter.MiterType = 1;
             },
             {"corners.Miter.Type", "corners.Miter.Angle"}, {"corners.Miter.Overlap"}},
+        {"CrossStitch", [](S&) {}, {"crossstitch.Lock", "crossstitch.GridDimensions"},
+            {"crossstitch.XGridDimensions", "crossstitch.YGridDimensions"}},
+        {"CrossStitch", SeparateGridSizes, {"crossstitch.XGridDimensions", "crossstitch.YGridDimensions"},
+            {"crossstitch.GridDimensions"}},
         {"Applique", [](S& s) { s.GetAppliqueParams()->BackgroundType = 2; }, {"applique.BrushColor"},
             {"applique.PenColor", "applique.GraphicsPath"}},
         {"Applique", [](S& s) { s.GetAppliqueParams()->BackgroundType = 3; }, {"applique.GraphicsPath"},
