@@ -1,7 +1,7 @@
 #include "generator/path/StitchPath.h"
 #include "generator/core/StitchEnds.h"
-#include "generator/path/RailGeometry.h"
 #include "geometry/points/PointKinds.h"
+#include "geometry/points/SegmentIntersection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "geometry/points/SegmentIntersection.h"
 #include "hoops/HoopDatabase.h"
 #include "hoops/db/SqlDatabase.h"
 #include "hoops/model/Hoop.h"

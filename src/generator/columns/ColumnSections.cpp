@@ -1,8 +1,8 @@
 #include "generator/columns/ColumnSections.h"
 
-#include "generator/path/RailGeometry.h"
 #include "generator/path/StitchPath.h"
 #include "geometry/points/Point2D.h"
+#include "geometry/points/SegmentIntersection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "generator/columns/ColumnSections.h"
 #include "generator/columns/ShortStitcher.h"
-#include "generator/path/RailGeometry.h"
 #include "generator/path/StitchPath.h"
+#include "geometry/points/SegmentIntersection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "generator/columns/ShortStitcher.h"
 #include "generator/core/GeneratorContext.h"
 #include "generator/params/StitchParam.h"
-#include "generator/path/RailGeometry.h"
 #include "generator/path/StitchPath.h"
+#include "geometry/points/SegmentIntersection.h"
 #include "geometry/points/VectorMath.h"
 
 #include <algorithm>

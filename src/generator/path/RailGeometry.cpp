@@ -15,7 +15,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr double kParallelDenominator = 0.0001;
 /// Positions this close to an end of a rail snap onto that end.
 constexpr double kEndSnap = 5.0;
 constexpr double kLinearQuadratic = 0.001;
@@ -39,27 +38,6 @@ CPoint2D NearestPointOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoin
     CPoint2D nearest;
     PointToSegmentDistance(a, b, p, nearest);
     return nearest;
-}
-
-bool IntersectSegments(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3, const CPoint2D& p4,
-    CPoint2D& crossing, double& t1, double& t2)
-{
-    t1 = DBL_MAX;
-    t2 = DBL_MAX;
-    const double denominator = (p2.y - p1.y) * (p3.x - p4.x) - (p1.x - p2.x) * (p4.y - p3.y);
-    if (std::fabs(denominator) < kParallelDenominator)
-        return false;
-    // Solve p1 + t1 (p2 - p1) = p3 + t2 (p4 - p3) by Cramer's rule.
-    const CPoint2D r = p3 - p1;
-    const double a = p2.x - p1.x;
-    const double b = p3.x - p4.x;
-    const double c = p2.y - p1.y;
-    const double d = p3.y - p4.y;
-    const double det = a * d - b * c;
-    t1 = (r.x * d - b * r.y) / det;
-    t2 = (a * r.y - c * r.x) / det;
-    crossing = p1 + t1 * (p2 - p1);
-    return t1 >= 0.0 && t1 <= 1.0 && t2 >= 0.0 && t2 <= 1.0;
 }
 
 double CStitchPath::StartLengthOfSection(int section, bool bySection) const

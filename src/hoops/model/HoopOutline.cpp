@@ -1,13 +1,13 @@
 #include "hoops/model/HoopOutline.h"
 
+#include "geometry/points/SegmentIntersection.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 namespace corvantia {
 namespace {
-
-constexpr double kParallelLimit = 0.0001;
 
 double Length(const CPoint2D& v)
 {
@@ -66,20 +66,6 @@ double PolygonSignedArea(const std::vector<CPoint2D>& polygon)
         sum += (b.y - a.y) * (b.x + a.x);
     }
     return 0.5 * sum;
-}
-
-bool IntersectSegments(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3, const CPoint2D& p4,
-    CPoint2D& intersection, double& t, double& u)
-{
-    const double den = (p2.y - p1.y) * (p3.x - p4.x) - (p4.y - p3.y) * (p1.x - p2.x);
-    if (std::fabs(den) < kParallelLimit) {
-        t = u = DBL_MAX;
-        return false;
-    }
-    t = ((p1.y - p3.y) * (p4.x - p3.x) - (p4.y - p3.y) * (p1.x - p3.x)) / den;
-    u = ((p1.y - p3.y) * (p2.x - p1.x) - (p2.y - p1.y) * (p1.x - p3.x)) / den;
-    intersection = p1 + t * (p2 - p1);
-    return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
 }
 
 void OffsetPolygon(std::vector<CPoint2D>& polygon, double distance)

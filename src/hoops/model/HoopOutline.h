@@ -18,11 +18,6 @@ struct MachineLimits {
 /// Half the signed area of a closed polygon (its last point repeats the first): positive counter-clockwise.
 double PolygonSignedArea(const std::vector<CPoint2D>& polygon);
 
-/// Where the lines p1-p2 and p3-p4 meet, as p1 + t(p2 - p1) = p3 + u(p4 - p3). Parallel lines leave the
-/// point alone, set t and u to the largest double and give false; otherwise true when both lie in [0, 1].
-bool IntersectSegments(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3, const CPoint2D& p4,
-    CPoint2D& intersection, double& t, double& u);
-
 /// Moves every edge of a closed polygon outward by distance (inward when it is negative). Inward offsets drop
 /// the vertices of edges that shrink to nothing on the way, one collapse at a time.
 void OffsetPolygon(std::vector<CPoint2D>& polygon, double distance);
