@@ -329,5 +329,53 @@ TEST(SatinColumn, ClipRegionKeepsTheSatinOut)
     EXPECT_GE(beside, 8) << "the satin goes on beside the region";
 }
 
+TEST(Column, ADamagedRecordGetsNoStitchesWhileALongRealColumnSewsWhole)
+{
+    // A metre of centimetre-wide satin with split stitches and an edge walk is a real, if long, column.
+    const Rails metre{"metre", {{0, 0}, {10000, 0}}, {{0, 100}, {10000, 100}}};
+    ObjectRecord sound(ObjectTypeCode::kColumnMatched);
+    MakeColumn(sound, metre);
+    sound.param.m_bUseSatinValue2 = 1;
+    sound.param.m_dSatinValue2 = 70.0;
+    sound.param.m_nUnderlay1Type = UnderlayType::kEdgeWalk;
+    GenerateStitches(&sound.param);
+    ASSERT_FALSE(sound.stitches.empty());
+    EXPECT_NEAR(sound.stitches.back().GetX2D(), 10000.0, 10.0);
+
+    // One damaged value makes each of these plan millions of stitches: they get none.
+    struct Damage {
+        const char* name;
+        Rails rails;
+        void (*apply)(ObjectRecord&);
+    };
+    const auto none = [](ObjectRecord&) {};
+    const Damage damages[] = {
+        {"sides a kilometre long", {"long", {{0, 0}, {9e6, 0}}, {{0, 40}, {9e6, 40}}}, none},
+        {"sides a kilometre apart", {"wide", {{0, 0}, {300, 0}}, {{0, 5e6}, {300, 5e6}}}, none},
+        {"piece length near zero", metre,
+            [](ObjectRecord& r) {
+                r.param.m_bUseSatinValue2 = 1;
+                r.param.m_dSatinValue2 = 1e-6;
+                r.param.m_dStitchLength = 1e-6;
+            }},
+        {"underlay stitch length near zero", metre,
+            [](ObjectRecord& r) {
+                r.param.m_nUnderlay1Type = UnderlayType::kEdgeWalk;
+                r.param.m_underlay1[CStitchParam::kUnderlayStitchLength] = 1e-6;
+            }},
+    };
+    for (const Damage& damage : damages) {
+        for (int kind : {ColumnKind::kSatin, ColumnKind::kFill, ColumnKind::kEStitch}) {
+            SCOPED_TRACE(std::string(damage.name) + " kind " + std::to_string(kind));
+            ObjectRecord column(ObjectTypeCode::kColumnMatched);
+            MakeColumn(column, damage.rails);
+            column.param.m_nStitchKind = kind;
+            damage.apply(column);
+            GenerateStitches(&column.param);
+            EXPECT_TRUE(column.stitches.empty()) << column.stitches.size();
+        }
+    }
+}
+
 } // namespace
 } // namespace corvantia::test

@@ -2,6 +2,7 @@
 
 #include "generator/columns/DensityProfile.h"
 #include "generator/core/GeneratorContext.h"
+#include "generator/core/StitchLimit.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
 #include "generator/path/StitchPath.h"
@@ -78,7 +79,7 @@ GenStatus CColumnGenerator::RunPasses(int matchedSides, bool slanted)
         railA.BuildFromDigitizePts(*r.m_pOutlinePts1, false);
     if (r.m_pOutlinePts2)
         railB.BuildFromDigitizePts(*r.m_pOutlinePts2, false);
-    if (railA.Empty() || railB.Empty())
+    if (railA.Empty() || railB.Empty() || !WithinStitchLimit(PlannedStitches(railA, railB)))
         return kGenOk;
 
     ColumnEndFlags modes;

@@ -117,6 +117,12 @@ protected:
     /// a move that the splitter cuts instead, so that no stitch exceeds the maximum.
     void StartRungRun(const CPoint2D& a);
 
+    /// How many stitches the column asks for between these rails, counted from its rungs, the pieces its long
+    /// stitches are cut into and its underlay: an estimate that tells a damaged record from a real column.
+    double PlannedStitches(const CStitchPath& railA, const CStitchPath& railB) const;
+    /// The length that stitches across the column are cut into; 0 when they are sewn whole.
+    virtual double PieceLength() const { return 0.0; }
+
     /// The six values handed to `AdjustStitchEnds` for every rung.
     void AdjustRung(CPoint2D& a, CPoint2D& b) const;
     /// Advances the split state after a split line.

@@ -19,6 +19,9 @@ public:
         const CPoint2D& a, const CPoint2D& b, const CPoint2D& previousA, const CPoint2D& previousB, int side) override;
     GenStatus StitchRungPlain(const CPoint2D& a, const CPoint2D& b) override;
 
+protected:
+    double PieceLength() const override { return m_stitchLength; }
+
 private:
     std::array<std::uint8_t, 8> m_rowOrder;
     double m_stitchLength;

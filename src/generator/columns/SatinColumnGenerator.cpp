@@ -26,6 +26,11 @@ bool CSatinColumnGenerator::SplitsStitch(const CPoint2D& p, const CPoint2D& q) c
     return m_edgeFlag && p.Distance(q) > m_splitThreshold;
 }
 
+double CSatinColumnGenerator::PieceLength() const
+{
+    return m_edgeFlag ? m_split.splitLength : 0.0;
+}
+
 void CSatinColumnGenerator::StitchSplit(const CPoint2D& p, const CPoint2D& q)
 {
     StitchSplitLine(p, q, q, m_split.splitLength, m_split.rowOrder.data(), m_split.rowCounter, m_split.rowsInCycle,

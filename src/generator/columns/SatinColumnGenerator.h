@@ -16,6 +16,7 @@ public:
     GenStatus StitchRungPlain(const CPoint2D& a, const CPoint2D& b) override;
 
 protected:
+    double PieceLength() const override;
     /// A stitch from p to q, as a split line when the column splits long stitches and it is long enough.
     void StitchAcross(const CPoint2D& p, const CPoint2D& q, int endCode = StitchCode::kPlainEnd);
     bool SplitsStitch(const CPoint2D& p, const CPoint2D& q) const;

@@ -1,6 +1,7 @@
 #include "generator/walks/WalkGenerator.h"
 
 #include "generator/core/GeneratorContext.h"
+#include "generator/core/StitchLimit.h"
 #include "generator/core/StitchSplitter.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
@@ -17,10 +18,6 @@ namespace {
 /// The shortest step of adaptive placement (0.75 mm) and how far its chords may leave the line (0.3 mm).
 constexpr double kAdaptiveMinStep = 7.5;
 constexpr double kAdaptiveTolerance = 3.0;
-/// The most stitches one walk may plan. A real walk of 10 m at 0.1 mm is 100,000 stitches; a line that asks for
-/// more is damage (its points lie a kilometre apart, or a motif shrank to nothing) and gets no stitches at all,
-/// since the ordering to entry and exit and the return run would multiply the count further.
-constexpr double kMostWalkStitches = 200000.0;
 
 bool IsPatternKind(int kind)
 {
@@ -40,7 +37,7 @@ std::unique_ptr<CStitchSplitter> MakeWalkSplitter(const CGeneratorContext& conte
 int StitchCount(double length, double stitchLength)
 {
     const double n = std::ceil(length / stitchLength);
-    return std::isfinite(n) && n > 1.0 ? static_cast<int>(std::min(n, kMostWalkStitches)) : 1;
+    return std::isfinite(n) && n > 1.0 ? static_cast<int>(std::min(n, kMostObjectStitches)) : 1;
 }
 
 /// How many stitches the line asks for at `stitchLength`, each section giving at least one.
@@ -48,11 +45,6 @@ double PlannedStitches(const CStitchPath& path, double stitchLength)
 {
     const double sections = std::max(path.KeyPointCount() - 1, 1);
     return std::ceil(path.GetTotalLength() / stitchLength) + sections;
-}
-
-bool WithinStitchLimit(double planned)
-{
-    return std::isfinite(planned) && planned <= kMostWalkStitches;
 }
 
 /// Each bean stitch is sewn forward, then back and forward again this often.
@@ -241,8 +233,9 @@ GenStatus CPatternWalkGenerator::Generate()
         for (int section = 0; section + 1 < path.KeyPointCount(); ++section) {
             const double length = path.GetSectionLength(section);
             const double nearest = std::floor(length / stitchLength + 0.5);
-            const int count
-                = std::isfinite(nearest) && nearest > 1.0 ? static_cast<int>(std::min(nearest, kMostWalkStitches)) : 1;
+            const int count = std::isfinite(nearest) && nearest > 1.0
+                ? static_cast<int>(std::min(nearest, kMostObjectStitches))
+                : 1;
             const double step = length / count;
             for (int i = 0; i < count; ++i) {
                 distance += step;
@@ -252,7 +245,8 @@ GenStatus CPatternWalkGenerator::Generate()
         return kGenOk;
     }
     const double copies = std::floor(path.GetTotalLength() / m_motifSpan);
-    const int count = std::isfinite(copies) && copies > 1.0 ? static_cast<int>(std::min(copies, kMostWalkStitches)) : 1;
+    const int count
+        = std::isfinite(copies) && copies > 1.0 ? static_cast<int>(std::min(copies, kMostObjectStitches)) : 1;
     for (int i = 0; i < count; ++i) {
         distance += m_motifSpan;
         EmitSegment(path.GetPointAtDistance(distance));
