@@ -3,6 +3,7 @@
 #include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
 #include "document/patterns/Custom.h"
+#include "document/patterns/CustomFactory.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/functions/MarkerFunctions.h"
@@ -17,6 +18,7 @@ void RegisterDocumentClasses()
     RegisterPaletteClasses();
     RegisterImageClasses();
     RegisterCustomClasses();
+    RegisterCustomFactoryClass();
 }
 
 } // namespace corvantia

@@ -71,12 +71,19 @@ const CRuntimeClass* CCustomID::GetRuntimeClass() const
 
 void CCustomID::Serialize(CArchive& ar)
 {
+    // The record repeats its own layout number in front of its data; readers take it and go on.
+    const std::uint32_t schema = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) : ar.GetObjectSchema();
+    if (schema != CurrentSchema)
+        throw CArchiveException(ar.IsStoring() ? CArchiveException::badIndex : CArchiveException::badSchema,
+            "pattern identity: unknown layout");
     if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(CurrentSchema);
         ar << m_strName;
         for (int value : m_nValues)
             ar << static_cast<std::int32_t>(value);
         return;
     }
+    ar.ReadValue<std::int32_t>();
     ar >> m_strName;
     for (int& value : m_nValues)
         value = ar.ReadValue<std::int32_t>();

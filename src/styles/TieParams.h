@@ -9,7 +9,9 @@
 
 namespace corvantia {
 
-/// The identifier of a custom stitch pattern or tie: its name and four numbers of the pattern library.
+/// The identifier of a custom stitch pattern or tie: its name and the time the pattern was made, whose eight
+/// 16-bit fields (year, month, day of week, day, hour, minute, second, millisecond) are kept in pairs, the
+/// first of each pair in the low half.
 class CCustomID : public CObject {
 public:
     static constexpr int CurrentSchema = 1;

@@ -6,6 +6,7 @@
 #include "nativefile/NativeTrailer.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/RuntimeClass.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/TieParams.h"
 #include "support/TempFolder.h"
 
@@ -303,6 +304,72 @@ TEST_F(PatternLibrary, PatternFillRecordKeepsItsFieldsAndWritesOlderLayouts)
     EXPECT_EQ(fifth->m_categories, std::vector<std::string>{"Sea"});
     // The oldest layouts hold only the three sizes after the base data: eight bytes less per value dropped.
     EXPECT_LT(bytesFor(3).size(), bytesFor(5).size());
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(PatternLibrary, LegacyLibraryIsConvertedOnceAndMovedAside)
+{
+    CCustomFactory legacy(folder.Path() / "unused");
+    auto star = Shape("Star");
+    star->m_categories = {"Animals "};
+    CPatternFill& starRef = *star;
+    legacy.AddPatternFill(std::move(star), nullptr);
+    auto stitch = std::make_unique<CSpecialStitch>();
+    auto line = Stitched(kBlue, {{0, 0}, {40, 0}});
+    stitch->SetOutlines({line.get()});
+    stitch->SetName("Wave");
+    legacy.AddSpecialStitch(std::move(stitch), nullptr);
+    const auto expected = ObjectBytes(starRef.m_outlines);
+
+    const auto legacyFile = folder.Path() / "CustomFactory.cff";
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&legacy);
+        ar.Flush();
+        const auto bytes = file.Detach();
+        std::ofstream(legacyFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    SettingsProfile settings;
+    const auto root = folder.Path() / "Symbols";
+    auto library = OpenCustomLibrary(settings, legacyFile, root);
+    EXPECT_FALSE(std::filesystem::exists(legacyFile));
+    EXPECT_TRUE(std::filesystem::exists(legacyFile.string() + ".bak"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Shapes" / "Animals" / "Star.ziv"));
+    ASSERT_EQ(library->PatternFills().size(), 1u);
+    ASSERT_EQ(library->GetSpecialStitchCount(), 1);
+    CPatternFill& loaded = *library->PatternFills().front();
+    loaded.LoadPattern();
+    EXPECT_EQ(ObjectBytes(loaded.m_outlines), expected);
+
+    // Once dealt with, a legacy file is left alone.
+    std::filesystem::copy_file(legacyFile.string() + ".bak", legacyFile);
+    std::filesystem::remove_all(root);
+    auto again = OpenCustomLibrary(settings, legacyFile, root);
+    EXPECT_TRUE(std::filesystem::exists(legacyFile));
+    EXPECT_TRUE(again->PatternFills().empty());
+
+    // Decorative stitches that a design brings along are listed with a mark and read no file.
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&legacy);
+        ar.Flush();
+        CMemFile input(file.Detach());
+        CArchive in(&input, CArchive::load);
+        std::unique_ptr<CCustomFactory> read(in.ReadOwnedObjectOf<CCustomFactory>());
+        ASSERT_TRUE(read);
+        again->ImportShapes(*read);
+    }
+    ASSERT_EQ(again->GetSpecialStitchCount(), 1);
+    EXPECT_EQ(again->GetSpecialStitchAt(0)->m_strName, "*Wave");
+    EXPECT_TRUE(again->GetSpecialStitchAt(0)->IsLoaded());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/patterns/Custom.h"
+#include "platform/serial/Object.h"
 
 #include <filesystem>
 #include <list>
@@ -10,7 +11,9 @@
 
 namespace corvantia {
 
+class CArchive;
 class Prompts;
+class SettingsProfile;
 
 /// Which pattern fills a count or an index walks over: those of a category (empty: any), chosen by the type,
 /// or, with type -1, by the two flags.
@@ -26,15 +29,33 @@ template <class T> using CustomList = std::list<std::unique_ptr<T>>;
 /// The user's library of stitch patterns: one pattern file a custom, in a folder of its kind (and for shapes its
 /// first category) under the library root. The library lists its folders without reading the files; a custom
 /// reads its file the first time its content is needed.
-class CCustomFactory {
+class CCustomFactory : public CObject {
 public:
+    static constexpr int CurrentSchema = 3;
+
     /// The library under the user's data folder.
     static std::filesystem::path DefaultRoot();
 
     explicit CCustomFactory(std::filesystem::path root = DefaultRoot(), Prompts* prompts = nullptr);
-    ~CCustomFactory();
+    ~CCustomFactory() override;
     CCustomFactory(const CCustomFactory&) = delete;
     CCustomFactory& operator=(const CCustomFactory&) = delete;
+
+    /// The archive form of a library: its two lists and, from the third layout on, its categories. Designs carry
+    /// the patterns that their objects use in this form, and so did the single-file library of older versions.
+    const CRuntimeClass* GetRuntimeClass() const override;
+    void Serialize(CArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    /// Writes every pattern of this library into the folder tree under the root, never over an existing file;
+    /// a file that cannot be written is skipped. Answers 1.
+    int ConvertLegacyLibrary(const std::filesystem::path& root);
+    /// Takes over the other library's decorative stitches, each named with a leading "*" and never read from a
+    /// file; its pattern fills stay with it.
+    void ImportShapes(CCustomFactory& other);
+
+    /// Writes or reads the default sequin shape, sequin stitches and colour in the settings.
+    void ExchangeSequinDefaults(SettingsProfile& settings, bool save);
 
     const std::filesystem::path& Root() const { return m_root; }
 
@@ -93,6 +114,14 @@ private:
     CustomList<CSpecialStitch> m_specialStitches;
     CustomList<CPatternFill> m_patternFills;
 };
+
+/// The library at start-up: a single-file library of an older version found at legacyFile is converted into the
+/// folder tree once (the settings remember it) and moved aside to the same name with ".bak"; then the folder tree
+/// under root is listed and the sequin defaults are read.
+std::unique_ptr<CCustomFactory> OpenCustomLibrary(SettingsProfile& settings, const std::filesystem::path& legacyFile,
+    const std::filesystem::path& root, Prompts* prompts = nullptr);
+
+void RegisterCustomFactoryClass();
 
 /// Where the text of a custom's file name is unsafe, the library removes it; a reserved device name gets "1".
 std::string CleanCustomName(const std::string& name);
