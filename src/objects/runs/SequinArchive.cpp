@@ -4,8 +4,6 @@
 #include "platform/serial/Archive.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
-#include <algorithm>
-
 namespace corvantia {
 
 namespace {
@@ -43,6 +41,8 @@ void ExchangeRect(CArchive& ar, SequinRect& rect)
     Exchange(ar, rect.top);
     Exchange(ar, rect.right);
     Exchange(ar, rect.bottom);
+    if (ar.IsLoading())
+        rect.KeepWithinReach();
 }
 
 void ExchangeStitches(CArchive& ar, StitchArray& stitches)
@@ -70,6 +70,8 @@ void ExchangeKeyedRect(CXArchive& ar, const char* name, SequinRect& rect)
     ar.Value("Right", rect.right);
     ar.Value("Bottom", rect.bottom);
     ar.ObjectEnd();
+    if (ar.IsLoading())
+        rect.KeepWithinReach();
 }
 
 } // namespace

@@ -66,9 +66,18 @@ SequinRect NormalisedBounds(COutlines& object, bool& found)
 SequinRect SequinRect::CentredOn(const CPoint2D& p) const
 {
     const CPoint2D centre = Centre();
-    const int dx = RoundToInt(p.x - centre.x);
-    const int dy = RoundToInt(p.y - centre.y);
-    return {left + dx, top + dy, right + dx, bottom + dy};
+    const int reach = 2 * kFarthestSide;
+    const int dx = std::clamp(RoundToInt(p.x - centre.x), -reach, reach);
+    const int dy = std::clamp(RoundToInt(p.y - centre.y), -reach, reach);
+    SequinRect moved{left + dx, top + dy, right + dx, bottom + dy};
+    moved.KeepWithinReach();
+    return moved;
+}
+
+void SequinRect::KeepWithinReach()
+{
+    for (std::int32_t* side : {&left, &top, &right, &bottom})
+        *side = std::clamp(*side, -kFarthestSide, kFarthestSide);
 }
 
 void SequinRect::Unite(const SequinRect& other)
@@ -81,8 +90,10 @@ void SequinRect::Unite(const SequinRect& other)
 
 SequinRect SequinRect::FromBounds(const CRect2D& rect)
 {
-    return {FloorToInt(std::min(rect.left, rect.right)), FloorToInt(std::min(rect.top, rect.bottom)),
+    SequinRect whole{FloorToInt(std::min(rect.left, rect.right)), FloorToInt(std::min(rect.top, rect.bottom)),
         CeilToInt(std::max(rect.left, rect.right)), CeilToInt(std::max(rect.top, rect.bottom))};
+    whole.KeepWithinReach();
+    return whole;
 }
 
 CSequinObject::CSequinObject() : COutlines(ObjectTypeCode::kSequinObject)

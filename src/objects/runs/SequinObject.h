@@ -14,6 +14,10 @@ class CDecorativeParams;
 
 /// A rectangle in whole design units, kept with left <= right and top <= bottom.
 struct SequinRect {
+    /// Farthest a side may lie from the origin: a kilometre in design units. Sides beyond it, which only a
+    /// damaged file gives, are drawn in, so that widths and centres stay within an int.
+    static constexpr std::int32_t kFarthestSide = 10'000'000;
+
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
@@ -29,6 +33,8 @@ struct SequinRect {
         return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
     }
     SequinRect Grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+    /// Draws every side in to the farthest a side may lie.
+    void KeepWithinReach();
     /// The rectangle moved so that its centre lies on the point.
     SequinRect CentredOn(const CPoint2D& p) const;
     void Unite(const SequinRect& other);
