@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
@@ -16,6 +17,7 @@
 #include "app/ui/VirtualKeys.h"
 #include "app/ui/WindowPrompts.h"
 #include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
@@ -194,7 +196,11 @@ void CMainFrame::CreateControlBars()
     AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, {});
     AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea, {});
 
-    AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
+    QToolBar* zoomBar = AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
+    zoomBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_zoomBar = new CDynamicStatusBar(Units(), zoomBar);
+    m_zoomBar->Create();
+    zoomBar->addWidget(m_zoomBar);
     AddToolBar(kScaleBarId, tr("Scale"), Qt::BottomToolBarArea, {});
     AddToolBar(kSlowRedrawBarId, tr("Slow Redraw"), Qt::BottomToolBarArea, {});
     statusBar()->hide();
@@ -266,6 +272,8 @@ QToolBar* CMainFrame::ToolBar(int id) const
 
 void CMainFrame::NotifyBarsOfDocument(COru4DocInterface* document, bool closing)
 {
+    if (m_zoomBar)
+        m_zoomBar->SetPropertyManager(nullptr, dynamic_cast<COru4Doc*>(document));
     for (const int id : {kProjectBarId, kStitchesBarId})
         if (CSizingTabCtrlBar* bar = DockBar(id); bar && bar->isVisible())
             bar->BroadcastMessage(closing, document);
@@ -640,6 +648,18 @@ COru4ViewInterface* CMainFrame::GetActiveDesignView()
 {
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
     return active ? qobject_cast<COru4View*>(active->widget()) : nullptr;
+}
+
+void CMainFrame::SetStatusValue(int x, int y, double length, int angle)
+{
+    if (m_zoomBar)
+        m_zoomBar->ShowPosition(x, y, length, angle);
+}
+
+void CMainFrame::ShowZoomPercent(int percent)
+{
+    if (m_zoomBar)
+        m_zoomBar->SetZoomText(percent);
 }
 
 std::filesystem::path CMainFrame::GetAutosaveFolder() const

@@ -18,6 +18,7 @@ class QToolBar;
 namespace corvantia {
 
 class COru4App;
+class CDynamicStatusBar;
 class CSizingTabCtrlBar;
 class CommandActions;
 class WindowPrompts;
@@ -71,6 +72,8 @@ public:
 
     QToolBar* ToolBar(int id) const;
     CSizingTabCtrlBar* DockBar(int id) const;
+    /// The bar with the cursor position and the zoom box.
+    CDynamicStatusBar* ZoomBar() const { return m_zoomBar; }
 
     /// Tells the docked bars which document is active (none while closing).
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
@@ -98,6 +101,8 @@ public:
     void CloseApplication() override;
     COru4DocInterface* GetActiveDocument() override;
     COru4ViewInterface* GetActiveDesignView() override;
+    void SetStatusValue(int x, int y, double length, int angle) override;
+    void ShowZoomPercent(int percent) override;
     std::filesystem::path GetAutosaveFolder() const override;
     int GetExportSubFormat() const override;
     void SetExportSubFormat(int subFormat) override;
@@ -143,6 +148,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_toolbarsMenu = nullptr;
+    CDynamicStatusBar* m_zoomBar = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

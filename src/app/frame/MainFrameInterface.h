@@ -40,6 +40,13 @@ public:
     virtual COru4DocInterface* GetActiveDocument() = 0;
     virtual COru4ViewInterface* GetActiveDesignView() = 0;
 
+    /// Shows a position, and the length and angle of the segment that ends there, in the status bar. Positions
+    /// and lengths are internal points, the angle whole degrees clockwise from straight up; a length of DBL_MAX
+    /// or an angle of INT_MAX means there is no segment.
+    virtual void SetStatusValue(int x, int y, double length, int angle) = 0;
+    /// Shows the zoom percentage of the active design view in the status bar.
+    virtual void ShowZoomPercent(int percent) = 0;
+
     /// The private folder of the auto-save files.
     virtual std::filesystem::path GetAutosaveFolder() const = 0;
 

@@ -1,5 +1,6 @@
 #include "app/view/Oru4View.h"
 
+#include "app/frame/MainFrameInterface.h"
 #include "app/view/DesignDrawPass.h"
 #include "app/view/InputKinds.h"
 #include "app/view/QtInputSource.h"
@@ -27,6 +28,7 @@ namespace {
 
 /// Fit Window leaves this share of the design's width and height free on each side, in per cent.
 constexpr int kFitMarginPercent = 5;
+constexpr int kFitSelectionMarginPercent = 10;
 /// Design rectangles are redrawn this many pixels wider on each side, for markers and pens.
 constexpr int kDesignRectMargin = 18;
 
@@ -320,10 +322,26 @@ void COru4View::FitWindow()
         ActualSize();
         return;
     }
-    const CRect2D rect = Normalized(bounds.Get());
+    ZoomToDesignRect(Normalized(bounds.Get()), kFitMarginPercent);
+}
+
+void COru4View::FitSelection()
+{
+    RectUnion bounds;
+    for (COutlines* object : TrackedObjects()) {
+        CRect2D rect;
+        if (object->GetBoundingRect(rect, 0) && !IsAllZero(rect))
+            bounds.Add(Normalized(rect));
+    }
+    if (bounds.Any())
+        ZoomToDesignRect(Normalized(bounds.Get()), kFitSelectionMarginPercent);
+}
+
+void COru4View::ZoomToDesignRect(const CRect2D& rect, int marginPercent)
+{
     // The design rectangle in pixels at 100 %, widened by the margin; its top lies above its bottom (y upward).
-    const double width = std::abs(rect.Width()) * m_mapping.ScaleX() * (100 + 2 * kFitMarginPercent) / 100.0;
-    const double height = std::abs(rect.Height()) * m_mapping.ScaleY() * (100 + 2 * kFitMarginPercent) / 100.0;
+    const double width = std::abs(rect.Width()) * m_mapping.ScaleX() * (100 + 2 * marginPercent) / 100.0;
+    const double height = std::abs(rect.Height()) * m_mapping.ScaleY() * (100 + 2 * marginPercent) / 100.0;
     const int ratioX = width > 0 ? static_cast<int>(m_mapping.ClientWidth() * 100 / width) : 100;
     const int ratioY = height > 0 ? static_cast<int>(m_mapping.ClientHeight() * 100 / height) : 100;
     const CPoint2D centre = rect.Centre();
@@ -450,6 +468,11 @@ void COru4View::resizeEvent(QResizeEvent* event)
 
 void COru4View::ViewChanged()
 {
+    if (m_mapping.Zoom() != m_nReportedZoom)
+        if (CMainFrameInterface* frame = GetMainFrameInterface(); frame && frame->GetActiveDesignView() == this) {
+            m_nReportedZoom = m_mapping.Zoom();
+            frame->ShowZoomPercent(m_nReportedZoom);
+        }
     if (m_viewChanged)
         m_viewChanged();
 }

@@ -79,6 +79,9 @@ public:
     void ActualSize();
     /// Shows the whole design with a margin of 5 % on each side; Actual Size when the design is empty.
     void FitWindow();
+    /// Shows the selection (the whole design while the project is selected) with a margin of 10 % of its size
+    /// on each side; nothing happens without a selection.
+    void FitSelection();
     void PreviousView();
     bool CanZoomIn() const { return m_mapping.Zoom() < m_mapping.MaxZoom(); }
     bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
@@ -227,10 +230,17 @@ private:
     void ScheduleIdleDrawing();
     void ViewChanged();
     void InputStateChanged();
+    /// Zooms so that a design rectangle, widened on each side by a share of its size, fills the window.
+    void ZoomToDesignRect(const CRect2D& rect, int marginPercent);
+    /// Shows the cursor position, and the segment from the last digitized point while an object is being
+    /// digitized, in the main window's status bar.
+    void ShowCursorStatus(const CPoint2D& point) const;
 
     COru4Doc& m_document;
     CViewMapping m_mapping;
     int m_nPrevZoom = 100;
+    /// The zoom last reported to the main window's status bar.
+    int m_nReportedZoom = 0;
     CPoint2D m_ptPrevZoomCentre;
     int m_nActualSizeZoom = kDefaultActualSizeZoom;
     bool m_bZoomChanged = false;

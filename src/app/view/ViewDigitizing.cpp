@@ -1,3 +1,4 @@
+#include "app/frame/MainFrameInterface.h"
 #include "app/view/DigitizeInput.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace corvantia {
@@ -179,9 +182,30 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     m_bInputBusy = false;
 }
 
+void COru4View::ShowCursorStatus(const CPoint2D& point) const
+{
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    if (!frame)
+        return;
+    const int x = static_cast<int>(point.x);
+    const int y = static_cast<int>(point.y);
+    if (!m_pCreate) {
+        frame->SetStatusValue(x, y, DBL_MAX, INT_MAX);
+        return;
+    }
+    // The segment from the last point given: its length, and its direction clockwise from straight up.
+    const double dx = point.x - m_ptLastInput.x;
+    const double dy = point.y - m_ptLastInput.y;
+    double angle = dx == 0 && dy == 0 ? 0.0 : 90.0 - std::atan2(dy, dx) * 180.0 / M_PI;
+    if (angle < 0)
+        angle += 360.0;
+    frame->SetStatusValue(x, y, std::hypot(dx, dy), static_cast<int>(std::floor(angle + 0.5)));
+}
+
 void COru4View::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptMouse = InputPointOf(event->position(), event->modifiers());
+    ShowCursorStatus(m_ptMouse);
     if (!m_pCreate) {
         UpdateCursor(event->position().toPoint());
         return;

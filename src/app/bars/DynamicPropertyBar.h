@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/panels/DynamicControls.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace corvantia {
+
+class COru4Doc;
+class CPropManagerBase;
+
+/// A bar of the main window whose controls are built at run time: the bar window is at the same time the parent
+/// of a control set. Its controls are built once, when the bar is created, and afterwards only shown, hidden and
+/// filled by key. The frame hands every bar the selection's property manager and the active document whenever
+/// either changes.
+class CDynamicPropertyBar : public QWidget, public CDynamicControls {
+    Q_OBJECT
+public:
+    /// Height in pixels and face of the bars' normal font.
+    static constexpr int kNormalFontPixels = 14;
+    static constexpr const char* kNormalFontFace = "MS Sans Serif";
+
+    explicit CDynamicPropertyBar(QWidget* parent = nullptr);
+    ~CDynamicPropertyBar() override;
+
+    /// Builds the controls once, lays them out and places them; later calls do nothing.
+    void Create();
+
+    /// The selection's property manager and the document it belongs to; either may be null. The bar keeps both
+    /// until the next call; it does not own them.
+    virtual void SetPropertyManager(CPropManagerBase* manager, COru4Doc* document);
+
+    COru4Doc* Document() const { return m_document; }
+    CPropManagerBase* PropertyManager() const { return m_manager; }
+
+    QFont GetControlFont() const override { return m_normalFont; }
+
+protected:
+    /// Fits the bar window to its controls once they are laid out.
+    virtual void PlaceControls();
+
+    QFont m_normalFont;
+    COru4Doc* m_document = nullptr;
+    CPropManagerBase* m_manager = nullptr;
+};
+
+} // namespace corvantia
