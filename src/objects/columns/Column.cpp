@@ -301,14 +301,19 @@ int CColumn::GetBoundingRect(CRect2D& rect, int flags)
 
 int CColumn::GetFullBoundingRect(CRect2D& rect)
 {
-    constexpr int kMargin = 10;
-    constexpr int kEditingMargin = 20;
-    constexpr int kMarkerScale = 3;
     if (!GetBoundingRect(rect, 0))
         return 0;
     for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
         rect = ExtendRectByPoints(std::vector<DigitizePoint*>(rail->begin(), rail->end()), rect);
-    // Room for the entry and exit marks, which are drawn larger than the points.
+    AddMarkAndEditingRoom(rect);
+    return 1;
+}
+
+void CColumn::AddMarkAndEditingRoom(CRect2D& rect) const
+{
+    constexpr int kMargin = 10;
+    constexpr int kEditingMargin = 20;
+    constexpr int kMarkerScale = 3;
     const double m = kMarkerScale * m_nPointSize;
     for (const DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint}) {
         if (!IsSet(*point))
@@ -327,7 +332,6 @@ int CColumn::GetFullBoundingRect(CRect2D& rect)
     InflateEmptyRect(rect, kMargin);
     if (m_nEditingStitches != 0)
         rect = Grown(rect, kEditingMargin);
-    return 1;
 }
 
 bool CColumn::Equals(const CXObject& other) const

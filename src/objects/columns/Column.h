@@ -179,6 +179,9 @@ public:
     int m_nCornerMaxSpan = 127;
 
 protected:
+    /// Finishes a full bounding rectangle: room for the entry and exit marks, which are drawn larger than the
+    /// points, a margin around an empty rectangle and, while stitches are edited, the editing margin.
+    void AddMarkAndEditingRoom(CRect2D& rect) const;
     /// The schema of the archive's object when loading, the class schema when storing.
     std::uint32_t GetArchiveSchema(CArchive& ar) const;
     /// The base part of the binary archive; answers the column's schema (0xFFFF: nothing written).

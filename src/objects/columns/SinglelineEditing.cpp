@@ -26,11 +26,8 @@ constexpr std::size_t kFewestPoints = 2;
 /// Transformations that keep the direction lines: no shear, and scales this close to one another.
 constexpr double kShearTolerance = 0.01;
 constexpr double kScaleSpread = 0.3;
-/// The box that each width point adds to the redraw rectangle, and the redraw margins.
+/// The box that each width point adds to the redraw rectangle.
 constexpr double kWidthPointBox = 20.0;
-constexpr int kMarkerScale = 3;
-constexpr int kEmptyMargin = 10;
-constexpr int kEditingMargin = 20;
 
 bool IsCurvePointKind(int kind)
 {
@@ -193,24 +190,7 @@ int CSingleline::GetFullBoundingRect(CRect2D& rect)
         const double y = point->GetY();
         Include(rect, x - kWidthPointBox, x + kWidthPointBox, y + kWidthPointBox, y - kWidthPointBox);
     }
-    const double m = kMarkerScale * m_nPointSize;
-    for (const DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint}) {
-        if (!IsSet(*point))
-            continue;
-        const double x = point->GetX();
-        const double y = point->GetY();
-        if (rect.left > x - m)
-            rect.left = std::trunc(x - 2 * m);
-        if (rect.right < x + m)
-            rect.right = std::trunc(x + 2 * m);
-        if (rect.top < y + m)
-            rect.top = std::trunc(y + 2 * m);
-        if (rect.bottom > y - m)
-            rect.bottom = std::trunc(y - 2 * m);
-    }
-    InflateEmptyRect(rect, kEmptyMargin);
-    if (m_nEditingStitches != 0)
-        rect = Grown(rect, kEditingMargin);
+    AddMarkAndEditingRoom(rect);
     return 1;
 }
 
