@@ -102,6 +102,8 @@ int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard)
     }
     std::vector<COutlines*> pasted;
     for (auto& object : objects) {
+        // The clipboard carries the objects' outlines and settings; their stitches are made again, as on opening.
+        object->GenerateStitches(1);
         pasted.push_back(object.get());
         design->AddChild(std::move(object));
     }

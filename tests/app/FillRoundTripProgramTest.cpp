@@ -1,0 +1,229 @@
+#include "DesignProgram.h"
+
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
+#include "styles/StyleDefaults.h"
+
+#include <QMdiSubWindow>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DesignProgram;
+using testing::FileDialogAnswer;
+
+/// Stitch positions read back from a machine file may differ from the design's by this much: 0.1 mm.
+constexpr double kMachineFileTolerance = 1.0;
+/// The fill's row spacing the user sets, apart from the default.
+constexpr double kChangedDensity = 6.5;
+
+/// The stitch positions of every object of the document, in sewing order.
+std::vector<CPoint2D> Positions(const COru4Doc& document)
+{
+    std::vector<CExpandedPoint> stitches;
+    for (const auto& design : document.Designs())
+        design->AppendStitches(stitches);
+    std::vector<CPoint2D> positions;
+    for (const CExpandedPoint& stitch : stitches)
+        if (stitch.GetFunction() == ExpandedFunction::Stitch)
+            positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
+    return positions;
+}
+
+double Density(const COutlines& fill)
+{
+    return fill.Style().Params.MainFill.Density;
+}
+
+/// A new design in which a single line and a fill with a hole are digitised by clicks and keys, as the user does.
+class FillRoundTripProgram : public DesignProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        app.MainFrame()->resize(1024, 768);
+        app.MainFrame()->show();
+        Command(CommandId::FileNew)->trigger();
+        design = Designs().ActiveDesign();
+        ASSERT_NE(design, nullptr);
+        design->Window()->showMaximized();
+        view = design->View();
+        ASSERT_NE(view, nullptr);
+        QTest::qWait(50);
+    }
+
+    COru4Doc& Doc() { return design->Document(); }
+    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
+    /// A press in edit mode: the view follows the button inside the press, so the release comes from a timer.
+    void Press(QPoint at)
+    {
+        QWidget* canvas = view->viewport();
+        QTimer::singleShot(60, canvas, [canvas, at] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, at); });
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+        QTest::qWait(120);
+    }
+    void Enter() { QTest::keyClick(view, Qt::Key_Return); }
+    void Screenshot(const char* name)
+    {
+        view->DrawAll();
+        QTest::qWait(20);
+        app.MainFrame()->grab().save(QString::fromStdString((fs::temp_directory_path() / name).string()));
+    }
+    void DigitizeSingleline()
+    {
+        Command(CommandId::InsertSinglelineCentre)->trigger();
+        for (const QPoint at : {QPoint(120, 600), QPoint(300, 450), QPoint(480, 600)})
+            Click(at);
+        Enter();
+        Click({520, 600});
+        Click({520, 550});
+    }
+    /// The outline, Enter, the hole, Enter, Enter again to leave the outlines, then exit, entry and the two ends
+    /// of the direction line.
+    void DigitizeFillWithHole()
+    {
+        Command(CommandId::InsertComplexFill)->trigger();
+        for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
+            Click(at);
+        Enter();
+        for (const QPoint at : kHole)
+            Click(at);
+        Enter();
+        Enter();
+        for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
+            Click(at);
+    }
+    COutlineGroup* Fill(int index = 0)
+    {
+        int found = 0;
+        for (const auto& each : Doc().Designs())
+            for (const auto& child : each->Children())
+                if (auto* group = dynamic_cast<COutlineGroup*>(child.get()); group && found++ == index)
+                    return group;
+        return nullptr;
+    }
+    int FillCount()
+    {
+        int count = 0;
+        while (Fill(count))
+            ++count;
+        return count;
+    }
+    /// The hole's corners in design units.
+    std::pair<CPoint2D, CPoint2D> HoleBounds()
+    {
+        CPoint2D low = view->DesignFromDevice(kHole[0].x(), kHole[0].y());
+        CPoint2D high = view->DesignFromDevice(kHole[2].x(), kHole[2].y());
+        return {CPoint2D(std::min(low.x, high.x), std::min(low.y, high.y)),
+            CPoint2D(std::max(low.x, high.x), std::max(low.y, high.y))};
+    }
+
+    static constexpr QPoint kHole[] = {QPoint(660, 200), QPoint(660, 340), QPoint(800, 340), QPoint(800, 200)};
+    CDesignDocument* design = nullptr;
+    COru4View* view = nullptr;
+};
+
+TEST_F(FillRoundTripProgram, ALineAndAFillWithAHoleKeepTheirStitchesAndSettingsThroughEditsFilesAndMachineFiles)
+{
+    DigitizeSingleline();
+    DigitizeFillWithHole();
+    Screenshot("roundtrip-1-digitized.png");
+    COutlineGroup* fill = Fill();
+    ASSERT_NE(fill, nullptr) << "the fill input leaves an outline group";
+    EXPECT_EQ(fill->GetFillOutlineCount(), 2);
+    ASSERT_GT(fill->GetStitchCount(), 100);
+    const auto [holeLow, holeHigh] = HoleBounds();
+    constexpr double kInset = 15.0;
+    int inHole = 0;
+    for (const CPoint2D& at : Positions(Doc()))
+        inHole += at.x > holeLow.x + kInset && at.x < holeHigh.x - kInset && at.y > holeLow.y + kInset
+            && at.y < holeHigh.y - kInset;
+    EXPECT_EQ(inHole, 0) << "no stitch falls inside the hole";
+
+    // The sheet has no fill page: the spacing is changed on the fill, which is then stitched again.
+    const int before = fill->GetStitchCount();
+    fill->Style().Params.MainFill.Density = kChangedDensity;
+    fill->GenerateStitches(0);
+    const int sparse = fill->GetStitchCount();
+    EXPECT_LT(sparse, before) << "wider rows give fewer stitches";
+    Doc().SetModifiedFlag(true);
+    Screenshot("roundtrip-2-sparse.png");
+
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U) << "a click on the fill selects it";
+    ASSERT_EQ(Doc().Selection().front(), fill);
+    Command(CommandId::EditCopy)->trigger();
+    Command(CommandId::EditPaste)->trigger();
+    ASSERT_EQ(FillCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(Density(*Fill(i)), kChangedDensity) << i;
+        EXPECT_EQ(Fill(i)->GetStitchCount(), sparse) << i;
+    }
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(FillCount(), 1);
+    Command(CommandId::EditRedo)->trigger();
+    ASSERT_EQ(FillCount(), 2);
+    EXPECT_DOUBLE_EQ(Density(*Fill(1)), kChangedDensity);
+    EXPECT_EQ(Fill(1)->GetStitchCount(), sparse);
+    Screenshot("roundtrip-3-pasted.png");
+
+    const fs::path native = home.Path() / "roundtrip.ziv";
+    ASSERT_TRUE(design->SaveTo(native));
+    std::vector<std::unique_ptr<COutlines>> saved;
+    for (const auto& each : Doc().Designs())
+        saved.push_back(each->Clone());
+    design->Window()->close();
+    Settle();
+    design = static_cast<CDesignDocument*>(app.OpenDocumentFile(native.string()));
+    ASSERT_NE(design, nullptr);
+    design->Window()->showMaximized();
+    view = design->View();
+    ASSERT_EQ(Doc().GetDesignCount(), static_cast<int>(saved.size()));
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_TRUE(Doc().GetDesign(static_cast<int>(i))->Equals(*saved[i]));
+    ASSERT_EQ(FillCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(Density(*Fill(i)), kChangedDensity) << i;
+        EXPECT_EQ(Fill(i)->GetStitchCount(), sparse) << i;
+    }
+    Screenshot("roundtrip-4-reopened.png");
+
+    const std::vector<CPoint2D> expected = Positions(Doc());
+    struct Case {
+        int filterEntry;
+        const char* written;
+    };
+    for (const Case& c : {Case{2, "roundtrip.exp"}, Case{3, "roundtrip.dst"}}) {
+        SCOPED_TRACE(c.written);
+        FileDialogAnswer answer(c.filterEntry, (home.Path() / "roundtrip").string());
+        Command(CommandId::FileSaveAs)->trigger();
+        ASSERT_TRUE(answer.answered);
+        auto* read = static_cast<CDesignDocument*>(app.OpenDocumentFile((home.Path() / c.written).string()));
+        ASSERT_NE(read, nullptr);
+        const std::vector<CPoint2D> positions = Positions(read->Document());
+        ASSERT_EQ(positions.size(), expected.size());
+        int far = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            far += std::abs(positions[i].x - expected[i].x) > kMachineFileTolerance
+                || std::abs(positions[i].y - expected[i].y) > kMachineFileTolerance;
+        EXPECT_EQ(far, 0) << "stitches further than 0.1 mm from the design's";
+        read->Window()->showMaximized();
+        view = read->View();
+        Screenshot(c.filterEntry == 2 ? "roundtrip-5-exp.png" : "roundtrip-6-dst.png");
+        view = design->View();
+        Area().setActiveSubWindow(design->Window());
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+    std::printf("screenshots: %s\n", fs::temp_directory_path().c_str());
+}
+
+} // namespace
+} // namespace corvantia
