@@ -4,8 +4,10 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
 #include "app/shell/OpenDesigns.h"
+#include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -195,6 +198,60 @@ TEST(ProgramEditing, AColumnAndAFillAreDigitizedThenSelectedTogetherRotatedAndUn
     program.Trigger(CommandId::EditUndo);
     EXPECT_EQ(doc.GetUndoCount(), steps);
     program.Screenshot("program-rotation-undone.png");
+}
+
+TEST(ProgramEditing, ManualStitchesVectorFillsAndVectorLinesAreDigitizedFromTheInsertMenu)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    QTest::qWait(50);
+    COru4View* view = document->View();
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    // Each command digitizes its object; a digitized vector fill enters the design as the fill group that
+    // stitches it, with its outline as the group's one fill outline.
+    struct Case {
+        CommandId command;
+        std::vector<QPoint> clicks;
+        int objectType;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {CommandId::InsertManual, {{100, 150}, {180, 90}, {260, 150}, {340, 90}}, InputKind::kManual, 4},
+        {CommandId::InsertVectorFill, {{420, 120}, {620, 120}, {620, 320}, {420, 320}}, ObjectTypeCode::kOutlineGroup,
+            4},
+        {CommandId::InsertVectorLine, {{100, 420}, {250, 360}, {400, 440}}, InputKind::kVectorLine, 3},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(static_cast<int>(entry.command));
+        QAction* action = program.app.MainFrame()->Actions().Action(entry.command);
+        ASSERT_TRUE(action->isVisible());
+        program.Trigger(entry.command);
+        for (const QPoint at : entry.clicks)
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        QTest::keyClick(view, Qt::Key_Return);
+        CDesign* design = doc.GetDesign(0);
+        ASSERT_FALSE(design->Children().empty());
+        COutlines* made = design->Children().back().get();
+        ASSERT_EQ(made->ObjectType(), entry.objectType);
+        const COutlines* outline
+            = entry.objectType == ObjectTypeCode::kOutlineGroup ? static_cast<CDesign*>(made)->GetChild(0) : made;
+        ASSERT_NE(outline, nullptr);
+        ASSERT_EQ(outline->MainPoints().size(), entry.points);
+        double x = 0;
+        double y = 0;
+        view->DeviceFromDesign(outline->MainPoints()[0]->GetPoint(), x, y);
+        EXPECT_NEAR(x, entry.clicks.front().x(), 2.0);
+        EXPECT_NEAR(y, entry.clicks.front().y(), 2.0);
+    }
+    EXPECT_EQ(doc.GetDesign(0)->GetChildCount(), 3);
+    EXPECT_GT(doc.GetDesign(0)->GetChild(0)->GetStitchCount(), 0) << "manual stitches are sewn";
+    EXPECT_GT(doc.GetDesign(0)->GetChild(1)->GetStitchCount(), 50) << "the fill is stitched";
+    program.Screenshot("program-manual-vectors.png");
 }
 
 TEST(ProgramEditing, NewDesignsTakeTheApplicationsProjectDefaults)

@@ -93,6 +93,11 @@ constexpr std::array kCommands = {
         "Single Line &Right", None, A::NeedsView, true},
     CommandEntry{
         InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
+    CommandEntry{InsertManual, "Digitize stitches point by point\nManual Stitch", "&Manual", None, A::NeedsView, true},
+    CommandEntry{InsertVectorFill, "Digitize a filled shape, outline by outline; later outlines are holes\nVector Fill",
+        "Vector Fill", None, A::NeedsView, true},
+    CommandEntry{
+        InsertVectorLine, "Digitize a line drawn with a pen\nVector Line", "Vector Line", None, A::NeedsView, true},
     CommandEntry{
         EditMode, "Select and edit the objects of the design\nEdit Mode", "&Edit Mode", None, A::NeedsView, true},
     CommandEntry{

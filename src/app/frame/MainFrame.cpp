@@ -140,7 +140,8 @@ void CMainFrame::CreateMenus()
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
         {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertColumn2),
-            Id(InsertSinglelineCentre), Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill)});
+            Id(InsertSinglelineCentre), Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill),
+            Id(InsertManual), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

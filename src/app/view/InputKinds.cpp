@@ -54,6 +54,9 @@ constexpr std::array kInputClasses{
     InputClass{InputKind::kColumn1, "column.Column1"},
     InputClass{InputKind::kColumn2, "column.Column2"},
     InputClass{InputKind::kComplexFill, {}, &MakeComplexFill},
+    InputClass{InputKind::kManual, "Manual"},
+    InputClass{InputKind::kVectorFill, "VectorFill"},
+    InputClass{InputKind::kVectorLine, "VectorLine"},
 };
 
 const InputClass* FindInputClass(int inputKind)

@@ -26,6 +26,9 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertSinglelineLeft, InputKind::kSinglelineLeft},
     InputCommand{CommandId::InsertSinglelineRight, InputKind::kSinglelineRight},
     InputCommand{CommandId::InsertComplexFill, InputKind::kComplexFill},
+    InputCommand{CommandId::InsertManual, InputKind::kManual},
+    InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},
+    InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
 };
 
 constexpr int kEditModeInput = 0;

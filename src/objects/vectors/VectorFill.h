@@ -72,6 +72,10 @@ public:
     /// Digitizing: a point begins or continues the contour being digitized; the first point of a contour
     /// digitized after others is a hole.
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    /// A click fixes the point under the cursor and appends the next one, which follows the cursor until the
+    /// contour is finished.
+    int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
+        DigitizePointList* target) override;
     /// Finishes the contour being digitized: it joins the shape's contours and the next input is a hole or the
     /// entry point. 0, taking the contour back, when it has fewer than three points.
     int DigitizeComplete(
@@ -128,6 +132,8 @@ private:
     void CloseSubOutline(CCmplxFillOutline* sub);
 
     CCmplxFillOutline* m_pCurrentSub = nullptr;
+    /// Whether the last point of the open contour only follows the cursor and goes when the contour is finished.
+    bool m_bFloatingPoint = false;
 };
 
 /// Copies part `part` of the source fill (its contours in order) into the target's main point list with its

@@ -1,6 +1,8 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorFill.h"
 
+#include <utility>
+
 namespace corvantia {
 
 namespace {
@@ -24,6 +26,7 @@ std::size_t OpenContourStart(const DigitizePointList& points)
 int CVectorFill::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list)
 {
     m_nDigitizingStage = kStageOutlinePoint;
+    m_bFloatingPoint = false;
     const bool begins = m_mainPoints.empty();
     const int result = COutlines::DigitizeAddPoint(position, list);
     if (begins && !m_mainPoints.empty())
@@ -31,8 +34,20 @@ int CVectorFill::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* l
     return result;
 }
 
+int CVectorFill::DigitizeClick(
+    const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list, DigitizePointList* target)
+{
+    const int result = COutlines::DigitizeClick(position, clickKind, bezier, zoom, list, target);
+    m_bFloatingPoint = !m_mainPoints.empty();
+    return result;
+}
+
 int CVectorFill::DigitizeComplete(COru4ViewInterface*, int, DigitizePointList*, const CPoint2D&, int)
 {
+    if (std::exchange(m_bFloatingPoint, false) && m_mainPoints.size() > OpenContourStart(m_mainPoints) + 1) {
+        AttachHandles(m_mainPoints.back(), nullptr, nullptr);
+        m_mainPoints.RemoveBack();
+    }
     const std::size_t start = OpenContourStart(m_mainPoints);
     if (m_mainPoints.size() - start < kContourMinimum) {
         while (m_mainPoints.size() > start) {

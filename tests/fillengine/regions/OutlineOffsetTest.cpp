@@ -15,9 +15,9 @@ namespace {
 
 using Points = std::vector<CPoint2D>;
 
-OffsetOutline Ring(const Points& points)
+OffsetRingPoints Ring(const Points& points)
 {
-    OffsetOutline ring;
+    OffsetRingPoints ring;
     for (const CPoint2D& p : points)
         ring.push_back(OffsetPoint{p, 7, OffsetPoint::kCorner});
     ring.push_back(ring.front());
@@ -53,7 +53,7 @@ const Points kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 TEST(OffsetRing, SquareGrowsWithMitredCornersAndShrinks)
 {
-    OffsetOutline grown = Ring(kSquare);
+    OffsetRingPoints grown = Ring(kSquare);
     OffsetRing(grown, -2.0);
     ExpectBox(BoxOf(grown, [](const OffsetPoint& p) { return p.position; }), -2, -2, 12, 12);
     // Four mitred corners and the closing point; corners keep their source and type.
@@ -65,7 +65,7 @@ TEST(OffsetRing, SquareGrowsWithMitredCornersAndShrinks)
         EXPECT_NEAR(std::fabs(p.position.y - 5.0), 7.0, 1e-9);
     }
 
-    OffsetOutline shrunk = Ring(kSquare);
+    OffsetRingPoints shrunk = Ring(kSquare);
     OffsetRing(shrunk, 2.0);
     ExpectBox(BoxOf(shrunk, [](const OffsetPoint& p) { return p.position; }), 2, 2, 8, 8);
 }
@@ -74,7 +74,7 @@ TEST(OffsetRing, VanishingEdgesMergeTheirCorners)
 {
     // A 20 x 4 rectangle shrunk by 2 collapses to its middle line: each short side vanishes and its two corners
     // become one point written twice.
-    OffsetOutline ring = Ring({{0, 0}, {20, 0}, {20, 4}, {0, 4}});
+    OffsetRingPoints ring = Ring({{0, 0}, {20, 0}, {20, 4}, {0, 4}});
     OffsetRing(ring, 3.0);
     ASSERT_FALSE(ring.empty());
     for (const OffsetPoint& p : ring)
@@ -83,7 +83,7 @@ TEST(OffsetRing, VanishingEdgesMergeTheirCorners)
 
 TEST(OffsetRing, ZeroDistanceOnlyRetypes)
 {
-    OffsetOutline ring{{{0, 0}, 1, 2}, {{5, 0}, 1, 0}, {{5, 5}, 1, 3}, {{0, 0}, 1, 2}};
+    OffsetRingPoints ring{{{0, 0}, 1, 2}, {{5, 0}, 1, 0}, {{5, 5}, 1, 3}, {{0, 0}, 1, 2}};
     OffsetRing(ring, 0.0);
     EXPECT_EQ(ring[0].type, OffsetPoint::kCorner);
     EXPECT_EQ(ring[1].type, OffsetPoint::kSmooth);

@@ -243,7 +243,7 @@ private:
     std::vector<double> m_speed;
 };
 
-void Retype(OffsetOutline& outline)
+void Retype(OffsetRingPoints& outline)
 {
     for (OffsetPoint& p : outline)
         if (p.type != OffsetPoint::kCorner)
@@ -256,7 +256,7 @@ int CornerFlag(int type)
 }
 
 /// Drops points crowded against their neighbours, as OffsetOutlines asks before offsetting.
-void Thin(OffsetOutline& outline)
+void Thin(OffsetRingPoints& outline)
 {
     std::size_t i = 1;
     while (i + 1 < outline.size()) {
@@ -269,9 +269,9 @@ void Thin(OffsetOutline& outline)
     }
 }
 
-OffsetOutline FromContour(const ScanContour& contour, double scale)
+OffsetRingPoints FromContour(const ScanContour& contour, double scale)
 {
-    OffsetOutline outline;
+    OffsetRingPoints outline;
     outline.reserve(contour.size() + 1);
     for (const CScanPoint* p : contour) {
         OffsetPoint point{p->Scale(scale), p->segment, OffsetPoint::kSmooth};
@@ -284,7 +284,7 @@ OffsetOutline FromContour(const ScanContour& contour, double scale)
 }
 
 /// True when the outline has at least three points apart from each other, so that it can enclose something.
-bool EnclosesArea(const OffsetOutline& outline)
+bool EnclosesArea(const OffsetRingPoints& outline)
 {
     std::vector<CPoint2D> distinct;
     for (const OffsetPoint& p : outline) {
@@ -298,7 +298,7 @@ bool EnclosesArea(const OffsetOutline& outline)
     return false;
 }
 
-void CloseOutline(OffsetOutline& outline)
+void CloseOutline(OffsetRingPoints& outline)
 {
     if (outline.empty() || outline.back().position == outline.front().position)
         return;
@@ -306,7 +306,7 @@ void CloseOutline(OffsetOutline& outline)
 }
 
 /// Adds one offset outline to the merging engine; every corner starts a piece of its own.
-void AddToEngine(CScanOutlines& engine, const OffsetOutline& outline, int& pieceSource)
+void AddToEngine(CScanOutlines& engine, const OffsetRingPoints& outline, int& pieceSource)
 {
     engine.BeginOutline();
     const std::size_t last = outline.size() - 1;
@@ -323,7 +323,7 @@ void AddToEngine(CScanOutlines& engine, const OffsetOutline& outline, int& piece
 
 } // namespace
 
-void OffsetRing(OffsetOutline& outline, double distance)
+void OffsetRing(OffsetRingPoints& outline, double distance)
 {
     if (distance == 0.0) {
         Retype(outline);
@@ -366,7 +366,7 @@ void OffsetOutlines(std::vector<ScanShape>& shapes, double distance, double scal
     for (const ScanShape& shape : shapes) {
         engine.BeginObject(kMergeClass, kNonzeroRule);
         for (const ScanContour& contour : shape) {
-            OffsetOutline outline = FromContour(contour, scale);
+            OffsetRingPoints outline = FromContour(contour, scale);
             Thin(outline);
             CloseOutline(outline);
             if (distance != 0.0 && outline.size() >= 2)

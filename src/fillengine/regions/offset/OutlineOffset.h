@@ -18,12 +18,12 @@ struct OffsetPoint {
     int type = 0;
 };
 
-using OffsetOutline = std::vector<OffsetPoint>;
+using OffsetRingPoints = std::vector<OffsetPoint>;
 
 /// Offsets one outline in place by the distance: a positive distance moves it to the left of its direction of
 /// travel (inward for a counter-clockwise outline), a negative one to the right. Corners stay mitred up to a
 /// limit; stretches that vanish on the way are merged, and merged corners come back as coincident points.
-void OffsetRing(OffsetOutline& outline, double distance);
+void OffsetRing(OffsetRingPoints& outline, double distance);
 
 /// Offsets every outline of every shape by the distance, after scaling its points, and merges the results of
 /// all shapes with the nonzero rule, so that overlaps and self-touching results become clean contours again.
