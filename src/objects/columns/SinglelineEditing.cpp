@@ -29,24 +29,6 @@ constexpr double kScaleSpread = 0.3;
 /// The box that each width point adds to the redraw rectangle.
 constexpr double kWidthPointBox = 20.0;
 
-bool IsCurvePointKind(int kind)
-{
-    switch (kind) {
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-    case 30:
-    case 46:
-    case 48:
-    case 52:
-    case 53:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// Whether a transformation keeps the shape of the rails closely enough for the direction lines to stay.
 bool KeepsDirectionLines(const CGeneralTransformation& transformation)
 {
@@ -78,7 +60,7 @@ void CSingleline::OffsetPoint(DigitizePoint* point, double dx, double dy)
 {
     if (point && point->GetType() != kDirectionHandleKind) {
         m_bHasDirectionPoints = 0;
-        if (IsClosed() && IsCurvePointKind(point->GetType()))
+        if (IsClosed() && IsSinglelineCurveKind(point->GetType()))
             ClearDirectionPoints(true);
     }
     CColumn::OffsetPoint(point, dx, dy);

@@ -29,21 +29,6 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
-void ExchangePen(CArchive& ar, VectorPen& pen)
-{
-    Exchange(ar, pen.style);
-    Exchange(ar, pen.widthX);
-    Exchange(ar, pen.widthY);
-    Exchange(ar, pen.color);
-}
-
-void ExchangeBrush(CArchive& ar, VectorBrush& brush)
-{
-    Exchange(ar, brush.style);
-    Exchange(ar, brush.color);
-    Exchange(ar, brush.hatch);
-}
-
 void ExchangeSideText(CXArchive& ar, COutlines& owner, const char* key, DigitizePointList& list)
 {
     std::string text;

@@ -5,6 +5,7 @@
 #include "objects/core/OutlineGeometry.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
+#include "platform/serial/Archive.h"
 #include "styles/StyleDefaults.h"
 
 #include <algorithm>
@@ -42,6 +43,29 @@ CColorInfo BareColor(int color)
 }
 
 } // namespace
+
+template <class T> static void ExchangeField(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+void ExchangePen(CArchive& ar, VectorPen& pen)
+{
+    ExchangeField(ar, pen.style);
+    ExchangeField(ar, pen.widthX);
+    ExchangeField(ar, pen.widthY);
+    ExchangeField(ar, pen.color);
+}
+
+void ExchangeBrush(CArchive& ar, VectorBrush& brush)
+{
+    ExchangeField(ar, brush.style);
+    ExchangeField(ar, brush.color);
+    ExchangeField(ar, brush.hatch);
+}
 
 CVectorObject::CVectorObject() : COutlines(ObjectTypeCode::kNone)
 {

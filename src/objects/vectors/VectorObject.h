@@ -32,6 +32,10 @@ struct VectorBrush {
     std::int32_t hatch = 3;
 };
 
+/// Writes or reads a pen or a brush field by field, as the class archives of vector shapes keep them.
+void ExchangePen(CArchive& ar, VectorPen& pen);
+void ExchangeBrush(CArchive& ar, VectorBrush& brush);
+
 /// The base of outline-art objects and of the outlines of fills: a digitised outline drawn with a pen and
 /// an optional fill instead of being stitched. It keeps the outline's curve points (the main point list
 /// evaluated into short pieces), its bounds and the colours and width of its look.
