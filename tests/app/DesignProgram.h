@@ -7,6 +7,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
 #include "app/shell/OpenDesigns.h"
+#include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +79,29 @@ protected:
     AnsweringPrompts prompts;
     COru4App app;
     bool started = false;
+};
+
+/// The program with one new design window, maximized, driven with the mouse and keys as a user does.
+class NewDesignProgram : public DesignProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        app.MainFrame()->resize(1024, 768);
+        app.MainFrame()->show();
+        Command(CommandId::FileNew)->trigger();
+        design = Designs().ActiveDesign();
+        ASSERT_NE(design, nullptr);
+        design->Window()->showMaximized();
+        view = design->View();
+        ASSERT_NE(view, nullptr);
+        QTest::qWait(50);
+    }
+
+    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
+
+    CDesignDocument* design = nullptr;
+    COru4View* view = nullptr;
 };
 
 /// Adds an object of expanded stitches to the current design as the user's edit.

@@ -16,7 +16,7 @@ namespace corvantia {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DesignProgram;
+using testing::NewDesignProgram;
 using testing::FileDialogAnswer;
 
 /// Stitch positions read back from a machine file may differ from the design's by this much: 0.1 mm.
@@ -43,24 +43,9 @@ double Density(const COutlines& fill)
 }
 
 /// A new design in which a single line and a fill with a hole are digitised by clicks and keys, as the user does.
-class FillRoundTripProgram : public DesignProgram {
+class FillRoundTripProgram : public NewDesignProgram {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(started);
-        app.MainFrame()->resize(1024, 768);
-        app.MainFrame()->show();
-        Command(CommandId::FileNew)->trigger();
-        design = Designs().ActiveDesign();
-        ASSERT_NE(design, nullptr);
-        design->Window()->showMaximized();
-        view = design->View();
-        ASSERT_NE(view, nullptr);
-        QTest::qWait(50);
-    }
-
     COru4Doc& Doc() { return design->Document(); }
-    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
     /// A press in edit mode: the view follows the button inside the press, so the release comes from a timer.
     void Press(QPoint at)
     {
@@ -126,8 +111,6 @@ protected:
     }
 
     static constexpr QPoint kHole[] = {QPoint(660, 200), QPoint(660, 340), QPoint(800, 340), QPoint(800, 200)};
-    CDesignDocument* design = nullptr;
-    COru4View* view = nullptr;
 };
 
 TEST_F(FillRoundTripProgram, ALineAndAFillWithAHoleKeepTheirStitchesAndSettingsThroughEditsFilesAndMachineFiles)

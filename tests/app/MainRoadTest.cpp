@@ -13,7 +13,7 @@ namespace corvantia {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DesignProgram;
+using testing::NewDesignProgram;
 
 /// The positions of the stitches of every object of the document, in sewing order.
 std::vector<std::pair<double, double>> Stitches(const COru4Doc& document)
@@ -29,23 +29,8 @@ std::vector<std::pair<double, double>> Stitches(const COru4Doc& document)
 }
 
 /// The program with one new design window, driven with the mouse and keys as a user does.
-class MainRoad : public DesignProgram {
+class MainRoad : public NewDesignProgram {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(started);
-        app.MainFrame()->resize(1024, 768);
-        app.MainFrame()->show();
-        Command(CommandId::FileNew)->trigger();
-        design = Designs().ActiveDesign();
-        ASSERT_NE(design, nullptr);
-        design->Window()->showMaximized();
-        view = design->View();
-        ASSERT_NE(view, nullptr);
-        QTest::qWait(50);
-    }
-
-    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
     void Digitize(int kind, std::initializer_list<QPoint> points)
     {
         view->StartInputMethod(kind);
@@ -68,8 +53,6 @@ protected:
         return count;
     }
 
-    CDesignDocument* design = nullptr;
-    COru4View* view = nullptr;
 };
 
 TEST_F(MainRoad, ObjectsDigitizedInTheProgramAreSavedAndReadBack)

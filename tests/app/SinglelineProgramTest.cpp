@@ -14,26 +14,11 @@ namespace corvantia {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DesignProgram;
+using testing::NewDesignProgram;
 
 /// The program with one new design window, in which single lines are clicked out as a user does.
-class SinglelineProgram : public DesignProgram {
+class SinglelineProgram : public NewDesignProgram {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(started);
-        app.MainFrame()->resize(1024, 768);
-        app.MainFrame()->show();
-        Command(CommandId::FileNew)->trigger();
-        design = Designs().ActiveDesign();
-        ASSERT_NE(design, nullptr);
-        design->Window()->showMaximized();
-        view = design->View();
-        ASSERT_NE(view, nullptr);
-        QTest::qWait(50);
-    }
-
-    void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
     /// The line's points, Enter, then the two width points, which complete the object.
     void DigitizeLine(CommandId method, std::initializer_list<QPoint> line, QPoint width1, QPoint width2)
     {
@@ -60,8 +45,6 @@ protected:
         return lines;
     }
 
-    CDesignDocument* design = nullptr;
-    COru4View* view = nullptr;
 };
 
 TEST_F(SinglelineProgram, LinesAreClickedOutSavedAndReopened)
