@@ -16,8 +16,8 @@ namespace corvantia {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::NewDesignProgram;
 using testing::FileDialogAnswer;
+using testing::NewDesignProgram;
 
 /// Stitch positions read back from a machine file may differ from the design's by this much: 0.1 mm.
 constexpr double kMachineFileTolerance = 1.0;

@@ -52,7 +52,6 @@ protected:
             count += each->GetChildCount();
         return count;
     }
-
 };
 
 TEST_F(MainRoad, ObjectsDigitizedInTheProgramAreSavedAndReadBack)

@@ -44,7 +44,6 @@ protected:
                     lines.push_back(line);
         return lines;
     }
-
 };
 
 TEST_F(SinglelineProgram, LinesAreClickedOutSavedAndReopened)
