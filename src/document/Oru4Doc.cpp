@@ -64,6 +64,27 @@ int COru4Doc::IndexOfDesign(const CDesign* design) const
     return -1;
 }
 
+void COru4Doc::SetCurrentDesign(CDesign* design)
+{
+    if (design && IndexOfDesign(design) >= 0)
+        m_pCurrentDesign = design;
+}
+
+void COru4Doc::MoveDesigns(const std::vector<CDesign*>& designs, const CDesign* before)
+{
+    auto& list = m_project.designs;
+    const auto moving = [&](const std::unique_ptr<CDesign>& design) {
+        return std::find(designs.begin(), designs.end(), design.get()) != designs.end();
+    };
+    std::vector<std::unique_ptr<CDesign>> moved;
+    std::vector<std::unique_ptr<CDesign>> kept;
+    for (auto& design : list)
+        (moving(design) ? moved : kept).push_back(std::move(design));
+    auto at = std::find_if(kept.begin(), kept.end(), [&](const auto& design) { return design.get() == before; });
+    kept.insert(at, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+    list = std::move(kept);
+}
+
 CDesign* COru4Doc::FindContainingDesign(const COutlines* object) const
 {
     if (!object)

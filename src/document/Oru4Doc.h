@@ -49,9 +49,14 @@ public:
     /// as an undo step.
     CDesign* InsertDesign(bool record, std::unique_ptr<CDesign> design = nullptr);
     CDesign* GetCurrentDesign() const { return m_pCurrentDesign; }
+    /// Makes a top-level design of the document the current one; others are refused.
+    void SetCurrentDesign(CDesign* design);
     /// The top-level design that holds the object (directly or through groups), or null.
     CDesign* FindContainingDesign(const COutlines* object) const;
     int IndexOfDesign(const CDesign* design) const;
+    /// Moves the designs, keeping their order, to stand together before the design `before` (at the end when it
+    /// is null or one of them); the other designs keep their order.
+    void MoveDesigns(const std::vector<CDesign*>& designs, const CDesign* before);
     /// Replaces a design in place; the selection is emptied as it may point into the old one.
     void ReplaceDesign(int index, std::unique_ptr<CDesign> design);
     /// Replaces the whole project.

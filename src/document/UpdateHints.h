@@ -14,13 +14,25 @@ enum UpdateHint : int {
     HintInputMode = 45017,
     HintNewDesign = 45200,
     HintObjectSelected = 45202,
+    HintObjectRenamed = 45203,
     HintWireframesReplaced = 45204,
     HintObjectsChanged = 45303,
     HintReplacedElements = 45305,
+    /// Objects were hidden, shown, locked or unlocked.
+    HintVisibilityChanged = 45307,
+    HintGroupChanged = 45308,
     HintObjectInserted = 45309,
+    /// The object became the one being edited.
+    HintObjectFocused = 45310,
+    HintObjectDeselected = 45311,
+    /// The selection was emptied before a new one is made.
+    HintSelectionCleared = 45312,
     HintDesignChanged = 45313,
     HintStitchesChanged = 45317,
     HintUndoRedo = 45319,
+    /// Stitches or points of the object were selected, or their selection emptied.
+    HintStitchesSelected = 45400,
+    HintPointsDeselected = 45401,
 };
 
 } // namespace corvantia

@@ -5,6 +5,8 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/stitches/Oru4Stitches.h"
+#include "app/panels/tree/Oru4TreeFrame.h"
 #include "app/shell/Application.h"
 #include "app/shell/Autosave.h"
 #include "app/shell/DesignDocuments.h"
@@ -190,8 +192,19 @@ CSizingTabCtrlBar* CMainFrame::AddTabbedBar(int id, const QString& title, Qt::Do
 void CMainFrame::CreateControlBars()
 {
     statusBar()->setObjectName("StatusBar");
-    AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
-    AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea);
+    const auto lookup = [this](int id) { return m_actions->Action(id); };
+    AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea)
+        ->AddPage(tr("Project"), 0, new COru4TreeFrame(lookup));
+    auto* stitches = new COru4Stitches();
+    stitches->SetCommandLookup(lookup);
+    AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea)->AddPage(tr("Stitches"), 0, stitches);
+    // A bar that comes into view shows the active design.
+    for (const int id : {kProjectBarId, kStitchesBarId})
+        connect(DockBar(id), &QDockWidget::visibilityChanged, this, [this, id](bool visible) {
+            if (visible)
+                if (COru4DocInterface* document = GetActiveDocument())
+                    DockBar(id)->BroadcastMessage(false, document);
+        });
 
     AddToolBar(kStandardBarId, tr("Standard"), Qt::TopToolBarArea, kStandardButtons);
     AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, {});

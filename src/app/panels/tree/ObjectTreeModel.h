@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/panels/tree/TreeRecords.h"
+
+#include <QAbstractItemModel>
+
+#include <functional>
+
+namespace corvantia {
+
+/// The items of the object tree as a Qt model over its records. The model only holds structure: texts come from
+/// the records when they are drawn. A rebuild walks the records with `Child` and `EndChildren`, which reuse the
+/// records already there and tell the view of every row that comes or goes.
+class ObjectTreeModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit ObjectTreeModel(QObject* parent = nullptr);
+    ~ObjectTreeModel() override;
+
+    /// The project record, parent of the single root item; it is not shown itself.
+    TreeRecord& Top() { return m_top; }
+    /// The project item, or null before the first build.
+    TreeRecord* Root() const { return m_top.children.empty() ? nullptr : m_top.children.front().get(); }
+
+    /// The next child of the parent in this pass: the record under the parent's reuse cursor, given the kind and
+    /// object when they differ, or a new record at the end.
+    TreeRecord& Child(TreeRecord& parent, TreeItemKind kind, COutlines* object);
+    /// Starts a pass over the parent's children.
+    static void BeginChildren(TreeRecord& parent) { parent.reuse = 0; }
+    /// Ends a pass: the children after the cursor are removed.
+    void EndChildren(TreeRecord& parent);
+    /// Removes every item.
+    void Clear();
+    /// Tells the view that every item's text and picture may have changed.
+    void RefreshAll();
+
+    QModelIndex IndexOf(const TreeRecord* record) const;
+    static TreeRecord* RecordOf(const QModelIndex& index);
+
+    /// The text an item shows.
+    std::string ItemText(TreeRecord& record) const;
+    /// The text of the document's project item.
+    void SetProjectTitle(const std::string& title) { m_projectTitle = title; }
+
+    /// Called when the user gave a design or group a new name; true when the name was taken.
+    std::function<bool(TreeRecord&, const std::string&)> onRename;
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent) const override;
+    int columnCount(const QModelIndex& parent) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const TreeRecord& RecordAt(const QModelIndex& parent) const;
+    std::string ColourText(TreeRecord& record) const;
+
+    TreeRecord m_top;
+    std::string m_projectTitle;
+};
+
+} // namespace corvantia

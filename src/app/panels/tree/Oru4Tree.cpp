@@ -1,0 +1,341 @@
+#include "app/panels/tree/Oru4Tree.h"
+#include "app/panels/tree/TreeSettings.h"
+
+#include "app/panels/tree/ObjectTreeModel.h"
+#include "app/panels/tree/TreeItemDelegate.h"
+#include "colors/Oru4Palette.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+/// Merge button widths by image size: the painted button grows, its press area does not.
+int MergeButtonWidth(int command)
+{
+    switch (command) {
+    case COru4Tree::kLargeImages:
+        return 34;
+    case COru4Tree::kMediumImages:
+        return 26;
+    default:
+        return 19;
+    }
+}
+
+QColor FromColorRef(std::uint32_t value)
+{
+    return QColor(
+        static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
+}
+
+/// Hints after which the tree stays as it is.
+bool IgnoresHint(int hint)
+{
+    static constexpr int kIgnored[]
+        = {45001, 45002, 45005, 45007, 45008, 45009, 45013, 45015, 45016, 45018, 45202, 45314, 45408, 45409};
+    return std::find(std::begin(kIgnored), std::end(kIgnored), hint) != std::end(kIgnored)
+        || (hint >= 45500 && hint <= 45526) || (hint >= 45600 && hint <= 45611);
+}
+
+} // namespace
+
+COru4Tree::COru4Tree(QWidget* parent) : QTreeView(parent), m_model(new ObjectTreeModel(this))
+{
+    const SettingsProfile& profile = CurrentHost().Profile();
+    m_background = FromColorRef(static_cast<std::uint32_t>(
+        profile.GetInt(TreeSettings::kSection, TreeSettings::kBackgroundColor, static_cast<int>(kDefaultBackground))));
+    m_bShowPointList = profile.GetInt(TreeSettings::kSection, TreeSettings::kShowPointList, 0) != 0;
+    m_bAutoMerge = profile.GetInt(TreeSettings::kSection, TreeSettings::kAutoMerge, 0) != 0;
+    const int size = profile.GetInt(TreeSettings::kSection, TreeSettings::kImageSize, kSmallImages);
+
+    setObjectName("ObjectTree");
+    setModel(m_model);
+    setItemDelegate(new TreeItemDelegate(*this));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIndentation(12);
+    setMouseTracking(false);
+    header()->setStretchLastSection(true);
+    SetBackgroundColor(m_background);
+    m_nImageSizeCommand = 0;
+    SetImageSize(size == kLargeImages ? kLargeImages : size == kSmallImages ? kSmallImages : kMediumImages);
+
+    m_model->onRename = [this](TreeRecord& record, const std::string& name) { return Rename(record, name); };
+    m_scrollTimer.setInterval(25);
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { AutoScroll(); });
+    CreateOwnActions();
+}
+
+COru4Tree::~COru4Tree()
+{
+    CurrentHost().Profile().WriteInt(TreeSettings::kSection, TreeSettings::kImageSize, m_nImageSizeCommand);
+    if (m_document)
+        m_document->RemoveObserver(this);
+}
+
+int COru4Tree::AttachDocument(bool detach, COru4DocInterface* document)
+{
+    auto* target = dynamic_cast<COru4Doc*>(document);
+    if (!detach) {
+        if (target != m_document) {
+            if (m_document)
+                m_document->RemoveObserver(this);
+            m_document = target;
+            if (m_document)
+                m_document->AddObserver(this);
+        }
+    } else if (m_document && (!target || target == m_document)) {
+        m_document->RemoveObserver(this);
+        m_document = nullptr;
+    }
+    Rebuild();
+    return 0;
+}
+
+TreeRecord* COru4Tree::ItemOf(const void* object) const
+{
+    const auto found = m_objectItems.find(object);
+    return found == m_objectItems.end() ? nullptr : found->second;
+}
+
+TreeRecord* COru4Tree::Caret() const
+{
+    return ObjectTreeModel::RecordOf(currentIndex());
+}
+
+void COru4Tree::SetCaret(TreeRecord* record)
+{
+    m_bSettingCaret = true;
+    setCurrentIndex(m_model->IndexOf(record));
+    m_bSettingCaret = false;
+}
+
+void COru4Tree::Broadcast(int hint, COutlines* object)
+{
+    if (m_document)
+        m_document->UpdateViews(this, hint, object);
+}
+
+QImage COru4Tree::ItemImage(TreeRecord& record)
+{
+    switch (record.kind) {
+    case TreeItemKind::Project:
+        return m_images.FixedImage(TreeImages::kProject);
+    case TreeItemKind::ColorBlock:
+    case TreeItemKind::ColorPart:
+        return m_images.Swatch(record);
+    case TreeItemKind::Picture:
+    case TreeItemKind::GraphicsList:
+        return m_images.FixedImage(TreeImages::kPicture);
+    default:
+        break;
+    }
+    if (!record.object)
+        return m_images.FixedImage(TreeImages::kGeneric);
+    if (const int fixed = TreeImages::FixedImageOf(record.object->ObjectType()); fixed >= 0)
+        return m_images.FixedImage(fixed);
+    CRect2D bounds;
+    if (!record.object->GetBoundingRect(bounds, 0))
+        return m_images.FixedImage(TreeImages::kGeneric);
+    if (m_document) {
+        std::vector<std::uint32_t> colours;
+        COru4Palette* palette = m_document->GetProjectPalette();
+        for (int i = 0; i < palette->GetNumColors() && i < palette->GetArraySize(); ++i)
+            colours.push_back(static_cast<std::uint32_t>(palette->GetColor(i)));
+        m_images.SetPalette(std::move(colours));
+    }
+    return m_images.Thumbnail(*record.object);
+}
+
+// Geometry
+
+QRect COru4Tree::StateRect(const QModelIndex& index) const
+{
+    const QRect item = visualRect(index);
+    return {item.left(), item.top(), kStateWidth, item.height()};
+}
+
+QRect COru4Tree::ImageRect(const QModelIndex& index) const
+{
+    const QRect item = visualRect(index);
+    return {item.left() + kStateWidth, item.top(), m_images.ImageSize().width(), item.height()};
+}
+
+QRect COru4Tree::MergeButtonRect(const QModelIndex& index) const
+{
+    const QRect item = visualRect(index);
+    const int right = std::max(item.right(), viewport()->width() - 1);
+    const int width = MergeButtonWidth(m_nImageSizeCommand);
+    const int half = m_images.ImageSize().height() / 2;
+    return {right - width + 1, item.center().y() - half, width, 2 * half};
+}
+
+// Hints
+
+void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint, COutlines* object)
+{
+    if (&document != m_document || !m_bShown || IgnoresHint(hint))
+        return;
+    switch (hint) {
+    case HintSelectionChanged:
+        // The document also sends this when its selection was emptied.
+        RefreshProjectItem();
+        SelectFromDocument(true);
+        return;
+    case HintDocumentOpened:
+        RefreshProjectItem();
+        return;
+    case 45006:
+        InvalidateAllThumbnails();
+        return;
+    case 45012:
+    case HintInputMode:
+        ShowInsertionMark();
+        return;
+    case HintObjectRenamed:
+        // Texts are read as items are drawn.
+        viewport()->update();
+        return;
+    case 45205:
+        for (const auto& [key, item] : m_objectItems)
+            item->selected = true;
+        viewport()->update();
+        return;
+    case HintWireframesReplaced:
+        Rebuild();
+        if (TreeRecord* item = ItemOf(object))
+            InvalidateThumbnails(*item, true, true);
+        return;
+    case HintReplacedElements:
+        m_images.InvalidateAll();
+        Rebuild();
+        return;
+    case HintObjectFocused:
+        // The stitch list and the view make an object the one being edited; the tree shows it selected.
+        SelectFromDocument(true);
+        return;
+    case HintObjectDeselected:
+        if (object) {
+            RemoveFromDocumentSelection(object);
+            if (TreeRecord* item = ItemOf(object))
+                SelectItem(*item, false, false, false);
+        }
+        return;
+    case HintSelectionCleared:
+    case HintDesignChanged:
+        ClearTreeSelection();
+        SelectFromDocument(true);
+        if (hint == HintDesignChanged) {
+            ShowInsertionMark();
+            if (TreeRecord* caret = Caret())
+                scrollTo(m_model->IndexOf(caret));
+        }
+        return;
+    case 45103:
+    case 45104:
+    case 45105:
+        SelectFromDocument(true);
+        return;
+    case HintStitchesSelected:
+    case HintPointsDeselected:
+        return;
+    case HintObjectsChanged:
+    case 45304:
+    case HintStitchesChanged:
+    case 45318:
+        // Without the objects named, objects may have gone (deleted points, deleted objects): the items are
+        // checked against the document as well.
+        if (object) {
+            if (TreeRecord* item = ItemOf(object))
+                InvalidateThumbnails(*item, true, false);
+            return;
+        }
+        InvalidateAllThumbnails();
+        Rebuild();
+        return;
+    default:
+        break;
+    }
+    Rebuild();
+}
+
+void COru4Tree::RefreshProjectItem()
+{
+    std::string title = "Project";
+    if (m_document && !m_document->GetPathName().empty())
+        title = m_document->GetPathName().filename().string();
+    m_model->SetProjectTitle(title);
+    if (TreeRecord* root = m_model->Root())
+        update(m_model->IndexOf(root));
+}
+
+// Events
+
+void COru4Tree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (!m_bShown) {
+        m_bShown = true;
+        Rebuild();
+    }
+}
+
+void COru4Tree::hideEvent(QHideEvent* event)
+{
+    QTreeView::hideEvent(event);
+    m_bShown = false;
+}
+
+void COru4Tree::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void COru4Tree::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void COru4Tree::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_markItem)
+        return;
+    const QRect item = visualRect(m_model->IndexOf(m_markItem));
+    if (!item.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(Qt::black, 2));
+    const int y = m_bMarkAfter ? item.bottom() : item.top();
+    painter.drawLine(item.left() + kStateWidth, y, viewport()->width() - 4, y);
+    painter.drawLine(item.left() + kStateWidth, y - 3, item.left() + kStateWidth, y + 3);
+}
+
+void COru4Tree::SetInsertionMark(TreeRecord* record, bool after)
+{
+    if (record == m_markItem && after == m_bMarkAfter)
+        return;
+    m_markItem = record;
+    m_bMarkAfter = after;
+    viewport()->update();
+}
+
+} // namespace corvantia

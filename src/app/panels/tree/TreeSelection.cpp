@@ -1,0 +1,532 @@
+#include "app/panels/tree/ObjectTreeModel.h"
+#include "app/panels/tree/Oru4Tree.h"
+
+#include "artwork/picture/Image.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+#include <algorithm>
+#include <set>
+
+namespace corvantia {
+
+namespace {
+
+bool IsDesignItem(const TreeRecord& record)
+{
+    return record.IsDesign() && record.object;
+}
+
+/// Every record below the given one in tree order, the record itself first.
+void CollectInOrder(TreeRecord& record, std::vector<TreeRecord*>& out)
+{
+    out.push_back(&record);
+    for (const auto& child : record.children)
+        CollectInOrder(*child, out);
+}
+
+bool IsAncestor(const TreeRecord* ancestor, const TreeRecord* record)
+{
+    for (const TreeRecord* up = record ? record->parent : nullptr; up; up = up->parent)
+        if (up == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The tree's own selection bits
+
+void COru4Tree::SelectItem(TreeRecord& record, bool select, bool makeCaret, bool updateDocument)
+{
+    if (record.selected != select) {
+        record.selected = select;
+        update(m_model->IndexOf(&record));
+    }
+    if (makeCaret)
+        SetCaret(&record);
+    if (updateDocument && m_document && record.object && !IsDesignItem(record)) {
+        if (select)
+            AddToDocumentSelection(record.object);
+        else
+            RemoveFromDocumentSelection(record.object);
+    }
+    for (const auto& child : record.children)
+        SelectItem(*child, select, false, updateDocument);
+}
+
+void COru4Tree::ClearRecordSelection(TreeRecord& record)
+{
+    if (record.selected) {
+        record.selected = false;
+        update(m_model->IndexOf(&record));
+    }
+    for (const auto& child : record.children)
+        ClearRecordSelection(*child);
+}
+
+void COru4Tree::ClearTreeSelection()
+{
+    ClearRecordSelection(m_model->Top());
+}
+
+void COru4Tree::AddToDocumentSelection(COutlines* object)
+{
+    std::vector<COutlines*>& selection = m_document->Selection();
+    if (object && std::find(selection.begin(), selection.end(), object) == selection.end())
+        selection.push_back(object);
+}
+
+void COru4Tree::RemoveFromDocumentSelection(COutlines* object)
+{
+    std::vector<COutlines*>& selection = m_document->Selection();
+    selection.erase(std::remove(selection.begin(), selection.end(), object), selection.end());
+}
+
+void COru4Tree::SelectFromDocument(bool makeCaret)
+{
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    ClearTreeSelection();
+    TreeRecord* last = nullptr;
+    std::vector<TreeRecord*> parents;
+    if (m_document) {
+        for (COutlines* object : m_document->Selection()) {
+            TreeRecord* item = ItemOf(object);
+            if (!item)
+                continue;
+            item->selected = true;
+            last = item;
+            if (item->parent && std::find(parents.begin(), parents.end(), item->parent) == parents.end())
+                parents.push_back(item->parent);
+            // Colour parts show which colours of the object are chosen.
+            if (!IsDesignItem(*item))
+                for (const auto& part : item->children)
+                    if (part->kind == TreeItemKind::ColorPart)
+                        part->selected = part->colourIndex >= 0 && object->IsColorUsed(part->colourIndex);
+        }
+    }
+    for (TreeRecord* parent : parents)
+        if (!parent->children.empty())
+            PropagateStates(*parent->children.front(), true);
+    if (makeCaret) {
+        // A colour block that is wholly selected takes the caret for its last object.
+        TreeRecord* caret = last;
+        if (last && last->parent && last->parent->kind == TreeItemKind::ColorBlock && last->parent->selected)
+            caret = last->parent;
+        SetCaret(caret);
+    }
+    setUpdatesEnabled(updates);
+    viewport()->update();
+}
+
+// Clicks
+
+std::vector<COutlines*> COru4Tree::ObjectsOf(TreeRecord& record) const
+{
+    std::vector<COutlines*> objects;
+    if (record.kind == TreeItemKind::ColorBlock) {
+        for (const auto& child : record.children)
+            if (child->object)
+                objects.push_back(child->object);
+    } else if (record.object) {
+        objects.push_back(record.object);
+    }
+    return objects;
+}
+
+TreeRecord* COru4Tree::TopDesignItem(TreeRecord* record) const
+{
+    for (TreeRecord* up = record; up; up = up->parent)
+        if (up->kind == TreeItemKind::Design)
+            return up;
+    return nullptr;
+}
+
+TreeRecord* COru4Tree::DesignItemAbove(TreeRecord* record) const
+{
+    for (TreeRecord* up = record ? record->parent : nullptr; up; up = up->parent)
+        if (up->IsDesign())
+            return up;
+    return nullptr;
+}
+
+void COru4Tree::MakeDesignCurrent(TreeRecord& record)
+{
+    TreeRecord* design = TopDesignItem(&record);
+    if (!design || !design->object)
+        return;
+    auto* top = static_cast<CDesign*>(design->object);
+    if (m_document->GetCurrentDesign() == top)
+        return;
+    m_document->SetCurrentDesign(top);
+    Broadcast(HintObjectSelected);
+}
+
+void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, TreeRecord* record, TreeRecord* anchor)
+{
+    if (!m_document || !record)
+        return;
+    setUpdatesEnabled(false);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    switch (record->kind) {
+    case TreeItemKind::Project:
+        m_document->SelectAll();
+        SelectFromDocument(true);
+        Broadcast(HintDesignChanged);
+        break;
+    case TreeItemKind::ColorPart:
+        SelectColourPart(*record, ctrl, shift);
+        break;
+    case TreeItemKind::ColorBlock:
+    case TreeItemKind::Object:
+    case TreeItemKind::Design:
+    case TreeItemKind::Group:
+        if (!record->object && record->kind != TreeItemKind::ColorBlock) {
+            GenericClick(*record);
+            break;
+        }
+        m_document->EnterEditMode();
+        MakeDesignCurrent(*record);
+        if ((ctrl || shift) && !m_document->Selection().empty()) {
+            if (shift) {
+                TreeRecord* start = anchor ? anchor : Caret();
+                if (!start)
+                    start = ItemOf(m_document->Selection().front());
+                SelectRange(start ? *start : *record, *record);
+            } else {
+                ToggleSelection(*record);
+            }
+            Broadcast(HintDesignChanged);
+        } else {
+            SelectObjectsOf(*record);
+            SetCaret(record);
+        }
+        break;
+    default:
+        GenericClick(*record);
+        break;
+    }
+    SyncSelection(false);
+    ShowInsertionMark();
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void COru4Tree::GenericClick(TreeRecord& record)
+{
+    if (m_document->GetCurrentDesign() && ItemOf(m_document->GetCurrentDesign()))
+        if (m_document->ClearSelection(true))
+            Broadcast(HintObjectSelected);
+    SelectItem(record, true, false, false);
+}
+
+void COru4Tree::SelectColourPart(TreeRecord& part, bool ctrl, bool shift)
+{
+    TreeRecord* owner = part.parent;
+    COutlines* object = owner ? owner->object : nullptr;
+    if (!object || part.colourIndex < 0)
+        return;
+    std::vector<COutlines*>& selection = m_document->Selection();
+    if (selection.size() != 1 || selection.front() != object) {
+        m_document->ClearSelection();
+        m_document->EnterEditMode();
+        selection.push_back(object);
+    }
+    MakeDesignCurrent(part);
+    TreeRecord* caret = Caret();
+    if (ctrl) {
+        object->SetColorUsed(part.colourIndex, !object->IsColorUsed(part.colourIndex));
+    } else if (shift && caret && caret->parent == owner && caret->kind == TreeItemKind::ColorPart) {
+        const int from = std::min(caret->colourIndex, part.colourIndex);
+        const int to = std::max(caret->colourIndex, part.colourIndex);
+        for (const auto& sibling : owner->children)
+            if (sibling->colourIndex >= 0)
+                object->SetColorUsed(sibling->colourIndex, sibling->colourIndex >= from && sibling->colourIndex <= to);
+    } else {
+        object->ClearColors();
+        object->SetColorUsed(part.colourIndex, 1);
+    }
+    SelectFromDocument(false);
+    SetCaret(&part);
+    Broadcast(HintDesignChanged);
+}
+
+void COru4Tree::SelectObjectsOf(TreeRecord& record)
+{
+    const bool hadSelection = m_document->ClearSelection();
+    if (hadSelection) {
+        ClearTreeSelection();
+        Broadcast(HintSelectionCleared);
+    }
+    for (COutlines* object : ObjectsOf(record))
+        AddToDocumentSelection(object);
+    SelectItem(record, true, false, false);
+    PropagateStates(record, true);
+    Broadcast(HintDesignChanged);
+}
+
+void COru4Tree::ToggleSelection(TreeRecord& record)
+{
+    if (record.selected) {
+        switch (record.kind) {
+        case TreeItemKind::Project:
+        case TreeItemKind::GraphicsList:
+            m_document->ClearSelection();
+            break;
+        case TreeItemKind::Design:
+        case TreeItemKind::Group: {
+            // The design goes with everything inside it.
+            std::vector<TreeRecord*> below;
+            CollectInOrder(record, below);
+            for (TreeRecord* item : below)
+                if (item->object)
+                    RemoveFromDocumentSelection(item->object);
+            break;
+        }
+        default:
+            for (COutlines* object : ObjectsOf(record))
+                RemoveFromDocumentSelection(object);
+            break;
+        }
+    } else if (record.kind == TreeItemKind::ColorBlock || record.kind == TreeItemKind::Object) {
+        for (COutlines* object : ObjectsOf(record))
+            AddToDocumentSelection(object);
+    } else {
+        SelectItem(record, true, true, true);
+    }
+    SelectFromDocument(false);
+    SetCaret(&record);
+}
+
+void COru4Tree::SelectRange(TreeRecord& anchor, TreeRecord& record)
+{
+    TreeRecord* design = DesignItemAbove(&record);
+    if (!design || DesignItemAbove(&anchor) != design) {
+        // Ends in different designs collect nothing; the selection is only read again.
+        SelectFromDocument(false);
+        return;
+    }
+    std::vector<TreeRecord*> order;
+    CollectInOrder(*design, order);
+    const auto position = [&](const TreeRecord* item) { return std::find(order.begin(), order.end(), item); };
+    TreeRecord* first = &anchor;
+    TreeRecord* last = &record;
+    if (position(last) < position(first))
+        std::swap(first, last);
+    // A colour block stands for its first object at the start and its last one at the end; a colour part for
+    // its object.
+    const auto endOf = [](TreeRecord* item, bool start) {
+        if (item->kind == TreeItemKind::ColorBlock && !item->children.empty())
+            return start ? item->children.front().get() : item->children.back().get();
+        if (item->kind == TreeItemKind::ColorPart && item->parent)
+            return item->parent;
+        return item;
+    };
+    first = endOf(first, true);
+    last = endOf(last, false);
+    const bool colourChangesOnly = anchor.object && anchor.object->ObjectType() == ObjectTypeCode::kColorChange;
+    const auto begin = position(first);
+    const auto end = position(last);
+    if (begin == order.end() || end == order.end())
+        return;
+    std::vector<TreeRecord*> collected;
+    for (auto it = begin; it <= end; ++it) {
+        TreeRecord* item = *it;
+        if (!item->object || item->kind == TreeItemKind::ColorPart || !item->CarriesObject())
+            continue;
+        if (colourChangesOnly && item->object->ObjectType() != ObjectTypeCode::kColorChange)
+            continue;
+        // A group in the range brings its objects with it; they are not added again.
+        if (std::any_of(collected.begin(), collected.end(), [&](TreeRecord* c) { return IsAncestor(c, item); }))
+            continue;
+        collected.push_back(item);
+    }
+    for (TreeRecord* item : collected)
+        AddToDocumentSelection(item->object);
+    SelectFromDocument(false);
+    SetCaret(&anchor);
+}
+
+// The insertion point
+
+bool COru4Tree::SyncSelection(bool choose)
+{
+    if (!m_document || !m_bShown)
+        return false;
+    TreeRecord* item = nullptr;
+    if (choose && !m_document->Selection().empty()) {
+        TreeRecord* lastDesign = nullptr;
+        std::vector<TreeRecord*> order;
+        CollectInOrder(m_model->Top(), order);
+        const std::set<const COutlines*> selected(m_document->Selection().begin(), m_document->Selection().end());
+        for (TreeRecord* record : order) {
+            if (!record->CarriesObject() || !selected.count(record->object))
+                continue;
+            if (record->kind == TreeItemKind::Design)
+                lastDesign = record;
+            else
+                item = record;
+        }
+        if (!item)
+            item = lastDesign;
+    } else {
+        item = Caret();
+    }
+    return item && SetDocumentPosition(*item, 0);
+}
+
+bool COru4Tree::SetDocumentPosition(TreeRecord& record, int direction)
+{
+    m_bFirstOfBlock = false;
+    const QModelIndex index = m_model->IndexOf(&record);
+    switch (record.kind) {
+    case TreeItemKind::Design:
+    case TreeItemKind::Group: {
+        auto* design = static_cast<CDesign*>(record.object);
+        if (!design)
+            return false;
+        if (record.kind == TreeItemKind::Design)
+            m_document->SetCurrentDesign(design);
+        if (design->GetChildCount() == 0)
+            m_document->SetCurrentObject(nullptr);
+        else if (isExpanded(index))
+            m_document->SetCurrentObject(ShowsColourBlocksOf(record) ? nullptr : design->GetChild(0));
+        else
+            m_document->SetCurrentObject(design->GetChild(direction % 2 ? 0 : design->GetChildCount() - 1));
+        return true;
+    }
+    case TreeItemKind::ColorBlock: {
+        if (record.children.empty())
+            return false;
+        TreeRecord& child = isExpanded(index) ? *record.children.front() : *record.children.back();
+        m_document->SetCurrentObject(child.object);
+        return child.object != nullptr;
+    }
+    case TreeItemKind::Object: {
+        MakeDesignCurrent(record);
+        TreeRecord* parent = record.parent;
+        if (!parent)
+            return false;
+        const std::size_t next = static_cast<std::size_t>(record.row) + 1;
+        if (next < parent->children.size()) {
+            TreeRecord& sibling = *parent->children[next];
+            COutlines* object = sibling.object;
+            if (!object && !sibling.children.empty())
+                object = sibling.children.front()->object;
+            m_document->SetCurrentObject(object);
+            return true;
+        }
+        if (parent->kind == TreeItemKind::ColorBlock) {
+            // After the last object of a block the insertion point lies before the first object of the next block.
+            TreeRecord* design = parent->parent;
+            const std::size_t nextBlock = static_cast<std::size_t>(parent->row) + 1;
+            if (design && nextBlock < design->children.size()) {
+                TreeRecord& block = *design->children[nextBlock];
+                COutlines* object = block.object;
+                if (!object && !block.children.empty())
+                    object = block.children.front()->object;
+                m_document->SetCurrentObject(object);
+                m_bFirstOfBlock = block.kind == TreeItemKind::ColorBlock;
+                return true;
+            }
+        }
+        // The end of the design.
+        m_document->SetCurrentObject(nullptr);
+        return true;
+    }
+    default:
+        m_document->SetCurrentObject(nullptr);
+        return false;
+    }
+}
+
+bool COru4Tree::ShowsColourBlocksOf(const TreeRecord& record) const
+{
+    return std::any_of(record.children.begin(), record.children.end(),
+        [](const auto& child) { return child->kind == TreeItemKind::ColorBlock; });
+}
+
+void COru4Tree::ShowInsertionMark()
+{
+    if (!m_document) {
+        SetInsertionMark(nullptr, false);
+        return;
+    }
+    if (COutlines* current = m_document->GetCurrentObject()) {
+        TreeRecord* item = ItemOf(current);
+        if (item && m_bFirstOfBlock && item->parent && item->parent->kind == TreeItemKind::ColorBlock && item->row == 0)
+            item = item->parent;
+        SetInsertionMark(item, false);
+        return;
+    }
+    if (CDesign* design = m_document->GetCurrentDesign()) {
+        TreeRecord* item = ItemOf(design);
+        if (!item) {
+            SetInsertionMark(nullptr, false);
+            return;
+        }
+        // After the design's last visible item.
+        while (!item->children.empty() && isExpanded(m_model->IndexOf(item)))
+            item = item->children.back().get();
+        SetInsertionMark(item, true);
+        return;
+    }
+    SetInsertionMark(nullptr, false);
+}
+
+// Hiding and locking
+
+void COru4Tree::ApplyVisibility(TreeRecord& record, bool hide)
+{
+    if (record.state >= 0) {
+        if (record.kind == TreeItemKind::ColorPart) {
+            if (record.parent && record.parent->object && record.colourIndex >= 0)
+                record.parent->object->FindColorIndex(record.colourIndex, hide ? 1 : 0);
+        } else if (record.picture) {
+            record.picture->Show(!hide);
+        } else if (record.object) {
+            record.object->m_bHidden = hide ? 1 : 0;
+            TreeImages::Invalidate(*record.object);
+        }
+        SetState(record, TreeState::Make(hide ? TreeState::kHidden : TreeState::kShown, TreeState::Row(record.state)));
+    }
+    for (const auto& child : record.children)
+        ApplyVisibility(*child, hide);
+}
+
+void COru4Tree::ApplyLock(TreeRecord& record, bool lock)
+{
+    if (record.state >= 0) {
+        if (record.object)
+            record.object->m_bLocked = lock ? 1 : 0;
+        SetState(
+            record, TreeState::Make(TreeState::Column(record.state), lock ? TreeState::kLocked : TreeState::kUnlocked));
+    }
+    for (const auto& child : record.children)
+        ApplyLock(*child, lock);
+}
+
+void COru4Tree::ToggleVisibility(TreeRecord& record)
+{
+    if (!m_document || record.state < 0)
+        return;
+    ApplyVisibility(record, TreeState::Column(record.state) != TreeState::kHidden);
+    PropagateStates(record, true);
+    Broadcast(HintVisibilityChanged);
+}
+
+void COru4Tree::ToggleLock(TreeRecord& record)
+{
+    if (!m_document || record.state < 0)
+        return;
+    ApplyLock(record, TreeState::Row(record.state) == TreeState::kUnlocked);
+    PropagateStates(record, true);
+    Broadcast(HintVisibilityChanged);
+}
+
+} // namespace corvantia

@@ -1,0 +1,168 @@
+#include "app/AppTesting.h"
+#include "app/panels/tree/ObjectTreeModel.h"
+#include "app/panels/tree/Oru4Tree.h"
+
+#include "document/Oru4Doc.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+std::unique_ptr<CExpStitch> Object(std::int32_t colour, double x)
+{
+    auto object = std::make_unique<CExpStitch>();
+    object->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(x, 0));
+    object->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(x + 20, 20));
+    CColorInfo info;
+    info.m_nColor = colour;
+    object->SetColorInfo(&info, 0);
+    return object;
+}
+
+constexpr std::int32_t kRed = 0x0000FF;
+constexpr std::int32_t kBlue = 0xFF0000;
+
+class ObjectTreeTest : public ::testing::Test {
+protected:
+    ObjectTreeTest()
+    {
+        TestApplication();
+        SetCurrentPrompts(&prompts);
+    }
+    ~ObjectTreeTest() override
+    {
+        tree.AttachDocument(true, nullptr);
+        SetCurrentPrompts(nullptr);
+    }
+
+    CDesign& AddDesign(std::initializer_list<std::int32_t> colours)
+    {
+        auto design = std::make_unique<CDesign>(0);
+        double x = 0;
+        for (const std::int32_t colour : colours)
+            design->AddChild(Object(colour, x += 30));
+        return *document.InsertDesign(false, std::move(design));
+    }
+    void Attach()
+    {
+        tree.AttachDocument(false, &document);
+        tree.ExpandAllColors();
+    }
+    std::vector<const COutlines*> Children(const CDesign& design) const
+    {
+        std::vector<const COutlines*> children;
+        for (const auto& child : design.Children())
+            children.push_back(child.get());
+        return children;
+    }
+
+    TestHome home;
+    RecordingPrompts prompts;
+    COru4Doc document{&prompts};
+    COru4Tree tree;
+};
+
+TEST_F(ObjectTreeTest, ColourBlocksFollowColoursAcrossDesigns)
+{
+    AddDesign({kRed, kBlue, kBlue});
+    CDesign& second = AddDesign({kBlue, kRed});
+    Attach();
+    const TreeRecord* item = tree.ItemOf(&second);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->children.size(), 2u);
+    // The second design goes on in the blue where the first ended: its block keeps number 2.
+    EXPECT_EQ(item->children[0]->number, 2);
+    EXPECT_EQ(item->children[1]->number, 3);
+    EXPECT_EQ(tree.Model().ItemText(*tree.ItemOf(second.GetChild(1))).rfind("5. ", 0), 0u);
+}
+
+TEST_F(ObjectTreeTest, DroppingADesignOnTheOneBeforeItIsRefused)
+{
+    CDesign& first = AddDesign({kRed});
+    CDesign& second = AddDesign({kBlue});
+    Attach();
+    TreeRecord* target = tree.ItemOf(&first);
+    bool before = false;
+    EXPECT_FALSE(tree.ValidateDropTarget(target, *tree.ItemOf(&second), before, false));
+
+    // Dropped on the project item the second design goes first, as one undo step.
+    target = tree.Model().Root();
+    ASSERT_TRUE(tree.ValidateDropTarget(target, *tree.ItemOf(&second), before, false));
+    EXPECT_EQ(target, tree.ItemOf(&first));
+    EXPECT_TRUE(before);
+    document.Selection() = {&second};
+    ASSERT_TRUE(tree.DropItems(*tree.ItemOf(&second), *target, before, false));
+    EXPECT_EQ(document.GetDesign(0), &second);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+}
+
+TEST_F(ObjectTreeTest, DraggedObjectsGoTogetherInTheirOrder)
+{
+    CDesign& design = AddDesign({kRed, kRed, kRed, kRed, kRed});
+    Attach();
+    const std::vector<const COutlines*> was = Children(design);
+    document.Selection() = {design.GetChild(4), design.GetChild(0), design.GetChild(2)};
+    tree.SelectFromDocument(true);
+    TreeRecord* target = tree.ItemOf(design.GetChild(3));
+    bool before = true;
+    ASSERT_TRUE(tree.ValidateDropTarget(target, *tree.ItemOf(design.GetChild(2)), before, false));
+    ASSERT_TRUE(tree.DropItems(*tree.ItemOf(design.GetChild(2)), *target, before, false));
+    CDesign& moved = *document.GetDesign(0);
+    EXPECT_EQ(Children(moved), (std::vector<const COutlines*>{was[1], was[3], was[0], was[2], was[4]}));
+    EXPECT_EQ(document.GetUndoCount(), 1);
+
+    // A drop that changes nothing records nothing.
+    document.Selection() = {moved.GetChild(1)};
+    tree.SelectFromDocument(true);
+    EXPECT_FALSE(tree.DropItems(*tree.ItemOf(moved.GetChild(1)), *tree.ItemOf(moved.GetChild(0)), false, false));
+    EXPECT_EQ(document.GetUndoCount(), 1);
+
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 5);
+    EXPECT_EQ(document.GetUndoCount(), 0);
+}
+
+TEST_F(ObjectTreeTest, HidingABlockHidesItsObjectsAndMixesTheDesignsBox)
+{
+    CDesign& design = AddDesign({kRed, kBlue, kBlue});
+    Attach();
+    TreeRecord* block = tree.ItemOf(design.GetChild(1))->parent;
+    ASSERT_EQ(block->kind, TreeItemKind::ColorBlock);
+    tree.ToggleVisibility(*block);
+    EXPECT_EQ(design.GetChild(0)->m_bHidden, 0);
+    EXPECT_EQ(design.GetChild(1)->m_bHidden, 1);
+    EXPECT_EQ(design.GetChild(2)->m_bHidden, 1);
+    EXPECT_EQ(TreeState::Column(tree.ItemOf(&design)->state), TreeState::kMixed);
+    tree.ToggleLock(*tree.ItemOf(&design));
+    EXPECT_EQ(design.GetChild(0)->m_bLocked, 1);
+    EXPECT_EQ(TreeState::Row(tree.ItemOf(&design)->state), TreeState::kLocked);
+}
+
+TEST_F(ObjectTreeTest, AColourBlockIsSelectedOnlyWhileAllItsObjectsAre)
+{
+    CDesign& design = AddDesign({kRed, kBlue, kBlue});
+    Attach();
+    TreeRecord* block = tree.ItemOf(design.GetChild(1))->parent;
+    document.Selection() = {design.GetChild(1)};
+    tree.SelectFromDocument(true);
+    EXPECT_FALSE(block->selected);
+    // A click on the block selects its objects.
+    tree.ClickSelect(Qt::NoModifier, block, nullptr);
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{design.GetChild(1), design.GetChild(2)}));
+    EXPECT_TRUE(block->selected);
+    // Ctrl on a selected object takes it out again.
+    tree.ClickSelect(Qt::ControlModifier, tree.ItemOf(design.GetChild(2)), nullptr);
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(1)});
+    EXPECT_FALSE(block->selected);
+    // Shift from the first object to the block selects up to the block's last object.
+    tree.ClickSelect(Qt::NoModifier, tree.ItemOf(design.GetChild(0)), nullptr);
+    tree.ClickSelect(Qt::ShiftModifier, block, tree.ItemOf(design.GetChild(0)));
+    EXPECT_EQ(document.Selection().size(), 3u);
+}
+
+} // namespace
+} // namespace corvantia::testing

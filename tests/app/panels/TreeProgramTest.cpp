@@ -1,0 +1,227 @@
+#include "app/AppTesting.h"
+#include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/panels/stitches/Oru4Stitches.h"
+#include "app/panels/tree/ObjectTreeModel.h"
+#include "app/panels/tree/Oru4Tree.h"
+#include "app/panels/tree/Oru4TreeFrame.h"
+#include "app/shell/Application.h"
+#include "app/shell/OpenDesigns.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
+#include "stitches/points/PointKinds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+/// A walk of three points across, at a height, in a colour.
+std::unique_ptr<CWalk> MakeWalk(double y, std::int32_t colour)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D p : {CPoint2D(-300, y), CPoint2D(0, y + 150), CPoint2D(300, y)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    CColorInfo info;
+    info.m_nColor = colour;
+    walk->SetColorInfo(&info, 0);
+    walk->SetStitchLength(30.0);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+QPoint LabelPoint(COru4Tree& tree, const TreeRecord& record)
+{
+    const QRect rect = tree.visualRect(tree.Model().IndexOf(&record));
+    return QPoint(rect.left() + COru4Tree::kStateWidth + tree.Images().ImageSize().width() + 12, rect.center().y());
+}
+
+std::vector<const COutlines*> ChildrenOf(const CDesign& design)
+{
+    std::vector<const COutlines*> children;
+    for (const auto& child : design.Children())
+        children.push_back(child.get());
+    return children;
+}
+
+class TreeProgram : public ::testing::Test {
+protected:
+    TreeProgram()
+    {
+        TestApplication();
+        EXPECT_TRUE(app.InitInstance({"Corvantia"}));
+        SetCurrentPrompts(&prompts);
+        app.MainFrame()->resize(1300, 860);
+        app.MainFrame()->show();
+        active = static_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+        frame = app.MainFrame()->findChild<COru4TreeFrame*>();
+        for (QDockWidget* bar : app.MainFrame()->findChildren<QDockWidget*>())
+            if (bar->isAncestorOf(frame))
+                bar->show();
+        QTest::qWait(50);
+    }
+    ~TreeProgram() override
+    {
+        if (active)
+            active->Document().SetModifiedFlag(false);
+        app.MainFrame()->close();
+        app.ExitInstance(0);
+        SetCurrentPrompts(nullptr);
+    }
+
+    /// A design of a red walk, two blue walks and a green one, and a second design of one walk.
+    void BuildDesigns()
+    {
+        COru4Doc& document = active->Document();
+        auto first = std::make_unique<CDesign>(0);
+        first->AddChild(MakeWalk(0, 0x0000FF));
+        first->AddChild(MakeWalk(100, 0xFF0000));
+        first->AddChild(MakeWalk(200, 0xFF0000));
+        first->AddChild(MakeWalk(300, 0x00FF00));
+        document.InsertDesign(false, std::move(first));
+        auto second = std::make_unique<CDesign>(0);
+        second->AddChild(MakeWalk(-200, 0x00FF00));
+        document.InsertDesign(false, std::move(second));
+        document.UpdateViews(nullptr, HintAll);
+        QTest::qWait(20);
+    }
+
+    void Shoot(const char* path)
+    {
+        QTest::qWait(50);
+        if (COru4View* view = active->View())
+            view->DrawAll();
+        app.MainFrame()->grab().save(path);
+    }
+
+    TestHome home;
+    RecordingPrompts prompts;
+    COru4App app;
+    CDesignDocument* active = nullptr;
+    COru4TreeFrame* frame = nullptr;
+};
+
+TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
+{
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(frame, nullptr);
+    COru4Tree& tree = *frame->Tree();
+    ASSERT_TRUE(tree.isVisible());
+    ASSERT_EQ(tree.Document(), &active->Document());
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    CDesign& design = *document.GetDesign(document.GetDesignCount() - 2);
+    tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
+
+    // Designs, colour blocks by colour and objects in sewing order.
+    TreeRecord* item = tree.ItemOf(&design);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->children.size(), 3u);
+    for (const auto& block : item->children)
+        EXPECT_EQ(block->kind, TreeItemKind::ColorBlock);
+    EXPECT_EQ(item->children[1]->children.size(), 2u);
+    TreeRecord* second = tree.ItemOf(design.GetChild(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(tree.Model().ItemText(*second).rfind("2. ", 0), 0u);
+    Shoot("/tmp/tree-listed.png");
+
+    // A click in the tree selects in the document and the view.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, LabelPoint(tree, *second));
+    ASSERT_EQ(document.Selection().size(), 1u);
+    EXPECT_EQ(document.Selection().front(), design.GetChild(1));
+    EXPECT_TRUE(second->selected);
+
+    // A selection made elsewhere shows in the tree.
+    document.Selection() = {design.GetChild(3)};
+    document.UpdateViews(nullptr, HintDesignChanged);
+    EXPECT_FALSE(tree.ItemOf(design.GetChild(1))->selected);
+    EXPECT_TRUE(tree.ItemOf(design.GetChild(3))->selected);
+    Shoot("/tmp/tree-selected.png");
+
+    // Dragging the last walk onto the first puts it after the first, as one undo step.
+    const std::vector<const COutlines*> before = ChildrenOf(design);
+    const int steps = document.GetUndoCount();
+    TreeRecord* last = tree.ItemOf(design.GetChild(3));
+    TreeRecord* first = tree.ItemOf(design.GetChild(0));
+    const QPoint from = LabelPoint(tree, *last);
+    const QPoint to = LabelPoint(tree, *first);
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(tree.viewport(), from + QPoint(0, -8));
+    QTest::mouseMove(tree.viewport(), to);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, to);
+    std::vector<const COutlines*> after = ChildrenOf(*document.GetDesign(document.GetDesignCount() - 2));
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    Shoot("/tmp/tree-dropped.png");
+    CDesign& moved = *document.GetDesign(document.GetDesignCount() - 2);
+    EXPECT_EQ(moved.GetChild(1)->GetColorInfoCopy().m_nColor, 0x00FF00);
+    EXPECT_EQ(moved.GetChild(0)->GetColorInfoCopy().m_nColor, 0x0000FF);
+    app.MainFrame()->Actions().Action(CommandId::EditUndo)->trigger();
+    CDesign& restored = *document.GetDesign(document.GetDesignCount() - 2);
+    EXPECT_EQ(restored.GetChild(3)->GetColorInfoCopy().m_nColor, 0x00FF00);
+    EXPECT_EQ(tree.ItemOf(restored.GetChild(3))->parent->row, 2);
+
+    // A label edit renames the design as one undo step; the same name records nothing.
+    TreeRecord* designItem = tree.ItemOf(&restored);
+    const QModelIndex designIndex = tree.Model().IndexOf(designItem);
+    const int renameSteps = document.GetUndoCount();
+    tree.Model().setData(designIndex, QString::fromStdString(restored.GetName()), Qt::EditRole);
+    EXPECT_EQ(document.GetUndoCount(), renameSteps);
+    tree.edit(designIndex);
+    auto* editor = tree.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Logo");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20); // the edit is committed from the event loop
+    EXPECT_EQ(document.GetDesign(document.GetDesignCount() - 2)->GetName(), "Logo");
+    EXPECT_EQ(document.GetUndoCount(), renameSteps + 1);
+    Shoot("/tmp/tree-renamed.png");
+}
+
+TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    frame->ToggleStitchColumn();
+    COru4Stitches& list = *frame->Stitches();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.Document(), &document);
+    CDesign& design = *document.GetDesign(document.GetDesignCount() - 2);
+
+    // The first walk starts without a colour change row: row 0 is the walk, row 1 its first stitch.
+    EXPECT_EQ(list.Model().Rows().CellText(1, 0).rfind("1. (", 0), 0u);
+    document.Selection() = {design.GetChild(1)};
+    document.UpdateViews(nullptr, HintDesignChanged);
+    const QModelIndexList rows = list.selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    StitchRows::Place place;
+    EXPECT_FALSE(list.RowToStitch(rows.front().row(), place));
+    EXPECT_EQ(place.object, design.GetChild(1));
+
+    // Down steps onto the walk's first stitch, which the document then selects; Alt steps ten rows.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(document.SelectedStitches().size(), 1u);
+    EXPECT_EQ(document.SelectedStitches().front(), design.GetChild(1)->GetStitchAndPart(0, nullptr));
+    const int row = list.currentIndex().row();
+    QTest::keyClick(&list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_GE(list.currentIndex().row(), row + 10);
+    ASSERT_EQ(document.SelectedStitches().size(), 1u);
+    Shoot("/tmp/stitch-list.png");
+}
+
+} // namespace
+} // namespace corvantia::testing
