@@ -1,3 +1,4 @@
+#include "app/BenchApplication.h"
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
@@ -5,28 +6,12 @@
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace corvantia {
 namespace {
 
 constexpr int kSelectedRuns = 100;
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "corvantia-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 /// Showing a selection of 100 runs of differing stitch lengths in the properties sheet: collecting their merged
 /// values and loading them into the page.

@@ -2,10 +2,13 @@
 #include "app/panels/tree/ObjectTreeModel.h"
 #include "app/panels/tree/Oru4Tree.h"
 
+#include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
+#include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,7 @@ class ObjectTreeTest : public ::testing::Test {
 protected:
     ObjectTreeTest()
     {
-        TestApplication();
+        RegisterDocumentClasses();
         SetCurrentPrompts(&prompts);
     }
     ~ObjectTreeTest() override
@@ -61,6 +64,8 @@ protected:
     }
 
     TestHome home;
+    /// The tree is a widget: the application comes first.
+    bool application = (TestApplication(), true);
     RecordingPrompts prompts;
     COru4Doc document{&prompts};
     COru4Tree tree;
@@ -162,6 +167,42 @@ TEST_F(ObjectTreeTest, AColourBlockIsSelectedOnlyWhileAllItsObjectsAre)
     tree.ClickSelect(Qt::NoModifier, tree.ItemOf(design.GetChild(0)), nullptr);
     tree.ClickSelect(Qt::ShiftModifier, block, tree.ItemOf(design.GetChild(0)));
     EXPECT_EQ(document.Selection().size(), 3u);
+}
+
+TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append(CPoint2D(10, 20), PointKind::Corner);
+    walk->m_mainPoints.Append(CPoint2D(40, -5), PointKind::Curve);
+    CWalk* shown = walk.get();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    Attach();
+    const bool wasShown = tree.ShowsPointList();
+    if (wasShown)
+        tree.TogglePointList();
+    TreeRecord* item = tree.ItemOf(shown);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(tree.Model().hasChildren(tree.Model().IndexOf(item)));
+
+    tree.TogglePointList();
+    item = tree.ItemOf(shown);
+    // The expand button shows before the rows are built.
+    EXPECT_TRUE(item->children.empty());
+    EXPECT_TRUE(tree.Model().hasChildren(tree.Model().IndexOf(item)));
+    tree.expand(tree.Model().IndexOf(item));
+    // The outline's two points, then its entry and exit.
+    ASSERT_EQ(item->children.size(), 4u);
+    EXPECT_EQ(tree.Model().ItemText(*item->children[0]), "Straight  x: 10, y: 20");
+    EXPECT_EQ(tree.Model().ItemText(*item->children[1]), "Curve  x: 40, y: -5");
+
+    // A point row makes its object the selection.
+    tree.ClickSelect(Qt::NoModifier, item->children[1].get(), nullptr);
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{shown});
+    EXPECT_EQ(tree.Caret(), item->children[1].get());
+    if (!wasShown)
+        tree.TogglePointList();
 }
 
 } // namespace

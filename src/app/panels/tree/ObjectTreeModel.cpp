@@ -4,6 +4,9 @@
 #include "colors/NeedlePattern.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "stitches/points/DigitizePoint.h"
+
+#include <cmath>
 
 #include <string>
 
@@ -40,6 +43,8 @@ TreeRecord& ObjectTreeModel::Child(TreeRecord& parent, TreeItemKind kind, COutli
             reused.object = object;
             reused.kind = kind;
             reused.picture = nullptr;
+            reused.point = nullptr;
+            reused.hasPoints = false;
             reused.text.clear();
             reused.cacheSlot = -1;
         }
@@ -120,6 +125,74 @@ int ObjectTreeModel::rowCount(const QModelIndex& parent) const
     return static_cast<int>(RecordAt(parent).children.size());
 }
 
+bool ObjectTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    const TreeRecord& record = RecordAt(parent);
+    return !record.children.empty() || (m_bShowsPoints && record.hasPoints);
+}
+
+std::string ObjectTreeModel::PointText(const TreeRecord& record) const
+{
+    if (record.kind == TreeItemKind::PointList)
+        return record.text;
+    const DigitizePoint* point = record.point;
+    if (!point)
+        return record.text;
+    std::string text;
+    bool withPosition = true;
+    switch (point->GetType()) {
+    case 2:
+    case 53:
+        text = "Straight";
+        break;
+    case 3:
+    case 52:
+        text = "Curve";
+        break;
+    case 7:
+    case 8:
+        text = point->GetType() == 7 ? "Side 1" : "Side 2";
+        withPosition = false;
+        break;
+    case 31:
+        text = "Entry";
+        break;
+    case 32:
+        text = "Exit";
+        break;
+    case 33:
+    case 34:
+        text = point->GetType() == 33 ? "Dir 1" : "Dir 2";
+        break;
+    case 41:
+    case 42:
+        text = point->GetType() == 41 ? "Width 1" : "Width 2";
+        break;
+    case 43:
+        text = "Circle Center";
+        break;
+    case 44:
+        text = "Circle Radius";
+        break;
+    case 46:
+        text = "Bezier";
+        break;
+    case 47:
+    case 49:
+    case 59:
+        text = "Spacing";
+        break;
+    default:
+        text = "Outline";
+        break;
+    }
+    if (!withPosition)
+        return text;
+    const long x = std::lround(point->GetX() - m_originX);
+    const long y = std::lround(point->GetY() - m_originY);
+    return text + "  x: " + std::to_string(x) + ", y: " + std::to_string(y);
+}
+
 int ObjectTreeModel::columnCount(const QModelIndex&) const
 {
     return 1;
@@ -150,6 +223,9 @@ std::string ObjectTreeModel::ItemText(TreeRecord& record) const
         return record.picture ? record.picture->GetTitle() : record.text;
     case TreeItemKind::GraphicsList:
         return kGraphicsListText;
+    case TreeItemKind::PointList:
+    case TreeItemKind::Point:
+        return PointText(record);
     default:
         break;
     }

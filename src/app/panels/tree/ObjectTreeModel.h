@@ -41,6 +41,12 @@ public:
     std::string ItemText(TreeRecord& record) const;
     /// The text of the document's project item.
     void SetProjectTitle(const std::string& title) { m_projectTitle = title; }
+    /// Point rows show their coordinates from this origin.
+    void SetOrigin(double x, double y) { m_originX = x, m_originY = y; }
+    /// While set, objects with digitised points show an expand button before their rows are built.
+    void SetShowsPoints(bool shows) { m_bShowsPoints = shows; }
+    /// The text of a point row.
+    std::string PointText(const TreeRecord& record) const;
 
     /// Called when the user gave a design or group a new name; true when the name was taken.
     std::function<bool(TreeRecord&, const std::string&)> onRename;
@@ -49,6 +55,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent) const override;
+    bool hasChildren(const QModelIndex& parent) const override;
     int columnCount(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -60,6 +67,9 @@ private:
 
     TreeRecord m_top;
     std::string m_projectTitle;
+    double m_originX = 0.0;
+    double m_originY = 0.0;
+    bool m_bShowsPoints = false;
 };
 
 } // namespace corvantia

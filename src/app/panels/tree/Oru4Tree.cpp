@@ -10,6 +10,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
+#include "stitches/points/DigitizePoint.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -77,6 +78,10 @@ COru4Tree::COru4Tree(QWidget* parent) : QTreeView(parent), m_model(new ObjectTre
     SetImageSize(size == kLargeImages ? kLargeImages : size == kSmallImages ? kSmallImages : kMediumImages);
 
     m_model->onRename = [this](TreeRecord& record, const std::string& name) { return Rename(record, name); };
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (TreeRecord* record = ObjectTreeModel::RecordOf(index); record && record->hasPoints)
+            FillPointItems(*record);
+    });
     m_scrollTimer.setInterval(25);
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] { AutoScroll(); });
     CreateOwnActions();
@@ -143,6 +148,10 @@ QImage COru4Tree::ItemImage(TreeRecord& record)
     case TreeItemKind::Picture:
     case TreeItemKind::GraphicsList:
         return m_images.FixedImage(TreeImages::kPicture);
+    case TreeItemKind::PointList:
+        return m_images.FixedImage(TreeImages::kOtherPoint);
+    case TreeItemKind::Point:
+        return m_images.FixedImage(TreeImages::PointImageOf(record.point ? record.point->GetType() : 0));
     default:
         break;
     }

@@ -148,6 +148,9 @@ private:
     void BuildColourParts(COutlines& object, BuildState& state, TreeRecord& record);
     void BuildPictures(TreeRecord& root);
     void CloseColourBlock(TreeRecord* block, bool expand);
+    static bool HasEditablePoints(COutlines& object);
+    /// Builds the digitised point rows of an object item.
+    void FillPointItems(TreeRecord& record);
     void ApplyExpansion(TreeRecord& record);
     void RebuildMaps();
     void Renumber();
@@ -160,6 +163,7 @@ private:
 
     void SelectObjectsOf(TreeRecord& record);
     void SelectColourPart(TreeRecord& part, bool ctrl, bool shift);
+    void SelectPointRow(TreeRecord& row);
     void GenericClick(TreeRecord& record);
     bool ShowsColourBlocksOf(const TreeRecord& record) const;
     void ToggleSelection(TreeRecord& record);

@@ -6,6 +6,10 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "stitches/points/DigitizePoint.h"
+#include "stitches/points/DigitizePointList.h"
+
+#include <algorithm>
 
 #include <optional>
 
@@ -81,6 +85,8 @@ void COru4Tree::Rebuild()
     TreeRecord& root = m_model->Child(top, TreeItemKind::Project, nullptr);
     m_model->EndChildren(top);
     RefreshProjectItem();
+    m_model->SetShowsPoints(m_bShowPointList);
+    m_model->SetOrigin(m_document->Project().originX, m_document->Project().originY);
 
     ObjectTreeModel::BeginChildren(root);
     BuildPictures(root);
@@ -133,6 +139,8 @@ void COru4Tree::BuildObjectItems(COutlines& object, BuildState& state, TreeRecor
         BuildColourParts(object, state, record);
     } else {
         record.state = ObjectState(object);
+        // Point rows are built when the item is expanded; until then it shows its expand button.
+        record.hasPoints = m_bShowPointList && HasEditablePoints(object);
         ObjectTreeModel::BeginChildren(record);
         m_model->EndChildren(record);
         record.expand = 0;
@@ -188,6 +196,50 @@ void COru4Tree::BuildDesignChildren(CDesign& design, BuildState& state, TreeReco
     CloseColourBlock(block, expandBlock);
     m_model->EndChildren(record);
     record.expand = expandDesign ? 1 : (record.children.empty() ? -1 : 0);
+}
+
+bool COru4Tree::HasEditablePoints(COutlines& object)
+{
+    std::vector<DigitizePointList*> lists;
+    std::vector<DigitizePointList*> inner;
+    std::vector<DigitizePoint*> loose;
+    object.CollectPointLists(lists, inner, loose);
+    return std::any_of(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() > 0; });
+}
+
+void COru4Tree::FillPointItems(TreeRecord& record)
+{
+    if (!m_bShowPointList || !record.object || !record.hasPoints)
+        return;
+    std::vector<DigitizePointList*> lists;
+    std::vector<DigitizePointList*> inner;
+    std::vector<DigitizePoint*> loose;
+    record.object->CollectPointLists(lists, inner, loose);
+    lists.insert(lists.end(), inner.begin(), inner.end());
+    lists.erase(
+        std::remove_if(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() == 0; }),
+        lists.end());
+    const auto addPoints = [this](TreeRecord& parent, const DigitizePointList& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            m_model->Child(parent, TreeItemKind::Point, nullptr).point = list[i];
+    };
+    ObjectTreeModel::BeginChildren(record);
+    if (lists.size() == 1) {
+        addPoints(record, *lists.front());
+    } else {
+        int number = 0;
+        for (const DigitizePointList* list : lists) {
+            TreeRecord& row = m_model->Child(record, TreeItemKind::PointList, nullptr);
+            row.text = "Outline " + std::to_string(++number);
+            ObjectTreeModel::BeginChildren(row);
+            addPoints(row, *list);
+            m_model->EndChildren(row);
+            expand(m_model->IndexOf(&row));
+        }
+    }
+    for (DigitizePoint* point : loose)
+        m_model->Child(record, TreeItemKind::Point, nullptr).point = point;
+    m_model->EndChildren(record);
 }
 
 void COru4Tree::CloseColourBlock(TreeRecord* block, bool expand)
@@ -289,6 +341,9 @@ void COru4Tree::SetState(TreeRecord& record, int state)
 
 void COru4Tree::PropagateStates(TreeRecord& record, bool upward)
 {
+    // Point rows do not make their object selected or not.
+    if (record.IsPointRow())
+        return;
     for (TreeRecord* ancestor = record.parent; ancestor && ancestor != &m_model->Top(); ancestor = ancestor->parent) {
         const int state = CombinedState(*ancestor);
         const bool allSelected = !ancestor->children.empty()

@@ -51,6 +51,10 @@ const std::map<int, FixedLook>& FixedLooks()
     static const std::map<int, FixedLook> looks = {
         {TreeImages::kGeneric, {"", QColor(160, 160, 160)}},
         {TreeImages::kWalk, {"W", QColor(70, 130, 70)}},
+        {TreeImages::kOtherPoint, {"\xE2\x80\xA2", QColor(120, 120, 120)}},
+        {TreeImages::kStraightPoint, {"\xE2\x96\xA0", QColor(60, 90, 160)}},
+        {TreeImages::kCurvePoint, {"\xE2\x97\x8F", QColor(60, 140, 90)}},
+        {TreeImages::kWidthPoint, {"\xE2\x86\x94", QColor(150, 90, 60)}},
         {TreeImages::kManual, {"H", QColor(130, 100, 60)}},
         {TreeImages::kMergeButton, {"\xE2\x86\x91", QColor(90, 110, 150)}},
         {TreeImages::kColorChange, {"C", QColor(200, 60, 60)}},
@@ -98,6 +102,24 @@ int TreeImages::FixedImageOf(int objectType)
     if (const auto found = fixed.find(objectType); found != fixed.end())
         return found->second;
     return IsMachineFunctionType(objectType) ? kOtherFunction : -1;
+}
+
+int TreeImages::PointImageOf(int pointType)
+{
+    switch (pointType) {
+    case 2:
+    case 53:
+        return kStraightPoint;
+    case 3:
+    case 46:
+    case 52:
+        return kCurvePoint;
+    case 41:
+    case 42:
+        return kWidthPoint;
+    default:
+        return kOtherPoint;
+    }
 }
 
 QImage TreeImages::FixedImage(int index) const

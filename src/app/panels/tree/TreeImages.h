@@ -28,6 +28,10 @@ public:
         kReturnOrigin = 9,
         kPicture = 10,
         kProject = 11,
+        kOtherPoint = 13,
+        kStraightPoint = 19,
+        kCurvePoint = 20,
+        kWidthPoint = 21,
         kBorer = 30,
         kStop = 31,
         kSpeed = 32,
@@ -50,6 +54,8 @@ public:
     void SetBackground(QColor colour) { m_background = colour; }
     void SetPalette(std::vector<std::uint32_t> palette) { m_palette = std::move(palette); }
 
+    /// The picture of a digitised point row by the point's type.
+    static int PointImageOf(int pointType);
     /// The fixed picture of an object kind, or -1 when the kind is drawn as a thumbnail.
     static int FixedImageOf(int objectType);
     QImage FixedImage(int index) const;

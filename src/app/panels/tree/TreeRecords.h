@@ -10,6 +10,7 @@ namespace corvantia {
 
 class COutlines;
 class CImage;
+class DigitizePoint;
 
 /// What an item of the object tree stands for.
 enum class TreeItemKind : int {
@@ -21,6 +22,10 @@ enum class TreeItemKind : int {
     Group = 7,
     Picture = 8,
     GraphicsList = 9,
+    /// One point list of an object that has several.
+    PointList = 20,
+    /// One digitised point of an object.
+    Point = 21,
 };
 
 /// The two boxes in front of an item: the left one shows visibility, the right one the lock. A record keeps the
@@ -60,6 +65,10 @@ struct TreeRecord {
     /// The design object, design or group; null for colour blocks, pictures and the graphics list.
     COutlines* object = nullptr;
     CImage* picture = nullptr;
+    /// The digitised point of a point row.
+    DigitizePoint* point = nullptr;
+    /// The object has point rows, built when the item is first expanded.
+    bool hasPoints = false;
     /// The object number, or the colour block's number.
     int number = 0;
     /// The colour of a colour block or colour part, and the index of a colour part within its object.
@@ -77,6 +86,7 @@ struct TreeRecord {
     bool IsDesign() const { return kind == TreeItemKind::Design || kind == TreeItemKind::Group; }
     /// Whether the item stands for a design object of its own.
     bool CarriesObject() const { return object && (kind == TreeItemKind::Object || IsDesign()); }
+    bool IsPointRow() const { return kind == TreeItemKind::PointList || kind == TreeItemKind::Point; }
 };
 
 } // namespace corvantia

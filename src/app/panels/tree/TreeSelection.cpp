@@ -54,8 +54,10 @@ void COru4Tree::SelectItem(TreeRecord& record, bool select, bool makeCaret, bool
         else
             RemoveFromDocumentSelection(record.object);
     }
+    // Point rows follow their object only when it is deselected.
     for (const auto& child : record.children)
-        SelectItem(*child, select, false, updateDocument);
+        if (!child->IsPointRow() || !select)
+            SelectItem(*child, select, false, updateDocument);
 }
 
 void COru4Tree::ClearRecordSelection(TreeRecord& record)
@@ -182,6 +184,10 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, TreeRecord* record,
     case TreeItemKind::ColorPart:
         SelectColourPart(*record, ctrl, shift);
         break;
+    case TreeItemKind::PointList:
+    case TreeItemKind::Point:
+        SelectPointRow(*record);
+        break;
     case TreeItemKind::ColorBlock:
     case TreeItemKind::Object:
     case TreeItemKind::Design:
@@ -253,6 +259,27 @@ void COru4Tree::SelectColourPart(TreeRecord& part, bool ctrl, bool shift)
     }
     SelectFromDocument(false);
     SetCaret(&part);
+    Broadcast(HintDesignChanged);
+}
+
+void COru4Tree::SelectPointRow(TreeRecord& row)
+{
+    // The object that owns the point becomes the one selected object.
+    TreeRecord* owner = row.parent;
+    while (owner && owner->IsPointRow())
+        owner = owner->parent;
+    if (!owner || !owner->object)
+        return;
+    std::vector<COutlines*>& selection = m_document->Selection();
+    if (selection.size() != 1 || selection.front() != owner->object) {
+        m_document->ClearSelection();
+        m_document->EnterEditMode();
+        selection.push_back(owner->object);
+        MakeDesignCurrent(*owner);
+    }
+    SelectFromDocument(false);
+    row.selected = true;
+    SetCaret(&row);
     Broadcast(HintDesignChanged);
 }
 
