@@ -169,6 +169,20 @@ TEST_F(ObjectTreeTest, AColourBlockIsSelectedOnlyWhileAllItsObjectsAre)
     EXPECT_EQ(document.Selection().size(), 3u);
 }
 
+TEST_F(ObjectTreeTest, MergingABlockGivesItTheColourBeforeItAsOneUndoStep)
+{
+    CDesign& design = AddDesign({kRed, kBlue, kBlue});
+    Attach();
+    TreeRecord* first = tree.ItemOf(design.GetChild(0))->parent;
+    EXPECT_FALSE(tree.MergeColorBlock(*first)); // nothing before the first block
+    ASSERT_TRUE(tree.MergeColorBlock(*tree.ItemOf(design.GetChild(1))->parent));
+    CDesign& merged = *document.GetDesign(0);
+    EXPECT_EQ(merged.GetChild(1)->GetColorInfoCopy().m_nColor, kRed);
+    EXPECT_EQ(merged.GetChild(2)->GetColorInfoCopy().m_nColor, kRed);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    EXPECT_EQ(tree.ItemOf(&merged)->children.size(), 1u);
+}
+
 TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
 {
     auto walk = std::make_unique<CWalk>();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,28 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     EXPECT_EQ(document.GetDesign(document.GetDesignCount() - 2)->GetName(), "Logo");
     EXPECT_EQ(document.GetUndoCount(), renameSteps + 1);
     Shoot("/tmp/tree-renamed.png");
+
+    // The object's context menu offers the program's commands; the point list shows the walk's points.
+    tree.SetCaret(tree.ItemOf(document.GetDesign(document.GetDesignCount() - 2)->GetChild(1)));
+    QMenu* menu = tree.BuildContextMenu();
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible())
+            entries << action->text();
+    EXPECT_TRUE(entries.contains(app.MainFrame()->Actions().Action(CommandId::EditDelete)->text()));
+    menu->popup(tree.viewport()->mapToGlobal(QPoint(60, 60)));
+    QTest::qWait(50);
+    menu->grab().save("/tmp/tree-menu.png");
+    menu->close();
+    delete menu;
+    if (!tree.ShowsPointList())
+        tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+    tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
+    TreeRecord* walkItem = tree.ItemOf(document.GetDesign(document.GetDesignCount() - 2)->GetChild(1));
+    tree.expand(tree.Model().IndexOf(walkItem));
+    EXPECT_FALSE(walkItem->children.empty());
+    Shoot("/tmp/tree-points.png");
+    tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
 }
 
 TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
