@@ -16,24 +16,6 @@ constexpr double kCutSlack = 1e-8;
 
 } // namespace
 
-bool IsStitchPathKeyType(int type)
-{
-    switch (type) {
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-    case 30:
-    case 46:
-    case 48:
-    case 52:
-    case 53:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsCornerKeyType(int type)
 {
     switch (type) {
@@ -62,7 +44,7 @@ void CStitchPath::BuildFromPoints(std::span<const TypedPoint> points, bool skipI
             running += m_points.back().Distance(source.point);
         m_points.push_back(source.point);
         m_lengths.push_back(running);
-        bool key = m_allPointsAreKeys || IsStitchPathKeyType(source.type);
+        bool key = m_allPointsAreKeys || IsKeyPointKind(source.type);
         if (skipInnerType3 && source.type == PointKind::Curve && i + 1 != points.size())
             key = false;
         if (key)

@@ -11,9 +11,6 @@ class CGeneratorContext;
 class DigitizePt;
 struct TypedPoint;
 
-/// Digitised point types that make a point of a source list a key point of a stitch path.
-bool IsStitchPathKeyType(int type);
-
 /// Key types of sharp corners: a walk lands exactly on such a key point, and a column section between two of
 /// them may be sewn as a corner.
 bool IsCornerKeyType(int type);

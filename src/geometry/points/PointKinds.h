@@ -57,6 +57,27 @@ constexpr int IsPointKindGroupA(int kind)
     }
 }
 
+/// The key group: kinds that a stitch path keeps as key points and that end a run of a single line's rail
+/// or of a fill outline being split: corners, curve points, Bezier handles and anchors, outline starts of
+/// either form and the older special nodes 9 and 10.
+constexpr bool IsKeyPointKind(int kind)
+{
+    switch (kind) {
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 30:
+    case 46:
+    case 48:
+    case 52:
+    case 53:
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// A position with its point kind: what the curve code takes from and gives to digitised point lists.
 struct TypedPoint {
     CPoint2D point;

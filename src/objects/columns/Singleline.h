@@ -192,9 +192,6 @@ private:
 };
 
 /// Adds the names of the single-line kinds to the built-in texts.
-/// The point kinds that a single line counts as curve points rather than corners.
-bool IsSinglelineCurveKind(int kind);
-
 void RegisterSinglelineTexts();
 
 } // namespace corvantia

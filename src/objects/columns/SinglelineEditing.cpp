@@ -1,3 +1,4 @@
+#include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/ColumnRails.h"
@@ -60,7 +61,7 @@ void CSingleline::OffsetPoint(DigitizePoint* point, double dx, double dy)
 {
     if (point && point->GetType() != kDirectionHandleKind) {
         m_bHasDirectionPoints = 0;
-        if (IsClosed() && IsSinglelineCurveKind(point->GetType()))
+        if (IsClosed() && IsKeyPointKind(point->GetType()))
             ClearDirectionPoints(true);
     }
     CColumn::OffsetPoint(point, dx, dy);

@@ -79,7 +79,7 @@ void RestoreTypes(DigitizePtArray& rail, const std::vector<int>& recorded)
     for (DigitizePt& p : rail) {
         if (next >= recorded.size())
             return;
-        if (IsSinglelineCurveKind(p.GetKind()))
+        if (IsKeyPointKind(p.GetKind()))
             p.SetType(recorded[next++]);
     }
 }
@@ -101,24 +101,6 @@ std::vector<DirectionPoints::Position> PairingPositions(const DigitizePtArray& r
 
 } // namespace
 
-bool IsSinglelineCurveKind(int kind)
-{
-    switch (kind) {
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-    case 30:
-    case 46:
-    case 48:
-    case 52:
-    case 53:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CSingleline::CalcLineWireframe(bool fine)
 {
     m_outlinePts0.clear();
@@ -135,7 +117,7 @@ void CSingleline::CalcWireframeAt(const CPoint2D& position, int kind)
     m_bBoundsValid = 0;
     const bool adds = kind != kRecalculateOnly && kind != kRecalculateWithRails;
     // Points of further outlines belong to decorative handles, which single lines do not carry.
-    if (adds && IsSinglelineCurveKind(kind) && kind != PointKind::OutlineStart && kind != PointKind::OutlineStartB) {
+    if (adds && IsKeyPointKind(kind) && kind != PointKind::OutlineStart && kind != PointKind::OutlineStartB) {
         auto point = std::make_unique<DigitizePoint>(position, static_cast<short>(kind));
         if (m_mainPoints.empty())
             point->SetType(PointKind::Corner);
@@ -309,7 +291,7 @@ void CSingleline::PruneWireframe()
             ++i;
             continue;
         }
-        if (IsSinglelineCurveKind(w[i].GetKind()))
+        if (IsKeyPointKind(w[i].GetKind()))
             w[i - 1].SetType(w[i].GetKind());
         w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
     }

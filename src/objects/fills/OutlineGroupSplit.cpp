@@ -1,6 +1,7 @@
 #include "fillengine/PolygonProcessor.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "geometry/points/PointKinds.h"
 #include "geometry/points/SegmentIntersection.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/fills/FillOutline.h"
@@ -29,24 +30,6 @@ constexpr double kLeastPieceArea = 1.0;
 /// A point this close to its neighbours' chord adds nothing to an outline.
 constexpr double kRedundantPoint = 0.01;
 
-bool IsTaggedCorner(int kind)
-{
-    switch (kind & 0xFFFF) {
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-    case 30:
-    case 46:
-    case 48:
-    case 52:
-    case 53:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// The wireframe points of the outline, each tagged with the identifier of the corner it follows, and the
 /// midpoint between two consecutive corners, so that the engine's pieces can be traced back.
 void AddTaggedOutline(CPolygonObject& polygon, const DigitizePtArray& points, int& identifier)
@@ -54,11 +37,11 @@ void AddTaggedOutline(CPolygonObject& polygon, const DigitizePtArray& points, in
     polygon.BeginOutline();
     for (std::size_t i = 0; i < points.size(); ++i) {
         const CPoint2D& p = points[i].GetPoint();
-        const bool corner = IsTaggedCorner(points[i].GetKind());
+        const bool corner = IsKeyPointKind(points[i].GetKind() & 0xFFFF);
         if (corner)
             --identifier;
         polygon.AddPoint(p.x, p.y, corner ? 1 : 0, identifier, nullptr, nullptr);
-        if (corner && i + 1 < points.size() && IsTaggedCorner(points[i + 1].GetKind())) {
+        if (corner && i + 1 < points.size() && IsKeyPointKind(points[i + 1].GetKind() & 0xFFFF)) {
             const CPoint2D middle = (p + points[i + 1].GetPoint()).Scale(0.5);
             polygon.AddPoint(middle.x, middle.y, 0, identifier, nullptr, nullptr);
         }
