@@ -229,6 +229,9 @@ TEST(EvaluateOutlines, OutlinesRebuiltAtADistanceReadBackAsAClosedPath)
     double fromX = 0.0;
     while (regions->GetNextSegment(x, y, code, nullptr, nullptr) && segments < 100000) {
         ++segments;
+        // A new object carries no coordinates.
+        if (code == kNewObject)
+            continue;
         // Extremes along the path: cubics sampled, lines at their ends.
         constexpr int kSamples = 16;
         for (int i = 0; i <= (code == kCubicTo ? kSamples : 0); ++i) {

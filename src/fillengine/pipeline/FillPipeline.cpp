@@ -13,6 +13,7 @@
 #include "fillengine/transform/DirectionEffects.h"
 #include "fillengine/transform/FillEffects.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <vector>
@@ -43,39 +44,63 @@ std::vector<PlacedObject> BuildAllGraphs(
     return objects;
 }
 
-/// The graphs of one pass, prepared, with the underlays that travel with each fill attached to it.
-FillGraphList CollectPass(const std::vector<PlacedObject>& objects, bool fillPass, int lowestPass, CStitchFill* fill,
+/// One underlay layer (0 first, 1 second) of every object, prepared.
+FillGraphList CollectUnderlays(const std::vector<PlacedObject>& objects, int layer, CStitchFill* fill,
+    CSGFillInformation* request, CSGFillEffects* effects)
+{
+    FillGraphList collected;
+    for (const PlacedObject& placed : objects)
+        if (CFillGraph* underlay = placed.object->UnderlayGraph(layer)) {
+            placed.object->PrepareUnderlay(layer, fill, request, effects);
+            collected.push_back(underlay);
+        }
+    return collected;
+}
+
+/// The top layers of every object, prepared, each with the underlay layers from `firstAttached` on attached to
+/// it, so that they are sewn just before it.
+FillGraphList CollectFills(const std::vector<PlacedObject>& objects, int firstAttached, CStitchFill* fill,
     CSGFillInformation* request, CSGFillEffects* effects)
 {
     FillGraphList collected;
     for (const PlacedObject& placed : objects) {
         CStitchObject& object = *placed.object;
-        if (!fillPass) {
-            if (CFillGraph* underlay = object.FirstUnderlayGraph()) {
-                underlay->Prepare(fill, request, effects);
-                collected.push_back(underlay);
-            }
-            continue;
-        }
         CFillGraph* top = object.TopGraph();
         if (!top)
             continue;
         object.PrepareTopLayer(fill, request, effects, placed.region->customDensity.get());
         CFillGraph* attached[2] = {nullptr, nullptr};
-        if (lowestPass == 0) {
-            attached[0] = object.FirstUnderlayGraph();
-            attached[1] = object.SecondUnderlayGraph();
-        } else {
-            attached[0] = object.SecondUnderlayGraph();
-        }
-        for (CFillGraph* underlay : attached)
-            if (underlay)
-                underlay->Prepare(fill, request, effects);
+        int slot = 0;
+        for (int layer = firstAttached; layer < 2; ++layer)
+            if (CFillGraph* underlay = object.UnderlayGraph(layer)) {
+                object.PrepareUnderlay(layer, fill, request, effects);
+                attached[slot++] = underlay;
+            }
         top->firstUnderlay = attached[0];
         top->secondUnderlay = attached[1];
         collected.push_back(top);
     }
     return collected;
+}
+
+/// One pass over all objects: an underlay layer, or the top layers with the underlays they carry.
+struct FillPass {
+    bool fill = false;
+    int layer = 0; ///< the underlay layer of an underlay pass; the first attached layer of a fill pass
+};
+
+/// The passes of several objects. When every object has a first underlay, the first underlays are sewn together
+/// before the fills; otherwise each fill carries its own. With the underlay-only switch the fills are left out
+/// and the underlay layers are sewn one after the other.
+std::vector<FillPass> PlanPasses(const std::vector<PlacedObject>& objects, bool underlayOnly)
+{
+    if (underlayOnly)
+        return {{false, 0}, {false, 1}};
+    const bool everyFirstUnderlay = std::all_of(objects.begin(), objects.end(),
+        [](const PlacedObject& placed) { return placed.object->FirstUnderlayGraph() != nullptr; });
+    if (everyFirstUnderlay)
+        return {{false, 0}, {true, 1}};
+    return {{true, 0}};
 }
 
 /// The region a tiled split is anchored to: the last that holds the point, else the first.
@@ -188,34 +213,35 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
     if (objects.empty())
         return;
 
-    bool everyFirstUnderlay = true;
-    for (const PlacedObject& placed : objects)
-        everyFirstUnderlay = everyFirstUnderlay && placed.object->FirstUnderlayGraph() != nullptr;
-    const int lowestPass = everyFirstUnderlay ? 1 : 0;
-    const bool underlayOnly = request->GetFillParams()->LineOptionC != 0;
-    const int passes = lowestPass + 1 - (underlayOnly ? 1 : 0);
-
     CPoint2D entry;
     CPoint2D exit;
     request->GetEntryPoint(entry.x, entry.y);
     request->GetExitPoint(exit.x, exit.y);
-    for (int pass = 0; pass < passes; ++pass) {
-        const bool fillPass = pass == lowestPass;
-        FillGraphList collected = CollectPass(objects, fillPass, lowestPass, fill, request, effects);
+    const std::vector<FillPass> passes = PlanPasses(objects, request->GetFillParams()->LineOptionC != 0);
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        const FillPass& plan = passes[pass];
+        FillGraphList collected = plan.fill ? CollectFills(objects, plan.layer, fill, request, effects)
+                                            : CollectUnderlays(objects, plan.layer, fill, request, effects);
         if (collected.empty())
             continue;
-        const bool link = !fillPass && collected.front()->underlayType == CSGUnderlayParams::kCenterWalk;
+        const bool link = !plan.fill && collected.front()->underlayType == CSGUnderlayParams::kCenterWalk;
         ConnectFillGraphs(collected, splices, link, request->GetFillParams()->SpliceOverlap);
         FillGraphList ordered;
-        OrderFillGraphs(collected, ordered, entry, fillPass ? exit : entry);
+        OrderFillGraphs(collected, ordered, entry, plan.fill ? exit : entry);
         CPoint2D last;
         if (pass > 0 && !ordered.empty() && fill->GetLastStitch(last.x, last.y)) {
             ordered.front()->entryPoint = last;
             ordered.front()->AllowInteriorEntryExit = 1;
         }
         StitchFillGraphs(ordered, request, fill, effects);
-        if (pass == passes - 1)
-            request->GetFillParams()->MedianWidth = collected.front()->GetRepresentativeWidth();
+        if (!plan.fill)
+            continue;
+        // The measured width is the top layer's; a graph without rows has none.
+        for (CFillGraph* top : collected)
+            if (const double width = top->GetRepresentativeWidth(); width > 0.0) {
+                request->GetFillParams()->MedianWidth = width;
+                break;
+            }
     }
 }
 

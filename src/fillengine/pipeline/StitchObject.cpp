@@ -147,6 +147,16 @@ void AttachCustomDensity(COutlineRegion& region, CSGFillEffects* effects)
     region.customDensity->Initialize(params, lowest, highest);
 }
 
+/// Routes one graph on its own from `entry` to `exit`.
+void SewAlone(CFillGraph& graph, const CPoint2D& entry, const CPoint2D& exit, CStitchFill* output,
+    CSGFillInformation* request, CSGFillEffects* effects)
+{
+    graph.selected = 1;
+    graph.entryPoint = entry;
+    graph.exitPoint = exit;
+    graph.Stitch(output, request, effects);
+}
+
 bool HasDirectionChords(const COutlineRegion& region)
 {
     bool found = false;
@@ -270,63 +280,80 @@ void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* re
 
 void CStitchObject::BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects)
 {
+    m_underlaySelectors = {0, 1};
+    m_heldInStrip = {};
+    m_turnedWireframes = {};
     const int underlays = request->HasUnderlay();
     if (underlays < 1)
         return;
+    std::array<UnderlayBuild, 2> layers{UnderlayBuild{0}, UnderlayBuild{1}};
+    const CSGUnderlayParams* edgeWalk = nullptr;
+    if (underlays >= 2) {
+        // A fill underlay is sewn before an edge walk, whichever of the two the request names first.
+        if (request->GetUnderlay(0)->Type == CSGUnderlayParams::kEdgeWalk
+            && request->GetUnderlay(1)->Type == CSGUnderlayParams::kFillUnderlay)
+            std::swap(layers[0].selector, layers[1].selector);
+        const CSGUnderlayParams* first = request->GetUnderlay(layers[0].selector);
+        const CSGUnderlayParams* second = request->GetUnderlay(layers[1].selector);
+        if (first->Type == CSGUnderlayParams::kFillUnderlay && second->Type == CSGUnderlayParams::kEdgeWalk)
+            edgeWalk = second;
+    }
+    for (UnderlayBuild& layer : layers)
+        if (const CSGUnderlayParams* params = request->GetUnderlay(layer.selector)) {
+            layer.borderMode = params->UnderlayOption;
+            layer.travel = params->StLength;
+        }
     // A fill underlay and an edge walk are sewn as one underlay: the fill's rows first, then its borders in a
     // closed tour at the edge walk's stitch length.
-    const CSGUnderlayParams* edgeWalk = nullptr;
-    int first = 0;
-    if (underlays >= 2) {
-        const int a = request->GetUnderlay(0)->Type;
-        const int b = request->GetUnderlay(1)->Type;
-        if (a == CSGUnderlayParams::kEdgeWalk && b == CSGUnderlayParams::kFillUnderlay) {
-            first = 1;
-            edgeWalk = request->GetUnderlay(0);
-        } else if (a == CSGUnderlayParams::kFillUnderlay && b == CSGUnderlayParams::kEdgeWalk) {
-            edgeWalk = request->GetUnderlay(1);
-        }
-    }
-    m_underlay1Graph = BuildUnderlay(first, request, effects);
-    if (m_underlay1Graph && !m_segments)
-        m_flags |= 1;
     if (edgeWalk) {
-        if (auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(m_underlay1Graph.get())) {
-            fill->BorderMode = CTrapuntoGraph::kBordersTraced;
-            fill->UnderlayTravel = edgeWalk->StLength;
-        }
-        return;
+        layers[0].borderMode += 1;
+        layers[0].travel = edgeWalk->StLength;
     }
-    if (underlays >= 2)
-        m_underlay2Graph = BuildUnderlay(1, request, effects);
+    m_underlaySelectors = {layers[0].selector, layers[1].selector};
+    m_underlay1Graph = BuildUnderlay(0, layers[0], request, effects);
+    if (underlays >= 2 && !edgeWalk)
+        m_underlay2Graph = BuildUnderlay(1, layers[1], request, effects);
 }
 
 std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
-    int selector, CSGFillInformation* request, CSGFillEffects* effects)
+    int layer, const UnderlayBuild& build, CSGFillInformation* request, CSGFillEffects* effects)
 {
-    if (m_segments)
-        return BuildSegmentUnderlay(selector, request, effects);
-    UnderlaySelector layer(request, selector);
+    UnderlaySelector selector(request, build.selector);
     std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
     if (!graph)
         return nullptr;
     graph->effects = effects;
+    const CSGUnderlayParams* params = request->GetUnderlay(build.selector);
+    auto* fill = params && params->Type == CSGUnderlayParams::kFillUnderlay
+        ? dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get())
+        : nullptr;
+    // The build takes the travel length from the border mode; it then clears the mode, which is given again.
+    if (fill) {
+        fill->BorderMode = build.borderMode;
+        fill->UnderlayTravel = build.travel;
+    }
     CScanOutlines& plain = m_plainWireframe ? *m_plainWireframe : *m_wireframe;
-    const CSGUnderlayParams* params = request->GetUnderlay(selector);
-    auto* fillUnderlay = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
-    if (fillUnderlay && IsTurnedFillUnderlay(params)) {
+    if (m_segments) {
+        BuildSegmentUnderlay(layer, *graph, request, effects);
+    } else if (fill && IsTurnedFillUnderlay(params)) {
         // A fill underlay at an angle of its own is built on the outline turned by that angle, held in by its
-        // margin; its graph turns every point back.
+        // margin; its graph turns every point back. The margin is measured on the outline without custom
+        // density, whose rows would stretch or squeeze it along the profile.
         const double angle = FillUnderlayAngle(params->Angle);
-        auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
+        auto& turned = m_turnedWireframes[static_cast<std::size_t>(layer)];
         turned = BuildTurnedWireframe(plain, angle, FillUnderlayInset(*request, *params));
         graph->Build(*turned, request, 0.0);
-        fillUnderlay->UnderlayAngle = angle;
+        fill->UnderlayAngle = angle;
     } else {
         graph->Build(plain, request, 0.0);
+        if (layer == 0)
+            m_flags |= 1;
     }
+    if (fill)
+        fill->BorderMode = build.borderMode;
     // Graph points map back to design space through the chain only when they name their object.
-    graph->SetObjectIndex(m_number);
+    if (!m_segments)
+        graph->SetObjectIndex(m_number);
     return graph;
 }
 
@@ -338,20 +365,14 @@ void CStitchObject::BuildSegmentTopGraph(CSGFillInformation* request, CSGFillEff
         request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
 }
 
-std::unique_ptr<CFillGraph> CStitchObject::BuildSegmentUnderlay(
-    int selector, CSGFillInformation* request, CSGFillEffects* effects)
+void CStitchObject::BuildSegmentUnderlay(
+    int layer, CFillGraph& graph, CSGFillInformation* request, CSGFillEffects* effects)
 {
-    UnderlaySelector layer(request, selector);
-    std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
-    if (!graph)
-        return nullptr;
-    graph->effects = effects;
-    graph->curve = m_segments.get();
-    RegisterRegionPieces(*m_segments, *graph);
-    auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph.get());
-    const CSGUnderlayParams* params = request->GetUnderlay(selector);
-    auto& turned = m_turnedWireframes[static_cast<std::size_t>(selector)];
-    turned.reset();
+    graph.curve = m_segments.get();
+    RegisterRegionPieces(*m_segments, graph);
+    auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(&graph);
+    const CSGUnderlayParams* params = request->GetUnderlay(request->GetGenUnderlay());
+    auto& turned = m_turnedWireframes[static_cast<std::size_t>(layer)];
     // An edge fill's strip is laid out straight, so a fill underlay at an angle of its own crosses the strip at
     // that angle; multi-direction strips are not, and its rows follow them as the fill's do.
     if (fill && IsTurnedFillUnderlay(params) && m_segments->edgeFill) {
@@ -360,13 +381,13 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildSegmentUnderlay(
         fill->UnderlayAngle = angle;
     }
     if (turned) {
-        graph->Build(*turned, request, 0.0);
+        graph.Build(*turned, request, 0.0);
+        m_heldInStrip[static_cast<std::size_t>(layer)] = true;
     } else {
-        graph->Build(*m_segments->scanOutlines, request, 0.0);
+        graph.Build(*m_segments->scanOutlines, request, 0.0);
         if (fill)
             fill->UnderlayAngle = 0.0;
     }
-    return graph;
 }
 
 void CStitchObject::ConvertToColumn(
@@ -412,6 +433,28 @@ void CStitchObject::ConvertToColumn(
     }
 }
 
+void CStitchObject::PrepareUnderlay(
+    int layer, CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    CFillGraph* graph = UnderlayGraph(layer);
+    if (!graph)
+        return;
+    {
+        // The stitch line is made while the request names this underlay, so it takes no random edge: that
+        // belongs to the top layer.
+        UnderlaySelector selector(request, m_underlaySelectors[static_cast<std::size_t>(layer)]);
+        graph->Prepare(output, request, effects);
+    }
+    CStitchLine* line = graph->StitchLine();
+    auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph);
+    if (!m_heldInStrip[static_cast<std::size_t>(layer)] || !line || !fill)
+        return;
+    // The strip was held in by the underlay's margin before the graph was built; its row ends are not pulled in
+    // by the margin a second time.
+    line->XPullOffset += fill->BorderInset;
+    line->YPullOffset += fill->BorderInset;
+}
+
 void CStitchObject::PrepareTopLayer(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
     const CCustomDensDirectionTrans* customDensity)
 {
@@ -441,26 +484,22 @@ void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* reques
     CPoint2D exit;
     request->GetEntryPoint(entry.x, entry.y);
     request->GetExitPoint(exit.x, exit.y);
-    for (CFillGraph* underlay : {m_underlay1Graph.get(), m_underlay2Graph.get()})
-        if (underlay)
-            underlay->Prepare(output, request, effects);
-    if (request->GetFillParams()->LineOptionC != 0) {
-        // Only the underlays are stitched: each from the entry point back to it.
-        for (CFillGraph* underlay : {m_underlay1Graph.get(), m_underlay2Graph.get()}) {
-            if (!underlay)
-                continue;
-            underlay->entryPoint = entry;
-            underlay->exitPoint = entry;
-            underlay->Stitch(output, request, effects);
-        }
-        return;
+    // Each layer starts where the one before ended: the underlays return to their start, the top layer runs on
+    // to the exit.
+    for (int layer = 0; layer < 2; ++layer) {
+        CFillGraph* underlay = UnderlayGraph(layer);
+        if (!underlay)
+            continue;
+        PrepareUnderlay(layer, output, request, effects);
+        SewAlone(*underlay, entry, entry, output, request, effects);
+        output->GetLastStitch(entry.x, entry.y);
     }
+    if (request->GetFillParams()->LineOptionC != 0)
+        return;
     PrepareTopLayer(output, request, effects, customDensity);
-    m_topGraph->firstUnderlay = m_underlay1Graph.get();
-    m_topGraph->secondUnderlay = m_underlay2Graph.get();
-    m_topGraph->entryPoint = entry;
-    m_topGraph->exitPoint = exit;
-    m_topGraph->Stitch(output, request, effects);
+    m_topGraph->firstUnderlay = nullptr;
+    m_topGraph->secondUnderlay = nullptr;
+    SewAlone(*m_topGraph, entry, exit, output, request, effects);
     const double width = m_topGraph->GetRepresentativeWidth();
     if (width > 0.0)
         request->GetFillParams()->MedianWidth = width;

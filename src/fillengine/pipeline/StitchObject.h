@@ -29,8 +29,9 @@ public:
     void BuildWireframe(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
     /// (Re)creates the three graphs from the wireframe.
     void BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
-    /// Stitches this object alone: its underlays from the entry point back to it, then the top layer to the exit,
-    /// with its rows spread by the region's custom density when it has one.
+    /// Stitches this object alone, layer after layer, each starting where the one before ended: its underlays
+    /// back to where they began, then the top layer to the exit, with its rows spread by the region's custom
+    /// density when it has one. With the request's underlay-only switch set the top layer is left out.
     void StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
         const CCustomDensDirectionTrans* customDensity = nullptr);
 
@@ -39,6 +40,10 @@ public:
     void ConvertToColumn(
         COutlineRegion& region, std::vector<std::unique_ptr<CColumnRet>>& out, CSGFillEffects* effects) const;
 
+    /// Prepares an underlay layer (0 first, 1 second) for stitching: its stitch line is made while the request
+    /// names that underlay, and a fill underlay across an edge-fill strip that was already held in keeps its
+    /// rows' full length.
+    void PrepareUnderlay(int layer, CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
     /// Prepares the top layer for stitching: its rows spread by the region's custom density, or laid at an edge
     /// fill's own spacing, round a closed strip as one climbing row.
     void PrepareTopLayer(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,
@@ -47,21 +52,32 @@ public:
     CFillGraph* TopGraph() const { return m_topGraph.get(); }
     CFillGraph* FirstUnderlayGraph() const { return m_underlay1Graph.get(); }
     CFillGraph* SecondUnderlayGraph() const { return m_underlay2Graph.get(); }
+    /// The graph of underlay layer 0 (first) or 1 (second); null when the object has none.
+    CFillGraph* UnderlayGraph(int layer) const { return layer == 0 ? FirstUnderlayGraph() : SecondUnderlayGraph(); }
     int Number() const { return m_number; }
     /// The segment regions of a fill whose rows follow several direction lines; null otherwise.
     CSegmentRegionList* SegmentRegions() const { return m_segments.get(); }
-    /// Bit 0: the first underlay was built from the wireframe without custom density.
+    /// Bit 0: the first underlay was built on the plain path, from the wireframe without custom density.
     int Flags() const { return m_flags; }
 
 private:
+    /// What an underlay layer is built from: the request's underlay it names, and for a fill underlay the border
+    /// mode and travel length its graph takes (an edge walk sewn with it raises the mode by one and lends its
+    /// stitch length).
+    struct UnderlayBuild {
+        int selector = 0;
+        int borderMode = 0;
+        double travel = 0.0;
+    };
+
     void BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
     /// The underlays of the request: a fill underlay with an edge walk is one graph sewn in two passes.
     void BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects);
-    std::unique_ptr<CFillGraph> BuildUnderlay(int selector, CSGFillInformation* request, CSGFillEffects* effects);
+    std::unique_ptr<CFillGraph> BuildUnderlay(
+        int layer, const UnderlayBuild& build, CSGFillInformation* request, CSGFillEffects* effects);
     void BuildSegmentTopGraph(CSGFillInformation* request, CSGFillEffects* effects);
-    /// An underlay over the strips of the segment regions.
-    std::unique_ptr<CFillGraph> BuildSegmentUnderlay(
-        int selector, CSGFillInformation* request, CSGFillEffects* effects);
+    /// An underlay over the strips of the segment regions; the graph is built but not yet tagged.
+    void BuildSegmentUnderlay(int layer, CFillGraph& graph, CSGFillInformation* request, CSGFillEffects* effects);
     /// Cuts a region crossed by direction chords into segment regions and writes their strips; false when the
     /// region has no chords or they cut no region.
     bool BuildSegmentRegions(
@@ -71,6 +87,8 @@ private:
     std::unique_ptr<CScanOutlines> m_wireframe;
     std::unique_ptr<CScanOutlines> m_plainWireframe; ///< without custom density, for underlays
     std::array<std::unique_ptr<CScanOutlines>, 2> m_turnedWireframes; ///< of fill underlays at an angle
+    std::array<int, 2> m_underlaySelectors{0, 1}; ///< the request's underlay that each layer sews
+    std::array<bool, 2> m_heldInStrip{}; ///< the layer's fill underlay was built on an edge-fill strip held in
     std::unique_ptr<CFillGraph> m_underlay1Graph;
     std::unique_ptr<CFillGraph> m_underlay2Graph;
     std::unique_ptr<CFillGraph> m_topGraph;

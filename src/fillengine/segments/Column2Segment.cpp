@@ -99,7 +99,9 @@ void CColumn2Segment::BuildRungs(const std::vector<CPoint2D>& secondIn, const st
     const double la = sumsA.back();
     const double lb = sumsB.back();
 
-    // Matched points pair up pieces of the two sides; the longer piece of each pair sets the rung count.
+    // Matched points pair up pieces of the two sides; the longer piece of each pair sets the rung count. The
+    // sides' own running sums are kept as lengths from each side's start, where the first match lies, so that a
+    // rung's target is a length along its whole side.
     const bool matched
         = secondMatches && firstMatches && secondMatches->size() >= 2 && secondMatches->size() == firstMatches->size();
     std::vector<double> larger = {0.0};

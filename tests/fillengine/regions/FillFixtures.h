@@ -81,6 +81,28 @@ inline double DistanceToOutline(const std::vector<Polygon>& outlines, const CPoi
     return best;
 }
 
+/// The share of the outline, sampled every 5 units, that lies within 1.5 units of the stitched path.
+inline double TracedShare(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    int near = 0;
+    int samples = 0;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const CPoint2D a = poly[i];
+            const CPoint2D b = poly[(i + 1) % poly.size()];
+            const int n = std::max(1, static_cast<int>(a.Distance(b) / 5.0));
+            for (int k = 0; k < n; ++k) {
+                const CPoint2D p = a + (b - a) * (static_cast<double>(k) / n);
+                double nearest = 1e300;
+                for (std::size_t j = 1; j < stitches.size() && nearest > 1.5; ++j)
+                    nearest = std::min(nearest, SegmentDistance(stitches[j - 1], stitches[j], p));
+                near += nearest <= 1.5 ? 1 : 0;
+                ++samples;
+            }
+        }
+    return static_cast<double>(near) / samples;
+}
+
 /// The widest distance from a point inside the outlines to the nearest stitch, sampled on a grid.
 inline double WidestGap(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches, double enough)
 {

@@ -333,6 +333,31 @@ TEST(EdgeFillThroughTheEngine, AFillUnderlayAtAnAngleCrossesTheStripAtThatAngle)
     EXPECT_LT(MeanCrossing(slanted, 10.0), 0.7);
 }
 
+TEST(EdgeFillThroughTheEngine, AFillUnderlayAcrossTheStripIsHeldInByItsMarginOnce)
+{
+    // The band runs from radius 120 to 200. Rows across it, on the strip held in by the margin of 6, end 6 from
+    // either edge; their ends are not pulled in by the margin again.
+    const std::vector<Polygon> arch{Arch()};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    const auto across = [](CSGStitchParams& p) {
+        p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+        p.PrimaryUnderlay.Angle = 90.0;
+        p.PrimaryUnderlay.BorderMargin = 6.0;
+        p.MainFill.LineOptionC = 1;
+    };
+    const std::vector<CPoint2D> stitches = FillWithLines(arch, lines, 4.0, CSGFillParams::kEdgeFill, across);
+    fixtures::Render("edge-fill-underlay-held-in-once", arch, stitches);
+    ASSERT_GT(stitches.size(), 50u);
+    double inner = 1e300;
+    double outer = 0.0;
+    for (const CPoint2D& p : stitches) {
+        inner = std::min(inner, std::hypot(p.x, p.y));
+        outer = std::max(outer, std::hypot(p.x, p.y));
+    }
+    EXPECT_NEAR(inner, 126.0, 1.0);
+    EXPECT_NEAR(outer, 194.0, 1.0);
+}
+
 } // namespace
 } // namespace corvantia
 

@@ -322,28 +322,6 @@ TEST(TrapuntoUnderlay, AFillUnderlaySewsItsRowsAtItsOwnAngleAndDensity)
         EXPECT_TRUE(fixtures::Inside(square, p));
 }
 
-/// The share of the outline, sampled every 5 units, that lies within 1.5 units of the stitched path.
-double TracedShare(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
-{
-    int near = 0;
-    int samples = 0;
-    for (const Polygon& poly : outlines)
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const CPoint2D a = poly[i];
-            const CPoint2D b = poly[(i + 1) % poly.size()];
-            const int n = std::max(1, static_cast<int>(a.Distance(b) / 5.0));
-            for (int k = 0; k < n; ++k) {
-                const CPoint2D p = a + (b - a) * (static_cast<double>(k) / n);
-                double nearest = 1e300;
-                for (std::size_t j = 1; j < stitches.size() && nearest > 1.5; ++j)
-                    nearest = std::min(nearest, fixtures::SegmentDistance(stitches[j - 1], stitches[j], p));
-                near += nearest <= 1.5 ? 1 : 0;
-                ++samples;
-            }
-        }
-    return static_cast<double>(near) / samples;
-}
-
 TEST(TrapuntoFill, ATracedBorderIsSewnAllRoundBesideTheRows)
 {
     const std::vector<Polygon> ring{Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)};
@@ -364,8 +342,8 @@ TEST(TrapuntoFill, ATracedBorderIsSewnAllRoundBesideTheRows)
         ring.front().front(), ring.front()[1]));
     fixtures::Render("trapunto-traced-ring", ring, traced);
     fixtures::Render("trapunto-untraced-ring", ring, plain);
-    EXPECT_GE(TracedShare(ring, traced), 0.97);
-    EXPECT_LT(TracedShare(ring, plain), 0.9);
+    EXPECT_GE(fixtures::TracedShare(ring, traced), 0.97);
+    EXPECT_LT(fixtures::TracedShare(ring, plain), 0.9);
 }
 
 TEST(TrapuntoFill, AnEStitchSewsEveryRowThereAndBackFromTheLeft)
@@ -470,8 +448,8 @@ TEST(TrapuntoUnderlay, AFillUnderlayWithAnEdgeWalkSewsItsRowsAndThenItsBordersAs
         // other pair of row ends along the top and the bottom.
         ASSERT_GT(stitches.size(), rowsOnly.size());
         const std::vector<Polygon> heldIn{Rect(10, 20, 290, 280)};
-        EXPECT_GE(TracedShare(heldIn, stitches), 0.95);
-        EXPECT_LT(TracedShare(heldIn, rowsOnly), 0.85);
+        EXPECT_GE(fixtures::TracedShare(heldIn, stitches), 0.95);
+        EXPECT_LT(fixtures::TracedShare(heldIn, rowsOnly), 0.85);
     }
 }
 

@@ -1,0 +1,247 @@
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/params/CustDensParams.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+
+#include "FillFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+constexpr double kMaxStitch = 70.0;
+
+Polygon Rect(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+void AddOutline(CPolygonObject& polygon, const Polygon& outline)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i <= outline.size(); ++i) {
+        const CPoint2D& p = outline[i % outline.size()];
+        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
+    }
+    polygon.EndOutline();
+}
+
+struct LayerRun {
+    std::vector<CPoint2D> stitches;
+    double medianWidth = 0.0;
+};
+
+/// Fills the objects (one outline each) through the public entry points, rows horizontal, from the first
+/// object's first corner to its third, after `setUp` changed the request's parameters.
+LayerRun RunObjects(const std::vector<Polygon>& objects, const std::function<void(CSGStitchParams&)>& setUp,
+    CSGCustDensParams* customDensity = nullptr)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    setUp(*request.GetStitchParams());
+    request.SetEntryPoint(objects.front()[0].x, objects.front()[0].y);
+    request.SetExitPoint(objects.front()[2].x, objects.front()[2].y);
+    CSGFillEffects effects;
+    if (customDensity)
+        effects.SetCustDensityParams(customDensity);
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    for (const Polygon& object : objects) {
+        polygon.BeginObject(0, 1);
+        AddOutline(polygon, object);
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    LayerRun run;
+    run.medianWidth = request.GetFillParams()->MedianWidth;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        run.stitches.push_back(p);
+    }
+    return run;
+}
+
+TEST(FillUnderlayBorders, TheUnderlayOptionDecidesWhetherAFillUnderlayTracesItsBorders)
+{
+    // A fill underlay tours its held-in outline after its rows when its option, raised by one for an edge walk
+    // sewn with it, is not 0; otherwise it sews its rows alone, as a fill underlay by itself does.
+    const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
+    struct Case {
+        const char* name;
+        double angle;
+        bool edgeWalk;
+        int option;
+        bool traced;
+    };
+    const Case cases[] = {
+        {"turned-with-edge-walk", 90.0, true, 0, true},
+        {"turned-with-edge-walk-option-minus-1", 90.0, true, -1, false},
+        {"level-with-edge-walk", 0.0, true, 0, true},
+        {"level-with-edge-walk-option-minus-1", 0.0, true, -1, false},
+        {"turned-alone-option-1", 90.0, false, 1, true},
+        {"level-alone-option-1", 0.0, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto underlay = [&c](bool edgeWalk, int option) {
+            return [&c, edgeWalk, option](CSGStitchParams& p) {
+                p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+                p.PrimaryUnderlay.Angle = c.angle;
+                p.PrimaryUnderlay.UnderlayOption = option;
+                if (edgeWalk)
+                    p.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+                p.MainFill.LineOptionC = 1;
+            };
+        };
+        const std::vector<CPoint2D> rows = RunObjects(square, underlay(false, 0)).stitches;
+        const std::vector<CPoint2D> stitches = RunObjects(square, underlay(c.edgeWalk, c.option)).stitches;
+        fixtures::Render(std::string("fill-underlay-option-") + c.name, square, stitches);
+        ASSERT_GT(rows.size(), 50u);
+        if (!c.traced) {
+            EXPECT_EQ(stitches, rows);
+            continue;
+        }
+        // The tour round a held-in outline about 1,000 long at the stitch length of 20.
+        EXPECT_GE(stitches.size(), rows.size() + 40);
+    }
+}
+
+TEST(UnderlayLayers, UnderlaysTakeNoRandomEdgeFromTheTopLayer)
+{
+    // The top layer's random edge moves its row ends; the underlays, sewn alone here, must come out the same
+    // with it or without it, for one object and for several.
+    const std::vector<std::vector<Polygon>> fills{
+        {Rect(0, 0, 300, 200)}, {Rect(0, 0, 300, 200), Rect(400, 0, 600, 200)}};
+    for (const int type : {CSGUnderlayParams::kFillUnderlay, CSGUnderlayParams::kZigZag}) {
+        for (const std::vector<Polygon>& objects : fills) {
+            SCOPED_TRACE(std::to_string(type) + ", objects " + std::to_string(objects.size()));
+            const auto underlay = [type](bool randomEdge) {
+                return [type, randomEdge](CSGStitchParams& p) {
+                    p.PrimaryUnderlay.Type = type;
+                    p.MainFill.RandomEdge = randomEdge ? 1 : 0;
+                    p.MainFill.RandomEdgeWidth = 40.0;
+                    p.MainFill.LineOptionC = 1;
+                };
+            };
+            const std::vector<CPoint2D> plain = RunObjects(objects, underlay(false)).stitches;
+            const std::vector<CPoint2D> ragged = RunObjects(objects, underlay(true)).stitches;
+            ASSERT_GT(plain.size(), 20u);
+            ASSERT_EQ(plain.size(), ragged.size());
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_EQ(plain[i], ragged[i]) << i;
+        }
+    }
+}
+
+TEST(UnderlayLayers, WithTheUnderlayOnlySwitchSeveralObjectsSewBothTheirUnderlays)
+{
+    // Two objects with a zigzag and a centre walk: the underlays alone hold both layers of both objects, and
+    // no top layer (its rows are 4 apart, the zigzag's 20).
+    const std::vector<Polygon> objects{Rect(0, 0, 300, 200), Rect(400, 0, 600, 200)};
+    const auto underlays = [](int primary, int secondary, bool underlayOnly) {
+        return [=](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = primary;
+            p.SecondaryUnderlay.Type = secondary;
+            p.MainFill.LineOptionC = underlayOnly ? 1 : 0;
+        };
+    };
+    const auto zigzag = RunObjects(objects, underlays(CSGUnderlayParams::kZigZag, CSGUnderlayParams::kNone, true));
+    const auto walk = RunObjects(objects, underlays(CSGUnderlayParams::kCenterWalk, CSGUnderlayParams::kNone, true));
+    const auto both = RunObjects(objects, underlays(CSGUnderlayParams::kZigZag, CSGUnderlayParams::kCenterWalk, true));
+    const auto all = RunObjects(objects, underlays(CSGUnderlayParams::kZigZag, CSGUnderlayParams::kCenterWalk, false));
+    fixtures::Render("underlay-only-two-objects", objects, both.stitches);
+    ASSERT_GT(zigzag.stitches.size(), 20u);
+    ASSERT_GT(walk.stitches.size(), 10u);
+    EXPECT_GE(both.stitches.size(), zigzag.stitches.size() + walk.stitches.size() * 9 / 10);
+    EXPECT_GT(all.stitches.size(), both.stitches.size() * 3);
+    for (const Polygon& object : objects) {
+        const std::vector<Polygon> one{object};
+        EXPECT_GT(std::count_if(both.stitches.begin(), both.stitches.end(),
+                      [&one](const CPoint2D& p) { return fixtures::Inside(one, p); }),
+            20);
+    }
+    // Only a top layer measures the fill's width.
+    EXPECT_EQ(both.medianWidth, 0.0);
+    EXPECT_GT(all.medianWidth, 100.0);
+}
+
+TEST(UnderlayLayers, TheTopLayerStartsWhereTheUnderlayEnded)
+{
+    // The bordered fill underlay ends on its held-in outline, 10 in from the left side and 20 up; the top layer
+    // then starts at its own nearest point there, not back at the entry corner.
+    const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
+    const auto layers = [](bool underlayOnly) {
+        return [=](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+            p.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+            p.MainFill.LineOptionC = underlayOnly ? 1 : 0;
+        };
+    };
+    const std::vector<CPoint2D> underlay = RunObjects(square, layers(true)).stitches;
+    const std::vector<CPoint2D> whole = RunObjects(square, layers(false)).stitches;
+    fixtures::Render("underlaid-fill", square, whole);
+    ASSERT_GT(underlay.size(), 50u);
+    ASSERT_GT(whole.size(), underlay.size() * 2);
+    // The top layer's first point may take the place of the underlay's last, which lies close to it.
+    const std::size_t kept = underlay.size() - 1;
+    ASSERT_TRUE(std::equal(underlay.begin(), underlay.begin() + static_cast<std::ptrdiff_t>(kept), whole.begin()));
+    const CPoint2D& end = underlay.back();
+    EXPECT_LE(end.Distance(whole[kept + 1]), fixtures::DistanceToOutline(square, end) + 0.5);
+}
+
+TEST(FillUnderlayBorders, AFillUnderlayAtAnAngleKeepsItsMarginUnderCustomDensity)
+{
+    // Custom density squeezes the top layer's rows along a profile from 4 to 25; the underlay across them keeps
+    // the margin it has without custom density.
+    const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
+    CSGCustDensParams density;
+    density.CustomDensity = 1;
+    density.CustomDensityMin = 4.0;
+    density.CustomDensityMax = 25.0;
+    const auto underlay = [](CSGStitchParams& p) {
+        p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+        p.PrimaryUnderlay.Angle = 90.0;
+        p.MainFill.LineOptionC = 1;
+    };
+    const auto extent = [](const std::vector<CPoint2D>& stitches) {
+        std::pair<double, double> lowHigh{1e300, -1e300};
+        for (const CPoint2D& p : stitches)
+            lowHigh = {std::min(lowHigh.first, p.y), std::max(lowHigh.second, p.y)};
+        return lowHigh;
+    };
+    const std::vector<CPoint2D> plain = RunObjects(square, underlay).stitches;
+    const std::vector<CPoint2D> profiled = RunObjects(square, underlay, &density).stitches;
+    fixtures::Render("custom-density-turned-underlay", square, profiled);
+    ASSERT_GT(profiled.size(), 50u);
+    EXPECT_NEAR(extent(profiled).first, extent(plain).first, 1.0);
+    EXPECT_NEAR(extent(profiled).second, extent(plain).second, 1.0);
+}
+
+} // namespace
+} // namespace corvantia
