@@ -5,6 +5,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <atomic>
 #include <fstream>
@@ -70,6 +71,8 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
     ConvertOlderObjects(m_project.designs, GetPrjDefaults());
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
     RegenerateAllStitches();
+    ColorTable().clear();
+    UpdateColorTable();
     return true;
 }
 

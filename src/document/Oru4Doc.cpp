@@ -266,6 +266,7 @@ void COru4Doc::Commit(std::unique_ptr<CActionOutlines> action, int hint, int com
     action->Commit(hint, commandId, textId);
     AddUndoAction(std::move(action));
     SetModifiedFlag(true);
+    UpdateColorTable();
     UpdateViews(nullptr, hint);
 }
 
@@ -286,6 +287,7 @@ void COru4Doc::Undo()
     action->Undo(*this);
     m_redo.push_back(std::move(action));
     SetModifiedFlag(true);
+    UpdateColorTable();
     UpdateViews(nullptr, HintAll);
 }
 
@@ -298,6 +300,7 @@ void COru4Doc::Redo()
     action->Redo(*this);
     m_undo.push_back(std::move(action));
     SetModifiedFlag(true);
+    UpdateColorTable();
     UpdateViews(nullptr, HintAll);
 }
 
@@ -316,6 +319,7 @@ void COru4Doc::DeleteContents()
     m_redo.clear();
     m_undoFile.reset();
     m_project = NativeProject();
+    ColorTable().clear();
     m_pCurrentDesign = nullptr;
     m_pCurrentObject = nullptr;
     if (!m_autosavePath.empty()) {

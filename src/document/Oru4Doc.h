@@ -18,6 +18,7 @@ class COru4Undo;
 class COutlines;
 class CExpandedPoint;
 class CImage;
+class CActiveColors;
 class CColorInfo;
 class CPrjDefaults;
 struct CRect2D;
@@ -107,6 +108,37 @@ public:
     int FindColor(const CColorInfo& colour) const;
     /// Sets project colour n when n is below the colours in use; otherwise nothing.
     void SetProjectColor(int n, const CColorInfo& colour);
+
+    // Project colour table: the design's thread colours in order, with their use counts, locks and shown marks
+    std::vector<CActiveColors>& ColorTable();
+    int GetColorTableSize() const;
+    /// Brings the table up to date with the designs: a thread colour the designs sew that the table lacks is
+    /// appended, in sewing order, and every entry's use count and shown mark are counted afresh.
+    void UpdateColorTable();
+    /// Gives the selected objects a colour as one undo step: the given colour, else project colour table entry
+    /// `index` (fromTable) or palette entry `index`. False when nothing changed or the index names no colour.
+    bool SetColorOfSelection(int index, bool fromTable, const CColorInfo* colour = nullptr);
+    /// Selects, shows or hides the objects of table entry `entry` by the actions of `ColorAction`, through every
+    /// design. Selecting fills `list` (the selection when null); the other actions are one undo step with
+    /// record set. The ORed answers of the designs; 0 for an index outside the table.
+    int SelectByColor(int entry, int action, std::vector<COutlines*>* list, bool record);
+    /// Replaces table entry `index` by the colour, and the objects that sew the old colour follow. A locked
+    /// value of kKeepLocked leaves the entry's lock; an entry's needle pattern stays when the new colour has none
+    /// or keepPattern is set. With undo the change is one undo step. Throws std::invalid_argument for an index
+    /// outside the table.
+    static constexpr int kKeepLocked = 2;
+    void SetColor(int index, const CColorInfo& colour, int locked, bool undo, bool keepPattern);
+    /// Appends a copy of the colour to the table, numbered one above the last entry of the same thread; with
+    /// update the views are told. As one undo step.
+    int AppendColor(const CColorInfo& colour, bool update);
+    /// Moves table entry `from` to place `to`, the entries between shifting by one, as one undo step; the views
+    /// are told even when the places are the same.
+    void MoveColor(int from, int to);
+    /// Inverts the lock of table entry `index` as one undo step.
+    void ToggleColorLocked(int index);
+    /// The colour that the colour pages edit: -1 the background, otherwise a palette or table index.
+    int GetColorEditIndex() const { return m_nColorEditIndex; }
+    void SetColorEditIndex(int index) { m_nColorEditIndex = index; }
 
     // Extent
     /// The union of the designs' bounds and, with pictures set, the shown pictures; false when nothing is there.
@@ -244,6 +276,8 @@ protected:
 
 private:
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
+    /// Names a colour table step and adds it to the undo list; with broadcast the views hear the hint.
+    void CommitColorStep(std::unique_ptr<CActionOutlines> step, int hint, const char* name, bool broadcast = true);
     std::vector<CExpandedPoint> CollectStitches() const;
 
     NativeProject m_project;
@@ -257,6 +291,7 @@ private:
     std::vector<CExpandedPoint*> m_selectedStitches;
     int m_nEditMode = 0;
     int m_nPointDisplayLevel = 1;
+    int m_nColorEditIndex = 0;
     std::unique_ptr<COru4Undo> m_undoFile;
     std::vector<std::unique_ptr<CAction>> m_undo;
     std::vector<std::unique_ptr<CAction>> m_redo;

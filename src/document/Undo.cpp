@@ -7,6 +7,7 @@
 #include "platform/serial/File.h"
 #include "platform/serial/Object.h"
 #include "platform/serial/RuntimeClass.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,6 +168,7 @@ CActionOutlines::State CActionOutlines::Record() const
             ar.WriteCount(project.pictures.size());
             for (const auto& picture : project.pictures)
                 WritePictureRecord(ar, *picture);
+            SerializeColorTable(ar, m_document.ColorTable());
         }
         ar.Flush();
     }
@@ -200,7 +202,10 @@ void CActionOutlines::Restore(const State& state)
     const std::size_t pictures = ar.ReadCount(4);
     for (std::size_t i = 0; i < pictures; ++i)
         project.pictures.push_back(ReadPictureRecord(ar));
+    std::vector<CActiveColors> colorTable;
+    SerializeColorTable(ar, colorTable);
     m_document.ReplaceProject(std::move(project));
+    m_document.ColorTable() = std::move(colorTable);
     m_document.RegenerateAllStitches();
 }
 

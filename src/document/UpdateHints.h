@@ -33,6 +33,8 @@ enum UpdateHint : int {
     /// Stitches or points of the object were selected, or their selection emptied.
     HintStitchesSelected = 45400,
     HintPointsDeselected = 45401,
+    /// Palette-related properties changed (repeats, active needles).
+    HintPaletteProperties = 45321,
 };
 
 } // namespace corvantia

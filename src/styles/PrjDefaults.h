@@ -22,6 +22,7 @@
 
 namespace corvantia {
 
+class CArchive;
 class CCustomID;
 class CDecorativeParams;
 class CPropManagerBase;
@@ -46,6 +47,9 @@ public:
     std::int32_t Locked = 0;
     std::int32_t StatusFlags = 0;
 };
+
+/// Writes or reads a colour table in the archive's direction; a count beyond the bytes left is refused.
+void SerializeColorTable(CArchive& ar, std::vector<CActiveColors>& table);
 
 /// Options of the vector conversion, kept in the "VectorOptions" settings file.
 struct CVectorOptions {

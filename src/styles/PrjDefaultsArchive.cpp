@@ -220,18 +220,7 @@ private:
         ar >> d.ColumnType5Density;
     }
 
-    void ActiveColors()
-    {
-        std::size_t count = d.ActiveColors.size();
-        if (ar.IsStoring())
-            ar.WriteCount(count);
-        else
-            d.ActiveColors.assign(ar.ReadCount(4), CActiveColors{});
-        for (CActiveColors& entry : d.ActiveColors) {
-            SerializeEmbedded(ar, static_cast<CColorInfo&>(entry), ar.StoreSchemaOf(CColorInfo::classRecord));
-            ExchangeFields(ar, entry.Locked, entry.UseCount, entry.StatusFlags);
-        }
-    }
+    void ActiveColors() { SerializeColorTable(ar, d.ActiveColors); }
 
     void MainBlock()
     {
@@ -370,6 +359,18 @@ void CPrjDefaults::SerializeLayout(CArchive& ar, int schema)
     }
     Validate();
     DropLeadingZero(LetterParam.m_strText);
+}
+
+void SerializeColorTable(CArchive& ar, std::vector<CActiveColors>& table)
+{
+    if (ar.IsStoring())
+        ar.WriteCount(table.size());
+    else
+        table.assign(ar.ReadCount(4), CActiveColors{});
+    for (CActiveColors& entry : table) {
+        SerializeEmbedded(ar, static_cast<CColorInfo&>(entry), ar.StoreSchemaOf(CColorInfo::classRecord));
+        ExchangeFields(ar, entry.Locked, entry.UseCount, entry.StatusFlags);
+    }
 }
 
 } // namespace corvantia
