@@ -30,11 +30,11 @@ enum UpdateHint : int {
     HintDesignChanged = 45313,
     HintStitchesChanged = 45317,
     HintUndoRedo = 45319,
+    /// Palette-related properties changed (repeats, active needles).
+    HintPaletteProperties = 45321,
     /// Stitches or points of the object were selected, or their selection emptied.
     HintStitchesSelected = 45400,
     HintPointsDeselected = 45401,
-    /// Palette-related properties changed (repeats, active needles).
-    HintPaletteProperties = 45321,
 };
 
 } // namespace corvantia

@@ -63,7 +63,7 @@ constexpr std::array kCommands = {
     CommandEntry{
         ViewInputBar, "Show or hide the input tool bar\nInput Toolbar", "&Input Toolbar", None, A::NeedsView, true},
     CommandEntry{ViewMiniPaletteBar, "Show or hide the mini-palette\nMini-Palette Toolbar", "&Mini-Palette Toolbar",
-        None, A::NeedsDocument, true},
+        None, A::Available, true},
     CommandEntry{ViewSlowRedrawBar, "Show or hide the slow redraw bar\nSlow Redraw Bar", "Slow &Redraw Bar", None,
         A::Available, true},
     CommandEntry{ViewScaleBar, "Show or hide the scale bar\nScale Bar", "Sc&ale Bar", None, A::Available, true},

@@ -5,6 +5,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/PaletteDialogBar.h"
 #include "app/panels/stitches/Oru4Stitches.h"
 #include "app/panels/tree/Oru4TreeFrame.h"
 #include "app/shell/Application.h"
@@ -60,6 +61,7 @@ constexpr int kObjectBarId = 145;
 constexpr int kZoomBarId = 1059;
 constexpr int kScaleBarId = 1058;
 constexpr int kSlowRedrawBarId = 995;
+constexpr int kPaletteBarId = 1075;
 constexpr int kProjectBarId = 101;
 constexpr int kStitchesBarId = 102;
 
@@ -209,6 +211,9 @@ void CMainFrame::CreateControlBars()
     AddToolBar(kStandardBarId, tr("Standard"), Qt::TopToolBarArea, kStandardButtons);
     AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, {});
     AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea, {});
+    QToolBar* paletteBar = AddToolBar(kPaletteBarId, tr("Mini-Palette"), Qt::TopToolBarArea, {});
+    m_paletteBar = new CPaletteDialogBar(paletteBar);
+    m_paletteBar->DockInto(*paletteBar);
 
     QToolBar* zoomBar = AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
     zoomBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -255,6 +260,7 @@ void CMainFrame::ConnectCommands()
     ConnectBarToggle(Id(ViewViewBar), ToolBar(kViewBarId));
     ConnectBarToggle(Id(ViewObjectBar), ToolBar(kObjectBarId));
     ConnectBarToggle(Id(ViewSlowRedrawBar), ToolBar(kSlowRedrawBarId));
+    ConnectBarToggle(Id(ViewMiniPaletteBar), ToolBar(kPaletteBarId));
     ConnectBarToggle(Id(ViewScaleBar), ToolBar(kScaleBarId));
     ConnectBarToggle(Id(ViewZoomBar), ToolBar(kZoomBarId));
     ConnectBarToggle(Id(ViewProjectBar), DockBar(kProjectBarId));

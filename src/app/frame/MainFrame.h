@@ -19,6 +19,7 @@ namespace corvantia {
 
 class COru4App;
 class CDynamicStatusBar;
+class CPaletteDialogBar;
 class CSizingTabCtrlBar;
 class CommandActions;
 class WindowPrompts;
@@ -74,6 +75,8 @@ public:
     CSizingTabCtrlBar* DockBar(int id) const;
     /// The bar with the cursor position and the zoom box.
     CDynamicStatusBar* ZoomBar() const { return m_zoomBar; }
+    /// The colour palette bar.
+    CPaletteDialogBar* PaletteBar() const { return m_paletteBar; }
 
     /// Tells the docked bars which document is active (none while closing).
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
@@ -149,6 +152,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QMenu* m_toolbarsMenu = nullptr;
     CDynamicStatusBar* m_zoomBar = nullptr;
+    CPaletteDialogBar* m_paletteBar = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

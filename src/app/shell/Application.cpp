@@ -3,6 +3,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
+#include "app/panels/PaletteBarLink.h"
 #include "app/panels/PropertiesCommand.h"
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/EditCommands.h"
@@ -409,15 +410,20 @@ void COru4App::InstallDesignDocuments()
         m_editCommands->AttachStepLists(*standard);
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
+    QPointer<CPaletteBarLink> palette;
+    if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
+        palette = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
-            properties = QPointer<CPropertiesCommand>(properties)] {
+            properties = QPointer<CPropertiesCommand>(properties), palette] {
             if (edit)
                 edit->Refresh();
             if (print)
                 print->Refresh();
             if (properties)
                 properties->Refresh();
+            if (palette)
+                palette->Refresh();
         });
     m_documents = std::move(documents);
     m_mainFrame->CommandsConnected();

@@ -1,0 +1,127 @@
+#include "app/panels/PaletteBarLink.h"
+
+#include "app/frame/CommandActions.h"
+#include "app/frame/Commands.h"
+#include "app/shell/OpenDesigns.h"
+#include "colors/ColorInfo.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/Outlines.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/StyleDefaults.h"
+
+#include <QAction>
+
+namespace corvantia {
+namespace {
+
+constexpr const char* kColorGroup = "Color";
+constexpr const char* kColorSection = "color.";
+
+/// Hints after which the bar shows the document afresh, palette and background included.
+bool RefreshesEverything(int hint)
+{
+    return hint == HintAll || hint == HintViewSettings || hint == HintDocumentOpened || hint == HintPaletteProperties;
+}
+
+} // namespace
+
+bool DefineSelectionColor(COru4Doc& document, CPropManagerBase& manager)
+{
+    manager.SetDefining(true);
+    manager.BeginObject();
+    bool any = false;
+    for (COutlines* object : document.Selection()) {
+        const CColorInfo* colour = object ? object->GetColorInfo(0) : nullptr;
+        if (!colour)
+            continue;
+        if (any)
+            manager.NextObject();
+        manager.BeginGroup(kColorGroup, true);
+        CColorInfo copy = *colour;
+        ExchangeColorInfo(manager, copy, kColorSection);
+        any = true;
+    }
+    return any;
+}
+
+CPaletteBarLink::CPaletteBarLink(CDesignDocuments& documents, CPaletteDialogBar& bar, CommandActions& actions)
+    : QObject(&bar), m_documents(documents), m_bar(&bar), m_actions(actions)
+{
+    bar.SetColorPagesHost(this);
+    Refresh();
+}
+
+CPaletteBarLink::~CPaletteBarLink()
+{
+    if (m_bar)
+        m_bar->SetColorPagesHost(nullptr);
+    Observe(nullptr);
+}
+
+bool CPaletteBarLink::IsOpen(const COru4Doc* document) const
+{
+    for (CShellDocument* open : m_documents.Documents())
+        if (auto* design = dynamic_cast<CDesignDocument*>(open); design && &design->Document() == document)
+            return true;
+    return false;
+}
+
+void CPaletteBarLink::Observe(COru4Doc* document)
+{
+    if (document == m_observed)
+        return;
+    if (m_observed && IsOpen(m_observed))
+        m_observed->RemoveObserver(this);
+    m_observed = document;
+    if (m_observed)
+        m_observed->AddObserver(this);
+}
+
+void CPaletteBarLink::Refresh()
+{
+    if (m_observed && !IsOpen(m_observed))
+        m_observed = nullptr;
+    CDesignDocument* active = m_documents.ActiveDesign();
+    COru4Doc* document = active ? &active->Document() : nullptr;
+    if (!m_bar || (document == m_observed && document == m_bar->Document()))
+        return;
+    Observe(document);
+    m_bar->UpdateFromDocument(nullptr, document, true);
+    if (document)
+        RefreshSelection(*document);
+}
+
+void CPaletteBarLink::RefreshSelection(COru4Doc& document)
+{
+    CPropManager manager;
+    m_bar->UpdateFromDocument(DefineSelectionColor(document, manager) ? &manager : nullptr, &document, false);
+}
+
+void CPaletteBarLink::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint, COutlines*)
+{
+    if (!m_bar)
+        return;
+    if (RefreshesEverything(hint))
+        m_bar->UpdateFromDocument(nullptr, &document, true);
+    RefreshSelection(document);
+}
+
+bool CPaletteBarLink::CanShowColorProperties(int mode) const
+{
+    // The colour page sets are not part of this program: only the properties of a selection can be shown.
+    return mode == CPaletteDialogBar::kProperties || mode == CPaletteDialogBar::kSelectionColors;
+}
+
+bool CPaletteBarLink::ShowColorProperties(COru4Doc& document, int mode)
+{
+    if (!CanShowColorProperties(mode) || (mode == CPaletteDialogBar::kSelectionColors && document.Selection().empty()))
+        return false;
+    QAction* properties = m_actions.Action(CommandId::EditProperties);
+    if (!properties || !properties->isEnabled())
+        return false;
+    properties->trigger();
+    return true;
+}
+
+} // namespace corvantia
