@@ -410,12 +410,11 @@ void COru4App::InstallDesignDocuments()
         m_editCommands->AttachStepLists(*standard);
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
-    QPointer<CPaletteBarLink> palette;
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
-        palette = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
+        m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
-            properties = QPointer<CPropertiesCommand>(properties), palette] {
+            properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink] {
             if (edit)
                 edit->Refresh();
             if (print)
@@ -439,6 +438,7 @@ void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
     // The edit commands work on the design documents that go now.
     delete m_editCommands;
     delete m_printCommands;
+    delete m_paletteLink;
     m_documents = documents ? std::move(documents) : std::make_unique<UnavailableDocuments>();
 }
 

@@ -20,6 +20,7 @@ namespace corvantia {
 
 class CEditCommands;
 class CInstanceGuard;
+class CPaletteBarLink;
 class CPrintCommands;
 class COru4Clipboard;
 class CQtClipboard;
@@ -123,6 +124,7 @@ private:
     /// Owned by the frame's commands; goes with the design documents.
     QPointer<CEditCommands> m_editCommands;
     QPointer<CPrintCommands> m_printCommands;
+    QPointer<CPaletteBarLink> m_paletteLink;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
     COru4CommandLineInfo m_commandLine;
