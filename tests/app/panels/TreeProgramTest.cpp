@@ -1,6 +1,7 @@
 #include "app/AppTesting.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/stitches/Oru4Stitches.h"
 #include "app/panels/tree/ObjectTreeModel.h"
 #include "app/panels/tree/Oru4Tree.h"
@@ -244,6 +245,61 @@ TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
     EXPECT_GE(list.currentIndex().row(), row + 10);
     ASSERT_EQ(document.SelectedStitches().size(), 1u);
     Shoot("/tmp/stitch-list.png");
+}
+
+TEST_F(TreeProgram, KeysBoxesAndDoubleClicksInTheTreeAndClicksInTheStitchList)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    COru4Tree& tree = *frame->Tree();
+    CDesign& design = *document.GetDesign(document.GetDesignCount() - 2);
+    tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
+
+    // Down moves to the next item and selects its object.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, LabelPoint(tree, *tree.ItemOf(design.GetChild(1))));
+    tree.setFocus();
+    QTest::keyClick(tree.viewport(), Qt::Key_Down);
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(2)});
+
+    // The left box hides the blue block's walks; the view draws without them.
+    TreeRecord* block = tree.ItemOf(design.GetChild(1))->parent;
+    const QRect boxes = tree.StateRect(tree.Model().IndexOf(block));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(boxes.left() + 6, boxes.center().y()));
+    EXPECT_EQ(design.GetChild(1)->m_bHidden, 1);
+    EXPECT_EQ(design.GetChild(2)->m_bHidden, 1);
+    EXPECT_EQ(design.GetChild(0)->m_bHidden, 0);
+    Shoot("/tmp/tree-hidden.png");
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(boxes.left() + 6, boxes.center().y()));
+    EXPECT_EQ(design.GetChild(1)->m_bHidden, 0);
+
+    // A click on a walk's row in the stitch list selects the walk in the document and the tree.
+    frame->ToggleStitchColumn();
+    COru4Stitches& list = *frame->Stitches();
+    int row = 0;
+    StitchRows::Place place;
+    while (row < list.Model().rowCount({}) && !(list.RowToStitch(row, place) || place.object == design.GetChild(3)))
+        ++row;
+    while (row < list.Model().rowCount({}) && (!list.RowToStitch(row, place) || place.object != design.GetChild(3)))
+        ++row;
+    ASSERT_LT(row, list.Model().rowCount({}));
+    list.scrollTo(list.Model().index(row, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.Model().index(row, 0)).center());
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(3)});
+    EXPECT_EQ(document.SelectedStitches().size(), 1u);
+    EXPECT_TRUE(tree.ItemOf(design.GetChild(3))->selected);
+    Shoot("/tmp/stitch-clicked.png");
+    frame->ToggleStitchColumn();
+
+    // A double click on a label opens the properties of the selection.
+    QTest::qWait(20); // the tree takes the whole width again
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, LabelPoint(tree, *tree.ItemOf(design.GetChild(3))));
+    QWidget* sheet = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && dynamic_cast<CObjectPropertiesDlg*>(window))
+            sheet = window;
+    ASSERT_NE(sheet, nullptr);
+    sheet->close();
 }
 
 } // namespace

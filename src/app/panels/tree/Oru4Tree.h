@@ -202,6 +202,8 @@ private:
     void UpdateOwnActions();
     void MarkExpanded(TreeRecord& record, bool expanded);
     void AddMenuCommand(QMenu& menu, int command);
+    /// The program's Properties command, or null when the selection has no properties of its own.
+    QAction* PropertiesAction() const;
     static bool HasVisibleEntry(const QMenu& menu);
 
     ObjectTreeModel* m_model = nullptr;

@@ -321,13 +321,20 @@ void COru4Tree::AddMenuCommand(QMenu& menu, int command)
         menu.addAction(own);
         return;
     }
-    if (command == kTreeProperties && m_document && HasNoProperties(*m_document))
-        return;
-    const int lookup = command == kTreeProperties ? kProgramProperties : command;
-    QAction* action = m_commandLookup ? m_commandLookup(lookup) : nullptr;
+    QAction* action = command == kTreeProperties ? PropertiesAction()
+        : m_commandLookup                        ? m_commandLookup(command)
+                                                 : nullptr;
     // Commands the program does not offer are left out.
     if (action && action->isVisible())
         menu.addAction(action);
+}
+
+QAction* COru4Tree::PropertiesAction() const
+{
+    if (!m_commandLookup || (m_document && HasNoProperties(*m_document)))
+        return nullptr;
+    QAction* action = m_commandLookup(kProgramProperties);
+    return action && action->isVisible() ? action : nullptr;
 }
 
 QRect COru4Tree::MergePressArea(const QModelIndex& index) const

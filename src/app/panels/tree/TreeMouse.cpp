@@ -13,7 +13,6 @@ namespace corvantia {
 
 namespace {
 
-constexpr int kPropertiesCommand = 32794;
 constexpr int kDeleteCommand = 33016;
 
 } // namespace
@@ -161,8 +160,7 @@ void COru4Tree::mouseDoubleClickEvent(QMouseEvent* event)
     if (part == ItemPart::Label && record) {
         m_bPressStartsEdit = false;
         m_bDeferredPress = false;
-        if (QAction* properties = m_commandLookup ? m_commandLookup(kPropertiesCommand) : nullptr;
-            properties && properties->isVisible() && properties->isEnabled())
+        if (QAction* properties = PropertiesAction(); properties && properties->isEnabled())
             properties->trigger();
         return;
     }
