@@ -157,6 +157,9 @@ QImage COru4Tree::ItemImage(TreeRecord& record)
     }
     if (!record.object)
         return m_images.FixedImage(TreeImages::kGeneric);
+    // A hidden object shows that it is hidden; selected, it shows what it is.
+    if (record.object->m_bHidden && !record.selected && record.kind == TreeItemKind::Object)
+        return m_images.FixedImage(TreeImages::kHiddenObject);
     if (const int fixed = TreeImages::FixedImageOf(record.object->ObjectType()); fixed >= 0)
         return m_images.FixedImage(fixed);
     CRect2D bounds;

@@ -51,6 +51,7 @@ const std::map<int, FixedLook>& FixedLooks()
     static const std::map<int, FixedLook> looks = {
         {TreeImages::kGeneric, {"", QColor(160, 160, 160)}},
         {TreeImages::kWalk, {"W", QColor(70, 130, 70)}},
+        {TreeImages::kHiddenObject, {"\xE2\x80\x93", QColor(190, 190, 190)}},
         {TreeImages::kOtherPoint, {"\xE2\x80\xA2", QColor(120, 120, 120)}},
         {TreeImages::kStraightPoint, {"\xE2\x96\xA0", QColor(60, 90, 160)}},
         {TreeImages::kCurvePoint, {"\xE2\x97\x8F", QColor(60, 140, 90)}},

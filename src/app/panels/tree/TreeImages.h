@@ -29,6 +29,7 @@ public:
         kPicture = 10,
         kProject = 11,
         kOtherPoint = 13,
+        kHiddenObject = 18,
         kStraightPoint = 19,
         kCurvePoint = 20,
         kWidthPoint = 21,
