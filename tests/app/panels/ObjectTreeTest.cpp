@@ -183,6 +183,30 @@ TEST_F(ObjectTreeTest, MergingABlockGivesItTheColourBeforeItAsOneUndoStep)
     EXPECT_EQ(tree.ItemOf(&merged)->children.size(), 1u);
 }
 
+TEST_F(ObjectTreeTest, AnObjectOfSeveralColoursBreaksTheBlockAndShowsItsColourParts)
+{
+    CDesign& design = AddDesign({kRed, kRed, kBlue});
+    CColorInfo green;
+    green.m_nColor = 0x00FF00;
+    design.GetChild(1)->ExtraColors().push_back(green);
+    Attach();
+    TreeRecord* item = tree.ItemOf(design.GetChild(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent, tree.ItemOf(&design)); // directly under the design, not in a block
+    ASSERT_EQ(item->children.size(), 2u);
+    EXPECT_EQ(item->children[0]->kind, TreeItemKind::ColorPart);
+    EXPECT_EQ(item->children[1]->colour.m_nColor, 0x00FF00);
+
+    // A colour part selects its object alone with that colour; Ctrl adds the other colour.
+    tree.ClickSelect(Qt::NoModifier, item->children[1].get(), nullptr);
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(1)});
+    EXPECT_FALSE(design.GetChild(1)->IsColorUsed(0));
+    EXPECT_TRUE(design.GetChild(1)->IsColorUsed(1));
+    tree.ClickSelect(Qt::ControlModifier, item->children[0].get(), nullptr);
+    EXPECT_TRUE(design.GetChild(1)->IsColorUsed(0));
+    EXPECT_TRUE(item->children[0]->selected);
+}
+
 TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
 {
     auto walk = std::make_unique<CWalk>();
