@@ -52,6 +52,8 @@ constexpr std::array kCommands = {
         EditDelete, "Delete the selected elements\nDelete", "&Delete", None, A::NeedsDocument, false, "edit-delete"},
     CommandEntry{EditProperties, "Edit the properties of the selected elements\nProperties", "P&roperties...", None,
         A::NeedsDocument, false, "document-properties"},
+    CommandEntry{ChangeElementType, "Change the selected elements into elements of another type\nChange Element Type",
+        "Change &Element Type...", None, A::Available, false},
     CommandEntry{EditSelectAll, "Select every element of the design\nSelect All", "Select &All", Ctrl('A'),
         A::NeedsDocument, false, "edit-select-all"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,

@@ -16,6 +16,7 @@ enum class CommandId : int {
     EditDelete = 33016,
     EditSelectAll = 33528,
     EditProperties = 33063,
+    ChangeElementType = 33539,
     WindowClose = 32773,
     WindowCloseAll = 32774,
     ToolbarCustomize = 33087,

@@ -147,6 +147,9 @@ void CMainFrame::CreateMenus()
             Id(InsertSinglelineCentre), Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill),
             Id(InsertManual), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
 
+    QMenu* object = menuBar()->addMenu(tr("&Object"));
+    m_actions->Fill(object, {Id(ChangeElementType)});
+
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));
     m_toolbarsMenu = toolbars;

@@ -1,6 +1,8 @@
 #include "app/shell/Application.h"
 
+#include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
 #include "app/panels/PaletteBarLink.h"
@@ -425,6 +427,8 @@ void COru4App::InstallDesignDocuments()
                 palette->Refresh();
         });
     m_documents = std::move(documents);
+    m_mainFrame->Actions().OnTriggered(
+        CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });
     m_mainFrame->CommandsConnected();
 }
 

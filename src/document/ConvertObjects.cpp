@@ -1,0 +1,183 @@
+#include "document/ConvertObjects.h"
+
+#include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/ObjectConversion.h"
+#include "objects/runs/Walk.h"
+#include "styles/PrjDefaults.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace corvantia {
+namespace {
+
+/// Parts of a source become objects of their own, each closed as its kind closes.
+constexpr int kCloseMode = 2;
+constexpr int kSplitParts = 1;
+constexpr int kEditMode = 1;
+constexpr int kStitchGeneration = 1;
+
+bool IsVectorTarget(int target)
+{
+    return target == ElementTarget::kVectorFill || target == ElementTarget::kVectorLine;
+}
+
+bool IsColumnTarget(int target)
+{
+    return target == ElementTarget::kColumn1 || target == ElementTarget::kColumn2;
+}
+
+/// Where the results go: a design of the kind that holds them, made when the document has none in place.
+CDesign* ReceivingDesign(COru4Doc& document, int target, bool& inserted)
+{
+    const int wanted = IsVectorTarget(target) ? DesignType::Vector : DesignType::Stitch;
+    CDesign* current = document.GetCurrentDesign();
+    if (current && current->GetDesignType() == wanted)
+        return current;
+    CDesign* candidate
+        = wanted == DesignType::Vector ? document.GetDesign(0) : document.GetDesign(document.GetDesignCount() - 1);
+    if (candidate && candidate->GetDesignType() == wanted)
+        return candidate;
+    // Inserting a design empties the selection, so the caller keeps its own copy.
+    inserted = true;
+    auto design = std::make_unique<CDesign>(0);
+    design->SetDesignType(wanted);
+    return document.InsertDesign(false, std::move(design));
+}
+
+/// Whether a source is worth converting to the target at all.
+bool WantsConversion(const COutlines& source, int target, const ConvertOptions& options, const CPrjDefaults& defaults)
+{
+    const int type = source.ObjectType();
+    if (type == ObjectTypeCode::kCrossStitchWalk)
+        return false;
+    if (source.GetEditFlags() == 0 && type != ObjectTypeCode::kLettering)
+        return false;
+    if (type != target || options.keepSources)
+        return true;
+    if (const auto* walk = dynamic_cast<const CWalk*>(&source))
+        return walk->GetWalkType() != defaults.GetWalkType();
+    return false;
+}
+
+/// The objects the source becomes; empty when it cannot become the target here.
+std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, const CPrjDefaults& defaults)
+{
+    std::vector<std::unique_ptr<COutlines>> results;
+    const int type = source.ObjectType();
+    // Columns and single lines keep their rails through routes of their own, and fills become columns through
+    // their satin companions; neither is part of this program yet, so these sources stay as they are.
+    const bool railed = type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree
+        || type == ObjectTypeCode::kSingleLineColumn;
+    if (railed || IsColumnTarget(target) || !IsConversionTargetAvailable(target))
+        return results;
+    if (!ConvertOutlineObject(source, &defaults, target, results, kCloseMode, kSplitParts))
+        results.clear();
+    const CColorInfo* colour = source.GetColorInfo(0);
+    for (auto& result : results) {
+        if (colour)
+            result->SetColorInfo(colour, -1);
+        result->GenerateStitches(kStitchGeneration);
+    }
+    return results;
+}
+
+/// The exit point that a single kept source hands to its result, and whether the source was closed.
+struct RememberedExit {
+    CPoint2D point;
+    bool closed = false;
+};
+
+std::optional<RememberedExit> ExitToKeep(const std::vector<COutlines*>& objects, int target, bool keep)
+{
+    if (!keep || objects.size() != 1 || objects.front()->IsVectorObject()
+        || (target != ElementTarget::kWalkNormal && target != ElementTarget::kSingleLineCentre))
+        return std::nullopt;
+    DigitizePoint* exit = objects.front()->GetExitPointPtr();
+    if (!exit)
+        return std::nullopt;
+    return RememberedExit{exit->GetPoint(), objects.front()->IsClosed() != 0};
+}
+
+void StartAtExit(COutlines& result, const RememberedExit& exit)
+{
+    if (DigitizePoint* entry = result.GetEntryPointPtr())
+        entry->SetPoint(exit.point);
+    if (exit.closed)
+        if (DigitizePoint* end = result.GetExitPointPtr())
+            end->SetPoint(exit.point);
+    result.GenerateStitches(kStitchGeneration);
+}
+
+} // namespace
+
+int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOptions& options)
+{
+    if (targetCode == ElementTarget::kCrossStitchWalk)
+        return 0;
+    std::vector<COutlines*> objects = document.Selection();
+    if (objects.empty() && document.GetCurrentDesign())
+        for (const auto& child : document.GetCurrentDesign()->Children())
+            objects.push_back(child.get());
+    if (objects.empty())
+        return 0;
+
+    std::unique_ptr<CActionOutlines> step;
+    if (options.recordUndo)
+        step = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+    CPrjDefaults& defaults = document.GetPrjDefaults();
+    const std::optional<RememberedExit> exit = ExitToKeep(objects, targetCode, options.keepSources);
+    bool inserted = false;
+    CDesign* receiver = ReceivingDesign(document, targetCode, inserted);
+
+    std::vector<COutlines*> processed;
+    int converted = 0;
+    for (COutlines* source : objects) {
+        std::vector<std::unique_ptr<COutlines>> results;
+        if (WantsConversion(*source, targetCode, options, defaults))
+            results = Convert(*source, targetCode, defaults);
+        if (results.empty()) {
+            if (auto* walk = dynamic_cast<CWalk*>(source); walk && walk->GetWalkType() != defaults.GetWalkType()) {
+                walk->SetWalkType(defaults.GetWalkType());
+                walk->GenerateStitches(kStitchGeneration);
+            }
+            processed.push_back(source);
+            continue;
+        }
+        ++converted;
+        if (exit)
+            StartAtExit(*results.front(), *exit);
+        CDesign* owner = document.FindContainingDesign(source);
+        CDesign* parent = owner && owner == receiver ? receiver : nullptr;
+        int at = parent ? parent->IndexOfChild(source) : -1;
+        const bool sameList = at >= 0;
+        for (auto& result : results) {
+            processed.push_back(result.get());
+            if (sameList)
+                receiver->InsertChild(++at, std::move(result));
+            else
+                receiver->AddChild(std::move(result));
+        }
+        if (!options.keepSources)
+            if (CDesign* holder = document.FindContainingDesign(source)) {
+                std::unique_ptr<COutlines> removed = holder->TakeChild(source);
+                (void)removed;
+            }
+    }
+
+    document.Selection() = processed;
+    document.SetEditMode(kEditMode);
+    document.SetCurrentDesign(receiver);
+    if (step)
+        document.Commit(std::move(step), inserted && options.keepSources ? HintNewDesign : HintReplacedElements, 0);
+    else
+        document.UpdateViews(nullptr, HintReplacedElements);
+    return converted;
+}
+
+} // namespace corvantia

@@ -1,0 +1,81 @@
+#include "app/DesignProgram.h"
+#include "app/dialogs/ChangeTypeDlg.h"
+#include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace corvantia::testing {
+namespace {
+
+void Screenshot(QWidget& window, const char* name)
+{
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        window.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+using ChangeTypeProgram = NewDesignProgram;
+
+TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUndoStep)
+{
+    QAction* command = Command(CommandId::ChangeElementType);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isVisible());
+
+    COru4Doc& document = design->Document();
+    auto made = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D p : {CPoint2D(-400, -300), CPoint2D(400, -300), CPoint2D(0, 400), CPoint2D(-400, -300)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    COutlines* source = walk.get();
+    made->AddChild(std::move(walk));
+    document.InsertDesign(true, std::move(made));
+    document.Selection() = {source};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    const int steps = document.GetUndoCount();
+
+    std::vector<QString> offered;
+    QString from;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            QListWidget& list = dialog->Targets();
+            for (int row = 0; row < list.count(); ++row)
+                offered.push_back(list.item(row)->text());
+            if (auto* label = dialog->findChild<QLabel*>())
+                from = label->text();
+            list.setCurrentRow(6);
+            Screenshot(*dialog, "change-type-dialog");
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Replace")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    command->trigger();
+    ASSERT_EQ(offered.size(), 10u);
+    EXPECT_EQ(offered.front(), "Walk Normal Stitch");
+    EXPECT_EQ(offered.back(), "Vector Line");
+    EXPECT_EQ(from, "From:  Walk");
+
+    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-fill");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kWalk);
+}
+
+} // namespace
+} // namespace corvantia::testing

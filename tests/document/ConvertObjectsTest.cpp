@@ -1,0 +1,121 @@
+#include "DocumentFixtures.h"
+
+#include "document/ConvertObjects.h"
+#include "document/Undo.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+std::unique_ptr<CWalk> WalkThrough(std::initializer_list<CPoint2D> points, std::int32_t rgb = kRed)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    walk->SetColorInfo(&colour, -1);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+/// A document with one design holding an open walk, a closed square walk and a second open walk, all selected.
+struct WalkDocument {
+    COru4Doc document;
+
+    WalkDocument()
+    {
+        RegisterDocumentFixtures();
+        auto design = std::make_unique<CDesign>(0);
+        design->AddChild(WalkThrough({{0, 0}, {300, 100}, {600, 0}}));
+        design->AddChild(WalkThrough({{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}}, kBlue));
+        design->AddChild(WalkThrough({{0, 500}, {600, 600}}));
+        document.InsertDesign(false, std::move(design));
+    }
+    CDesign& Design(int index = 0) { return *document.GetDesign(index); }
+    void Select(std::initializer_list<int> children)
+    {
+        document.Selection().clear();
+        for (const int child : children)
+            document.Selection().push_back(Design().GetChild(child));
+    }
+    std::vector<int> Types(int design = 0)
+    {
+        std::vector<int> types;
+        for (const auto& child : Design(design).Children())
+            types.push_back(child->ObjectType());
+        return types;
+    }
+};
+
+TEST(ChangeElementType, ReplacingTurnsAClosedWalkIntoAFillInItsPlaceAsOneUndoStep)
+{
+    WalkDocument fixture;
+    COru4Doc& document = fixture.document;
+    fixture.Select({1});
+    ConvertOptions replace;
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kComplexFill, replace), 1);
+    EXPECT_EQ(fixture.Types(),
+        (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kOutlineGroup, ObjectTypeCode::kWalk}));
+    COutlines* fill = fixture.Design().GetChild(1);
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{fill}));
+    EXPECT_EQ(fill->GetColorInfo(0)->m_nColor, kBlue) << "the result takes the source's colour";
+    EXPECT_FALSE(fill->Stitches().empty()) << "and is stitched";
+    EXPECT_EQ(document.GetEditMode(), 1);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+
+    document.Undo();
+    EXPECT_EQ(fixture.Types(), (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kWalk, ObjectTypeCode::kWalk}));
+}
+
+TEST(ChangeElementType, AddingKeepsTheSourceAndStartsTheResultAtItsExit)
+{
+    WalkDocument fixture;
+    COru4Doc& document = fixture.document;
+    fixture.Select({0});
+    ConvertOptions add;
+    add.keepSources = true;
+    ASSERT_EQ(ConvertSelectedObjects(document, ElementTarget::kWalkNormal, add), 1);
+    ASSERT_EQ(fixture.Design().Children().size(), 4u);
+    COutlines* source = fixture.Design().GetChild(0);
+    COutlines* result = fixture.Design().GetChild(1);
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{result})) << "the result comes right after its source";
+    EXPECT_EQ(result->GetEntryPointPtr()->GetPoint(), source->GetExitPointPtr()->GetPoint());
+}
+
+TEST(ChangeElementType, VectorResultsGoToAVectorDesignAndWalksKeepTheirKindAsTheWalkTypeChanges)
+{
+    WalkDocument fixture;
+    COru4Doc& document = fixture.document;
+    fixture.Select({2});
+    ConvertOptions replace;
+    ASSERT_EQ(ConvertSelectedObjects(document, ElementTarget::kVectorLine, replace), 1);
+    ASSERT_EQ(document.GetDesignCount(), 2);
+    CDesign& vectors = fixture.Design(1);
+    EXPECT_EQ(vectors.GetDesignType(), DesignType::Vector);
+    EXPECT_EQ(fixture.Types(1), (std::vector<int>{ObjectTypeCode::kVectorLine}));
+    EXPECT_EQ(fixture.Types(0), (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kWalk}));
+    EXPECT_EQ(document.GetCurrentDesign(), &vectors);
+
+    // With the defaults at bean stitch, walks become bean-stitch walks; kinds that a walk cannot become stay.
+    document.SetCurrentDesign(&fixture.Design(0));
+    document.GetPrjDefaults().SetWalkType(WalkKind::kBean, nullptr, nullptr);
+    fixture.Select({0, 1});
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kWalkNormal, replace), 2);
+    for (const auto& child : fixture.Design().Children())
+        EXPECT_EQ(dynamic_cast<CWalk&>(*child).GetWalkType(), WalkKind::kBean);
+    fixture.Select({0});
+    const int steps = document.GetUndoCount();
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kColumn1, replace), 0);
+    EXPECT_EQ(fixture.Types(0), (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kWalk}));
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+}
+
+} // namespace
+} // namespace corvantia::testing
