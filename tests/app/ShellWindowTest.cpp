@@ -90,8 +90,8 @@ TEST(ShellWindow, AFirstStartOpensTheMainWindowAndAsksNothing)
     for (QAction* action : frame->menuBar()->actions())
         if (action->isVisible())
             menus << action->text().remove('&');
-    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "View", "Tools", "Window", "Help"}));
-    for (const int bar : {59392, 143, 145, 1059, 1058, 995})
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "Object", "View", "Tools", "Window", "Help"}));
+    for (const int bar : {59392, 143, 145, 1059, 1058, 995, 1075})
         EXPECT_NE(frame->ToolBar(bar), nullptr) << bar;
     EXPECT_EQ(frame->toolBarArea(frame->ToolBar(1059)), Qt::BottomToolBarArea);
     EXPECT_EQ(GetMainFrameInterface(), frame);
