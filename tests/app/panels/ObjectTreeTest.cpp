@@ -76,7 +76,7 @@ TEST_F(ObjectTreeTest, ColourBlocksFollowColoursAcrossDesigns)
     AddDesign({kRed, kBlue, kBlue});
     CDesign& second = AddDesign({kBlue, kRed});
     Attach();
-    const TreeRecord* item = tree.ItemOf(&second);
+    const Oru4TreeViewData* item = tree.ItemOf(&second);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->children.size(), 2u);
     // The second design goes on in the blue where the first ended: its block keeps number 2.
@@ -90,7 +90,7 @@ TEST_F(ObjectTreeTest, DroppingADesignOnTheOneBeforeItIsRefused)
     CDesign& first = AddDesign({kRed});
     CDesign& second = AddDesign({kBlue});
     Attach();
-    TreeRecord* target = tree.ItemOf(&first);
+    Oru4TreeViewData* target = tree.ItemOf(&first);
     bool before = false;
     EXPECT_FALSE(tree.ValidateDropTarget(target, *tree.ItemOf(&second), before, false));
 
@@ -112,7 +112,7 @@ TEST_F(ObjectTreeTest, DraggedObjectsGoTogetherInTheirOrder)
     const std::vector<const COutlines*> was = Children(design);
     document.Selection() = {design.GetChild(4), design.GetChild(0), design.GetChild(2)};
     tree.SelectFromDocument(true);
-    TreeRecord* target = tree.ItemOf(design.GetChild(3));
+    Oru4TreeViewData* target = tree.ItemOf(design.GetChild(3));
     bool before = true;
     ASSERT_TRUE(tree.ValidateDropTarget(target, *tree.ItemOf(design.GetChild(2)), before, false));
     ASSERT_TRUE(tree.DropItems(*tree.ItemOf(design.GetChild(2)), *target, before, false));
@@ -135,7 +135,7 @@ TEST_F(ObjectTreeTest, HidingABlockHidesItsObjectsAndMixesTheDesignsBox)
 {
     CDesign& design = AddDesign({kRed, kBlue, kBlue});
     Attach();
-    TreeRecord* block = tree.ItemOf(design.GetChild(1))->parent;
+    Oru4TreeViewData* block = tree.ItemOf(design.GetChild(1))->parent;
     ASSERT_EQ(block->kind, TreeItemKind::ColorBlock);
     tree.ToggleVisibility(*block);
     EXPECT_EQ(design.GetChild(0)->m_bHidden, 0);
@@ -151,7 +151,7 @@ TEST_F(ObjectTreeTest, AColourBlockIsSelectedOnlyWhileAllItsObjectsAre)
 {
     CDesign& design = AddDesign({kRed, kBlue, kBlue});
     Attach();
-    TreeRecord* block = tree.ItemOf(design.GetChild(1))->parent;
+    Oru4TreeViewData* block = tree.ItemOf(design.GetChild(1))->parent;
     document.Selection() = {design.GetChild(1)};
     tree.SelectFromDocument(true);
     EXPECT_FALSE(block->selected);
@@ -173,7 +173,7 @@ TEST_F(ObjectTreeTest, MergingABlockGivesItTheColourBeforeItAsOneUndoStep)
 {
     CDesign& design = AddDesign({kRed, kBlue, kBlue});
     Attach();
-    TreeRecord* first = tree.ItemOf(design.GetChild(0))->parent;
+    Oru4TreeViewData* first = tree.ItemOf(design.GetChild(0))->parent;
     EXPECT_FALSE(tree.MergeColorBlock(*first)); // nothing before the first block
     ASSERT_TRUE(tree.MergeColorBlock(*tree.ItemOf(design.GetChild(1))->parent));
     CDesign& merged = *document.GetDesign(0);
@@ -190,7 +190,7 @@ TEST_F(ObjectTreeTest, AnObjectOfSeveralColoursBreaksTheBlockAndShowsItsColourPa
     green.m_nColor = 0x00FF00;
     design.GetChild(1)->ExtraColors().push_back(green);
     Attach();
-    TreeRecord* item = tree.ItemOf(design.GetChild(1));
+    Oru4TreeViewData* item = tree.ItemOf(design.GetChild(1));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->parent, tree.ItemOf(&design)); // directly under the design, not in a block
     ASSERT_EQ(item->children.size(), 2u);
@@ -220,7 +220,7 @@ TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
     const bool wasShown = tree.ShowsPointList();
     if (wasShown)
         tree.TogglePointList();
-    TreeRecord* item = tree.ItemOf(shown);
+    Oru4TreeViewData* item = tree.ItemOf(shown);
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(tree.Model().hasChildren(tree.Model().IndexOf(item)));
 

@@ -43,7 +43,7 @@ std::unique_ptr<CWalk> MakeWalk(double y, std::int32_t colour)
     return walk;
 }
 
-QPoint LabelPoint(COru4Tree& tree, const TreeRecord& record)
+QPoint LabelPoint(COru4Tree& tree, const Oru4TreeViewData& record)
 {
     const QRect rect = tree.visualRect(tree.Model().IndexOf(&record));
     return QPoint(rect.left() + COru4Tree::kStateWidth + tree.Images().ImageSize().width() + 12, rect.center().y());
@@ -127,13 +127,13 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
 
     // Designs, colour blocks by colour and objects in sewing order.
-    TreeRecord* item = tree.ItemOf(&design);
+    Oru4TreeViewData* item = tree.ItemOf(&design);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->children.size(), 3u);
     for (const auto& block : item->children)
         EXPECT_EQ(block->kind, TreeItemKind::ColorBlock);
     EXPECT_EQ(item->children[1]->children.size(), 2u);
-    TreeRecord* second = tree.ItemOf(design.GetChild(1));
+    Oru4TreeViewData* second = tree.ItemOf(design.GetChild(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(tree.Model().ItemText(*second).rfind("2. ", 0), 0u);
     Shoot("/tmp/tree-listed.png");
@@ -154,8 +154,8 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     // Dragging the last walk onto the first puts it after the first, as one undo step.
     const std::vector<const COutlines*> before = ChildrenOf(design);
     const int steps = document.GetUndoCount();
-    TreeRecord* last = tree.ItemOf(design.GetChild(3));
-    TreeRecord* first = tree.ItemOf(design.GetChild(0));
+    Oru4TreeViewData* last = tree.ItemOf(design.GetChild(3));
+    Oru4TreeViewData* first = tree.ItemOf(design.GetChild(0));
     const QPoint from = LabelPoint(tree, *last);
     const QPoint to = LabelPoint(tree, *first);
     QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, from);
@@ -175,7 +175,7 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     EXPECT_EQ(tree.ItemOf(restored.GetChild(3))->parent->row, 2);
 
     // A label edit renames the design as one undo step; the same name records nothing.
-    TreeRecord* designItem = tree.ItemOf(&restored);
+    Oru4TreeViewData* designItem = tree.ItemOf(&restored);
     const QModelIndex designIndex = tree.Model().IndexOf(designItem);
     const int renameSteps = document.GetUndoCount();
     tree.Model().setData(designIndex, QString::fromStdString(restored.GetName()), Qt::EditRole);
@@ -207,7 +207,7 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     if (!tree.ShowsPointList())
         tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
     tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
-    TreeRecord* walkItem = tree.ItemOf(document.GetDesign(document.GetDesignCount() - 2)->GetChild(1));
+    Oru4TreeViewData* walkItem = tree.ItemOf(document.GetDesign(document.GetDesignCount() - 2)->GetChild(1));
     tree.expand(tree.Model().IndexOf(walkItem));
     EXPECT_FALSE(walkItem->children.empty());
     Shoot("/tmp/tree-points.png");
@@ -263,7 +263,7 @@ TEST_F(TreeProgram, KeysBoxesAndDoubleClicksInTheTreeAndClicksInTheStitchList)
     EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(2)});
 
     // The left box hides the blue block's walks; the view draws without them.
-    TreeRecord* block = tree.ItemOf(design.GetChild(1))->parent;
+    Oru4TreeViewData* block = tree.ItemOf(design.GetChild(1))->parent;
     const QRect boxes = tree.StateRect(tree.Model().IndexOf(block));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(boxes.left() + 6, boxes.center().y()));
     EXPECT_EQ(design.GetChild(1)->m_bHidden, 1);

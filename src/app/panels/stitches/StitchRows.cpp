@@ -134,7 +134,7 @@ StitchRows::Selection StitchRows::Build(COru4Doc* document)
 void StitchRows::AddObject(COutlines& object, const std::vector<COutlines*>& selected, Selection& selection)
 {
     // The colour changes between this part and the one sewn before it.
-    const auto decideColourChange = [this](StitchBlock& block, COutlines& part) {
+    const auto decideColourChange = [this](Oru4StitchesViewData& block, COutlines& part) {
         const CColorInfo colour = part.GetColorInfoCopy();
         const bool changes
             = m_pPreviousObject ? !colour.IsEqual(m_pPreviousObject->GetLastColorInfo()) : HasNeedlePattern(colour);
@@ -148,7 +148,7 @@ void StitchRows::AddObject(COutlines& object, const std::vector<COutlines*>& sel
         m_previous.reset();
     };
 
-    StitchBlock block;
+    Oru4StitchesViewData block;
     block.firstRow = m_nRows;
     block.stitchesBefore = m_nStitches;
     block.previous = m_previous;
@@ -186,7 +186,7 @@ void StitchRows::AddObject(COutlines& object, const std::vector<COutlines*>& sel
     }
 
     for (COutlines* part : parts) {
-        StitchBlock own;
+        Oru4StitchesViewData own;
         if (composite) {
             own.parent = &object;
             own.noObjectRow = true;
@@ -196,7 +196,7 @@ void StitchRows::AddObject(COutlines& object, const std::vector<COutlines*>& sel
             own.object = part;
             decideColourChange(own, *part);
         }
-        StitchBlock& current = composite ? own : block;
+        Oru4StitchesViewData& current = composite ? own : block;
         const int type = part->ObjectType();
         if (type == ObjectTypeCode::kTrim || type == ObjectTypeCode::kSequin) {
             m_previous.reset();
@@ -229,17 +229,17 @@ void StitchRows::AddObject(COutlines& object, const std::vector<COutlines*>& sel
     }
 }
 
-const StitchBlock* StitchRows::BlockOf(int row) const
+const Oru4StitchesViewData* StitchRows::BlockOf(int row) const
 {
-    const auto after = std::upper_bound(
-        m_blocks.begin(), m_blocks.end(), row, [](int r, const StitchBlock& block) { return r < block.firstRow; });
+    const auto after = std::upper_bound(m_blocks.begin(), m_blocks.end(), row,
+        [](int r, const Oru4StitchesViewData& block) { return r < block.firstRow; });
     return after == m_blocks.begin() ? nullptr : &*std::prev(after);
 }
 
 bool StitchRows::RowToStitch(int row, Place& place) const
 {
     place = Place{};
-    const StitchBlock* block = BlockOf(row);
+    const Oru4StitchesViewData* block = BlockOf(row);
     if (!block || !block->object)
         return false;
     const int k = row - block->firstRow - block->HeaderRows();
@@ -261,7 +261,7 @@ bool StitchRows::RowToStitch(int row, Place& place) const
 
 bool StitchRows::IsStitchRow(int row) const
 {
-    const StitchBlock* block = BlockOf(row);
+    const Oru4StitchesViewData* block = BlockOf(row);
     if (!block)
         return false;
     const int k = row - block->firstRow - block->HeaderRows();
@@ -270,7 +270,7 @@ bool StitchRows::IsStitchRow(int row) const
 
 int StitchRows::RowImage(int row) const
 {
-    const StitchBlock* block = BlockOf(row);
+    const Oru4StitchesViewData* block = BlockOf(row);
     if (!block || !block->object)
         return -1;
     int k = row - block->firstRow;
@@ -295,7 +295,7 @@ int StitchRows::RowImage(int row) const
 
 std::string StitchRows::CellText(int row, int kind) const
 {
-    const StitchBlock* block = m_document ? BlockOf(row) : nullptr;
+    const Oru4StitchesViewData* block = m_document ? BlockOf(row) : nullptr;
     if (!block || !block->object)
         return {};
     int k = row - block->firstRow;
@@ -319,7 +319,7 @@ std::string StitchRows::CellText(int row, int kind) const
     return StitchText(*block, k, kind);
 }
 
-std::string StitchRows::StitchText(const StitchBlock& block, int k, int kind) const
+std::string StitchRows::StitchText(const Oru4StitchesViewData& block, int k, int kind) const
 {
     int part = StitchPart::Stitches;
     const CExpandedPoint* stitch = block.object->GetStitchAndPart(k, &part);

@@ -14,7 +14,7 @@ class COutlines;
 
 /// The rows of one object in the stitch list: a colour change row when the colour changes before it, the
 /// object's own row, then one row per stitch.
-struct StitchBlock {
+struct Oru4StitchesViewData {
     /// The composite object (an applique) whose parts this block shows, or null.
     COutlines* parent = nullptr;
     bool noObjectRow = false;
@@ -62,10 +62,10 @@ public:
     /// Counts the rows of the document (none without one) and finds the rows that show its selection.
     Selection Build(COru4Doc* document);
     int RowCount() const { return m_nRows; }
-    const std::vector<StitchBlock>& Blocks() const { return m_blocks; }
+    const std::vector<Oru4StitchesViewData>& Blocks() const { return m_blocks; }
 
     /// The block that holds the row, or null for a row before every block.
-    const StitchBlock* BlockOf(int row) const;
+    const Oru4StitchesViewData* BlockOf(int row) const;
     /// True when the row is a stitch row.
     bool RowToStitch(int row, Place& place) const;
     bool IsStitchRow(int row) const;
@@ -82,10 +82,10 @@ public:
 
 private:
     void AddObject(COutlines& object, const std::vector<COutlines*>& selected, Selection& selection);
-    std::string StitchText(const StitchBlock& block, int k, int kind) const;
+    std::string StitchText(const Oru4StitchesViewData& block, int k, int kind) const;
 
     COru4Doc* m_document = nullptr;
-    std::vector<StitchBlock> m_blocks;
+    std::vector<Oru4StitchesViewData> m_blocks;
     int m_nRows = 0;
     int m_nStitches = 0;
     std::optional<IntPoint> m_previous;

@@ -35,10 +35,10 @@ ObjectTreeModel::ObjectTreeModel(QObject* parent) : QAbstractItemModel(parent)
 
 ObjectTreeModel::~ObjectTreeModel() = default;
 
-TreeRecord& ObjectTreeModel::Child(TreeRecord& parent, TreeItemKind kind, COutlines* object)
+Oru4TreeViewData& ObjectTreeModel::Child(Oru4TreeViewData& parent, TreeItemKind kind, COutlines* object)
 {
     if (parent.reuse < parent.children.size()) {
-        TreeRecord& reused = *parent.children[parent.reuse++];
+        Oru4TreeViewData& reused = *parent.children[parent.reuse++];
         if (reused.object != object || reused.kind != kind) {
             reused.object = object;
             reused.kind = kind;
@@ -53,7 +53,7 @@ TreeRecord& ObjectTreeModel::Child(TreeRecord& parent, TreeItemKind kind, COutli
     }
     const int row = static_cast<int>(parent.children.size());
     beginInsertRows(IndexOf(&parent), row, row);
-    auto record = std::make_unique<TreeRecord>();
+    auto record = std::make_unique<Oru4TreeViewData>();
     record->kind = kind;
     record->object = object;
     record->parent = &parent;
@@ -64,7 +64,7 @@ TreeRecord& ObjectTreeModel::Child(TreeRecord& parent, TreeItemKind kind, COutli
     return *parent.children.back();
 }
 
-void ObjectTreeModel::EndChildren(TreeRecord& parent)
+void ObjectTreeModel::EndChildren(Oru4TreeViewData& parent)
 {
     const std::size_t kept = parent.reuse;
     if (kept >= parent.children.size())
@@ -88,27 +88,27 @@ void ObjectTreeModel::RefreshAll()
     emit layoutChanged();
 }
 
-QModelIndex ObjectTreeModel::IndexOf(const TreeRecord* record) const
+QModelIndex ObjectTreeModel::IndexOf(const Oru4TreeViewData* record) const
 {
     if (!record || record == &m_top)
         return {};
-    return createIndex(record->row, 0, const_cast<TreeRecord*>(record));
+    return createIndex(record->row, 0, const_cast<Oru4TreeViewData*>(record));
 }
 
-TreeRecord* ObjectTreeModel::RecordOf(const QModelIndex& index)
+Oru4TreeViewData* ObjectTreeModel::RecordOf(const QModelIndex& index)
 {
-    return index.isValid() ? static_cast<TreeRecord*>(index.internalPointer()) : nullptr;
+    return index.isValid() ? static_cast<Oru4TreeViewData*>(index.internalPointer()) : nullptr;
 }
 
-const TreeRecord& ObjectTreeModel::RecordAt(const QModelIndex& parent) const
+const Oru4TreeViewData& ObjectTreeModel::RecordAt(const QModelIndex& parent) const
 {
-    const TreeRecord* record = RecordOf(parent);
+    const Oru4TreeViewData* record = RecordOf(parent);
     return record ? *record : m_top;
 }
 
 QModelIndex ObjectTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const TreeRecord& owner = RecordAt(parent);
+    const Oru4TreeViewData& owner = RecordAt(parent);
     if (column != 0 || row < 0 || row >= static_cast<int>(owner.children.size()))
         return {};
     return createIndex(row, 0, owner.children[static_cast<std::size_t>(row)].get());
@@ -116,7 +116,7 @@ QModelIndex ObjectTreeModel::index(int row, int column, const QModelIndex& paren
 
 QModelIndex ObjectTreeModel::parent(const QModelIndex& child) const
 {
-    const TreeRecord* record = RecordOf(child);
+    const Oru4TreeViewData* record = RecordOf(child);
     return record ? IndexOf(record->parent) : QModelIndex();
 }
 
@@ -127,11 +127,11 @@ int ObjectTreeModel::rowCount(const QModelIndex& parent) const
 
 bool ObjectTreeModel::hasChildren(const QModelIndex& parent) const
 {
-    const TreeRecord& record = RecordAt(parent);
+    const Oru4TreeViewData& record = RecordAt(parent);
     return !record.children.empty() || (m_bShowsPoints && record.hasPoints);
 }
 
-std::string ObjectTreeModel::PointText(const TreeRecord& record) const
+std::string ObjectTreeModel::PointText(const Oru4TreeViewData& record) const
 {
     if (record.kind == TreeItemKind::PointList)
         return record.text;
@@ -198,7 +198,7 @@ int ObjectTreeModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
-std::string ObjectTreeModel::ColourText(TreeRecord& record) const
+std::string ObjectTreeModel::ColourText(Oru4TreeViewData& record) const
 {
     if (!record.text.empty())
         return record.text;
@@ -211,7 +211,7 @@ std::string ObjectTreeModel::ColourText(TreeRecord& record) const
     return record.text;
 }
 
-std::string ObjectTreeModel::ItemText(TreeRecord& record) const
+std::string ObjectTreeModel::ItemText(Oru4TreeViewData& record) const
 {
     switch (record.kind) {
     case TreeItemKind::Project:
@@ -238,7 +238,7 @@ std::string ObjectTreeModel::ItemText(TreeRecord& record) const
 
 QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const
 {
-    TreeRecord* record = RecordOf(index);
+    Oru4TreeViewData* record = RecordOf(index);
     if (!record)
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
@@ -251,7 +251,7 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const
 
 bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    TreeRecord* record = RecordOf(index);
+    Oru4TreeViewData* record = RecordOf(index);
     if (role != Qt::EditRole || !record || !onRename)
         return false;
     const std::string name = value.toString().toStdString();
@@ -266,7 +266,7 @@ bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags ObjectTreeModel::flags(const QModelIndex& index) const
 {
-    const TreeRecord* record = RecordOf(index);
+    const Oru4TreeViewData* record = RecordOf(index);
     if (!record)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panels/tree/TreeRecords.h"
+#include "app/panels/tree/TreeViewData.h"
 
 #include <QAbstractItemModel>
 
@@ -18,27 +18,27 @@ public:
     ~ObjectTreeModel() override;
 
     /// The project record, parent of the single root item; it is not shown itself.
-    TreeRecord& Top() { return m_top; }
+    Oru4TreeViewData& Top() { return m_top; }
     /// The project item, or null before the first build.
-    TreeRecord* Root() const { return m_top.children.empty() ? nullptr : m_top.children.front().get(); }
+    Oru4TreeViewData* Root() const { return m_top.children.empty() ? nullptr : m_top.children.front().get(); }
 
     /// The next child of the parent in this pass: the record under the parent's reuse cursor, given the kind and
     /// object when they differ, or a new record at the end.
-    TreeRecord& Child(TreeRecord& parent, TreeItemKind kind, COutlines* object);
+    Oru4TreeViewData& Child(Oru4TreeViewData& parent, TreeItemKind kind, COutlines* object);
     /// Starts a pass over the parent's children.
-    static void BeginChildren(TreeRecord& parent) { parent.reuse = 0; }
+    static void BeginChildren(Oru4TreeViewData& parent) { parent.reuse = 0; }
     /// Ends a pass: the children after the cursor are removed.
-    void EndChildren(TreeRecord& parent);
+    void EndChildren(Oru4TreeViewData& parent);
     /// Removes every item.
     void Clear();
     /// Tells the view that every item's text and picture may have changed.
     void RefreshAll();
 
-    QModelIndex IndexOf(const TreeRecord* record) const;
-    static TreeRecord* RecordOf(const QModelIndex& index);
+    QModelIndex IndexOf(const Oru4TreeViewData* record) const;
+    static Oru4TreeViewData* RecordOf(const QModelIndex& index);
 
     /// The text an item shows.
-    std::string ItemText(TreeRecord& record) const;
+    std::string ItemText(Oru4TreeViewData& record) const;
     /// The text of the document's project item.
     void SetProjectTitle(const std::string& title) { m_projectTitle = title; }
     /// Point rows show their coordinates from this origin.
@@ -46,10 +46,10 @@ public:
     /// While set, objects with digitised points show an expand button before their rows are built.
     void SetShowsPoints(bool shows) { m_bShowsPoints = shows; }
     /// The text of a point row.
-    std::string PointText(const TreeRecord& record) const;
+    std::string PointText(const Oru4TreeViewData& record) const;
 
     /// Called when the user gave a design or group a new name; true when the name was taken.
-    std::function<bool(TreeRecord&, const std::string&)> onRename;
+    std::function<bool(Oru4TreeViewData&, const std::string&)> onRename;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex& parent) const override;
@@ -62,10 +62,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const TreeRecord& RecordAt(const QModelIndex& parent) const;
-    std::string ColourText(TreeRecord& record) const;
+    const Oru4TreeViewData& RecordAt(const QModelIndex& parent) const;
+    std::string ColourText(Oru4TreeViewData& record) const;
 
-    TreeRecord m_top;
+    Oru4TreeViewData m_top;
     std::string m_projectTitle;
     double m_originX = 0.0;
     double m_originY = 0.0;

@@ -77,9 +77,9 @@ COru4Tree::COru4Tree(QWidget* parent) : QTreeView(parent), m_model(new ObjectTre
     m_nImageSizeCommand = 0;
     SetImageSize(size == kLargeImages ? kLargeImages : size == kSmallImages ? kSmallImages : kMediumImages);
 
-    m_model->onRename = [this](TreeRecord& record, const std::string& name) { return Rename(record, name); };
+    m_model->onRename = [this](Oru4TreeViewData& record, const std::string& name) { return Rename(record, name); };
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        if (TreeRecord* record = ObjectTreeModel::RecordOf(index); record && record->hasPoints)
+        if (Oru4TreeViewData* record = ObjectTreeModel::RecordOf(index); record && record->hasPoints)
             FillPointItems(*record);
     });
     m_scrollTimer.setInterval(25);
@@ -113,18 +113,18 @@ int COru4Tree::AttachDocument(bool detach, COru4DocInterface* document)
     return 0;
 }
 
-TreeRecord* COru4Tree::ItemOf(const void* object) const
+Oru4TreeViewData* COru4Tree::ItemOf(const void* object) const
 {
     const auto found = m_objectItems.find(object);
     return found == m_objectItems.end() ? nullptr : found->second;
 }
 
-TreeRecord* COru4Tree::Caret() const
+Oru4TreeViewData* COru4Tree::Caret() const
 {
     return ObjectTreeModel::RecordOf(currentIndex());
 }
 
-void COru4Tree::SetCaret(TreeRecord* record)
+void COru4Tree::SetCaret(Oru4TreeViewData* record)
 {
     m_bSettingCaret = true;
     setCurrentIndex(m_model->IndexOf(record));
@@ -137,7 +137,7 @@ void COru4Tree::Broadcast(int hint, COutlines* object)
         m_document->UpdateViews(this, hint, object);
 }
 
-QImage COru4Tree::ItemImage(TreeRecord& record)
+QImage COru4Tree::ItemImage(Oru4TreeViewData& record)
 {
     switch (record.kind) {
     case TreeItemKind::Project:
@@ -231,7 +231,7 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         return;
     case HintWireframesReplaced:
         Rebuild();
-        if (TreeRecord* item = ItemOf(object))
+        if (Oru4TreeViewData* item = ItemOf(object))
             InvalidateThumbnails(*item, true, true);
         return;
     case HintReplacedElements:
@@ -245,7 +245,7 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
     case HintObjectDeselected:
         if (object) {
             RemoveFromDocumentSelection(object);
-            if (TreeRecord* item = ItemOf(object))
+            if (Oru4TreeViewData* item = ItemOf(object))
                 SelectItem(*item, false, false, false);
         }
         return;
@@ -255,7 +255,7 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         SelectFromDocument(true);
         if (hint == HintDesignChanged) {
             ShowInsertionMark();
-            if (TreeRecord* caret = Caret())
+            if (Oru4TreeViewData* caret = Caret())
                 scrollTo(m_model->IndexOf(caret));
         }
         return;
@@ -274,7 +274,7 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         // Without the objects named, objects may have gone (deleted points, deleted objects): the items are
         // checked against the document as well.
         if (object) {
-            if (TreeRecord* item = ItemOf(object))
+            if (Oru4TreeViewData* item = ItemOf(object))
                 InvalidateThumbnails(*item, true, false);
             return;
         }
@@ -293,7 +293,7 @@ void COru4Tree::RefreshProjectItem()
     if (m_document && !m_document->GetPathName().empty())
         title = m_document->GetPathName().filename().string();
     m_model->SetProjectTitle(title);
-    if (TreeRecord* root = m_model->Root())
+    if (Oru4TreeViewData* root = m_model->Root())
         update(m_model->IndexOf(root));
 }
 
@@ -341,7 +341,7 @@ void COru4Tree::paintEvent(QPaintEvent* event)
     painter.drawLine(item.left() + kStateWidth, y - 3, item.left() + kStateWidth, y + 3);
 }
 
-void COru4Tree::SetInsertionMark(TreeRecord* record, bool after)
+void COru4Tree::SetInsertionMark(Oru4TreeViewData* record, bool after)
 {
     if (record == m_markItem && after == m_bMarkAfter)
         return;

@@ -23,7 +23,7 @@ class CDesign;
 class COru4Doc;
 class COutlines;
 class ObjectTreeModel;
-struct TreeRecord;
+struct Oru4TreeViewData;
 
 /// The object tree: the designs of the active document, the colour blocks inside them and every design object in
 /// sewing order, with the pictures of the project. It follows the document's hints, keeps one selection and one
@@ -65,33 +65,33 @@ public:
     /// Builds the items again from the document, reusing the items that are there.
     void Rebuild();
     /// The item of an object or picture, or null.
-    TreeRecord* ItemOf(const void* object) const;
-    TreeRecord* Caret() const;
-    void SetCaret(TreeRecord* record);
+    Oru4TreeViewData* ItemOf(const void* object) const;
+    Oru4TreeViewData* Caret() const;
+    void SetCaret(Oru4TreeViewData* record);
 
     // Selection (the document keeps the selection; the tree mirrors it)
-    void SelectItem(TreeRecord& record, bool select, bool makeCaret, bool updateDocument);
+    void SelectItem(Oru4TreeViewData& record, bool select, bool makeCaret, bool updateDocument);
     void SelectFromDocument(bool makeCaret);
     void ClearTreeSelection();
     /// A click, or a keyboard move to the item, applied to the selection with Ctrl and Shift as given.
-    void ClickSelect(Qt::KeyboardModifiers modifiers, TreeRecord* record, TreeRecord* anchor);
+    void ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* record, Oru4TreeViewData* anchor);
     /// Makes the document's insertion point follow the tree; false when the tree gave no position.
     bool SyncSelection(bool choose);
-    bool SetDocumentPosition(TreeRecord& record, int direction);
+    bool SetDocumentPosition(Oru4TreeViewData& record, int direction);
     /// Shows where the document will insert new objects.
     void ShowInsertionMark();
     /// Combines the children's boxes and selection into their ancestors; only one level without upward.
-    void PropagateStates(TreeRecord& record, bool upward);
-    void ToggleVisibility(TreeRecord& record);
-    void ToggleLock(TreeRecord& record);
+    void PropagateStates(Oru4TreeViewData& record, bool upward);
+    void ToggleVisibility(Oru4TreeViewData& record);
+    void ToggleLock(Oru4TreeViewData& record);
 
     // Drag and drop
     /// Whether the source may be dropped at the target; may move the target to another item and sets whether the
     /// source goes before it.
-    bool ValidateDropTarget(TreeRecord*& target, TreeRecord& source, bool& before, bool shift) const;
+    bool ValidateDropTarget(Oru4TreeViewData*& target, Oru4TreeViewData& source, bool& before, bool shift) const;
     /// Moves the selection (or the dragged item) to the target as one undo step; false when nothing moved. With
     /// recolour the moved objects take the colour of the object they land next to.
-    bool DropItems(TreeRecord& source, TreeRecord& target, bool before, bool recolour);
+    bool DropItems(Oru4TreeViewData& source, Oru4TreeViewData& target, bool before, bool recolour);
 
     // Commands
     void SetImageSize(int command);
@@ -107,9 +107,9 @@ public:
     void ToggleAutoMerge();
     bool AutoMergesColorBlocks() const { return m_bAutoMerge; }
     /// Gives the block's objects the colour of the item before it, as one undo step.
-    bool MergeColorBlock(TreeRecord& block);
+    bool MergeColorBlock(Oru4TreeViewData& block);
     /// Renames a design or group as one undo step; an unchanged name records nothing.
-    bool Rename(TreeRecord& record, const std::string& name);
+    bool Rename(Oru4TreeViewData& record, const std::string& name);
     /// The context menu for the caret item at a point of the viewport.
     QMenu* BuildContextMenu();
     /// One of the tree's own commands (image sizes, background colour, expanding, point list, merging), or null.
@@ -122,10 +122,10 @@ public:
     QRect ImageRect(const QModelIndex& index) const;
     QRect MergeButtonRect(const QModelIndex& index) const;
     /// Where the insertion mark stands: the item and whether the mark is after it.
-    TreeRecord* InsertionMarkItem() const { return m_markItem; }
+    Oru4TreeViewData* InsertionMarkItem() const { return m_markItem; }
     bool InsertionMarkAfter() const { return m_bMarkAfter; }
     /// The item's picture as it is drawn.
-    QImage ItemImage(TreeRecord& record);
+    QImage ItemImage(Oru4TreeViewData& record);
     bool HasFocusColours() const { return hasFocus(); }
 
 protected:
@@ -143,64 +143,64 @@ protected:
 
 private:
     struct BuildState;
-    void BuildObjectItems(COutlines& object, BuildState& state, TreeRecord& parent, bool top);
-    void BuildDesignChildren(CDesign& design, BuildState& state, TreeRecord& record, bool top);
-    void BuildColourParts(COutlines& object, BuildState& state, TreeRecord& record);
-    void BuildPictures(TreeRecord& root);
-    void CloseColourBlock(TreeRecord* block, bool expand);
+    void BuildObjectItems(COutlines& object, BuildState& state, Oru4TreeViewData& parent, bool top);
+    void BuildDesignChildren(CDesign& design, BuildState& state, Oru4TreeViewData& record, bool top);
+    void BuildColourParts(COutlines& object, BuildState& state, Oru4TreeViewData& record);
+    void BuildPictures(Oru4TreeViewData& root);
+    void CloseColourBlock(Oru4TreeViewData* block, bool expand);
     static bool HasEditablePoints(COutlines& object);
     /// Builds the digitised point rows of an object item.
-    void FillPointItems(TreeRecord& record);
-    void ApplyExpansion(TreeRecord& record);
+    void FillPointItems(Oru4TreeViewData& record);
+    void ApplyExpansion(Oru4TreeViewData& record);
     void RebuildMaps();
     void Renumber();
     void RefreshProjectItem();
-    void SetState(TreeRecord& record, int state);
-    void InvalidateThumbnails(TreeRecord& record, bool subtree, bool ancestors);
+    void SetState(Oru4TreeViewData& record, int state);
+    void InvalidateThumbnails(Oru4TreeViewData& record, bool subtree, bool ancestors);
     void InvalidateAllThumbnails();
-    void ApplyVisibility(TreeRecord& record, bool hide);
-    void ApplyLock(TreeRecord& record, bool lock);
+    void ApplyVisibility(Oru4TreeViewData& record, bool hide);
+    void ApplyLock(Oru4TreeViewData& record, bool lock);
 
-    void SelectObjectsOf(TreeRecord& record);
-    void SelectColourPart(TreeRecord& part, bool ctrl, bool shift);
-    void SelectPointRow(TreeRecord& row);
-    void GenericClick(TreeRecord& record);
-    bool ShowsColourBlocksOf(const TreeRecord& record) const;
-    void ToggleSelection(TreeRecord& record);
-    void SelectRange(TreeRecord& anchor, TreeRecord& record);
+    void SelectObjectsOf(Oru4TreeViewData& record);
+    void SelectColourPart(Oru4TreeViewData& part, bool ctrl, bool shift);
+    void SelectPointRow(Oru4TreeViewData& row);
+    void GenericClick(Oru4TreeViewData& record);
+    bool ShowsColourBlocksOf(const Oru4TreeViewData& record) const;
+    void ToggleSelection(Oru4TreeViewData& record);
+    void SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record);
     void AddToDocumentSelection(COutlines* object);
     void RemoveFromDocumentSelection(COutlines* object);
-    void MakeDesignCurrent(TreeRecord& record);
-    void ClearRecordSelection(TreeRecord& record);
-    std::vector<COutlines*> ObjectsOf(TreeRecord& record) const;
-    TreeRecord* TopDesignItem(TreeRecord* record) const;
-    TreeRecord* DesignItemAbove(TreeRecord* record) const;
+    void MakeDesignCurrent(Oru4TreeViewData& record);
+    void ClearRecordSelection(Oru4TreeViewData& record);
+    std::vector<COutlines*> ObjectsOf(Oru4TreeViewData& record) const;
+    Oru4TreeViewData* TopDesignItem(Oru4TreeViewData* record) const;
+    Oru4TreeViewData* DesignItemAbove(Oru4TreeViewData* record) const;
 
     /// Where a press landed on an item.
     enum class ItemPart { Nowhere, State, Label };
-    ItemPart HitTest(QPoint position, TreeRecord** record) const;
-    void ToggleStateBox(TreeRecord& record, QPoint position);
-    bool IsItemObjectSelected(const TreeRecord& record) const;
+    ItemPart HitTest(QPoint position, Oru4TreeViewData** record) const;
+    void ToggleStateBox(Oru4TreeViewData& record, QPoint position);
+    bool IsItemObjectSelected(const Oru4TreeViewData& record) const;
     QRect MergePressArea(const QModelIndex& index) const;
 
-    void BeginDrag(TreeRecord& record);
+    void BeginItemDrag(Oru4TreeViewData& record);
     void DragTo(QPoint position, Qt::KeyboardModifiers modifiers);
     void UpdateDropTarget();
     void EndDrag(bool drop, Qt::KeyboardModifiers modifiers);
     void AutoScroll();
     /// The items of the selected objects in tree order, top-level designs left out.
-    std::vector<TreeRecord*> SelectedObjectItems() const;
+    std::vector<Oru4TreeViewData*> SelectedObjectItems() const;
     /// Every design and object of the document in sewing order, each design closed by a null.
     std::vector<const COutlines*> SewingOrder() const;
-    std::unique_ptr<CActionOutlines> MoveDesigns(TreeRecord& source, TreeRecord& target, bool before);
+    std::unique_ptr<CActionOutlines> MoveDesigns(Oru4TreeViewData& source, Oru4TreeViewData& target, bool before);
     std::unique_ptr<CActionOutlines> MoveSelectedObjects(
-        TreeRecord& source, TreeRecord& target, bool before, bool recolour, int& hint);
-    bool MoveObjects(CDesign& target, COutlines* reference, bool after, const std::vector<TreeRecord*>& items);
-    void SetInsertionMark(TreeRecord* record, bool after);
+        Oru4TreeViewData& source, Oru4TreeViewData& target, bool before, bool recolour, int& hint);
+    bool MoveObjects(CDesign& target, COutlines* reference, bool after, const std::vector<Oru4TreeViewData*>& items);
+    void SetInsertionMark(Oru4TreeViewData* record, bool after);
     void Broadcast(int hint, COutlines* object = nullptr);
     void CreateOwnActions();
     void UpdateOwnActions();
-    void MarkExpanded(TreeRecord& record, bool expanded);
+    void MarkExpanded(Oru4TreeViewData& record, bool expanded);
     void AddMenuCommand(QMenu& menu, int command);
     /// The program's Properties command, or null when the selection has no properties of its own.
     QAction* PropertiesAction() const;
@@ -209,7 +209,7 @@ private:
     ObjectTreeModel* m_model = nullptr;
     COru4Doc* m_document = nullptr;
     TreeImages m_images;
-    std::unordered_map<const void*, TreeRecord*> m_objectItems;
+    std::unordered_map<const void*, Oru4TreeViewData*> m_objectItems;
     QColor m_background;
     int m_nImageSizeCommand = kSmallImages;
     bool m_bShowPointList = false;
@@ -222,18 +222,18 @@ private:
 
     // Mouse and drag state
     QPoint m_pressPoint;
-    TreeRecord* m_pressItem = nullptr;
+    Oru4TreeViewData* m_pressItem = nullptr;
     bool m_bDeferredPress = false;
     bool m_bPressStartsEdit = false;
     bool m_bDragging = false;
-    TreeRecord* m_dragSource = nullptr;
-    TreeRecord* m_dropTarget = nullptr;
+    Oru4TreeViewData* m_dragSource = nullptr;
+    Oru4TreeViewData* m_dropTarget = nullptr;
     bool m_bDropBefore = false;
     QPoint m_dragPoint;
     Qt::KeyboardModifiers m_dragModifiers;
     QCursor m_savedCursor;
     QTimer m_scrollTimer;
-    TreeRecord* m_markItem = nullptr;
+    Oru4TreeViewData* m_markItem = nullptr;
     bool m_bMarkAfter = false;
 
     std::function<QAction*(int)> m_commandLookup;

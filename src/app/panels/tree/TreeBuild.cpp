@@ -38,7 +38,7 @@ int ObjectState(const COutlines& object)
 }
 
 /// The combination of the children's boxes: a box that differs between children shows the mixed mark.
-int CombinedState(const TreeRecord& record)
+int CombinedState(const Oru4TreeViewData& record)
 {
     int column = -1;
     int row = -1;
@@ -80,9 +80,9 @@ void COru4Tree::Rebuild()
     }
     m_bRebuilding = true;
     setUpdatesEnabled(false);
-    TreeRecord& top = m_model->Top();
+    Oru4TreeViewData& top = m_model->Top();
     ObjectTreeModel::BeginChildren(top);
-    TreeRecord& root = m_model->Child(top, TreeItemKind::Project, nullptr);
+    Oru4TreeViewData& root = m_model->Child(top, TreeItemKind::Project, nullptr);
     m_model->EndChildren(top);
     RefreshProjectItem();
     m_model->SetShowsPoints(m_bShowPointList);
@@ -109,15 +109,15 @@ void COru4Tree::Rebuild()
     UpdateOwnActions();
 }
 
-void COru4Tree::BuildPictures(TreeRecord& root)
+void COru4Tree::BuildPictures(Oru4TreeViewData& root)
 {
     const auto& pictures = m_document->Pictures();
     if (pictures.empty())
         return;
-    TreeRecord& list = m_model->Child(root, TreeItemKind::GraphicsList, nullptr);
+    Oru4TreeViewData& list = m_model->Child(root, TreeItemKind::GraphicsList, nullptr);
     ObjectTreeModel::BeginChildren(list);
     for (const auto& picture : pictures) {
-        TreeRecord& item = m_model->Child(list, TreeItemKind::Picture, nullptr);
+        Oru4TreeViewData& item = m_model->Child(list, TreeItemKind::Picture, nullptr);
         item.picture = picture.get();
         item.state = TreeState::Make(picture->IsShown() ? TreeState::kShown : TreeState::kHidden, 0);
     }
@@ -126,9 +126,9 @@ void COru4Tree::BuildPictures(TreeRecord& root)
     list.expand = 1;
 }
 
-void COru4Tree::BuildObjectItems(COutlines& object, BuildState& state, TreeRecord& parent, bool top)
+void COru4Tree::BuildObjectItems(COutlines& object, BuildState& state, Oru4TreeViewData& parent, bool top)
 {
-    TreeRecord& record = m_model->Child(parent, TreeItemKind::Object, &object);
+    Oru4TreeViewData& record = m_model->Child(parent, TreeItemKind::Object, &object);
     if (IsDesignObject(object)) {
         auto& design = static_cast<CDesign&>(object);
         const bool showsBlocks = ShowsColourBlocks(design);
@@ -152,11 +152,11 @@ void COru4Tree::BuildObjectItems(COutlines& object, BuildState& state, TreeRecor
     state.lastColour = object.GetLastColorInfo();
 }
 
-void COru4Tree::BuildDesignChildren(CDesign& design, BuildState& state, TreeRecord& record, bool top)
+void COru4Tree::BuildDesignChildren(CDesign& design, BuildState& state, Oru4TreeViewData& record, bool top)
 {
     const bool blocks = state.colourBlocks && ShowsColourBlocks(design) && (top || design.CountOwnColorChanges() > 0);
     ObjectTreeModel::BeginChildren(record);
-    TreeRecord* block = nullptr;
+    Oru4TreeViewData* block = nullptr;
     bool expandBlock = false;
     bool expandDesign = false;
     for (const auto& child : design.Children()) {
@@ -207,7 +207,7 @@ bool COru4Tree::HasEditablePoints(COutlines& object)
     return std::any_of(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() > 0; });
 }
 
-void COru4Tree::FillPointItems(TreeRecord& record)
+void COru4Tree::FillPointItems(Oru4TreeViewData& record)
 {
     if (!m_bShowPointList || !record.object || !record.hasPoints)
         return;
@@ -219,7 +219,7 @@ void COru4Tree::FillPointItems(TreeRecord& record)
     lists.erase(
         std::remove_if(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() == 0; }),
         lists.end());
-    const auto addPoints = [this](TreeRecord& parent, const DigitizePointList& list) {
+    const auto addPoints = [this](Oru4TreeViewData& parent, const DigitizePointList& list) {
         for (std::size_t i = 0; i < list.size(); ++i)
             m_model->Child(parent, TreeItemKind::Point, nullptr).point = list[i];
     };
@@ -229,7 +229,7 @@ void COru4Tree::FillPointItems(TreeRecord& record)
     } else {
         int number = 0;
         for (const DigitizePointList* list : lists) {
-            TreeRecord& row = m_model->Child(record, TreeItemKind::PointList, nullptr);
+            Oru4TreeViewData& row = m_model->Child(record, TreeItemKind::PointList, nullptr);
             row.text = "Outline " + std::to_string(++number);
             ObjectTreeModel::BeginChildren(row);
             addPoints(row, *list);
@@ -242,7 +242,7 @@ void COru4Tree::FillPointItems(TreeRecord& record)
     m_model->EndChildren(record);
 }
 
-void COru4Tree::CloseColourBlock(TreeRecord* block, bool expand)
+void COru4Tree::CloseColourBlock(Oru4TreeViewData* block, bool expand)
 {
     if (!block)
         return;
@@ -251,7 +251,7 @@ void COru4Tree::CloseColourBlock(TreeRecord* block, bool expand)
     block->state = CombinedState(*block);
 }
 
-void COru4Tree::BuildColourParts(COutlines& object, BuildState& state, TreeRecord& record)
+void COru4Tree::BuildColourParts(COutlines& object, BuildState& state, Oru4TreeViewData& record)
 {
     ObjectTreeModel::BeginChildren(record);
     const bool crossStitch = object.ObjectType() == ObjectTypeCode::kCrossStitchWalk;
@@ -259,7 +259,7 @@ void COru4Tree::BuildColourParts(COutlines& object, BuildState& state, TreeRecor
     const int row = object.m_bLocked ? TreeState::kLocked : TreeState::kUnlocked;
     for (int i = 0; i < colours + (crossStitch ? 1 : 0); ++i) {
         const bool cloth = i == colours;
-        TreeRecord& part = m_model->Child(record, TreeItemKind::ColorPart, nullptr);
+        Oru4TreeViewData& part = m_model->Child(record, TreeItemKind::ColorPart, nullptr);
         const CColorInfo* colour = cloth ? nullptr : object.GetColorInfo(i);
         const CColorInfo value = colour ? *colour : CColorInfo();
         ++state.counter;
@@ -277,7 +277,7 @@ void COru4Tree::BuildColourParts(COutlines& object, BuildState& state, TreeRecor
     m_model->EndChildren(record);
 }
 
-void COru4Tree::ApplyExpansion(TreeRecord& record)
+void COru4Tree::ApplyExpansion(Oru4TreeViewData& record)
 {
     const QModelIndex index = m_model->IndexOf(&record);
     if (record.kind != TreeItemKind::Project || index.isValid()) {
@@ -294,9 +294,9 @@ void COru4Tree::ApplyExpansion(TreeRecord& record)
 void COru4Tree::RebuildMaps()
 {
     m_objectItems.clear();
-    std::vector<TreeRecord*> pending{&m_model->Top()};
+    std::vector<Oru4TreeViewData*> pending{&m_model->Top()};
     while (!pending.empty()) {
-        TreeRecord* record = pending.back();
+        Oru4TreeViewData* record = pending.back();
         pending.pop_back();
         if (record->CarriesObject())
             m_objectItems[record->object] = record;
@@ -315,12 +315,12 @@ void COru4Tree::Renumber()
     }
     // Objects are numbered in tree order over the whole project; designs, blocks and groups do not count.
     int number = 0;
-    std::vector<TreeRecord*> pending;
-    if (TreeRecord* root = m_model->Root())
+    std::vector<Oru4TreeViewData*> pending;
+    if (Oru4TreeViewData* root = m_model->Root())
         for (auto it = root->children.rbegin(); it != root->children.rend(); ++it)
             pending.push_back(it->get());
     while (!pending.empty()) {
-        TreeRecord* record = pending.back();
+        Oru4TreeViewData* record = pending.back();
         pending.pop_back();
         const bool container = record->IsDesign() || record->kind == TreeItemKind::ColorBlock;
         if (!container && record->kind == TreeItemKind::Object && record->object)
@@ -331,7 +331,7 @@ void COru4Tree::Renumber()
     }
 }
 
-void COru4Tree::SetState(TreeRecord& record, int state)
+void COru4Tree::SetState(Oru4TreeViewData& record, int state)
 {
     if (record.state == state)
         return;
@@ -339,12 +339,13 @@ void COru4Tree::SetState(TreeRecord& record, int state)
     update(m_model->IndexOf(&record));
 }
 
-void COru4Tree::PropagateStates(TreeRecord& record, bool upward)
+void COru4Tree::PropagateStates(Oru4TreeViewData& record, bool upward)
 {
     // Point rows do not make their object selected or not.
     if (record.IsPointRow())
         return;
-    for (TreeRecord* ancestor = record.parent; ancestor && ancestor != &m_model->Top(); ancestor = ancestor->parent) {
+    for (Oru4TreeViewData* ancestor = record.parent; ancestor && ancestor != &m_model->Top();
+         ancestor = ancestor->parent) {
         const int state = CombinedState(*ancestor);
         const bool allSelected = !ancestor->children.empty()
             && std::all_of(ancestor->children.begin(), ancestor->children.end(),
@@ -360,7 +361,7 @@ void COru4Tree::PropagateStates(TreeRecord& record, bool upward)
     }
 }
 
-void COru4Tree::InvalidateThumbnails(TreeRecord& record, bool subtree, bool ancestors)
+void COru4Tree::InvalidateThumbnails(Oru4TreeViewData& record, bool subtree, bool ancestors)
 {
     if (record.object)
         TreeImages::Invalidate(*record.object);
@@ -370,7 +371,7 @@ void COru4Tree::InvalidateThumbnails(TreeRecord& record, bool subtree, bool ance
         for (const auto& child : record.children)
             InvalidateThumbnails(*child, true, false);
     if (ancestors)
-        for (TreeRecord* up = record.parent; up && up != &m_model->Top(); up = up->parent)
+        for (Oru4TreeViewData* up = record.parent; up && up != &m_model->Top(); up = up->parent)
             InvalidateThumbnails(*up, false, false);
 }
 

@@ -131,7 +131,7 @@ void COru4Tree::SetImageSize(int command)
 
 void COru4Tree::ExpandAllColors()
 {
-    TreeRecord* root = m_model->Root();
+    Oru4TreeViewData* root = m_model->Root();
     if (!root)
         return;
     setUpdatesEnabled(false);
@@ -154,7 +154,7 @@ void COru4Tree::ExpandAllColors()
 
 void COru4Tree::CollapseAllColors()
 {
-    TreeRecord* root = m_model->Root();
+    Oru4TreeViewData* root = m_model->Root();
     if (!root)
         return;
     setUpdatesEnabled(false);
@@ -172,7 +172,7 @@ void COru4Tree::CollapseAllColors()
     setUpdatesEnabled(true);
 }
 
-void COru4Tree::MarkExpanded(TreeRecord& record, bool expanded)
+void COru4Tree::MarkExpanded(Oru4TreeViewData& record, bool expanded)
 {
     // The objects remember it, so that the next rebuild keeps their blocks open or closed.
     if (record.kind == TreeItemKind::ColorBlock) {
@@ -223,11 +223,11 @@ void COru4Tree::ToggleAutoMerge()
     UpdateOwnActions();
 }
 
-bool COru4Tree::MergeColorBlock(TreeRecord& block)
+bool COru4Tree::MergeColorBlock(Oru4TreeViewData& block)
 {
     if (!m_document || block.kind != TreeItemKind::ColorBlock || !block.parent || block.row == 0)
         return false;
-    TreeRecord& previous = *block.parent->children[static_cast<std::size_t>(block.row) - 1];
+    Oru4TreeViewData& previous = *block.parent->children[static_cast<std::size_t>(block.row) - 1];
     CColorInfo colour;
     if (previous.kind == TreeItemKind::ColorBlock)
         colour = previous.colour;
@@ -247,7 +247,7 @@ bool COru4Tree::MergeColorBlock(TreeRecord& block)
     return true;
 }
 
-bool COru4Tree::Rename(TreeRecord& record, const std::string& name)
+bool COru4Tree::Rename(Oru4TreeViewData& record, const std::string& name)
 {
     if (!m_document || !record.IsDesign() || !record.object || name.empty())
         return false;
@@ -270,7 +270,7 @@ bool COru4Tree::Rename(TreeRecord& record, const std::string& name)
 QMenu* COru4Tree::BuildContextMenu()
 {
     // The entries follow the caret, or the first selected object, or the current design.
-    TreeRecord* item = Caret();
+    Oru4TreeViewData* item = Caret();
     if (!item && m_document && !m_document->Selection().empty())
         item = ItemOf(m_document->Selection().front());
     if (!item && m_document && m_document->GetCurrentDesign())

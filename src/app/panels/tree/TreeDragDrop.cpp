@@ -18,15 +18,15 @@ namespace corvantia {
 
 namespace {
 
-bool IsUnder(const TreeRecord* ancestor, const TreeRecord* record)
+bool IsUnder(const Oru4TreeViewData* ancestor, const Oru4TreeViewData* record)
 {
-    for (const TreeRecord* up = record ? record->parent : nullptr; up; up = up->parent)
+    for (const Oru4TreeViewData* up = record ? record->parent : nullptr; up; up = up->parent)
         if (up == ancestor)
             return true;
     return false;
 }
 
-void CollectInOrder(TreeRecord& record, std::vector<TreeRecord*>& out)
+void CollectInOrder(Oru4TreeViewData& record, std::vector<Oru4TreeViewData*>& out)
 {
     out.push_back(&record);
     for (const auto& child : record.children)
@@ -34,7 +34,7 @@ void CollectInOrder(TreeRecord& record, std::vector<TreeRecord*>& out)
 }
 
 /// The one colour a dragged block or object carries.
-CColorInfo SourceColour(const TreeRecord& source)
+CColorInfo SourceColour(const Oru4TreeViewData& source)
 {
     if (source.kind == TreeItemKind::ColorBlock || !source.object)
         return source.colour;
@@ -43,7 +43,7 @@ CColorInfo SourceColour(const TreeRecord& source)
 
 } // namespace
 
-bool COru4Tree::ValidateDropTarget(TreeRecord*& target, TreeRecord& source, bool& before, bool shift) const
+bool COru4Tree::ValidateDropTarget(Oru4TreeViewData*& target, Oru4TreeViewData& source, bool& before, bool shift) const
 {
     if (!m_document || !target || target == &source || IsUnder(&source, target))
         return false;
@@ -106,7 +106,7 @@ bool COru4Tree::ValidateDropTarget(TreeRecord*& target, TreeRecord& source, bool
     }
 }
 
-void COru4Tree::BeginDrag(TreeRecord& record)
+void COru4Tree::BeginItemDrag(Oru4TreeViewData& record)
 {
     if (m_bDragging || !record.selected)
         return;
@@ -132,7 +132,7 @@ void COru4Tree::DragTo(QPoint position, Qt::KeyboardModifiers modifiers)
 
 void COru4Tree::UpdateDropTarget()
 {
-    TreeRecord* target = ObjectTreeModel::RecordOf(indexAt(m_dragPoint));
+    Oru4TreeViewData* target = ObjectTreeModel::RecordOf(indexAt(m_dragPoint));
     bool before = false;
     const bool shift = m_dragModifiers.testFlag(Qt::ShiftModifier);
     if (target && m_dragSource && ValidateDropTarget(target, *m_dragSource, before, shift)) {
@@ -165,8 +165,8 @@ void COru4Tree::EndDrag(bool drop, Qt::KeyboardModifiers modifiers)
     m_scrollTimer.stop();
     releaseMouse();
     setCursor(m_savedCursor);
-    TreeRecord* source = m_dragSource;
-    TreeRecord* target = m_dropTarget;
+    Oru4TreeViewData* source = m_dragSource;
+    Oru4TreeViewData* target = m_dropTarget;
     const bool before = m_bDropBefore;
     m_bDragging = false;
     m_dragSource = nullptr;
@@ -180,7 +180,7 @@ void COru4Tree::EndDrag(bool drop, Qt::KeyboardModifiers modifiers)
     ShowInsertionMark();
 }
 
-bool COru4Tree::DropItems(TreeRecord& source, TreeRecord& target, bool before, bool recolour)
+bool COru4Tree::DropItems(Oru4TreeViewData& source, Oru4TreeViewData& target, bool before, bool recolour)
 {
     if (!m_document || &source == &target || IsUnder(&source, &target))
         return false;
@@ -219,20 +219,20 @@ std::vector<const COutlines*> COru4Tree::SewingOrder() const
     return order;
 }
 
-std::vector<TreeRecord*> COru4Tree::SelectedObjectItems() const
+std::vector<Oru4TreeViewData*> COru4Tree::SelectedObjectItems() const
 {
-    std::vector<TreeRecord*> order;
+    std::vector<Oru4TreeViewData*> order;
     CollectInOrder(const_cast<ObjectTreeModel&>(*m_model).Top(), order);
     const auto& selection = m_document->Selection();
-    std::vector<TreeRecord*> items;
-    for (TreeRecord* record : order)
+    std::vector<Oru4TreeViewData*> items;
+    for (Oru4TreeViewData* record : order)
         if (record->CarriesObject() && record->kind != TreeItemKind::Design
             && std::find(selection.begin(), selection.end(), record->object) != selection.end())
             items.push_back(record);
     return items;
 }
 
-std::unique_ptr<CActionOutlines> COru4Tree::MoveDesigns(TreeRecord& source, TreeRecord& target, bool before)
+std::unique_ptr<CActionOutlines> COru4Tree::MoveDesigns(Oru4TreeViewData& source, Oru4TreeViewData& target, bool before)
 {
     std::vector<CDesign*> moved;
     const auto& selection = m_document->Selection();
@@ -258,9 +258,9 @@ std::unique_ptr<CActionOutlines> COru4Tree::MoveDesigns(TreeRecord& source, Tree
 }
 
 std::unique_ptr<CActionOutlines> COru4Tree::MoveSelectedObjects(
-    TreeRecord& source, TreeRecord& target, bool before, bool recolour, int& hint)
+    Oru4TreeViewData& source, Oru4TreeViewData& target, bool before, bool recolour, int& hint)
 {
-    std::vector<TreeRecord*> items = SelectedObjectItems();
+    std::vector<Oru4TreeViewData*> items = SelectedObjectItems();
     if (items.empty()) {
         if (source.kind == TreeItemKind::ColorBlock)
             for (const auto& child : source.children)
@@ -271,7 +271,7 @@ std::unique_ptr<CActionOutlines> COru4Tree::MoveSelectedObjects(
     if (items.empty())
         return nullptr;
     // The reference object that the moved objects land next to, and the design that receives them.
-    TreeRecord* reference = &target;
+    Oru4TreeViewData* reference = &target;
     bool after = !before;
     while (reference->kind == TreeItemKind::Design || reference->kind == TreeItemKind::ColorBlock) {
         if (reference->children.empty())
@@ -285,19 +285,20 @@ std::unique_ptr<CActionOutlines> COru4Tree::MoveSelectedObjects(
         design = static_cast<CDesign*>(reference->object);
     } else {
         referenceObject = reference->object;
-        TreeRecord* owner = DesignItemAbove(reference);
+        Oru4TreeViewData* owner = DesignItemAbove(reference);
         design = owner ? static_cast<CDesign*>(owner->object) : nullptr;
     }
     if (!design)
         return nullptr;
     // A group never moves into itself.
-    for (TreeRecord* item : items)
+    for (Oru4TreeViewData* item : items)
         if (item->object && item->object->ContainsDesign(design))
             return nullptr;
 
-    TreeRecord* topItem = TopDesignItem(reference);
-    const bool oneDesign = topItem
-        && std::all_of(items.begin(), items.end(), [&](TreeRecord* item) { return TopDesignItem(item) == topItem; });
+    Oru4TreeViewData* topItem = TopDesignItem(reference);
+    const bool oneDesign = topItem && std::all_of(items.begin(), items.end(), [&](Oru4TreeViewData* item) {
+        return TopDesignItem(item) == topItem;
+    });
     std::unique_ptr<CActionOutlines> action;
     if (oneDesign) {
         auto* top = static_cast<CDesign*>(topItem->object);
@@ -308,7 +309,7 @@ std::unique_ptr<CActionOutlines> COru4Tree::MoveSelectedObjects(
     }
     const bool moved = MoveObjects(*design, referenceObject, after, items);
     if (recolour && referenceObject)
-        for (TreeRecord* item : items)
+        for (Oru4TreeViewData* item : items)
             if (COutlines* object = item->object) {
                 const CColorInfo colour = referenceObject->GetLastColorInfo();
                 object->SetColorInfo(&colour, 0);
@@ -320,14 +321,15 @@ std::unique_ptr<CActionOutlines> COru4Tree::MoveSelectedObjects(
     return action;
 }
 
-bool COru4Tree::MoveObjects(CDesign& target, COutlines* reference, bool after, const std::vector<TreeRecord*>& items)
+bool COru4Tree::MoveObjects(
+    CDesign& target, COutlines* reference, bool after, const std::vector<Oru4TreeViewData*>& items)
 {
     std::vector<std::unique_ptr<COutlines>> taken;
-    for (TreeRecord* item : items) {
+    for (Oru4TreeViewData* item : items) {
         COutlines* object = item->object;
         if (!object || object == reference)
             continue;
-        TreeRecord* owner = DesignItemAbove(item);
+        Oru4TreeViewData* owner = DesignItemAbove(item);
         if (!owner || !owner->object)
             continue;
         auto child = static_cast<CDesign*>(owner->object)->TakeChild(object);

@@ -1,6 +1,6 @@
 #include "app/panels/tree/TreeImages.h"
 
-#include "app/panels/tree/TreeRecords.h"
+#include "app/panels/tree/TreeViewData.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
@@ -146,7 +146,7 @@ QImage TreeImages::FixedImage(int index) const
 
 void TreeImages::Reset()
 {
-    m_slots.assign(kCacheSlots, Slot{});
+    m_slots.assign(kCacheSlots, ValidImages{});
     for (int i = 0; i < kCacheSlots; ++i) {
         m_slots[static_cast<std::size_t>(i)].previous = i - 1;
         m_slots[static_cast<std::size_t>(i)].next = i + 1 < kCacheSlots ? i + 1 : -1;
@@ -157,7 +157,7 @@ void TreeImages::Reset()
 
 void TreeImages::InvalidateAll()
 {
-    for (Slot& slot : m_slots)
+    for (ValidImages& slot : m_slots)
         slot.valid = false;
 }
 
@@ -170,7 +170,7 @@ void TreeImages::Touch(int slot)
 {
     if (slot == m_mostRecent)
         return;
-    Slot& entry = m_slots[static_cast<std::size_t>(slot)];
+    ValidImages& entry = m_slots[static_cast<std::size_t>(slot)];
     if (entry.previous >= 0)
         m_slots[static_cast<std::size_t>(entry.previous)].next = entry.next;
     else
@@ -186,7 +186,7 @@ void TreeImages::Touch(int slot)
 int TreeImages::TakeLeastRecent()
 {
     const int slot = m_leastRecent;
-    Slot& entry = m_slots[static_cast<std::size_t>(slot)];
+    ValidImages& entry = m_slots[static_cast<std::size_t>(slot)];
     // The object that held the slot renders again when it is next drawn.
     if (entry.object && entry.object->m_nTreeCacheIndex == slot)
         entry.object->m_nTreeCacheIndex = -1;
@@ -200,14 +200,14 @@ QImage TreeImages::Thumbnail(COutlines& object)
 {
     const int stored = object.m_nTreeCacheIndex;
     if (stored >= 0 && stored < kCacheSlots) {
-        Slot& slot = m_slots[static_cast<std::size_t>(stored)];
+        ValidImages& slot = m_slots[static_cast<std::size_t>(stored)];
         if (slot.object == &object && slot.valid) {
             Touch(stored);
             return slot.image;
         }
     }
     const int taken = TakeLeastRecent();
-    Slot& slot = m_slots[static_cast<std::size_t>(taken)];
+    ValidImages& slot = m_slots[static_cast<std::size_t>(taken)];
     slot.object = &object;
     slot.valid = true;
     slot.image = RenderObject(object);
@@ -216,18 +216,18 @@ QImage TreeImages::Thumbnail(COutlines& object)
     return slot.image;
 }
 
-QImage TreeImages::Swatch(TreeRecord& record)
+QImage TreeImages::Swatch(Oru4TreeViewData& record)
 {
     const std::uint32_t value = static_cast<std::uint32_t>(record.colour.m_nColor);
     if (record.cacheSlot >= 0 && record.cacheSlot < kCacheSlots) {
-        Slot& slot = m_slots[static_cast<std::size_t>(record.cacheSlot)];
+        ValidImages& slot = m_slots[static_cast<std::size_t>(record.cacheSlot)];
         if (!slot.object && slot.valid && slot.colourNumber == record.number && slot.colourValue == value) {
             Touch(record.cacheSlot);
             return slot.image;
         }
     }
     const int taken = TakeLeastRecent();
-    Slot& slot = m_slots[static_cast<std::size_t>(taken)];
+    ValidImages& slot = m_slots[static_cast<std::size_t>(taken)];
     slot.valid = true;
     slot.colourNumber = record.number;
     slot.colourValue = value;

@@ -10,7 +10,7 @@
 namespace corvantia {
 
 class COutlines;
-struct TreeRecord;
+struct Oru4TreeViewData;
 
 /// The pictures of the object tree: fixed pictures for machine functions, the project and pictures, and a bounded
 /// cache of rendered thumbnails and colour swatches, the least recently used slot giving way to a new request.
@@ -64,7 +64,7 @@ public:
     /// The object's thumbnail, rendered when its slot is gone or no longer valid.
     QImage Thumbnail(COutlines& object);
     /// The swatch of a colour block or colour part.
-    QImage Swatch(TreeRecord& record);
+    QImage Swatch(Oru4TreeViewData& record);
     /// The object's thumbnail is drawn again when it is next asked for.
     static void Invalidate(COutlines& object);
     /// Forgets every slot.
@@ -75,7 +75,7 @@ public:
     int RenderCount() const { return m_nRendered; }
 
 private:
-    struct Slot {
+    struct ValidImages {
         COutlines* object = nullptr;
         bool valid = false;
         int colourNumber = 0;
@@ -93,7 +93,7 @@ private:
     QSize m_size{16, 15};
     QColor m_background;
     std::vector<std::uint32_t> m_palette;
-    std::vector<Slot> m_slots;
+    std::vector<ValidImages> m_slots;
     int m_leastRecent = 0;
     int m_mostRecent = kCacheSlots - 1;
     int m_nRendered = 0;

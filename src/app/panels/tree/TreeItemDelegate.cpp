@@ -69,7 +69,7 @@ void TreeItemDelegate::PaintStateBoxes(QPainter& painter, const QRect& rect, int
 
 void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    TreeRecord* record = ObjectTreeModel::RecordOf(index);
+    Oru4TreeViewData* record = ObjectTreeModel::RecordOf(index);
     if (!record)
         return;
     const QRect stateRect(option.rect.left(), option.rect.top(), COru4Tree::kStateWidth, option.rect.height());

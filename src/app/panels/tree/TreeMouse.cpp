@@ -17,7 +17,7 @@ constexpr int kDeleteCommand = 33016;
 
 } // namespace
 
-COru4Tree::ItemPart COru4Tree::HitTest(QPoint position, TreeRecord** record) const
+COru4Tree::ItemPart COru4Tree::HitTest(QPoint position, Oru4TreeViewData** record) const
 {
     const QModelIndex index = indexAt(position);
     *record = ObjectTreeModel::RecordOf(index);
@@ -31,7 +31,7 @@ COru4Tree::ItemPart COru4Tree::HitTest(QPoint position, TreeRecord** record) con
     return ItemPart::Nowhere;
 }
 
-void COru4Tree::ToggleStateBox(TreeRecord& record, QPoint position)
+void COru4Tree::ToggleStateBox(Oru4TreeViewData& record, QPoint position)
 {
     // The boxes are centred on the row, so only the distance from the state image's left edge tells them apart.
     const int x = position.x() - StateRect(m_model->IndexOf(&record)).left();
@@ -46,7 +46,7 @@ void COru4Tree::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         setFocus();
-        TreeRecord* record = nullptr;
+        Oru4TreeViewData* record = nullptr;
         const ItemPart part = HitTest(event->position().toPoint(), &record);
         const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
         if (record && part != ItemPart::Nowhere && !record->selected && plain)
@@ -62,7 +62,7 @@ void COru4Tree::mousePressEvent(QMouseEvent* event)
     m_dropTarget = nullptr;
     m_bDeferredPress = false;
     m_bPressStartsEdit = false;
-    TreeRecord* record = nullptr;
+    Oru4TreeViewData* record = nullptr;
     const ItemPart part = HitTest(position, &record);
     m_pressItem = record;
     if (!record) {
@@ -101,7 +101,7 @@ void COru4Tree::mousePressEvent(QMouseEvent* event)
     ClickSelect(event->modifiers(), record, Caret());
 }
 
-bool COru4Tree::IsItemObjectSelected(const TreeRecord& record) const
+bool COru4Tree::IsItemObjectSelected(const Oru4TreeViewData& record) const
 {
     const COutlines* object = record.object;
     if (!object && record.kind == TreeItemKind::ColorBlock && !record.children.empty())
@@ -121,7 +121,7 @@ void COru4Tree::mouseMoveEvent(QMouseEvent* event)
         && (position - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
         m_bDeferredPress = false;
         m_bPressStartsEdit = false;
-        BeginDrag(*m_pressItem);
+        BeginItemDrag(*m_pressItem);
         if (m_bDragging)
             DragTo(position, event->modifiers());
         return;
@@ -135,7 +135,7 @@ void COru4Tree::mouseReleaseEvent(QMouseEvent* event)
         EndDrag(true, event->modifiers());
         return;
     }
-    TreeRecord* record = nullptr;
+    Oru4TreeViewData* record = nullptr;
     HitTest(event->position().toPoint(), &record);
     if (m_bPressStartsEdit && record && record == m_pressItem) {
         m_bPressStartsEdit = false;
@@ -150,7 +150,7 @@ void COru4Tree::mouseReleaseEvent(QMouseEvent* event)
 
 void COru4Tree::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    TreeRecord* record = nullptr;
+    Oru4TreeViewData* record = nullptr;
     const ItemPart part = HitTest(event->position().toPoint(), &record);
     if (part == ItemPart::State && record) {
         // The second press of a double click toggles the box again.
@@ -179,9 +179,9 @@ void COru4Tree::keyPressEvent(QKeyEvent* event)
             remove->trigger();
         return;
     }
-    TreeRecord* before = Caret();
+    Oru4TreeViewData* before = Caret();
     QTreeView::keyPressEvent(event);
-    TreeRecord* after = Caret();
+    Oru4TreeViewData* after = Caret();
     if (!after || after == before)
         return;
     Qt::KeyboardModifiers modifiers = event->modifiers() & Qt::ShiftModifier;

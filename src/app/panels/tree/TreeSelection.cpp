@@ -15,22 +15,22 @@ namespace corvantia {
 
 namespace {
 
-bool IsDesignItem(const TreeRecord& record)
+bool IsDesignItem(const Oru4TreeViewData& record)
 {
     return record.IsDesign() && record.object;
 }
 
 /// Every record below the given one in tree order, the record itself first.
-void CollectInOrder(TreeRecord& record, std::vector<TreeRecord*>& out)
+void CollectInOrder(Oru4TreeViewData& record, std::vector<Oru4TreeViewData*>& out)
 {
     out.push_back(&record);
     for (const auto& child : record.children)
         CollectInOrder(*child, out);
 }
 
-bool IsAncestor(const TreeRecord* ancestor, const TreeRecord* record)
+bool IsAncestor(const Oru4TreeViewData* ancestor, const Oru4TreeViewData* record)
 {
-    for (const TreeRecord* up = record ? record->parent : nullptr; up; up = up->parent)
+    for (const Oru4TreeViewData* up = record ? record->parent : nullptr; up; up = up->parent)
         if (up == ancestor)
             return true;
     return false;
@@ -40,7 +40,7 @@ bool IsAncestor(const TreeRecord* ancestor, const TreeRecord* record)
 
 // The tree's own selection bits
 
-void COru4Tree::SelectItem(TreeRecord& record, bool select, bool makeCaret, bool updateDocument)
+void COru4Tree::SelectItem(Oru4TreeViewData& record, bool select, bool makeCaret, bool updateDocument)
 {
     if (record.selected != select) {
         record.selected = select;
@@ -60,7 +60,7 @@ void COru4Tree::SelectItem(TreeRecord& record, bool select, bool makeCaret, bool
             SelectItem(*child, select, false, updateDocument);
 }
 
-void COru4Tree::ClearRecordSelection(TreeRecord& record)
+void COru4Tree::ClearRecordSelection(Oru4TreeViewData& record)
 {
     if (record.selected) {
         record.selected = false;
@@ -93,11 +93,11 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     ClearTreeSelection();
-    TreeRecord* last = nullptr;
-    std::vector<TreeRecord*> parents;
+    Oru4TreeViewData* last = nullptr;
+    std::vector<Oru4TreeViewData*> parents;
     if (m_document) {
         for (COutlines* object : m_document->Selection()) {
-            TreeRecord* item = ItemOf(object);
+            Oru4TreeViewData* item = ItemOf(object);
             if (!item)
                 continue;
             item->selected = true;
@@ -111,12 +111,12 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
                         part->selected = part->colourIndex >= 0 && object->IsColorUsed(part->colourIndex);
         }
     }
-    for (TreeRecord* parent : parents)
+    for (Oru4TreeViewData* parent : parents)
         if (!parent->children.empty())
             PropagateStates(*parent->children.front(), true);
     if (makeCaret) {
         // A colour block that is wholly selected takes the caret for its last object.
-        TreeRecord* caret = last;
+        Oru4TreeViewData* caret = last;
         if (last && last->parent && last->parent->kind == TreeItemKind::ColorBlock && last->parent->selected)
             caret = last->parent;
         SetCaret(caret);
@@ -127,7 +127,7 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
 
 // Clicks
 
-std::vector<COutlines*> COru4Tree::ObjectsOf(TreeRecord& record) const
+std::vector<COutlines*> COru4Tree::ObjectsOf(Oru4TreeViewData& record) const
 {
     std::vector<COutlines*> objects;
     if (record.kind == TreeItemKind::ColorBlock) {
@@ -140,25 +140,25 @@ std::vector<COutlines*> COru4Tree::ObjectsOf(TreeRecord& record) const
     return objects;
 }
 
-TreeRecord* COru4Tree::TopDesignItem(TreeRecord* record) const
+Oru4TreeViewData* COru4Tree::TopDesignItem(Oru4TreeViewData* record) const
 {
-    for (TreeRecord* up = record; up; up = up->parent)
+    for (Oru4TreeViewData* up = record; up; up = up->parent)
         if (up->kind == TreeItemKind::Design)
             return up;
     return nullptr;
 }
 
-TreeRecord* COru4Tree::DesignItemAbove(TreeRecord* record) const
+Oru4TreeViewData* COru4Tree::DesignItemAbove(Oru4TreeViewData* record) const
 {
-    for (TreeRecord* up = record ? record->parent : nullptr; up; up = up->parent)
+    for (Oru4TreeViewData* up = record ? record->parent : nullptr; up; up = up->parent)
         if (up->IsDesign())
             return up;
     return nullptr;
 }
 
-void COru4Tree::MakeDesignCurrent(TreeRecord& record)
+void COru4Tree::MakeDesignCurrent(Oru4TreeViewData& record)
 {
-    TreeRecord* design = TopDesignItem(&record);
+    Oru4TreeViewData* design = TopDesignItem(&record);
     if (!design || !design->object)
         return;
     auto* top = static_cast<CDesign*>(design->object);
@@ -168,7 +168,7 @@ void COru4Tree::MakeDesignCurrent(TreeRecord& record)
     Broadcast(HintObjectSelected);
 }
 
-void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, TreeRecord* record, TreeRecord* anchor)
+void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* record, Oru4TreeViewData* anchor)
 {
     if (!m_document || !record)
         return;
@@ -200,7 +200,7 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, TreeRecord* record,
         MakeDesignCurrent(*record);
         if ((ctrl || shift) && !m_document->Selection().empty()) {
             if (shift) {
-                TreeRecord* start = anchor ? anchor : Caret();
+                Oru4TreeViewData* start = anchor ? anchor : Caret();
                 if (!start)
                     start = ItemOf(m_document->Selection().front());
                 SelectRange(start ? *start : *record, *record);
@@ -223,7 +223,7 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, TreeRecord* record,
     viewport()->update();
 }
 
-void COru4Tree::GenericClick(TreeRecord& record)
+void COru4Tree::GenericClick(Oru4TreeViewData& record)
 {
     if (m_document->GetCurrentDesign() && ItemOf(m_document->GetCurrentDesign()))
         if (m_document->ClearSelection(true))
@@ -231,9 +231,9 @@ void COru4Tree::GenericClick(TreeRecord& record)
     SelectItem(record, true, false, false);
 }
 
-void COru4Tree::SelectColourPart(TreeRecord& part, bool ctrl, bool shift)
+void COru4Tree::SelectColourPart(Oru4TreeViewData& part, bool ctrl, bool shift)
 {
-    TreeRecord* owner = part.parent;
+    Oru4TreeViewData* owner = part.parent;
     COutlines* object = owner ? owner->object : nullptr;
     if (!object || part.colourIndex < 0)
         return;
@@ -244,7 +244,7 @@ void COru4Tree::SelectColourPart(TreeRecord& part, bool ctrl, bool shift)
         selection.push_back(object);
     }
     MakeDesignCurrent(part);
-    TreeRecord* caret = Caret();
+    Oru4TreeViewData* caret = Caret();
     if (ctrl) {
         object->SetColorUsed(part.colourIndex, !object->IsColorUsed(part.colourIndex));
     } else if (shift && caret && caret->parent == owner && caret->kind == TreeItemKind::ColorPart) {
@@ -262,10 +262,10 @@ void COru4Tree::SelectColourPart(TreeRecord& part, bool ctrl, bool shift)
     Broadcast(HintDesignChanged);
 }
 
-void COru4Tree::SelectPointRow(TreeRecord& row)
+void COru4Tree::SelectPointRow(Oru4TreeViewData& row)
 {
     // The object that owns the point becomes the one selected object.
-    TreeRecord* owner = row.parent;
+    Oru4TreeViewData* owner = row.parent;
     while (owner && owner->IsPointRow())
         owner = owner->parent;
     if (!owner || !owner->object)
@@ -283,7 +283,7 @@ void COru4Tree::SelectPointRow(TreeRecord& row)
     Broadcast(HintDesignChanged);
 }
 
-void COru4Tree::SelectObjectsOf(TreeRecord& record)
+void COru4Tree::SelectObjectsOf(Oru4TreeViewData& record)
 {
     const bool hadSelection = m_document->ClearSelection();
     if (hadSelection) {
@@ -297,7 +297,7 @@ void COru4Tree::SelectObjectsOf(TreeRecord& record)
     Broadcast(HintDesignChanged);
 }
 
-void COru4Tree::ToggleSelection(TreeRecord& record)
+void COru4Tree::ToggleSelection(Oru4TreeViewData& record)
 {
     if (record.selected) {
         switch (record.kind) {
@@ -308,9 +308,9 @@ void COru4Tree::ToggleSelection(TreeRecord& record)
         case TreeItemKind::Design:
         case TreeItemKind::Group: {
             // The design goes with everything inside it.
-            std::vector<TreeRecord*> below;
+            std::vector<Oru4TreeViewData*> below;
             CollectInOrder(record, below);
-            for (TreeRecord* item : below)
+            for (Oru4TreeViewData* item : below)
                 if (item->object)
                     RemoveFromDocumentSelection(item->object);
             break;
@@ -330,24 +330,24 @@ void COru4Tree::ToggleSelection(TreeRecord& record)
     SetCaret(&record);
 }
 
-void COru4Tree::SelectRange(TreeRecord& anchor, TreeRecord& record)
+void COru4Tree::SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record)
 {
-    TreeRecord* design = DesignItemAbove(&record);
+    Oru4TreeViewData* design = DesignItemAbove(&record);
     if (!design || DesignItemAbove(&anchor) != design) {
         // Ends in different designs collect nothing; the selection is only read again.
         SelectFromDocument(false);
         return;
     }
-    std::vector<TreeRecord*> order;
+    std::vector<Oru4TreeViewData*> order;
     CollectInOrder(*design, order);
-    const auto position = [&](const TreeRecord* item) { return std::find(order.begin(), order.end(), item); };
-    TreeRecord* first = &anchor;
-    TreeRecord* last = &record;
+    const auto position = [&](const Oru4TreeViewData* item) { return std::find(order.begin(), order.end(), item); };
+    Oru4TreeViewData* first = &anchor;
+    Oru4TreeViewData* last = &record;
     if (position(last) < position(first))
         std::swap(first, last);
     // A colour block stands for its first object at the start and its last one at the end; a colour part for
     // its object.
-    const auto endOf = [](TreeRecord* item, bool start) {
+    const auto endOf = [](Oru4TreeViewData* item, bool start) {
         if (item->kind == TreeItemKind::ColorBlock && !item->children.empty())
             return start ? item->children.front().get() : item->children.back().get();
         if (item->kind == TreeItemKind::ColorPart && item->parent)
@@ -361,19 +361,19 @@ void COru4Tree::SelectRange(TreeRecord& anchor, TreeRecord& record)
     const auto end = position(last);
     if (begin == order.end() || end == order.end())
         return;
-    std::vector<TreeRecord*> collected;
+    std::vector<Oru4TreeViewData*> collected;
     for (auto it = begin; it <= end; ++it) {
-        TreeRecord* item = *it;
+        Oru4TreeViewData* item = *it;
         if (!item->object || item->kind == TreeItemKind::ColorPart || !item->CarriesObject())
             continue;
         if (colourChangesOnly && item->object->ObjectType() != ObjectTypeCode::kColorChange)
             continue;
         // A group in the range brings its objects with it; they are not added again.
-        if (std::any_of(collected.begin(), collected.end(), [&](TreeRecord* c) { return IsAncestor(c, item); }))
+        if (std::any_of(collected.begin(), collected.end(), [&](Oru4TreeViewData* c) { return IsAncestor(c, item); }))
             continue;
         collected.push_back(item);
     }
-    for (TreeRecord* item : collected)
+    for (Oru4TreeViewData* item : collected)
         AddToDocumentSelection(item->object);
     SelectFromDocument(false);
     SetCaret(&anchor);
@@ -385,13 +385,13 @@ bool COru4Tree::SyncSelection(bool choose)
 {
     if (!m_document || !m_bShown)
         return false;
-    TreeRecord* item = nullptr;
+    Oru4TreeViewData* item = nullptr;
     if (choose && !m_document->Selection().empty()) {
-        TreeRecord* lastDesign = nullptr;
-        std::vector<TreeRecord*> order;
+        Oru4TreeViewData* lastDesign = nullptr;
+        std::vector<Oru4TreeViewData*> order;
         CollectInOrder(m_model->Top(), order);
         const std::set<const COutlines*> selected(m_document->Selection().begin(), m_document->Selection().end());
-        for (TreeRecord* record : order) {
+        for (Oru4TreeViewData* record : order) {
             if (!record->CarriesObject() || !selected.count(record->object))
                 continue;
             if (record->kind == TreeItemKind::Design)
@@ -407,7 +407,7 @@ bool COru4Tree::SyncSelection(bool choose)
     return item && SetDocumentPosition(*item, 0);
 }
 
-bool COru4Tree::SetDocumentPosition(TreeRecord& record, int direction)
+bool COru4Tree::SetDocumentPosition(Oru4TreeViewData& record, int direction)
 {
     m_bFirstOfBlock = false;
     const QModelIndex index = m_model->IndexOf(&record);
@@ -430,18 +430,18 @@ bool COru4Tree::SetDocumentPosition(TreeRecord& record, int direction)
     case TreeItemKind::ColorBlock: {
         if (record.children.empty())
             return false;
-        TreeRecord& child = isExpanded(index) ? *record.children.front() : *record.children.back();
+        Oru4TreeViewData& child = isExpanded(index) ? *record.children.front() : *record.children.back();
         m_document->SetCurrentObject(child.object);
         return child.object != nullptr;
     }
     case TreeItemKind::Object: {
         MakeDesignCurrent(record);
-        TreeRecord* parent = record.parent;
+        Oru4TreeViewData* parent = record.parent;
         if (!parent)
             return false;
         const std::size_t next = static_cast<std::size_t>(record.row) + 1;
         if (next < parent->children.size()) {
-            TreeRecord& sibling = *parent->children[next];
+            Oru4TreeViewData& sibling = *parent->children[next];
             COutlines* object = sibling.object;
             if (!object && !sibling.children.empty())
                 object = sibling.children.front()->object;
@@ -450,10 +450,10 @@ bool COru4Tree::SetDocumentPosition(TreeRecord& record, int direction)
         }
         if (parent->kind == TreeItemKind::ColorBlock) {
             // After the last object of a block the insertion point lies before the first object of the next block.
-            TreeRecord* design = parent->parent;
+            Oru4TreeViewData* design = parent->parent;
             const std::size_t nextBlock = static_cast<std::size_t>(parent->row) + 1;
             if (design && nextBlock < design->children.size()) {
-                TreeRecord& block = *design->children[nextBlock];
+                Oru4TreeViewData& block = *design->children[nextBlock];
                 COutlines* object = block.object;
                 if (!object && !block.children.empty())
                     object = block.children.front()->object;
@@ -472,7 +472,7 @@ bool COru4Tree::SetDocumentPosition(TreeRecord& record, int direction)
     }
 }
 
-bool COru4Tree::ShowsColourBlocksOf(const TreeRecord& record) const
+bool COru4Tree::ShowsColourBlocksOf(const Oru4TreeViewData& record) const
 {
     return std::any_of(record.children.begin(), record.children.end(),
         [](const auto& child) { return child->kind == TreeItemKind::ColorBlock; });
@@ -485,14 +485,14 @@ void COru4Tree::ShowInsertionMark()
         return;
     }
     if (COutlines* current = m_document->GetCurrentObject()) {
-        TreeRecord* item = ItemOf(current);
+        Oru4TreeViewData* item = ItemOf(current);
         if (item && m_bFirstOfBlock && item->parent && item->parent->kind == TreeItemKind::ColorBlock && item->row == 0)
             item = item->parent;
         SetInsertionMark(item, false);
         return;
     }
     if (CDesign* design = m_document->GetCurrentDesign()) {
-        TreeRecord* item = ItemOf(design);
+        Oru4TreeViewData* item = ItemOf(design);
         if (!item) {
             SetInsertionMark(nullptr, false);
             return;
@@ -508,7 +508,7 @@ void COru4Tree::ShowInsertionMark()
 
 // Hiding and locking
 
-void COru4Tree::ApplyVisibility(TreeRecord& record, bool hide)
+void COru4Tree::ApplyVisibility(Oru4TreeViewData& record, bool hide)
 {
     if (record.state >= 0) {
         if (record.kind == TreeItemKind::ColorPart) {
@@ -526,7 +526,7 @@ void COru4Tree::ApplyVisibility(TreeRecord& record, bool hide)
         ApplyVisibility(*child, hide);
 }
 
-void COru4Tree::ApplyLock(TreeRecord& record, bool lock)
+void COru4Tree::ApplyLock(Oru4TreeViewData& record, bool lock)
 {
     if (record.state >= 0) {
         if (record.object)
@@ -538,7 +538,7 @@ void COru4Tree::ApplyLock(TreeRecord& record, bool lock)
         ApplyLock(*child, lock);
 }
 
-void COru4Tree::ToggleVisibility(TreeRecord& record)
+void COru4Tree::ToggleVisibility(Oru4TreeViewData& record)
 {
     if (!m_document || record.state < 0)
         return;
@@ -547,7 +547,7 @@ void COru4Tree::ToggleVisibility(TreeRecord& record)
     Broadcast(HintVisibilityChanged);
 }
 
-void COru4Tree::ToggleLock(TreeRecord& record)
+void COru4Tree::ToggleLock(Oru4TreeViewData& record)
 {
     if (!m_document || record.state < 0)
         return;

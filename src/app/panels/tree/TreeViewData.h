@@ -53,15 +53,15 @@ constexpr int Row(int state)
 
 /// The record behind one item of the object tree. A record owns its children; the project record is the root.
 /// Records are reused from one rebuild to the next, so that items keep their expansion and scroll position.
-struct TreeRecord {
+struct Oru4TreeViewData {
     TreeItemKind kind = TreeItemKind::Object;
     int state = TreeState::kNone;
     /// The next child to reuse while the tree is rebuilt.
     std::size_t reuse = 0;
-    TreeRecord* parent = nullptr;
+    Oru4TreeViewData* parent = nullptr;
     /// The record's place among its parent's children.
     int row = 0;
-    std::vector<std::unique_ptr<TreeRecord>> children;
+    std::vector<std::unique_ptr<Oru4TreeViewData>> children;
     /// The design object, design or group; null for colour blocks, pictures and the graphics list.
     COutlines* object = nullptr;
     CImage* picture = nullptr;
