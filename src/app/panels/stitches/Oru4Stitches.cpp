@@ -456,6 +456,10 @@ void COru4Stitches::hideEvent(QHideEvent* event)
 {
     QTableView::hideEvent(event);
     m_bVisible = false;
+    // Hidden, the list hears no hints, so it lets go of the objects; showing it counts the rows again.
+    m_bUpdating = true;
+    m_model->Rebuild(nullptr, false);
+    m_bUpdating = false;
 }
 
 // Column layout

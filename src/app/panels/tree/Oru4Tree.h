@@ -187,6 +187,8 @@ private:
     void DragTo(QPoint position, Qt::KeyboardModifiers modifiers);
     void UpdateDropTarget();
     void EndDrag(bool drop, Qt::KeyboardModifiers modifiers);
+    /// Ends a drag without a drop, when the items it points at are about to change.
+    void CancelDrag();
     void AutoScroll();
     /// The items of the selected objects in tree order, top-level designs left out.
     std::vector<Oru4TreeViewData*> SelectedObjectItems() const;

@@ -70,8 +70,12 @@ struct COru4Tree::BuildState {
 
 void COru4Tree::Rebuild()
 {
+    // Records may go in a rebuild: nothing keeps pointing at them.
     m_markItem = nullptr;
     m_dropTarget = nullptr;
+    m_pressItem = nullptr;
+    if (m_bDragging)
+        CancelDrag();
     if (!m_document) {
         m_objectItems.clear();
         m_model->Clear();

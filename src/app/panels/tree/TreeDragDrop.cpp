@@ -160,6 +160,16 @@ void COru4Tree::AutoScroll()
     UpdateDropTarget();
 }
 
+void COru4Tree::CancelDrag()
+{
+    m_scrollTimer.stop();
+    releaseMouse();
+    setCursor(m_savedCursor);
+    m_bDragging = false;
+    m_dragSource = nullptr;
+    m_dropTarget = nullptr;
+}
+
 void COru4Tree::EndDrag(bool drop, Qt::KeyboardModifiers modifiers)
 {
     m_scrollTimer.stop();

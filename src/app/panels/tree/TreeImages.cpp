@@ -187,9 +187,8 @@ int TreeImages::TakeLeastRecent()
 {
     const int slot = m_leastRecent;
     ValidImages& entry = m_slots[static_cast<std::size_t>(slot)];
-    // The object that held the slot renders again when it is next drawn.
-    if (entry.object && entry.object->m_nTreeCacheIndex == slot)
-        entry.object->m_nTreeCacheIndex = -1;
+    // The object that held the slot may be gone (undo replaces objects), so it is not touched: its stored slot
+    // no longer names it, and it renders again when it is next drawn.
     entry.object = nullptr;
     entry.valid = false;
     Touch(slot);
