@@ -135,7 +135,8 @@ void EdgeFillTransformation::CalcStitch(double& x, double& y)
     else if (u > 1.0)
         u = closed ? u - 1.0 : 1.0;
     // On a closed band a row climbs half a row spacing over one turn, meeting the next row where the band closes.
-    const double v = closed ? ((1.0 - u) * rowSpacing / 2.0 + y) / stripWidth : y / stripWidth;
+    // The climb must not carry the outermost rows past the band's sides.
+    const double v = closed ? std::clamp(((1.0 - u) * rowSpacing / 2.0 + y) / stripWidth, 0.0, 1.0) : y / stripWidth;
     double s1 = u * firstCurve.TotalLength();
     double s2 = u * secondCurve.TotalLength();
     if (useMarks && u < 1.0 && SameMarks() && markPositions.size() >= 2) {

@@ -186,8 +186,8 @@ void PrepareOutlineRegion(
         const bool edgeFill = request && request->GetFillParams()->IsEdgeFill();
         if (edgeFill && lines->NumberDirectionLines() > 0)
             lines->SetMultiDirectionType();
-        if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection
-            && (lines->NumberDirectionLines() > 1 || (edgeFill && lines->NumberDirectionLines() > 0)))
+        if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection && lines->NumberDirectionLines() > 0
+            && (lines->IsMultiDirectionType() || edgeFill))
             region.directionCount = CountLinesInRegion(*lines, region);
     }
     region.CleanOutlines();

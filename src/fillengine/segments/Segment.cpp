@@ -141,6 +141,9 @@ bool CSegment::ChoosesColumn(double width, int crossings)
     const CPoint2D s2 = secondSide.front()->position;
     const CPoint2D e1 = firstSide.back()->position;
     const CPoint2D e2 = secondSide.back()->position;
+    // A band closed on itself ends at the rung it starts from: its rows can only follow it as a column.
+    if (s1 == e1 && s2 == e2 && firstSide.size() > 2 && secondSide.size() > 2)
+        return true;
     double t;
     double s;
     CPoint2D meeting;

@@ -23,7 +23,6 @@ struct Shape {
     std::string name;
     std::vector<Polygon> outlines;
     bool separateParts = false; ///< the run may jump straight between parts on a bridge
-    bool travelCutsBulges = false; ///< its travel is known to leave the outline, checked apart
 };
 
 Polygon Rect(double x0, double y0, double x1, double y1, bool clockwise = false)
@@ -183,12 +182,10 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
         {"sliver", {{{0, 0}, {600, 0}, {600, 5}, {0, 5}}}},
         {"self-touching", {{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}}}},
     };
-    // The 10,000-point wavy outline: its travel runs cut the bulges of the waves (see the disabled test below),
-    // so only its staying inside is left to that test.
     for (const fixtures::Shape& stress :
         fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt"))
         if (stress.name == "wavy-10000")
-            shapes.push_back({stress.name, stress.outlines, false, true});
+            shapes.push_back({stress.name, stress.outlines});
     ASSERT_EQ(shapes.back().outlines.front().size(), 10000u);
     CSGFillInformation request;
     const double rowSpacing = request.GetFillParams()->Density / 2.0;
@@ -220,8 +217,7 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
             if (i > 0)
                 longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
         }
-        if (!shape.travelCutsBulges)
-            EXPECT_LE(farthestOutside, 1.0);
+        EXPECT_LE(farthestOutside, 1.0);
         EXPECT_LE(longest, 70.0 + 1e-6);
         // The run goes from the entry point to the exit point.
         const Polygon& outer = shape.outlines.front();
@@ -253,10 +249,10 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
     }
 }
 
-// Travel along a side is stepped in chords that may stray from the side by 3 units (or a quarter of the row
-// width); on the convex bulges of a finely waved outline the chords leave it by up to 2 units. Disabled until
-// the chords keep to the inner side of the outline.
-TEST(FillStitching, DISABLED_TravelAlongAWavyOutlineStaysWithinOneUnitOfIt)
+// After a move along a cut, travel runs along a level offset from the cut toward the next row's start. On a finely
+// waved outline a dent can reach down between the two x, or the row can start farther out than the boundary at
+// that level; the travel must keep inside either way.
+TEST(FillStitching, TravelAlongAWavyOutlineStaysWithinOneUnitOfIt)
 {
     CSGFillInformation request;
     for (const fixtures::Shape& stress :

@@ -41,7 +41,7 @@ void AddOutline(CPolygonObject& polygon, const Polygon& outline)
 std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const std::vector<Line>& directions,
     double density = 4.0, int stitchType = CSGFillParams::kFill,
     const std::function<void(CSGStitchParams&)>& tune = nullptr,
-    const std::function<void(CStitchFill&)>& inspect = nullptr)
+    const std::function<void(CStitchFill&)>& inspect = nullptr, bool multiDirectionMode = false)
 {
     CDirectionLines lines;
     for (const Line& line : directions) {
@@ -50,6 +50,8 @@ std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const 
             lines.AddPoint(p.x, p.y);
         lines.EndDirectionLine();
     }
+    if (multiDirectionMode)
+        lines.SetMultiDirectionType();
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetFillParams()->Density = density;
@@ -303,6 +305,20 @@ double MeanCrossing(const std::vector<CPoint2D>& stitches, double least)
     return counted == 0 ? 0.0 : sum / counted;
 }
 
+TEST(EdgeFillThroughTheEngine, ARingCutOnceIsOneBandClosedOnItself)
+{
+    // The one line leaves the band whole: its rows run round the ring and across the line, inside the band. Along
+    // the outer edge gaps of up to 6 units remain, so coverage is not checked here.
+    const std::vector<Polygon> ring{Circle({0, 0}, 200, 72, false), Circle({0, 0}, 120, 60, true)};
+    const std::vector<Line> lines{{{100, 0}, {220, 0}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(ring, lines, 4.0, CSGFillParams::kEdgeFill);
+    fixtures::Render("edge-fill-ring", ring, FillWithLines(ring, lines, 10.0, CSGFillParams::kEdgeFill));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LT(MeanCrossing(stitches, 10.0), 0.25);
+    for (const CPoint2D& p : stitches)
+        EXPECT_LE(fixtures::Inside(ring, p) ? 0.0 : fixtures::DistanceToOutline(ring, p), 1.0) << p.x << " " << p.y;
+}
+
 TEST(EdgeFillThroughTheEngine, AFillUnderlayAtAnAngleCrossesTheStripAtThatAngle)
 {
     // The strip runs along the arch: an underlay at 0 degrees follows the band, at 90 degrees it crosses it.
@@ -465,14 +481,16 @@ TEST(MultiDirectionFill, DISABLED_EveryArmOfATCutAcrossEachArmIsFilled)
         EXPECT_LE(fixtures::DistanceToOutline(tee, s) * (fixtures::Inside(tee, s) ? 0.0 : 1.0), 1.0);
 }
 
-TEST(MultiDirectionFill, DISABLED_ARingCutOnceHasRowsAcrossItsBandAllRound)
+TEST(MultiDirectionFill, ARingCutOnceHasRowsAcrossItsBandAllRound)
 {
-    // One line across the band: the ring is one strip closed on itself, and its rows run across the band everywhere
-    // (upright at the top), not in one plain direction.
+    // One line across the band, in multi-direction mode (one line alone only sets the stitch angle): the ring is
+    // one strip closed on itself, and its rows run across the band everywhere (upright at the top).
     const std::vector<Polygon> ring{Circle({0, 0}, 200, 72, false), Circle({0, 0}, 120, 60, true)};
     const std::vector<Line> lines{{{100, 0}, {220, 0}}};
-    const std::vector<CPoint2D> stitches = FillWithLines(ring, lines);
-    fixtures::Render("multi-direction-ring", ring, FillWithLines(ring, lines, 10.0));
+    const std::vector<CPoint2D> stitches
+        = FillWithLines(ring, lines, 4.0, CSGFillParams::kFill, nullptr, nullptr, true);
+    fixtures::Render(
+        "multi-direction-ring", ring, FillWithLines(ring, lines, 10.0, CSGFillParams::kFill, nullptr, nullptr, true));
     ASSERT_GT(stitches.size(), 100u);
     EXPECT_NEAR(MeanStitchAngle(stitches, -30, 30, 20.0), M_PI / 2, 0.3);
     EXPECT_LE(fixtures::WidestGap(ring, stitches, 0.5), 4.0 + 0.5);

@@ -59,7 +59,9 @@ public:
     int StitchFillChain(Route::iterator first, Route::iterator& position, Route::iterator end,
         std::vector<StitchingLine>& rows, double currentX);
     int StitchShortRow(int rowIndex, StitchingLine& row);
-    void CheckTravelLength(int currentKey, int rowKey, double from, double to, double level);
+    /// Sews the travel between two x at a level unless the stitch line counts it as a short gap; answers whether
+    /// it sewed.
+    bool CheckTravelLength(int currentKey, int rowKey, double from, double to, double level);
     int HasBentRowRegion();
 
 private:
@@ -67,6 +69,10 @@ private:
     void StitchChain(StitchState& state, Route::iterator& it, Route& route);
     void TravelThroughRegion(StitchState& state, Route::iterator it, Route& route);
     void MoveAlongCut(StitchState& state, Route::iterator& it, Route& route);
+    /// Travels at the travel level from the current x to `aim`, ending within `target`'s row at that level.
+    void TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target);
+    /// Whether the stretch between two x at a height lies inside the graph's regions.
+    bool StretchInside(double level, double from, double to);
     void EmitPending(StitchState& state);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);

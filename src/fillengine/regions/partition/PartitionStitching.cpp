@@ -21,6 +21,8 @@ constexpr double kNarrowTravelMargin = 6.0;
 constexpr double kNarrowRow = 0.01;
 /// How far a travel level keeps from the cut it follows, at most.
 constexpr double kCutLevelOffset = 2.0;
+/// Region spans at one height closer than this count as joined.
+constexpr double kSpanJoinTolerance = 1e-6;
 /// Underlay kinds and route codes that sew one point per row.
 constexpr int kDoubleZigzagType = 3;
 constexpr int kBareGraphType = -2;
@@ -54,6 +56,8 @@ struct CPartitionGraph::StitchState {
     int currentKey = kNoObjectKey;
     CVertex* currentVertex = nullptr;
     double travelLevel = 0.0;
+    /// The height of the cut that the travel level was offset from; travel falls back to it.
+    double cutLevel = 0.0;
     bool rowPending = false;
     bool firstChain = true;
     std::vector<CFillLinePoint> pending;
@@ -71,21 +75,65 @@ int CPartitionGraph::HasBentRowRegion()
     return 0;
 }
 
-void CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from, double to, double level)
+bool CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from, double to, double level)
 {
     if (!m_stitchLine)
-        return;
+        return false;
     const double d = std::abs(from - to);
     if (m_stitchLine->IsZigZag()) {
         if (!underlay || d <= TravelLength)
-            return;
+            return false;
         m_stitchLine->zigZag = 0;
         m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
         m_stitchLine->zigZag = 1;
-        return;
+        return true;
     }
-    if (!m_stitchLine->IsShortRow(d))
-        m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
+    if (m_stitchLine->IsShortRow(d))
+        return false;
+    m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
+    return true;
+}
+
+bool CPartitionGraph::StretchInside(double level, double from, double to)
+{
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& r : m_regions)
+        if (level >= r->BottomY() && level <= r->TopY())
+            spans.emplace_back(r->LeftPointAt(level).x, r->RightPointAt(level).x);
+    std::sort(spans.begin(), spans.end());
+    double reached = std::min(from, to);
+    const double goal = std::max(from, to);
+    for (const auto& [left, right] : spans) {
+        if (left > reached + kSpanJoinTolerance)
+            break;
+        reached = std::max(reached, right);
+        if (reached >= goal - kSpanJoinTolerance)
+            return true;
+    }
+    return false;
+}
+
+void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target)
+{
+    // The travel ends within the target's row at its level, where the boundary may lie inward of the aim.
+    const auto endAt = [&](double level) {
+        if (target && level >= target->BottomY() && level <= target->TopY())
+            return std::clamp(aim, target->LeftPointAt(level).x, target->RightPointAt(level).x);
+        return aim;
+    };
+    // The level is offset from the cut so that travel does not lie on the cut's rows; where the offset stretch
+    // would leave the shape (a dent reaching down to the cut between the two x), it keeps to the cut itself.
+    double level = state.travelLevel;
+    if (level != state.cutLevel && !StretchInside(level, state.currentX, endAt(level))
+        && StretchInside(state.cutLevel, state.currentX, endAt(state.cutLevel)))
+        level = state.cutLevel;
+    const double to = endAt(level);
+    if (!CheckTravelLength(state.currentKey, rowKey, state.currentX, to, level))
+        return;
+    // A travel row stops at its last stitch position before the end; the rest of the way would run straight to
+    // the next point, on another level, across whatever outline lies between. It ends at the aim instead.
+    EmitPoint({to, level}, state.currentKey, rowKey, std::min(state.currentX, to), std::max(state.currentX, to),
+        nullptr, 0, 0, 0.0);
 }
 
 void CPartitionGraph::EmitPending(StitchState& state)
@@ -209,8 +257,7 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     }
     EmitPending(state);
     if (state.rowPending)
-        CheckTravelLength(
-            state.currentKey, lastExit->objectKey, state.currentX, lastExit->position.x, state.travelLevel);
+        TravelAlongLevel(state, lastExit->objectKey, lastExit->position.x, nullptr);
     if (exitRow.flag) {
         CheckTravelLength(exitRow.leftKey, exitRow.rightKey, exitRow.x1, exitRow.x2, exitRow.y);
         EmitPoint({exitRow.x2, exitRow.y}, exitRow.leftKey, exitRow.rightKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
@@ -227,6 +274,7 @@ void CPartitionGraph::MoveAlongCut(StitchState& state, Route::iterator& it, Rout
         return;
     }
     state.travelLevel = EntryOf(*it)->position.y;
+    state.cutLevel = state.travelLevel;
     const double entryLevel = state.travelLevel;
     Route::iterator lastCut = it;
     while (it != route.end() && (!it->edge || IsCutKind(it->edge->kind))) {
@@ -260,12 +308,7 @@ void CPartitionGraph::MoveAlongCut(StitchState& state, Route::iterator& it, Rout
         }
         state.travelLevel = level;
     }
-    // The travel runs inside the region it leads to, never across a hole beside the cut: where the offset
-    // level leaves the region at the needle's x, the travel keeps to the cut itself.
     state.travelLevel = std::clamp(state.travelLevel, r->BottomY(), r->TopY());
-    const double x = state.currentVertex ? state.currentVertex->position.x : state.currentX;
-    if (x < r->LeftPointAt(state.travelLevel).x || x > r->RightPointAt(state.travelLevel).x)
-        state.travelLevel = entryLevel;
 }
 
 void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it, Route& route)
@@ -369,7 +412,7 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
         p.design = MapPoint(p.graph, kl, kr, left, right, nullptr);
         if (k == 0 && state.rowPending) {
             EmitPending(state);
-            CheckTravelLength(state.currentKey, kl, state.currentX, p.graph.x, state.travelLevel);
+            TravelAlongLevel(state, kl, p.graph.x, r);
             state.rowPending = false;
         } else if (!state.pending.empty()) {
             const CFillLinePoint last = state.pending.back(); // a copy: the points added below move the list
@@ -463,13 +506,14 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                     state.rowPending = true;
                     state.currentX = last.graph.x;
                     state.travelLevel = last.graph.y;
+                    state.cutLevel = state.travelLevel;
                 }
             }
             if (state.rowPending) {
                 const double aim = singlePoint ? rowPoint() : startX;
                 const bool gap = m_stitchLine && m_stitchLine->IsShortRow(std::abs(state.currentX - aim));
                 if (!gap && !(state.firstChain && walkCode))
-                    CheckTravelLength(state.currentKey, startKey, state.currentX, aim, state.travelLevel);
+                    TravelAlongLevel(state, startKey, aim, region);
                 state.currentX = aim;
                 state.currentKey = leftKey;
                 state.rowPending = false;
@@ -528,6 +572,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         // A chain without rows leaves the needle where it was; the route goes on from the chain's end.
         state.rowPending = true;
         state.travelLevel = chainExit->position.y;
+        state.cutLevel = state.travelLevel;
     }
     it = position;
 }

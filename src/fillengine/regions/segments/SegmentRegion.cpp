@@ -56,11 +56,14 @@ void CSegmentRegion::MakeSegment()
         return it == boundary.end() ? std::size_t{0} : static_cast<std::size_t>(it - boundary.begin());
     };
     const auto at = [&](std::size_t i) { return boundary[i % n]; };
+    // A strip closed on itself (its far chord is its entry chord crossed back) has each rail run all the way
+    // round, so a rail ends at the second visit of its far corner, not at the first point.
+    const bool closedOnItself = a && a == c && b == d;
     const auto collect
         = [&](std::vector<CRegionPoint*>& rail, std::size_t from, bool forwards, const CRegionPoint* to) {
               for (std::size_t i = from, k = 0; k < n; ++k, i = forwards ? (i + 1) % n : (i + n - 1) % n) {
                   rail.push_back(at(i));
-                  if (at(i) == to)
+                  if (at(i) == to && (k > 0 || !closedOnItself))
                       break;
               }
           };

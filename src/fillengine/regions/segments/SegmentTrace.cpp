@@ -206,6 +206,28 @@ template <class Match> void InsertAfter(std::list<CSegmentRegion*>& list, CSegme
     list.insert(at == list.end() ? list.end() : std::next(at), value);
 }
 
+/// The next point of a face boundary that arrives at `l` from `k`: of the ring neighbours and chord partners of
+/// `l`, the one reached by the smallest turn from the way back; the earlier candidate wins a tie.
+CRegionPoint* NextOnBoundary(const CRegionPoint* k, const CRegionPoint* l)
+{
+    CRegionPoint* winner = nullptr;
+    double smallest = 0.0;
+    const auto consider = [&](CRegionPoint* p) {
+        if (!p || p == k)
+            return;
+        const double angle = TurnAngle(k, l, p);
+        if (!winner || angle < smallest) {
+            winner = p;
+            smallest = angle;
+        }
+    };
+    consider(l->previous);
+    consider(l->next);
+    for (const CDirectionLineConnector& e : l->directionLinks)
+        consider(e.partner);
+    return winner;
+}
+
 int LinkUse(const CRegionPoint* p, const CRegionPoint* q)
 {
     for (const CDirectionLineConnector& e : p->directionLinks)
@@ -270,23 +292,10 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
     CRegionPoint* k = a;
     CRegionPoint* l = b;
     bool closed = false;
+    bool bridged = false;
     const std::size_t limit = 8 * static_cast<std::size_t>(source ? source->PointCount() : 0) + 64;
     for (std::size_t steps = 0; steps < limit; ++steps) {
-        CRegionPoint* winner = nullptr;
-        double smallest = 0.0;
-        const auto consider = [&](CRegionPoint* p) {
-            if (!p || p == k)
-                return;
-            const double angle = TurnAngle(k, l, p);
-            if (!winner || angle < smallest) {
-                winner = p;
-                smallest = angle;
-            }
-        };
-        consider(l->previous);
-        consider(l->next);
-        for (const CDirectionLineConnector& e : l->directionLinks)
-            consider(e.partner);
+        CRegionPoint* winner = NextOnBoundary(k, l);
         if (!winner)
             break;
         if (winner == a) {
@@ -297,6 +306,17 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
         if (!winner->directionLinks.empty())
             chordAt.push_back(region.boundary.size() - 1);
         if (winner->traceMark == counter) {
+            if (winner == b && !bridged && NextOnBoundary(l, b) == a) {
+                // The walk has come round to the entry chord's second end and crosses back over the chord: the
+                // chord has this region on both sides (a ring cut once). The crossing back is the far chord, and
+                // the walk goes on round the other side of the region.
+                bridged = true;
+                region.boundary.push_back(a);
+                chordAt.push_back(region.boundary.size() - 1);
+                k = b;
+                l = a;
+                continue;
+            }
             if (chordAt.empty())
                 break;
             // A loop: the first chord met goes, and the walk starts again.
@@ -310,6 +330,7 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
             winner->traceMark = 0;
             freeMarked.clear();
             restart();
+            bridged = false;
             k = a;
             l = b;
             continue;
@@ -338,7 +359,7 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
         if (z->railUse >= static_cast<int>(z->directionLinks.size()) + 1)
             continue;
         for (const CDirectionLineConnector& e : z->directionLinks) {
-            const bool entry = (z == a && t == b) || (z == b && t == a);
+            const bool entry = !bridged && ((z == a && t == b) || (z == b && t == a));
             if (e.partner == t && e.useCount < kClosedChord && !entry) {
                 chords.first.push_back(z);
                 chords.second.push_back(t);
