@@ -207,6 +207,22 @@ TEST_F(ObjectTreeTest, AnObjectOfSeveralColoursBreaksTheBlockAndShowsItsColourPa
     EXPECT_TRUE(item->children[0]->selected);
 }
 
+TEST_F(ObjectTreeTest, ThumbnailsAreCachedUntilTheObjectChangesColour)
+{
+    CDesign& design = AddDesign({kRed});
+    Attach();
+    Oru4TreeViewData& item = *tree.ItemOf(design.GetChild(0));
+    const int rendered = tree.Images().RenderCount();
+    const QImage first = tree.ItemImage(item);
+    tree.ItemImage(item);
+    EXPECT_EQ(tree.Images().RenderCount(), rendered + 1);
+    CColorInfo blue;
+    blue.m_nColor = kBlue;
+    design.GetChild(0)->SetColorInfo(&blue, 0);
+    EXPECT_NE(tree.ItemImage(item), first);
+    EXPECT_EQ(tree.Images().RenderCount(), rendered + 2);
+}
+
 TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
 {
     auto walk = std::make_unique<CWalk>();

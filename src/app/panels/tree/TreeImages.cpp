@@ -197,10 +197,12 @@ int TreeImages::TakeLeastRecent()
 
 QImage TreeImages::Thumbnail(COutlines& object)
 {
+    // A recoloured object is drawn again even when no hint named it.
+    const std::uint32_t colour = static_cast<std::uint32_t>(object.GetColorInfoCopy().m_nColor);
     const int stored = object.m_nTreeCacheIndex;
     if (stored >= 0 && stored < kCacheSlots) {
         ValidImages& slot = m_slots[static_cast<std::size_t>(stored)];
-        if (slot.object == &object && slot.valid) {
+        if (slot.object == &object && slot.valid && slot.colourValue == colour) {
             Touch(stored);
             return slot.image;
         }
@@ -209,6 +211,7 @@ QImage TreeImages::Thumbnail(COutlines& object)
     ValidImages& slot = m_slots[static_cast<std::size_t>(taken)];
     slot.object = &object;
     slot.valid = true;
+    slot.colourValue = colour;
     slot.image = RenderObject(object);
     object.m_nTreeCacheIndex = taken;
     ++m_nRendered;
