@@ -1,4 +1,6 @@
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
+#include "objects/fills/FillClasses.h"
 #include "stitches/points/PointKinds.h"
 
 #include <benchmark/benchmark.h>
@@ -81,6 +83,27 @@ void BM_GenerateCappedZigzag(benchmark::State& state)
     state.counters["stitches"] = static_cast<double>(column.m_stitches.size());
 }
 BENCHMARK(BM_GenerateCappedZigzag)->Arg(20)->Unit(benchmark::kMillisecond);
+
+/// The curved column filled through the fill engine: as an edge fill, or as a satin over a fill underlay.
+void BM_GenerateFilledColumn(benchmark::State& state)
+{
+    RegisterFillClasses();
+    auto column = CurvedColumn(100);
+    const bool edgeFill = state.range(0) == 0;
+    if (edgeFill) {
+        column->m_stitchParam.m_nStitchKind = ColumnKind::kEdgeFill;
+    } else {
+        column->m_stitchParam.m_nUnderlay1Type = UnderlayType::kFill;
+        column->m_stitchParam.m_underlay1[CStitchParam::kUnderlayBorderMargin] = 5.0;
+    }
+    for (auto _ : state) {
+        column->GenerateStitches(0);
+        benchmark::DoNotOptimize(column->m_stitches.data());
+    }
+    state.SetLabel(edgeFill ? "edge fill" : "fill underlay");
+    state.counters["stitches"] = static_cast<double>(column->m_stitches.size());
+}
+BENCHMARK(BM_GenerateFilledColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace corvantia

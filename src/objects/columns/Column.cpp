@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnProperties.h"
 #include "objects/columns/Singleline.h"
 #include "objects/columns/TransGuide.h"
 
@@ -407,6 +408,7 @@ void RegisterColumnClasses()
     };
     AddTexts(kTexts);
     RegisterSinglelineTexts();
+    RegisterColumnPropertyExchanges();
     for (const CRuntimeClass* record : {&CColumn::classRecord, &CColumn1::classRecord, &CColumn2::classRecord,
              &CCol1Piece::classRecord, &CSingleline::classRecord, &CTransGuide::classRecord})
         RegisterRuntimeClass(*record);

@@ -10,6 +10,7 @@ namespace corvantia {
 
 class CPrjDefaults;
 class CCol1Piece;
+class CSGTransformation;
 class CColumn2;
 struct CornerCuts;
 
@@ -123,6 +124,16 @@ public:
     const std::vector<std::unique_ptr<CCol1Piece>>& GetPieces() const { return m_pPieces; }
 
     // Geometry
+    /// The fill underlay of the style's underlay layers of the fill type: the column unrolled into a straight
+    /// strip as wide as the column at every place, inset by each layer's margin, filled at the layer's angle,
+    /// spacing and stitch length and carried back between the rails. It runs from the entry point to `end`, or
+    /// back to the entry without one. Replaces the stitches; with an empty rail nothing changes.
+    void GenerateFillUnderlay(const CPoint2D* end);
+    /// Vector art of the column: one vector fill of the first rail forwards and the second backwards, or for a
+    /// point-pair column that folds over itself one per stretch between its folds, with the points' curve
+    /// handles. The last point of each rail list becomes a corner. Answers 1.
+    int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created) override;
+
     /// Signed area of the outline (first rail forwards, second rail backwards); positive counter-clockwise.
     virtual double GetColumnArea(int unused) const;
     /// The 75th-percentile width of the column, sampled every two units; `count` receives the samples.
@@ -203,11 +214,31 @@ protected:
     void DrawRailArrays(Surface& surface, int zoom) const;
     /// Moves a rail's last point the given distance towards the point before it.
     static void PullBackLastPoint(DigitizePointList& rail, double distance);
-    /// Fills a column of the edge fill kinds through the polygon fill engine. That engine path is not available
-    /// to columns yet: the answer is false and the column keeps the stitches it has.
-    bool GenerateEdgeFill();
+    /// Fills a column of the edge fill kinds: the column is straightened into a rectangle as long as its rails'
+    /// mean and as wide as its end rungs' mean, the fill engine fills that with the column's style, and every
+    /// stitch is carried back between the rails. Replaces the stitches.
+    void GenerateEdgeFill();
+    /// Prepares the style record for a generation: the advanced fill settings, the width it measures, and the
+    /// underlays and fill that the style chooses by width, which the column keeps.
+    void PrepareStyleForGeneration();
+    /// Takes the style's values back after choosing by width, keeping a custom pattern kind that the style cannot
+    /// name while the style's stitch type has not changed.
+    void TakeStyleBack();
+    /// Whether the style asks for an underlay of the fill kind, which the column makes itself.
+    bool MakesFillUnderlay() const;
+    /// Lends the generator the spacing profile of the style's custom density, when it is on.
+    void LendCustomDensity();
+    /// The stitch effect that the style's effects type and the column's effect lines give; null for none.
+    std::unique_ptr<CSGTransformation> CreateStitchEffect();
+    /// Generates the satin on the column's rails, or through a stitch effect on the rails carried into its plain
+    /// space, the stitches then carried back.
+    void GenerateSatin();
+    /// Runs the stitch generator, through the corner treatment and pieces when corner flags are set, on the
+    /// given rails between the given entry and exit.
+    void GenerateAlongRails(
+        const DigitizePtArray& rail1, const DigitizePtArray& rail2, const CPoint2D& entry, const CPoint2D& exit);
     /// Generates the column piece by piece after its corners cut it.
-    void GeneratePieces();
+    void GeneratePieces(const CPoint2D& entry, const CPoint2D& exit);
     /// Replaces the pieces by those that the split marks of the treated rails cut out.
     void CutIntoPieces(const DigitizePtArray& rail1, const DigitizePtArray& rail2, const CornerCuts& cuts);
 
@@ -216,6 +247,9 @@ protected:
 
     std::vector<std::unique_ptr<CCol1Piece>> m_pPieces;
     std::vector<std::unique_ptr<DigitizePoint>> m_directionHandles;
+    /// The spacing profile lent to the generator while a custom density is on: x along the column in percent,
+    /// y the spacing.
+    DigitizePtArray m_customDensityPoints;
     int m_bBoundsValid = 0;
 
 private:

@@ -1,5 +1,6 @@
 #include "geometry/paths/MeasuredPath.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnUnrolling.h"
 
 #include <cmath>
 
@@ -14,15 +15,6 @@ constexpr short kDirectionHandleKind = 50;
 /// negated so that they do not pair, other vertices are plain rail points.
 constexpr int kPairedVertex = 2;
 constexpr int kRailPoint = 5;
-
-CMeasuredPath RailPath(const DigitizePtArray& rail)
-{
-    std::vector<TypedPoint> points;
-    points.reserve(rail.size());
-    for (const DigitizePt& p : rail)
-        points.push_back({p.GetPoint(), p.GetKind()});
-    return CMeasuredPath(points);
-}
 
 int RefilledKind(int kind, bool end)
 {
@@ -74,8 +66,8 @@ void CColumn::ApplyDirectionPoints()
 {
     if (!m_bHasDirectionPoints || m_outlinePts1.empty() || m_outlinePts2.empty())
         return;
-    CMeasuredPath first = RailPath(m_outlinePts1);
-    CMeasuredPath second = RailPath(m_outlinePts2);
+    CMeasuredPath first = MeasureRail(m_outlinePts1);
+    CMeasuredPath second = MeasureRail(m_outlinePts2);
     const bool keepHandles = m_directionHandles.size() == 2 * m_directionPoints.size();
     if (!keepHandles)
         m_directionHandles.clear();

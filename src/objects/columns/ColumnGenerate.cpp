@@ -1,12 +1,84 @@
+#include "fillengine/params/CustDensParams.h"
+#include "fillengine/transform/SGTransformation.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/points/PointKinds.h"
 #include "objects/columns/Column.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/fills/EffectTransformations.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace corvantia {
 
 namespace {
 
 constexpr int kCustomEdgeFillKind = 7;
+/// The custom density never asks for a spacing below this.
+constexpr double kLeastCustomSpacing = 1.0;
+
+/// The underlay pair of the width band that `width` falls in (a width on a threshold takes the higher band);
+/// below the first threshold the column has no underlay.
+void ChooseUnderlaysByWidth(CSGStitchParams& params, double width)
+{
+    int band = -1;
+    for (int i = 0; i < CSGStitchParams::kWidthBands; ++i)
+        if (width >= params.WidthVal[static_cast<std::size_t>(i)])
+            band = i;
+    if (band < 0) {
+        params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
+        params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
+        return;
+    }
+    params.PrimaryUnderlay = params.AutoPrimaryUnderlays[static_cast<std::size_t>(band)];
+    params.SecondaryUnderlay = params.AutoSecondaryUnderlays[static_cast<std::size_t>(band)];
+}
+
+/// A design position carried into the plain space of a stitch effect.
+CPoint2D IntoEffectSpace(const CPoint2D& point, CSGTransformation& effect)
+{
+    double x = point.x;
+    double y = point.y;
+    effect.CalcWireframe(x, y);
+    return {x, y};
+}
+
+/// The column's rails carried into the plain space of a stitch effect, where the generator lays its rungs.
+DigitizePtArray IntoEffectSpace(const DigitizePtArray& rail, CSGTransformation& effect)
+{
+    DigitizePtArray plain = rail;
+    for (DigitizePt& p : plain)
+        p.SetPoint(IntoEffectSpace(p.GetPoint(), effect));
+    return plain;
+}
+
+/// What a column lends its stitch record for one generation, given back however the generation ends.
+class LentValues {
+public:
+    explicit LentValues(CStitchParam& record)
+        : m_record(record), m_underlay1(record.m_nUnderlay1Type), m_underlay2(record.m_nUnderlay2Type),
+          m_flags(record.m_nFlags), m_curve(record.m_pEffectCurve)
+    {
+    }
+    ~LentValues()
+    {
+        m_record.m_nUnderlay1Type = m_underlay1;
+        m_record.m_nUnderlay2Type = m_underlay2;
+        m_record.m_nFlags = m_flags;
+        m_record.m_pEffectCurve = m_curve;
+    }
+    LentValues(const LentValues&) = delete;
+    LentValues& operator=(const LentValues&) = delete;
+
+private:
+    CStitchParam& m_record;
+    int m_underlay1;
+    int m_underlay2;
+    int m_flags;
+    const std::vector<DigitizePt>* m_curve;
+};
 
 } // namespace
 
@@ -22,23 +94,95 @@ void CColumn::FillDefaultEnds()
         m_ExitPoint.SetPoint(m_outlinePts2.back().GetPoint());
 }
 
-bool CColumn::GenerateEdgeFill()
+void CColumn::PrepareStyleForGeneration()
 {
-    return false;
+    CStyleDefaults& style = Style();
+    CSGStitchParams& params = style.Params;
+    params.ApplyAdvancedParams(nullptr);
+    const double width = GetAverageWidth(nullptr);
+    params.MainFill.MedianWidth = width;
+    if (params.AutoUnderlay) {
+        GetParamsRecord(style, ObjectType(), 1, 0);
+        ChooseUnderlaysByWidth(params, width);
+        TakeStyleBack();
+    }
+    if (params.AutoStitchType) {
+        GetParamsRecord(style, ObjectType(), 1, 0);
+        params.MainFill = params.AutoStitchTypeThreshold > width ? params.AutoFill1 : params.AutoFill2;
+        TakeStyleBack();
+    }
+    // The style speaks for the object from here on: the edge fill and the fill underlay read it.
+    GetParamsRecord(style, ObjectType(), 1, 0);
+}
+
+void CColumn::TakeStyleBack()
+{
+    // The custom pattern kinds have no stitch type of their own in the style; a style whose stitch type is still
+    // the one the column gave it leaves the column its kind.
+    CStitchParam& p = m_stitchParam;
+    const int kind = p.m_nStitchKind;
+    CStyleDefaults own;
+    GetParamsRecord(own, ObjectType(), 1, 1);
+    const bool sameType = own.Params.MainFill.StitchType == Style().Params.MainFill.StitchType;
+    GetParamsRecord(Style(), ObjectType(), 0, 0);
+    if (sameType)
+        p.m_nStitchKind = kind;
+}
+
+bool CColumn::MakesFillUnderlay() const
+{
+    const CSGStitchParams& params = Style().Params;
+    return params.PrimaryUnderlay.Type == CSGUnderlayParams::kFillUnderlay
+        || params.SecondaryUnderlay.Type == CSGUnderlayParams::kFillUnderlay;
+}
+
+void CColumn::LendCustomDensity()
+{
+    CStyleDefaults& style = Style();
+    CSGCustDensParams* density = style.HasEffectsParams() ? style.GetEffectsParams()->CustDens.get() : nullptr;
+    if (!density || !density->CustomDensity) {
+        m_customDensityPoints.clear();
+        return;
+    }
+    density->VerifyInitialized();
+    const double low = std::max(density->CustomDensityMin, kLeastCustomSpacing);
+    const double high = std::max(density->CustomDensityMax, kLeastCustomSpacing);
+    m_customDensityPoints.clear();
+    for (const CPoint2D& sample : density->Curve->Data().splinePoints)
+        m_customDensityPoints.emplace_back(
+            CPoint2D(sample.x, low + sample.y / 100.0 * (high - low)), PointKind::Corner);
+    m_stitchParam.m_pEffectCurve = &m_customDensityPoints;
+    m_stitchParam.m_nFlags |= StitchFlag::kSpacingProfile;
+}
+
+std::unique_ptr<CSGTransformation> CColumn::CreateStitchEffect()
+{
+    CStyleDefaults& style = Style();
+    if (!style.HasEffectsParams())
+        return nullptr;
+    CRect2D bounds;
+    if (!GetBoundingRect(bounds, 0))
+        return nullptr;
+    return CreateObjectEffect(m_auxList, style.GetEffectsParams()->DistortionEffect, bounds);
 }
 
 void CColumn::GenerateStitches(int /*reason*/)
 {
-    CStitchParam& p = m_stitchParam;
-    const int underlay1 = p.m_nUnderlay1Type;
-    const int underlay2 = p.m_nUnderlay2Type;
     m_bBoundsValid = 0;
-    // An empty first rail keeps the stitches the column had.
+    // An empty first rail keeps the stitches the column had, and its settings as they were.
     if (!HasRails())
         return;
+    PrepareStyleForGeneration();
+    // The underlay kinds and the custom density are lent to the generator for this call only.
+    CStitchParam& p = m_stitchParam;
+    const LentValues lent(p);
+    const bool fillUnderlay = MakesFillUnderlay();
+    if (fillUnderlay)
+        for (int* kind : {&p.m_nUnderlay1Type, &p.m_nUnderlay2Type})
+            if (*kind == UnderlayType::kFill)
+                *kind = UnderlayType::kNone;
+    LendCustomDensity();
     FillDefaultEnds();
-    const CPoint2D entry = m_EntryPoint.GetPoint();
-    const CPoint2D exit = m_ExitPoint.GetPoint();
     if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
         return;
     // The edge fill kinds are filled through the polygon fill engine, never by the column generator.
@@ -46,42 +190,75 @@ void CColumn::GenerateStitches(int /*reason*/)
         GenerateEdgeFill();
         return;
     }
+    // The fill underlay goes first, from the entry back to the entry, where the satin begins; the generator
+    // starts its array afresh, so the underlay is set aside meanwhile.
+    StitchArray underlay;
+    if (fillUnderlay) {
+        GenerateFillUnderlay(nullptr);
+        underlay = std::move(m_stitches);
+        m_stitches.clear();
+    }
+    m_pPieces.clear();
+    GenerateSatin();
+    m_stitches.insert(
+        m_stitches.begin(), std::make_move_iterator(underlay.begin()), std::make_move_iterator(underlay.end()));
+}
+
+void CColumn::GenerateSatin()
+{
+    const std::unique_ptr<CSGTransformation> effect = CreateStitchEffect();
+    if (!effect) {
+        GenerateAlongRails(m_outlinePts1, m_outlinePts2, m_EntryPoint.GetPoint(), m_ExitPoint.GetPoint());
+        return;
+    }
+    // The generator lays its rungs in the effect's plain space, where they run straight; carried back, they
+    // bend with the effect while their ends stay on the rails.
+    GenerateAlongRails(IntoEffectSpace(m_outlinePts1, *effect), IntoEffectSpace(m_outlinePts2, *effect),
+        IntoEffectSpace(m_EntryPoint.GetPoint(), *effect), IntoEffectSpace(m_ExitPoint.GetPoint(), *effect));
+    for (CExpandedPoint& stitch : m_stitches) {
+        double x = stitch.GetX2D();
+        double y = stitch.GetY2D();
+        effect->CalcStitch(x, y);
+        stitch.SetPoint2D({x, y});
+    }
+}
+
+void CColumn::GenerateAlongRails(
+    const DigitizePtArray& rail1, const DigitizePtArray& rail2, const CPoint2D& entry, const CPoint2D& exit)
+{
+    CStitchParam& p = m_stitchParam;
     const StitchGeneratorEntry generate = GetStitchGenerator();
     if (!generate)
         return;
-    m_pPieces.clear();
-
     const int objectType = p.m_nObjectType;
     if (m_bHasDirectionPoints && objectType == ObjectTypeCode::kColumnFree)
         p.m_nObjectType = ObjectTypeCode::kColumnMatched;
     p.m_pStitches = &m_stitches;
-    p.m_pOutlinePts1 = &m_outlinePts1;
-    p.m_pOutlinePts2 = &m_outlinePts2;
+    p.m_pOutlinePts1 = &rail1;
+    p.m_pOutlinePts2 = &rail2;
     p.m_pEntryPoint = &entry;
     p.m_pExitPoint = &exit;
     if (m_nCornerFlags & CornerFlag::kAnyTreatment) {
         // Corners are treated on copies; the digitised rails never change for them.
-        DigitizePtArray rail1 = m_outlinePts1;
-        DigitizePtArray rail2 = m_outlinePts2;
-        PrepareRails(rail1, rail2);
+        DigitizePtArray treated1 = rail1;
+        DigitizePtArray treated2 = rail2;
+        PrepareRails(treated1, treated2);
         if (!m_pPieces.empty()) {
             m_stitches.clear();
-            GeneratePieces();
+            GeneratePieces(entry, exit);
         } else {
-            p.m_pOutlinePts1 = &rail1;
-            p.m_pOutlinePts2 = &rail2;
+            p.m_pOutlinePts1 = &treated1;
+            p.m_pOutlinePts2 = &treated2;
             generate(&p);
         }
-        p.m_pOutlinePts1 = &m_outlinePts1;
-        p.m_pOutlinePts2 = &m_outlinePts2;
     } else {
         generate(&p);
     }
+    p.m_pOutlinePts1 = &m_outlinePts1;
+    p.m_pOutlinePts2 = &m_outlinePts2;
     p.m_pEntryPoint = nullptr;
     p.m_pExitPoint = nullptr;
     p.m_nObjectType = objectType;
-    p.m_nUnderlay1Type = underlay1;
-    p.m_nUnderlay2Type = underlay2;
 }
 
 } // namespace corvantia

@@ -3,6 +3,7 @@
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnUnrolling.h"
 #include "platform/numbers/Rounding.h"
 
 #include <algorithm>
@@ -15,17 +16,6 @@ namespace {
 /// Widths are sampled once per this many design points of the longer rail.
 constexpr double kSamplesPerUnit = 0.5;
 constexpr int kRecalculate = 4;
-
-CMeasuredPath MeasureRail(const DigitizePtArray& rail)
-{
-    std::vector<TypedPoint> typed;
-    typed.reserve(rail.size());
-    for (const DigitizePt& p : rail)
-        typed.push_back({p.GetPoint(), p.GetKind()});
-    CMeasuredPath path;
-    path.Build(typed, false);
-    return path;
-}
 
 /// Samples the distance between the rails at equal fractions of the stretches [a0, a1] and [b0, b1].
 void SampleWidths(const CMeasuredPath& a, double a0, double a1, const CMeasuredPath& b, double b0, double b1,

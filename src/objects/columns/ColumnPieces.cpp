@@ -129,14 +129,12 @@ void CColumn::CutIntoPieces(const DigitizePtArray& rail1, const DigitizePtArray&
     }
 }
 
-void CColumn::GeneratePieces()
+void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
 {
     CStitchParam& p = m_stitchParam;
     const int underlay = p.m_nUnderlay1Type;
     p.m_nUnderlay1Type = UnderlayType::kNone;
     StitchArray collected;
-    const CPoint2D entry = m_EntryPoint.GetPoint();
-    const CPoint2D exit = m_ExitPoint.GetPoint();
     const double entryDistance = DistanceToRail(entry, nullptr, true, false);
     const double exitDistance = DistanceToRail(exit, nullptr, true, false);
 

@@ -159,6 +159,8 @@ public:
     SplitResult SplitAtSelection(const std::vector<DigitizePoint*>& selection);
     /// A vector line along the digitised line, as wide as the column, in its colour.
     std::unique_ptr<COutlines> ConvertToVectorLine() const;
+    /// The line's vector art is its vector line; answers 1.
+    int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created) override;
 
     std::unique_ptr<DigitizePoint> m_pWidthPoint1;
     std::unique_ptr<DigitizePoint> m_pWidthPoint2;

@@ -275,4 +275,10 @@ std::unique_ptr<COutlines> CSingleline::ConvertToVectorLine() const
     return line;
 }
 
+int CSingleline::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created)
+{
+    created.push_back(ConvertToVectorLine());
+    return 1;
+}
+
 } // namespace corvantia

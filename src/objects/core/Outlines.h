@@ -532,6 +532,8 @@ public:
     /// object has no such form.
     virtual std::unique_ptr<COutlines> ConvertToLegacyFill() const;
     virtual std::unique_ptr<COutlines> CreateRunEquivalent();
+    /// Appends the object as vector art to `created`; 0 for an object that has no vector form.
+    virtual int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created);
 
     // Geometry of the object as a whole
     /// Evaluates a point list into its wireframe: every curve becomes short straight pieces (kind 6), and the

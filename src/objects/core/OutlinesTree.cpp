@@ -293,6 +293,10 @@ std::unique_ptr<COutlines> COutlines::CreateRunEquivalent()
 {
     return nullptr;
 }
+int COutlines::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>&)
+{
+    return 0;
+}
 COutlines* COutlines::GetLastChild() const
 {
     return nullptr;

@@ -141,8 +141,7 @@ void CDoubleCurvedTransformation::Setup(
     if (!one)
         return;
     if (two && two->MainPoints().size() >= 2) {
-        if (!shaped)
-            SetupBetween(*one, *two);
+        SetupBetween(*one, *two);
         return;
     }
     SetupAlong(left, top, right, bottom, *one);
@@ -150,8 +149,12 @@ void CDoubleCurvedTransformation::Setup(
 
 void CDoubleCurvedTransformation::SetupBetween(const CDirectionPoints& one, const CDirectionPoints& two)
 {
-    m_grid.m_first.points = RailOf(PointArray(one));
-    m_grid.m_second.points = RailOf(PointArray(two));
+    if (m_bShaped) {
+        BuildShapedCurves(m_grid, PointArray(one), PointArray(two), m_grid.m_rect);
+    } else {
+        m_grid.m_first.points = RailOf(PointArray(one));
+        m_grid.m_second.points = RailOf(PointArray(two));
+    }
     const double width = std::trunc((Chord(one) + Chord(two)) / 2.0);
     const double height = std::trunc(AverageRailDistance(m_grid));
     m_grid.m_rect = CRect2D(0.0, width, 0.0, height);
@@ -225,6 +228,39 @@ void CDoubleCurvedTransformation::SetupAlong(int& left, int& top, int& right, in
         = std::trunc((distance(first.front(), second.front()) + distance(first.back(), second.back())) / 2.0);
     m_grid.m_rect = CRect2D(0.0, width, 0.0, height);
     m_grid.Prepare();
+}
+
+void BuildShapedCurves(
+    CTransformation& grid, const DigitizePtArray& upper, const DigitizePtArray& lower, const CRect2D& source)
+{
+    // The corners of the two curves meet their partners, so that the band keeps the curves' shape between them.
+    const auto railWithCorners = [](const DigitizePtArray& points, CTransformation::GuideCurve& rail) {
+        rail = CTransformation::GuideCurve();
+        rail.points = RailOf(points);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (i == 0 || i + 1 == points.size() || IsPointKindGroupA(points[i].GetKind()))
+                rail.corners.push_back(static_cast<int>(i));
+    };
+    railWithCorners(upper, grid.m_first);
+    railWithCorners(lower, grid.m_second);
+    grid.m_rect = source;
+}
+
+std::unique_ptr<CSGTransformation> CreateObjectEffect(
+    const std::vector<std::unique_ptr<CObject>>& directionList, int type, const CRect2D& bounds)
+{
+    std::vector<const CDirectionPoints*> lines;
+    for (const auto& object : directionList)
+        if (const auto* line = dynamic_cast<const CDirectionPoints*>(object.get()); line && lines.size() < 2)
+            lines.push_back(line);
+    if (type == 0 || lines.empty())
+        return nullptr;
+    const double left = std::min(bounds.left, bounds.right);
+    const double right = std::max(bounds.left, bounds.right);
+    const double top = std::min(bounds.top, bounds.bottom);
+    const double bottom = std::max(bounds.top, bounds.bottom);
+    return CreateEffectTransformation(lines[0], lines.size() > 1 ? lines[1] : nullptr, type, static_cast<int>(left),
+        static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
 }
 
 std::unique_ptr<CSGTransformation> CreateEffectTransformation(

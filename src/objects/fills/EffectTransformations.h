@@ -3,6 +3,7 @@
 #include "fillengine/transform/SGTransformation.h"
 #include "geometry/transform/ProjectiveTransformation.h"
 #include "geometry/transform/RailGrid.h"
+#include "stitches/points/DigitizePoint.h"
 
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace corvantia {
 
 class CDirectionPoints;
+class CObject;
 
 /// A stitch effect that bends a fill into a four-corner perspective: the fill is stitched in the plain
 /// rectangle and every stitch is carried onto the quadrilateral.
@@ -38,8 +40,8 @@ public:
     void CalcStitch(double& x, double& y) override;
 
     /// Builds the grid from two effect lines (the band between them), or from one line that the object's
-    /// rectangle is swept along; the rectangle is widened for the one-line case and written back.
-    /// Shaped curves need the curve-pair builder, which this build lacks: the grid is then left empty.
+    /// rectangle is swept along; the rectangle is widened for the one-line case and written back. Shaped
+    /// curves take their rails from the curve-pair builder.
     void Setup(int& left, int& top, int& right, int& bottom, const CDirectionPoints* one, const CDirectionPoints* two,
         bool shaped);
     /// The mean distance between the rails over eleven stations of a 1000 x 1000 rectangle, which the grid
@@ -61,10 +63,20 @@ private:
     bool m_bShaped = false;
 };
 
+/// The curve-pair builder of shaped curves: the grid's upper rail follows the first point array and its lower
+/// rail the second, over the given source rectangle.
+void BuildShapedCurves(
+    CTransformation& grid, const DigitizePtArray& upper, const DigitizePtArray& lower, const CRect2D& source);
+
 /// The effect that an object's effect lines define for the effects type: 1 and 2 bend between two lines
 /// (a perspective for type 2 with two-point lines), 3 and 4 bulge as a globe round the first line's first
 /// point. Null for any other type or unsuitable lines.
 std::unique_ptr<CSGTransformation> CreateEffectTransformation(
     const CDirectionPoints* one, const CDirectionPoints* two, int type, int left, int top, int right, int bottom);
+
+/// The effect of the effects type that the first two effect lines of an object's direction list give over the
+/// object's rectangle (any orientation); null when the type is 0 or no effect line is there.
+std::unique_ptr<CSGTransformation> CreateObjectEffect(
+    const std::vector<std::unique_ptr<CObject>>& directionList, int type, const CRect2D& bounds);
 
 } // namespace corvantia

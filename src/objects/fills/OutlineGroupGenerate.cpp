@@ -274,16 +274,10 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
 std::unique_ptr<CSGTransformation> COutlineGroup::CreateEffectTransformation(int type)
 {
     // The first two effect lines of the direction list shape the effect, over the fill's rectangle.
-    std::vector<const CDirectionPoints*> lines;
-    for (const auto& object : m_auxList)
-        if (const auto* line = dynamic_cast<const CDirectionPoints*>(object.get()); line && lines.size() < 2)
-            lines.push_back(line);
     CRect2D bounds;
-    if (type == 0 || lines.empty() || !NormalisedBounds(bounds))
+    if (type == 0 || !NormalisedBounds(bounds))
         return nullptr;
-    return corvantia::CreateEffectTransformation(lines[0], lines.size() > 1 ? lines[1] : nullptr, type,
-        static_cast<int>(bounds.left), static_cast<int>(bounds.top), static_cast<int>(bounds.right),
-        static_cast<int>(bounds.bottom));
+    return CreateObjectEffect(m_auxList, type, bounds);
 }
 
 void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)

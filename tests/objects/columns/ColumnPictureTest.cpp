@@ -1,5 +1,9 @@
+#include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
@@ -159,6 +163,83 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
     const auto path = std::filesystem::path(::testing::TempDir()) / "columns-kinds-and-corners.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
+}
+
+/// A column bending through a right angle, with curved outer sides, digitised as point pairs.
+std::unique_ptr<CColumn1> Bend(int kind)
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(300, 100), CPoint2D(300, 300)})
+        column->m_rail1Points.Append(p, PointKind::Corner);
+    for (const CPoint2D& p : {CPoint2D(0, 70), CPoint2D(190, 70), CPoint2D(230, 110), CPoint2D(230, 300)})
+        column->m_rail2Points.Append(p, PointKind::Corner);
+    column->m_rail1Points[2]->SetType(PointKind::Curve);
+    column->m_stitchParam.m_nStitchKind = kind;
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+TEST(ColumnPicture, EdgeFillFillUnderlayAndVectorArt)
+{
+    RegisterFillClasses();
+    RegisterDesignCoreClasses();
+    PictureSurface surface(4 * kCell, kCell);
+
+    auto edge = Bend(ColumnKind::kEdgeFill);
+    edge->GenerateStitches(1);
+    EXPECT_GT(edge->GetStitchCount(), 100);
+    DrawColumn(surface, *edge, {0, 0});
+
+    CColumn1 ring(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0), CPoint2D(300, 300), CPoint2D(0, 300)}) {
+        ring.m_rail1Points.Append(p, PointKind::Corner);
+        ring.m_rail2Points.Append(CPoint2D(p.x == 0 ? 60 : 240, p.y == 0 ? 60 : 240), PointKind::Corner);
+    }
+    ring.FinishOutline(0);
+    ring.m_stitchParam.m_nStitchKind = ColumnKind::kEdgeFill;
+    ring.GenerateStitches(1);
+    EXPECT_GT(ring.GetStitchCount(), 100);
+    DrawColumn(surface, ring, {1, 0});
+
+    // A satin over a fill underlay at 45 degrees, inset by 10.
+    auto underlaid = Bend(ColumnKind::kSatin);
+    CStitchParam& p = underlaid->m_stitchParam;
+    p.m_nUnderlay1Type = UnderlayType::kFill;
+    p.m_nUnderlay2Type = UnderlayType::kNone;
+    p.m_underlay1[CStitchParam::kUnderlayBorderMargin] = 10.0;
+    p.m_underlay1[CStitchParam::kUnderlayAngle] = 45.0;
+    p.m_underlay1[CStitchParam::kUnderlaySpacing] = 15.0;
+    p.m_underlay1[CStitchParam::kUnderlayStitchLength] = 30.0;
+    underlaid->SetEntryPoint({0, 0});
+    underlaid->GetParamsRecord(underlaid->Style(), underlaid->ObjectType(), 1, 0);
+    underlaid->GenerateFillUnderlay(nullptr);
+    const StitchArray underlayOnly = underlaid->Stitches();
+    underlaid->GenerateStitches(1);
+    DrawColumn(surface, *underlaid, {2, 0});
+
+    // The bend as vector art, filled in its thread colour.
+    std::vector<std::unique_ptr<COutlines>> art;
+    auto source = Bend(ColumnKind::kSatin);
+    source->m_colorInfo.m_nColor = static_cast<std::int32_t>(MakeColorRef(40, 110, 200));
+    ASSERT_EQ(source->ConvertToVectorObjects(art), 1);
+    ASSERT_EQ(art.size(), 1u);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 3 * kCell + 40, kCell - 40});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{MakeColorRef(40, 110, 200)});
+    EXPECT_EQ(art.front()->Draw(params), 1);
+
+    const auto path = std::filesystem::path(::testing::TempDir()) / "columns-edge-fill-underlay-art.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+    PictureSurface close(kCell, kCell);
+    underlaid->Stitches() = underlayOnly;
+    DrawColumn(close, *underlaid, {0, 0});
+    const auto underlayPath = std::filesystem::path(::testing::TempDir()) / "columns-fill-underlay.png";
+    EXPECT_EQ(WritePng(close.GetPicture(), underlayPath), "");
+    // A corner of the edge-filled ring, where its rows wrap round from its end to its start, twice as large.
+    PictureSurface corner(kCell, kCell);
+    DrawColumn(corner, ring, {0, 0, 2.0, CPoint2D(-20, -20)});
+    EXPECT_EQ(
+        WritePng(corner.GetPicture(), std::filesystem::path(::testing::TempDir()) / "columns-edge-fill-ring.png"), "");
 }
 
 } // namespace

@@ -124,8 +124,17 @@ TEST(EffectTransformations, TheEffectTypeAndTheLinesChooseTheTransformation)
     EXPECT_NE(dynamic_cast<CPerspectiveTransformation*>(
                   CreateEffectTransformation(upper.get(), lower.get(), 2, 0, 0, 400, 60).get()),
         nullptr);
-    // Shaped curves need the curve-pair builder: no effect rather than a wrong one.
-    EXPECT_EQ(CreateEffectTransformation(bent.get(), lower.get(), 2, 0, 0, 400, 60), nullptr);
+    // Three points on the first curve: a band whose rails pair the curves' corners, the bend's apex with the
+    // middle of the straight curve.
+    auto shaped = CreateEffectTransformation(bent.get(), lower.get(), 2, 0, 0, 400, 60);
+    auto* shapedBand = dynamic_cast<CDoubleCurvedTransformation*>(shaped.get());
+    ASSERT_NE(shapedBand, nullptr);
+    EXPECT_TRUE(shapedBand->IsShaped());
+    double apexX = shapedBand->Grid().m_rect.right / 2.0;
+    double apexY = 0.0;
+    shapedBand->CalcStitch(apexX, apexY);
+    EXPECT_NEAR(apexX, 200.0, 1.0);
+    EXPECT_NEAR(apexY, 40.0, 1.0);
     // The globe needs radial lines, and straight effects need straight ones.
     EXPECT_EQ(CreateEffectTransformation(upper.get(), nullptr, 3, 0, 0, 400, 60), nullptr);
     EXPECT_EQ(CreateEffectTransformation(radial.get(), lower.get(), 1, 0, 0, 400, 60), nullptr);

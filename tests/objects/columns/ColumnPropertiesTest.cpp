@@ -1,0 +1,77 @@
+#include "objects/columns/ColumnProperties.h"
+
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/KindRegistry.h"
+#include "properties/store/PropManagerBase.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia {
+namespace {
+
+std::unique_ptr<CSingleline> LineAlongX(std::uint32_t position, double width)
+{
+    RegisterDesignCoreClasses();
+    auto line = std::make_unique<CSingleline>(position, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0)})
+        line->m_mainPoints.Append(p, PointKind::Corner);
+    const CPoint2D first(0, 0);
+    const CPoint2D second(0, width);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    line->CalcWireframeAt({}, 4);
+    line->GenerateStitches(1);
+    return line;
+}
+
+TEST(ColumnProperties, ASingleLinesPositionAndWidthTravelAndRenameIt)
+{
+    auto source = LineAlongX(SinglelinePosition::kLeft, 30.0);
+    // The width points were dragged apart after the width was last set: the sheet shows their distance.
+    source->m_pWidthPoint2->SetPoint({0, 45});
+    source->m_stitchParam.m_dDensity = 3.0;
+    CPropManager store;
+    ApplySinglelineProperties(store, source.get(), nullptr);
+    EXPECT_DOUBLE_EQ(source->m_fWidth, 45.0);
+
+    auto target = LineAlongX(SinglelinePosition::kCentre, 20.0);
+    const StitchArray before = target->Stitches();
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ApplySinglelineProperties(store, target.get(), nullptr);
+    EXPECT_EQ(target->m_nPosition, SinglelinePosition::kLeft);
+    EXPECT_DOUBLE_EQ(target->m_fWidth, 45.0);
+    EXPECT_DOUBLE_EQ(target->m_stitchParam.m_dDensity, 3.0);
+    EXPECT_EQ(target->GetName(), "Single Line Left");
+    EXPECT_NE(target->Stitches().size(), before.size());
+}
+
+TEST(ColumnProperties, AColumnsFillValuesTravelAndADeferredApplyOnlyMarksIt)
+{
+    RegisterDesignCoreClasses();
+    CColumn1 source(nullptr);
+    source.m_stitchParam.m_dDensity = 6.5;
+    source.m_stitchParam.m_nUnderlay1Type = 2;
+    CPropManager store;
+    ApplyColumnProperties(store, &source, nullptr);
+
+    CColumn1 target(nullptr);
+    for (double x : {0.0, 200.0}) {
+        target.m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        target.m_rail2Points.Append(CPoint2D(x, 40), PointKind::Corner);
+    }
+    target.CalcWireframeAt({}, 4);
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    store.SetOptionFlags(2);
+    ApplyColumnProperties(store, &target, nullptr);
+    EXPECT_DOUBLE_EQ(target.m_stitchParam.m_dDensity, 6.5);
+    EXPECT_EQ(target.m_stitchParam.m_nUnderlay1Type, 2);
+    EXPECT_TRUE(target.Stitches().empty());
+    EXPECT_EQ(target.GetRegenerationLevel(), 1) << "regeneration deferred";
+}
+
+} // namespace
+} // namespace corvantia
