@@ -223,6 +223,24 @@ TEST_F(ObjectTreeTest, ThumbnailsAreCachedUntilTheObjectChangesColour)
     EXPECT_EQ(tree.Images().RenderCount(), rendered + 2);
 }
 
+TEST_F(ObjectTreeTest, ImageSizesAndADarkBackground)
+{
+    CDesign& design = AddDesign({kRed, kBlue});
+    Attach();
+    tree.SetImageSize(COru4Tree::kLargeImages);
+    EXPECT_EQ(tree.Images().ImageSize(), QSize(32, 32));
+    EXPECT_TRUE(tree.OwnAction(COru4Tree::kLargeImages)->isChecked());
+    EXPECT_FALSE(tree.OwnAction(COru4Tree::kSmallImages)->isChecked());
+    // The items come back at once.
+    ASSERT_NE(tree.ItemOf(design.GetChild(1)), nullptr);
+    EXPECT_EQ(tree.ItemImage(*tree.ItemOf(design.GetChild(1))).size(), QSize(32, 32));
+
+    tree.SetBackgroundColor(QColor(20, 40, 49));
+    EXPECT_EQ(tree.palette().color(QPalette::Text), QColor(Qt::white));
+    tree.SetBackgroundColor(QColor(20, 40, 50));
+    EXPECT_EQ(tree.palette().color(QPalette::Text), QColor(Qt::black));
+}
+
 TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
 {
     auto walk = std::make_unique<CWalk>();
