@@ -77,6 +77,22 @@ TEST(DistortionTest, PointsOutsideTheRectangleFollowTheEndSegments)
     EXPECT_FALSE(d.Grid().InverseTransform(outside));
 }
 
+TEST(DistortionTest, PointsOnTheEndRungsOfSlantedRailsMapBack)
+{
+    // Rails that leave their end rungs at a slant: a point on an end rung is inside and comes back to itself.
+    CDistortionTransformation d
+        = Distortion({{0, -60}, {150, -10}, {300, -60}}, {{0, 140}, {150, 190}, {300, 140}}, {0, 300, 0, 200});
+    d.Prepare();
+    for (const CPoint2D p : {CPoint2D{0, 0}, CPoint2D{0, 120}, CPoint2D{300, 0}, CPoint2D{300, 120}}) {
+        CPoint2D plain = p;
+        EXPECT_TRUE(d.Grid().InverseTransform(plain)) << p.x << " " << p.y;
+        ExpectNear(d.TransformCopy(plain), p, 0.5);
+    }
+    // Just beyond an end rung the point is outside.
+    CPoint2D beyond{-2, 40};
+    EXPECT_FALSE(d.Grid().InverseTransform(beyond));
+}
+
 TEST(DistortionTest, CornersOfBothRailsMeetAtOneRailPosition)
 {
     // The first rail reaches its corner after 10 of 20 units, the second after 30 of 40.

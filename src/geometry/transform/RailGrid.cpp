@@ -22,6 +22,8 @@ constexpr double kEndMargin = 0.001;
 constexpr double kNormalStep = 0.02;
 /// The across fraction answered when the two rail points coincide.
 constexpr double kNoFraction = 4.0;
+/// A point this close to an end rung of the band lies on it.
+constexpr double kOnRung = 0.01;
 
 using DPoint = CTransformation::DPoint;
 
@@ -73,6 +75,16 @@ double DistanceAlong(const CPoint2D& p, const CPoint2D& from, const CPoint2D& to
 CPoint2D Plane(const DPoint& p)
 {
     return {p.x, p.y};
+}
+
+/// Whether p lies beyond the rung from a to b, on the side away from `inner`; a point on the rung is not.
+bool BeyondRung(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, const CPoint2D& inner)
+{
+    const CPoint2D d = b - a;
+    const double length = std::hypot(d.x, d.y);
+    const double side = d.x * (p.y - a.y) - d.y * (p.x - a.x);
+    const double innerSide = d.x * (inner.y - a.y) - d.y * (inner.x - a.x);
+    return side * innerSide < 0.0 && std::abs(side) > kOnRung * length;
 }
 
 } // namespace
@@ -298,7 +310,17 @@ bool CTransformation::InverseTransform(CPoint2D& point) const
     const std::vector<DPoint>& rail = m_first.points;
     const double length = m_first.length;
     double along = mid;
-    if (lo < kEndMargin) {
+    // A search that ends at an end of the band has found a point beyond it, or one on its end rung, which the
+    // search can only approach: where the rails meet that rung at a slant, extending them would misplace it.
+    const CPoint2D middle = (Projected(m_first.PointAt(0.5)) + Projected(m_second.PointAt(0.5))) * 0.5;
+    const auto beyondEnd = [&](double end) {
+        return BeyondRung(p, Projected(m_first.PointAt(end)), Projected(m_second.PointAt(end)), middle);
+    };
+    if (lo < kEndMargin && !beyondEnd(0.0)) {
+        along = mid;
+    } else if (hi > 1.0 - kEndMargin && !beyondEnd(1.0)) {
+        along = mid;
+    } else if (lo < kEndMargin) {
         along = -DistanceAlong(p, Plane(rail[1]), Plane(rail[0])) / length;
         inside = false;
     } else if (hi > 1.0 - kEndMargin) {

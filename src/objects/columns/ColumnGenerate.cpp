@@ -9,6 +9,7 @@
 #include "styles/StyleSubRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace corvantia {
@@ -16,6 +17,10 @@ namespace corvantia {
 namespace {
 
 constexpr int kCustomEdgeFillKind = 7;
+/// Rails carried into a stitch effect's plain space get a point at least this often.
+constexpr double kEffectRailStep = 5.0;
+/// No stretch of a rail gets more points than this, however long a damaged file makes it.
+constexpr double kMostEffectRailSteps = 2000.0;
 /// The custom density never asks for a spacing below this.
 constexpr double kLeastCustomSpacing = 1.0;
 
@@ -45,12 +50,23 @@ CPoint2D IntoEffectSpace(const CPoint2D& point, CSGTransformation& effect)
     return {x, y};
 }
 
-/// The column's rails carried into the plain space of a stitch effect, where the generator lays its rungs.
+/// The column's rails carried into the plain space of a stitch effect, where the generator lays its rungs. A
+/// straight stretch of a rail is curved there, so it is carried as points a short step apart.
 DigitizePtArray IntoEffectSpace(const DigitizePtArray& rail, CSGTransformation& effect)
 {
-    DigitizePtArray plain = rail;
-    for (DigitizePt& p : plain)
-        p.SetPoint(IntoEffectSpace(p.GetPoint(), effect));
+    DigitizePtArray plain;
+    for (std::size_t i = 0; i < rail.size(); ++i) {
+        if (i > 0) {
+            const CPoint2D from = rail[i - 1].GetPoint();
+            const CPoint2D to = rail[i].GetPoint();
+            const double steps = std::min(std::floor(from.Distance(to) / kEffectRailStep), kMostEffectRailSteps);
+            for (double k = 1.0; k < steps; ++k)
+                plain.emplace_back(IntoEffectSpace(from + (to - from) * (k / steps), effect), PointKind::CurveSample);
+        }
+        DigitizePt point = rail[i];
+        point.SetPoint(IntoEffectSpace(point.GetPoint(), effect));
+        plain.push_back(point);
+    }
     return plain;
 }
 

@@ -3,10 +3,13 @@
 #include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,46 @@ TEST(ColumnPicture, EdgeFillFillUnderlayAndVectorArt)
     DrawColumn(corner, ring, {0, 0, 2.0, CPoint2D(-20, -20)});
     EXPECT_EQ(
         WritePng(corner.GetPicture(), std::filesystem::path(::testing::TempDir()) / "columns-edge-fill-ring.png"), "");
+}
+
+TEST(ColumnPicture, AColumnBentByEffectLines)
+{
+    RegisterFillClasses();
+    const auto line = [](std::initializer_list<CPoint2D> points) {
+        auto effect = std::make_unique<CDirectionPoints>();
+        for (const CPoint2D& p : points)
+            effect->MainPoints().Append(p, PointKind::Corner);
+        effect->CalcWireframeAt({}, 4);
+        return effect;
+    };
+    PictureSurface surface(2 * kCell, kCell);
+    int cell = 0;
+    // A perspective narrowing towards the top, and a band between two bent lines round the column: the column
+    // keeps its outline and its rungs follow the effect.
+    for (int type : {2, 1}) {
+        CColumn1 column(nullptr);
+        for (double x = 0.0; x <= 300.0; x += 100.0) {
+            column.m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+            column.m_rail2Points.Append(CPoint2D(x, 120), PointKind::Corner);
+        }
+        column.CalcWireframeAt({}, 4);
+        if (type == 2) {
+            column.m_auxList.push_back(line({{0, 0}, {300, 0}}));
+            column.m_auxList.push_back(line({{100, 120}, {200, 120}}));
+        } else {
+            column.m_auxList.push_back(line({{0, -60}, {150, -10}, {300, -60}}));
+            column.m_auxList.push_back(line({{0, 140}, {150, 190}, {300, 140}}));
+        }
+        column.Style().GetEffectsParams()->DistortionEffect = type;
+        column.GenerateStitches(1);
+        EXPECT_GT(column.GetStitchCount(), 50);
+        for (const CExpandedPoint& s : column.Stitches())
+            EXPECT_LE(Outside(column, s.GetPoint2D()), 1.0);
+        DrawColumn(surface, column, {cell++, 0});
+    }
+    const auto path = std::filesystem::path(::testing::TempDir()) / "columns-effects.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
 }
 
 } // namespace
