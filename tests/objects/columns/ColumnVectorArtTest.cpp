@@ -79,6 +79,27 @@ TEST(ColumnVectorArt, APointPairColumnSplitsWhereItFolds)
     EXPECT_EQ(art.size(), 1u);
 }
 
+TEST(ColumnVectorArt, AClosedColumnIsClosedForItsArtAndOpenAgainAfter)
+{
+    CColumn1 ring(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0), CPoint2D(300, 300), CPoint2D(0, 300)}) {
+        ring.m_rail1Points.Append(p, PointKind::Corner);
+        ring.m_rail2Points.Append(CPoint2D(p.x == 0 ? 60 : 240, p.y == 0 ? 60 : 240), PointKind::Corner);
+    }
+    ring.FinishOutline(0);
+    const std::size_t points1 = ring.m_rail1Points.size();
+    const std::size_t points2 = ring.m_rail2Points.size();
+    std::vector<std::unique_ptr<COutlines>> art;
+    ASSERT_EQ(ring.ConvertToVectorObjects(art), 1);
+    ASSERT_EQ(art.size(), 1u);
+    // Both rails run all the way round: each ends on a copy of its first point.
+    const Contour outline = ArtOf(*art.front()).at(0);
+    ASSERT_EQ(outline.size(), points1 + points2 + 2);
+    EXPECT_EQ(outline[points1].position, outline[0].position);
+    EXPECT_EQ(ring.m_rail1Points.size(), points1);
+    EXPECT_EQ(ring.m_rail2Points.size(), points2);
+}
+
 TEST(ColumnVectorArt, CurveHandlesSurviveAndTurnWithTheSecondRail)
 {
     CColumn2 column(nullptr);
