@@ -131,6 +131,29 @@ TEST_F(ObjectTreeTest, DraggedObjectsGoTogetherInTheirOrder)
     EXPECT_EQ(document.GetUndoCount(), 0);
 }
 
+TEST_F(ObjectTreeTest, ShiftAtTheDropRecoloursAndExpandedBlocksStayOpen)
+{
+    CDesign& design = AddDesign({kRed, kBlue, kBlue});
+    Attach();
+    document.Selection() = {design.GetChild(2)};
+    tree.SelectFromDocument(true);
+    ASSERT_TRUE(tree.DropItems(*tree.ItemOf(design.GetChild(2)), *tree.ItemOf(design.GetChild(0)), false, true));
+    CDesign& moved = *document.GetDesign(0);
+    EXPECT_EQ(moved.GetChild(1)->GetColorInfoCopy().m_nColor, kRed);
+    // The recoloured walk joined the red block.
+    ASSERT_EQ(tree.ItemOf(&moved)->children.size(), 2u);
+    Oru4TreeViewData* red = tree.ItemOf(&moved)->children[0].get();
+    EXPECT_EQ(red->children.size(), 2u);
+
+    // Blocks opened with Expand All Colors stay open through a rebuild; Collapse All closes them for good.
+    tree.ExpandAllColors();
+    tree.Rebuild();
+    EXPECT_TRUE(tree.isExpanded(tree.Model().IndexOf(tree.ItemOf(&moved)->children[1].get())));
+    tree.CollapseAllColors();
+    tree.Rebuild();
+    EXPECT_FALSE(tree.isExpanded(tree.Model().IndexOf(tree.ItemOf(&moved)->children[1].get())));
+}
+
 TEST_F(ObjectTreeTest, HidingABlockHidesItsObjectsAndMixesTheDesignsBox)
 {
     CDesign& design = AddDesign({kRed, kBlue, kBlue});
