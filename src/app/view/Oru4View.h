@@ -69,6 +69,7 @@ public:
     void ShowStatusText(const std::string& text) override;
     EditGrid GetGrid() const override { return m_grid; }
     double ConstraintStepDegrees() const override;
+    void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to) override;
 
     // Zoom and scrolling
     /// Sets the zoom, clamped to the view's range, keeping `centre` (design units) or else the design point at the
@@ -202,6 +203,8 @@ private:
     void DrawEditFeedback(QPainter& painter);
     void EditPress(QMouseEvent* event);
     EditContext MakeEditContext(Qt::KeyboardModifiers modifiers);
+    /// Takes back what an object's edit step left for the view: the edit mode and the bits of the edit.
+    void FinishEditStep(const EditContext& context);
     /// Runs a rubber band from a device point until the button is released; the band in device pixels.
     QRect TrackRubberBand(QPoint from);
     /// The device rectangle of an object's bounds, or an empty one.
@@ -265,6 +268,14 @@ private:
     InputSource* m_pScriptInput = nullptr;
     EditGrid m_grid;
     QRect m_rubberBand;
+    /// The line that a line drag of an object shows, in design units.
+    struct LineFeedback {
+        bool shown = false;
+        CPoint2D from;
+        CPoint2D to;
+    } m_lineFeedback;
+    /// Bits that an object keeps between the edit steps of the view.
+    unsigned m_nEditFlags = 0;
     /// A nudge by the arrow keys under way: the object whose selected point moves, or the offset of the whole
     /// selection so far.
     struct NudgeState {

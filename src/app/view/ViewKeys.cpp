@@ -99,9 +99,8 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
         return;
     COutlines* object = selection.front();
     const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
-    if (!m_selectedPoints.empty()) {
-        COutlineEdit editor(*object);
-        for (const COutlineEdit::EditablePart& part : editor.EditableParts()) {
+    if (!m_selectedPoints.empty() && object->PointEditor()) {
+        for (const COutlineEdit::EditablePart& part : object->PointEditor()->EditableParts()) {
             const int index = part.points->IndexOf(m_selectedPoints.front());
             if (index < 0)
                 continue;

@@ -40,7 +40,8 @@ constexpr int kDefaultMarkerSize = 12;
 
 bool IsEdit(int result)
 {
-    return result == EditResult::kWireframeChange || result == EditResult::kStitchesChange;
+    return result == EditResult::kWireframeChange || result == EditResult::kStitchesChange
+        || result == EditResult::kEmbeddedRegenerated;
 }
 
 TrackerRect ToTracker(const QRect& r)
@@ -101,7 +102,25 @@ EditContext COru4View::MakeEditContext(Qt::KeyboardModifiers modifiers)
     context.editMode = m_document.GetEditMode();
     context.markerSize = CurrentHost().Profile().GetInt(ProfileSection::kOptions, "PointSize", kDefaultMarkerSize);
     context.modifiers = ModifierBits(modifiers);
+    context.document = &m_document;
+    context.tracker = &m_tracker;
+    context.flags = m_nEditFlags;
     return context;
+}
+
+void COru4View::FinishEditStep(const EditContext& context)
+{
+    // An object may switch the edit mode for the steps that follow, and keeps its bits between steps.
+    m_nEditFlags = context.flags;
+    if (context.editMode != m_document.GetEditMode())
+        m_document.SetEditMode(context.editMode);
+}
+
+void COru4View::ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to)
+{
+    m_lineFeedback.shown = shown;
+    m_lineFeedback.from = from;
+    m_lineFeedback.to = to;
 }
 
 QRect COru4View::ObjectDeviceRect(COutlines* object) const
@@ -205,21 +224,17 @@ bool COru4View::EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers)
     if (m_tracker.HitTestHandles(device.x(), device.y(), *this) < 0 && !ObjectDeviceRect(object).contains(device))
         return false;
     EditContext context = MakeEditContext(modifiers);
-    COutlineEdit editor(*object);
     m_document.BeginUndoAction(ActionMode::Objects);
-    DigitizePoint* found = nullptr;
-    const int result
-        = editor.HitTest(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Toggle, &found, false);
+    const int result = object->EditEndAt(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Toggle, 0);
+    FinishEditStep(context);
     if (IsEdit(result)) {
-        object->CalcWireframeAt(CPoint2D(), 4);
-        object->GenerateStitches(1);
-        m_document.EndUndoAction(false, 0, result);
+        m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
         SelectionChanged();
         return true;
     }
     m_document.EndUndoAction(true, 0);
-    if (result == EditResult::kSelected || result == EditResult::kDeselected) {
-        viewport()->update();
+    if (result != EditResult::kNothing) {
+        SelectionChanged();
         return true;
     }
     return false;
@@ -266,15 +281,12 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     if (object->m_bLocked)
         return hit >= 0;
 
-    // The object's points take the press first; what they leave goes to the tracker.
+    // The object takes the press first; what it leaves goes to the tracker.
     EditContext context = MakeEditContext(modifiers);
     m_document.BeginUndoAction(ActionMode::Objects);
-    int selectionResult = 0;
-    DigitizePoint* inserted = nullptr;
-    COutlineEdit editor(*object);
     const CPoint2D point = DesignFromDevice(device.x(), device.y());
-    const int result
-        = editor.OnButtonDown(context, point, left ? kLeftPointType : kRightPointType, &selectionResult, &inserted);
+    const int result = object->EditTrack(context, point, left ? kLeftPointType : kRightPointType, 0, 0);
+    FinishEditStep(context);
     if (IsEdit(result)) {
         m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
         SelectionChanged();
@@ -413,11 +425,11 @@ int COru4View::HoverKindAt(QPoint device)
         COutlines* object = selection.front();
         if ((object->m_bLocked || object->m_bHidden) && ObjectDeviceRect(object).contains(device))
             return 7;
+        COutlineEdit* editor = object->PointEditor();
         EditContext context = MakeEditContext(Qt::NoModifier);
-        COutlineEdit editor(*object);
         DigitizePoint* found = nullptr;
-        switch (
-            editor.HitTest(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Classify, &found, false)) {
+        const CPoint2D position = DesignFromDevice(device.x(), device.y());
+        switch (editor ? editor->HitTest(context, position, COutlineEdit::Classify, &found, false) : 0) {
         case EditResult::kOverPoint:
         case EditResult::kOverWidthPoint:
         case EditResult::kOverDirectionPoint:
@@ -475,6 +487,14 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         painter.drawRect(m_rubberBand);
         painter.restore();
     }
+    if (m_lineFeedback.shown) {
+        const DevicePoint from = m_mapping.DeviceFromDesign(m_lineFeedback.from);
+        const DevicePoint to = m_mapping.DeviceFromDesign(m_lineFeedback.to);
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+        painter.restore();
+    }
     const std::vector<COutlines*>& selection = m_document.Selection();
     if (m_document.GetEditMode() == kEditModeInput || selection.empty() || m_pCreate)
         return;
@@ -514,8 +534,9 @@ void COru4View::DrawEditFeedback(QPainter& painter)
     if (selection.size() == 1) {
         // The outline and the points of the single selected object, the selected points highlighted.
         COutlines* object = selection.front();
-        COutlineEdit editor(*object);
-        const std::vector<COutlineEdit::EditablePart> parts = editor.EditableParts();
+        COutlineEdit* editor = object->PointEditor();
+        const std::vector<COutlineEdit::EditablePart> parts
+            = editor ? editor->EditableParts() : std::vector<COutlineEdit::EditablePart>{};
         surface.SetRasterMode(RasterMode::Copy);
         surface.SetPen(Pen{MakeColorRef(0, 0, 255), 1, PenStyle::Solid});
         for (const COutlineEdit::EditablePart& part : parts) {

@@ -2,6 +2,7 @@
 
 #include "geometry/paths/MeasuredPath.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/host/Host.h"
@@ -56,12 +57,13 @@ COutlines::COutlines(int objectType) : m_stitchParam(objectType)
     InitMembers();
     m_stitchParam.m_nObjectType = objectType;
     m_nDigitizeRail = 7;
+    m_pPointEditor = std::make_unique<COutlineEdit>(*this);
 }
 
 COutlines::~COutlines()
 {
     m_stitches.clear();
-    m_attachments.clear();
+    m_AttachedObjects.clear();
     m_pPathCache2.reset();
     m_pPathCache1.reset();
     m_curveLists.clear();

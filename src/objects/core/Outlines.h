@@ -43,6 +43,9 @@ class CCmplxFillOutline;
 class CSequinObject;
 struct DistortionEnvelope;
 class CStyleDefaults;
+class COutlineEdit;
+class CRectTrackerExt;
+struct EditContext;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -579,6 +582,40 @@ public:
     /// Bends the object's points between the envelope's rails, or back onto its bounds.
     virtual void ApplyDistortion(const DistortionEnvelope& envelope);
 
+    // The editing protocol: while the object is edited the view hands it each mouse step, and the object asks
+    // its point editor, its fill-outline tree, its attached and its linked objects in turn. The answers are the
+    // codes of `EditResult`.
+    COutlineEdit* PointEditor() const { return m_pPointEditor.get(); }
+    /// A press: which part of the object it would edit.
+    virtual int EditBeginAt(const CPoint2D& position, EditContext& context);
+    /// One mouse edit step from a press (mode 2 the left, 3 the right button): drags, inserts or selects.
+    virtual int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b);
+    /// The release test at a position; mode 0 only classifies, mode 2 toggles the point under it.
+    virtual int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a);
+    /// The pointer resting over the object.
+    virtual int EditQueryAt(EditContext& context, const CPoint2D& position);
+    /// The objects attached to the object's points that editing asks, in list order (they are asked from the last).
+    virtual OutlineList EditAttachedObjects();
+    /// The attached objects' press answers, from the last: the first that is not 0.
+    virtual int HitTestAttached(const CPoint2D& position, EditContext& context);
+    virtual int ForwardEditToAttached(EditContext& context, const CPoint2D& position, int mode, int a, int b);
+    virtual int ForwardEditEndToAttached(EditContext& context, const CPoint2D& position, int mode, int a);
+    virtual int ForwardEditQueryToAttached(EditContext& context, const CPoint2D& position);
+    /// Deletes the selected points of the attached objects; one whose first or last point is selected goes whole.
+    /// Answers 0 without selected points.
+    virtual int DeleteSelectedInAttached(std::vector<DigitizePoint*>& selection);
+    /// Moves a point of the object by an offset while it is dragged; the base moves it as `OffsetPoint` does.
+    virtual int AddPointAt(DigitizePoint* point, double dx, double dy);
+    /// The object whose point or handle lists hold the point: a part of this object, this object, or null.
+    virtual COutlines* FindChildContaining(const DigitizePoint* point);
+    /// Makes the embedded objects of the fill-outline tree again, then the object's own stitches.
+    virtual void RegenerateEmbeddedObjects();
+    /// The object's wireframe from its points (at the origin, mode 4), then its stitches.
+    void Regenerate();
+    /// Whether the object's outline may be changed now. Stitches edited by hand are given up first, after the
+    /// user agreed unless the warning is switched off; 0 when the user declined.
+    virtual int HasEditableOutline(bool askAttached);
+
     // Fill outlines: the tree of outlines that an object carries (the complex fill its outline and holes, other
     // objects their split outlines), and the outlines selected inside the object.
     /// Starts a new outline: a hole under the selected outline or the root, or the root itself when there is none.
@@ -644,7 +681,8 @@ public:
     DigitizePointList m_rail1Points;
     DigitizePointList m_rail2Points;
     std::vector<DigitizePointList> m_curveLists;
-    std::vector<std::unique_ptr<COutlines>> m_attachments;
+    /// Objects attached to the object's points, such as splice and direction lines; owned, asked from the last.
+    std::vector<std::unique_ptr<COutlines>> m_AttachedObjects;
     std::vector<COutlines*> m_attachmentList2;
     int m_nLockFlags = 0;
     int m_nWhenToTie = 0;
@@ -737,6 +775,8 @@ public:
     CCmplxFillOutline* m_pCurrentFillOutline = nullptr;
     /// Outlines of the object's own tree and letters of its embedded lettering that are selected.
     std::vector<COutlines*> m_SubSelection;
+    /// The editor of the object's points, made by the typed constructor; objects made otherwise have none.
+    std::unique_ptr<COutlineEdit> m_pPointEditor;
 
 protected:
     /// The given centre, or the whole-number centre of the bounding rectangle.
@@ -781,6 +821,14 @@ private:
     /// (`undo` clear), or back afterwards; `flags` holds one word per list.
     void PrepareListsForOlderSchema(int schema, bool undo, int flags[3]);
     int InvalidateSubSelection(const Surface& surface, int zoom, int margin);
+    /// Whether the position lies in the frame of the edit tracker, compared in device pixels.
+    bool IsInEditTracker(const EditContext& context, const CPoint2D& position) const;
+    /// A press that no part took may select an outline of the fill-outline tree, or drag the selected ones.
+    int SelectSubOutlineAt(EditContext& context, const CPoint2D& position, int mode);
+    /// Applies a finished tracker drag to the objects of the invalidation list and regenerates.
+    int TransformInvalidated(const CRectTrackerExt& tracker);
+    /// The end of a release: the letters of the sub-selection, or a click that selects another outline.
+    int FinishEditEnd(const CPoint2D& position, int mode, int result);
     /// The "InitFrom" attribute of the keyed "Style" element.
     void ExchangeInitialStyle(CXArchive& ar, CStyleDefaults& style);
     void StoreStyle(CArchive& ar);

@@ -75,7 +75,7 @@ int COutlines::AttachHandles(
 {
     if (!node)
         return 0;
-    for (auto it = m_attachments.rbegin(); it != m_attachments.rend(); ++it)
+    for (auto it = m_AttachedObjects.rbegin(); it != m_AttachedObjects.rend(); ++it)
         if ((*it)->m_mainPoints.Contains(node))
             return (*it)->AttachHandles(node, std::move(in), std::move(out), removeMissing);
 

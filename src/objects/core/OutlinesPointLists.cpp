@@ -74,7 +74,7 @@ DigitizePoint* COutlines::FindDigitizePoint(const DigitizePoint* handle)
 
 int COutlines::ForwardFindToAttached(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out)
 {
-    for (auto it = m_attachments.rbegin(); it != m_attachments.rend(); ++it)
+    for (auto it = m_AttachedObjects.rbegin(); it != m_AttachedObjects.rend(); ++it)
         if ((*it)->m_mainPoints.Contains(point))
             return (*it)->FindAttachedAtPoint(point, in, out);
     return 0;

@@ -56,7 +56,7 @@ void COutlines::Transform(const CGeneralTransformation& transformation, int poin
             transformation.TransformDigitizePoint(*handle);
         }
     }
-    for (auto& attached : m_attachments)
+    for (auto& attached : m_AttachedObjects)
         attached->Transform(transformation, 0);
 }
 

@@ -124,6 +124,11 @@ void COutlines::ClearColors()
 {
     for (int& flags : m_colorFlags)
         flags &= ~ColorUsedFlag;
+    // The outlines selected inside the object go with the colour flags, and so do the points selected in what
+    // hangs on it.
+    m_SubSelection.clear();
+    for (const auto& attached : m_AttachedObjects)
+        attached->ResetPoints();
 }
 
 int COutlines::AssignColorsFromCursor(CColorDrawParams& cursor)

@@ -24,6 +24,9 @@ void RegisterEditTexts()
         {EditText::kFirstPointPrompt, "Input first point of element"},
         {EditText::kOnlyStraightManual, "Only straight points allowed in Manual element"},
         {EditText::kNextPointPrompt, "Input next point or hit <Enter> to finish element."},
+        {EditText::kEditWarning,
+            "Editing wireframe points will cause all changes to individual stitches to be lost.  "
+            "Would you like to continue?"},
     };
     AddTexts(kTexts);
 }

@@ -14,6 +14,8 @@ inline constexpr int kStitchesChange = 45304;
 inline constexpr int kFirstPointPrompt = 32946;
 inline constexpr int kOnlyStraightManual = 36083;
 inline constexpr int kNextPointPrompt = 36095;
+/// The question before an outline whose stitches were edited by hand is changed.
+inline constexpr int kEditWarning = 37411;
 } // namespace EditText
 
 /// Adds the texts of the editing tools to the built-in texts. Repeating it is harmless.

@@ -58,6 +58,16 @@ public:
     virtual EditGrid GetGrid() const = 0;
     /// The step of the angle constraint while Alt is held, in degrees.
     virtual double ConstraintStepDegrees() const = 0;
+    /// Shows the straight line that a line drag has drawn so far (design units), or hides it.
+    virtual void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to)
+    {
+        (void)shown, (void)from, (void)to;
+    }
 };
+
+/// Follows a straight line from `from` while the button that pressed it (2 left, 3 right) stays down. True, with
+/// the released position in `to`, when the button came up; false when the drag was cancelled by Escape, the
+/// other button or a lost capture.
+bool TrackLine(CEditView& view, const CPoint2D& from, int button, CPoint2D& to);
 
 } // namespace corvantia

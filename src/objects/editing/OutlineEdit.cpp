@@ -6,6 +6,8 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
 #include "stitches/points/DigitizePointList.h"
 
 #include <algorithm>
@@ -70,6 +72,9 @@ bool CountsAsDigitised(int type)
         || type == PointKind::OutlineStart || type == kBreakPoint || IsPointKindGroupA(type);
 }
 
+/// The outline of point lists that have no computed outline of their own, such as markers.
+const DigitizePtArray kNoOutline;
+
 bool IsBreak(int type)
 {
     return type == PointKind::OutlineStart || type == kBreakPoint;
@@ -106,8 +111,16 @@ std::vector<COutlineEdit::EditablePart> COutlineEdit::EditableParts() const
 {
     std::vector<EditablePart> parts;
     if (m_owner.ObjectType() == ObjectTypeCode::kOutlineGroup) {
-        for (const auto& member : static_cast<CDesign&>(m_owner).Children())
+        // A fill is edited through its outlines, its splice and direction lines and its direction markers.
+        auto& group = static_cast<COutlineGroup&>(m_owner);
+        for (const auto& member : group.Children())
             AddParts(*member, parts);
+        for (const auto& splice : group.SpliceLines())
+            AddParts(*splice, parts);
+        for (COutlines* line : group.EditAttachedObjects())
+            AddParts(*line, parts);
+        if (!group.m_DirectionMarkers.empty())
+            parts.push_back({&group.m_DirectionMarkers, &kNoOutline, &group});
         return parts;
     }
     AddParts(m_owner, parts);

@@ -9,10 +9,22 @@ namespace corvantia {
 
 class CEditView;
 class COutlines;
+class COru4DocInterface;
+class CRectTrackerExt;
 class DigitizePointList;
 
-/// The editing state that a view hands to an object's editor with every call: the view, the points selected for
-/// editing (the last one being edited) and the document's edit mode.
+/// The document's edit modes as the editing protocol reads them.
+namespace EditMode {
+inline constexpr int kWireframe = 1;
+inline constexpr int kStitches = 3;
+inline constexpr int kDecorativeHandles = 4;
+inline constexpr int kStitchDirection = 7;
+inline constexpr int kSpliceLines = 12;
+} // namespace EditMode
+
+/// The editing state that a view hands to an object with every mouse step: the view, the points selected for
+/// editing (the last one being edited) and the document's edit mode. The edit mode is the document's while the
+/// step runs: an object may change it, and the view hands the value that the step leaves back to the document.
 struct EditContext {
     CEditView& view;
     std::vector<DigitizePoint*>& selection;
@@ -22,7 +34,26 @@ struct EditContext {
     int markerSize = 12;
     /// The modifier keys of the press, as bits of `InputModifier`.
     unsigned modifiers = 0;
+    /// The document, or null where objects are edited without one.
+    COru4DocInterface* document = nullptr;
+    /// The tracker that shows the edited object's frame in the view, or null.
+    CRectTrackerExt* tracker = nullptr;
+    /// Bits an object keeps between steps of one edit (see `EditFlag`).
+    unsigned flags = 0;
+    /// The object through which dragged points move (its `AddPointAt`): an owner that edits its parts through
+    /// their own editors names itself here; null is the editor's own object.
+    COutlines* pointMover = nullptr;
 };
+
+/// Bits of `EditContext::flags`.
+namespace EditFlag {
+/// A drag in stitch direction editing is running.
+inline constexpr unsigned kDirectionDrag = 2;
+/// A splice end is being dragged in splice-line editing.
+inline constexpr unsigned kSpliceDrag = 4;
+/// Only classify the press: no drags or new lines are started.
+inline constexpr unsigned kClassifyOnly = 8;
+} // namespace EditFlag
 
 /// Answers of the editor to hit tests and clicks. The codes travel to the view, which records undo and redraws by
 /// them.
@@ -30,6 +61,12 @@ namespace EditResult {
 inline constexpr int kNothing = 0;
 inline constexpr int kWireframeChange = 45303;
 inline constexpr int kStitchesChange = 45304;
+/// The selected outlines inside the object changed.
+inline constexpr int kSubSelectionChanged = 45313;
+/// The object changed and its embedded objects were made again.
+inline constexpr int kEmbeddedRegenerated = 45317;
+/// An embedded object finished an edit: its owner makes its embedded objects again (and answers 45317).
+inline constexpr int kEmbeddedEdited = 45319;
 inline constexpr int kSelected = 45400;
 inline constexpr int kDeselected = 45401;
 inline constexpr int kOverPoint = 45402;
@@ -41,6 +78,13 @@ inline constexpr int kOverDirectionPoint = 45407;
 inline constexpr int kOverStitch = 45410;
 inline constexpr int kOverLetteringHandle = 45411;
 inline constexpr int kOverOrigin = 45412;
+inline constexpr int kOverWireframeLine = 45701;
+
+/// Whether a step answered something that ends the asking: anything but nothing and a plain hit.
+inline bool IsDecisive(int result)
+{
+    return result != kNothing && result != kDeselected;
+}
 } // namespace EditResult
 
 /// The editor through which the mouse edits the digitised points of one design object: hit tests on the point
@@ -50,6 +94,8 @@ class COutlineEdit {
 public:
     /// What a hit test does with the point it finds.
     enum HitMode : int { Classify = 0, SelectOnly = 1, Toggle = 2, SelectedOnly = 3 };
+    /// The button handler's mode of a Ctrl press: the segment under the press is reshaped, nothing inserted.
+    static constexpr int kCtrlAction = 63;
     /// The part of the object that `FindHitPart` found.
     enum Part : int { PartNothing = 0, PartSegment = 2, PartInnerOutline = 8 };
 
@@ -85,9 +131,11 @@ public:
     void SelectPoint(EditContext& context, DigitizePoint* point);
 
     /// A click of the left (point type 2) or right (3) button on the object: selects and drags points, drags a
-    /// segment, or inserts a point where the click meets the outline.
+    /// segment, or inserts a point where the click meets the outline. `kCtrlAction` only reshapes a segment.
     int OnButtonDown(
         EditContext& context, const CPoint2D& position, int pointType, int* selectionResult, DigitizePoint** newPoint);
+    /// The pointer resting over the object: the edit code of a selected point under it, else 0.
+    int TrackPoint(EditContext& context, const CPoint2D& position);
 
     /// Follows the drag of a grabbed point, handle or segment until the button is released; 1 when something moved.
     int DragPoints(EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, bool markDragged,
@@ -124,8 +172,8 @@ public:
 
 private:
     /// Moves the selected points (or reshapes the grabbed segment) so that the reference follows the pointer.
-    void MoveDraggedPoints(const std::vector<DigitizePoint*>& selection, const CPoint2D& position,
-        DigitizePoint* grabbed, const CPoint2D& reference);
+    void MoveDraggedPoints(
+        const EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, const CPoint2D& reference);
     void ReshapeSegment(
         DigitizePoint& first, DigitizePoint& second, const CPoint2D& target, double t, const CPoint2D& thirdDerivative);
     void ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second);

@@ -93,6 +93,16 @@ int COutlineEdit::OnButtonDown(
     DigitizePoint* first = nullptr;
     DigitizePoint* second = nullptr;
     bool insert = true;
+    if (pointType == kCtrlAction) {
+        // The Ctrl action reshapes the segment under the press from the first move on and inserts nothing.
+        if (FindHitPart(position, context, &first, &second) == PartNothing || !first || !second)
+            return EditResult::kNothing;
+        DigitizePoint grabbed(position, kGrabbedSegment);
+        if (DragPoints(context, position, &grabbed, false, first, second) != 1)
+            return EditResult::kNothing;
+        FinishEdit(EditResult::kWireframeChange);
+        return EditResult::kWireframeChange;
+    }
     if (FindHitPart(position, context, &first, &second) != PartNothing && first && second) {
         const bool ctrl = (context.modifiers & kModifierCtrl) != 0;
         if (pointType == PointKind::Curve && ctrl) {
@@ -129,6 +139,14 @@ int COutlineEdit::OnButtonDown(
         return EditResult::kDeselected;
     }
     return EditResult::kNothing;
+}
+
+int COutlineEdit::TrackPoint(EditContext& context, const CPoint2D& position)
+{
+    if (context.selection.empty())
+        return EditResult::kNothing;
+    DigitizePoint* found = nullptr;
+    return HitTest(context, position, SelectedOnly, &found, false);
 }
 
 void COutlineEdit::FinishEdit(int result)

@@ -148,7 +148,7 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
                     SnapToConstraintLine(reference->GetPoint(), stepDegrees, at);
             }
             grid.SnapPoint(at);
-            MoveDraggedPoints(context.selection, at, grabbed, grabbed->GetPoint());
+            MoveDraggedPoints(context, at, grabbed, grabbed->GetPoint());
         }
         moved = 1;
         view.ShowFeedback();
@@ -186,8 +186,8 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
     return moved;
 }
 
-void COutlineEdit::MoveDraggedPoints(const std::vector<DigitizePoint*>& selection, const CPoint2D& position,
-    DigitizePoint* grabbed, const CPoint2D& reference)
+void COutlineEdit::MoveDraggedPoints(
+    const EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, const CPoint2D& reference)
 {
     const CPoint2D delta = position - reference;
     if (delta.x == 0 && delta.y == 0)
@@ -195,25 +195,27 @@ void COutlineEdit::MoveDraggedPoints(const std::vector<DigitizePoint*>& selectio
     // Stitches edited by hand would be lost when the outline changes under them.
     if (m_owner.GetEditingStitches() != 0)
         return;
-    std::vector<DigitizePoint*> moving = selection;
+    std::vector<DigitizePoint*> moving = context.selection;
     if (std::find(moving.begin(), moving.end(), grabbed) == moving.end())
         moving.push_back(grabbed);
+    // An owner that edits its parts moves their points, so that what hangs on a point follows it.
+    COutlines& mover = context.pointMover ? *context.pointMover : m_owner;
     std::vector<COutlines*> changed;
     for (DigitizePoint* point : moving) {
         if (point->GetType() == PointKind::EntryPoint)
             m_bEntryMoved = true;
         if (point->GetType() == PointKind::ExitPoint)
             m_bExitMoved = true;
-        COutlines& object = ObjectOfPoint(point);
-        object.OffsetPoint(point, delta.x, delta.y);
-        if (std::find(changed.begin(), changed.end(), &object) == changed.end())
-            changed.push_back(&object);
+        COutlines* holder = mover.FindChildContaining(point);
+        mover.AddPointAt(point, delta.x, delta.y);
+        if (holder && std::find(changed.begin(), changed.end(), holder) == changed.end())
+            changed.push_back(holder);
     }
     // Members of a group recompute their own outlines before the group does.
     for (COutlines* object : changed)
-        if (object != &m_owner)
+        if (object != &mover)
             object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
-    m_owner.CalcWireframeAt(CPoint2D(), kWireframeDragging);
+    mover.CalcWireframeAt(CPoint2D(), kWireframeDragging);
 }
 
 void COutlineEdit::ReshapeSegment(

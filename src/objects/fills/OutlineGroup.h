@@ -270,6 +270,28 @@ public:
     /// Set whenever the records' cached ends were derived again.
     int m_DirectionRefresh = 0;
 
+    // Editing with the mouse: the outlines, splice lines, direction lines and records, entry and exit
+    /// A press: a direction-points record (2), a splice line, or what a child outline would edit.
+    int EditBeginAt(const CPoint2D& position, EditContext& context) override;
+    /// One mouse edit step by the document's edit mode: direction records and lines in stitch direction editing,
+    /// splice ends and new splice lines in splice-line editing, else the child outlines' own editing; a press
+    /// that no part takes selects the outline under it.
+    int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    /// The release: the base answer, then the splice lines, the child outlines and the direction lines.
+    int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
+    int EditQueryAt(EditContext& context, const CPoint2D& position) override;
+    /// A direction-points marker moves its record's end along the outlines; any other point moves with its
+    /// owner, and a splice end tied to it follows.
+    int AddPointAt(DigitizePoint* point, double dx, double dy) override;
+    /// The child outline, splice line or direction line that holds the point or its handle.
+    COutlines* FindChildContaining(const DigitizePoint* point) override;
+    int CollectPointLists(std::vector<DigitizePointList*>& outlines, std::vector<DigitizePointList*>& inner,
+        std::vector<DigitizePoint*>& entryExit) override;
+    /// The attached objects and the direction lines.
+    OutlineList EditAttachedObjects() override;
+    /// Bit of the vector-wizard state under which a lone record's markers move its ends.
+    static constexpr int kWizardDirectionMarkers = 0x200;
+
     // Drawing
     /// The stitches; without stitches the filled area.
     int Draw(COutlineDrawParams& params) override;
@@ -294,6 +316,7 @@ public:
     std::vector<CCmplxFillOutline*> SelectedOutlines() const;
 
 private:
+    struct GrabbedSpliceEnd;
     struct EdgeBin {
         CPoint2D a;
         CPoint2D b;
@@ -301,6 +324,25 @@ private:
     };
 
     void InitGroup();
+    /// The group's wireframe (at the origin, mode 4), then its stitches.
+    void Recompute();
+    /// The record that is not fixed whose segment passes nearest the position within the tolerance, or -1.
+    int NearestRecordAt(const CPoint2D& position, double tolerance) const;
+    /// The innermost outline of the children's trees under the position, of the split lines only when asked.
+    CCmplxFillOutline* OutlineAt(const CPoint2D& position, bool splitLinesOnly, double& distance);
+    /// Stitch direction editing; true when the step ends with `result`.
+    bool EditDirection(EditContext& context, const CPoint2D& position, int mode, int a, int b, int& result);
+    /// Replaces the record under the press by a direction line (curved for the right button).
+    bool ConvertRecordAt(const EditContext& context, const CPoint2D& position, int mode);
+    int EditSpliceLines(EditContext& context, const CPoint2D& position, int mode, int a, int b, int result);
+    bool GrabSpliceEnd(EditContext& context, CVectorLine& splice, const CPoint2D& position, GrabbedSpliceEnd& grabbed);
+    int DropSpliceEnd(EditContext& context, GrabbedSpliceEnd& grabbed);
+    void FollowSelectedLinks(const EditContext& context);
+    void PullOutlinePointsToEnds(CVectorLine& splice);
+    int DrawNewSpliceLine(EditContext& context, const CPoint2D& position);
+    int EditChildren(EditContext& context, const CPoint2D& position, int mode, int a, int b, int result);
+    int SelectChildAt(EditContext& context, const CPoint2D& position, int mode, int result);
+    int MoveRecordEnd(int markerIndex, const CPoint2D& target);
     int DeleteSelectedStitches(COru4DocInterface& document);
     bool DeleteMarker(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
     /// The record ends on a child with their cached positions.

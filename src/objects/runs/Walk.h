@@ -91,8 +91,8 @@ public:
     int EmitCondensedOutput(CondensedList& list) override;
 
     // Editing and drawing
-    /// Moves a point; on a closed retrace run the entry and exit points move together.
-    void AddPointAt(DigitizePoint* point, double x, double y);
+    /// Moves a point by the offset; on a closed retrace run the entry and exit points move together.
+    int AddPointAt(DigitizePoint* point, double dx, double dy) override;
     /// Closes the run when its last point has come within 5 units of its first, snapping it onto the first.
     void OnCloseOutline();
     /// Closes the run (three points at least).

@@ -34,18 +34,19 @@ bool IsPureTranslation(const CGeneralTransformation& transformation)
 
 } // namespace
 
-void CWalk::AddPointAt(DigitizePoint* point, double x, double y)
+int CWalk::AddPointAt(DigitizePoint* point, double dx, double dy)
 {
     if (!point)
-        return;
-    point->SetPoint(CPoint2D(x, y));
+        return 0;
+    COutlines::AddPointAt(point, dx, dy);
     m_boundsValid = 0;
     if (!IsClosed() || !m_stitchParam.m_nRetrace)
-        return;
+        return 1;
     if (point == &m_entryPoint)
         m_exitPoint.SetPoint(m_entryPoint.GetPoint());
     else if (point == &m_exitPoint)
         m_entryPoint.SetPoint(m_exitPoint.GetPoint());
+    return 1;
 }
 
 void CWalk::OnCloseOutline()
@@ -56,7 +57,7 @@ void CWalk::OnCloseOutline()
     DigitizePoint* last = m_mainPoints.back();
     if (first->GetPoint().Distance(last->GetPoint()) >= kCloseSnap)
         return;
-    AddPointAt(last, first->GetX(), first->GetY());
+    AddPointAt(last, first->GetX() - last->GetX(), first->GetY() - last->GetY());
     CalcWireframeAt({}, kRecalculate);
     m_bClosed = 1;
 }

@@ -29,13 +29,16 @@ TEST(WalkEditing, AClosedRetraceRunKeepsItsEndsTogether)
     walk->m_bClosed = 1;
     walk->SetRetrace(1);
     walk->UpdateVectorBounds(false);
-    walk->AddPointAt(&walk->m_entryPoint, 50, 0);
+    const auto moveTo = [&walk](DigitizePoint& point, const CPoint2D& target) {
+        walk->AddPointAt(&point, target.x - point.GetX(), target.y - point.GetY());
+    };
+    moveTo(walk->m_entryPoint, {50, 0});
     EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(50, 0));
-    walk->AddPointAt(&walk->m_exitPoint, 100, 50);
+    moveTo(walk->m_exitPoint, {100, 50});
     EXPECT_EQ(walk->m_entryPoint.GetPoint(), CPoint2D(100, 50));
 
     walk->SetRetrace(0);
-    walk->AddPointAt(&walk->m_entryPoint, 0, 0);
+    moveTo(walk->m_entryPoint, {0, 0});
     EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(100, 50));
 }
 

@@ -1,0 +1,292 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/editing/RectTrackerExt.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/fills/OutlineWireframes.h"
+#include "objects/vectors/VectorLine.h"
+#include "platform/input/InputSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+Points Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+/// A view of one design unit per pixel at zoom 100 with y upward, whose drags come from a script.
+class ScriptView : public CEditView {
+public:
+    int GetZoomPercent() const override { return zoom; }
+    CPoint2D DesignFromDevice(double x, double y) const override { return {x * 100 / zoom, -y * 100 / zoom}; }
+    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
+    {
+        x = p.x * zoom / 100;
+        y = -p.y * zoom / 100;
+    }
+    InputSource* BeginTracking() override { return &script; }
+    void EndTracking() override { }
+    void ShowFeedback() override { }
+    void ShowStatusText(const std::string&) override { }
+    EditGrid GetGrid() const override { return {}; }
+    double ConstraintStepDegrees() const override { return 15; }
+
+    /// A left-button drag through design positions, 100 ms apart, released at the last.
+    void Drag(std::initializer_list<CPoint2D> through)
+    {
+        unsigned time = 0;
+        double x = 0;
+        double y = 0;
+        for (const CPoint2D& p : through) {
+            time += 100;
+            DeviceFromDesign(p, x, y);
+            script.Add({InputEventKind::MouseMove, x, y, 0, 0, time});
+        }
+        script.Add({InputEventKind::LeftUp, x, y, 0, 0, time});
+    }
+
+    int zoom = 100;
+    ScriptedInputSource script;
+};
+
+class EditingDocument final : public COru4DocInterface {
+public:
+    int GetEditingMode() const override { return 1; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return stitches; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return stitches; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+
+    std::vector<CExpandedPoint*> stitches;
+};
+
+/// A fill of 400 x 300 with a hole, as the view edits it.
+struct GroupFixture {
+    GroupFixture()
+    {
+        RegisterFillClasses();
+        group = std::make_unique<COutlineGroup>(nullptr);
+        group->AddFillOutline(Rectangle(0, 0, 400, 300));
+        group->AddFillOutline(Rectangle(150, 100, 250, 200));
+        group->CalcWireframeAt({}, 4);
+    }
+
+    /// Replaces the fill's records by those that a straight line lays across it.
+    void RecordsAlong(const CPoint2D& from, const CPoint2D& to)
+    {
+        group->ClearDirectionRecords();
+        ASSERT_TRUE(group->DirectionPointsFromLine(from, to, 0));
+        group->RecalcColumnPieces();
+    }
+
+    EditContext Context(int editMode)
+    {
+        EditContext context{view, selection};
+        context.zoom = view.zoom;
+        context.editMode = editMode;
+        context.document = &document;
+        return context;
+    }
+
+    COutlines& Outer() const { return *group->Children()[0]; }
+    COutlines& Hole() const { return *group->Children()[1]; }
+
+    ScriptView view;
+    EditingDocument document;
+    std::vector<DigitizePoint*> selection;
+    std::unique_ptr<COutlineGroup> group;
+};
+
+TEST(OutlineGroupEditing, DraggingAnOutlinePointMovesItWithTheSpliceEndOnItAndRestitches)
+{
+    GroupFixture f;
+    ASSERT_TRUE(f.group->AddSpliceBetween(100, {0, 0}, {150, 100}));
+    f.group->CalcWireframeAt({}, 4);
+    f.group->GenerateStitches(1);
+    const int stitchesBefore = f.group->GetStitchCount();
+
+    f.view.Drag({{10, 10}, {20, 15}, {30, 20}});
+    EditContext context = f.Context(EditMode::kWireframe);
+    EXPECT_EQ(f.group->EditTrack(context, {0, 0}, 2, 0, 0), EditResult::kWireframeChange);
+
+    EXPECT_EQ(f.Outer().MainPoints().front()->GetPoint(), CPoint2D(30, 20));
+    EXPECT_EQ(f.group->SpliceLines().front()->MainPoints().front()->GetPoint(), CPoint2D(30, 20));
+    EXPECT_EQ(context.editMode, EditMode::kWireframe);
+    EXPECT_GT(f.group->GetStitchCount(), 0);
+    EXPECT_NE(f.group->GetStitchCount(), stitchesBefore);
+}
+
+TEST(OutlineGroupEditing, AHolePointIsDraggedByTheHolesOwnEditor)
+{
+    GroupFixture f;
+    f.view.Drag({{160, 110}, {170, 120}, {180, 125}});
+    EditContext context = f.Context(EditMode::kWireframe);
+    EXPECT_EQ(f.group->EditTrack(context, {150, 100}, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(f.Hole().MainPoints().front()->GetPoint(), CPoint2D(180, 125));
+    EXPECT_EQ(f.Outer().MainPoints().front()->GetPoint(), CPoint2D(0, 0));
+}
+
+TEST(OutlineGroupEditing, APressInAHoleSelectsItAndOneOutsideTheFrameClearsTheSelection)
+{
+    GroupFixture f;
+    CRectTrackerExt tracker;
+    tracker.m_rect = {0, -300, 400, 0};
+    EditContext context = f.Context(EditMode::kWireframe);
+    context.tracker = &tracker;
+
+    EXPECT_EQ(f.group->EditTrack(context, {200, 150}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    ASSERT_EQ(f.group->m_SubSelection.size(), 1U);
+    EXPECT_EQ(f.group->m_SubSelection.front(), &f.Hole());
+    // Pressing the selected hole again changes nothing.
+    EXPECT_EQ(f.group->EditTrack(context, {200, 150}, 2, 0, 0), EditResult::kNothing);
+    // A press inside the fill on no part leaves the press to the frame.
+    EXPECT_EQ(f.group->EditTrack(context, {50, 250}, 2, 0, 0), EditResult::kNothing);
+    EXPECT_EQ(f.group->EditTrack(context, {600, 150}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_TRUE(f.group->m_SubSelection.empty());
+}
+
+TEST(OutlineGroupEditing, ARecordIsConvertedWithinItsToleranceAndNotNearItsEnds)
+{
+    struct Case {
+        int zoom;
+        CPoint2D press;
+        bool converts;
+    };
+    for (const Case c : {Case{100, {100, 51.4}, true}, Case{100, {100, 64}, true}, Case{100, {100, 66}, false},
+             Case{1000, {100, 51.4}, true}, Case{1000, {100, 52.5}, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.zoom << " " << c.press.x << ", " << c.press.y);
+        GroupFixture f;
+        f.view.zoom = c.zoom;
+        f.RecordsAlong({-100, 50}, {500, 50});
+        ASSERT_EQ(f.group->m_directionPoints.size(), 1U);
+        EditContext context = f.Context(EditMode::kStitchDirection);
+        context.flags = EditFlag::kClassifyOnly;
+        const int result = f.group->EditTrack(context, c.press, 2, 0, 0);
+        EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
+        EXPECT_EQ(f.group->HasDirectionLines(), c.converts);
+        EXPECT_EQ(result, c.converts ? EditResult::kWireframeChange : EditResult::kSubSelectionChanged);
+    }
+}
+
+TEST(OutlineGroupEditing, TheLastRecordBecomesALineAcrossTheFillAndAQuarterBeyond)
+{
+    GroupFixture f;
+    f.RecordsAlong({-100, 50}, {500, 50});
+    ASSERT_EQ(f.group->m_directionPoints.size(), 1U);
+    EditContext context = f.Context(EditMode::kStitchDirection);
+    context.flags = EditFlag::kClassifyOnly;
+    ASSERT_EQ(f.group->EditTrack(context, {200, 52}, 3, 0, 0), EditResult::kWireframeChange);
+    ASSERT_TRUE(f.group->HasDirectionLines());
+    const COutlines* line = f.group->FirstDirectionLine();
+    ASSERT_NE(line, nullptr);
+    // The record ran 400 units along the outline's width: the line reaches 100 beyond each side, bent through the
+    // press by the right button.
+    const DigitizePointList& points = line->MainPoints();
+    ASSERT_EQ(points.size(), 3U);
+    EXPECT_NEAR(points.front()->GetX(), -100, 1e-6);
+    EXPECT_NEAR(points.back()->GetX(), 500, 1e-6);
+    EXPECT_NEAR(points.front()->GetY(), 50, 1e-6);
+    EXPECT_EQ(points[1]->GetPoint(), CPoint2D(200, 52));
+    EXPECT_EQ(points[1]->GetType(), 52);
+}
+
+TEST(OutlineGroupEditing, ARightDragEndingNearThePressOnlySwitchesToDirectionEditing)
+{
+    GroupFixture f;
+    f.view.script.Add({InputEventKind::MouseMove, 203, -150, 0, 0, 100});
+    f.view.script.Add({InputEventKind::RightUp, 203, -150, 0, 0, 200});
+    EditContext context = f.Context(EditMode::kStitchDirection);
+    context.flags = EditFlag::kDirectionDrag;
+    EXPECT_EQ(f.group->EditTrack(context, {200, 150}, 3, 0, 0), EditResult::kNothing);
+    EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
+    EXPECT_EQ(context.flags & EditFlag::kDirectionDrag, 0U);
+    EXPECT_TRUE(f.group->m_directionPoints.empty());
+    EXPECT_FALSE(f.group->HasDirectionLines());
+}
+
+TEST(OutlineGroupEditing, ADirectionDragLaysRecordsAcrossTheFill)
+{
+    GroupFixture f;
+    f.group->AddDirectionLine({-100, 250}, {500, 250});
+    f.view.Drag({{100, 150}, {300, 150}, {500, 150}});
+    EditContext context = f.Context(EditMode::kStitchDirection);
+    EXPECT_EQ(f.group->EditTrack(context, {-100, 150}, 2, 0, 0), EditResult::kWireframeChange);
+    // Beside a direction line the drawn line gives a record on each side of the hole.
+    ASSERT_GE(f.group->m_directionPoints.size(), 2U);
+    const auto& ends = f.group->DirectionEndPositions();
+    EXPECT_EQ(ends[0].end1, CPoint2D(0, 150));
+    EXPECT_EQ(ends[0].end2, CPoint2D(150, 150));
+    EXPECT_EQ(ends[1].end1, CPoint2D(250, 150));
+    EXPECT_EQ(ends[1].end2, CPoint2D(400, 150));
+    EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
+}
+
+TEST(OutlineGroupEditing, ASpliceDragMustReachFurtherThanItsLimit)
+{
+    for (const auto& [to, made] : {std::pair{CPoint2D(4, 0), false}, std::pair{CPoint2D(150, 100), true}}) {
+        SCOPED_TRACE(to.x);
+        GroupFixture f;
+        f.view.Drag({to});
+        EditContext context = f.Context(EditMode::kSpliceLines);
+        const int result = f.group->EditTrack(context, {0, 0}, 2, 0, 0);
+        EXPECT_EQ(result, made ? EditResult::kWireframeChange : EditResult::kDeselected);
+        EXPECT_EQ(f.group->SpliceLines().size(), made ? 1U : 0U);
+        EXPECT_EQ(context.editMode, EditMode::kSpliceLines);
+    }
+}
+
+TEST(OutlineGroupEditing, AGrabbedSpliceEndDroppedOffTheOutlinesGoesBack)
+{
+    GroupFixture f;
+    ASSERT_TRUE(f.group->AddSpliceBetween(100, {0, 0}, {150, 100}));
+    f.group->CalcWireframeAt({}, 4);
+    CVectorLine& splice = *f.group->SpliceLines().front();
+    f.view.Drag({{40, 60}, {70, 60}, {80, 60}});
+    EditContext context = f.Context(EditMode::kSpliceLines);
+    EXPECT_EQ(f.group->EditTrack(context, {150, 100}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_EQ(splice.MainPoints().back()->GetPoint(), CPoint2D(150, 100));
+    EXPECT_NE(splice.MainPoints().back()->GetData(), 0U);
+    EXPECT_EQ(splice.MainPoints().back()->GetType(), 2);
+    EXPECT_EQ(f.Hole().MainPoints().front()->GetPoint(), CPoint2D(150, 100));
+    EXPECT_EQ(context.editMode, EditMode::kSpliceLines);
+}
+
+TEST(OutlineGroupEditing, ADirectionMarkerMovesItsRecordEndAlongTheOutline)
+{
+    GroupFixture f;
+    f.group->AddDirectionLine({-100, 250}, {500, 250});
+    f.RecordsAlong({-100, 150}, {500, 150});
+    ASSERT_EQ(f.group->m_DirectionMarkers.size(), 4U);
+    DigitizePoint* marker = f.group->m_DirectionMarkers[1];
+    ASSERT_EQ(marker->GetPoint(), CPoint2D(150, 150));
+    f.group->AddPointAt(marker, -3, 10);
+    // The marker itself waits for the records' refresh, which puts it where its end now lies on the hole.
+    EXPECT_EQ(marker->GetPoint(), CPoint2D(150, 150));
+    f.group->CalcWireframeAt({}, 4);
+    EXPECT_NEAR(f.group->m_DirectionMarkers[1]->GetX(), 150, 1e-6);
+    EXPECT_NEAR(f.group->m_DirectionMarkers[1]->GetY(), 160, 1e-6);
+}
+
+TEST(OutlineGroupEditing, TheOwnerOfAPointIsTheChildOrLineThatHoldsIt)
+{
+    GroupFixture f;
+    ASSERT_TRUE(f.group->AddSpliceBetween(100, {0, 0}, {150, 100}));
+    COutlines* line = f.group->AddDirectionLine({-50, 10}, {450, 10});
+    EXPECT_EQ(f.group->FindChildContaining(f.Hole().MainPoints()[2]), &f.Hole());
+    EXPECT_EQ(f.group->FindChildContaining(f.group->SpliceLines().front()->MainPoints().back()),
+        f.group->SpliceLines().front().get());
+    EXPECT_EQ(f.group->FindChildContaining(line->MainPoints().front()), line);
+    EXPECT_EQ(f.group->FindChildContaining(f.group->GetEntryPointPtr()), nullptr);
+}
+
+} // namespace
+} // namespace corvantia
