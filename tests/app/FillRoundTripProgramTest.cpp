@@ -54,6 +54,22 @@ protected:
         QTest::mousePress(canvas, Qt::LeftButton, {}, at);
         QTest::qWait(120);
     }
+    /// A drag in edit mode through the window's own events, which the view follows inside the press.
+    void Drag(QPoint from, std::initializer_list<QPoint> through)
+    {
+        QWidget* canvas = view->viewport();
+        int time = 0;
+        for (const QPoint at : through) {
+            time += 150;
+            QTimer::singleShot(time, canvas, [canvas, at] { QTest::mouseMove(canvas, at); });
+        }
+        const QPoint last = *(through.end() - 1);
+        QTimer::singleShot(
+            time + 60, canvas, [canvas, last] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, last); });
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::qWait(time + 120);
+    }
+    CPoint2D Design(QPoint at) const { return view->DesignFromDevice(at.x(), at.y()); }
     void Enter() { QTest::keyClick(view, Qt::Key_Return); }
     void Screenshot(const char* name)
     {
@@ -205,6 +221,61 @@ TEST_F(FillRoundTripProgram, ALineAndAFillWithAHoleKeepTheirStitchesAndSettingsT
         Area().setActiveSubWindow(design->Window());
     }
     EXPECT_TRUE(prompts.messages.empty());
+    std::printf("screenshots: %s\n", fs::temp_directory_path().c_str());
+}
+
+TEST_F(FillRoundTripProgram, AnOutlinePointAndAHolePointOfAFillAreDraggedAndUndone)
+{
+    DigitizeFillWithHole();
+    ASSERT_NE(Fill(), nullptr);
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U) << "a click on the fill selects it";
+    Screenshot("fill-edit-1-selected.png");
+
+    const auto pointAt = [this](int child, QPoint at) -> DigitizePoint* {
+        for (DigitizePoint* point : Fill()->Children()[child]->MainPoints())
+            if (point->GetPoint().Distance(Design(at)) < 1.0)
+                return point;
+        return nullptr;
+    };
+    constexpr QPoint kOuterCorner(560, 420);
+    constexpr QPoint kHoleCorner = kHole[3];
+    ASSERT_NE(pointAt(0, kOuterCorner), nullptr);
+    ASSERT_NE(pointAt(1, kHoleCorner), nullptr);
+    const int steps = Doc().GetUndoCount();
+    // A fresh fill's first pass turns its straight direction into records, so the stitches that undo brings
+    // back are those of a second pass.
+    Fill()->GenerateStitches(1);
+    const int stitches = Fill()->GetStitchCount();
+
+    // The outer outline's corner goes down and to the left; the fill grows with it.
+    const QPoint outerTarget = kOuterCorner + QPoint(-60, 60);
+    Drag(kOuterCorner, {kOuterCorner + QPoint(-20, 20), kOuterCorner + QPoint(-40, 40), outerTarget});
+    EXPECT_NE(pointAt(0, outerTarget), nullptr) << "the corner followed the mouse";
+    EXPECT_EQ(pointAt(0, kOuterCorner), nullptr);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "one undo step for the drag";
+    EXPECT_GT(Fill()->GetStitchCount(), stitches) << "the larger fill has more stitches";
+    Screenshot("fill-edit-2-outline-dragged.png");
+
+    // The hole's corner goes towards the middle of the hole: the hole is smaller, the fill has more stitches.
+    const int grown = Fill()->GetStitchCount();
+    const QPoint holeTarget = kHoleCorner + QPoint(-50, 50);
+    Drag(kHoleCorner, {kHoleCorner + QPoint(-20, 20), kHoleCorner + QPoint(-40, 40), holeTarget});
+    EXPECT_NE(pointAt(1, holeTarget), nullptr) << "the hole's corner followed the mouse";
+    EXPECT_NE(pointAt(0, outerTarget), nullptr) << "the outer outline stays";
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 2);
+    EXPECT_GT(Fill()->GetStitchCount(), grown);
+    Screenshot("fill-edit-3-hole-dragged.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NE(pointAt(1, kHoleCorner), nullptr) << "undo puts the hole's corner back";
+    EXPECT_NE(pointAt(0, outerTarget), nullptr);
+    EXPECT_EQ(Fill()->GetStitchCount(), grown);
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NE(pointAt(0, kOuterCorner), nullptr) << "and then the outer corner";
+    EXPECT_EQ(Fill()->GetStitchCount(), stitches);
+    Screenshot("fill-edit-4-undone.png");
     std::printf("screenshots: %s\n", fs::temp_directory_path().c_str());
 }
 
