@@ -140,6 +140,14 @@ public:
     /// fractions of the bar, an end of such a line slides along its bar between its neighbours, and any other
     /// point moves with its outline.
     void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
+    /// A press: the base answer, else the first direction line between the guides that takes it.
+    int EditBeginAt(const CPoint2D& position, EditContext& context) override;
+    /// One mouse edit step: the outlines, then the guides and the lines between them (moved through the fill);
+    /// a press on a bar that joins the guides' ends inserts a direction line there.
+    int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    /// The release test: the base answer, then the guides and the lines between them; a press on a bar
+    /// between the guides' ends answers that it lies on a wireframe line.
+    int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
     /// The other end of the direction line, or null.
     DigitizePoint* GetDirectionPartner(const DigitizePoint* point) const;
     /// Deletes selected outline points (an outline keeps three), else inner guide points, else the direction
@@ -201,6 +209,10 @@ private:
     int PlaceSpecialPoint(const CPoint2D& position);
     bool MoveGuidePoint(DigitizePoint* point, const CPoint2D& offset);
     bool MoveIntermediateEnd(DigitizePoint* point, const CPoint2D& offset);
+    /// The guides (the second unless it is reduced to a vector) and the direction lines between them.
+    std::vector<COutlines*> DirectionParts() const;
+    /// Whether the position lies on a bar between the guides' first or last points, and at what fraction.
+    bool FindBarAt(const CPoint2D& position, int zoom, double& fraction) const;
 
     // Archive
     void StoreFill(CArchive& ar, std::uint32_t schema);

@@ -1,4 +1,5 @@
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
@@ -36,7 +37,126 @@ bool Contains(const std::vector<DigitizePoint*>& selection, const DigitizePoint*
     return std::find(selection.begin(), selection.end(), point) != selection.end();
 }
 
+/// A press this near a bar between the guides' ends (at zoom 100) is on the bar.
+constexpr double kBarToleranceAtFullZoom = 500;
+
+/// Guide answers after which the fill's own outline editor is not asked: the press is on a guide's point.
+bool IsOnGuidePoint(int answer)
+{
+    return answer == EditResult::kOverPoint || answer == EditResult::kOverCurvePoint
+        || answer == EditResult::kOverDirectionPoint;
+}
+
+/// Points moved by the guides' and lines' own editors go through the fill, which keeps the lines between the
+/// guides at their fractions.
+class PointMoverScope {
+public:
+    PointMoverScope(EditContext& context, COutlines& mover) : m_context(context), m_previous(context.pointMover)
+    {
+        m_context.pointMover = &mover;
+    }
+    ~PointMoverScope() { m_context.pointMover = m_previous; }
+    PointMoverScope(const PointMoverScope&) = delete;
+    PointMoverScope& operator=(const PointMoverScope&) = delete;
+
+private:
+    EditContext& m_context;
+    COutlines* m_previous;
+};
+
 } // namespace
+
+std::vector<COutlines*> CCmplxFill::DirectionParts() const
+{
+    std::vector<COutlines*> parts;
+    if (m_pFirstGuide)
+        parts.push_back(m_pFirstGuide.get());
+    if (m_pSecondGuide && !m_pSecondGuide->m_bReduced)
+        parts.push_back(m_pSecondGuide.get());
+    for (const auto& line : m_intermediateLines)
+        parts.push_back(line.get());
+    return parts;
+}
+
+bool CCmplxFill::FindBarAt(const CPoint2D& position, int zoom, double& fraction) const
+{
+    if (m_nDirectionKind != kCurvedGuides || !m_pFirstGuide || !m_pSecondGuide || m_pFirstGuide->MainPoints().size() < 2
+        || m_pSecondGuide->MainPoints().size() < 2)
+        return false;
+    const double tolerance = kBarToleranceAtFullZoom / std::max(1, zoom);
+    double best = tolerance;
+    bool found = false;
+    for (const bool firstEnds : {true, false}) {
+        const auto endOf = [firstEnds](const CDirectionPoints& guide) {
+            return (firstEnds ? guide.MainPoints().front() : guide.MainPoints().back())->GetPoint();
+        };
+        const CPoint2D a = endOf(*m_pFirstGuide);
+        const CPoint2D b = endOf(*m_pSecondGuide);
+        const double t = std::clamp(FractionAlong(a, b, position), 0.0, 1.0);
+        const CPoint2D foot = a + (b - a) * t;
+        const double distance = Distance(foot, position);
+        // The first-points bar wins when the two are as near.
+        if (distance < best) {
+            best = distance;
+            fraction = t;
+            found = true;
+        }
+    }
+    return found;
+}
+
+int CCmplxFill::EditBeginAt(const CPoint2D& position, EditContext& context)
+{
+    if (const int answer = COutlines::EditBeginAt(position, context))
+        return answer;
+    for (const auto& line : m_intermediateLines)
+        if (const int answer = line->EditBeginAt(position, context))
+            return answer;
+    return EditResult::kNothing;
+}
+
+int CCmplxFill::EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b)
+{
+    using namespace EditResult;
+    int result = kNothing;
+    const int onGuide = m_pFirstGuide ? m_pFirstGuide->EditEndAt(context, position, 0, 0) : kNothing;
+    if (!IsOnGuidePoint(onGuide))
+        result = COutlines::EditTrack(context, position, mode, a, b);
+    {
+        PointMoverScope mover(context, *this);
+        for (COutlines* part : DirectionParts()) {
+            if (IsDecisive(result))
+                break;
+            if (const int answer = part->EditTrack(context, position, mode, a, b); answer != kNothing)
+                result = answer;
+        }
+    }
+    if (result == kWireframeChange)
+        CalcWireframeAt({}, kRecalculate);
+    double fraction = 0;
+    if ((result == kNothing || result == kDeselected) && FindBarAt(position, context.zoom, fraction)) {
+        AddDirectionLine(fraction);
+        result = kWireframeChange;
+    }
+    GenerateStitches(1);
+    return result;
+}
+
+int CCmplxFill::EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a)
+{
+    using namespace EditResult;
+    int result = COutlines::EditEndAt(context, position, mode, a);
+    for (COutlines* part : DirectionParts()) {
+        if (IsDecisive(result))
+            break;
+        if (const int answer = part->EditEndAt(context, position, mode, a); answer != kNothing)
+            result = answer;
+    }
+    double fraction = 0;
+    if (result == kNothing && a == 0 && FindBarAt(position, context.zoom, fraction))
+        result = kOverWireframeLine;
+    return result;
+}
 
 void CCmplxFill::SetDigitizingMode(int mode, double tolerance, int recompute)
 {

@@ -3,6 +3,8 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -11,6 +13,7 @@
 #include "objects/vectors/VectorLine.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/input/InputSource.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 
@@ -429,6 +432,61 @@ TEST(CmplxFill, MovingAGuideEndTakesTheLinesBetweenTheGuidesAlong)
     fill->OffsetPoint(last, 500, 40);
     EXPECT_NEAR(last->GetX(), 600.0, 1e-9);
     EXPECT_NEAR(last->GetY(), 900.0, 1e-9);
+}
+
+/// A view of one design unit per pixel with y upward, whose drags come from a script.
+class ScriptView : public CEditView {
+public:
+    int GetZoomPercent() const override { return 100; }
+    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
+    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
+    {
+        x = p.x;
+        y = -p.y;
+    }
+    InputSource* BeginTracking() override { return &script; }
+    void EndTracking() override { }
+    void ShowFeedback() override { }
+    void ShowStatusText(const std::string&) override { }
+    EditGrid GetGrid() const override { return {}; }
+    double ConstraintStepDegrees() const override { return 15; }
+
+    ScriptedInputSource script;
+};
+
+TEST(CmplxFill, DraggingAGuideEndWithTheMouseTakesTheLinesBetweenTheGuidesAlong)
+{
+    auto fill = GuidedFill();
+    ScriptView view;
+    unsigned time = 0;
+    for (const double y : {100.0, 200.0, 300.0})
+        view.script.Add({InputEventKind::MouseMove, 0, y, 0, 0, time += 100});
+    view.script.Add({InputEventKind::LeftUp, 0, 300, 0, 0, time});
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    EXPECT_EQ(fill->EditTrack(context, {0, 0}, kLeft, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(fill->GetDirectionStart()->GetPoint(), CPoint2D(0, -300));
+    EXPECT_NEAR(fill->IntermediateLines()[0]->MainPoints().front()->GetY(), -200.0, 1e-9);
+    EXPECT_NEAR(fill->IntermediateLines()[1]->MainPoints().front()->GetY(), -100.0, 1e-9);
+}
+
+TEST(CmplxFill, APressOnABarBetweenTheGuidesInsertsADirectionLineThere)
+{
+    auto fill = GuidedFill();
+    fill->SetDirectionKind(CCmplxFill::kCurvedGuides);
+    ScriptView view;
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    // 2 units off the bar between the guides' last points, a sixth of the way along it.
+    EXPECT_EQ(fill->EditEndAt(context, {150, 902}, 0, 0), EditResult::kOverWireframeLine);
+    EXPECT_EQ(fill->EditEndAt(context, {150, 910}, 0, 0), EditResult::kNothing);
+    ASSERT_EQ(fill->EditTrack(context, {150, 902}, kLeft, 0, 0), EditResult::kWireframeChange);
+    ASSERT_EQ(fill->IntermediateLines().size(), 3u);
+    const DigitizePointList& added = fill->IntermediateLines()[0]->MainPoints();
+    EXPECT_NEAR(added.front()->GetX(), 150.0, 1e-9);
+    EXPECT_NEAR(added.front()->GetY(), 0.0, 1e-9);
+    EXPECT_NEAR(added.back()->GetX(), 150.0, 1e-9);
+    EXPECT_NEAR(added.back()->GetY(), 900.0, 1e-9);
 }
 
 TEST(CmplxFill, DeletesOutlinePointsThenTheLinesBetweenTheGuides)
