@@ -1,0 +1,168 @@
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/vectors/VectorLine.h"
+#include "platform/input/InputSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+using namespace EditResult;
+
+class StillView : public CEditView {
+public:
+    int GetZoomPercent() const override { return 100; }
+    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
+    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
+    {
+        x = p.x;
+        y = -p.y;
+    }
+    InputSource* BeginTracking() override { return &script; }
+    void EndTracking() override { }
+    void ShowFeedback() override { }
+    void ShowStatusText(const std::string&) override { }
+    EditGrid GetGrid() const override { return {}; }
+    double ConstraintStepDegrees() const override { return 15; }
+
+    ScriptedInputSource script;
+};
+
+/// An object that answers every protocol step with a fixed code and keeps the order in which it was asked.
+class AnsweringObject : public COutlines {
+public:
+    AnsweringObject(std::string name, int answer, std::vector<std::string>& log)
+        : COutlines(ObjectTypeCode::kWalk), m_name(std::move(name)), m_answer(answer), m_log(log)
+    {
+    }
+    int EditBeginAt(const CPoint2D&, EditContext&) override { return Answer("begin"); }
+    int EditEndAt(EditContext&, const CPoint2D&, int, int) override { return Answer("end"); }
+    int EditTrack(EditContext&, const CPoint2D&, int, int, int) override { return Answer("track"); }
+
+private:
+    int Answer(const char* step)
+    {
+        m_log.push_back(m_name + " " + step);
+        return m_answer;
+    }
+    std::string m_name;
+    int m_answer;
+    std::vector<std::string>& m_log;
+};
+
+/// An object whose linked objects are given by the test.
+class LinkingObject : public COutlines {
+public:
+    LinkingObject() : COutlines(ObjectTypeCode::kWalk) { }
+    int CollectLinkedObject(OutlineList& list) override
+    {
+        list.insert(list.end(), linked.begin(), linked.end());
+        return linked.empty() ? 0 : 1;
+    }
+    int RegenerateDesign() override { return ++regenerated; }
+
+    OutlineList linked;
+    int regenerated = 0;
+};
+
+struct Protocol {
+    EditContext Context() { return EditContext{view, selection}; }
+    StillView view;
+    std::vector<DigitizePoint*> selection;
+    std::vector<std::string> log;
+};
+
+TEST(EditingProtocol, APressAsksTheLinkedObjectsInOrderUntilOneChangedItsWireframe)
+{
+    Protocol p;
+    LinkingObject object;
+    AnsweringObject hit("hit", kDeselected, p.log);
+    AnsweringObject changed("changed", kWireframeChange, p.log);
+    AnsweringObject later("later", kWireframeChange, p.log);
+    object.linked = {&hit, &changed, &later};
+    EditContext context = p.Context();
+    EXPECT_EQ(object.EditBeginAt({500, 500}, context), kWireframeChange);
+    EXPECT_EQ(p.log, (std::vector<std::string>{"hit begin", "changed begin"}));
+    EXPECT_EQ(object.regenerated, 1) << "the change is reported to the object";
+}
+
+TEST(EditingProtocol, AReleaseForwardedToAttachedObjectsKeepsAPlainHitOnlyUntilARealAnswer)
+{
+    struct Case {
+        std::vector<int> answers;
+        int expected;
+        std::size_t asked;
+    };
+    // The attached objects are asked from the last: the list below is in asking order.
+    for (const Case& c : {Case{{kDeselected, kWireframeChange, kSelected}, kWireframeChange, 2},
+             Case{{kDeselected, kNothing}, kDeselected, 2}, Case{{kNothing, kNothing}, kNothing, 2}}) {
+        Protocol p;
+        COutlines object(ObjectTypeCode::kWalk);
+        for (std::size_t i = c.answers.size(); i-- > 0;)
+            object.m_AttachedObjects.push_back(
+                std::make_unique<AnsweringObject>(std::to_string(i), c.answers[i], p.log));
+        EditContext context = p.Context();
+        EXPECT_EQ(object.ForwardEditEndToAttached(context, {0, 0}, 0, 0), c.expected);
+        EXPECT_EQ(p.log.size(), c.asked);
+    }
+}
+
+TEST(EditingProtocol, ADragForwardedToAnAttachedObjectAsksItBothQuestionsFirst)
+{
+    Protocol p;
+    COutlines object(ObjectTypeCode::kWalk);
+    object.m_AttachedObjects.push_back(std::make_unique<AnsweringObject>("line", kWireframeChange, p.log));
+    EditContext context = p.Context();
+    EXPECT_EQ(object.ForwardEditToAttached(context, {0, 0}, 2, 0, 0), kWireframeChange);
+    EXPECT_EQ(p.log, (std::vector<std::string>{"line end", "line begin", "line track"}));
+}
+
+TEST(EditingProtocol, AnAttachedLineWhoseEndIsSelectedGoesWholeAndOthersLoseTheirSelectedPoints)
+{
+    COutlines object(ObjectTypeCode::kWalk);
+    auto line = [](std::initializer_list<CPoint2D> points) {
+        auto made = std::make_unique<CVectorLine>();
+        for (const CPoint2D& p : points)
+            made->MainPoints().Append(p, PointKind::Corner);
+        return made;
+    };
+    object.m_AttachedObjects.push_back(line({{0, 0}, {50, 0}}));
+    object.m_AttachedObjects.push_back(line({{0, 100}, {50, 100}, {100, 100}}));
+    std::vector<DigitizePoint*> selection;
+    EXPECT_EQ(object.DeleteSelectedInAttached(selection), 0) << "nothing selected";
+
+    selection = {object.m_AttachedObjects[0]->MainPoints().back(), object.m_AttachedObjects[1]->MainPoints()[1]};
+    EXPECT_NE(object.DeleteSelectedInAttached(selection), 0);
+    ASSERT_EQ(object.m_AttachedObjects.size(), 1U);
+    EXPECT_EQ(object.m_AttachedObjects[0]->MainPoints().size(), 2U);
+}
+
+TEST(EditingProtocol, AWalkPointIsDraggedThroughTheObjectsOwnEditor)
+{
+    Protocol p;
+    COutlines walk(ObjectTypeCode::kWalk);
+    for (const CPoint2D& at : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(200, 200)})
+        walk.MainPoints().Append(at, PointKind::Corner);
+    walk.CalcWireframeAt({}, 4);
+    unsigned time = 0;
+    for (const double x : {220.0, 240.0, 260.0})
+        p.view.script.Add({InputEventKind::MouseMove, x, 0, 0, 0, time += 100});
+    p.view.script.Add({InputEventKind::LeftUp, 260, 0, 0, 0, time});
+    EditContext context = p.Context();
+    ASSERT_NE(walk.PointEditor(), nullptr);
+    EXPECT_EQ(walk.EditTrack(context, {200, 0}, 2, 0, 0), kWireframeChange);
+    EXPECT_EQ(walk.MainPoints()[1]->GetPoint(), CPoint2D(260, 0));
+    EXPECT_EQ(p.selection, std::vector<DigitizePoint*>{walk.MainPoints()[1]});
+    // Resting over the selected point tells the view what is under the pointer.
+    EXPECT_EQ(walk.EditQueryAt(context, {260, 0}), kOverPoint);
+    EXPECT_EQ(walk.EditQueryAt(context, {100, 100}), kNothing);
+}
+
+} // namespace
+} // namespace corvantia
