@@ -66,11 +66,6 @@ bool FootOnRecord(const CPoint2D& a, const CPoint2D& b, const CPoint2D& position
     return foot.Distance(a) > kRecordEndClearance && foot.Distance(b) > kRecordEndClearance;
 }
 
-bool Contains(const std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
-{
-    return std::find(selection.begin(), selection.end(), point) != selection.end();
-}
-
 bool IsSubSelected(const std::vector<COutlines*>& selection, const COutlines* object)
 {
     return std::find(selection.begin(), selection.end(), object) != selection.end();
