@@ -148,6 +148,7 @@ TEST(ProjectColors, ReplacingAnEntryRecoloursItsObjectsAndKeepsItsLock)
 
 TEST(ProjectColors, MovingAnEntryShiftsTheOthersAndAppendingNumbersRepeats)
 {
+    RegisterDocumentFixtures();
     const struct {
         int from, to;
         std::vector<int> order;
