@@ -28,6 +28,11 @@ inline constexpr double kMixedDouble = DBL_MAX;
 /// The measurement kind of a plain number shown without units.
 inline constexpr int kPlainNumber = 14;
 
+/// The main window's popup marker: kPopupOpenMarker while a popup of built controls is open, 0 otherwise.
+/// Clickable controls open no popup while it is set.
+inline constexpr int kPopupOpenMarker = 5;
+int& PopupMarker();
+
 /// Limits and formatting of a number edit. Minimum and maximum are internal units; the spin step is in the units
 /// the user sees.
 struct NumberEditRange {
@@ -186,6 +191,9 @@ public:
     const void* GetCustomWindowValue(const std::string& key) const;
     void SetReadOnly(const std::string& key, bool readOnly);
     void SetHideWhenDisabled(const std::string& key, bool collapse);
+    /// Makes the control of a key clickable: the cursor over it becomes the hand, and a left click reports
+    /// OnControlClicked unless a popup is open.
+    void MakeClickable(const std::string& key);
     const std::vector<std::unique_ptr<Record>>& Records() const { return m_records; }
 
     // Values by key.
@@ -223,6 +231,8 @@ public:
     virtual void OnValueChanged(const std::string& key);
     virtual void OnValueEditing(const std::string& key);
     virtual void OnContentSize(int width, int height);
+    /// A clickable control was clicked.
+    virtual void OnControlClicked(const std::string& key, QWidget* control);
 
     /// The number edit's spin arrows stepped to a position; reports the change unless it lands on the value held.
     void OnSpinScroll(Record& record, int position);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,6 +430,53 @@ int CDynamicControls::GetComboItems(const std::string&, std::vector<std::string>
 void CDynamicControls::OnValueChanged(const std::string&)
 {
 }
+void CDynamicControls::OnControlClicked(const std::string&, QWidget*)
+{
+}
+
+int& PopupMarker()
+{
+    static int marker = 0;
+    return marker;
+}
+
+namespace {
+
+/// Reports left clicks on a clickable control to its builder.
+class ClickFilter final : public QObject {
+public:
+    ClickFilter(CDynamicControls& builder, std::string key, QWidget* control)
+        : QObject(control), m_builder(builder), m_key(std::move(key)), m_control(control)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_control && event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && PopupMarker() != kPopupOpenMarker)
+            m_builder.OnControlClicked(m_key, m_control);
+        return false;
+    }
+
+private:
+    CDynamicControls& m_builder;
+    std::string m_key;
+    QWidget* m_control;
+};
+
+} // namespace
+
+void CDynamicControls::MakeClickable(const std::string& key)
+{
+    Record* record = FindControl(key);
+    QWidget* control = record ? Window(record->controlId) : nullptr;
+    if (!control)
+        return;
+    control->setCursor(Qt::PointingHandCursor);
+    control->installEventFilter(new ClickFilter(*this, key, control));
+}
+
 void CDynamicControls::OnValueEditing(const std::string&)
 {
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/panels/DynamicControls.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace corvantia {
+
+/// A modal dialog whose controls are built at run time above its "OK", "Cancel" and "Save As Defaults" buttons;
+/// it grows to fit them. Subclasses build the controls, load their values and save them as defaults.
+class CDynModalDlg : public QDialog, public CDynamicControls {
+    Q_OBJECT
+public:
+    /// What the content is given beyond its extent, in pixels.
+    static constexpr int kContentMargin = 20;
+
+    explicit CDynModalDlg(QWidget* parent = nullptr);
+    ~CDynModalDlg() override;
+
+    virtual void LoadValues() { }
+    virtual void OnSaveAsDefaults() { }
+
+    QWidget& Content() const { return *m_content; }
+    QPushButton& SaveAsDefaultsButton() const { return *m_saveAsDefaults; }
+    QFont GetControlFont() const override { return font(); }
+
+protected:
+    /// Places the built controls; the dialog keeps them where the layout put them.
+    virtual void PlaceControls() { }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void InitControls();
+
+    QWidget* m_content = nullptr;
+    QPushButton* m_saveAsDefaults = nullptr;
+};
+
+} // namespace corvantia
