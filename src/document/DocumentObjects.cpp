@@ -120,6 +120,17 @@ void COru4Doc::SetProjectColor(int n, const CColorInfo& colour)
     m_project.palette.SetColor(n, colour.m_nColor, colour.m_strType.c_str(), colour.m_strName.c_str(), colour.m_nCode);
 }
 
+bool COru4Doc::GetSelectionRect(CRect2D& rect) const
+{
+    bool found = false;
+    for (COutlines* object : m_selection) {
+        CRect2D bounds;
+        if (object && object->GetBoundingRect(bounds, 0))
+            Unite(rect, bounds, found);
+    }
+    return found;
+}
+
 bool COru4Doc::GetDesignBounds(CRect2D& bounds, bool withPictures) const
 {
     bool found = false;

@@ -140,6 +140,14 @@ public:
     int GetColorEditIndex() const { return m_nColorEditIndex; }
     void SetColorEditIndex(int index) { m_nColorEditIndex = index; }
 
+    // Transforming the selection
+    /// The rectangle round the selected objects, its top above its bottom as y points up; false with none.
+    bool GetSelectionRect(CRect2D& rect) const;
+    /// Scales the selected objects about the centre of their rectangle and turns them about it by the angle in
+    /// degrees (counter-clockwise); they regenerate, and with record set it is one undo step under the command.
+    /// False with nothing selected or nothing to change.
+    bool TransformSelection(int commandId, double angleDegrees, double scaleX, double scaleY, bool record);
+
     // Extent
     /// The union of the designs' bounds and, with pictures set, the shown pictures; false when nothing is there.
     bool GetDesignBounds(CRect2D& bounds, bool withPictures) const;

@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/bars/DynamicScaleBar.h"
 #include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
 #include "app/dialogs/FileDialogs.h"
@@ -223,7 +224,10 @@ void CMainFrame::CreateControlBars()
     m_zoomBar = new CDynamicStatusBar(Units(), zoomBar);
     m_zoomBar->Create();
     zoomBar->addWidget(m_zoomBar);
-    AddToolBar(kScaleBarId, tr("Scale"), Qt::BottomToolBarArea, {});
+    QToolBar* scaleBar = AddToolBar(kScaleBarId, tr("Scale"), Qt::BottomToolBarArea, {});
+    m_scaleBar = new CDynamicScaleBar(scaleBar);
+    m_scaleBar->Create();
+    scaleBar->addWidget(m_scaleBar);
     AddToolBar(kSlowRedrawBarId, tr("Slow Redraw"), Qt::BottomToolBarArea, {});
     statusBar()->hide();
 }

@@ -19,6 +19,7 @@ namespace corvantia {
 
 class COru4App;
 class CDynamicStatusBar;
+class CDynamicScaleBar;
 class CPaletteDialogBar;
 class CSizingTabCtrlBar;
 class CommandActions;
@@ -77,6 +78,8 @@ public:
     CDynamicStatusBar* ZoomBar() const { return m_zoomBar; }
     /// The colour palette bar.
     CPaletteDialogBar* PaletteBar() const { return m_paletteBar; }
+    /// The bar with the selection's size.
+    CDynamicScaleBar* ScaleBar() const { return m_scaleBar; }
 
     /// Tells the docked bars which document is active (none while closing).
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
@@ -153,6 +156,7 @@ private:
     QMenu* m_toolbarsMenu = nullptr;
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
+    CDynamicScaleBar* m_scaleBar = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

@@ -2,7 +2,6 @@
 
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
-#include "app/shell/OpenDesigns.h"
 #include "colors/ColorInfo.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -46,7 +45,7 @@ bool DefineSelectionColor(COru4Doc& document, CPropManagerBase& manager)
 }
 
 CPaletteBarLink::CPaletteBarLink(CDesignDocuments& documents, CPaletteDialogBar& bar, CommandActions& actions)
-    : QObject(&bar), m_documents(documents), m_bar(&bar), m_actions(actions)
+    : QObject(bar.window()), CActiveDesignObserver(documents), m_bar(&bar), m_actions(actions)
 {
     bar.SetColorPagesHost(this);
     Refresh();
@@ -56,37 +55,14 @@ CPaletteBarLink::~CPaletteBarLink()
 {
     if (m_bar)
         m_bar->SetColorPagesHost(nullptr);
-    Observe(nullptr);
-}
-
-bool CPaletteBarLink::IsOpen(const COru4Doc* document) const
-{
-    for (CShellDocument* open : m_documents.Documents())
-        if (auto* design = dynamic_cast<CDesignDocument*>(open); design && &design->Document() == document)
-            return true;
-    return false;
-}
-
-void CPaletteBarLink::Observe(COru4Doc* document)
-{
-    if (document == m_observed)
-        return;
-    if (m_observed && IsOpen(m_observed))
-        m_observed->RemoveObserver(this);
-    m_observed = document;
-    if (m_observed)
-        m_observed->AddObserver(this);
 }
 
 void CPaletteBarLink::Refresh()
 {
-    if (m_observed && !IsOpen(m_observed))
-        m_observed = nullptr;
-    CDesignDocument* active = m_documents.ActiveDesign();
-    COru4Doc* document = active ? &active->Document() : nullptr;
-    if (!m_bar || (document == m_observed && document == m_bar->Document()))
+    const COru4Doc* before = Observed();
+    COru4Doc* document = FollowActiveDesign();
+    if (!m_bar || (document == before && document == m_bar->Document()))
         return;
-    Observe(document);
     m_bar->UpdateFromDocument(nullptr, document, true);
     if (document)
         RefreshSelection(*document);

@@ -12,8 +12,19 @@ class CPropManagerBase;
 /// selected object has properties that this program edits.
 bool DefineSelectionProperties(COru4Doc& document, CPropManagerBase& manager);
 
+/// The group and keys of the selection's size and stitch count, which the scale bar shows and edits.
+inline constexpr const char* kScaleGroup = "Scale";
+inline constexpr const char* kSelectionWidthKey = "scale.SelectionWidth";
+inline constexpr const char* kSelectionHeightKey = "scale.SelectionHeight";
+inline constexpr const char* kStitchCountKey = "scale.StitchCount";
+
+/// Fills a store with the width, height and stitch count of the selection as a whole; false with nothing
+/// selected.
+bool DefineScaleProperties(COru4Doc& document, CPropManagerBase& manager);
+
 /// Stores the given keys of a store into every selected object as one undo step; the objects regenerate and the
-/// views are told. False when nothing was stored.
+/// views are told. A new width or height of the selection scales it about its centre. False when nothing was
+/// stored.
 bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, const std::vector<std::string>& keys);
 
 } // namespace corvantia

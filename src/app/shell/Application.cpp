@@ -1,5 +1,7 @@
 #include "app/shell/Application.h"
 
+#include "app/bars/DynamicScaleBar.h"
+#include "app/bars/ScaleBarLink.h"
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
@@ -414,9 +416,11 @@ void COru4App::InstallDesignDocuments()
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
+    if (CDynamicScaleBar* bar = m_mainFrame->ScaleBar())
+        m_scaleLink = new CScaleBarLink(*documents, *bar);
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
-            properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink] {
+            properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink] {
             if (edit)
                 edit->Refresh();
             if (print)
@@ -425,6 +429,8 @@ void COru4App::InstallDesignDocuments()
                 properties->Refresh();
             if (palette)
                 palette->Refresh();
+            if (scale)
+                scale->Refresh();
         });
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
@@ -443,6 +449,7 @@ void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
     delete m_editCommands;
     delete m_printCommands;
     delete m_paletteLink;
+    delete m_scaleLink;
     m_documents = documents ? std::move(documents) : std::make_unique<UnavailableDocuments>();
 }
 

@@ -21,6 +21,7 @@ namespace corvantia {
 class CEditCommands;
 class CInstanceGuard;
 class CPaletteBarLink;
+class CScaleBarLink;
 class CPrintCommands;
 class COru4Clipboard;
 class CQtClipboard;
@@ -125,6 +126,7 @@ private:
     QPointer<CEditCommands> m_editCommands;
     QPointer<CPrintCommands> m_printCommands;
     QPointer<CPaletteBarLink> m_paletteLink;
+    QPointer<CScaleBarLink> m_scaleLink;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
     COru4CommandLineInfo m_commandLine;
