@@ -279,5 +279,30 @@ TEST_F(FillRoundTripProgram, AnOutlinePointAndAHolePointOfAFillAreDraggedAndUndo
     std::printf("screenshots: %s\n", fs::temp_directory_path().c_str());
 }
 
+TEST_F(FillRoundTripProgram, DraggingADirectionMarkerTurnsTheFillsRows)
+{
+    DigitizeFillWithHole();
+    ASSERT_NE(Fill(), nullptr);
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    // The fill's first pass laid its direction as a record with a marker at each end.
+    ASSERT_EQ(Fill()->m_DirectionMarkers.size(), 2U);
+    const double angle = Fill()->GetStitchAngle();
+    const CPoint2D end = Fill()->m_DirectionMarkers[1]->GetPoint();
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign(end, x, y);
+    const QPoint marker(static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)));
+    Screenshot("fill-direction-1-before.png");
+    Drag(marker, {marker + QPoint(60, 0), marker + QPoint(120, 0), marker + QPoint(160, 0)});
+    std::printf("stitch angle %.1f, after the marker's drag %.1f\n", angle, Fill()->GetStitchAngle());
+    EXPECT_GT(std::abs(Fill()->GetStitchAngle() - angle), 10.0) << "the rows turned with the marker";
+    EXPECT_GT(Fill()->GetStitchCount(), 0);
+    Screenshot("fill-direction-2-turned.png");
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NEAR(Fill()->GetStitchAngle(), angle, 1e-6);
+}
+
 } // namespace
 } // namespace corvantia
