@@ -3,6 +3,7 @@
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/ObjectConversion.h"
@@ -70,14 +71,21 @@ std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, c
 {
     std::vector<std::unique_ptr<COutlines>> results;
     const int type = source.ObjectType();
-    // Columns and single lines keep their rails through routes of their own, and fills become columns through
-    // their satin companions; neither is part of this program yet, so these sources stay as they are.
-    const bool railed = type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree
-        || type == ObjectTypeCode::kSingleLineColumn;
-    if (railed || IsColumnTarget(target) || !IsConversionTargetAvailable(target))
-        return results;
-    if (!ConvertOutlineObject(source, &defaults, target, results, kCloseMode, kSplitParts))
-        results.clear();
+    const bool column = type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree;
+    if (column && IsColumnTarget(target)) {
+        // A column keeps its rails; a point-pair result needs rails that pair up point for point.
+        const auto* rails = dynamic_cast<const CColumn*>(&source);
+        if (rails && target == ElementTarget::kColumn2)
+            results.push_back(rails->ConvertToColumn2(&defaults));
+        else if (rails && rails->RailsPairUp())
+            results.push_back(rails->ConvertToColumn1(&defaults));
+    } else if (!column && type != ObjectTypeCode::kSingleLineColumn && !IsColumnTarget(target)
+        && IsConversionTargetAvailable(target)) {
+        // Columns and single lines become other kinds, and other kinds become columns, through routes of their
+        // own that this program does not have: those sources stay as they are.
+        if (!ConvertOutlineObject(source, &defaults, target, results, kCloseMode, kSplitParts))
+            results.clear();
+    }
     const CColorInfo* colour = source.GetColorInfo(0);
     for (auto& result : results) {
         if (colour)

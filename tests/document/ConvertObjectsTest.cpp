@@ -2,6 +2,7 @@
 
 #include "document/ConvertObjects.h"
 #include "document/Undo.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
@@ -115,6 +116,38 @@ TEST(ChangeElementType, VectorResultsGoToAVectorDesignAndWalksKeepTheirKindAsThe
     EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kColumn1, replace), 0);
     EXPECT_EQ(fixture.Types(0), (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kWalk}));
     EXPECT_EQ(document.GetUndoCount(), steps + 1);
+}
+
+TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    for (const int pairs : {3, 2}) {
+        auto column = std::make_unique<CColumn2>();
+        for (int i = 0; i < pairs; ++i) {
+            column->m_rail1Points.Append(CPoint2D(200.0 * i, 0), PointKind::Corner);
+            column->m_rail2Points.Append(CPoint2D(200.0 * i, 60), PointKind::Corner);
+        }
+        // The second column's rails do not pair up: its second rail has one point more.
+        if (pairs == 2)
+            column->m_rail2Points.Append(CPoint2D(500, 60), PointKind::Corner);
+        column->CalcWireframeAt({}, 4);
+        column->GenerateStitches(1);
+        design->AddChild(std::move(column));
+    }
+    CDesign* inserted = document.InsertDesign(false, std::move(design));
+    document.Selection() = {inserted->GetChild(0), inserted->GetChild(1)};
+
+    ConvertOptions replace;
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kColumn1, replace), 1);
+    CDesign& result = *document.GetDesign(0);
+    ASSERT_EQ(result.Children().size(), 2u);
+    auto* pairColumn = dynamic_cast<CColumn1*>(result.GetChild(0));
+    ASSERT_NE(pairColumn, nullptr);
+    EXPECT_EQ(pairColumn->m_rail2Points.size(), 3u);
+    EXPECT_FALSE(pairColumn->Stitches().empty());
+    EXPECT_NE(dynamic_cast<CColumn2*>(result.GetChild(1)), nullptr) << "rails that do not pair up stay two rails";
 }
 
 } // namespace

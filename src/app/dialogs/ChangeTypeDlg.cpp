@@ -6,7 +6,9 @@
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/editing/EditTexts.h"
 #include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 #include <QButtonGroup>
@@ -45,9 +47,6 @@ constexpr TargetRow kRows[] = {
 constexpr int kEdgeOption = 0;
 constexpr int kInputLineOption = 1;
 
-constexpr const char* kUnlockQuestion = "The operation you are trying to perform will affect at least one locked "
-                                        "element.  Click OK to unlock these elements and continue with the operation.";
-
 /// Unlocks the locked objects of the selection once the user agrees; false when the user cancels.
 bool UnlockSelection(COru4Doc& document)
 {
@@ -57,7 +56,7 @@ bool UnlockSelection(COru4Doc& document)
     if (!locked)
         return true;
     PromptMessage question;
-    question.text = kUnlockQuestion;
+    question.text = LookupText(EditText::kLockedQuestion);
     question.buttons = PromptButtons::OkCancel;
     question.icon = PromptIcon::Warning;
     if (CurrentPrompts().Ask(question) != PromptAnswer::Ok)

@@ -11,6 +11,7 @@ namespace corvantia {
 class CPrjDefaults;
 class CCol1Piece;
 class CSGTransformation;
+class CColumn1;
 class CColumn2;
 struct CornerCuts;
 
@@ -116,6 +117,8 @@ public:
     int RailsPairUp() const;
     /// A two-rail column with this column's points, colours, direction points and settings.
     std::unique_ptr<CColumn2> ConvertToColumn2(const CPrjDefaults* defaults) const;
+    /// The same as a point-pair column; only meaningful when the rails pair up.
+    std::unique_ptr<CColumn1> ConvertToColumn1(const CPrjDefaults* defaults) const;
 
     // Corners and pieces
     /// Treats the corners of the two rail copies before generation and cuts the column into pieces there.
@@ -210,6 +213,8 @@ protected:
     DigitizePoint* CopyPointTo(
         CColumn& target, DigitizePointList& rail, const DigitizePoint& point, bool inHandle, bool outHandle) const;
     void CopyColorsTo(COutlines& target) const;
+    /// Gives a new column copies of the rails, colours, closing, direction points and settings.
+    void CopyColumnTo(CColumn& column) const;
     /// Draws the two rail arrays scaled by the zoom percentage.
     void DrawRailArrays(Surface& surface, int zoom) const;
     /// Moves a rail's last point the given distance towards the point before it.

@@ -209,20 +209,32 @@ int CColumn::RailsPairUp() const
     return (a >= m_rail1Points.size()) == (b >= m_rail2Points.size()) ? 1 : 0;
 }
 
+void CColumn::CopyColumnTo(CColumn& column) const
+{
+    for (const DigitizePoint* point : m_rail1Points)
+        CopyPointTo(column, column.m_rail1Points, *point, true, true);
+    for (const DigitizePoint* point : m_rail2Points)
+        CopyPointTo(column, column.m_rail2Points, *point, true, true);
+    CopyColorsTo(column);
+    if (IsClosed())
+        column.FinishOutline(0);
+    column.m_directionPoints = m_directionPoints;
+    column.m_bHasDirectionPoints = m_bHasDirectionPoints;
+    column.CopySettingsFrom(*this);
+    column.CalcWireframeAt({}, 4);
+}
+
 std::unique_ptr<CColumn2> CColumn::ConvertToColumn2(const CPrjDefaults* defaults) const
 {
     auto column = std::make_unique<CColumn2>(defaults);
-    for (const DigitizePoint* point : m_rail1Points)
-        CopyPointTo(*column, column->m_rail1Points, *point, true, true);
-    for (const DigitizePoint* point : m_rail2Points)
-        CopyPointTo(*column, column->m_rail2Points, *point, true, true);
-    CopyColorsTo(*column);
-    if (IsClosed())
-        column->FinishOutline(0);
-    column->m_directionPoints = m_directionPoints;
-    column->m_bHasDirectionPoints = m_bHasDirectionPoints;
-    column->CopySettingsFrom(*this);
-    column->CalcWireframeAt({}, 4);
+    CopyColumnTo(*column);
+    return column;
+}
+
+std::unique_ptr<CColumn1> CColumn::ConvertToColumn1(const CPrjDefaults* defaults) const
+{
+    auto column = std::make_unique<CColumn1>(defaults);
+    CopyColumnTo(*column);
     return column;
 }
 

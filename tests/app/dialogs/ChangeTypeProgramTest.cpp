@@ -40,6 +40,7 @@ TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUnd
     document.InsertDesign(true, std::move(made));
     document.Selection() = {source};
     document.UpdateViews(nullptr, HintSelectionChanged);
+    source->m_bLocked = 1;
     const int steps = document.GetUndoCount();
 
     std::vector<QString> offered;
@@ -66,6 +67,8 @@ TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUnd
     EXPECT_EQ(offered.front(), "Walk Normal Stitch");
     EXPECT_EQ(offered.back(), "Vector Line");
     EXPECT_EQ(from, "From:  Walk");
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_NE(prompts.messages.back().find("locked element"), std::string::npos) << "asked before unlocking";
 
     ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
     EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
