@@ -3,9 +3,11 @@
 #include "document/DesignImage.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "formats/dav/CondensedFile.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
@@ -55,6 +57,30 @@ void GiveBlockColours(CExpStitch& object, const COru4Palette& palette)
     }
 }
 
+/// Objects read from a condensed file sew one colour block per colour-change object; each block takes the palette
+/// entry of its place.
+void GiveBlockColours(CDesign& design, const COru4Palette& palette)
+{
+    const int entries = palette.GetArraySize();
+    if (entries == 0)
+        return;
+    int block = 0;
+    for (const auto& child : design.Children()) {
+        if (child->ObjectType() == ObjectTypeCode::kColorChange) {
+            ++block;
+            continue;
+        }
+        const CPaletteColor& entry = palette.Entry(block % entries);
+        CColorInfo colour;
+        colour.m_nColor = entry.m_nColor;
+        colour.m_strName = entry.m_strName;
+        colour.m_strType = entry.m_strChart;
+        colour.m_nCode = entry.m_nCode;
+        colour.m_nColorIndex = block;
+        child->SetColorInfo(&colour, 0);
+    }
+}
+
 } // namespace
 
 bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
@@ -89,6 +115,17 @@ bool COru4Doc::ImportDstFile(const std::filesystem::path& path, bool record)
     return ImportStitches(ReadDstFile(path), record);
 }
 
+bool COru4Doc::ImportCondensedFile(const std::filesystem::path& path, bool record)
+{
+    auto design = std::make_unique<CDesign>(0);
+    if (!ReadDavFile(path, *design))
+        return false;
+    GiveBlockColours(*design, m_project.palette);
+    InsertDesign(record, std::move(design));
+    UpdateViews(nullptr, HintFileImported);
+    return true;
+}
+
 bool COru4Doc::ImportFile(const std::filesystem::path& path)
 {
     if (path.empty())
@@ -98,6 +135,8 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
         return ImportExpandedFile(path);
     if (extension == ".dst")
         return ImportDstFile(path);
+    if (extension == ".dav")
+        return ImportCondensedFile(path);
     if (extension != ".ziv")
         return false;
     COru4Doc other(m_pPrompts);

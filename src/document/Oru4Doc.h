@@ -231,6 +231,9 @@ public:
     /// Reads an expanded or a Tajima stitch file into a new design holding one expanded-stitch object.
     bool ImportExpandedFile(const std::filesystem::path& path, bool record = true);
     bool ImportDstFile(const std::filesystem::path& path, bool record = true);
+    /// Reads a condensed ".dav" file as a new design of editable objects; false, changing nothing, when the file
+    /// holds none.
+    bool ImportCondensedFile(const std::filesystem::path& path, bool record = true);
     /// Adds the stitches, read from a machine file by the caller, as a new design holding one expanded-stitch
     /// object; false for no stitches.
     bool ImportStitchList(std::vector<CExpandedPoint> stitches, bool record = true);

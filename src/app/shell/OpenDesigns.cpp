@@ -214,6 +214,8 @@ bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& pat
         return m_document->ImportExpandedFile(path, true);
     case OpenAction::Tajima:
         return m_document->ImportDstFile(path, true);
+    case OpenAction::CondensedStitches:
+        return m_document->ImportCondensedFile(path, true);
     default:
         // The document has no reader for this kind yet; say so rather than fail silently.
         CurrentPrompts().Tell(LookupText(IDS_READER_NOT_AVAILABLE), PromptIcon::Warning);

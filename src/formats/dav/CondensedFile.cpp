@@ -3,8 +3,10 @@
 #include "colors/ColorInfo.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
+#include "objects/condensed/DavToWf.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/host/Prompts.h"
 #include "stitches/condensed/DavFunc.h"
@@ -121,6 +123,25 @@ bool ReadDavFile(const std::filesystem::path& path, CondensedList& records)
     return !records.empty();
 }
 
+bool ReadDavBytes(std::span<const std::uint8_t> bytes, CDesign& design)
+{
+    const CondensedList records = ReadDavBytes(bytes);
+    if (records.empty())
+        return false;
+    CDavToWf converter;
+    return converter.ConvertList(records, design) && design.GetChildCount() > 0;
+}
+
+bool ReadDavFile(const std::filesystem::path& path, CDesign& design, bool firstRunOnly)
+{
+    CondensedList records;
+    if (!ReadDavFile(path, records))
+        return false;
+    CDavToWf converter;
+    return converter.ConvertList(records, design, firstRunOnly ? CDavToWf::kFirstRun : CDavToWf::kWholeAndLink)
+        && design.GetChildCount() > 0;
+}
+
 void CCondensedSave::Put(const CondensedList& records)
 {
     std::vector<std::uint8_t>& out = m_target ? *m_target : m_fileBytes;
@@ -149,12 +170,16 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
             CColorChange change;
             change.EmitCondensedFunction(records);
             records.push_back(std::make_unique<CDavFunc09>());
-            object->EmitCondensedOutput(records);
+            object->AppendCondensedRecords(records);
         } else if (IsBreak(*object)) {
             object->EmitCondensedFunction(records);
             records.push_back(std::make_unique<CDavFunc09>());
         } else {
-            object->EmitCondensedOutput(records);
+            // Objects without a connector of their own are kept apart by lifting the needle between them, so that
+            // a reader does not join two runs into one.
+            if (lastSewn && !object->GetConnector())
+                records.push_back(std::make_unique<CDavFunc09>());
+            object->AppendCondensedRecords(records);
         }
         Put(records);
         if (object->ObjectType() == ObjectTypeCode::kColorChange)

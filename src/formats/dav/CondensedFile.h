@@ -28,6 +28,12 @@ double RoundToDecimals(double value, int decimals);
 CondensedList ReadDavBytes(std::span<const std::uint8_t> bytes);
 /// Reads a ".dav" file; one that cannot be opened shows the path and the system's reason and gives false.
 bool ReadDavFile(const std::filesystem::path& path, CondensedList& records);
+/// Reads a ".dav" file into design objects appended to the design; true when the design then has objects and the
+/// records did not end inside a column that needed more. A file that cannot be opened shows the path and the
+/// system's reason. `firstRunOnly` converts only the first run.
+bool ReadDavFile(const std::filesystem::path& path, CDesign& design, bool firstRunOnly = false);
+/// The design objects of ".dav" bytes, appended to the design; true as for a file.
+bool ReadDavBytes(std::span<const std::uint8_t> bytes, CDesign& design);
 
 /// The saver of the condensed form: it asks every object for its condensed records, puts a colour change between
 /// objects of different colours, and writes a ".dav" file or appends the encoded records to a byte array.

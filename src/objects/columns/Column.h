@@ -100,6 +100,10 @@ public:
     double GetMeanEndWidth() const;
 
     void GenerateStitches(int reason) override;
+    /// The column's condensed records: its stitch settings around its outline points.
+    int GetColumnOutline(CondensedList& list) override;
+    /// The outline points alone, in the form of the column kind; 2 when a rail is too short to write.
+    virtual int WriteCondensedOutline(CondensedList& list);
     /// Recomputes the rail arrays from the rail lists.
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
 
@@ -365,6 +369,9 @@ public:
     COutlines* SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created);
 
     int m_bRailsGiven = 0;
+
+    /// The two rails one after the other.
+    int WriteCondensedOutline(CondensedList& list) override;
 
 protected:
     /// The constructor of the kinds built on two rails that report a type code of their own.

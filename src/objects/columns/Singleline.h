@@ -100,6 +100,8 @@ public:
     void GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2) override;
     /// Clears the direction points, so that the next rail build pairs the rails afresh.
     void AdjustDirectionPoints(int key, bool inserted, int side) override;
+    /// The line with its width and side.
+    int WriteCondensedOutline(CondensedList& list) override;
     /// Lines narrower than the column's smallest rung are stitched with their pull compensation widened.
     void GenerateStitches(int reason) override;
 

@@ -418,8 +418,14 @@ public:
     virtual int IndexOfStitch(const CExpandedPoint* stitch, const StitchArray& array) const;
     virtual int GetStitchFunction(int index);
     virtual int ClampStitchIndex(const CExpandedPoint* stitch) const;
+    /// The stitch form of condensed output: the object's stitches between a jump and a normal-stitch record.
     virtual int EmitCondensedOutput(CondensedList& list);
     virtual int EmitCondensedFunction(CondensedList& list);
+    /// The outline form of condensed output: the digitised points and function records from which the object can
+    /// be built again. Answers 0, writing nothing, for kinds that have no outline form.
+    virtual int GetColumnOutline(CondensedList& list);
+    /// What a condensed file carries for the object: its outline form, or its stitches when it has none.
+    int AppendCondensedRecords(CondensedList& list);
     /// Condensed form of one tie array.
     void AppendCondensedStitches(CondensedList& list, bool tieIn) const;
     virtual void WriteExpanded(CExpandedSave& saver, int withTies);

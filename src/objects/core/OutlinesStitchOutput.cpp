@@ -177,6 +177,20 @@ int COutlines::EmitCondensedFunction(CondensedList& /*list*/)
     return 0;
 }
 
+int COutlines::GetColumnOutline(CondensedList& /*list*/)
+{
+    return 0;
+}
+
+int COutlines::AppendCondensedRecords(CondensedList& list)
+{
+    const std::size_t before = list.size();
+    if (GetColumnOutline(list) != 0 && list.size() > before)
+        return 1;
+    list.resize(before);
+    return EmitCondensedOutput(list);
+}
+
 int COutlines::AddToFilter(CExpandedFilter& filter)
 {
     if (m_pConnector)

@@ -172,6 +172,9 @@ public:
     // Drawing
     void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
 
+    /// The fill as a complex-fill block of condensed records.
+    int GetColumnOutline(CondensedList& list) override;
+
     // Conversion
     /// The outline group that replaces the fill: one "Outline" per outline, the first guide line as its direction
     /// line, the fill's values in its style record. Never null.

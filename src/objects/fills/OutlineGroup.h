@@ -117,6 +117,8 @@ public:
     IntPoint GetFirstOutputPoint() const override;
     IntPoint GetLastOutputPoint() const override;
     int EmitCondensedOutput(CondensedList& list) override;
+    /// The outline form of condensed output: the group as a complex fill.
+    int GetColumnOutline(CondensedList& list) override;
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
     void AddToColorSequence(CStatusInfo& statistics) override;
     void CollectColorSequence(ColorSequenceArray& sequence, int mode, int ignored, int flags) override;

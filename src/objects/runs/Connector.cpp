@@ -2,6 +2,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/MultiTransformation.h"
+#include "objects/condensed/DavOutput.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
@@ -9,7 +10,6 @@
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
-#include "stitches/condensed/CondensedPath.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/points/PointKinds.h"
 
@@ -123,12 +123,12 @@ int CConnector::GetBoundingRect(CRect2D& rect, int flags)
     return 1;
 }
 
-int CConnector::EmitCondensedOutput(CondensedList& list)
+int CConnector::GetColumnOutline(CondensedList& list)
 {
     if (m_stitches.empty())
         return 0;
     CondensedList points;
-    DavOutputStruct::AddPointList(m_mainPoints, points);
+    DavOutputStruct().WriteWalkOutline(points, PointsOf(m_mainPoints), false, 0.0);
     if (points.empty())
         return 0;
     const CStitchParam& p = m_stitchParam;

@@ -29,7 +29,7 @@ public:
     void CalcWireframeAt(const CPoint2D& point, int mode) override;
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
-    int EmitCondensedOutput(CondensedList& list) override;
+    int GetColumnOutline(CondensedList& list) override;
     /// One black pixel per stitch, or at both ends while the move has no stitches.
     int Draw(COutlineDrawParams& params) override;
 

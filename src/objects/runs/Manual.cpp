@@ -2,13 +2,13 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/condensed/DavOutput.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/text/StringTable.h"
-#include "stitches/condensed/CondensedPath.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
@@ -308,11 +308,11 @@ std::unique_ptr<CManual> CManual::ConvertToFill(const std::vector<DigitizePoint*
     return second;
 }
 
-int CManual::EmitCondensedOutput(CondensedList& list)
+int CManual::GetColumnOutline(CondensedList& list)
 {
     const CStitchParam& p = m_stitchParam;
     if (m_pConnector)
-        m_pConnector->EmitCondensedOutput(list);
+        m_pConnector->GetColumnOutline(list);
     if (m_nLockFlags & LockFlag::TieIn)
         AppendCondensedStitches(list, true);
     list.push_back(std::make_unique<CDavFunc06>());
@@ -322,7 +322,7 @@ int CManual::EmitCondensedOutput(CondensedList& list)
         list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, TruncateToInt(p.m_dStitchLength)));
     if (p.m_nValue7 != kDefaultMaxStitchLength)
         list.push_back(std::make_unique<CDavFunc25>(DavOutputStruct::MaxStitchValue(p.m_nValue7)));
-    DavOutputStruct::AddPointList(m_mainPoints, list);
+    DavOutputStruct().WriteManualOutline(list, PointsOf(m_mainPoints));
     if (m_nLockFlags & LockFlag::TieOff)
         AppendCondensedStitches(list, false);
     list.push_back(std::make_unique<CDavFunc10>());

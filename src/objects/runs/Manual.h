@@ -86,7 +86,7 @@ public:
     std::unique_ptr<CManual> ConvertToFill(const std::vector<DigitizePoint*>& selection);
 
     // Output
-    int EmitCondensedOutput(CondensedList& list) override;
+    int GetColumnOutline(CondensedList& list) override;
     using COutlines::ConvertToStitchList;
     /// Appends a copy of the line as a vector line in the pass's colour, without a fill: the path points with
     /// their curve handles, or the stitches for a pattern kind. 0 when the object has no line to export.

@@ -88,7 +88,7 @@ public:
     // Wireframe and stitches
     void CalcWireframeAt(const CPoint2D& point, int kind) override;
     void GenerateStitches(int notify) override;
-    int EmitCondensedOutput(CondensedList& list) override;
+    int GetColumnOutline(CondensedList& list) override;
 
     // Editing and drawing
     /// Moves a point by the offset; on a closed retrace run the entry and exit points move together.

@@ -1,10 +1,10 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/condensed/DavOutput.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/text/StringTable.h"
-#include "stitches/condensed/CondensedPath.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/TieParams.h"
@@ -336,12 +336,12 @@ CWalk::SplitResult CWalk::SplitOpenAt(int index)
     return {created, std::move(second)};
 }
 
-int CWalk::EmitCondensedOutput(CondensedList& list)
+int CWalk::GetColumnOutline(CondensedList& list)
 {
     constexpr int kRetraceSetting = 11;
     constexpr int kStitchLengthCode = 0;
     if (m_pConnector)
-        m_pConnector->EmitCondensedOutput(list);
+        m_pConnector->GetColumnOutline(list);
     if (m_nLockFlags & LockFlag::TieIn)
         AppendCondensedStitches(list, true);
     const CStitchParam& p = m_stitchParam;
@@ -363,7 +363,9 @@ int CWalk::EmitCondensedOutput(CondensedList& list)
         list.push_back(std::make_unique<CDavFunc20>(kStitchLengthCode, TruncateToInt(p.m_dStitchLength)));
     if (p.m_nValue7 != kDefaultMaxStitchLength)
         list.push_back(std::make_unique<CDavFunc25>(DavOutputStruct::MaxStitchValue(p.m_nValue7)));
-    DavOutputStruct::AddPointList(m_mainPoints, list);
+    DavOutputStruct writer;
+    writer.SetObject(this);
+    writer.WriteWalkOutline(list, PointsOf(m_mainPoints), true, p.m_dStitchLength);
     if (m_nLockFlags & LockFlag::TieOff)
         AppendCondensedStitches(list, false);
     if (p.m_nStitchKind == WalkKind::kDecorative)

@@ -509,6 +509,12 @@ void CDav86Func07::GetDisplayText(std::string& text) const
 CDav86Func24::CDav86Func24() : CDav86Func(24)
 {
 }
+CDav86Func24::CDav86Func24(int place, int first, int second) : CDav86Func(24)
+{
+    m_bytes[2] = static_cast<std::uint8_t>(place & 0x7F);
+    m_bytes[3] = static_cast<std::uint8_t>(first & 0x7F);
+    m_bytes[4] = static_cast<std::uint8_t>(second & 0x7F);
+}
 void CDav86Func24::GetDisplayText(std::string& text) const
 {
     text = LoadRecordText(RecordText::CfPartLineSequence);

@@ -251,6 +251,8 @@ public:
 class CDav86Func24 : public CDav86Func {
 public:
     CDav86Func24();
+    /// Two entries of the partition order at a place (0 to 3 the fill's, 4 to 7 a column's).
+    CDav86Func24(int place, int first, int second);
     void GetDisplayText(std::string& text) const override;
 };
 

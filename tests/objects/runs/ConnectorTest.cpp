@@ -45,12 +45,12 @@ TEST(Connector, CondensedRecordsOnlyWithStitches)
     RegisterDesignCoreClasses();
     CondensedList none;
     CConnector shortMove(0, 0, 10, 0, 38, 0);
-    shortMove.EmitCondensedOutput(none);
+    shortMove.GetColumnOutline(none);
     EXPECT_TRUE(none.empty());
 
     CConnector move(0, 0, 200, 0, 38, 0);
     CondensedList records;
-    move.EmitCondensedOutput(records);
+    move.GetColumnOutline(records);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_TRUE(dynamic_cast<CDavFunc09*>(records[0].get()));
     EXPECT_TRUE(dynamic_cast<CCondensedPoint*>(records[1].get()));

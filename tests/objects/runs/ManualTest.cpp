@@ -163,10 +163,10 @@ TEST_F(ManualTest, CondensedRecordsCarryOnlyValuesOffTheirDefaults)
     auto manual = Through({{0, 0}, {100, 0}});
     manual->SetStitchLength(38.0);
     CondensedList plain;
-    manual->EmitCondensedOutput(plain);
+    manual->GetColumnOutline(plain);
     EXPECT_EQ(RecordKinds(plain), (std::vector<std::string>{"06", "pt", "pt", "10"}));
     CondensedList again;
-    manual->EmitCondensedOutput(again);
+    manual->GetColumnOutline(again);
     ASSERT_EQ(again.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_EQ(again[i]->GetBytes(), plain[i]->GetBytes());
@@ -175,7 +175,7 @@ TEST_F(ManualTest, CondensedRecordsCarryOnlyValuesOffTheirDefaults)
     manual->SetMaxStitchLength(100);
     manual->SetRetrace(1);
     CondensedList full;
-    manual->EmitCondensedOutput(full);
+    manual->GetColumnOutline(full);
     EXPECT_EQ(RecordKinds(full), (std::vector<std::string>{"06", "23", "20", "25", "pt", "pt", "10", "23"}));
     EXPECT_EQ(manual->GetMaxStitchLength(), 100);
 }

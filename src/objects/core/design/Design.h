@@ -154,6 +154,8 @@ public:
     IntPoint GetLastOutputPoint() const override;
     int EmitCondensedOutput(CondensedList& list) override;
     int EmitCondensedFunction(CondensedList& list) override;
+    /// The children's condensed records in order, a colour change between children of different colours.
+    int GetColumnOutline(CondensedList& list) override;
     void AppendStitches(StitchArray& out) override;
     void AddStitchCounts(int counts[2]) override;
     void AddToColorSequence(CStatusInfo& statistics) override;

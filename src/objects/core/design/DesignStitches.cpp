@@ -217,6 +217,24 @@ int CDesign::EmitCondensedOutput(CondensedList& list)
     return list.size() > before ? 1 : 0;
 }
 
+int CDesign::GetColumnOutline(CondensedList& list)
+{
+    const std::size_t before = list.size();
+    const COutlines* p = nullptr;
+    for (auto& child : m_children) {
+        COutlines& q = *child;
+        if (p && !IsColorChangeOrTrim(*p) && !IsColorChangeOrTrim(q)
+            && CColorInfo::IsDifferent(p->GetLastColorInfo(), q.GetColorInfoCopy()))
+            CColorChange().EmitCondensedFunction(list);
+        if (IsColorChangeOrTrim(q))
+            q.EmitCondensedFunction(list);
+        else
+            q.AppendCondensedRecords(list);
+        p = &q;
+    }
+    return list.size() > before ? 1 : 0;
+}
+
 int CDesign::EmitCondensedFunction(CondensedList& list)
 {
     const std::size_t before = list.size();

@@ -1,0 +1,223 @@
+#include "DocumentFixtures.h"
+
+#include "formats/dav/CondensedFile.h"
+#include "formats/io/StitchFileIO.h"
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "stitches/condensed/EmbData.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+CColorInfo Thread(std::int32_t rgb, int index)
+{
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    colour.m_nColorIndex = index;
+    return colour;
+}
+
+template <typename T> T& Finished(T& object, const CColorInfo& colour)
+{
+    object.SetColorInfo(&colour, 0);
+    object.CalcWireframeAt({}, 4);
+    object.GenerateStitches(1);
+    return object;
+}
+
+void Append(DigitizePointList& list, const Points& points, short kind = PointKind::Corner)
+{
+    for (const CPoint2D& p : points)
+        list.Append(p, kind);
+}
+
+/// A design of every object kind that condensed files carry in their outline form, in two colours.
+std::unique_ptr<CDesign> DesignOfOutlines()
+{
+    const CColorInfo red = Thread(0x0000C0, 0);
+    const CColorInfo blue = Thread(0xC00000, 1);
+    auto design = std::make_unique<CDesign>(0);
+
+    auto walk = std::make_unique<CWalk>(nullptr);
+    Append(walk->MainPoints(), {{0, 0}, {300, 0}, {300, 200}, {600, 200}});
+    design->AddChild(std::unique_ptr<COutlines>(&Finished(*walk.release(), red)));
+
+    auto pairs = std::make_unique<CColumn1>(nullptr);
+    Append(pairs->Rail1Points(), {{0, 300}, {400, 300}, {700, 500}});
+    Append(pairs->Rail2Points(), {{0, 360}, {370, 360}, {660, 550}});
+    design->AddChild(std::unique_ptr<COutlines>(&Finished(*pairs.release(), red)));
+
+    auto rails = std::make_unique<CColumn2>(nullptr);
+    rails->Rail1Points().Append({0, 700}, PointKind::Corner);
+    rails->Rail1Points().Append({300, 650}, PointKind::Curve);
+    rails->Rail1Points().Append({600, 700}, PointKind::Corner);
+    Append(rails->Rail2Points(), {{0, 780}, {600, 780}});
+    design->AddChild(std::unique_ptr<COutlines>(&Finished(*rails.release(), red)));
+
+    design->AddChild(std::make_unique<CTrim>(false, nullptr));
+
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kLeft, nullptr);
+    Append(line->MainPoints(), {{800, 0}, {1000, 100}, {1200, 0}});
+    const CPoint2D w1(800, 0);
+    const CPoint2D w2(800, 40);
+    line->SetWidthPoint(&w1, WidthPointKind::kFirst);
+    line->SetWidthPoint(&w2, WidthPointKind::kSecond);
+    line->m_nDigitizeMode = SinglelineStage::kComplete;
+    design->AddChild(std::unique_ptr<COutlines>(&Finished(*line.release(), blue)));
+
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{800, 300}, {1400, 300}, {1400, 800}, {800, 800}});
+    group->AddFillOutline({{1000, 450}, {1200, 450}, {1200, 650}, {1000, 650}});
+    group->AddDirectionLine({800, 300}, {1400, 800});
+    group->Style().Params.MainFill.PartitionSequence = {0, 1, 2, 3, 9, 9, 9, 9};
+    group->SetColorInfo(&blue, 0);
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    design->AddChild(std::move(group));
+    return design;
+}
+
+std::vector<std::vector<CPoint2D>> OutlinesOf(COutlines& object)
+{
+    std::vector<std::vector<CPoint2D>> lists;
+    auto take = [&lists](const DigitizePointList& list) {
+        std::vector<CPoint2D> points;
+        for (const DigitizePoint* p : list)
+            if (!IsHandleKind(p->GetType()))
+                points.push_back(p->GetPoint());
+        if (!points.empty())
+            lists.push_back(points);
+    };
+    if (auto* group = dynamic_cast<COutlineGroup*>(&object)) {
+        for (const auto& child : group->Children())
+            take(child->MainPoints());
+        return lists;
+    }
+    take(object.MainPoints());
+    take(object.Rail1Points());
+    take(object.Rail2Points());
+    return lists;
+}
+
+std::vector<int> KindsOf(const CDesign& design)
+{
+    std::vector<int> kinds;
+    for (const auto& child : design.Children())
+        kinds.push_back(child->ObjectType());
+    return kinds;
+}
+
+TEST(CondensedFile, ADesignComesBackAsTheSameObjectsAndWritesTheSameRecords)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("condensed");
+    COru4Doc source;
+    source.InsertDesign(false, DesignOfOutlines());
+    const auto first = folder.Path() / "Outlines.dav";
+    ASSERT_TRUE(source.WriteDavFile(first));
+
+    COru4Doc reader;
+    ASSERT_TRUE(reader.ImportFile(first));
+    ASSERT_EQ(reader.GetDesignCount(), 1);
+    CDesign& original = *source.GetDesign(0);
+    CDesign& read = *reader.GetDesign(0);
+    // A colour change stands where the colour changes.
+    std::vector<int> expected = KindsOf(original);
+    expected.insert(expected.begin() + 4, ObjectTypeCode::kColorChange);
+    EXPECT_EQ(KindsOf(read), expected);
+    for (int i = 0, j = 0; i < original.GetChildCount() && j < read.GetChildCount(); ++i, ++j) {
+        if (read.GetChild(j)->ObjectType() == ObjectTypeCode::kColorChange
+            && original.GetChild(i)->ObjectType() != ObjectTypeCode::kColorChange)
+            ++j;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(OutlinesOf(*read.GetChild(j)), OutlinesOf(*original.GetChild(i)));
+        EXPECT_GT(read.GetChild(j)->GetStitchCount() + (read.GetChild(j)->ObjectType() < 0 ? 1 : 0), 0);
+    }
+    auto* line = dynamic_cast<CSingleline*>(read.GetChild(5));
+    ASSERT_NE(line, nullptr);
+    EXPECT_DOUBLE_EQ(line->GetWidth(), 40.0);
+    EXPECT_EQ(line->m_nPosition, SinglelinePosition::kLeft);
+
+    const auto second = folder.Path() / "Again.dav";
+    ASSERT_TRUE(reader.WriteDavFile(second));
+    // The objects read write the same records; only the fill's direction line, which the fill clips to its
+    // outline, may move by a unit.
+    const CondensedList before = ReadDavBytes(ReadFileBytes(first));
+    const CondensedList after = ReadDavBytes(ReadFileBytes(second));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CEmbData& a = *before[i];
+        const CEmbData& b = *after[i];
+        const int lead = a.Byte(0) & 0x87;
+        EXPECT_EQ(b.Byte(0), a.Byte(0));
+        if (lead == 0x86 || lead == 0x87) {
+            EXPECT_EQ(b.GetBytes(), a.GetBytes());
+            continue;
+        }
+        const IntPoint p = static_cast<const CCondensedPoint&>(a).GetPoint();
+        const IntPoint q = static_cast<const CCondensedPoint&>(b).GetPoint();
+        EXPECT_LE(std::abs(p.x - q.x) + std::abs(p.y - q.y), 1);
+    }
+
+    const auto picture = std::filesystem::path(::testing::TempDir()) / "condensed-read-back.png";
+    ASSERT_TRUE(reader.SaveDesignImage(picture));
+    std::printf("picture: %s\n", picture.c_str());
+}
+
+TEST(CondensedFile, ADamagedFileChangesNothing)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("damaged");
+    COru4Doc source;
+    source.InsertDesign(false, DesignOfOutlines());
+    const auto whole = folder.Path() / "Whole.dav";
+    ASSERT_TRUE(source.WriteDavFile(whole));
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(whole);
+    // Cut inside a column whose curve point lies on one rail: the reader needs the record after the cut.
+    std::vector<std::uint8_t> curve;
+    for (const CCondensedPoint& record : {CCondensedPoint(static_cast<char>(0x87), 10 << 8, 0),
+             CCondensedPoint(0x81, IntPoint{0, 0}), CCondensedPoint(0x82, IntPoint{0, 60}),
+             CCondensedPoint(0x83, IntPoint{100, -30}), CCondensedPoint(0x82, IntPoint{200, 0})}) {
+        const DavRecordBytes encoded = EncodeRecord(record);
+        curve.insert(curve.end(), encoded.begin(), encoded.end());
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> content;
+    };
+    const Case cases[] = {{"Empty.dav", {}}, {"Short.dav", {0x81, 0, 0}},
+        {"Functions.dav", {0x87, 77, 1, 2, 3, 0x87, 99, 0, 0, 0}}, {"CutRepair.dav", curve}};
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    document.SetModifiedFlag(false);
+    const auto before = Snapshot(document);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder.Path() / c.name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.content.data()), static_cast<std::streamsize>(c.content.size()));
+        EXPECT_FALSE(document.ImportFile(path));
+        EXPECT_EQ(Snapshot(document), before);
+    }
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_GT(bytes.size(), 100u);
+}
+
+} // namespace
+} // namespace corvantia::testing
