@@ -1,0 +1,29 @@
+// Any bytes as a condensed file read into design objects: the conversion ends, and every object it makes has
+// its points within the coordinates the records can carry.
+#include "formats/dav/CondensedFile.h"
+#include "objects/condensed/DavToWf.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+#include <cstdlib>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace corvantia;
+    constexpr double kRecordRange = 32768.0;
+    const CondensedList records = ReadDavBytes(std::span(data, size));
+    CDesign design;
+    CDavToWf converter;
+    // Stitch generation is exercised by the object tests; here the outlines alone are built.
+    converter.SetGenerateStitches(false);
+    converter.ConvertList(records, design, CDavToWf::kWholeNoLink);
+    for (const auto& child : design.Children()) {
+        std::vector<DigitizePoint*> points;
+        child->GetAllPointLists(points);
+        for (const DigitizePoint* point : points)
+            if (std::abs(point->GetX()) > kRecordRange * 2 || std::abs(point->GetY()) > kRecordRange * 2)
+                std::abort();
+    }
+    return 0;
+}
