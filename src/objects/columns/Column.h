@@ -104,6 +104,10 @@ public:
     int GetColumnOutline(CondensedList& list) override;
     /// The outline points alone, in the form of the column kind; 2 when a rail is too short to write.
     virtual int WriteCondensedOutline(CondensedList& list);
+    /// The objects that stitch the column when its entry or exit lies inside it: walks under the satin from the
+    /// entry and from the exit and the column pieces that end at the exit, in sewing order. With `walkOnly` only
+    /// the walk from the entry. Pieces too short to stitch are left out.
+    void SplitAtEntryExit(std::vector<std::unique_ptr<COutlines>>& out, bool walkOnly) const;
     /// Recomputes the rail arrays from the rail lists.
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
 

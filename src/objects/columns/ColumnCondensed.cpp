@@ -86,6 +86,20 @@ int CSingleline::WriteCondensedOutline(CondensedList& list)
 
 int CColumn::GetColumnOutline(CondensedList& list)
 {
+    // A column whose stitching starts or ends inside it is written as the objects that stitch it that way.
+    const bool rails = !m_rail1Points.empty() && !m_rail2Points.empty();
+    const bool innerEntry
+        = rails && IsSet(m_EntryPoint) && m_EntryPoint.GetPoint() != m_rail1Points.front()->GetPoint();
+    const bool innerExit = rails && IsSet(m_ExitPoint) && m_ExitPoint.GetPoint() != m_rail2Points.back()->GetPoint();
+    if (!m_pPieces.empty() || innerEntry || innerExit) {
+        std::vector<std::unique_ptr<COutlines>> parts;
+        SplitAtEntryExit(parts, !m_pPieces.empty());
+        for (auto& part : parts)
+            part->AppendCondensedRecords(list);
+        for (auto& piece : m_pPieces)
+            piece->AppendCondensedRecords(list);
+        return parts.empty() && m_pPieces.empty() ? 0 : 1;
+    }
     CondensedList outline;
     if (WriteCondensedOutline(outline) != 0 || outline.empty())
         return 0;
