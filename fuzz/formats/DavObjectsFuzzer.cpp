@@ -1,9 +1,14 @@
 // Any bytes as a condensed file read into design objects: the conversion ends, and every object it makes has
 // its points within the coordinates the records can carry.
 #include "formats/dav/CondensedFile.h"
+#include "objects/columns/Column.h"
 #include "objects/condensed/DavToWf.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/RunClasses.h"
 
 #include <cstdlib>
 #include <span>
@@ -12,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace corvantia;
     constexpr double kRecordRange = 32768.0;
+    // Stored symbols copy their objects through the class archive.
+    static const bool registered = (RegisterDesignCoreClasses(), RegisterRunClasses(), RegisterColumnClasses(),
+        RegisterFillClasses(), RegisterMachineFunctionClasses(), true);
+    (void)registered;
     const CondensedList records = ReadDavBytes(std::span(data, size));
     CDesign design;
     CDavToWf converter;

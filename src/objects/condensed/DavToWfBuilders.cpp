@@ -160,6 +160,14 @@ void CDavToWf::BuildWalk(PendingRecords& records, CDesign& design)
             SetWalkType(WalkTypeCode::kNormal);
         auto walk = std::make_unique<CWalk>(m_pDefaults.get());
         walk->StitchParam().m_nStitchKind = m_values.walkType;
+        const int slot = m_nPatternSelection == 1 ? 0 : m_nPatternSelection == 2 ? 1 : -1;
+        if (slot >= 0 && m_customPatterns[slot]) {
+            // The walk lays copies of the stream's own pattern along its path.
+            PatternObjectList pattern;
+            pattern.push_back(m_customPatterns[slot]->Clone());
+            walk->SetWalkType(WalkKind::kDecorative);
+            walk->m_decorative.CalcDecorativeSpacing(pattern);
+        }
         walk->ValidateStitchType();
         object = std::move(walk);
     }

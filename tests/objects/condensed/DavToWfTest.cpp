@@ -1,13 +1,19 @@
 #include "objects/condensed/DavToWf.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,8 +40,19 @@ CCondensedPoint D(int function, int b2, int value)
         static_cast<std::int16_t>(((value >> 7) << 8) | (value & 0x7F)));
 }
 
+/// Stored symbols and custom patterns copy objects through the class archive.
+void RegisterObjectClasses()
+{
+    RegisterDesignCoreClasses();
+    RegisterRunClasses();
+    RegisterColumnClasses();
+    RegisterFillClasses();
+    RegisterMachineFunctionClasses();
+}
+
 std::unique_ptr<CDesign> Convert(std::initializer_list<CCondensedPoint> list, bool* ok = nullptr)
 {
+    RegisterObjectClasses();
     CondensedRecords records(list);
     auto design = std::make_unique<CDesign>();
     CDavToWf converter;
@@ -244,6 +261,37 @@ TEST(DavToWf, TheFirstRunModeStopsAfterOneRun)
     CDavToWf converter;
     converter.ConvertList(records, design, CDavToWf::kFirstRun);
     EXPECT_EQ(design.GetChildCount(), 1);
+}
+
+TEST(DavToWf, AStoredSymbolIsPlacedTurnedAndScaled)
+{
+    // The symbol: origin (0, 0), direction (100, 0), then an L of a walk; a rail record closes the definition.
+    // It is placed at (500, 500) turned to point up, once at its own size and once with a size record twice as
+    // far from the anchor as the references lie apart.
+    auto design = Convert({F(16, 0), P(0x81, 0, 0), P(0x81, 100, 0), F(10), P(0x81, 0, 0), P(0x81, 100, 0),
+        P(0x81, 100, 50), P(0x84, 100, 50), F(17, 0), F(10), P(0x81, 500, 500), P(0x84, 500, 600), F(9), F(10),
+        P(0x81, 800, 500), P(0x83, 800, 700), P(0x84, 800, 600)});
+    ASSERT_EQ(design->GetChildCount(), 2);
+    CRect2D turned;
+    ASSERT_TRUE(design->GetChild(0)->GetBoundingRect(turned, 0));
+    EXPECT_NEAR(turned.right - turned.left, 50, 1) << "the symbol's 100 along x now runs along y";
+    EXPECT_NEAR(std::fabs(turned.top - turned.bottom), 100, 1);
+    EXPECT_NEAR(std::min(turned.top, turned.bottom), 500, 1);
+    CRect2D scaled;
+    ASSERT_TRUE(design->GetChild(1)->GetBoundingRect(scaled, 0));
+    EXPECT_NEAR(std::fabs(scaled.top - scaled.bottom), 200, 2) << "twice as large";
+}
+
+TEST(DavToWf, ACustomPatternDecoratesTheWalksThatSelectIt)
+{
+    // Pattern A: a small zigzag ending on a curve record; pattern mode 1 and a pattern-walk record select it.
+    auto design = Convert({F(22, 0), P(0x81, 100, 100), P(0x81, 110, 110), P(0x81, 120, 100), P(0x83, 130, 100),
+        F(21, 1), F(12), P(0x81, 0, 0), P(0x81, 300, 0), P(0x81, 300, 300)});
+    ASSERT_EQ(KindsOf(*design), std::vector<int>{ObjectTypeCode::kWalk});
+    auto& walk = static_cast<CWalk&>(*design->GetChild(0));
+    EXPECT_EQ(walk.GetWalkType(), WalkKind::kDecorative);
+    EXPECT_FALSE(walk.m_decorative.objects.empty());
+    EXPECT_GT(walk.GetStitchCount(), 20);
 }
 
 TEST(DavToWf, ValueDecoders)
