@@ -23,6 +23,8 @@ using testing::NewDesignProgram;
 constexpr double kMachineFileTolerance = 1.0;
 /// The fill's row spacing the user sets, apart from the default.
 constexpr double kChangedDensity = 6.5;
+/// The place of the condensed file among the types of the save dialog.
+constexpr int kCondensedFilterEntry = 4;
 
 /// The stitch positions of every object of the document, in sewing order.
 std::vector<CPoint2D> Positions(const COru4Doc& document)
@@ -35,6 +37,17 @@ std::vector<CPoint2D> Positions(const COru4Doc& document)
         if (stitch.GetFunction() == ExpandedFunction::Stitch)
             positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
     return positions;
+}
+
+/// The kinds of the objects that sew, in order: machine functions left out.
+std::vector<int> SewingKinds(const COru4Doc& document)
+{
+    std::vector<int> kinds;
+    for (const auto& design : document.Designs())
+        for (const auto& child : design->Children())
+            if (child->ObjectType() > 0)
+                kinds.push_back(child->ObjectType());
+    return kinds;
 }
 
 double Density(const COutlines& fill)
@@ -220,6 +233,23 @@ TEST_F(FillRoundTripProgram, ALineAndAFillWithAHoleKeepTheirStitchesAndSettingsT
         view = design->View();
         Area().setActiveSubWindow(design->Window());
     }
+
+    // A condensed file carries the objects themselves: they open again as the same kinds, with stitches.
+    FileDialogAnswer answer(kCondensedFilterEntry, (home.Path() / "roundtrip").string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(answer.answered);
+    auto* read = static_cast<CDesignDocument*>(app.OpenDocumentFile((home.Path() / "roundtrip.dav").string()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(SewingKinds(read->Document()), SewingKinds(Doc()));
+    EXPECT_GT(Positions(read->Document()).size(), expected.size() / 2);
+    read->Window()->showMaximized();
+    view = read->View();
+    // The view draws the opened objects in steps; the picture is taken once it has finished.
+    QTest::qWait(1000);
+    Screenshot("roundtrip-7-dav.png");
+    view = design->View();
+    Area().setActiveSubWindow(design->Window());
+
     EXPECT_TRUE(prompts.messages.empty());
     std::printf("screenshots: %s\n", fs::temp_directory_path().c_str());
 }
