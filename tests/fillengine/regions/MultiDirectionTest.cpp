@@ -459,22 +459,19 @@ TEST(MultiDirectionFill, AHoleCrossedByADirectionLineStaysEmptyOnBothSides)
     EXPECT_LE(fixtures::WidestGap(kBandWithHole, stitches, 0.5), 4.0 + 0.5);
 }
 
-// The two fixtures below show wrong results that are not mended yet, so they stay disabled.
-//
 // Beside the hole the strip-space graph falls into components joined by bridges. After one bridge the route runs
-// over split edges, a travel through a region too low for a row and a chain without rows, none of which sews, so
-// the needle is still at that bridge's entry when the next bridge is reached; its entry point is then sewn as one
-// straight 44-unit stitch that cuts about 4 units into the hole.
-TEST(MultiDirectionFill, DISABLED_NoStitchOfAFillCrossedThroughAHoleCutsAcrossItsEdge)
+// over split edges along the hole, a travel through a region too low for a row and a chain without rows, none of
+// which sews; the needle must follow those split edges to the next bridge, not jump straight across the hole.
+TEST(MultiDirectionFill, NoStitchOfAFillCrossedThroughAHoleCutsAcrossItsEdge)
 {
     const std::vector<CPoint2D> stitches = FillWithLines(kBandWithHole, kLineThroughHole);
     EXPECT_EQ(StitchesWithin(stitches, {280, 75}, 40.0 - 2.0), 0);
 }
 
-// The T's junction is bounded by three chords and must be split, but no boundary point qualifies: at the two
-// inner corners the split direction runs along a neighbouring edge (the side test gives 0), and every other
-// split line meets one of the chords. The junction then keeps two corners and traces no neighbours, so the
-// pieces beyond the arms' lines are never traced and get no rows.
+// Not mended yet, so disabled: the T's junction is bounded by three chords and must be split, but no boundary point
+// qualifies. At the two inner corners the split direction runs along a neighbouring edge (the side test gives 0),
+// and every other split line meets one of the chords. The junction then keeps two corners and traces no
+// neighbours, so the pieces beyond the arms' lines are never traced and get no rows.
 TEST(MultiDirectionFill, DISABLED_EveryArmOfATCutAcrossEachArmIsFilled)
 {
     const std::vector<Polygon> tee{

@@ -59,10 +59,20 @@ struct CPartitionGraph::StitchState {
     /// The height of the cut that the travel level was offset from; travel falls back to it.
     double cutLevel = 0.0;
     bool rowPending = false;
+    /// The cut vertices a pending move has passed over; a bridge that ends the move before any row takes it up
+    /// is reached along them.
+    std::vector<CVertex*> cutPath;
     bool firstChain = true;
     std::vector<CFillLinePoint> pending;
     bool pendingCentred = false;
     CPoint2D designPosition;
+
+    /// The pending move along a cut has been taken up.
+    void EndMove()
+    {
+        rowPending = false;
+        cutPath.clear();
+    }
 };
 
 int CPartitionGraph::HasBentRowRegion()
@@ -238,13 +248,18 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
             MoveAlongCut(state, it, route);
             continue;
         } else if (kind == kBridgeEdge || kind == 14) {
-            state.rowPending = false;
             EmitPending(state);
+            // A move along a cut that no row has taken up ends here: the needle follows the cut to the bridge
+            // rather than jumping straight across whatever lies beside it.
+            if (state.rowPending)
+                for (CVertex* v : state.cutPath)
+                    EmitPoint(v->position, v->objectKey, v->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            state.EndMove();
             EmitPoint(entry->position, entry->objectKey, entry->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             state.currentX = exit->position.x;
             state.currentKey = exit->objectKey;
         } else if (kind == kGraphLinkEdge || kind == kRingClosureEdge) {
-            state.rowPending = false;
+            state.EndMove();
             state.currentX = exit->position.x;
             state.currentKey = exit->objectKey;
         }
@@ -270,9 +285,11 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
 void CPartitionGraph::MoveAlongCut(StitchState& state, Route::iterator& it, Route& route)
 {
     if (state.rowPending) {
+        state.cutPath.push_back(ExitOf(*it));
         ++it;
         return;
     }
+    state.cutPath = {EntryOf(*it)};
     state.travelLevel = EntryOf(*it)->position.y;
     state.cutLevel = state.travelLevel;
     const double entryLevel = state.travelLevel;
@@ -281,6 +298,7 @@ void CPartitionGraph::MoveAlongCut(StitchState& state, Route::iterator& it, Rout
         if (it->edge) {
             lastCut = it;
             state.currentVertex = ExitOf(*it);
+            state.cutPath.push_back(state.currentVertex);
         }
         ++it;
     }
@@ -413,7 +431,7 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
         if (k == 0 && state.rowPending) {
             EmitPending(state);
             TravelAlongLevel(state, kl, p.graph.x, r);
-            state.rowPending = false;
+            state.EndMove();
         } else if (!state.pending.empty()) {
             const CFillLinePoint last = state.pending.back(); // a copy: the points added below move the list
             const double distance = Length(p.design - last.design);
@@ -516,7 +534,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                     TravelAlongLevel(state, startKey, aim, region);
                 state.currentX = aim;
                 state.currentKey = leftKey;
-                state.rowPending = false;
+                state.EndMove();
             }
             if (m_stitchLine)
                 m_stitchLine->BeginRows(counter, lastCounter, Density / 2.0, first->edge->passFlag);
@@ -556,7 +574,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
             state.currentKey = rightKey;
             if (made) {
                 state.currentX = endX;
-                state.rowPending = false;
+                state.EndMove();
             }
         }
         if (!row.endConnections.empty() && first->sew != 27)
