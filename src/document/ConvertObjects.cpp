@@ -3,11 +3,14 @@
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/ObjectConversion.h"
 #include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -22,6 +25,7 @@ constexpr int kCloseMode = 2;
 constexpr int kSplitParts = 1;
 constexpr int kEditMode = 1;
 constexpr int kStitchGeneration = 1;
+constexpr int kWireframeFinished = 4;
 
 bool IsVectorTarget(int target)
 {
@@ -66,13 +70,67 @@ bool WantsConversion(const COutlines& source, int target, const ConvertOptions& 
     return false;
 }
 
+/// Rail ends closer than this need no direction line across them.
+constexpr double kRailEndGap = 0.1;
+
+/// A column as a fill of its rails: a closed column's rails are an outline each, an open column's rails run out
+/// along the first and back along the second. A direction line runs across the rail ends.
+std::unique_ptr<COutlines> ColumnToFill(const CColumn& column, const CPrjDefaults& defaults)
+{
+    const DigitizePointList& rail1 = column.m_rail1Points;
+    const DigitizePointList& rail2 = column.m_rail2Points;
+    if (rail1.empty() || rail2.empty())
+        return nullptr;
+    auto group = std::make_unique<COutlineGroup>(&defaults);
+    DigitizePointList& points = group->MainPoints();
+    auto append = [&](const DigitizePoint& point, bool start) {
+        points.Append(point.GetPoint(), start ? static_cast<short>(PointKind::OutlineStart) : point.GetType());
+    };
+    const bool closed = column.IsClosed() != 0;
+    for (std::size_t i = 0; i < rail1.size(); ++i)
+        append(*rail1[i], i == 0);
+    // The second rail of an open column runs back, so that the two rails make one ring.
+    for (std::size_t i = 0; i < rail2.size(); ++i)
+        append(*rail2[closed ? i : rail2.size() - 1 - i], closed && i == 0);
+    group->TakeOverMainPoints();
+    group->CopyParamsFrom(column);
+
+    const CPoint2D firstStart = rail1.front()->GetPoint();
+    const CPoint2D secondStart = rail2.front()->GetPoint();
+    const CPoint2D firstEnd = rail1.back()->GetPoint();
+    const CPoint2D secondEnd = rail2.back()->GetPoint();
+    // One direction line, across the start or else across the end: with a second one across the end the fill
+    // engine lays its rows turned a quarter out of the shape, so the end only takes one when the start cannot.
+    if (closed || VectorLength(firstStart - secondStart) > kRailEndGap)
+        group->AddDirectionLine(firstStart, secondStart);
+    else if (VectorLength(firstEnd - secondEnd) > kRailEndGap)
+        group->AddDirectionLine(firstEnd, secondEnd);
+
+    // The fill starts and ends where the column did; without placed ends, at the ends of the first rail.
+    auto& source = const_cast<CColumn&>(column);
+    const DigitizePoint* entry = source.GetEntryPointPtr();
+    const DigitizePoint* exit = source.GetExitPointPtr();
+    const CPoint2D entryAt = entry && CWalk::IsSet(*entry) ? entry->GetPoint() : firstStart;
+    const CPoint2D exitAt = exit && CWalk::IsSet(*exit) ? exit->GetPoint() : (closed ? firstStart : secondStart);
+    group->SetEntryPoint(entryAt.x, entryAt.y);
+    group->SetExitPoint(exitAt.x, exitAt.y);
+    for (int i = 0; i < source.GetColorCount(); ++i)
+        group->SetColorInfo(source.GetColorInfo(i), i);
+    group->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    return group;
+}
+
 /// The objects the source becomes; empty when it cannot become the target here.
 std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, const CPrjDefaults& defaults)
 {
     std::vector<std::unique_ptr<COutlines>> results;
     const int type = source.ObjectType();
     const bool column = type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree;
-    if (column && IsColumnTarget(target)) {
+    if (column && target == ElementTarget::kComplexFill) {
+        if (const auto* rails = dynamic_cast<const CColumn*>(&source))
+            if (auto fill = ColumnToFill(*rails, defaults))
+                results.push_back(std::move(fill));
+    } else if (column && IsColumnTarget(target)) {
         // A column keeps its rails; a point-pair result needs rails that pair up point for point.
         const auto* rails = dynamic_cast<const CColumn*>(&source);
         if (rails && target == ElementTarget::kColumn2)

@@ -4,11 +4,16 @@
 #include "document/Undo.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace corvantia::testing {
 namespace {
@@ -148,6 +153,27 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
     EXPECT_EQ(pairColumn->m_rail2Points.size(), 3u);
     EXPECT_FALSE(pairColumn->Stitches().empty());
     EXPECT_NE(dynamic_cast<CColumn2*>(result.GetChild(1)), nullptr) << "rails that do not pair up stay two rails";
+
+    // An open column becomes one fill outline round its rails, with a direction line across its start.
+    document.Selection() = {result.GetChild(0)};
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kComplexFill, replace), 1);
+    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    int outlines = 0;
+    for (const auto& child : fill->Children())
+        outlines += dynamic_cast<CCmplxFillOutline*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(outlines, 1);
+    EXPECT_FALSE(fill->Stitches().empty());
+    // Every stitch lies inside the column's outline.
+    for (const CExpandedPoint& stitch : fill->Stitches()) {
+        const CPoint2D at = stitch.GetPoint2D();
+        EXPECT_TRUE(at.x > -1.0 && at.x < 401.0 && at.y > -1.0 && at.y < 61.0) << at.x << "," << at.y;
+    }
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR")) {
+        document.Selection() = {document.GetDesign(0)->GetChild(1)};
+        document.DeleteSelection();
+        document.SaveDesignImage(std::filesystem::path(folder) / "column-to-fill.png");
+    }
 }
 
 } // namespace
