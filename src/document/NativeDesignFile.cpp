@@ -6,6 +6,7 @@
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/SelGroups.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -16,6 +17,21 @@
 
 namespace corvantia {
 
+CSelGroupsSlot::CSelGroupsSlot() : m_groups(std::make_unique<CSelGroups>())
+{
+}
+CSelGroupsSlot::~CSelGroupsSlot() = default;
+CSelGroupsSlot::CSelGroupsSlot(CSelGroupsSlot&& other) noexcept : m_groups(std::make_unique<CSelGroups>())
+{
+    m_groups.swap(other.m_groups);
+}
+CSelGroupsSlot& CSelGroupsSlot::operator=(CSelGroupsSlot&& other) noexcept
+{
+    *m_groups = std::move(*other.m_groups);
+    *other.m_groups = CSelGroups();
+    return *this;
+}
+
 NativeProject::NativeProject() = default;
 NativeProject::~NativeProject() = default;
 NativeProject::NativeProject(NativeProject&&) noexcept = default;
@@ -23,8 +39,9 @@ NativeProject& NativeProject::operator=(NativeProject&&) noexcept = default;
 
 namespace {
 
-/// Layout of the project chunk and of the older object stream.
-constexpr std::uint32_t ProjectSchema = 1;
+/// Layout of the project chunk and of the older object stream; the second adds the selection groups.
+constexpr std::uint32_t ProjectSchema = 2;
+constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 /// Version number at the head of the older object stream; its text follows at offset 12.
 constexpr std::uint32_t ObjectStreamVersion = 25;
 constexpr std::size_t ObjectStreamTextOffset = 12;
@@ -70,6 +87,11 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project)
     project.width = width;
     project.height = height;
     ReadDesigns(chunk, project.designs);
+    if (schema >= GroupsSinceProjectSchema) {
+        CSelGroups groups;
+        groups.Serialize(chunk);
+        *project.selGroups = std::move(groups);
+    }
 }
 
 void WriteVersionChunk(CRiffListArchive& form)
@@ -209,9 +231,13 @@ void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project)
         return;
     }
     CRiffChunkArchive chunk(form, "proj");
-    chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
-          << project.originX << project.originY;
+    // A version that knows no selection groups reads the layout without them.
+    const bool withGroups = CSelGroups::StoreSchema(chunk) != NoSchema;
+    chunk << (withGroups ? ProjectSchema : GroupsSinceProjectSchema - 1) << static_cast<std::int32_t>(project.width)
+          << static_cast<std::int32_t>(project.height) << project.originX << project.originY;
     WriteDesigns(chunk, project.designs);
+    if (withGroups)
+        project.selGroups->Serialize(chunk);
 }
 
 void ExchangePictures(CRiffListArchive& form, NativeProject& project)

@@ -13,6 +13,21 @@ class CDesign;
 class CImage;
 class CFile;
 class CRiffListArchive;
+class CSelGroups;
+
+/// Holds the selection groups of a project. A project that was moved from keeps an empty set, never none.
+class CSelGroupsSlot {
+public:
+    CSelGroupsSlot();
+    ~CSelGroupsSlot();
+    CSelGroupsSlot(CSelGroupsSlot&& other) noexcept;
+    CSelGroupsSlot& operator=(CSelGroupsSlot&& other) noexcept;
+    CSelGroups& operator*() const { return *m_groups; }
+    CSelGroups* operator->() const { return m_groups.get(); }
+
+private:
+    std::unique_ptr<CSelGroups> m_groups;
+};
 
 /// Everything a native design file holds: the project settings, its notes and palette, and the designs.
 struct NativeProject {
@@ -27,6 +42,8 @@ struct NativeProject {
     std::vector<std::unique_ptr<CDesign>> designs;
     /// Background pictures, drawn behind the designs in this order.
     std::vector<std::unique_ptr<CImage>> pictures;
+    /// The named selection groups of the designs' objects.
+    CSelGroupsSlot selGroups;
 
     NativeProject();
     ~NativeProject();
@@ -54,7 +71,8 @@ std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, in
 /// left as it was.
 bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error = nullptr);
 
-/// The project chunk "proj" of a form: the project settings and the designs. Loading appends the designs read.
+/// The project chunk "proj" of a form: the project settings, the designs and their selection groups. Loading
+/// appends the designs read and replaces the groups.
 void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project);
 /// The stitch chunk "exp " (stored only: the stitches of every design for readers that skip the objects) and the
 /// colour chunk "clri" (the background colour and the palette).

@@ -39,6 +39,40 @@ COru4Doc::COru4Doc(Prompts* prompts) : m_pDefaults(std::make_unique<CPrjDefaults
     ApplyProfileOverrides(*m_pDefaults, CurrentHost().Profile());
     // The vector conversion keeps its options in the user's settings; without the file they stay as built.
     m_pDefaults->LoadVectorOptions(kVectorOptionsSettings, true);
+    std::int32_t size[2] = {m_pDefaults->ProjectWidth, m_pDefaults->ProjectHeight};
+    if (COru4Grid::LoadDefaults(m_pDefaults->Grid, {}, size)) {
+        m_pDefaults->ProjectWidth = size[0];
+        m_pDefaults->ProjectHeight = size[1];
+    }
+}
+
+void COru4Doc::GetOriginInfo(double& originX, double& originY, double& stepX, double& stepY, bool& snap) const
+{
+    originX = m_project.originX;
+    originY = m_project.originY;
+    const GridSnapSteps steps = m_pDefaults->Grid.SnapSteps();
+    stepX = steps.stepX;
+    stepY = steps.stepY;
+    snap = steps.snap;
+}
+
+void COru4Doc::GetGridOrigin(double& x, double& y) const
+{
+    const COru4Grid& grid = m_pDefaults->Grid;
+    const bool own = grid.m_ptGridOriginX != 0 || grid.m_ptGridOriginY != 0;
+    x = own ? grid.m_ptGridOriginX : m_project.originX;
+    y = own ? grid.m_ptGridOriginY : m_project.originY;
+}
+
+void COru4Doc::ToggleSnapToGrid()
+{
+    COru4Grid& grid = m_pDefaults->Grid;
+    grid.m_bSnapToGrid = grid.m_bSnapToGrid ? 0 : 1;
+}
+
+bool COru4Doc::IsSnapToGrid() const
+{
+    return m_pDefaults->Grid.m_bSnapToGrid != 0;
 }
 
 COru4Doc::~COru4Doc()
@@ -285,6 +319,7 @@ void COru4Doc::Undo()
     auto action = std::move(m_undo.back());
     m_undo.pop_back();
     action->Undo(*this);
+    AttachRestoredToGroups();
     m_redo.push_back(std::move(action));
     SetModifiedFlag(true);
     UpdateColorTable();
@@ -298,6 +333,7 @@ void COru4Doc::Redo()
     auto action = std::move(m_redo.back());
     m_redo.pop_back();
     action->Redo(*this);
+    AttachRestoredToGroups();
     m_undo.push_back(std::move(action));
     SetModifiedFlag(true);
     UpdateColorTable();

@@ -21,6 +21,7 @@ class CImage;
 class CActiveColors;
 class CColorInfo;
 class CPrjDefaults;
+class CSelGroups;
 struct CRect2D;
 class Prompts;
 
@@ -180,6 +181,37 @@ public:
     int GetPointDisplayLevel() const override { return m_nPointDisplayLevel; }
     void SetPointDisplayLevel(int level) { m_nPointDisplayLevel = level; }
 
+    // Grid
+    /// The design origin, the snap steps of the project defaults' grid and whether points snap to it.
+    void GetOriginInfo(double& originX, double& originY, double& stepX, double& stepY, bool& snap) const;
+    /// The point the grid lines run through: the grid's own origin when it has one, else the design origin.
+    void GetGridOrigin(double& x, double& y) const;
+    /// Snap To Grid Mode (46196) on or off.
+    void ToggleSnapToGrid();
+    bool IsSnapToGrid() const;
+
+    // Selection groups
+    /// Group (33616) and Ungroup (33617).
+    static constexpr int GroupCommand = 33616;
+    static constexpr int UngroupCommand = 33617;
+    /// The selection groups, first brought in step with the objects that the designs hold now: undo and
+    /// deletion replace or remove objects, and the numbers that the objects carry decide.
+    CSelGroups& SelGroups();
+    /// Group: the selection becomes one group, as one undo step. The group's number, or -1 when nothing changed.
+    int GroupSelection();
+    /// Ungroup: the group of every selected object is dissolved and every object of the document that carried
+    /// its number loses it, as one undo step. Answers how many objects lost their number.
+    int UngroupSelection();
+    /// Group needs a selection; Ungroup a selected object of a group.
+    bool CanGroupSelection() const { return !m_selection.empty(); }
+    bool CanUngroupSelection() const;
+    /// Replaces the selection by every object that carries the number (none for a negative one) and tells the
+    /// views; answers how many objects were selected.
+    int SelectGroup(int number);
+    /// Adds the object and every other member of its group to the selection; a number that names no group is
+    /// cleared from the object. Answers how many objects were newly selected.
+    int SelectGroupOf(COutlines* object);
+
     // Undo and redo
     /// Prepares the undo step of a pending change; kind 1 covers the whole design set.
     void BeginUndoAction(int kind);
@@ -286,6 +318,8 @@ protected:
     bool m_bKeepsUndo = true;
 
 private:
+    /// Undo and redo bring back objects with their group numbers: each joins the group of its number again.
+    void AttachRestoredToGroups();
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
     /// Names a colour table step and adds it to the undo list; with broadcast the views hear the hint.
     void CommitColorStep(std::unique_ptr<CActionOutlines> step, int hint, const char* name, bool broadcast = true);

@@ -3,6 +3,7 @@
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/SelGroups.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/serial/Object.h"
@@ -204,6 +205,8 @@ void CActionOutlines::Restore(const State& state)
         project.pictures.push_back(ReadPictureRecord(ar));
     std::vector<CActiveColors> colorTable;
     SerializeColorTable(ar, colorTable);
+    // The groups are not part of the record: the set, with its next number, stays the document's.
+    *project.selGroups = std::move(*m_document.Project().selGroups);
     m_document.ReplaceProject(std::move(project));
     m_document.ColorTable() = std::move(colorTable);
     m_document.RegenerateAllStitches();

@@ -1,10 +1,38 @@
 #pragma once
 
+#include "platform/graphics/ColorRef.h"
+#include "platform/host/Surface.h"
 #include "platform/serial/Object.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace corvantia {
+
+class CXArchive;
+
+/// What a grid drawing needs besides the settings: the project size in internal points, the zoom, the design
+/// origin, and optionally the drawing zoom of a pass, a background colour and a clip rectangle (logical units).
+struct GridDrawContext {
+    int width = 0;
+    int height = 0;
+    int zoom = 100;
+    double originX = 0;
+    double originY = 0;
+    /// The zoom of the pass's drawing parameters; 0 without them.
+    int drawZoom = 0;
+    ColorRef background = kWhite;
+    std::optional<SurfaceRect> clip;
+};
+
+/// The snap steps that the document reports: a main spacing over the subdivisions on each axis, an axis that the
+/// grid does not draw negated.
+struct GridSnapSteps {
+    double stepX = 0;
+    double stepY = 0;
+    bool snap = false;
+};
 
 /// The grid and origin settings of a design: lines or dots with main lines and subdivisions, and the two
 /// origin axes. The project defaults hold one; the view draws from it.
@@ -21,7 +49,25 @@ public:
     /// The class archive form inside the project defaults: a schema word, then the layout of that schema
     /// (2 with whole-point spacings, 3 with double spacings, 4 adding subdivisions, snap and origin).
     void Serialize(CArchive& ar) override;
+    /// The keyed form, in one direction for all keys; absent or empty values keep the members.
+    bool Serialize(CXArchive& ar);
     static const CRuntimeClass classRecord;
+
+    /// The user's grid defaults file; an empty path means the one in the user's settings folder.
+    static std::filesystem::path DefaultsPath(const std::filesystem::path& path = {});
+    /// Writes the grid and the project size as the user's defaults; false when the file cannot be written.
+    static bool SaveDefaults(const COru4Grid& grid, const std::filesystem::path& path, const std::int32_t size[2]);
+    /// Reads the user's defaults into the grid and the project size; false, with both untouched, when the file is
+    /// missing, unreadable or not a grid file.
+    static bool LoadDefaults(COru4Grid& grid, const std::filesystem::path& path, std::int32_t size[2]);
+
+    /// Draws the grid lines or dots below or above the design, in logical units (design units x zoom / 100,
+    /// y upward); nothing while the grid is not shown.
+    void DrawGrid(Surface& surface, const GridDrawContext& context) const;
+    /// Draws the two origin axes as lines or dots; nothing while the origin is not shown.
+    void DrawOrigin(Surface& surface, const GridDrawContext& context) const;
+
+    GridSnapSteps SnapSteps() const;
 
     std::int32_t m_bShowGrid = 0;
     std::int32_t m_nOriginLineType = kLine;

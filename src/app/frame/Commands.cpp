@@ -108,6 +108,18 @@ constexpr std::array kCommands = {
         "Pre&vious Element", None, A::NeedsView},
     CommandEntry{ToggleStitches, "Show or hide the stitches of the selection\nShow/Hide Stitches",
         "Show/Hide &Stitches", None, A::NeedsView, true},
+    CommandEntry{EditGroup,
+        "Mark elements as a group selection.  Whenever one is selected, the whole group will be selected.\nGroup",
+        "&Group", None, A::NeedsView},
+    CommandEntry{
+        EditUngroup, "Remove the group selection mark from these elements.\nUngroup", "&Ungroup", None, A::NeedsView},
+    CommandEntry{ViewShowGrid, "Show or hide the grid\nShow Grid", "Show &Grid", None, A::NeedsView, true},
+    CommandEntry{
+        ViewDesignOrigin, "Show or hide the design origin\nDesign Origin", "Design &Origin", None, A::NeedsView, true},
+    CommandEntry{ViewSnapToGrid, "Snap digitized points to the grid\nSnap To Grid Mode", "S&nap To Grid Mode", None,
+        A::NeedsView, true},
+    CommandEntry{
+        ViewGridRuler, "Toggles the display for the Grid Ruler\nGrid Ruler", "Grid R&uler", None, A::NeedsView, true},
     CommandEntry{InputMode, "Digitize new objects\nInput Mode", "&Input Mode", None, A::NeedsView, true},
     CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
     CommandEntry{WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None,

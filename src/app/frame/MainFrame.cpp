@@ -140,7 +140,7 @@ void CMainFrame::CreateMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     m_actions->Fill(edit,
         {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0, Id(EditSelectAll),
-            Id(EditProperties), 0, Id(NextElement), Id(PreviousElement)});
+            Id(EditProperties), 0, Id(NextElement), Id(PreviousElement), 0, Id(EditGroup), Id(EditUngroup)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
@@ -161,7 +161,9 @@ void CMainFrame::CreateMenus()
             Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar)});
     QMenu* projectViews = view->addMenu(tr("&Project Views"));
     m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
-    m_actions->Fill(view, {Id(ViewStatusBar), 0, Id(ToggleStitches)});
+    m_actions->Fill(view,
+        {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
+            Id(ToggleStitches)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});
@@ -213,8 +215,10 @@ void CMainFrame::CreateControlBars()
         });
 
     AddToolBar(kStandardBarId, tr("Standard"), Qt::TopToolBarArea, kStandardButtons);
-    AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, {});
-    AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea, {});
+    AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea,
+        {Id(ViewDesignOrigin), Id(ViewShowGrid), Id(ViewGridRuler), Id(ToggleStitches)});
+    AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea,
+        {Id(EditSelectAll), 0, Id(EditGroup), Id(EditUngroup), Id(PreviousElement), Id(NextElement)});
     QToolBar* paletteBar = AddToolBar(kPaletteBarId, tr("Mini-Palette"), Qt::TopToolBarArea, {});
     m_paletteBar = new CPaletteDialogBar(paletteBar);
     m_paletteBar->DockInto(*paletteBar);

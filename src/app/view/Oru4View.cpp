@@ -12,6 +12,7 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -578,13 +579,19 @@ bool COru4View::OnDrawStep(bool forced)
 
     QPainter painter(&m_picture);
     painter.setClipRect(m_rcPass);
+    const bool drawGridBelow = m_bPassBackground;
     if (m_bPassBackground) {
         DrawBackground(painter, m_rcPass);
         m_bPassBackground = false;
     }
     m_surface->Begin(painter, m_picture);
     ApplyDesignTransform(*m_surface);
+    const bool gridAbove = m_document.GetPrjDefaults().Grid.m_bGridAboveObjects != 0;
+    if (drawGridBelow && !gridAbove)
+        DrawGridAndOrigin();
     const bool more = m_pPassParams->Step(budget);
+    if (!more && gridAbove)
+        DrawGridAndOrigin();
     m_surface->End();
     painter.end();
     viewport()->update(m_rcPass);
@@ -629,6 +636,37 @@ void COru4View::DrawBackground(QPainter& painter, const QRect& area)
 {
     const ColorRef background = BackgroundColor(m_document);
     painter.fillRect(area, QColor(RedOf(background), GreenOf(background), BlueOf(background)));
+}
+
+void COru4View::DrawGridAndOrigin()
+{
+    const COru4Grid& grid = m_document.GetPrjDefaults().Grid;
+    if (!grid.m_bShowGrid && !grid.m_bShowOrigin)
+        return;
+    GridDrawContext context;
+    m_document.GetProjectSize(context.width, context.height);
+    context.zoom = m_mapping.Zoom();
+    context.originX = m_document.Project().originX;
+    context.originY = m_document.Project().originY;
+    context.background = BackgroundColor(m_document);
+    // The pass's area in logical units, y upward: only what lies in it is drawn.
+    const DevicePoint origin = m_mapping.DeviceOrigin();
+    const auto logicalX = [&](int x) { return static_cast<int>(std::floor((x - origin.x) / m_mapping.ScaleX())); };
+    const auto logicalY = [&](int y) { return static_cast<int>(std::floor((origin.y - y) / m_mapping.ScaleY())); };
+    context.clip = SurfaceRect{logicalX(m_rcPass.left()) - 1, logicalY(m_rcPass.bottom() + 1) - 1,
+        logicalX(m_rcPass.right() + 1) + 1, logicalY(m_rcPass.top()) + 1};
+    grid.DrawGrid(*m_surface, context);
+    grid.DrawOrigin(*m_surface, context);
+}
+
+EditGrid COru4View::GetGrid() const
+{
+    EditGrid grid;
+    double originX = 0;
+    double originY = 0;
+    m_document.GetOriginInfo(originX, originY, grid.grid.spacingX, grid.grid.spacingY, grid.snap);
+    m_document.GetGridOrigin(grid.grid.originX, grid.grid.originY);
+    return grid;
 }
 
 void COru4View::ApplyDesignTransform(Surface& surface)

@@ -67,7 +67,8 @@ public:
     void EndTracking() override;
     void ShowFeedback() override;
     void ShowStatusText(const std::string& text) override;
-    EditGrid GetGrid() const override { return m_grid; }
+    /// The document's grid: its snap steps through the grid's origin, and whether points snap to it.
+    EditGrid GetGrid() const override;
     double ConstraintStepDegrees() const override;
     void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to) override;
 
@@ -143,7 +144,6 @@ public:
     /// The events of the view's drags come from this source (a script in tests) instead of the window; null
     /// goes back to the window's events.
     void SetInputSource(InputSource* source) { m_pScriptInput = source; }
-    void SetGrid(const EditGrid& grid) { m_grid = grid; }
     /// The tracker around the selection; its rectangle follows the selected objects.
     CRectTrackerExt& Tracker() { return m_tracker; }
     /// The points of the single selected object that are selected for editing.
@@ -228,6 +228,8 @@ private:
     void ResetDrawPass();
     void FinishPass();
     void DrawBackground(QPainter& painter, const QRect& area);
+    /// Draws the grid and the origin axes over the pass's area, on the surface in logical units.
+    void DrawGridAndOrigin();
     void ApplyDesignTransform(Surface& surface);
     int StepBudget(bool forced);
     void ScheduleIdleDrawing();
@@ -266,7 +268,6 @@ private:
     std::vector<DigitizePoint*> m_selectedPoints;
     std::unique_ptr<QtInputSource> m_qtInput;
     InputSource* m_pScriptInput = nullptr;
-    EditGrid m_grid;
     QRect m_rubberBand;
     /// The line that a line drag of an object shows, in design units.
     struct LineFeedback {

@@ -4,8 +4,14 @@
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "styles/PrjDefaults.h"
+
+#include "objects/editing/SelGroups.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
 
 #include <array>
 
@@ -32,6 +38,41 @@ constexpr std::array kInputCommands{
 };
 
 constexpr int kEditModeInput = 0;
+
+/// Gives the tool-bar buttons of the Group and Ungroup commands a drop-down list of the active document's
+/// selection groups, "#n" each in the set's order. A choice from the Group button's list selects the group; the
+/// Ungroup button's list only shows them.
+void AddGroupDropDowns(CommandActions& actions, const std::function<COru4View*()>& activeView)
+{
+    for (const CommandId id : {CommandId::EditGroup, CommandId::EditUngroup}) {
+        QAction* action = actions.Action(id);
+        if (!action)
+            continue;
+        for (QObject* associated : action->associatedObjects()) {
+            auto* button = qobject_cast<QToolButton*>(associated);
+            if (!button)
+                continue;
+            auto* menu = new QMenu(button);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, activeView, id] {
+                menu->clear();
+                COru4View* view = activeView();
+                if (!view)
+                    return;
+                for (const auto& group : view->Document().SelGroups().Groups()) {
+                    const int number = group->Number();
+                    QAction* item = menu->addAction(QString::asprintf("#%d", number));
+                    if (id == CommandId::EditGroup)
+                        QObject::connect(item, &QAction::triggered, menu, [activeView, number] {
+                            if (COru4View* chosen = activeView())
+                                chosen->Document().SelectGroup(number);
+                        });
+                }
+            });
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+}
 
 } // namespace
 
@@ -67,8 +108,34 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->ToggleStitches();
     });
+    actions.OnTriggered(CommandId::EditGroup, [activeView] {
+        if (COru4View* view = activeView())
+            view->Document().GroupSelection();
+    });
+    actions.OnTriggered(CommandId::EditUngroup, [activeView] {
+        if (COru4View* view = activeView())
+            view->Document().UngroupSelection();
+    });
+    AddGroupDropDowns(actions, activeView);
+    // The grid and the origin axes are settings of the document: every view of it shows the change.
+    const auto toggleGridFlag = [activeView](std::int32_t COru4Grid::*flag) {
+        return [activeView, flag] {
+            if (COru4View* view = activeView()) {
+                COru4Grid& grid = view->Document().GetPrjDefaults().Grid;
+                grid.*flag = grid.*flag ? 0 : 1;
+                view->Document().UpdateViews(nullptr, HintViewSettings);
+            }
+        };
+    };
+    actions.OnTriggered(CommandId::ViewShowGrid, toggleGridFlag(&COru4Grid::m_bShowGrid));
+    actions.OnTriggered(CommandId::ViewDesignOrigin, toggleGridFlag(&COru4Grid::m_bShowOrigin));
+    actions.OnTriggered(CommandId::ViewSnapToGrid, [activeView] {
+        if (COru4View* view = activeView())
+            view->Document().ToggleSnapToGrid();
+    });
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
-             CommandId::ToggleStitches})
+             CommandId::ToggleStitches, CommandId::EditGroup, CommandId::EditUngroup, CommandId::ViewShowGrid,
+             CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
 
@@ -90,6 +157,19 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         for (CommandId id : {CommandId::NextElement, CommandId::PreviousElement})
             if (QAction* action = actions.Action(id))
                 action->setEnabled(selected == 1);
+        const COru4Grid* grid = view ? &view->Document().GetPrjDefaults().Grid : nullptr;
+        const std::pair<CommandId, bool> gridChecks[] = {{CommandId::ViewShowGrid, grid && grid->m_bShowGrid},
+            {CommandId::ViewDesignOrigin, grid && grid->m_bShowOrigin},
+            {CommandId::ViewSnapToGrid, grid && grid->m_bSnapToGrid}};
+        for (const auto& [id, checked] : gridChecks)
+            if (QAction* action = actions.Action(id)) {
+                action->setEnabled(view != nullptr);
+                action->setChecked(checked);
+            }
+        if (QAction* action = actions.Action(CommandId::EditGroup))
+            action->setEnabled(view != nullptr); // its list of groups is open to every selection
+        if (QAction* action = actions.Action(CommandId::EditUngroup))
+            action->setEnabled(view && view->Document().CanUngroupSelection());
         if (QAction* action = actions.Action(CommandId::ToggleStitches)) {
             action->setEnabled(selected > 0);
             // Checked while the stitches show, that is, unless the whole selection is hidden.

@@ -108,7 +108,7 @@ CPoint2D COru4View::DesignPointOf(QPointF device) const
 CPoint2D COru4View::InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers) const
 {
     CPoint2D point = DesignPointOf(device);
-    m_grid.SnapPoint(point);
+    GetGrid().SnapPoint(point);
     // With Alt held the segment from the last fixed point turns to the nearest step of the constraint angle.
     if ((modifiers & Qt::AltModifier) && m_pCreate) {
         const DigitizePointList& points = m_pCreate->MainPoints();

@@ -376,7 +376,7 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
                 if (found != selection.end())
                     selection.erase(found);
                 else
-                    selection.push_back(object);
+                    m_document.SelectGroupOf(object); // with the rest of its selection group
                 break;
             }
         }

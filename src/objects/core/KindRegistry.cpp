@@ -9,6 +9,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
+#include "objects/editing/SelGroups.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
@@ -98,6 +99,7 @@ void RegisterDesignCoreClasses()
     RegisterObjectTexts();
     RegisterEditTexts();
     RegisterRuntimeClass(CDesign::classRecord);
+    RegisterSelGroupClasses();
     RegisterMachineFunctionClasses();
     RegisterMarkerClasses();
     RegisterRuntimeClass(CBorer::classRecord);

@@ -127,6 +127,13 @@ void COutlines::SetName(const std::string& name)
 void COutlines::SetNameIndex(int groupNumber)
 {
     m_nGroupNumber = groupNumber;
+    // The shown name carries the group as a "#n " prefix: an old prefix goes, a new one takes its place.
+    if (!m_strName.empty() && m_strName.front() == '#') {
+        const std::size_t blank = m_strName.find(' ');
+        m_strName.erase(0, blank == std::string::npos ? m_strName.size() : blank + 1);
+    }
+    if (groupNumber >= 0)
+        m_strName.insert(0, "#" + std::to_string(groupNumber) + " ");
 }
 
 void COutlines::CollectObjects(OutlineList& list)
