@@ -58,6 +58,8 @@ public:
     bool CopyObjects(const std::vector<COutlines*>& objects);
     /// New copies of the objects on the clipboard; empty when it holds none or its bytes cannot be read.
     std::vector<std::unique_ptr<COutlines>> PasteObjects() const;
+    /// Empties the clipboard. A clipboard that another program holds stays as it is, and nothing is reported.
+    void Empty() { m_transport.SetContent({}); }
 
 private:
     CClipboardTransport& m_transport;

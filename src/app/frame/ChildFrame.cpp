@@ -1,13 +1,16 @@
 #include "app/frame/ChildFrame.h"
 
+#include "app/view/Oru4View.h"
+#include "app/view/RulerSplitterWnd.h"
+
 #include <QWheelEvent>
 
 namespace corvantia {
 
-CChildFrame::CChildFrame(QWidget* view)
+CChildFrame::CChildFrame(COru4View* view) : m_pView(view)
 {
     setObjectName("ChildFrame");
-    setWidget(view);
+    setWidget(new CRulerSplitterWnd(view));
     // A closed design window goes at once, as the frames that the design area makes itself do.
     setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -4,6 +4,7 @@
 #include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/panels/PaletteDialogBar.h"
@@ -20,6 +21,7 @@
 #include "app/ui/MenuDecoration.h"
 #include "app/ui/VirtualKeys.h"
 #include "app/ui/WindowPrompts.h"
+#include "app/view/Oru4Nav.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "platform/settings/ProfileSections.h"
@@ -201,8 +203,24 @@ void CMainFrame::CreateControlBars()
 {
     statusBar()->setObjectName("StatusBar");
     const auto lookup = [this](int id) { return m_actions->Action(id); };
-    AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea)
-        ->AddPage(tr("Project"), 0, new COru4TreeFrame(lookup));
+    CSizingTabCtrlBar* projectBar = AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
+    projectBar->AddPage(tr("Project"), 0, new COru4TreeFrame(lookup));
+    m_pNavigator = new COru4Nav;
+    projectBar->AddPage(tr(COru4Nav::kTitle), 0, m_pNavigator);
+    // The navigator moves and zooms the active design view.
+    const auto activeView = [this] {
+        auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
+        return frame ? frame->View() : nullptr;
+    };
+    m_pNavigator->SetViewMovers(
+        [activeView](const CPoint2D& point) {
+            if (COru4View* view = activeView())
+                view->CentreOn(point);
+        },
+        [activeView](const CRect2D& rect) {
+            if (COru4View* view = activeView())
+                view->ZoomToRect(rect);
+        });
     auto* stitches = new COru4Stitches();
     stitches->SetCommandLookup(lookup);
     AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea)->AddPage(tr("Stitches"), 0, stitches);
@@ -308,6 +326,8 @@ void CMainFrame::NotifyBarsOfDocument(COru4DocInterface* document, bool closing)
     for (const int id : {kProjectBarId, kStitchesBarId})
         if (CSizingTabCtrlBar* bar = DockBar(id); bar && bar->isVisible())
             bar->BroadcastMessage(closing, document);
+    if (auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow()); frame && m_pNavigator && !closing)
+        m_pNavigator->SetViewRect(frame->View()->VisibleDesignRect());
 }
 
 CSizingTabCtrlBar* CMainFrame::DockBar(int id) const
@@ -678,7 +698,8 @@ COru4DocInterface* CMainFrame::GetActiveDocument()
 COru4ViewInterface* CMainFrame::GetActiveDesignView()
 {
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
-    return active ? qobject_cast<COru4View*>(active->widget()) : nullptr;
+    const auto* frame = qobject_cast<CChildFrame*>(active);
+    return frame ? frame->View() : nullptr;
 }
 
 void CMainFrame::SetStatusValue(int x, int y, double length, int angle)

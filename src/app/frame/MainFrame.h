@@ -109,6 +109,7 @@ public:
     COru4ViewInterface* GetActiveDesignView() override;
     void SetStatusValue(int x, int y, double length, int angle) override;
     void ShowZoomPercent(int percent) override;
+    COru4Nav* GetNavigator() override { return m_pNavigator; }
     std::filesystem::path GetAutosaveFolder() const override;
     int GetExportSubFormat() const override;
     void SetExportSubFormat(int subFormat) override;
@@ -157,6 +158,7 @@ private:
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;
+    COru4Nav* m_pNavigator = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

@@ -13,6 +13,7 @@ namespace corvantia {
 
 class COru4DocInterface;
 class COru4ViewInterface;
+class COru4Nav;
 class CLongProcessDlgInterface;
 
 /// The program's shell as every other part of the program reaches it, without knowing the window classes: the
@@ -46,6 +47,8 @@ public:
     virtual void SetStatusValue(int x, int y, double length, int angle) = 0;
     /// Shows the zoom percentage of the active design view in the status bar.
     virtual void ShowZoomPercent(int percent) = 0;
+    /// The navigator of the project bar; null when the frame has none.
+    virtual COru4Nav* GetNavigator() { return nullptr; }
 
     /// The private folder of the auto-save files.
     virtual std::filesystem::path GetAutosaveFolder() const = 0;

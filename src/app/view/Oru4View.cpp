@@ -1,8 +1,10 @@
 #include "app/view/Oru4View.h"
 
 #include "app/frame/MainFrameInterface.h"
+#include "app/view/CrosshairCursor.h"
 #include "app/view/DesignDrawPass.h"
 #include "app/view/InputKinds.h"
+#include "app/view/Oru4Nav.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
 #include "app/view/ViewRenderer.h"
@@ -12,6 +14,8 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
 #include <QPaintEvent>
@@ -34,6 +38,9 @@ constexpr int kFitSelectionMarginPercent = 10;
 constexpr int kDesignRectMargin = 18;
 
 /// Hints whose numbers the view reacts to beyond redrawing everything.
+/// The rulers redraw for any kind but the marker's.
+constexpr int kRulerRedraw = 0;
+
 enum ViewHint : int {
     HintProjectSize = 45003,
     HintNothing1 = 45005,
@@ -52,6 +59,10 @@ enum ViewHint : int {
     HintElementStitches = 45318,
     HintElementRepaintAll = 45307,
 };
+
+/// Where the choice of showing the grid rulers is remembered.
+constexpr std::string_view kChildFrameSection = "ChildFrame";
+constexpr std::string_view kShowGridRulerKey = "ShowGridRuler";
 
 /// A line of the scroll bars is this fraction of a page.
 constexpr int kLinesPerPage = 25;
@@ -97,10 +108,13 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
     m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetPrjDefaults()); };
     m_document.AddObserver(this);
     m_pRenderer = CViewRenderer::CreateIfAvailable();
+    m_bShowGridRuler = CurrentHost().Profile().GetInt(kChildFrameSection, kShowGridRulerKey, 0) != 0;
+    LoadCursorStyle();
 }
 
 COru4View::~COru4View()
 {
+    CurrentHost().Profile().WriteInt(kChildFrameSection, kShowGridRulerKey, m_bShowGridRuler ? 1 : 0);
     m_document.RemoveObserver(this);
 }
 
@@ -129,6 +143,7 @@ void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutline
         OnProjectSizeChanged();
         return;
     case HintInputMode:
+        LoadCursorStyle();
         InputStateChanged();
         break;
     case HintDocumentOpened:
@@ -474,6 +489,10 @@ void COru4View::ViewChanged()
             m_nReportedZoom = m_mapping.Zoom();
             frame->ShowZoomPercent(m_nReportedZoom);
         }
+    ShowPositionStatus(kRulerRedraw);
+    if (CMainFrameInterface* frame = GetMainFrameInterface(); frame && frame->GetActiveDesignView() == this)
+        if (COru4Nav* navigator = frame->GetNavigator())
+            navigator->SetViewRect(VisibleDesignRect());
     if (m_viewChanged)
         m_viewChanged();
 }
@@ -566,6 +585,11 @@ bool COru4View::OnDrawStep(bool forced)
         ResetDrawPass();
     if (!m_pPassParams)
         StartPass();
+    // The picture changes under the crosshair: it goes until the pass is over and the mouse moves again.
+    if (m_pCrosshair && CrosshairWanted()) {
+        m_pCrosshair->Erase();
+        m_pCrosshair->SetSuspended(true);
+    }
     // Threads are drawn through the renderer, the whole picture at once; a renderer that cannot draw gives way for
     // good. Plain stitches keep the surface and its steps.
     if (m_pRenderer && CViewRenderer::ShowsThreads(m_document)) {
@@ -623,6 +647,8 @@ void COru4View::StartPass()
 void COru4View::ResetDrawPass()
 {
     m_pPassParams.reset();
+    if (m_pCrosshair)
+        m_pCrosshair->SetSuspended(false);
     m_rcPass = QRect();
     m_bPassBackground = false;
 }
@@ -682,6 +708,8 @@ void COru4View::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect(), m_picture, event->rect());
     DrawEditFeedback(painter);
     DrawDigitizeFeedback(painter);
+    if (m_pCrosshair)
+        m_pCrosshair->Paint(painter);
 }
 
 } // namespace corvantia

@@ -19,7 +19,9 @@
 
 namespace corvantia {
 
+class CCrosshairCursor;
 class CDesignDrawPass;
+class CRulerSplitterWnd;
 class COutlineEdit;
 class DigitizePoint;
 class InputSource;
@@ -44,6 +46,11 @@ public:
     static constexpr int kForcedBudget = 100;
     static constexpr int kDelayedBudget = 3;
     static constexpr int kDefaultActualSizeZoom = 100;
+    /// The digitizing cursor styles: the class cursor, and the crosshair across the window.
+    static constexpr int kDefaultCursorStyle = 4;
+    static constexpr int kCrosshairCursorStyle = 5;
+    /// The bore size that the crosshair's diamond shows, in internal points.
+    static constexpr double kDefaultBoreSize = 50.0;
 
     explicit COru4View(COru4Doc& document, QWidget* parent = nullptr);
     ~COru4View() override;
@@ -88,6 +95,12 @@ public:
     bool CanZoomIn() const { return m_mapping.Zoom() < m_mapping.MaxZoom(); }
     bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
     void SetActualSizeZoom(int zoom) { m_nActualSizeZoom = zoom; }
+    /// Scrolls a design point to the middle of the window, as far as the scroll range allows.
+    void CentreOn(const CPoint2D& point);
+    /// Zooms so that the design rectangle fills the window.
+    void ZoomToRect(const CRect2D& rect) { ZoomToDesignRect(rect, 0); }
+    /// The part of the design that the window shows, in design units.
+    CRect2D VisibleDesignRect() const;
     /// Zooms one step in (`steps` > 0) or out about a device point, which keeps the design point under it.
     void ZoomAbout(QPoint device, int steps);
 
@@ -107,6 +120,7 @@ public:
     int DrawAll();
     /// The redraw delay 0..99: 0 draws at full speed, larger values skip idle calls between small steps.
     void SetRedrawDelay(int delay);
+    int GetRedrawDelay() const { return m_nRedrawDelay; }
     /// While set, drawing steps run without a budget (a mouse handler is under way).
     void SetInputBusy(bool busy) { m_bInputBusy = busy; }
     /// The retained picture of the client area.
@@ -174,6 +188,23 @@ public:
     /// What lies under a device point in the edit modes, for the cursor.
     int HoverKindAt(QPoint device);
 
+    // Grid rulers
+    /// The rulers around the view; the splitter that holds the view attaches itself.
+    void AttachRulers(CRulerSplitterWnd* rulers) { m_pRulers = rulers; }
+    CRulerSplitterWnd* Rulers() const { return m_pRulers; }
+    /// Grid Ruler (46049): the rulers on or off; the choice is remembered for the next design window.
+    void ToggleGridRuler();
+    bool IsGridRulerShown() const { return m_bShowGridRuler; }
+    /// Hands the scroll position, a marker point in the client area, the project size and the zoom to the rulers:
+    /// kind 3 moves their markers, any other redraws them. Nothing while the rulers are off.
+    void ShowPositionStatus(int kind, int markerX = 0, int markerY = 0);
+
+    // Crosshair
+    /// The digitizing cursor style, from the user's options.
+    int GetCursorStyle() const { return m_nCursorStyle; }
+    /// The crosshair while the view shows one, or null.
+    CCrosshairCursor* Crosshair() const { return m_pCrosshair.get(); }
+
     /// Called with every status text, for the frame's status bar.
     void SetStatusSink(std::function<void(const std::string&, int)> sink) { m_statusSink = std::move(sink); }
     /// Called whenever the zoom or the scroll position changed.
@@ -189,6 +220,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     CPoint2D DesignPointOf(QPointF device) const;
@@ -214,6 +246,12 @@ private:
     std::vector<COutlines*> TrackedObjects() const;
     void SelectionChanged();
     void UpdateCursor(QPoint device);
+    /// Whether the crosshair belongs to the present input state, and whether it follows the mouse there.
+    bool CrosshairWanted() const;
+    bool CrosshairFollows() const;
+    /// Makes or removes the crosshair for the input state and moves it to the pointer.
+    void UpdateCrosshair(QPoint device);
+    void LoadCursorStyle();
     bool HandleArrowKey(QKeyEvent* event, bool down);
     void CommitNudge();
     void OnDesignOpened();
@@ -303,6 +341,11 @@ private:
     QTimer m_idleTimer;
     /// Where each object that a hint named was last seen, in design units.
     std::unordered_map<const COutlines*, CRect2D> m_objectPlaces;
+
+    int m_nCursorStyle = kDefaultCursorStyle;
+    std::unique_ptr<CCrosshairCursor> m_pCrosshair;
+    CRulerSplitterWnd* m_pRulers = nullptr;
+    bool m_bShowGridRuler = false;
 
     std::function<void(long long)> m_stepObserver;
     std::function<void(const std::string&, int)> m_statusSink;

@@ -129,13 +129,17 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     };
     actions.OnTriggered(CommandId::ViewShowGrid, toggleGridFlag(&COru4Grid::m_bShowGrid));
     actions.OnTriggered(CommandId::ViewDesignOrigin, toggleGridFlag(&COru4Grid::m_bShowOrigin));
+    actions.OnTriggered(CommandId::ViewGridRuler, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleGridRuler();
+    });
     actions.OnTriggered(CommandId::ViewSnapToGrid, [activeView] {
         if (COru4View* view = activeView())
             view->Document().ToggleSnapToGrid();
     });
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
              CommandId::ToggleStitches, CommandId::EditGroup, CommandId::EditUngroup, CommandId::ViewShowGrid,
-             CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid})
+             CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid, CommandId::ViewGridRuler})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
 
@@ -160,7 +164,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         const COru4Grid* grid = view ? &view->Document().GetPrjDefaults().Grid : nullptr;
         const std::pair<CommandId, bool> gridChecks[] = {{CommandId::ViewShowGrid, grid && grid->m_bShowGrid},
             {CommandId::ViewDesignOrigin, grid && grid->m_bShowOrigin},
-            {CommandId::ViewSnapToGrid, grid && grid->m_bSnapToGrid}};
+            {CommandId::ViewSnapToGrid, grid && grid->m_bSnapToGrid},
+            {CommandId::ViewGridRuler, view && view->IsGridRulerShown()}};
         for (const auto& [id, checked] : gridChecks)
             if (QAction* action = actions.Action(id)) {
                 action->setEnabled(view != nullptr);

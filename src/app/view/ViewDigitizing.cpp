@@ -206,6 +206,8 @@ void COru4View::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptMouse = InputPointOf(event->position(), event->modifiers());
     ShowCursorStatus(m_ptMouse);
+    ShowPositionStatus(3, event->position().toPoint().x(), event->position().toPoint().y());
+    UpdateCrosshair(event->position().toPoint());
     if (!m_pCreate) {
         UpdateCursor(event->position().toPoint());
         return;

@@ -1,4 +1,6 @@
 #include "app/view/Oru4View.h"
+
+#include "app/view/CrosshairCursor.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
@@ -475,7 +477,8 @@ void COru4View::UpdateCursor(QPoint device)
     default:
         break;
     }
-    viewport()->setCursor(shape);
+    // While the crosshair follows the mouse it is the only pointer.
+    viewport()->setCursor(m_pCrosshair ? Qt::BlankCursor : shape);
 }
 
 void COru4View::DrawEditFeedback(QPainter& painter)
