@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace corvantia {
 
@@ -42,6 +43,14 @@ CVertex* ExitOf(const StitchEdgeStruct& s)
 bool IsCutKind(int kind)
 {
     return kind == kCutEdge || kind == kSplitEdge || kind == kGraphLinkEdge;
+}
+
+/// The x range a region covers at a height, lower end first (the sides of a turned strip lie the other way).
+std::pair<double, double> SpanAt(CGraphRegion& region, double level)
+{
+    const double left = region.LeftPointAt(level).x;
+    const double right = region.RightPointAt(level).x;
+    return {std::min(left, right), std::max(left, right)};
 }
 
 double Length(const CPoint2D& v)
@@ -109,7 +118,7 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
     std::vector<std::pair<double, double>> spans;
     for (const auto& r : m_regions)
         if (level >= r->BottomY() && level <= r->TopY())
-            spans.emplace_back(r->LeftPointAt(level).x, r->RightPointAt(level).x);
+            spans.push_back(SpanAt(*r, level));
     std::sort(spans.begin(), spans.end());
     double reached = std::min(from, to);
     const double goal = std::max(from, to);
@@ -127,8 +136,10 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
 {
     // The travel ends within the target's row at its level, where the boundary may lie inward of the aim.
     const auto endAt = [&](double level) {
-        if (target && level >= target->BottomY() && level <= target->TopY())
-            return std::clamp(aim, target->LeftPointAt(level).x, target->RightPointAt(level).x);
+        if (target && level >= target->BottomY() && level <= target->TopY()) {
+            const auto [low, high] = SpanAt(*target, level);
+            return std::clamp(aim, low, high);
+        }
         return aim;
     };
     // The level is offset from the cut so that travel does not lie on the cut's rows; where the offset stretch
