@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -312,57 +314,82 @@ TEST(FillPipeline, ATiledSplitIsAnchoredOnTheFillWithTheSplitsInsideIt)
     EXPECT_DOUBLE_EQ(inner.y - outer.y, 10.0);
 }
 
-TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
+/// The row heights of a fill, off its bottom and top edges (y = 0 and 300), in the x range [left, right].
+std::vector<double> RowLevels(const std::vector<CPoint2D>& stitches, double left, double right)
 {
-    // A linear profile from 4 to 25: the rows start close together at the bottom and spread towards the top.
-    CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(100.0, 0.0);
-    lines.EndDirectionLine();
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    request.SetEntryPoint(0, 0);
-    request.SetExitPoint(300, 300);
-    CSGFillEffects effects;
-    CSGCustDensParams density;
-    density.CustomDensity = 1;
-    density.CustomDensityMin = 4.0;
-    density.CustomDensityMax = 25.0;
-    effects.SetCustDensityParams(&density);
-    effects.PushTransformation(&lines);
-    CPolygonObject polygon(1, 1.0);
-    polygon.BeginObject(0, 1);
-    AddOutline(polygon, Square(0, 0, 300));
-    polygon.EndObject();
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
-    int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
-    effects.PopTransformation();
     std::map<long, int> rows;
-    std::vector<CPoint2D> stitches;
-    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
-        CPoint2D p;
-        int flag = 0;
-        fill->GetStitch(i, p.x, p.y, flag);
-        stitches.push_back(p);
-        ++rows[std::lround(p.y * 100.0)];
-    }
-    fixtures::Render("pipeline-custom-density", {Square(0, 0, 300)}, stitches);
-    // Row heights off the bottom and top edges; the rows step from the profile's 4 (two units apart) to its
-    // 25 (twelve and a half apart), one profile step per row.
+    for (const CPoint2D& p : stitches)
+        if (p.x >= left && p.x <= right)
+            ++rows[std::lround(p.y * 100.0)];
     std::vector<double> levels;
     for (const auto& [y, count] : rows)
         if (count >= 3 && y > 0 && y < 30000)
             levels.push_back(y / 100.0);
-    ASSERT_GT(levels.size(), 10u);
-    double widest = 0.0;
-    for (std::size_t i = 1; i < levels.size(); ++i)
-        widest = std::max(widest, levels[i] - levels[i - 1]);
-    EXPECT_NEAR(levels[1] - levels[0], 2.0, 0.5);
-    EXPECT_NEAR(widest, 12.5, 1.0);
+    return levels;
+}
+
+TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
+{
+    // A linear profile from 4 to 25: the rows start close together at the bottom and spread towards the top,
+    // in a fill of one object and in each object of a fill of two, which is sewn in joined passes.
+    struct Case {
+        const char* name;
+        std::vector<Polygon> objects;
+    };
+    const std::vector<Case> cases{
+        {"pipeline-custom-density", {Square(0, 0, 300)}},
+        {"pipeline-custom-density-two-objects", {Square(0, 0, 300), Square(400, 0, 300)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDirectionLines lines;
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(0.0, 0.0);
+        lines.AddPoint(100.0, 0.0);
+        lines.EndDirectionLine();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        request.SetEntryPoint(0, 0);
+        request.SetExitPoint(300, 300);
+        CSGFillEffects effects;
+        CSGCustDensParams density;
+        density.CustomDensity = 1;
+        density.CustomDensityMin = 4.0;
+        density.CustomDensityMax = 25.0;
+        effects.SetCustDensityParams(&density);
+        effects.PushTransformation(&lines);
+        CPolygonObject polygon(1, 1.0);
+        for (const Polygon& object : c.objects) {
+            polygon.BeginObject(0, 1);
+            AddOutline(polygon, object);
+            polygon.EndObject();
+        }
+        std::unique_ptr<CPolygonIterator> regions(
+            CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+        int counter = 1;
+        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+        fill->GenerateStitches(&request, &effects);
+        effects.PopTransformation();
+        std::vector<CPoint2D> stitches;
+        for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+            CPoint2D p;
+            int flag = 0;
+            fill->GetStitch(i, p.x, p.y, flag);
+            stitches.push_back(p);
+        }
+        fixtures::Render(c.name, c.objects, stitches);
+        // In each object the rows step from the profile's 4 (two units apart) to its 25 (twelve and a half
+        // apart), one profile step per row.
+        for (const Polygon& object : c.objects) {
+            const std::vector<double> levels = RowLevels(stitches, object[0].x, object[1].x);
+            ASSERT_GT(levels.size(), 10u);
+            double widest = 0.0;
+            for (std::size_t i = 1; i < levels.size(); ++i)
+                widest = std::max(widest, levels[i] - levels[i - 1]);
+            EXPECT_NEAR(levels[1] - levels[0], 2.0, 0.5);
+            EXPECT_NEAR(widest, 12.5, 1.0);
+        }
+    }
 }
 
 } // namespace

@@ -44,6 +44,15 @@ std::vector<PlacedObject> BuildAllGraphs(
     return objects;
 }
 
+/// The object whose top layer `top` is; null when it is none's.
+const PlacedObject* OwnerOfTopGraph(const std::vector<PlacedObject>& objects, const CFillGraph& top)
+{
+    for (const PlacedObject& placed : objects)
+        if (placed.object->TopGraph() == &top)
+            return &placed;
+    return nullptr;
+}
+
 /// One underlay layer (0 first, 1 second) of every object, prepared.
 FillGraphList CollectUnderlays(const std::vector<PlacedObject>& objects, int layer, CStitchFill* fill,
     CSGFillInformation* request, CSGFillEffects* effects)
@@ -233,7 +242,15 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
             ordered.front()->entryPoint = last;
             ordered.front()->AllowInteriorEntryExit = 1;
         }
-        StitchFillGraphs(ordered, request, fill, effects);
+        // A fill graph is prepared once more as it is stitched, after the automatic stitch type has followed its
+        // width; its object lays its custom density or strip spacing on it again.
+        const PrepareGraph prepareTop = [&](CFillGraph& top) {
+            if (const PlacedObject* placed = OwnerOfTopGraph(objects, top))
+                placed->object->PrepareTopLayer(fill, request, effects, placed->region->customDensity.get());
+            else
+                top.Prepare(fill, request, effects);
+        };
+        StitchFillGraphs(ordered, request, fill, effects, plan.fill ? prepareTop : PrepareGraph{});
         if (!plan.fill)
             continue;
         // The measured width is the top layer's; a graph without rows has none.

@@ -377,14 +377,18 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
     return out.front();
 }
 
-void StitchFillGraphs(
-    const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output, CSGFillEffects* effects)
+void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
+    CSGFillEffects* effects, const PrepareGraph& prepare)
 {
     for (CFillGraph* g : graphs) {
         if (request)
             request->CalcAutoStitchType(g->GetRepresentativeWidth());
-        if (!g->underlay)
-            g->Prepare(output, request, effects);
+        if (!g->underlay) {
+            if (prepare)
+                prepare(*g);
+            else
+                g->Prepare(output, request, effects);
+        }
         g->Stitch(output, request, effects);
     }
 }

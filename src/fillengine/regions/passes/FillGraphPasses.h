@@ -2,6 +2,7 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -28,9 +29,13 @@ void FindGraphPath(CFillGraph* from, CFillGraph* to, FillGraphList& out);
 /// Orders the pass from the graph nearest the entry point to the graph nearest the exit point and sets every
 /// graph's entry and exit points; the first graph, or null.
 CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPoint2D& entry, const CPoint2D& exit);
-/// Prepares and stitches the graphs one after the other.
-void StitchFillGraphs(
-    const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output, CSGFillEffects* effects);
+/// Makes a graph ready to be stitched: its stitch line and the settings it is sewn with.
+using PrepareGraph = std::function<void(CFillGraph&)>;
+/// Stitches the graphs one after the other. Each graph that is not an underlay is prepared again just before it
+/// is stitched, once the request's automatic stitch type follows the graph's own width; `prepare`, when given,
+/// does that in place of the plain preparation, so that what the pass laid on the graph is laid on it again.
+void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
+    CSGFillEffects* effects, const PrepareGraph& prepare = {});
 
 /// Whether a design point lies inside a region of the graph, or within the tolerance of its outline.
 int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D& p, double tolerance);
