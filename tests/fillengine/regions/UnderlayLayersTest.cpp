@@ -132,6 +132,56 @@ TEST(FillUnderlayBorders, TheUnderlayOptionDecidesWhetherAFillUnderlayTracesItsB
     }
 }
 
+TEST(FillUnderlayBorders, ALevelFillUnderlayKeepsItsMarginFromEverySide)
+{
+    // Rows along x, margin 10: the row ends keep 10 from the sides, and the first and last rows keep 10 from the
+    // bottom and the top, alone and with the border tour of an edge walk; over two objects sewn in joined passes
+    // too.
+    struct Case {
+        const char* name;
+        std::vector<Polygon> objects;
+        bool edgeWalk;
+    };
+    const std::vector<Case> cases{
+        {"rows", {Rect(0, 0, 300, 300)}, false},
+        {"with-edge-walk", {Rect(0, 0, 300, 300)}, true},
+        {"two-objects", {Rect(0, 0, 300, 300), Rect(400, 0, 600, 200)}, false},
+    };
+    constexpr double kMargin = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto underlay = [&c](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+            p.PrimaryUnderlay.Angle = 0.0;
+            p.PrimaryUnderlay.BorderMargin = kMargin;
+            if (c.edgeWalk)
+                p.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+            p.MainFill.LineOptionC = 1;
+        };
+        const std::vector<CPoint2D> stitches = RunObjects(c.objects, underlay).stitches;
+        fixtures::Render(std::string("level-fill-underlay-") + c.name, c.objects, stitches);
+        ASSERT_GT(stitches.size(), 50u);
+        for (const Polygon& object : c.objects) {
+            double nearest = 1e300;
+            std::pair<double, double> yRange{1e300, -1e300};
+            for (const CPoint2D& p : stitches) {
+                // Stitches on or just off the object's outline count as its own; the jumps between objects lie
+                // farther off.
+                const bool own = p.x >= object[0].x - 1.0 && p.x <= object[2].x + 1.0 && p.y >= object[0].y - 1.0
+                    && p.y <= object[2].y + 1.0;
+                if (!own)
+                    continue;
+                nearest = std::min(nearest, fixtures::DistanceToOutline({object}, p));
+                yRange = {std::min(yRange.first, p.y), std::max(yRange.second, p.y)};
+            }
+            EXPECT_GE(nearest, kMargin - 0.5);
+            // Held in, not further: the rows reach to within a row spacing of the margin.
+            EXPECT_LE(yRange.first, object[0].y + kMargin + 20.5);
+            EXPECT_GE(yRange.second, object[2].y - kMargin - 20.5);
+        }
+    }
+}
+
 TEST(UnderlayLayers, UnderlaysTakeNoRandomEdgeFromTheTopLayer)
 {
     // The top layer's random edge moves its row ends; the underlays, sewn alone here, must come out the same

@@ -155,7 +155,10 @@ void CTrapuntoGraph::BuildLadder(CGraphRegion& region, bool extendEnds)
     int f = 0;
     int l = -1;
     region.GetRowRange(*this, region.bottomLeft, region.topLeft, true, f, l, true, false, false);
-    if (extendEnds && underlay && underlayType == CSGUnderlayParams::kEdgeWalk) {
+    // An underlay whose free ends were held in starts and ends its borders there, off the outline.
+    const bool heldInEnds
+        = underlayType == CSGUnderlayParams::kEdgeWalk || underlayType == CSGUnderlayParams::kFillUnderlay;
+    if (extendEnds && underlay && heldInEnds) {
         auto moveEnds = [&](CVertex* leftCorner, CVertex* rightCorner, double y) {
             CPoint2D a;
             CPoint2D b;

@@ -199,6 +199,25 @@ void CTrapuntoUnderlayGraph::AdjustRegionEnds()
     CStitchLine* line = StitchLine();
     if (line && line->IsPullCompensated() && underlayType == CSGUnderlayParams::kEdgeWalk)
         InsetBranchings();
+    // A fill underlay turned to an angle of its own was built on the outline already held in by its margin.
+    if (IsFill() && UnderlayAngle == 0.0)
+        HoldInFreeEnds();
+}
+
+void CTrapuntoUnderlayGraph::HoldInFreeEnds()
+{
+    // The row ends keep the margin from the sides; the first and the last rows keep it from the outline above
+    // and below, as they do when the underlay is turned to an angle of its own.
+    const int margin = static_cast<int>(BorderInset);
+    if (margin <= 0)
+        return;
+    for (const auto& owned : m_regions) {
+        CGraphRegion& r = *owned;
+        if (r.regionsAbove.empty())
+            r.topExtension = std::min(r.topExtension, -margin);
+        if (r.regionsBelow.empty())
+            r.bottomExtension = std::max(r.bottomExtension, margin);
+    }
 }
 
 void CTrapuntoUnderlayGraph::TrimNarrowEnds()

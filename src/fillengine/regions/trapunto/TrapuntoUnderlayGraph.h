@@ -33,6 +33,8 @@ private:
     bool IsFill() const;
     void TrimNarrowEnds();
     void InsetBranchings();
+    /// Holds the ends of a fill underlay's regions that border on nothing in from the outline by its margin.
+    void HoldInFreeEnds();
 
     double m_fillDensity = 4.0; ///< the main fill's density
 };
