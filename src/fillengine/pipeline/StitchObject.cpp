@@ -281,7 +281,7 @@ void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* re
 void CStitchObject::BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects)
 {
     m_underlaySelectors = {0, 1};
-    m_heldInStrip = {};
+    m_heldIn = {};
     m_turnedWireframes = {};
     const int underlays = request->HasUnderlay();
     if (underlays < 1)
@@ -344,6 +344,7 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
         turned = BuildTurnedWireframe(plain, angle, FillUnderlayInset(*request, *params));
         graph->Build(*turned, request, 0.0);
         fill->UnderlayAngle = angle;
+        m_heldIn[static_cast<std::size_t>(layer)] = true;
     } else {
         graph->Build(plain, request, 0.0);
         if (layer == 0)
@@ -382,7 +383,7 @@ void CStitchObject::BuildSegmentUnderlay(
     }
     if (turned) {
         graph.Build(*turned, request, 0.0);
-        m_heldInStrip[static_cast<std::size_t>(layer)] = true;
+        m_heldIn[static_cast<std::size_t>(layer)] = true;
     } else {
         graph.Build(*m_segments->scanOutlines, request, 0.0);
         if (fill)
@@ -447,10 +448,10 @@ void CStitchObject::PrepareUnderlay(
     }
     CStitchLine* line = graph->StitchLine();
     auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(graph);
-    if (!m_heldInStrip[static_cast<std::size_t>(layer)] || !line || !fill)
+    if (!m_heldIn[static_cast<std::size_t>(layer)] || !line || !fill)
         return;
-    // The strip was held in by the underlay's margin before the graph was built; its row ends are not pulled in
-    // by the margin a second time.
+    // The outline or strip was held in by the underlay's margin before the graph was built; its row ends are not
+    // pulled in by the margin a second time.
     line->XPullOffset += fill->BorderInset;
     line->YPullOffset += fill->BorderInset;
 }

@@ -41,8 +41,8 @@ public:
         COutlineRegion& region, std::vector<std::unique_ptr<CColumnRet>>& out, CSGFillEffects* effects) const;
 
     /// Prepares an underlay layer (0 first, 1 second) for stitching: its stitch line is made while the request
-    /// names that underlay, and a fill underlay across an edge-fill strip that was already held in keeps its
-    /// rows' full length.
+    /// names that underlay, and a fill underlay built on an outline or edge-fill strip that was already held
+    /// in keeps its rows' full length.
     void PrepareUnderlay(int layer, CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
     /// Prepares the top layer for stitching: its rows spread by the region's custom density, or laid at an edge
     /// fill's own spacing, round a closed strip as one climbing row.
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<CScanOutlines> m_plainWireframe; ///< without custom density, for underlays
     std::array<std::unique_ptr<CScanOutlines>, 2> m_turnedWireframes; ///< of fill underlays at an angle
     std::array<int, 2> m_underlaySelectors{0, 1}; ///< the request's underlay that each layer sews
-    std::array<bool, 2> m_heldInStrip{}; ///< the layer's fill underlay was built on an edge-fill strip held in
+    std::array<bool, 2> m_heldIn{}; ///< the layer's fill underlay was built on an outline or strip held in
     std::unique_ptr<CFillGraph> m_underlay1Graph;
     std::unique_ptr<CFillGraph> m_underlay2Graph;
     std::unique_ptr<CFillGraph> m_topGraph;

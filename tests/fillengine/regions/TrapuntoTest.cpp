@@ -447,7 +447,7 @@ TEST(TrapuntoUnderlay, AFillUnderlayWithAnEdgeWalkSewsItsRowsAndThenItsBordersAs
         // Beside its rows, the underlay tours its held-in outline all round; the rows alone join only every
         // other pair of row ends along the top and the bottom.
         ASSERT_GT(stitches.size(), rowsOnly.size());
-        const std::vector<Polygon> heldIn{Rect(10, 20, 290, 280)};
+        const std::vector<Polygon> heldIn{Rect(10, 10, 290, 290)};
         EXPECT_GE(fixtures::TracedShare(heldIn, stitches), 0.95);
         EXPECT_LT(fixtures::TracedShare(heldIn, rowsOnly), 0.85);
     }

@@ -132,38 +132,42 @@ TEST(FillUnderlayBorders, TheUnderlayOptionDecidesWhetherAFillUnderlayTracesItsB
     }
 }
 
-TEST(FillUnderlayBorders, ALevelFillUnderlayKeepsItsMarginFromEverySide)
+TEST(FillUnderlayBorders, AFillUnderlayKeepsItsMarginFromEverySideAtAnyAngle)
 {
-    // Rows along x, margin 10: the row ends keep 10 from the sides, and the first and last rows keep 10 from the
-    // bottom and the top, alone and with the border tour of an edge walk; over two objects sewn in joined passes
-    // too.
+    // Margin 10: the underlay keeps 10 from the outline on every side, no more and no less, level or turned,
+    // alone and with the border tour of an edge walk; over two objects sewn in joined passes too.
     struct Case {
         const char* name;
         std::vector<Polygon> objects;
+        double angle;
         bool edgeWalk;
     };
     const std::vector<Case> cases{
-        {"rows", {Rect(0, 0, 300, 300)}, false},
-        {"with-edge-walk", {Rect(0, 0, 300, 300)}, true},
-        {"two-objects", {Rect(0, 0, 300, 300), Rect(400, 0, 600, 200)}, false},
+        {"level", {Rect(0, 0, 300, 300)}, 0.0, false},
+        {"level-with-edge-walk", {Rect(0, 0, 300, 300)}, 0.0, true},
+        {"level-two-objects", {Rect(0, 0, 300, 300), Rect(400, 0, 600, 200)}, 0.0, false},
+        {"turned", {Rect(0, 0, 300, 300)}, 90.0, false},
+        {"turned-with-edge-walk", {Rect(0, 0, 300, 300)}, 90.0, true},
+        {"slanted", {Rect(0, 0, 300, 300)}, 30.0, false},
     };
     constexpr double kMargin = 10.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto underlay = [&c](CSGStitchParams& p) {
             p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
-            p.PrimaryUnderlay.Angle = 0.0;
+            p.PrimaryUnderlay.Angle = c.angle;
             p.PrimaryUnderlay.BorderMargin = kMargin;
             if (c.edgeWalk)
                 p.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
             p.MainFill.LineOptionC = 1;
         };
         const std::vector<CPoint2D> stitches = RunObjects(c.objects, underlay).stitches;
-        fixtures::Render(std::string("level-fill-underlay-") + c.name, c.objects, stitches);
+        fixtures::Render(std::string("fill-underlay-margin-") + c.name, c.objects, stitches);
         ASSERT_GT(stitches.size(), 50u);
         for (const Polygon& object : c.objects) {
             double nearest = 1e300;
-            std::pair<double, double> yRange{1e300, -1e300};
+            CPoint2D low(1e300, 1e300);
+            CPoint2D high(-1e300, -1e300);
             for (const CPoint2D& p : stitches) {
                 // Stitches on or just off the object's outline count as its own; the jumps between objects lie
                 // farther off.
@@ -172,12 +176,21 @@ TEST(FillUnderlayBorders, ALevelFillUnderlayKeepsItsMarginFromEverySide)
                 if (!own)
                     continue;
                 nearest = std::min(nearest, fixtures::DistanceToOutline({object}, p));
-                yRange = {std::min(yRange.first, p.y), std::max(yRange.second, p.y)};
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
             }
             EXPECT_GE(nearest, kMargin - 0.5);
-            // Held in, not further: the rows reach to within a row spacing of the margin.
-            EXPECT_LE(yRange.first, object[0].y + kMargin + 20.5);
-            EXPECT_GE(yRange.second, object[2].y - kMargin - 20.5);
+            if (c.angle != 0.0 && c.angle != 90.0)
+                continue;
+            // Held in, not further: the row ends reach to within a few units of the margin, the first and last
+            // rows to within a row spacing of it.
+            const bool rowsAlongX = c.angle == 0.0;
+            const double alongRows = kMargin + 3.0;
+            const double acrossRows = kMargin + CSGUnderlayParams().Density + 0.5;
+            EXPECT_LE(low.x, object[0].x + (rowsAlongX ? alongRows : acrossRows));
+            EXPECT_GE(high.x, object[2].x - (rowsAlongX ? alongRows : acrossRows));
+            EXPECT_LE(low.y, object[0].y + (rowsAlongX ? acrossRows : alongRows));
+            EXPECT_GE(high.y, object[2].y - (rowsAlongX ? acrossRows : alongRows));
         }
     }
 }
@@ -243,7 +256,7 @@ TEST(UnderlayLayers, WithTheUnderlayOnlySwitchSeveralObjectsSewBothTheirUnderlay
 
 TEST(UnderlayLayers, TheTopLayerStartsWhereTheUnderlayEnded)
 {
-    // The bordered fill underlay ends on its held-in outline, 10 in from the left side and 20 up; the top layer
+    // The bordered fill underlay ends on its held-in outline, 10 in from the left side and 10 up; the top layer
     // then starts at its own nearest point there, not back at the entry corner.
     const std::vector<Polygon> square{Rect(0, 0, 300, 300)};
     const auto layers = [](bool underlayOnly) {
