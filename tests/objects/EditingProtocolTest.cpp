@@ -1,3 +1,5 @@
+#include "ScriptedEditView.h"
+
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditView.h"
@@ -15,24 +17,7 @@ namespace {
 
 using namespace EditResult;
 
-class StillView : public CEditView {
-public:
-    int GetZoomPercent() const override { return 100; }
-    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
-    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
-    {
-        x = p.x;
-        y = -p.y;
-    }
-    InputSource* BeginTracking() override { return &script; }
-    void EndTracking() override { }
-    void ShowFeedback() override { }
-    void ShowStatusText(const std::string&) override { }
-    EditGrid GetGrid() const override { return {}; }
-    double ConstraintStepDegrees() const override { return 15; }
-
-    ScriptedInputSource script;
-};
+using StillView = testing::ScriptedEditView;
 
 /// An object that answers every protocol step with a fixed code and keeps the order in which it was asked.
 class AnsweringObject : public COutlines {

@@ -1,6 +1,8 @@
-#include "objects/editing/OutlineCreate.h"
+#include "ScriptedEditView.h"
+
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
+#include "objects/editing/OutlineCreate.h"
 #include "objects/runs/Walk.h"
 #include "platform/input/InputSource.h"
 
@@ -12,22 +14,8 @@ namespace corvantia::testing {
 namespace {
 
 /// A view of one design unit per pixel with y upward, whose input loop plays a script.
-class CreateView : public CEditView {
+class CreateView : public testing::ScriptedEditView {
 public:
-    int GetZoomPercent() const override { return 100; }
-    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
-    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
-    {
-        x = p.x;
-        y = -p.y;
-    }
-    InputSource* BeginTracking() override { return refuse ? nullptr : &script; }
-    void EndTracking() override { }
-    void ShowFeedback() override { }
-    void ShowStatusText(const std::string& text) override { status = text; }
-    EditGrid GetGrid() const override { return grid; }
-    double ConstraintStepDegrees() const override { return 15; }
-
     void Click(double x, double y, unsigned modifiers = 0)
     {
         time += 50;
@@ -41,10 +29,6 @@ public:
         script.Add({InputEventKind::KeyDown, 0, 0, key, 0, time});
     }
 
-    ScriptedInputSource script;
-    std::string status;
-    EditGrid grid;
-    bool refuse = false;
     unsigned time = 0;
 };
 

@@ -1,3 +1,5 @@
+#include "ScriptedEditView.h"
+
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
@@ -14,22 +16,8 @@ namespace corvantia::testing {
 namespace {
 
 /// A view of one design unit per pixel with y upward, whose drags come from a script.
-class ScriptView : public CEditView {
+class ScriptView : public testing::ScriptedEditView {
 public:
-    int GetZoomPercent() const override { return 100; }
-    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
-    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
-    {
-        x = p.x;
-        y = -p.y;
-    }
-    InputSource* BeginTracking() override { return &script; }
-    void EndTracking() override { }
-    void ShowFeedback() override { }
-    void ShowStatusText(const std::string& text) override { status = text; }
-    EditGrid GetGrid() const override { return grid; }
-    double ConstraintStepDegrees() const override { return 15; }
-
     /// A drag from the press through the points, each `stepMs` after the one before, released at the last.
     void Script(std::initializer_list<std::pair<double, double>> through, unsigned stepMs, unsigned modifiers = 0)
     {
@@ -42,10 +30,6 @@ public:
         script.Add({InputEventKind::LeftUp, last.first, last.second, 0, modifiers, time});
         script.SetTime(0);
     }
-
-    ScriptedInputSource script;
-    std::string status;
-    EditGrid grid;
 };
 
 CRectTrackerExt TrackerAt(int left, int top, int right, int bottom)

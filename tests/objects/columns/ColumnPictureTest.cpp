@@ -1,3 +1,5 @@
+#include "ColumnOutline.h"
+
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
@@ -36,27 +38,6 @@ std::unique_ptr<CColumn1> RightAngle(int flags)
     column->CalcWireframeAt({}, 4);
     column->GenerateStitches(1);
     return column;
-}
-
-/// How far a point lies outside the column's outline (0 inside).
-double Outside(const CColumn& column, const CPoint2D& p)
-{
-    std::vector<CPoint2D> polygon;
-    for (const DigitizePt& q : column.m_outlinePts1)
-        polygon.push_back(q.GetPoint());
-    for (auto it = column.m_outlinePts2.rbegin(); it != column.m_outlinePts2.rend(); ++it)
-        polygon.push_back(it->GetPoint());
-    bool inside = false;
-    double nearest = 1e300;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const CPoint2D& a = polygon[i];
-        const CPoint2D& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-        CPoint2D foot;
-        nearest = std::min(nearest, PointToSegmentDistance(a, b, p, foot));
-    }
-    return inside ? 0.0 : nearest;
 }
 
 /// Where a design point lands in a cell of the picture; `origin` is the design point at the cell's lower left.
@@ -135,7 +116,7 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
         ASSERT_FALSE(column->m_stitches.empty());
         double worst = 0.0;
         for (const CExpandedPoint& s : column->m_stitches)
-            worst = std::max(worst, Outside(*column, s.GetPoint2D()));
+            worst = std::max(worst, testing::OutsideColumn(*column, s.GetPoint2D()));
         // Rungs narrower than the least column width are widened to it, at the tips of the cut corners too.
         EXPECT_LE(worst, column->m_stitchParam.m_dMinColWidth / 2.0 + 0.5);
         DrawColumn(surface, *column, {cell, 1});
@@ -277,7 +258,7 @@ TEST(ColumnPicture, AColumnBentByEffectLines)
         column.GenerateStitches(1);
         EXPECT_GT(column.GetStitchCount(), 50);
         for (const CExpandedPoint& s : column.Stitches())
-            EXPECT_LE(Outside(column, s.GetPoint2D()), 1.0);
+            EXPECT_LE(testing::OutsideColumn(column, s.GetPoint2D()), 1.0);
         DrawColumn(surface, column, {cell++, 0});
     }
     const auto path = std::filesystem::path(::testing::TempDir()) / "columns-effects.png";

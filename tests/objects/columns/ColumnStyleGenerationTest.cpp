@@ -1,3 +1,5 @@
+#include "ColumnOutline.h"
+
 #include "fillengine/params/CustDensParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
@@ -30,27 +32,6 @@ std::unique_ptr<CColumn1> Straight(double length, double width, int kind = Colum
     return column;
 }
 
-/// How far a point lies outside the column's outline (0 inside).
-double Outside(const CColumn& column, const CPoint2D& p)
-{
-    std::vector<CPoint2D> polygon;
-    for (const DigitizePt& q : column.m_outlinePts1)
-        polygon.push_back(q.GetPoint());
-    for (auto it = column.m_outlinePts2.rbegin(); it != column.m_outlinePts2.rend(); ++it)
-        polygon.push_back(it->GetPoint());
-    bool inside = false;
-    double nearest = 1e300;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const CPoint2D& a = polygon[i];
-        const CPoint2D& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-        CPoint2D foot;
-        nearest = std::min(nearest, PointToSegmentDistance(a, b, p, foot));
-    }
-    return inside ? 0.0 : nearest;
-}
-
 /// How far the stitches' lines stray outside the column, sampled along every stitch.
 double FarthestOutside(const CColumn& column, const StitchArray& stitches)
 {
@@ -59,7 +40,7 @@ double FarthestOutside(const CColumn& column, const StitchArray& stitches)
         const CPoint2D to = stitches[i].GetPoint2D();
         const CPoint2D from = i > 0 ? stitches[i - 1].GetPoint2D() : to;
         for (double t : {0.0, 0.25, 0.5, 0.75})
-            worst = std::max(worst, Outside(column, from + (to - from) * t));
+            worst = std::max(worst, testing::OutsideColumn(column, from + (to - from) * t));
     }
     return worst;
 }

@@ -1,10 +1,12 @@
-#include "objects/fills/CmplxFill.h"
+#include "../ScriptedEditView.h"
+
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -435,24 +437,7 @@ TEST(CmplxFill, MovingAGuideEndTakesTheLinesBetweenTheGuidesAlong)
 }
 
 /// A view of one design unit per pixel with y upward, whose drags come from a script.
-class ScriptView : public CEditView {
-public:
-    int GetZoomPercent() const override { return 100; }
-    CPoint2D DesignFromDevice(double x, double y) const override { return {x, -y}; }
-    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
-    {
-        x = p.x;
-        y = -p.y;
-    }
-    InputSource* BeginTracking() override { return &script; }
-    void EndTracking() override { }
-    void ShowFeedback() override { }
-    void ShowStatusText(const std::string&) override { }
-    EditGrid GetGrid() const override { return {}; }
-    double ConstraintStepDegrees() const override { return 15; }
-
-    ScriptedInputSource script;
-};
+using ScriptView = testing::ScriptedEditView;
 
 TEST(CmplxFill, DraggingAGuideEndWithTheMouseTakesTheLinesBetweenTheGuidesAlong)
 {

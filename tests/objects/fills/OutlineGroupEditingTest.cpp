@@ -1,3 +1,5 @@
+#include "../ScriptedEditView.h"
+
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
@@ -24,22 +26,8 @@ Points Rectangle(double x0, double y0, double x1, double y1)
 }
 
 /// A view of one design unit per pixel at zoom 100 with y upward, whose drags come from a script.
-class ScriptView : public CEditView {
+class ScriptView : public testing::ScriptedEditView {
 public:
-    int GetZoomPercent() const override { return zoom; }
-    CPoint2D DesignFromDevice(double x, double y) const override { return {x * 100 / zoom, -y * 100 / zoom}; }
-    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
-    {
-        x = p.x * zoom / 100;
-        y = -p.y * zoom / 100;
-    }
-    InputSource* BeginTracking() override { return &script; }
-    void EndTracking() override { }
-    void ShowFeedback() override { }
-    void ShowStatusText(const std::string&) override { }
-    EditGrid GetGrid() const override { return {}; }
-    double ConstraintStepDegrees() const override { return 15; }
-
     /// A left-button drag through design positions, 100 ms apart, released at the last.
     void Drag(std::initializer_list<CPoint2D> through)
     {
@@ -53,9 +41,6 @@ public:
         }
         script.Add({InputEventKind::LeftUp, x, y, 0, 0, time});
     }
-
-    int zoom = 100;
-    ScriptedInputSource script;
 };
 
 class EditingDocument final : public COru4DocInterface {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "objects/editing/EditView.h"
+#include "platform/input/InputSource.h"
+
+#include <string>
+
+namespace corvantia::testing {
+
+/// An editing view whose mouse comes from a script: device pixels are design units scaled by the zoom,
+/// with y upward in the design. Tests set the zoom, the grid or a refusal to track, and read the last
+/// status text.
+class ScriptedEditView : public CEditView {
+public:
+    int GetZoomPercent() const override { return zoom; }
+    CPoint2D DesignFromDevice(double x, double y) const override { return {x * 100 / zoom, -y * 100 / zoom}; }
+    void DeviceFromDesign(const CPoint2D& p, double& x, double& y) const override
+    {
+        x = p.x * zoom / 100;
+        y = -p.y * zoom / 100;
+    }
+    InputSource* BeginTracking() override { return refuse ? nullptr : &script; }
+    void EndTracking() override { }
+    void ShowFeedback() override { }
+    void ShowStatusText(const std::string& text) override { status = text; }
+    EditGrid GetGrid() const override { return grid; }
+    double ConstraintStepDegrees() const override { return 15; }
+
+    int zoom = 100;
+    bool refuse = false;
+    EditGrid grid;
+    std::string status;
+    ScriptedInputSource script;
+};
+
+} // namespace corvantia::testing

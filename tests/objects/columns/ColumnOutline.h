@@ -1,0 +1,33 @@
+#pragma once
+
+#include "geometry/points/VectorMath.h"
+#include "objects/columns/Column.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace corvantia::testing {
+
+/// How far a point lies outside a column's outline (0 inside): the outline runs along the first rail's
+/// outline points and back along the second's.
+inline double OutsideColumn(const CColumn& column, const CPoint2D& p)
+{
+    std::vector<CPoint2D> polygon;
+    for (const DigitizePt& q : column.m_outlinePts1)
+        polygon.push_back(q.GetPoint());
+    for (auto it = column.m_outlinePts2.rbegin(); it != column.m_outlinePts2.rend(); ++it)
+        polygon.push_back(it->GetPoint());
+    bool inside = false;
+    double nearest = 1e300;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const CPoint2D& a = polygon[i];
+        const CPoint2D& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+        CPoint2D foot;
+        nearest = std::min(nearest, PointToSegmentDistance(a, b, p, foot));
+    }
+    return inside ? 0.0 : nearest;
+}
+
+} // namespace corvantia::testing
