@@ -332,7 +332,8 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
         fill->BorderMode = build.borderMode;
         fill->UnderlayTravel = build.travel;
     }
-    CScanOutlines& plain = m_plainWireframe ? *m_plainWireframe : *m_wireframe;
+    // An object cut into segment regions has no wireframe of its own.
+    CScanOutlines* plain = m_plainWireframe ? m_plainWireframe.get() : m_wireframe.get();
     if (m_segments) {
         BuildSegmentUnderlay(layer, *graph, request, effects);
     } else if (fill && IsTurnedFillUnderlay(params)) {
@@ -341,12 +342,12 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
         // density, whose rows would stretch or squeeze it along the profile.
         const double angle = FillUnderlayAngle(params->Angle);
         auto& turned = m_turnedWireframes[static_cast<std::size_t>(layer)];
-        turned = BuildTurnedWireframe(plain, angle, FillUnderlayInset(*request, *params));
+        turned = BuildTurnedWireframe(*plain, angle, FillUnderlayInset(*request, *params));
         graph->Build(*turned, request, 0.0);
         fill->UnderlayAngle = angle;
         m_heldIn[static_cast<std::size_t>(layer)] = true;
     } else {
-        graph->Build(plain, request, 0.0);
+        graph->Build(*plain, request, 0.0);
         if (layer == 0)
             m_flags |= 1;
     }
