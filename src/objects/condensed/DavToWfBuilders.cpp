@@ -12,6 +12,7 @@
 #include "styles/PrjDefaults.h"
 
 #include <cmath>
+#include <vector>
 
 namespace corvantia {
 
@@ -476,7 +477,10 @@ void CDavToWf::BuildComplexFill(PendingRecords& records, CDesign& design)
             marker = FillMark::kEntry + record->Byte(4) - kFirstMark;
         }
     }
-    if (fill->GetFillOutlineCount() < 1 || !ValidatePartitions())
+    constexpr std::size_t kMinOutlinePoints = 3;
+    std::vector<DigitizePoint*> outline;
+    fill->GetOutlinePoints(outline);
+    if (outline.size() < kMinOutlinePoints || !ValidatePartitions())
         return;
     ApplyFillValues(*fill);
     fill->CalcWireframeAt(CPoint2D(), kCloseOutline);
