@@ -1,5 +1,5 @@
 // Any bytes as a condensed file read into design objects: the conversion ends, and every object it makes has
-// its points within the coordinates the records can carry.
+// finite points within a kilometre of the origin (symbols may be placed scaled up, but no further).
 #include "formats/dav/CondensedFile.h"
 #include "objects/columns/Column.h"
 #include "objects/condensed/DavToWf.h"
@@ -10,13 +10,14 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/RunClasses.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace corvantia;
-    constexpr double kRecordRange = 32768.0;
+    constexpr double kFarthest = 10'000'000.0 * 1.5;
     // Stored symbols copy their objects through the class archive.
     static const bool registered = (RegisterDesignCoreClasses(), RegisterRunClasses(), RegisterColumnClasses(),
         RegisterFillClasses(), RegisterMachineFunctionClasses(), true);
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<DigitizePoint*> points;
         child->GetAllPointLists(points);
         for (const DigitizePoint* point : points)
-            if (std::abs(point->GetX()) > kRecordRange * 2 || std::abs(point->GetY()) > kRecordRange * 2)
+            if (!(std::abs(point->GetX()) <= kFarthest) || !(std::abs(point->GetY()) <= kFarthest))
                 std::abort();
     }
     return 0;

@@ -21,6 +21,8 @@ using namespace davgeometry;
 constexpr double kMaxArcRadius = 30000.0;
 constexpr double kMinArcBulge = 0.0001;
 constexpr int kNeedleUpFunction = 9;
+/// A kilometre in design units.
+constexpr double kFarthestPlacement = 10'000'000.0;
 constexpr int kRecalculate = 4;
 constexpr int kCloseOutline = 35;
 
@@ -331,6 +333,18 @@ void CStoredSymbol::Place(CDesign& design, const CCondensedPoint& anchor, const 
     CopyObjectList(copies, Children(), false);
     if (size)
         FitScale(copies, anchor, *size);
+    // A placement that would lie beyond a kilometre from the origin comes only from damaged records.
+    const double anchorDistance = std::hypot(double(anchor.GetX()), double(anchor.GetY()));
+    for (auto& copy : copies) {
+        CRect2D bounds;
+        if (!copy->GetBoundingRect(bounds, 0))
+            continue;
+        const double reach = std::max({std::fabs(bounds.left), std::fabs(bounds.right), std::fabs(bounds.top),
+                                 std::fabs(bounds.bottom)})
+            * std::sqrt(2.0);
+        if (!std::isfinite(reach) || reach + anchorDistance > kFarthestPlacement)
+            return;
+    }
     const double turn = AngleOf(PositionOf(anchor), PositionOf(direction)) - m_dBaseAngle;
     for (auto& copy : copies) {
         const CPoint2D origin(0, 0);
