@@ -102,17 +102,8 @@ bool CDynPopup::LoadValues()
 
 int CDynPopup::GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
 {
-    CValueDef* definition = m_manager ? FindDefinition(*m_manager, m_groupNames, key) : nullptr;
-    auto* enumeration
-        = definition && definition->kind == kEnumValue ? static_cast<CEnumValueDef*>(definition) : nullptr;
-    if (!enumeration || !enumeration->list)
-        return 1;
-    CListDef& list = *enumeration->list;
-    list.EnsureFilled();
-    for (const std::string& name : list.ItemNames()) {
-        names.push_back(name);
-        values.push_back(list.GetItemValue(name));
-    }
+    if (m_manager)
+        FillComboItems(*m_manager, m_groupNames, key, names, values);
     return 1;
 }
 

@@ -1,23 +1,32 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
 #include "app/panels/PropertyBinding.h"
+#include "app/panels/RunTreePages.h"
 #include "app/panels/SelectionProperties.h"
-#include "app/panels/WalkTreeProp.h"
+#include "app/panels/TopStitchingPages.h"
 #include "document/Oru4Doc.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/store/PropertyGroup.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace corvantia {
 
@@ -29,6 +38,17 @@ constexpr const char* kAutoApplyEntry = "ApplyNow";
 constexpr int kTreeWidth = 200;
 constexpr int kMinimumWidth = 460;
 constexpr int kMinimumHeight = 350;
+constexpr int kPathRole = Qt::UserRole;
+
+/// Enter belongs to a multi-line edit or an open list rather than to the sheet.
+bool FocusTakesEnter()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    return combo && combo->view() && combo->view()->isVisible();
+}
 
 } // namespace
 
@@ -40,10 +60,20 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     m_tree->setHeaderHidden(true);
     m_tree->setFixedWidth(kTreeWidth);
     m_pages = new QStackedWidget(this);
-    m_walkPage = new CWalkTreeProp(*this, m_pages);
-    m_pages->addWidget(m_walkPage);
-    new QTreeWidgetItem(m_tree, {QString(CWalkTreeProp::kPageName)});
-    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    m_emptyPage = new QLabel(kEmptyPageText, m_pages);
+    m_emptyPage->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(m_emptyPage);
+
+    AddPage(std::make_unique<CWalkTreeProp>());
+    AddPage(std::make_unique<CUnderlayTreeProp>());
+    AddPage(std::make_unique<CPullCompTreeProp>());
+    AddPage(std::make_unique<CCornersTreeProp>());
+    AddPage(std::make_unique<CSinglelineTreeProp>());
+    AddPage(std::make_unique<CTieInAndOffTreeProp>());
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        ShowPage(item ? PageAt(item->data(0, kPathRole).toString().toStdString()) : nullptr);
+    });
 
     m_autoApply = new QCheckBox(kAutoApplyText, this);
     m_autoApply->setChecked(CurrentHost().Profile().GetInt(kSettingsSection, kAutoApplyEntry, 0) != 0);
@@ -78,6 +108,13 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
 
 CObjectPropertiesDlg::~CObjectPropertiesDlg() = default;
 
+void CObjectPropertiesDlg::AddPage(std::unique_ptr<CDynTreePageBase> page)
+{
+    page->SetOwner(this);
+    m_allPages.push_back(page.get());
+    m_pages->addWidget(page.release());
+}
+
 bool CObjectPropertiesDlg::IsAutoApply() const
 {
     return m_autoApply->isChecked();
@@ -88,6 +125,33 @@ void CObjectPropertiesDlg::SetAutoApply(bool on)
     m_autoApply->setChecked(on);
 }
 
+CDynTreePageBase* CObjectPropertiesDlg::PageAt(const std::string& treePath) const
+{
+    for (CDynTreePageBase* page : m_allPages)
+        if (page->TreePath() == treePath)
+            return page;
+    return nullptr;
+}
+
+CDynTreePageBase* CObjectPropertiesDlg::ListedPage(const std::string& treePath) const
+{
+    return m_pageFilter.contains(treePath) ? PageAt(treePath) : nullptr;
+}
+
+CDynTreePageBase* CObjectPropertiesDlg::ActivePage() const
+{
+    return dynamic_cast<CDynTreePageBase*>(m_pages->currentWidget());
+}
+
+std::vector<std::string> CObjectPropertiesDlg::ListedPaths() const
+{
+    std::vector<std::string> paths;
+    for (const CDynTreePageBase* page : m_allPages)
+        if (m_pageFilter.contains(page->TreePath()))
+            paths.push_back(page->TreePath());
+    return paths;
+}
+
 void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
 {
     m_document = document;
@@ -96,27 +160,122 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
     m_manager = std::make_unique<CPropManager>();
     if (!document || !DefineSelectionProperties(*document, *m_manager))
         m_manager.reset();
-    LoadPageValues();
+    for (CDynTreePageBase* page : m_allPages)
+        page->SetModified(false);
+    UpdatePageFilter();
+    if (CDynTreePageBase* page = ActivePage())
+        page->Activate();
 }
 
-void CObjectPropertiesDlg::LoadPageValues()
+/// A page is listed when the selection supplies at least one value of its group.
+bool CObjectPropertiesDlg::SuppliesPage(const std::string& treePath) const
 {
+    const PropertyGroup* group = m_manager ? m_manager->FindGroup(treePath) : nullptr;
+    return group && std::any_of(group->definitions.begin(), group->definitions.end(), [](const CValueDef* definition) {
+        return definition != nullptr;
+    });
+}
+
+/// The tree lists the pages whose groups the selection supplies, in sheet order, each under the parts of its
+/// path; the page that was shown stays shown when it is still listed.
+void CObjectPropertiesDlg::UpdatePageFilter()
+{
+    std::set<std::string> listed;
+    for (const CDynTreePageBase* page : m_allPages)
+        if (SuppliesPage(page->TreePath()))
+            listed.insert(page->TreePath());
+    if (listed == m_pageFilter && m_tree->topLevelItemCount() != 0)
+        return;
+    m_pageFilter = std::move(listed);
+
+    const CDynTreePageBase* shown = ActivePage();
+    const std::string keep = shown && m_pageFilter.contains(shown->TreePath()) ? shown->TreePath() : "";
+    const QSignalBlocker blocker(m_tree);
+    m_tree->clear();
+    std::map<std::string, QTreeWidgetItem*> nodes;
+    QTreeWidgetItem* current = nullptr;
+    for (const CDynTreePageBase* page : m_allPages) {
+        if (!m_pageFilter.contains(page->TreePath()))
+            continue;
+        QTreeWidgetItem* parent = nullptr;
+        std::string path;
+        for (const std::string& part : SplitTreePath(page->PageTitle())) {
+            path += path.empty() ? part : "::" + part;
+            QTreeWidgetItem*& node = nodes[path];
+            if (!node) {
+                node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+                node->setText(0, QString::fromStdString(part));
+                node->setData(0, kPathRole, QString::fromStdString(path));
+            }
+            parent = node;
+        }
+        if (page->TreePath() == keep || (keep.empty() && !current))
+            current = parent;
+    }
+    m_tree->expandAll();
+    m_tree->setCurrentItem(current);
+    ShowPage(current ? PageAt(current->data(0, kPathRole).toString().toStdString()) : nullptr);
+}
+
+/// A node of the tree that has no page of its own shows the empty page.
+void CObjectPropertiesDlg::ShowPage(CDynTreePageBase* page)
+{
+    if (!page || !m_pageFilter.contains(page->TreePath())) {
+        m_pages->setCurrentWidget(m_emptyPage);
+        return;
+    }
+    if (m_pages->currentWidget() == page)
+        return;
+    m_pages->setCurrentWidget(page);
+    page->Activate();
+}
+
+bool CObjectPropertiesDlg::SelectPageByName(const std::string& name)
+{
+    const std::vector<std::string> paths = ListedPaths();
+    if (paths.empty())
+        return false;
+    auto found = std::find_if(
+        paths.begin(), paths.end(), [&name](const std::string& path) { return LastPathPart(path) == name; });
+    const std::string& path = found != paths.end() ? *found : paths.front();
+    const QList<QTreeWidgetItem*> items
+        = m_tree->findItems(QString::fromStdString(LastPathPart(path)), Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* item : items)
+        if (item->data(0, kPathRole).toString().toStdString() == path)
+            m_tree->setCurrentItem(item);
+    return true;
+}
+
+void CObjectPropertiesDlg::LoadPageValues(CDynTreePageBase& page)
+{
+    const bool wasLoading = m_loading;
     m_loading = true;
     if (m_manager) {
-        LoadGroups(*m_walkPage, *m_manager, {CWalkTreeProp::kPageName});
+        LoadGroups(page, *m_manager, page.GroupNames());
     } else {
-        m_walkPage->ResetControlState();
-        m_walkPage->RefreshControl();
+        page.ResetControlState();
+        page.RefreshControl();
     }
-    m_loading = false;
+    m_loading = wasLoading;
 }
 
-void CObjectPropertiesDlg::OnPageValueChanged(const std::string& page, const std::string& key)
+int CObjectPropertiesDlg::GetPageComboItems(
+    const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
 {
-    if (!m_manager || m_loading)
+    CDynTreePageBase* page = ActivePage();
+    if (!m_manager || m_loading || !page)
+        return 0;
+    FillComboItems(*m_manager, page->GroupNames(), key, names, values);
+    return 1;
+}
+
+void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const std::string& key)
+{
+    CDynTreePageBase* page = PageAt(treePath);
+    if (!m_manager || m_loading || !page)
         return;
-    CValueDef* definition = FindDefinition(*m_manager, {page}, key);
-    if (!definition || !ReadControl(*m_walkPage, key, *definition))
+    CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
+    if (!definition || !ReadControl(*page, key, *definition))
         return;
     if (std::find(m_pendingKeys.begin(), m_pendingKeys.end(), key) == m_pendingKeys.end())
         m_pendingKeys.push_back(key);
@@ -130,7 +289,6 @@ void CObjectPropertiesDlg::OnApplyNow()
 {
     if (!m_document || !m_manager || m_pendingKeys.empty())
         return;
-    m_manager->SelectGroup(CWalkTreeProp::kPageName, false);
     ApplySelectionProperties(*m_document, *m_manager, m_pendingKeys);
     // The objects now hold the applied values: show them as they are.
     SetSelection(m_document);
@@ -139,7 +297,7 @@ void CObjectPropertiesDlg::OnApplyNow()
 /// Enter applies, except in a multi-line edit or an open list.
 void CObjectPropertiesDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !FocusTakesEnter()) {
         OnApplyNow();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/panels/DynamicControls.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ListDef.h"
 #include "properties/values/ValueDef.h"
 
 namespace corvantia {
@@ -82,6 +83,23 @@ CValueDef* FindDefinition(CPropManagerBase& manager, const std::vector<std::stri
             if (CValueDef* found = FindIn(group->definitions, key))
                 return found;
     return nullptr;
+}
+
+bool FillComboItems(CPropManagerBase& manager, const std::vector<std::string>& groups, const std::string& key,
+    std::vector<std::string>& names, std::vector<int>& values)
+{
+    CValueDef* definition = FindDefinition(manager, groups, key);
+    auto* enumeration
+        = definition && definition->kind == kEnumValue ? static_cast<CEnumValueDef*>(definition) : nullptr;
+    if (!enumeration || !enumeration->list)
+        return false;
+    CListDef& list = *enumeration->list;
+    list.EnsureFilled();
+    for (const std::string& name : list.ItemNames()) {
+        names.push_back(name);
+        values.push_back(list.GetItemValue(name));
+    }
+    return true;
 }
 
 bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& definition)

@@ -22,6 +22,11 @@ void LoadGroups(CDynamicControls& controls, CPropManagerBase& manager, const std
 /// The definition of a key, searched depth first in the named groups; null when none defines it.
 CValueDef* FindDefinition(CPropManagerBase& manager, const std::vector<std::string>& groups, const std::string& key);
 
+/// Fills the names and values of an enumeration key's list, found in the named groups; false when the key is no
+/// enumeration with a list.
+bool FillComboItems(CPropManagerBase& manager, const std::vector<std::string>& groups, const std::string& key,
+    std::vector<std::string>& names, std::vector<int>& values);
+
 /// Reads the control of a key into its definition; false when the control holds no usable value.
 bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& definition);
 

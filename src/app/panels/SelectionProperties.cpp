@@ -5,9 +5,16 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/columns/ColumnProperties.h"
+#include "objects/columns/Singleline.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/FillProperties.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/RunProperties.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorObject.h"
+#include "objects/vectors/VectorProperties.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/ValueDef.h"
 
@@ -17,9 +24,31 @@ namespace corvantia {
 
 namespace {
 
-/// Exchanges one object's properties; false for kinds whose properties are not edited here.
+/// Exchanges one object's properties; false for kinds whose properties are not edited here. Derived kinds are
+/// asked before their bases.
 bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults)
 {
+    if (auto* line = dynamic_cast<CSingleline*>(&object)) {
+        ApplySinglelineProperties(manager, line, &defaults);
+        return true;
+    }
+    if (auto* column = dynamic_cast<CColumn*>(&object)) {
+        ApplyColumnProperties(manager, column, &defaults);
+        return true;
+    }
+    if (auto* group = dynamic_cast<COutlineGroup*>(&object)) {
+        ApplySplitProperties(manager, group, &defaults);
+        return true;
+    }
+    if (auto* applique = dynamic_cast<CApplique*>(&object)) {
+        ApplyAppliqueProperties(manager, applique, &defaults);
+        return true;
+    }
+    if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {
+        ExchangeVectorStyleProperties(manager, vector, &defaults);
+        ExchangeVectorProperties(manager, vector);
+        return true;
+    }
     if (auto* walk = dynamic_cast<CWalk*>(&object)) {
         ApplyWalkProperties(manager, walk, &defaults);
         return true;

@@ -1,7 +1,7 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
 #include "app/AppTesting.h"
-#include "app/panels/WalkTreeProp.h"
+#include "app/panels/RunTreePages.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
@@ -44,8 +44,10 @@ struct WalkDocument {
 
 QLineEdit* LengthEdit(CObjectPropertiesDlg& sheet)
 {
-    CWalkTreeProp& page = sheet.WalkPage();
-    return qobject_cast<QLineEdit*>(page.Window(page.FindControl("walk.StLength")->controlId));
+    CDynTreePageBase* page = sheet.ListedPage(CWalkTreeProp::kTreePath);
+    if (!page)
+        return nullptr;
+    return qobject_cast<QLineEdit*>(page->Window(page->FindControl("walk.StLength")->controlId));
 }
 
 void Type(QLineEdit* edit, const char* text)
@@ -102,11 +104,11 @@ TEST(ObjectProperties, WithAutoApplyAChangeReachesTheObjectAtOnceAndOutOfRangeIs
 
     fixture.Select();
     sheet.SetSelection(&fixture.document);
-    Type(LengthEdit(sheet), "50");
-    EXPECT_EQ(fixture.Walk()->GetStitchLength(), 120.0) << "clamped to the upper limit";
+    Type(LengthEdit(sheet), "500");
+    EXPECT_EQ(fixture.Walk()->GetStitchLength(), 1000.0) << "clamped to the upper limit";
     ASSERT_FALSE(fixture.prompts.Messages().empty());
     EXPECT_NE(
-        fixture.prompts.Messages().back().text.find("Data Validation Error on \"Stitch length\""), std::string::npos);
+        fixture.prompts.Messages().back().text.find("Data Validation Error on \"Stitch Length:\""), std::string::npos);
     SetCurrentPrompts(nullptr);
 }
 

@@ -2,7 +2,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/panels/ObjectPropertiesDlg.h"
-#include "app/panels/WalkTreeProp.h"
+#include "app/panels/RunTreePages.h"
 #include "app/shell/Application.h"
 #include "app/shell/OpenDesigns.h"
 #include "app/view/Oru4View.h"
@@ -65,7 +65,8 @@ TEST(PropertiesProgram, TheSheetEditsTheSelectedWalkInTheRunningProgramAsOneUndo
     CObjectPropertiesDlg* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    CWalkTreeProp& page = sheet->WalkPage();
+    ASSERT_NE(sheet->ListedPage(CWalkTreeProp::kTreePath), nullptr);
+    CDynTreePageBase& page = *sheet->ListedPage(CWalkTreeProp::kTreePath);
     auto* edit = qobject_cast<QLineEdit*>(page.Window(page.FindControl("walk.StLength")->controlId));
     EXPECT_EQ(edit->text(), "3.0");
 

@@ -1,0 +1,185 @@
+#include "app/DesignProgram.h"
+
+#include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/TopStitchingPages.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "objects/columns/Column.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
+#include "styles/StyleDefaults.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::NewDesignProgram;
+
+constexpr double kNewUnderlayDensity = 32.0;
+constexpr double kNewPullComp = 140.0;
+
+double UnderlayDensity(const COutlines& object)
+{
+    return object.Style().Params.PrimaryUnderlay.Density;
+}
+
+double PullComp(const COutlines& object)
+{
+    return object.Style().Params.PullCompensation.XPullComp;
+}
+
+/// A column and a fill digitised by clicks, both selected, edited on the underlay and pull compensation pages of
+/// the object properties sheet.
+class TopStitchingProgram : public NewDesignProgram {
+protected:
+    COru4Doc& Doc() { return design->Document(); }
+    void DigitizeColumn()
+    {
+        Command(CommandId::InsertColumn1)->trigger();
+        for (const QPoint at : {QPoint(100, 300), QPoint(100, 240), QPoint(260, 320), QPoint(260, 250),
+                 QPoint(420, 300), QPoint(420, 230)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    void DigitizeFill()
+    {
+        Command(CommandId::InsertComplexFill)->trigger();
+        for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return);
+        for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
+            Click(at);
+    }
+    template <class Kind> Kind* First()
+    {
+        for (const auto& child : Doc().GetDesign(0)->Children())
+            if (auto* found = dynamic_cast<Kind*>(child.get()))
+                return found;
+        return nullptr;
+    }
+    CObjectPropertiesDlg* OpenSheet()
+    {
+        Command(CommandId::EditProperties)->trigger();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* sheet = dynamic_cast<CObjectPropertiesDlg*>(window); sheet && sheet->isVisible())
+                return sheet;
+        return nullptr;
+    }
+    /// Types a value in the user's unit into the edit of a key on a listed page, and leaves the edit.
+    void TypeInto(CObjectPropertiesDlg& sheet, const char* path, const char* key, const QString& text)
+    {
+        ASSERT_TRUE(sheet.SelectPageByName(LastPathPart(path)));
+        CDynTreePageBase* page = sheet.ActivePage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->TreePath(), path);
+        const CDynamicControls::Record* record = page->FindControl(key);
+        ASSERT_NE(record, nullptr) << key;
+        auto* edit = qobject_cast<QLineEdit*>(page->Window(record->controlId));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isEnabled()) << key;
+        // A list that was open took the activation; the sheet gets it back as after a click into it.
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    /// Opens the list of an enumeration key on a listed page and picks a choice by its name.
+    void Choose(CObjectPropertiesDlg& sheet, const char* path, const char* key, const QString& choice)
+    {
+        ASSERT_TRUE(sheet.SelectPageByName(LastPathPart(path)));
+        CDynTreePageBase* page = sheet.ActivePage();
+        const CDynamicControls::Record* record = page->FindControl(key);
+        ASSERT_NE(record, nullptr) << key;
+        auto* combo = qobject_cast<QComboBox*>(page->Window(record->controlId));
+        ASSERT_NE(combo, nullptr);
+        combo->showPopup();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice.toStdString();
+        combo->view()->setCurrentIndex(combo->model()->index(index, 0));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    }
+    void Screenshot(QWidget& window, const char* name)
+    {
+        view->DrawAll();
+        QTest::qWait(20);
+        window.grab().save(QString::fromStdString((fs::temp_directory_path() / name).string()));
+    }
+};
+
+TEST_F(TopStitchingProgram, UnderlayAndPullCompOfAColumnAndAFillApplyAsOneUndoStep)
+{
+    DigitizeColumn();
+    DigitizeFill();
+    CColumn* column = First<CColumn>();
+    COutlineGroup* fill = First<COutlineGroup>();
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(fill, nullptr);
+    const double oldPull = PullComp(*column);
+    ASSERT_NE(oldPull, kNewPullComp);
+
+    Command(CommandId::EditSelectAll)->trigger();
+    ASSERT_EQ(Doc().Selection().size(), 2u);
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const std::vector<std::string> listed = sheet->ListedPaths();
+    for (const char* path : {CUnderlayTreeProp::kTreePath, CPullCompTreeProp::kTreePath})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), path), listed.end()) << path;
+
+    // Both take a zigzag primary underlay first, which has a density.
+    Choose(*sheet, CUnderlayTreeProp::kTreePath, "underlay.primary.Type", "ZigZag");
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    column = First<CColumn>();
+    fill = First<COutlineGroup>();
+    EXPECT_EQ(column->Style().Params.PrimaryUnderlay.Type, CSGUnderlayParams::kZigZag);
+    EXPECT_EQ(fill->Style().Params.PrimaryUnderlay.Type, CSGUnderlayParams::kZigZag);
+    const double oldDensity = UnderlayDensity(*column);
+    ASSERT_NE(oldDensity, kNewUnderlayDensity);
+
+    const int steps = Doc().GetUndoCount();
+    const int columnStitches = column->GetStitchCount();
+    const int fillStitches = fill->GetStitchCount();
+    // The density edit shows millimetres (internal units of 0.1 mm).
+    TypeInto(
+        *sheet, CUnderlayTreeProp::kTreePath, "underlay.primary.Density", QString::number(kNewUnderlayDensity / 10.0));
+    Screenshot(*sheet, "sheet-underlay.png");
+    TypeInto(*sheet, CPullCompTreeProp::kTreePath, "pullcomp.PullComp", QString::number(kNewPullComp));
+    Screenshot(*sheet, "sheet-pullcomp.png");
+    EXPECT_EQ(UnderlayDensity(*column), oldDensity) << "nothing reaches the objects before Apply Now";
+    ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+
+    column = First<CColumn>();
+    fill = First<COutlineGroup>();
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "both changes are one undo step";
+    EXPECT_DOUBLE_EQ(UnderlayDensity(*column), kNewUnderlayDensity);
+    EXPECT_DOUBLE_EQ(UnderlayDensity(*fill), kNewUnderlayDensity);
+    EXPECT_DOUBLE_EQ(PullComp(*column), kNewPullComp);
+    EXPECT_NE(column->GetStitchCount(), columnStitches) << "the column was stitched again";
+    EXPECT_NE(fill->GetStitchCount(), fillStitches) << "the fill was stitched again";
+    Screenshot(*app.MainFrame(), "sheet-applied.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    column = First<CColumn>();
+    EXPECT_DOUBLE_EQ(UnderlayDensity(*column), oldDensity);
+    EXPECT_DOUBLE_EQ(PullComp(*column), oldPull);
+    EXPECT_EQ(column->GetStitchCount(), columnStitches);
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_DOUBLE_EQ(UnderlayDensity(*First<CColumn>()), kNewUnderlayDensity);
+    EXPECT_DOUBLE_EQ(PullComp(*First<CColumn>()), kNewPullComp);
+}
+
+} // namespace
+} // namespace corvantia
