@@ -112,5 +112,35 @@ TEST(ObjectProperties, WithAutoApplyAChangeReachesTheObjectAtOnceAndOutOfRangeIs
     SetCurrentPrompts(nullptr);
 }
 
+TEST(ObjectProperties, AWalkListsOnlyThePagesOfItsGroupsAndAnUnknownPageNameShowsTheFirst)
+{
+    TestHome home;
+    WalkDocument fixture;
+    CObjectPropertiesDlg sheet;
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    const std::vector<std::string> listed = sheet.ListedPaths();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front(), CWalkTreeProp::kTreePath);
+    for (const std::string& path : listed)
+        EXPECT_EQ(path.find("Top Stitching"), std::string::npos) << "a walk has no satin pages: " << path;
+
+    ASSERT_TRUE(sheet.SelectPageByName("No Such Page"));
+    ASSERT_NE(sheet.ActivePage(), nullptr);
+    EXPECT_EQ(sheet.ActivePage()->TreePath(), listed.front());
+
+    sheet.SetSelection(nullptr);
+    EXPECT_TRUE(sheet.ListedPaths().empty());
+    EXPECT_FALSE(sheet.SelectPageByName(CWalkTreeProp::kTreePath));
+}
+
+TEST(TreePagePaths, SplitAtEverySeparator)
+{
+    EXPECT_EQ(SplitTreePath("Applique::Cover(Top Stitching)::Pull Comp"),
+        (std::vector<std::string>{"Applique", "Cover(Top Stitching)", "Pull Comp"}));
+    EXPECT_EQ(LastPathPart("Walk"), "Walk");
+    EXPECT_EQ(LastPathPart("Top Stitching::Underlay"), "Underlay");
+}
+
 } // namespace
 } // namespace corvantia::testing
