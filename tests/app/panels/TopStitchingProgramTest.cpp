@@ -5,6 +5,7 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
 #include "styles/StyleDefaults.h"
@@ -179,6 +180,37 @@ TEST_F(TopStitchingProgram, UnderlayAndPullCompOfAColumnAndAFillApplyAsOneUndoSt
     Command(CommandId::EditRedo)->trigger();
     EXPECT_DOUBLE_EQ(UnderlayDensity(*First<CColumn>()), kNewUnderlayDensity);
     EXPECT_DOUBLE_EQ(PullComp(*First<CColumn>()), kNewPullComp);
+}
+
+TEST_F(TopStitchingProgram, ASingleLinesWidthIsEditedOnItsPageAndItsCornersPageIsListed)
+{
+    Command(CommandId::InsertSinglelineCentre)->trigger();
+    for (const QPoint at : {QPoint(120, 600), QPoint(300, 450), QPoint(480, 600)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    Click({520, 600});
+    Click({520, 550});
+    CSingleline* line = First<CSingleline>();
+    ASSERT_NE(line, nullptr);
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const std::vector<std::string> listed = sheet->ListedPaths();
+    for (const char* path : {CSinglelineTreeProp::kTreePath, CCornersTreeProp::kTreePath})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), path), listed.end()) << path;
+    ASSERT_TRUE(sheet->SelectPageByName("Corners"));
+    Screenshot(*sheet, "sheet-corners.png");
+
+    const double width = line->GetWidth();
+    const int steps = Doc().GetUndoCount();
+    TypeInto(*sheet, CSinglelineTreeProp::kTreePath, "singleline.Width", QString::number(width / 10.0 + 1.0));
+    Screenshot(*sheet, "sheet-singleline.png");
+    line = First<CSingleline>();
+    EXPECT_NEAR(line->GetWidth(), width + 10.0, 0.01) << "Auto-Apply stores the width at once";
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    sheet->SetAutoApply(false);
 }
 
 } // namespace
