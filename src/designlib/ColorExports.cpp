@@ -6,6 +6,10 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
+#include "platform/serial/TextCodec.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 
 #include <vector>
 
@@ -48,6 +52,52 @@ std::vector<std::vector<COutlines*>> AppliqueRuns(const COru4Doc& document)
             } else if (changes > 0) {
                 open = false;
             }
+        }
+    }
+    return runs;
+}
+
+/// The sequin record of an object whose sequins are switched on, in its walk or its fill settings; null otherwise.
+CDecorativeParams* SequinRecord(COutlines& object)
+{
+    CStyleDefaults& style = object.Style();
+    if (style.HasWalkSequinParams() && style.GetWalkSequinParams()->IsSequin())
+        return style.GetWalkSequinParams();
+    if (style.HasFillSequinParams() && style.GetFillSequinParams()->IsSequin())
+        return style.GetFillSequinParams();
+    return nullptr;
+}
+
+/// A sequin object with the palette entry that its first colour is sewn in.
+struct SequinMember {
+    COutlines* object = nullptr;
+    int paletteIndex = 0;
+};
+
+/// The sequin objects of the document grouped in runs, in sewing order: a sequin object starts a run when none is
+/// open and joins the open one otherwise; any object that changes colour, a sequin object among them, ends the
+/// open run after it.
+std::vector<std::vector<SequinMember>> SequinRuns(const COru4Doc& document)
+{
+    std::vector<std::vector<SequinMember>> runs;
+    bool open = false;
+    CColorInfo running;
+    running.m_nColor = CColorInfo::NoColor;
+    int step = 0;
+    for (const auto& design : document.Designs()) {
+        for (const auto& object : design->Children()) {
+            const int changes = object->CountColorChanges(running);
+            const int inside = object->CountOwnColorChanges();
+            step += changes - inside;
+            if (SequinRecord(*object)) {
+                if (!open)
+                    runs.emplace_back();
+                runs.back().push_back({object.get(), step});
+                open = true;
+            }
+            step += inside;
+            if (changes > 0)
+                open = false;
         }
     }
     return runs;
@@ -173,18 +223,50 @@ void SetDesignColor(void* handle, int index, ThreadColor* colour)
 
 int GetNumSequins(void* handle)
 {
-    // No object kind on this build switches its sequin parameters on, so a design holds no sequin runs.
-    return RunExport<>("GetNumSequins", 0, [&] { return 0; });
+    return RunExport<>("GetNumSequins", 0, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        return document ? static_cast<int>(SequinRuns(*document).size()) : 0;
+    });
 }
 
-ThreadColor GetSequinColor(void* handle, int)
+ThreadColor GetSequinColor(void* handle, int run)
 {
-    return RunExport<>("GetSequinColor", kNoRun, [&] { return kNoRun; });
+    return RunExport<>("GetSequinColor", kNoRun, [&] {
+        const CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document)
+            return kNoRun;
+        const auto runs = SequinRuns(*document);
+        const int index = run < 0 ? 0 : run;
+        if (index >= static_cast<int>(runs.size()))
+            return kNoRun;
+        const SequinMember& first = runs[index].front();
+        const int colour = SequinRecord(*first.object)->SequinColor;
+        if (colour != -1)
+            return ToThreadColor(colour);
+        return ToThreadColor(document->Project().palette.GetColor(first.paletteIndex));
+    });
 }
 
-int SetSequinColor(void* handle, int, ThreadColor*)
+int SetSequinColor(void* handle, int run, ThreadColor* colour)
 {
-    return RunExport<>("SetSequinColor", 0, [&] { return 0; });
+    return RunExport<>("SetSequinColor", 0, [&] {
+        CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document || !colour)
+            return 0;
+        const auto runs = SequinRuns(*document);
+        int changed = 0;
+        for (int i = 0; i < static_cast<int>(runs.size()); ++i) {
+            if (run >= 0 && i != run)
+                continue;
+            for (const SequinMember& member : runs[i]) {
+                SequinRecord(*member.object)->SequinColor = FromThreadColor(*colour);
+                ++changed;
+            }
+        }
+        if (changed > 0)
+            Changed(handle);
+        return changed;
+    });
 }
 
 int GetNumAppliques(void* handle)
@@ -208,7 +290,7 @@ ThreadColor GetAppliqueColor(void* handle, int run)
     });
 }
 
-int SetAppliqueColor(void* handle, int run, ThreadColor* colour, const CorvChar*)
+int SetAppliqueColor(void* handle, int run, ThreadColor* colour, const CorvChar* fabric)
 {
     return RunExport<>("SetAppliqueColor", 0, [&] {
         CZIVDesignDocument* document = HandleDocument(handle);
@@ -216,10 +298,15 @@ int SetAppliqueColor(void* handle, int run, ThreadColor* colour, const CorvChar*
             return 0;
         const auto runs = AppliqueRuns(*document);
         if (colour && run >= 0 && run < static_cast<int>(runs.size())) {
+            const std::int32_t rgb = FromThreadColor(*colour);
             CColorInfo info;
-            info.m_nColor = FromThreadColor(*colour);
-            for (COutlines* applique : runs[run])
+            info.m_nColor = rgb;
+            const std::string fabricName = fabric ? Utf16ToUtf8(fabric) : std::string();
+            for (COutlines* applique : runs[run]) {
                 applique->SetColorInfo(&info, 0);
+                if (auto* piece = dynamic_cast<CApplique*>(applique))
+                    piece->SetFabric(rgb, fabric ? &fabricName : nullptr);
+            }
             Changed(handle);
         }
         return static_cast<int>(runs.size()) - 1;

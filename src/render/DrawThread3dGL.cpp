@@ -80,13 +80,31 @@ void CDrawThread3dGL::ApplyOptions()
 
 bool CDrawThread3dGL::Create(int width, int height, bool bitmapMode)
 {
+    ReleaseContext();
+    return Create(OffscreenTarget::Create(width, height), bitmapMode);
+}
+
+bool CDrawThread3dGL::ResizeTarget(int width, int height)
+{
+    if (!m_target || !m_target->Resize(width, height))
+        return false;
+    m_nViewportWidth = width;
+    m_nViewportHeight = height;
+    m_visibleRect = CRect2D();
+    return true;
+}
+
+bool CDrawThread3dGL::Create(std::unique_ptr<RenderTarget> target, bool bitmapMode)
+{
     m_visibleRect = CRect2D();
     ReleaseContext();
-    m_target = OffscreenTarget::Create(width, height);
+    m_target = std::move(target);
     if (!m_target || !m_target->MakeCurrent()) {
         m_target.reset();
         return false;
     }
+    const int width = m_target->Width();
+    const int height = m_target->Height();
     m_bBitmapMode = bitmapMode;
     m_options.m_nSwapMode = 0;
     // A software renderer answers as a generic format: its colours are lifted and rubber bands drawn flat.

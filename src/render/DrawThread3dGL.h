@@ -25,8 +25,8 @@ class CDesign;
 class COru4Palette;
 class COutlineDrawParams;
 class COutlines;
-class OffscreenTarget;
 class PictureSurface;
+class RenderTarget;
 class SettingsProfile;
 
 /// What a renderer draws: the top-level designs in sewing order and the palette whose background is shown.
@@ -38,7 +38,8 @@ struct RenderScene {
 /// The OpenGL back end of design drawing. Design objects draw through it when the draw parameters carry it: in
 /// flat mode stitches are plain lines, in 3-D mode lit, textured threads made from precompiled thread models.
 /// It also offers the primitives that objects and tools draw their shapes and feedback with. Everything runs on
-/// the caller's thread; the context is an off-screen one drawing into a frame buffer of the renderer's size.
+/// the caller's thread. It draws into a target: a frame buffer of its own off screen, or one inside a window's
+/// context, which the window then shows.
 class CDrawThread3dGL : public CObject, public CRenderer3d {
 public:
     /// The renderer's options, with the defaults a new renderer has before its settings are read.
@@ -100,8 +101,13 @@ public:
     /// Makes the context and a frame buffer of the size, compiles the thread models and textures. Pictures of
     /// designs are made in bitmap mode, which has no twisted models. False when no context can be had.
     bool Create(int width, int height, bool bitmapMode = true);
+    /// The same on a target that the caller made, such as a window's.
+    bool Create(std::unique_ptr<RenderTarget> target, bool bitmapMode);
+    /// A new size for the target's frame buffer; the thread models and caches stay. False when it cannot be had.
+    bool ResizeTarget(int width, int height);
     void ReleaseContext();
     bool HasContext() const { return m_target != nullptr; }
+    RenderTarget* Target() const { return m_target.get(); }
     /// What the frame buffer holds, rows from the top.
     Picture ReadPicture() const;
 
@@ -219,6 +225,8 @@ public:
     /// Cuts a picture into textures: tiles of a power of two from 64 (at most 256, or `limit` when positive and
     /// then resampled into one tile), or with limit -2 one tile of the picture's own size.
     TextureSet BuildPictureTiles(const Picture& picture, int limit);
+    /// The sparkle that textured fills without a picture of their own show in 3-D, as an alpha texture made once.
+    const TextureSet& SequinTexture();
     int CachedFillCount() const { return static_cast<int>(m_fillLists.size()); }
 
     int DrawnCount() const { return m_nDrawn; }
@@ -264,7 +272,7 @@ private:
     static Vector3 PerpendicularUnit(Vector3 a, Vector3 b);
 
     DrawOptions3d m_options;
-    std::unique_ptr<OffscreenTarget> m_target;
+    std::unique_ptr<RenderTarget> m_target;
     std::unique_ptr<PictureSurface> m_sink;
     bool m_bBitmapMode = false;
     bool m_bGenericFormat = true;

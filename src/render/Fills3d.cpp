@@ -26,6 +26,10 @@ constexpr int kMinTile = 64;
 constexpr int kMaxTile = 256;
 /// A rotated shape is culled by the square that holds it in any turn.
 constexpr double kDiagonal = 1.414;
+/// The sparkle texture: its side in texels, and how often it repeats across its own side in design units.
+constexpr int kSequinTextureSide = 128;
+constexpr double kSequinTextureRepeat = 2.0;
+constexpr const char* kSequinTextureKey = "SequinTexture";
 
 using Contour = std::vector<CPoint2D>;
 
@@ -232,6 +236,9 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
     SuspendBatch();
     const bool hasFill = fillColour != -1 || picture;
     const bool texturedFill = picture != nullptr || (textured && m_b3D);
+    // A textured fill without a picture of its own, such as a sequin's, shows the sparkle texture under light.
+    const bool sequinFill = textured && m_b3D && !picture && fillColour != -1;
+    const bool textures = m_options.m_bEnableTextures != 0;
     glPushAttrib(GL_ENABLE_BIT);
     if (!texturedFill) {
         glDisable(GL_LIGHTING);
@@ -265,24 +272,48 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
             found = m_fillLists.end();
         }
         TessState state;
+        const TextureSet* set = nullptr;
         if (picture && !picture->IsEmpty()) {
             const std::string textureKey = std::to_string(key);
-            auto set = m_pictureTextures.find(textureKey);
-            if (set == m_pictureTextures.end())
-                set = m_pictureTextures.emplace(textureKey, BuildPictureTiles(*picture, 1024)).first;
-            if (!set->second.textures.empty()) {
-                glEnable(GL_TEXTURE_2D);
-                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-                glBindTexture(GL_TEXTURE_2D, set->second.textures.front());
+            auto tiles = m_pictureTextures.find(textureKey);
+            if (tiles == m_pictureTextures.end())
+                tiles = m_pictureTextures.emplace(textureKey, BuildPictureTiles(*picture, 1024)).first;
+            set = &tiles->second;
+        } else if (sequinFill) {
+            set = &SequinTexture();
+        }
+        if (set && !set->textures.empty()) {
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, sequinFill && textures ? GL_MODULATE : GL_REPLACE);
+            glBindTexture(GL_TEXTURE_2D, set->textures.front());
+            state.textured = true;
+            if (sequinFill) {
+                state.sx = kSequinTextureRepeat / set->width;
+                state.sy = kSequinTextureRepeat / set->height;
+            } else {
+                // One texel a pixel at the zoom the fill is made for.
                 const double visibleWidth = m_visibleRect.right - m_visibleRect.left;
                 const double visibleHeight = m_visibleRect.top - m_visibleRect.bottom;
-                state.textured = true;
-                state.sx = (visibleWidth > 0 ? m_nViewportWidth / visibleWidth : 1) / set->second.width;
-                state.sy = (visibleHeight > 0 ? m_nViewportHeight / visibleHeight : 1) / set->second.height;
+                state.sx = (visibleWidth > 0 ? m_nViewportWidth / visibleWidth : 1) / set->width;
+                state.sy = (visibleHeight > 0 ? m_nViewportHeight / visibleHeight : 1) / set->height;
             }
         }
+        if (sequinFill) {
+            // A lit fill takes the second light, so that the threads' light stays as it is. Its face is opaque:
+            // the sparkle's alpha would otherwise make it see-through in pictures with a clear background, so the
+            // sparkle goes on only in the pass over it.
+            glDisable(GL_BLEND);
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_LIGHT0);
+            glEnable(GL_LIGHT1);
+            if (m_bSeparateSpecular)
+                glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+        }
+        unsigned list = 0;
         if (found != m_fillLists.end()) {
-            glCallList(found->second.list);
+            list = found->second.list;
+            glCallList(list);
         } else if (keyed) {
             FillList record;
             record.list = glGenLists(1);
@@ -294,8 +325,36 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
             glEndList();
             glCallList(record.list);
             m_fillLists[key] = record;
+            list = record.list;
         } else {
             Tessellate(contours, state);
+        }
+        if (sequinFill && set && !set->textures.empty()) {
+            // The sparkle goes on again in the fill's colour, added to what the light gave.
+            m_nColorKey = -1;
+            SelectColor(fillColour, params, KindPattern);
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+            glBindTexture(GL_TEXTURE_2D, set->textures.front());
+            glDepthFunc(GL_EQUAL);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            if (list)
+                glCallList(list);
+            else
+                Tessellate(contours, state);
+            glDisable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthFunc(GL_LESS);
+        }
+        if (sequinFill) {
+            glEnable(GL_LIGHT0);
+            glDisable(GL_LIGHT1);
+            if (m_bSeparateSpecular) {
+                const bool single = params.m_nZoom >= m_options.m_nEffectiveHighDetailZoom && params.m_nZoom <= 400;
+                glLightModeli(
+                    GL_LIGHT_MODEL_COLOR_CONTROL, single && textures ? GL_SINGLE_COLOR : GL_SEPARATE_SPECULAR_COLOR);
+            }
         }
         glDisable(GL_POLYGON_STIPPLE);
         glDisable(GL_TEXTURE_2D);
@@ -330,6 +389,51 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
     glPopAttrib();
     m_nColorKey = -1;
     ResumeBatch();
+}
+
+namespace {
+
+/// A grey sparkle: a bright centre fading in rings towards the rim, crossed by two soft glints.
+std::vector<GLubyte> SequinSparkle(int side)
+{
+    std::vector<GLubyte> alpha(static_cast<std::size_t>(side) * side);
+    const double centre = (side - 1) / 2.0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double dx = (x - centre) / centre;
+            const double dy = (y - centre) / centre;
+            const double r = std::hypot(dx, dy);
+            const double rings = 0.5 + 0.5 * std::cos(r * 6 * M_PI);
+            const double glint = std::exp(-40 * std::abs(dx - dy) * std::abs(dx + dy));
+            const double fade = std::max(0.0, 1 - r);
+            const double v = std::clamp(0.25 * rings * fade + 0.6 * glint * fade + 0.15, 0.0, 1.0);
+            alpha[static_cast<std::size_t>(y) * side + x] = static_cast<GLubyte>(std::floor(v * 255 + 0.5));
+        }
+    }
+    return alpha;
+}
+
+} // namespace
+
+const CDrawThread3dGL::TextureSet& CDrawThread3dGL::SequinTexture()
+{
+    const auto found = m_pictureTextures.find(kSequinTextureKey);
+    if (found != m_pictureTextures.end())
+        return found->second;
+    TextureSet set;
+    set.rows = set.columns = 1;
+    set.width = set.height = set.tileWidth = set.tileHeight = kSequinTextureSide;
+    const std::vector<GLubyte> alpha = SequinSparkle(kSequinTextureSide);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kSequinTextureSide, kSequinTextureSide, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+        alpha.data());
+    set.textures.push_back(name);
+    return m_pictureTextures.emplace(kSequinTextureKey, std::move(set)).first->second;
 }
 
 CDrawThread3dGL::TextureSet CDrawThread3dGL::BuildPictureTiles(const Picture& picture, int limit)

@@ -1,36 +1,33 @@
 #pragma once
 
+#include "render/RenderTarget.h"
+#include "render/gl/FrameBuffer.h"
+
 #include <memory>
 
 namespace corvantia {
 
-class Picture;
-
 /// An OpenGL context (compatibility profile) without any window or display, through EGL's surfaceless platform,
 /// drawing into a frame buffer of its own size. One context is shared by the process and made on first use.
-class OffscreenTarget {
+class OffscreenTarget final : public RenderTarget {
 public:
     /// A frame buffer of the size, or null when no context can be had here.
     static std::unique_ptr<OffscreenTarget> Create(int width, int height);
-    ~OffscreenTarget();
+    ~OffscreenTarget() override;
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const override { return m_buffer.Width(); }
+    int Height() const override { return m_buffer.Height(); }
     /// Makes the shared context current and binds this frame buffer.
-    bool MakeCurrent();
-    /// The frame buffer's pixels, rows from the top, with their alpha.
-    Picture ReadPicture() const;
+    bool MakeCurrent() override;
+    bool Resize(int width, int height) override;
+    Picture ReadPicture() const override;
 
 private:
-    OffscreenTarget(int width, int height) : m_width(width), m_height(height) { }
+    OffscreenTarget() = default;
 
-    int m_width;
-    int m_height;
-    unsigned m_framebuffer = 0;
-    unsigned m_colorBuffer = 0;
-    unsigned m_depthBuffer = 0;
+    FrameBuffer m_buffer;
 };
 
 /// Whether an off-screen context can be had on this machine; tried once per process.

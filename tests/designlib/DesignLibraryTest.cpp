@@ -11,13 +11,17 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/TextCodec.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 namespace corvantia::testing {
@@ -257,6 +261,75 @@ TEST(DesignLibrary, AppliqueRunsEndOnlyAtAColourChange)
         handle->document->InsertDesign(false, std::move(design));
         EXPECT_EQ(GetNumAppliques(handle.get()), c.runs);
     }
+}
+
+/// Stitches whose walk settings drop sequins of the colour (-1: the thread's).
+std::unique_ptr<COutlines> SequinStitches(std::int32_t thread, std::int32_t sequin)
+{
+    auto object = Stitches(thread, {{0, 0}, {10, 0}});
+    CDecorativeParams record;
+    record.MarkSequin();
+    record.SequinColor = sequin;
+    object->Style().SetWalkSequinParams(&record);
+    return object;
+}
+
+std::unique_ptr<DesignHandle> HandleOf(std::unique_ptr<CDesign> design)
+{
+    auto handle = std::make_unique<DesignHandle>();
+    handle->document = std::make_unique<CZIVDesignDocument>();
+    handle->document->InsertDesign(false, std::move(design));
+    return handle;
+}
+
+TEST(DesignLibrary, SequinRunsEndAtAColourChangeAndTakeTheirColourTogether)
+{
+    struct Case {
+        std::int32_t between;
+        int runs;
+    } cases[] = {{0x0000FF, 1}, {0xFF0000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runs);
+        auto design = std::make_unique<CDesign>(0);
+        design->AddChild(SequinStitches(0x0000FF, 0x00FF00));
+        design->AddChild(Stitches(c.between, {{0, 0}, {10, 0}}));
+        design->AddChild(SequinStitches(c.between, -1));
+        auto handle = HandleOf(std::move(design));
+        ASSERT_EQ(GetNumSequins(handle.get()), c.runs);
+        const ThreadColor own = GetSequinColor(handle.get(), 0);
+        EXPECT_EQ((std::array{own.red, own.green, own.blue}), (std::array<std::uint8_t, 3>{0, 0xFF, 0}));
+        // A sequin that follows its thread answers the palette colour of the step it is sewn in: the second.
+        const ThreadColor last = GetSequinColor(handle.get(), c.runs - 1);
+        const std::int32_t expected = c.runs == 1 ? 0x00FF00 : handle->document->Project().palette.GetColor(1);
+        EXPECT_EQ(last.red | (last.green << 8) | (last.blue << 16), expected);
+        ThreadColor gold{0, 0xD4, 0xAF, 0x37};
+        EXPECT_EQ(SetSequinColor(handle.get(), -1, &gold), 2);
+        for (int run = 0; run < c.runs; ++run)
+            EXPECT_EQ(GetSequinColor(handle.get(), run).green, 0xAF);
+        const ThreadColor none = GetSequinColor(handle.get(), c.runs);
+        EXPECT_EQ(none.red & none.green & none.blue, 0xFF);
+    }
+}
+
+TEST(DesignLibrary, AnAppliqueTakesItsFabricColourOrANamedFabric)
+{
+    auto design = std::make_unique<CDesign>(0);
+    auto piece = std::make_unique<CApplique>();
+    CApplique* applique = piece.get();
+    design->AddChild(std::move(piece));
+    auto handle = HandleOf(std::move(design));
+    ASSERT_EQ(GetNumAppliques(handle.get()), 1);
+    ThreadColor navy{0, 0x10, 0x20, 0x80};
+    EXPECT_EQ(SetAppliqueColor(handle.get(), 0, &navy, nullptr), 0);
+    EXPECT_EQ(applique->m_BackgroundType, CApplique::kSolidColor);
+    EXPECT_EQ(applique->m_BrushColor, 0x802010);
+    const std::u16string denim = u"Denim";
+    EXPECT_EQ(SetAppliqueColor(handle.get(), 0, &navy, denim.c_str()), 0);
+    EXPECT_EQ(applique->m_BackgroundType, CApplique::kPicture);
+    EXPECT_EQ(applique->m_GraphicsPath, "Denim");
+
+    auto plain = HandleOf(std::make_unique<CDesign>(0));
+    EXPECT_EQ(SetAppliqueColor(plain.get(), 0, &navy, denim.c_str()), -1);
 }
 
 TEST(DesignLibrary, EveryColourBlockOfAMachineFileIsDrawnInItsPaletteColour)

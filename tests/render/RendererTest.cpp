@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 
 namespace corvantia::testing {
@@ -284,6 +286,64 @@ TEST(Renderer3dShapes, AShapeIsFilledAroundItsHolesAndKeptAsAList)
     EXPECT_EQ(renderer.CachedFillCount(), 1);
     renderer.CollectUnusedLists({});
     EXPECT_EQ(renderer.CachedFillCount(), 0);
+}
+
+/// The tones inside and outside a rectangle of the picture, in design units.
+std::pair<std::set<std::uint32_t>, std::set<std::uint32_t>> TonesInAndOut(const Picture& picture, const CRect2D& r)
+{
+    std::set<std::uint32_t> in;
+    std::set<std::uint32_t> out;
+    for (int y = 0; y < picture.Height(); y += 2) {
+        for (int x = 0; x < picture.Width(); x += 2) {
+            const CPoint2D p = DesignPoint(x, y);
+            const bool inside = p.x > r.left + 2 && p.x < r.right - 2 && p.y > r.bottom + 2 && p.y < r.top - 2;
+            const bool outside = p.x < r.left - 2 || p.x > r.right + 2 || p.y < r.bottom - 2 || p.y > r.top + 2;
+            if (inside)
+                in.insert(picture.Pixel(x, y) & 0xFFFFFF);
+            else if (outside)
+                out.insert(picture.Pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    return {in, out};
+}
+
+TEST(Renderer3dShapes, ATexturedFillSparklesUnderLightInItsColourIn3D)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    const CRect2D square(100, 300, 250, 50);
+    std::vector<DigitizePt> outline;
+    for (const CPoint2D& p :
+        {CPoint2D{100, 50}, CPoint2D{300, 50}, CPoint2D{300, 250}, CPoint2D{100, 250}, CPoint2D{100, 50}})
+        outline.emplace_back(p, PointKind::Corner);
+    constexpr std::int32_t kBlue = 0xE02020;
+    for (const bool textured : {false, true}) {
+        SCOPED_TRACE(textured);
+        CDrawThread3dGL renderer;
+        ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+        PictureSurface sink(1, 1, kWhite);
+        COutlineDrawParams params(sink, 100, {});
+        params.m_b3D = 1;
+        std::vector<std::unique_ptr<CDesign>> designs;
+        COru4Palette palette;
+        ASSERT_TRUE(renderer.Render(RenderScene{&designs, &palette}, params, kRect, kWidth, kHeight, 0));
+        renderer.DrawOutline3d(params, kBlue, kBlue, 1.0, outline, nullptr, 0, nullptr, nullptr, textured);
+        const Picture picture = renderer.ReadPicture();
+        if (textured)
+            WritePng(picture, std::filesystem::temp_directory_path() / "corvantia-render-sequin-fill.png");
+        const auto [in, out] = TonesInAndOut(picture, square);
+        // Outside the shape the background stays as it was.
+        EXPECT_EQ(out, (std::set<std::uint32_t>{0xFFFFFF}));
+        if (!textured) {
+            EXPECT_EQ(in, (std::set<std::uint32_t>{static_cast<std::uint32_t>(0x2020E0)}));
+            continue;
+        }
+        // Lit and textured, the face shows many tones, all of them blue.
+        EXPECT_GT(in.size(), 20u);
+        for (const std::uint32_t tone : in)
+            EXPECT_GT(tone & 0xFF, (tone >> 16) & 0xFF) << std::hex << tone;
+        EXPECT_TRUE(renderer.RemoveObjectLists("SequinTexture"));
+    }
 }
 
 TEST(Renderer3dShapes, PicturesAreCutIntoTiles)

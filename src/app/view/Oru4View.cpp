@@ -90,11 +90,8 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The view paints its whole client area itself from the retained picture.
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setFocusProxy(this);
-    viewport()->setMouseTracking(true);
+    ConfigureViewport();
     m_mapping.SetDpi(viewport()->logicalDpiX(), viewport()->logicalDpiY());
     m_mapping.SetZoom(m_mapping.ClampZoom(m_nActualSizeZoom));
     m_nPrevZoom = m_mapping.Zoom();
@@ -107,7 +104,6 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
     });
     m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetPrjDefaults()); };
     m_document.AddObserver(this);
-    m_pRenderer = CViewRenderer::CreateIfAvailable();
     m_bShowGridRuler = CurrentHost().Profile().GetInt(kChildFrameSection, kShowGridRulerKey, 0) != 0;
     LoadCursorStyle();
 }
@@ -590,15 +586,12 @@ bool COru4View::OnDrawStep(bool forced)
         m_pCrosshair->Erase();
         m_pCrosshair->SetSuspended(true);
     }
-    // Threads are drawn through the renderer, the whole picture at once; a renderer that cannot draw gives way for
-    // good. Plain stitches keep the surface and its steps.
-    if (m_pRenderer && CViewRenderer::ShowsThreads(m_document)) {
-        if (m_pRenderer->Draw(m_document, this, m_mapping, m_picture)) {
-            ResetDrawPass();
-            viewport()->update();
-            return false;
-        }
-        m_pRenderer.reset();
+    if (DrawThreadsStep())
+        return false;
+    if (m_bFrameOnWindow) {
+        // The surface draws into the picture, which must first hold what the window shows.
+        RetainedPicture();
+        m_bFrameOnWindow = false;
     }
 
     QPainter painter(&m_picture);
@@ -705,6 +698,10 @@ void COru4View::ApplyDesignTransform(Surface& surface)
 void COru4View::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    if (m_glWindow) {
+        PaintGlWindow(painter, event->rect());
+        return;
+    }
     painter.drawImage(event->rect(), m_picture, event->rect());
     DrawEditFeedback(painter);
     DrawDigitizeFeedback(painter);

@@ -29,6 +29,7 @@ class QtInputSource;
 struct EditContext;
 class COru4Doc;
 class QtSurface;
+class CViewGlWindow;
 class CViewRenderer;
 class Surface;
 
@@ -124,7 +125,17 @@ public:
     /// While set, drawing steps run without a budget (a mouse handler is under way).
     void SetInputBusy(bool busy) { m_bInputBusy = busy; }
     /// The retained picture of the client area.
-    const QImage& RetainedPicture() const { return m_picture; }
+    const QImage& RetainedPicture() const;
+
+    // Stitches in 3-D
+    /// Shows the stitches as threads, through the OpenGL renderer when a context can be had and with shaded pens
+    /// otherwise, or as plain lines; the document keeps the choice.
+    void SetShow3D(bool show);
+    bool Shows3D() const;
+    /// Whether the picture on screen was last drawn with OpenGL in the window's own context.
+    bool DrawsOnWindow() const { return m_bFrameOnWindow; }
+    /// Whether a renderer draws the threads, on the window or off screen.
+    bool HasRenderer() const { return m_pRenderer != nullptr; }
     /// Called after every drawing step with the step's length in microseconds; for measurement.
     void SetStepObserver(std::function<void(long long)> observer) { m_stepObserver = std::move(observer); }
 
@@ -268,6 +279,18 @@ private:
     void DrawBackground(QPainter& painter, const QRect& area);
     /// Draws the grid and the origin axes over the pass's area, on the surface in logical units.
     void DrawGridAndOrigin();
+    /// Draws the whole picture through the renderer when threads are shown and one can draw; false otherwise.
+    bool DrawThreadsStep();
+    /// Settles how threads are drawn the first time they are shown.
+    void ChooseRenderer();
+    void InstallGlWindow();
+    void OnGlWindowReady();
+    /// The attributes every client area of the view gets.
+    void ConfigureViewport();
+    /// Paints the OpenGL client area: the frame straight from the renderer, or with feedback over it.
+    void PaintGlWindow(QPainter& painter, const QRect& area);
+    /// Whether anything is drawn over the picture: a band, an object being digitized, the crosshair or a selection.
+    bool HasFeedback() const;
     void ApplyDesignTransform(Surface& surface);
     int StepBudget(bool forced);
     void ScheduleIdleDrawing();
@@ -328,13 +351,21 @@ private:
     bool m_bHasLastCursor = false;
     int m_nHoverKind = 0;
 
-    QImage m_picture;
+    /// Filled from the window's frame when that is newer (see `m_bFrameOnWindow`).
+    mutable QImage m_picture;
     QRect m_rcDirty;
     QRect m_rcPass;
     std::unique_ptr<QtSurface> m_surface;
     std::unique_ptr<CDesignDrawPass> m_pPassParams;
     /// Draws the picture with the stitches as threads when a drawing context could be had; null otherwise.
     std::unique_ptr<CViewRenderer> m_pRenderer;
+    /// The client area when it is an OpenGL window; null while it is a plain one.
+    CViewGlWindow* m_glWindow = nullptr;
+    /// How threads are to be drawn was settled (renderer, OpenGL window or neither).
+    bool m_bRendererChosen = false;
+    /// The last frame lives in the renderer's frame buffer on the window; the picture has it only once read back.
+    mutable bool m_bFrameOnWindow = false;
+    mutable bool m_bPictureStale = false;
     bool m_bPassBackground = false;
     int m_nRedrawDelay = 0;
     int m_nSkipCount = 0;

@@ -1,6 +1,7 @@
 #include "app/view/ViewRenderer.h"
 
 #include "app/view/DesignDrawPass.h"
+#include "app/view/ViewGlWindow.h"
 #include "app/view/ViewMapping.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -9,10 +10,11 @@
 #include "platform/host/Host.h"
 #include "render/DrawThread3dGL.h"
 #include "render/OffscreenContext.h"
+#include "render/WindowTarget.h"
 #include "styles/PrjDefaults.h"
 
 #include <QImage>
-#include <cstring>
+#include <QOpenGLContext>
 
 namespace corvantia {
 
@@ -21,21 +23,57 @@ namespace {
 /// The view's own background: drawn by the renderer's scene.
 constexpr int kViewBackground = 1;
 
+QImage ToImage(const Picture& drawn)
+{
+    // Both keep 32-bit 0xAARRGGBB words row by row from the top.
+    const QImage image(reinterpret_cast<const uchar*>(drawn.Pixels().data()), drawn.Width(), drawn.Height(),
+        drawn.Width() * 4, QImage::Format_RGB32);
+    return image.copy();
+}
+
 } // namespace
 
 CViewRenderer::CViewRenderer() : m_renderer(std::make_unique<CDrawThread3dGL>())
 {
+    m_renderer->LoadOptions(CurrentHost().Profile());
 }
 
 CViewRenderer::~CViewRenderer() = default;
 
-std::unique_ptr<CViewRenderer> CViewRenderer::CreateIfAvailable()
+bool CViewRenderer::OpenGLWanted()
 {
-    std::unique_ptr<CViewRenderer> renderer(new CViewRenderer);
-    renderer->m_renderer->LoadOptions(CurrentHost().Profile());
-    if (!renderer->m_renderer->Options().m_bUseOpenGL || !OffscreenContextAvailable())
+    CDrawThread3dGL renderer;
+    renderer.LoadOptions(CurrentHost().Profile());
+    return renderer.Options().m_bUseOpenGL != 0;
+}
+
+std::unique_ptr<CViewRenderer> CViewRenderer::CreateOnWindow(CViewGlWindow& window)
+{
+    if (!OpenGLWanted())
         return nullptr;
+    std::unique_ptr<CViewRenderer> renderer(new CViewRenderer);
+    const QSize size = window.size().expandedTo(QSize(1, 1));
+    CViewGlWindow* on = &window;
+    auto target = WindowTarget::Create(
+        [on] {
+            on->makeCurrent();
+            return on->context() != nullptr && on->context()->isValid();
+        },
+        size.width(), size.height());
+    WindowTarget* windowTarget = target.get();
+    if (!target || !renderer->m_renderer->Create(std::move(target), false))
+        return nullptr;
+    renderer->m_window = on;
+    renderer->m_windowTarget = windowTarget;
+    renderer->m_size = size;
     return renderer;
+}
+
+std::unique_ptr<CViewRenderer> CViewRenderer::CreateOffscreen()
+{
+    if (!OpenGLWanted() || !OffscreenContextAvailable())
+        return nullptr;
+    return std::unique_ptr<CViewRenderer>(new CViewRenderer);
 }
 
 bool CViewRenderer::ShowsThreads(COru4Doc& document)
@@ -49,7 +87,10 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
     if (size.isEmpty())
         return false;
     if (size != m_size || !m_renderer->HasContext()) {
-        if (!m_renderer->Create(size.width(), size.height(), false))
+        const bool ready = m_renderer->HasContext()
+            ? m_renderer->ResizeTarget(size.width(), size.height())
+            : !OnWindow() && m_renderer->Create(size.width(), size.height(), false);
+        if (!ready)
             return false;
         m_size = size;
     }
@@ -67,14 +108,26 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
     const RenderScene scene{&document.Designs(), document.GetProjectPalette()};
     if (!m_renderer->Render(scene, params, rect, size.width(), size.height(), kViewBackground))
         return false;
+    if (OnWindow())
+        return true;
     const Picture drawn = m_renderer->ReadPicture();
     if (drawn.Width() != size.width() || drawn.Height() != size.height())
         return false;
-    // Both keep 32-bit 0xAARRGGBB words row by row from the top.
-    QImage image(reinterpret_cast<const uchar*>(drawn.Pixels().data()), size.width(), size.height(), size.width() * 4,
-        QImage::Format_RGB32);
-    picture = image.copy();
+    picture = ToImage(drawn);
     return true;
+}
+
+void CViewRenderer::Present(int windowHeight) const
+{
+    if (m_windowTarget)
+        m_windowTarget->Present(m_window->defaultFramebufferObject(), windowHeight);
+}
+
+QImage CViewRenderer::ReadFrame() const
+{
+    if (!m_windowTarget || !m_windowTarget->MakeCurrent())
+        return QImage();
+    return ToImage(m_windowTarget->ReadPicture());
 }
 
 } // namespace corvantia

@@ -10,29 +10,45 @@ namespace corvantia {
 class CDrawThread3dGL;
 class COru4Doc;
 class COru4ViewInterface;
+class CViewGlWindow;
 class CViewMapping;
+class WindowTarget;
 
-/// Draws the design view's picture through the OpenGL renderer, with the stitches as lit threads. A view has one
-/// when a drawing context can be had; otherwise it draws on its surface alone.
+/// Draws the design view's picture through the OpenGL renderer, with the stitches as lit threads. On a window
+/// that has an OpenGL context the frame stays in the window's context and is copied onto the window when it
+/// paints; without such a window it is drawn off screen and copied into the view's picture. A view has no
+/// renderer when neither context can be had, and then draws on its surface alone.
 class CViewRenderer {
 public:
-    /// A renderer when OpenGL is to be used and a context can be had here; null otherwise.
-    static std::unique_ptr<CViewRenderer> CreateIfAvailable();
+    /// A renderer in the window's context, which must exist and be current; null when it cannot draw there.
+    static std::unique_ptr<CViewRenderer> CreateOnWindow(CViewGlWindow& window);
+    /// A renderer drawing off screen; null when OpenGL is not to be used or no context can be had.
+    static std::unique_ptr<CViewRenderer> CreateOffscreen();
     ~CViewRenderer();
     CViewRenderer(const CViewRenderer&) = delete;
     CViewRenderer& operator=(const CViewRenderer&) = delete;
 
+    /// Whether OpenGL is to be used at all, as the renderer's options say.
+    static bool OpenGLWanted();
     /// Whether the document's designs are shown in 3-D, as threads: then the renderer draws them.
     static bool ShowsThreads(COru4Doc& document);
 
-    /// Draws the part of the document that the mapping shows into the whole picture; false when the renderer
-    /// could not draw, and the caller then draws the picture itself.
+    bool OnWindow() const { return m_window != nullptr; }
+    /// Draws the part of the document that the mapping shows, on a frame the size of the picture. Off screen the
+    /// frame is copied into the picture; on a window it stays there for `Present`. False when the renderer could
+    /// not draw, and the caller then draws the picture itself.
     bool Draw(COru4Doc& document, COru4ViewInterface* view, const CViewMapping& mapping, QImage& picture);
+    /// Copies the last frame onto the window while it paints (its context is current then).
+    void Present(int windowHeight) const;
+    /// The last frame drawn on the window, as a picture of its size.
+    QImage ReadFrame() const;
 
 private:
     CViewRenderer();
 
     std::unique_ptr<CDrawThread3dGL> m_renderer;
+    CViewGlWindow* m_window = nullptr;
+    WindowTarget* m_windowTarget = nullptr;
     QSize m_size;
 };
 

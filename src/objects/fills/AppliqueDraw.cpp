@@ -281,6 +281,19 @@ void CApplique::DrawFlatFabric(COutlineDrawParams& params, bool hatched)
     surface->SetRasterMode(previousMode);
 }
 
+void CApplique::SetFabric(std::int32_t colour, const std::string* fabricName)
+{
+    m_BrushColor = colour;
+    if (m_PenColor != -1)
+        m_PenColor = colour;
+    m_BackgroundType = kSolidColor;
+    if (fabricName) {
+        m_BackgroundType = kPicture;
+        m_GraphicsPath = *fabricName;
+        m_pPicture.reset();
+    }
+}
+
 void CApplique::DrawPictureFabric(COutlineDrawParams& params)
 {
     if (!m_pPicture && !m_GraphicsPath.empty()) {

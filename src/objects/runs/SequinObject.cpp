@@ -301,7 +301,9 @@ void DrawSequinShapes(COutlineDrawParams& params, int colour, int x, int y, cons
                     renderer->DrawOutline3d(
                         params, kHitColour, kHitColour, 1.0, placed, nullptr, 0, nullptr, nullptr, false);
                 } else {
-                    renderer->DrawOutline3d(params, colour, colour, 1.0, placed, nullptr, 0, nullptr, nullptr, false);
+                    // In 3-D the sequin's face catches the light and sparkles.
+                    renderer->DrawOutline3d(
+                        params, colour, colour, 1.0, placed, nullptr, 0, nullptr, nullptr, params.m_b3D != 0);
                 }
                 renderer->DrawOutline3d(params, colour, -1, 1.0, placed, nullptr, 0, nullptr, nullptr, false);
                 continue;

@@ -1,11 +1,15 @@
-#include "../AppTesting.h"
+#include "../DesignProgram.h"
 
 #include "app/view/Oru4View.h"
+#include "app/view/ViewGlWindow.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "render/OffscreenContext.h"
 #include "styles/PrjDefaults.h"
+
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,44 @@ std::pair<int, int> DrawnPixelsAndShades(const QImage& picture)
     return {drawn, static_cast<int>(shades.size())};
 }
 
+std::string SaveScreenshot(const QImage& picture, const char* name)
+{
+    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    picture.save(QString::fromStdString(path.string()));
+    std::printf("screenshot: %s\n", path.c_str());
+    return path.string();
+}
+
+/// What the screen shows of a widget: the windowing system's own pixels where it has them, so that a frame drawn
+/// with OpenGL on the window is seen as the user sees it.
+QImage OnScreen(QWidget& widget)
+{
+    // Nothing else, such as the splash, may stand in front of it.
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != widget.window() && other->isVisible())
+            other->hide();
+    QTest::qWait(50);
+    QScreen* screen = widget.screen();
+    if (QGuiApplication::platformName() == "xcb" && screen) {
+        const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+        return screen->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height()).toImage();
+    }
+    return widget.grab().toImage();
+}
+
+/// Draws until the view has settled, giving the windowing system time to make the window's context.
+void SettleView(COru4View& view)
+{
+    for (int i = 0; i < 50; ++i) {
+        view.DrawAll();
+        QTest::qWait(20);
+        if (!view.HasDrawingWork() && (view.DrawsOnWindow() || !CViewGlWindow::ContextAvailable() || i > 10))
+            break;
+    }
+    view.DrawAll();
+    QTest::qWait(50);
+}
+
 TEST(ViewThreads, StitchesShownIn3DAreShadedWithOrWithoutARenderer)
 {
     TestApplication();
@@ -73,6 +115,55 @@ TEST(ViewThreads, StitchesShownIn3DAreShadedWithOrWithoutARenderer)
     // Threads are wider than lines and shaded in many tones of their two colours.
     EXPECT_GT(threads.first, 2 * flat.first);
     EXPECT_GT(threads.second, 4 * flat.second);
+}
+
+using ViewThreadsProgram = NewDesignProgram;
+
+TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneOtherwise)
+{
+    COru4Doc& document = view->Document();
+    CDesign* current = document.GetCurrentDesign() ? document.GetCurrentDesign() : document.InsertDesign(false);
+    current->AddChild(Satin(-150, 0x2020d0));
+    current->AddChild(Satin(50, 0xd04020));
+    view->SetZoom(300);
+    view->InvalidateDevice(nullptr);
+    SettleView(*view);
+    const auto flat = DrawnPixelsAndShades(view->RetainedPicture());
+
+    view->SetShow3D(true);
+    SettleView(*view);
+    // Where windows have contexts the threads are drawn on the window itself; elsewhere off screen when a context
+    // can be had there, and with shaded pens when none can.
+    const bool onWindow = CViewGlWindow::ContextAvailable();
+    EXPECT_EQ(view->DrawsOnWindow(), onWindow);
+    EXPECT_EQ(view->HasRenderer(), onWindow || OffscreenContextAvailable());
+    const auto threads = DrawnPixelsAndShades(view->RetainedPicture());
+    EXPECT_GT(threads.first, 2 * flat.first);
+    EXPECT_GT(threads.second, 4 * flat.second);
+
+    const QImage shown = OnScreen(*view->viewport());
+    const char* name = onWindow ? "corvantia-program-threads-on-window.png"
+        : view->HasRenderer()   ? "corvantia-program-threads-off-screen.png"
+                                : "corvantia-program-threads-shaded-pens.png";
+    SaveScreenshot(OnScreen(*app.MainFrame()), name);
+    // The screen shows what the view drew: as many tones, not an empty or stale window.
+    const auto seen = DrawnPixelsAndShades(shown);
+    EXPECT_GT(seen.second, 4 * flat.second);
+    EXPECT_NEAR(seen.first, threads.first, threads.first / 10);
+    // The selection's frame and handles are painted over the frame on the window.
+    view->StartEditMode();
+    document.SelectAll();
+    view->viewport()->update();
+    QTest::qWait(50);
+    SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-program-threads-selected.png");
+    document.ClearSelection();
+
+    view->SetShow3D(false);
+    SettleView(*view);
+    EXPECT_FALSE(view->DrawsOnWindow());
+    const auto flatAgain = DrawnPixelsAndShades(OnScreen(*view->viewport()));
+    EXPECT_NEAR(flatAgain.first, flat.first, flat.first / 10 + 10);
+    SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-program-threads-off.png");
 }
 
 } // namespace
