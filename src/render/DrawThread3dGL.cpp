@@ -327,7 +327,18 @@ void CDrawThread3dGL::BeginScene(
     glDisable(GL_BLEND);
     glDisable(GL_LINE_SMOOTH);
     m_dBlend = 1.0;
-    (void)background;
+    if (background != 0) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_CULL_FACE);
+        m_bFlatColor = true;
+        m_nColorKey = -1;
+        SelectColor(static_cast<std::int32_t>(kWhite), params, KindFlat);
+        DrawBackground(scene, params, rect, background);
+        m_bFlatColor = !m_b3D;
+        m_nColorKey = -1;
+    }
     if (!m_b3D) {
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);

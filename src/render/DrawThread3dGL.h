@@ -26,6 +26,7 @@ class COru4Palette;
 class COutlineDrawParams;
 class COutlines;
 class PictureSurface;
+class RenderBackground;
 class RenderTarget;
 class SettingsProfile;
 
@@ -33,6 +34,8 @@ class SettingsProfile;
 struct RenderScene {
     const std::vector<std::unique_ptr<CDesign>>* designs = nullptr;
     const COru4Palette* palette = nullptr;
+    /// What is shown behind the designs when a background is asked for; none when null.
+    RenderBackground* background = nullptr;
 };
 
 /// The OpenGL back end of design drawing. Design objects draw through it when the draw parameters carry it: in
@@ -251,6 +254,9 @@ private:
     };
 
     void BeginScene(const RenderScene& scene, const CRect2D& rect, COutlineDrawParams& params, int background);
+    /// The fabric, pictures and guides of the scene behind its designs, for a background kind.
+    void DrawBackground(const RenderScene& scene, COutlineDrawParams& params, const CRect2D& rect, int kind);
+    void DrawFabric(const Picture& fabric, const CRect2D& rect);
     void SetupLights(const CRect2D& rect, int zoom);
     void SelectLitColor(std::int32_t colour, const COutlineDrawParams& params, int kind);
     void DrawScene(const RenderScene& scene, COutlineDrawParams& params);

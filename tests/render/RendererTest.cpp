@@ -1,5 +1,6 @@
 #include "render/DrawThread3dGL.h"
 #include "render/OffscreenContext.h"
+#include "render/RenderBackground.h"
 
 #include "colors/Oru4Palette.h"
 #include "geometry/points/PointKinds.h"
@@ -344,6 +345,70 @@ TEST(Renderer3dShapes, ATexturedFillSparklesUnderLightInItsColourIn3D)
             EXPECT_GT(tone & 0xFF, (tone >> 16) & 0xFF) << std::hex << tone;
         EXPECT_TRUE(renderer.RemoveObjectLists("SequinTexture"));
     }
+}
+
+/// A background of a fabric in two tones, one picture and guides that record the kind they were asked for.
+class TestBackground final : public RenderBackground {
+public:
+    TestBackground() : fabric(4, 4, 0xFF808080), photo(300, 100, 0xFF1060C0)
+    {
+        fabric.SetPixel(0, 0, 0xFF404040);
+        // The top rows of the photo are red: they must come out on top.
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 300; ++x)
+                photo.SetPixel(x, y, 0xFFD02020);
+    }
+    const Picture* Fabric() const override { return &fabric; }
+    std::vector<BackgroundPicture> Pictures() const override
+    {
+        BackgroundPicture picture;
+        picture.picture = &photo;
+        picture.key = "photo";
+        picture.rect = CRect2D(-150, 150, 50, -50);
+        picture.placement.SetMatrixValues(1, 0, 0, 1, 100, 150);
+        return {picture};
+    }
+    void DrawGuides(CDrawThread3dGL&, COutlineDrawParams&, const CRect2D&, int kind) override
+    {
+        guideKinds.push_back(kind);
+    }
+
+    Picture fabric;
+    Picture photo;
+    std::vector<int> guideKinds;
+};
+
+TEST(Renderer3dShapes, TheBackgroundShowsTheFabricThePicturesAndTheGuides)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    params.m_b3D = 1;
+    std::vector<std::unique_ptr<CDesign>> designs;
+    COru4Palette palette;
+    TestBackground background;
+    ASSERT_TRUE(renderer.Render(
+        RenderScene{&designs, &palette, &background}, params, kRect, kWidth, kHeight, RenderBackground::KindScreen));
+    const Picture picture = renderer.ReadPicture();
+    WritePng(picture, std::filesystem::temp_directory_path() / "corvantia-render-background.png");
+    // The fabric repeats every four pixels from the lower-left corner, upright.
+    EXPECT_EQ(picture.Pixel(0, kHeight - 4) & 0xFFFFFF, 0x404040u);
+    EXPECT_EQ(picture.Pixel(4, kHeight - 8) & 0xFFFFFF, 0x404040u);
+    EXPECT_EQ(picture.Pixel(0, kHeight - 1) & 0xFFFFFF, 0x808080u);
+    // The picture spans 300 by 100 units about (100, 150), its top rows on top.
+    EXPECT_EQ(At(picture, 100, 130) & 0xFFFFFF, 0x1060C0u);
+    EXPECT_EQ(At(picture, 100, 195) & 0xFFFFFF, 0xD02020u);
+    EXPECT_EQ(At(picture, 100, 215) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(background.guideKinds, (std::vector<int>{RenderBackground::KindScreen}));
+
+    // Pictures of the design leave the pictures out, and without guides the guides too.
+    ASSERT_TRUE(renderer.Render(
+        RenderScene{&designs, &palette, &background}, params, kRect, kWidth, kHeight, RenderBackground::KindPicture));
+    EXPECT_EQ(At(renderer.ReadPicture(), 101, 130) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(background.guideKinds.size(), 1u);
 }
 
 TEST(Renderer3dShapes, PicturesAreCutIntoTiles)

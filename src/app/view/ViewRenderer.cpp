@@ -1,6 +1,7 @@
 #include "app/view/ViewRenderer.h"
 
 #include "app/view/DesignDrawPass.h"
+#include "app/view/ViewBackground.h"
 #include "app/view/ViewGlWindow.h"
 #include "app/view/ViewMapping.h"
 #include "document/Oru4Doc.h"
@@ -105,7 +106,8 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
     params.SetColor(params.m_palette.front());
     params.m_b3D = 1;
     params.m_bRenderAll = 1;
-    const RenderScene scene{&document.Designs(), document.GetProjectPalette()};
+    CViewBackground background(document);
+    const RenderScene scene{&document.Designs(), document.GetProjectPalette(), &background};
     if (!m_renderer->Render(scene, params, rect, size.width(), size.height(), kViewBackground))
         return false;
     if (OnWindow())

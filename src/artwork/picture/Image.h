@@ -76,6 +76,7 @@ public:
     void SetSaved(bool saved) { m_bPendingSave = !saved; }
     bool IsPendingSave() const { return m_bPendingSave; }
     void SetDimmed(bool dimmed) { m_bDimmed = dimmed; }
+    bool IsDimmed() const { return m_bDimmed; }
     void SetTransparentColor(std::optional<ColorRef> colour);
     void SetStoredInternally(bool internal) { m_bStoredInternally = internal; }
     bool IsStoredInternally() const { return m_bStoredInternally; }

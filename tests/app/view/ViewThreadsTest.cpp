@@ -2,6 +2,7 @@
 
 #include "app/view/Oru4View.h"
 #include "app/view/ViewGlWindow.h"
+#include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
@@ -130,6 +131,18 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     SettleView(*view);
     const auto flat = DrawnPixelsAndShades(view->RetainedPicture());
 
+    // A shown picture lies behind the threads, between them.
+    auto photo = std::make_unique<CImage>();
+    Picture pixels(100, 100, 0xFF30A050);
+    // Its top rows are red, and must show on top.
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 100; ++x)
+            pixels.SetPixel(x, y, 0xFFD02020);
+    photo->SetBitmap(std::move(pixels));
+    photo->Show(true);
+    photo->Move(0, -20);
+    document.AddPicture(std::move(photo));
+
     view->SetShow3D(true);
     SettleView(*view);
     // Where windows have contexts the threads are drawn on the window itself; elsewhere off screen when a context
@@ -137,7 +150,15 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     const bool onWindow = CViewGlWindow::ContextAvailable();
     EXPECT_EQ(view->DrawsOnWindow(), onWindow);
     EXPECT_EQ(view->HasRenderer(), onWindow || OffscreenContextAvailable());
-    const auto threads = DrawnPixelsAndShades(view->RetainedPicture());
+    const QImage drawn = view->RetainedPicture();
+    const auto threads = DrawnPixelsAndShades(drawn);
+    const DevicePoint picturePlace = view->Mapping().DeviceFromDesign({0, -40});
+    const DevicePoint pictureTop = view->Mapping().DeviceFromDesign({0, 20});
+    if (view->HasRenderer())
+        EXPECT_EQ(
+            drawn.pixel(static_cast<int>(picturePlace.x), static_cast<int>(picturePlace.y)) & 0xFFFFFFu, 0x30A050u);
+    if (view->HasRenderer())
+        EXPECT_EQ(drawn.pixel(static_cast<int>(pictureTop.x), static_cast<int>(pictureTop.y)) & 0xFFFFFFu, 0xD02020u);
     EXPECT_GT(threads.first, 2 * flat.first);
     EXPECT_GT(threads.second, 4 * flat.second);
 
