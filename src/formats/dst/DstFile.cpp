@@ -2,6 +2,7 @@
 
 #include "formats/dst/DstRecord.h"
 #include "formats/exp/ExpFile.h"
+#include "formats/io/RecordPosition.h"
 #include "formats/io/StitchFileIO.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -132,7 +133,7 @@ void DstEncoder::Encode(int function, IntPoint at)
 void DstEncoder::Add(const CExpandedPoint& point)
 {
     int function = point.GetFunctionCode();
-    const IntPoint at = point.GetPoint();
+    const IntPoint at = RecordPosition(point);
     if (function == kJumpFunction || function == ExpandedFunction::Trim)
         SetSequinMode(false);
     if (function == ExpandedFunction::Sequin) {

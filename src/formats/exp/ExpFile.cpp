@@ -1,5 +1,6 @@
 #include "formats/exp/ExpFile.h"
 
+#include "formats/io/RecordPosition.h"
 #include "formats/io/StitchFileIO.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -158,15 +159,15 @@ void ExpWriter::Add(const CExpandedPoint& point)
     case ExpandedFunction::Sequin:
         if (m_sequinRecords) {
             Put(kEscape, kIgnored);
-            PutMove(point.GetPoint());
+            PutMove(RecordPosition(point));
         }
         break;
     case ExpandedFunction::Stitch:
-        PutMove(point.GetPoint());
+        PutMove(RecordPosition(point));
         break;
     default:
         Put(kEscape, static_cast<std::uint8_t>(function));
-        PutMove(point.GetPoint());
+        PutMove(RecordPosition(point));
         break;
     }
 }
