@@ -6,6 +6,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/PictureSurface.h"
+#include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/OffscreenContext.h"
 
@@ -27,6 +28,8 @@ constexpr int kModelSteps = 8;
 constexpr int kTubeResolution = 500;
 /// The threshold from which medium models would be used, set so high that pictures never use them.
 constexpr int kPictureHighDetailZoom = 5000;
+/// The thread width of design pictures when the settings hold none, in tenths of a design unit.
+constexpr int kPictureThreadWidthTenths = 35;
 
 void ColorComponents(std::int32_t colour, double alpha, GLfloat out[4])
 {
@@ -170,6 +173,8 @@ std::optional<Picture> CDrawThread3dGL::RenderToPicture(const RenderScene& scene
 {
     CDrawThread3dGL renderer;
     renderer.m_options.m_bBlackBackground = blackBackground ? 1 : 0;
+    renderer.m_options.m_dThreadWidth
+        = CurrentHost().Profile().GetInt(kSettings, "dThreadWidth", kPictureThreadWidthTenths) / 10.0;
     renderer.m_options.m_nEffectiveHighDetailZoom = kPictureHighDetailZoom;
     const double rectWidth = std::abs(rect.right - rect.left);
     if (rectWidth > 0 && static_cast<int>(width * 254.0 / rectWidth) > kTubeResolution)

@@ -10,7 +10,10 @@
 #include "objects/core/design/Design.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/SettingsProfile.h"
 #include "stitches/points/DigitizePoint.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,31 @@ TEST(Renderer3d, ThreadsAreShadedInTheirColour)
     }
     EXPECT_GT(red, 5000);
     EXPECT_GT(highest - lowest, 60);
+}
+
+int DrawnPixelCount(const Picture& picture)
+{
+    int drawn = 0;
+    for (std::uint32_t pixel : picture.Pixels())
+        drawn += (pixel >> 24) > 0;
+    return drawn;
+}
+
+TEST(Renderer3d, PicturesOfDesignsDrawThreadsAsWideAsTheSettingSays)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TempFolder folder;
+    WindowlessHost host(folder / "config", CORVANTIA_DATA, folder / "data");
+    SetCurrentHost(&host);
+    TestScene scene = SatinFillAndWalk();
+    const auto standard = Render(scene, true);
+    host.Profile().WriteInt("Settings", "dThreadWidth", 90);
+    const auto wide = Render(scene, true);
+    SetCurrentHost(nullptr);
+    ASSERT_TRUE(standard && wide);
+    // The walk's threads are separate, so a thread more than twice as wide covers far more of the picture.
+    EXPECT_GT(DrawnPixelCount(*wide), DrawnPixelCount(*standard) * 5 / 4);
 }
 
 TEST(Renderer3d, StitchModelsFollowZoomLengthAndSequence)
