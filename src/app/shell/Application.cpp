@@ -24,6 +24,7 @@
 #include "app/ui/WindowPrompts.h"
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
+#include "document/patterns/CustomFactory.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -107,6 +108,9 @@ COru4App::~COru4App()
         qApp->removeEventFilter(this);
     CloseSplash();
     m_mainFrame.reset();
+    if (m_patternLibrary)
+        SetPatternLibrary(nullptr);
+    m_patternLibrary.reset();
     SetCurrentPrompts(nullptr);
     SetCurrentHost(nullptr);
     if (g_app == this)
@@ -156,6 +160,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     InstallDesignDocuments();
     m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
+    OpenPatternLibrary();
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
 
@@ -180,6 +185,14 @@ bool COru4App::InitInstance(const QStringList& arguments)
         QTimer::singleShot(kRecoveryDelay + std::chrono::milliseconds(1), this, &COru4App::WakeIdle);
 
     return ProcessShellCommand();
+}
+
+void COru4App::OpenPatternLibrary()
+{
+    static constexpr const char* kLegacyLibraryFile = "CustomFactory.cff";
+    m_patternLibrary = OpenCustomLibrary(m_host->Profile(), RunningProgram().parent_path() / kLegacyLibraryFile,
+        CCustomFactory::DefaultRoot(), m_startPrompts.get());
+    SetPatternLibrary(m_patternLibrary.get());
 }
 
 int COru4App::ExitInstance(int loopResult)

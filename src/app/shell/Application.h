@@ -31,6 +31,7 @@ class CShellDocument;
 class CShellDocuments;
 class Host;
 class WindowPrompts;
+class CCustomFactory;
 
 /// The program's application object: runs start-up and shut-down, keeps the process-wide state that the
 /// documents, views and main window share, opens every file by its extension and drives idle work.
@@ -109,6 +110,8 @@ private:
     void InitPaths();
     /// The design documents, shown in the main window's design area.
     void InstallDesignDocuments();
+    /// Converts an older single-file library once, lists the user's pattern library and registers it.
+    void OpenPatternLibrary();
     bool ProcessShellCommand();
     CShellDocument* OpenNative(const std::string& path, bool enciphered);
     CShellDocument* ImportFile(const std::string& path, const std::string& fileName, const std::string& extension);
@@ -129,6 +132,8 @@ private:
     QPointer<CScaleBarLink> m_scaleLink;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
+    /// The user's pattern library, registered for the design objects while the program runs.
+    std::unique_ptr<CCustomFactory> m_patternLibrary;
     COru4CommandLineInfo m_commandLine;
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;

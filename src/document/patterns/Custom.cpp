@@ -177,6 +177,13 @@ void CCustom::GetOutlineCopies(CustomOutlineList& copies)
     DeepCopy(m_outlines, copies);
 }
 
+void CCustom::CopyPatternObjects(CustomOutlineList& copies)
+{
+    if (!IsLoaded())
+        LoadPattern();
+    CopyOutlines(copies);
+}
+
 void CCustom::DeleteOutlines()
 {
     m_outlines.clear();

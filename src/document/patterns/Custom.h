@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/core/PatternLibrary.h"
 #include "platform/serial/Object.h"
 
 #include <climits>
@@ -42,7 +43,7 @@ using CustomOutlineList = std::vector<std::unique_ptr<COutlines>>;
 
 /// A user-made stitch pattern: a small list of design objects with a name, a kind, categories and an identity.
 /// The library keeps each one in a pattern file, which is read the first time the content is needed.
-class CCustom : public CObject {
+class CCustom : public CObject, public ILibraryPattern {
 public:
     /// Layout number of the base data, written in front of it.
     static constexpr int BaseSchema = 3;
@@ -57,6 +58,11 @@ public:
     const CRuntimeClass* GetRuntimeClass() const override;
     void Serialize(CArchive& ar) override;
     static const CRuntimeClass classRecord;
+
+    // What design objects see of the pattern.
+    const std::string& PatternName() const override { return m_strName; }
+    const CCustomID* PatternId() const override { return m_pID.get(); }
+    void CopyPatternObjects(CustomOutlineList& copies) override;
 
     /// Exactly one outline, and it is a fill outline.
     virtual bool IsSingleFillOutline();

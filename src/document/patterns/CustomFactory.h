@@ -29,7 +29,7 @@ template <class T> using CustomList = std::list<std::unique_ptr<T>>;
 /// The user's library of stitch patterns: one pattern file a custom, in a folder of its kind (and for shapes its
 /// first category) under the library root. The library lists its folders without reading the files; a custom
 /// reads its file the first time its content is needed.
-class CCustomFactory : public CObject {
+class CCustomFactory : public CObject, public IPatternLibrary {
 public:
     static constexpr int CurrentSchema = 3;
 
@@ -75,6 +75,7 @@ public:
     CCustom* FindCustomInList(bool specialStitches, const CCustomID* id) const;
     /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).
     CCustom* FindCustom(const std::string& name, int type) const;
+    ILibraryPattern* FindPattern(const std::string& name, int type) const override { return FindCustom(name, type); }
 
     int CountPatternFills(const PatternFillFilter& filter) const;
     /// The n-th (from 1) pattern fill that the filter takes; null when there are fewer.

@@ -3,13 +3,16 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/numbers/Rounding.h"
+#include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace corvantia {
 
@@ -225,9 +228,89 @@ bool CDecorativeObjects::Layout(const DigitizePtArray& path, DecorationLayout* p
     return true;
 }
 
-bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, int outlineIndex)
+namespace {
+
+/// A joining stitch this close to the earlier drop belongs to that sequin.
+constexpr double kNearDrop = 15.0;
+
+/// A copy of the sequin placed by the transformation, with its stitches there.
+std::unique_ptr<CSequinObject> PlacedSequin(const CSequinObject& sequin, const CAffineTransformation& placement)
+{
+    std::unique_ptr<COutlines> clone = sequin.Clone();
+    auto* placed = dynamic_cast<CSequinObject*>(clone.get());
+    if (!placed)
+        return nullptr;
+    clone.release();
+    std::unique_ptr<CSequinObject> owned(placed);
+    owned->Transform(placement, 0);
+    owned->CalcWireframeAt(CPoint2D(), kRecalculate);
+    owned->GenerateStitches(1);
+    return owned;
+}
+
+} // namespace
+
+void CDecorativeObjects::BuildSequinCopy(
+    CDecorativeObj& copy, CSequinObject& sequin, const CDecorativeObj* next, std::vector<CExpandedPoint>& stitchesSoFar)
+{
+    // Where the next sequin starts, for the needle's way out of this one.
+    std::optional<CExpandedPoint> nextStart;
+    if (next) {
+        const std::unique_ptr<CSequinObject> following = PlacedSequin(sequin, next->m_transform);
+        if (following && !following->Stitches().empty())
+            nextStart = following->Stitches().front();
+    }
+    const std::unique_ptr<CSequinObject> placed = PlacedSequin(sequin, copy.m_transform);
+    if (!placed)
+        return;
+
+    // The earlier sequin's drop: its marker moves onto the stitch that drops it.
+    std::optional<CPoint2D> drop;
+    for (std::size_t i = stitchesSoFar.size(); i-- > 1;)
+        if (stitchesSoFar[i - 1].GetFunctionCode() == ExpandedFunction::Sequin) {
+            drop = stitchesSoFar[i].GetPoint2D();
+            stitchesSoFar[i - 1].SetPoint2D(*drop);
+            break;
+        }
+    const bool dropNear = drop && stitchesSoFar.size() >= 2
+        && stitchesSoFar[stitchesSoFar.size() - 2].GetPoint2D().Distance(*drop) <= kNearDrop;
+    CExpandedPoint* previous = stitchesSoFar.empty() ? nullptr : &stitchesSoFar.back();
+    if (placed->JoinStitches(previous, nextStart ? &*nextStart : nullptr, dropNear ? &*drop : nullptr) == 1)
+        stitchesSoFar.pop_back();
+
+    StitchArray& own = placed->Stitches();
+    if (!stitchesSoFar.empty() && drop && !own.empty() && own.front().GetFunctionCode() == kPlainStitch
+        && placed->HitTestStitch(own.front(), true, &*drop))
+        own.erase(own.begin());
+
+    Bounds bounds;
+    std::optional<CPoint2D> handle;
+    bool afterDrop = false;
+    for (const CExpandedPoint& stitch : own) {
+        if (stitch.GetFunctionCode() == kDroppedStitch)
+            continue;
+        if (stitch.GetFunctionCode() == kPlainStitch)
+            bounds.Add(stitch.GetPoint2D());
+        if (afterDrop)
+            handle = stitch.GetPoint2D();
+        afterDrop = stitch.GetFunctionCode() == ExpandedFunction::Sequin;
+        copy.m_stitches.push_back(stitch);
+    }
+    const CPoint2D at = handle ? *handle : bounds.Centre();
+    copy.m_handle.SetPoint(at);
+    copy.m_originalHandle.SetPoint(at);
+    copy.m_dragPosition = at;
+}
+
+bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, int outlineIndex, CSequinObject* sequin,
+    const CDecorativeObj* next, std::vector<CExpandedPoint>* stitchesSoFar)
 {
     copy.m_stitches.clear();
+    if (sequin) {
+        std::vector<CExpandedPoint> none;
+        BuildSequinCopy(copy, *sequin, next, stitchesSoFar ? *stitchesSoFar : none);
+        return true;
+    }
     Bounds bounds;
     const bool known = outlineIndex >= 0 && static_cast<std::size_t>(outlineIndex) < m_outlineLists.size();
     if (known) {
@@ -265,7 +348,7 @@ bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, int outlineInde
 }
 
 void CDecorativeObjects::Generate(
-    std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit)
+    std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit, CSequinObject* sequin)
 {
     if (m_type == kNoDecorations) {
         for (const DigitizePt& point : m_path)
@@ -291,8 +374,10 @@ void CDecorativeObjects::Generate(
             }
         }
     }
-    for (auto& copy : m_copies) {
-        BuildCopyStitches(*copy, copy->m_outlineIndex);
+    for (std::size_t c = 0; c < m_copies.size(); ++c) {
+        const auto& copy = m_copies[c];
+        const CDecorativeObj* next = c + 1 < m_copies.size() ? m_copies[c + 1].get() : nullptr;
+        BuildCopyStitches(*copy, copy->m_outlineIndex, sequin, next, &stitches);
         for (const CExpandedPoint& q : copy->m_stitches) {
             if (q.GetFunctionCode() == kDroppedStitch)
                 continue;

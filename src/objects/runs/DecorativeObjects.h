@@ -14,6 +14,7 @@ class CArchive;
 class CXArchive;
 class COutlines;
 class COutlineDrawParams;
+class CSequinObject;
 
 /// A list of design objects as the pattern of a decoration: the objects one copy is made of.
 using PatternObjectList = std::vector<std::unique_ptr<COutlines>>;
@@ -82,10 +83,13 @@ public:
     bool Layout(const DigitizePtArray& path, DecorationLayout* params, double sequinSpace);
     /// Appends the copies' stitches to `stitches`, joined as the stitch lengths ask; with an entry and an exit
     /// the stitches start where the entry meets the path.
-    void Generate(std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit);
+    /// With a sequin object each copy is one sequin placed by the copy and joined to the stitches before it.
+    void Generate(std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit,
+        CSequinObject* sequin = nullptr);
     /// Generates one copy's stitches from the objects of its pattern list and sets its handle; false when the
     /// outline index names no list.
-    bool BuildCopyStitches(CDecorativeObj& copy, int outlineIndex);
+    bool BuildCopyStitches(CDecorativeObj& copy, int outlineIndex, CSequinObject* sequin = nullptr,
+        const CDecorativeObj* next = nullptr, std::vector<CExpandedPoint>* stitchesSoFar = nullptr);
     /// The placement of a copy whose handle is dragged to `point`, `yOffset` away from the path.
     void PlaceAtPoint(const CPoint2D& point, CAffineTransformation& transform, double yOffset) const;
     /// Draws the copies' handles and, while a copy is dragged (`dragging`), the dragged copies where they would
@@ -106,7 +110,7 @@ public:
     std::vector<std::unique_ptr<PatternObjectList>> TakeLoadedLists();
 
     std::vector<std::unique_ptr<CDecorativeObj>> m_copies;
-    COutlines* m_pSequin = nullptr;
+    CSequinObject* m_pSequin = nullptr;
     std::vector<COutlines*> m_sequinShape;
     int m_snapped = 0;
     double m_minStitch = 0.0;
@@ -119,6 +123,10 @@ public:
     int m_type = 1;
 
 private:
+    /// The sequin placed by the copy, joined to the stitches so far: the copy's stitches and its handle.
+    void BuildSequinCopy(CDecorativeObj& copy, CSequinObject& sequin, const CDecorativeObj* next,
+        std::vector<CExpandedPoint>& stitchesSoFar);
+
     std::vector<PatternObjectList*> m_outlineLists;
     /// Pattern lists and sequin shape objects read from a file.
     std::vector<std::unique_ptr<PatternObjectList>> m_loadedLists;

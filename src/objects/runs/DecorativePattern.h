@@ -2,6 +2,8 @@
 
 #include "objects/runs/DecorativeObjects.h"
 
+#include <string>
+
 namespace corvantia {
 
 /// The decorative pattern of an object: private copies of the pattern's objects (and of a sequin shape's
@@ -30,6 +32,8 @@ public:
     double patternHeight = 50.0;
     double appliedScaleX = 1.0;
     double appliedScaleY = 1.0;
+    /// The library name of the installed pattern; empty while it came from elsewhere.
+    std::string loadedName;
     /// Set while the installed objects are the pattern that was asked for.
     int patternCurrent = 1;
 };

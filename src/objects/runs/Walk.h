@@ -14,6 +14,8 @@ namespace corvantia {
 
 class CCustomID;
 class CPrjDefaults;
+class ILibraryPattern;
+class CDecorativeParams;
 
 /// The running-stitch line that follows a digitised path. One class serves the five run kinds, told by the
 /// stitch kind of the parameter record: normal, bean (each stitch sewn several times), jump (the path is
@@ -134,6 +136,17 @@ public:
     /// keeps the points up to the selected one and answers a new run with the rest. Nothing when it cannot.
     SplitResult ConvertToFill(const std::vector<DigitizePoint*>& selection);
 
+    // The library pattern of a decorative or sequin run.
+    /// Gives the run a library pattern (and, for a sequin run, the sequin shape): the run's decorative or
+    /// sequin record takes the pattern's identity and name, and with `regenerate` the run stitches again.
+    bool SetPattern(ILibraryPattern* pattern, bool regenerate, ILibraryPattern* sequinShape = nullptr);
+    /// The run's pattern in the library: for a decorative run the one its decorative record names, for the
+    /// other kinds the one of its pattern identity. Null when the library has none.
+    ILibraryPattern* GetPattern();
+    /// Binds the run's pattern identity to the library. A pattern that is missing turns the run into a normal
+    /// run, and the user is told; false then.
+    bool InstancePattern();
+
     // Run values of the parameter record under the names of the run.
     int GetWalkType() const { return m_stitchParam.m_nStitchKind; }
     void SetWalkType(int type) { m_stitchParam.m_nStitchKind = type; }
@@ -178,6 +191,13 @@ private:
     void FillUnsetEnds();
     void GenerateDecorations();
     void TakeLoadedPattern();
+    /// Loads the pattern that the decorative record names when it is not the one the run holds.
+    void LoadNamedPattern();
+    /// Sets the sequins of a sequin run along its path.
+    void GenerateSequins();
+    /// Makes a new sequin object when the sequin record names other patterns than the run's sequin object has,
+    /// built from the library's pattern and shape of those names.
+    void RenewSequinObject(CDecorativeParams& sequinRecord);
     bool IsPatternKind() const;
     bool DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection);
     SplitResult SplitClosedAt(int index);

@@ -87,9 +87,7 @@ void CWalk::GenerateStitches(int notify)
         return;
     }
     if (m_stitchParam.m_nStitchKind == WalkKind::kSequin) {
-        // Sequin runs set sequin objects along the path, which this build does not carry: such a run has no
-        // stitches of its own.
-        m_stitches.clear();
+        GenerateSequins();
         return;
     }
     if (m_mainPoints.empty()) {
@@ -114,6 +112,7 @@ void CWalk::GenerateDecorations()
 {
     constexpr double kDecorationSpacing = 50.0;
     constexpr int kDecorationsEdited = 2;
+    LoadNamedPattern();
     m_decorative.ScaleTo(m_patternWidthPercent / kFullPercent, m_patternHeightPercent / kFullPercent);
     m_decorative.layout.widthPercent = m_patternWidthPercent;
     m_stitches.clear();

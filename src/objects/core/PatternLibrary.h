@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CCustomID;
+class COutlines;
+
+/// A pattern of the user's pattern library as design objects see it: a name, an identity and the design
+/// objects that make up the motif.
+class ILibraryPattern {
+public:
+    virtual ~ILibraryPattern() = default;
+    virtual const std::string& PatternName() const = 0;
+    /// The pattern's identity; null while it has none.
+    virtual const CCustomID* PatternId() const = 0;
+    /// Appends copies of the pattern's objects, reading the pattern's file the first time.
+    virtual void CopyPatternObjects(std::vector<std::unique_ptr<COutlines>>& copies) = 0;
+};
+
+/// The user's pattern library, which lives above the objects. The program registers its library; without
+/// one every lookup finds nothing and objects keep the patterns they carry.
+class IPatternLibrary {
+public:
+    virtual ~IPatternLibrary() = default;
+    /// The pattern of that name and library kind (2 a decorative stitch, 3 a sequin shape, 4 a sequin
+    /// pattern); null when the library has none.
+    virtual ILibraryPattern* FindPattern(const std::string& name, int type) const = 0;
+};
+
+/// The library in use, or null.
+IPatternLibrary* GetPatternLibrary();
+void SetPatternLibrary(IPatternLibrary* library);
+
+/// Shorthand for a lookup in the registered library; null without one.
+ILibraryPattern* FindLibraryPattern(const std::string& name, int type);
+
+} // namespace corvantia

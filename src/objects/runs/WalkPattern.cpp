@@ -1,0 +1,178 @@
+#include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/PatternLibrary.h"
+#include "objects/runs/RunTexts.h"
+#include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
+#include "styles/TieParams.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// Library kinds of the patterns that runs use.
+constexpr int kDecorativeStitchType = 2;
+constexpr int kSequinShapeType = 3;
+constexpr int kSequinPatternType = 4;
+/// Sequins are spaced by this much when their object gives no spacing of its own.
+constexpr double kDefaultSequinSpace = 50.0;
+constexpr int kRecalculate = 4;
+constexpr int kStitchesEdited = 2;
+
+std::unique_ptr<CCustomID> CopyOf(const CCustomID* id)
+{
+    return id ? std::make_unique<CCustomID>(*id) : nullptr;
+}
+
+} // namespace
+
+bool CWalk::SetPattern(ILibraryPattern* pattern, bool regenerate, ILibraryPattern* sequinShape)
+{
+    m_boundsValid = 0;
+    const int kind = m_stitchParam.m_nStitchKind;
+    if (kind == WalkKind::kSequin && pattern) {
+        CDecorativeParams& sequin = *Style().GetWalkSequinParams();
+        sequin.SequinPatternId = CopyOf(pattern->PatternId());
+        sequin.SequinPattern = pattern->PatternName();
+        if (sequinShape) {
+            sequin.SequinId = CopyOf(sequinShape->PatternId());
+            sequin.SequinShape = sequinShape->PatternName();
+        }
+        return true;
+    }
+    if (kind == WalkKind::kDecorative && pattern) {
+        // The record names the pattern too: generation loads the pattern by that name.
+        CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
+        decorative.SetPatternId(pattern->PatternId());
+        decorative.DecorativePattern = pattern->PatternName();
+    }
+    const CCustomID* newId = pattern ? pattern->PatternId() : nullptr;
+    if (!newId || (m_pPatternId && !(*m_pPatternId == *newId)))
+        m_pPatternId.reset();
+    if (newId && !m_pPatternId)
+        m_pPatternId = CopyOf(newId);
+    if (regenerate)
+        GenerateStitches(1);
+    return true;
+}
+
+ILibraryPattern* CWalk::GetPattern()
+{
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative)
+        return FindLibraryPattern(Style().GetWalkDecorativeParams()->DecorativePattern, kDecorativeStitchType);
+    return m_pPatternId ? FindLibraryPattern(m_pPatternId->m_strName, kDecorativeStitchType) : nullptr;
+}
+
+bool CWalk::InstancePattern()
+{
+    if (m_stitchParam.m_nStitchKind == WalkKind::kSequin)
+        return true;
+    if (m_pPatternId && FindLibraryPattern(m_pPatternId->m_strName, kDecorativeStitchType))
+        return true;
+    m_pPatternId.reset();
+    m_stitchParam.m_nStitchKind = WalkKind::kNormal;
+    CurrentPrompts().Tell(LookupText(TextId::DecorativeStitchMissing), PromptIcon::Warning);
+    return false;
+}
+
+void CWalk::LoadNamedPattern()
+{
+    CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
+    if (decorative.DecorativePattern == m_decorative.loadedName)
+        return;
+    // A pattern that the library does not hold leaves the run with the objects it carries.
+    ILibraryPattern* pattern = FindLibraryPattern(decorative.DecorativePattern, kDecorativeStitchType);
+    if (!pattern)
+        return;
+    if (pattern->PatternId())
+        decorative.SetPatternId(pattern->PatternId());
+    PatternObjectList copies;
+    pattern->CopyPatternObjects(copies);
+    m_decorative.loadedName = pattern->PatternName();
+    m_decorative.sequinShape.clear();
+    m_decorative.appliedScaleX = 1.0;
+    m_decorative.appliedScaleY = 1.0;
+    m_decorative.CalcDecorativeSpacing(copies);
+}
+
+void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)
+{
+    if (sequinRecord.SequinShape.empty())
+        return;
+    if (m_pSequin && m_pSequin->m_strShapeName == sequinRecord.SequinShape
+        && m_pSequin->m_strPatternName == sequinRecord.SequinPattern)
+        return;
+    m_pSequin = std::make_unique<CSequinObject>();
+    ILibraryPattern* pattern = FindLibraryPattern(sequinRecord.SequinPattern, kSequinPatternType);
+    ILibraryPattern* shape = FindLibraryPattern(sequinRecord.SequinShape, kSequinShapeType);
+    if (!pattern || !shape)
+        return;
+    SequinObjectList patternObjects;
+    SequinObjectList shapeObjects;
+    pattern->CopyPatternObjects(patternObjects);
+    shape->CopyPatternObjects(shapeObjects);
+    sequinRecord.SetSequinIds(pattern->PatternId(), shape->PatternId());
+    m_pSequin->BuildFromPattern(
+        patternObjects, shapeObjects, CDecorativePattern::kReferenceSequinSize, nullptr, &sequinRecord, false, true);
+    m_pSequin->m_strShapeName = sequinRecord.SequinShape;
+    m_pSequin->m_strPatternName = sequinRecord.SequinPattern;
+    m_decorative.appliedScaleX = 1.0;
+    m_decorative.appliedScaleY = 1.0;
+}
+
+void CWalk::GenerateSequins()
+{
+    m_stitches.clear();
+    m_decorations.m_pSequin = nullptr;
+    CDecorativeParams& sequinRecord = *Style().GetWalkSequinParams();
+    RenewSequinObject(sequinRecord);
+    if (!m_pSequin)
+        return;
+    CSequinObject& sequin = *m_pSequin;
+    const double space = sequin.m_dSequinSpace != 0.0 ? sequin.m_dSequinSpace : kDefaultSequinSpace;
+
+    // The sequin is scaled like a decorative pattern, by the record's width and height percentages.
+    const double widthFactor = sequinRecord.DecWidth / kFullPercent;
+    const double heightFactor = sequinRecord.DecHeight / kFullPercent;
+    CDecorativePattern& scales = m_decorative;
+    const bool rescale = std::fabs(widthFactor - scales.appliedScaleX) > CDecorativePattern::kScaleTolerance
+        || heightFactor != scales.appliedScaleY;
+    if (rescale && widthFactor > CDecorativePattern::kScaleTolerance
+        && heightFactor > CDecorativePattern::kScaleTolerance) {
+        CAffineTransformation scaling;
+        scaling.Scale(widthFactor / scales.appliedScaleX, heightFactor / scales.appliedScaleY);
+        sequin.Transform(scaling, 0);
+        scales.appliedScaleX = widthFactor;
+        scales.appliedScaleY = heightFactor;
+    }
+
+    m_decorations.SetOutlineLists({});
+    m_decorations.m_pSequin = &sequin;
+    DecorationLayout layout;
+    layout.sequinMode = true;
+    layout.autoAdjust = sequinRecord.AutoAdjust;
+    layout.spacingPercent = sequinRecord.Spacing > 0 ? sequinRecord.Spacing : static_cast<int>(kFullPercent);
+    layout.widthPercent = sequinRecord.DecWidth;
+    if (m_nEditingStitches != kStitchesEdited)
+        m_decorations.SetPath(m_outlinePts0, &layout, space);
+    if (CDecorativeParams* own = sequin.DecorativeParams())
+        *own = sequinRecord;
+    const DigitizePoint entry = m_entryPoint;
+    const DigitizePoint exit = m_exitPoint;
+    m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr, &sequin);
+    UpdateSequinOutput();
+    for (auto& object : sequin.PatternObjects()) {
+        object->SetLinkedObject(nullptr);
+        object->CalcWireframeAt(CPoint2D(), kRecalculate);
+        object->GenerateStitches(1);
+    }
+    m_boundsValid = 0;
+}
+
+} // namespace corvantia

@@ -1,0 +1,261 @@
+#include "DocumentFixtures.h"
+
+#include "document/patterns/Custom.h"
+#include "document/patterns/CustomFactory.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/PatternLibrary.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/RunTexts.h"
+#include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
+#include "styles/TieParams.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kDecorativeStitch = 2;
+
+std::unique_ptr<CWalk> RunThrough(int kind, std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->SetWalkType(kind);
+    walk->ValidateStitchType();
+    for (const CPoint2D& p : points)
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+/// A library pattern fill of that kind made of the objects.
+void AddPatternFill(CCustomFactory& library, const std::string& name, int type, const CustomOutlineList& objects)
+{
+    auto fill = std::make_unique<CPatternFill>();
+    std::vector<const COutlines*> source;
+    for (const auto& object : objects)
+        source.push_back(object.get());
+    fill->SetOutlines(source, 1.0);
+    fill->SetNameAndDensity(name, CPatternFill::DefaultDensity);
+    fill->m_nType = type;
+    library.AddPatternFill(std::move(fill), nullptr);
+}
+
+/// A sequin pattern (a run to the drop, the drop, a run out and back) and a round-cornered square shape of
+/// 40 units.
+void AddSequinPatterns(CCustomFactory& library)
+{
+    CustomOutlineList pattern;
+    pattern.push_back(RunThrough(WalkKind::kNormal, {{-30, 0}, {0, 0}}));
+    pattern.push_back(std::make_unique<CSequin>());
+    pattern.push_back(RunThrough(WalkKind::kNormal, {{0, 0}, {20, 0}, {0, 0}}));
+    AddPatternFill(library, "Cup", CustomType::kSequinPattern, pattern);
+
+    auto shape = std::make_unique<CVectorFill>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(-20, -20), CPoint2D(20, -20), CPoint2D(20, 20), CPoint2D(-20, 20)})
+        shape->MainPoints().Append(p, PointKind::Corner);
+    shape->MainPoints().front()->SetType(PointKind::OutlineStart);
+    shape->CalcWireframeAt({}, 4);
+    CustomOutlineList shapes;
+    shapes.push_back(std::move(shape));
+    AddPatternFill(library, "Square", CustomType::kSequinShape, shapes);
+}
+
+double Span(const CRect2D& box)
+{
+    return box.top - box.bottom;
+}
+
+int CountDrops(const StitchArray& stitches)
+{
+    int drops = 0;
+    for (const CExpandedPoint& stitch : stitches)
+        drops += stitch.GetFunctionCode() == ExpandedFunction::Sequin;
+    return drops;
+}
+
+/// Registers a library for the life of the fixture and takes it away again.
+class RunPatternLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        RegisterRunTexts();
+        auto zigzag = RunThrough(WalkKind::kNormal, {{0, 0}, {15, 30}, {30, 0}, {45, 30}, {60, 0}});
+        zigzag->GenerateStitches(1);
+        auto stitch = std::make_unique<CSpecialStitch>();
+        stitch->SetOutlines({zigzag.get()});
+        stitch->SetName("Zigzag");
+        library.AddSpecialStitch(std::move(stitch), nullptr);
+        AddSequinPatterns(library);
+        SetPatternLibrary(&library);
+    }
+    void TearDown() override { SetPatternLibrary(nullptr); }
+
+    static CRect2D StitchBounds(const CWalk& walk)
+    {
+        CRect2D box(1e9, -1e9, -1e9, 1e9);
+        for (const CExpandedPoint& stitch : walk.Stitches()) {
+            const CPoint2D p = stitch.GetPoint2D();
+            box.left = std::min(box.left, p.x);
+            box.right = std::max(box.right, p.x);
+            box.top = std::max(box.top, p.y);
+            box.bottom = std::min(box.bottom, p.y);
+        }
+        return box;
+    }
+
+    TempFolder folder;
+    CCustomFactory library{folder.Path()};
+};
+
+TEST_F(RunPatternLibrary, LibraryPatternIsLaidAlongThePathAndTheDesignKeepsIt)
+{
+    auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {400, 0}, {400, 200}});
+    ILibraryPattern* pattern = library.FindPattern("Zigzag", kDecorativeStitch);
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_TRUE(walk->SetPattern(pattern, true));
+
+    EXPECT_EQ(walk->GetPattern(), pattern);
+    ASSERT_NE(walk->m_pPatternId, nullptr);
+    EXPECT_EQ(walk->m_pPatternId->m_strName, "Zigzag");
+    EXPECT_EQ(walk->Style().GetWalkDecorativeParams()->DecorativePattern, "Zigzag");
+    EXPECT_NEAR(walk->m_decorative.layout.patternWidth, 58.0, 1e-6) << "the motif's extent less the margin";
+    // Copies of a 60-unit motif along 600 units of path, each as tall as the motif.
+    ASSERT_GT(walk->Stitches().size(), 40u);
+    const CRect2D box = StitchBounds(*walk);
+    EXPECT_GT(box.right, 380.0);
+    EXPECT_GT(box.top, 150.0);
+    EXPECT_GT(box.top - box.bottom, 200.0);
+
+    PictureSurface surface(480, 300);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 40, 260});
+    COutlineDrawParams params(surface, 100, {0x0000C0});
+    params.SetColor(0x0000C0);
+    walk->m_bShowWireframeLines = 1;
+    walk->DrawWireframe(walk->m_mainPoints, walk->m_outlinePts0, params, nullptr, nullptr);
+    EXPECT_EQ(walk->DrawDesign(params), 1);
+    const auto picture = std::filesystem::path(::testing::TempDir()) / "decorative-run.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), picture), "");
+    std::printf("picture: %s\n", picture.c_str());
+
+    ScratchFolder files("decorative-run");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    const std::size_t stitchCount = walk->Stitches().size();
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    const auto path = files.Path() / "Decorative.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    // The file carries the pattern: without a library the run sews as it was saved.
+    SetPatternLibrary(nullptr);
+    for (const bool withLibrary : {false, true}) {
+        SetPatternLibrary(withLibrary ? &library : nullptr);
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+        const ChildList& opened = reopened.GetDesign(0)->Children();
+        ASSERT_EQ(opened.size(), 1u);
+        auto* openedWalk = dynamic_cast<CWalk*>(opened[0].get());
+        ASSERT_NE(openedWalk, nullptr);
+        EXPECT_TRUE(openedWalk->Equals(*document.GetDesign(0)->Children()[0])) << withLibrary;
+        openedWalk->GenerateStitches(1);
+        EXPECT_EQ(openedWalk->Stitches().size(), stitchCount) << withLibrary;
+    }
+}
+
+TEST_F(RunPatternLibrary, RunWhosePatternIsMissingBecomesANormalRun)
+{
+    auto* prompts = dynamic_cast<RecordingPrompts*>(&CurrentPrompts());
+    ASSERT_NE(prompts, nullptr);
+    prompts->Clear();
+
+    auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {200, 0}});
+    walk->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), false);
+    EXPECT_TRUE(walk->InstancePattern());
+    EXPECT_EQ(walk->GetWalkType(), WalkKind::kDecorative);
+
+    walk->m_pPatternId->m_strName = "Gone";
+    EXPECT_FALSE(walk->InstancePattern());
+    EXPECT_EQ(walk->GetWalkType(), WalkKind::kNormal);
+    EXPECT_EQ(walk->m_pPatternId, nullptr);
+    ASSERT_EQ(prompts->Messages().size(), 1u);
+    EXPECT_EQ(prompts->Messages()[0].text, LookupText(TextId::DecorativeStitchMissing));
+
+    // Without a pattern the run forgets its identity; a sequin run never loses its kind here.
+    auto sequin = RunThrough(WalkKind::kSequin, {{0, 0}, {200, 0}});
+    EXPECT_TRUE(sequin->InstancePattern());
+    walk->SetPattern(nullptr, false);
+    EXPECT_EQ(walk->m_pPatternId, nullptr);
+}
+
+TEST_F(RunPatternLibrary, NameThatTheLibraryLacksKeepsTheCarriedPattern)
+{
+    auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {300, 0}});
+    walk->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true);
+    const std::size_t before = walk->Stitches().size();
+    const double height = Span(StitchBounds(*walk));
+    ASSERT_GT(before, 0u);
+    walk->Style().GetWalkDecorativeParams()->DecorativePattern = "Elsewhere";
+    walk->GenerateStitches(1);
+    walk->GenerateStitches(1);
+    EXPECT_EQ(walk->Stitches().size(), before);
+    EXPECT_DOUBLE_EQ(Span(StitchBounds(*walk)), height) << "the carried motif is not scaled again";
+}
+
+TEST_F(RunPatternLibrary, SequinRunSetsTheLibrarySequinAlongItsPath)
+{
+    auto walk = RunThrough(WalkKind::kSequin, {{0, 0}, {500, 0}});
+    ILibraryPattern* pattern = library.FindPattern("Cup", CustomType::kSequinPattern);
+    ILibraryPattern* shape = library.FindPattern("Square", CustomType::kSequinShape);
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_TRUE(walk->SetPattern(pattern, false, shape));
+    const CDecorativeParams& record = *walk->Style().GetWalkSequinParams();
+    EXPECT_EQ(record.SequinPattern, "Cup");
+    EXPECT_EQ(record.SequinShape, "Square");
+    EXPECT_EQ(walk->m_pPatternId, nullptr) << "a sequin run keeps its identities in the sequin record";
+
+    walk->GenerateStitches(1);
+    CSequinObject* sequin = walk->GetSequinObject();
+    ASSERT_NE(sequin, nullptr);
+    EXPECT_EQ(sequin->m_strShapeName, "Square");
+    EXPECT_EQ(sequin->m_nShapeWidth, 40);
+    const int drops = CountDrops(walk->Stitches());
+    EXPECT_GE(drops, 9) << "sequins every shape width or so along 500 units";
+    EXPECT_LE(drops, 13);
+    const CRect2D box = StitchBounds(*walk);
+    EXPECT_GT(box.right, 450.0);
+    EXPECT_LT(box.top - box.bottom, 45.0) << "the stitches stay on the path within the sequin";
+
+    PictureSurface surface(560, 120);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 30, 60});
+    COutlineDrawParams params(surface, 100, {0x00A000});
+    params.SetColor(0x00A000);
+    EXPECT_EQ(walk->DrawDesign(params), 1);
+    const auto picture = std::filesystem::path(::testing::TempDir()) / "sequin-run.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), picture), "");
+    std::printf("picture: %s\n", picture.c_str());
+
+    // A name the library lacks leaves a new, empty sequin object and no stitches.
+    walk->Style().GetWalkSequinParams()->SequinShape = "Missing";
+    walk->GenerateStitches(1);
+    ASSERT_NE(walk->GetSequinObject(), nullptr);
+    EXPECT_TRUE(walk->GetSequinObject()->PatternObjects().empty());
+}
+
+} // namespace
+} // namespace corvantia::testing
