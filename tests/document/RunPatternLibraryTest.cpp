@@ -257,5 +257,42 @@ TEST_F(RunPatternLibrary, SequinRunSetsTheLibrarySequinAlongItsPath)
     EXPECT_TRUE(walk->GetSequinObject()->PatternObjects().empty());
 }
 
+TEST_F(RunPatternLibrary, SequinRunKeepsItsSequinThroughTheDesignFile)
+{
+    auto walk = RunThrough(WalkKind::kSequin, {{0, 0}, {300, 100}});
+    walk->SetPattern(library.FindPattern("Cup", CustomType::kSequinPattern), false,
+        library.FindPattern("Square", CustomType::kSequinShape));
+    walk->GenerateStitches(1);
+    ASSERT_NE(walk->GetSequinObject(), nullptr);
+    const StitchArray saved = walk->Stitches();
+    const int savedWidth = walk->GetSequinObject()->m_nShapeWidth;
+    ASSERT_GT(CountDrops(saved), 0);
+
+    ScratchFolder files("sequin-run");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    const auto path = files.Path() / "Sequins.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    SetPatternLibrary(nullptr);
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    auto* opened = dynamic_cast<CWalk*>(reopened.GetDesign(0)->Children().at(0).get());
+    ASSERT_NE(opened, nullptr);
+    CSequinObject* sequin = opened->GetSequinObject();
+    ASSERT_NE(sequin, nullptr) << "the sequin travels with the run";
+    EXPECT_EQ(sequin->m_nShapeWidth, savedWidth);
+    EXPECT_EQ(sequin->PatternObjects().size(), 3u);
+    opened->GenerateStitches(1);
+    ASSERT_EQ(opened->Stitches().size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(opened->Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
+        EXPECT_NEAR(opened->Stitches()[i].GetPoint2D().Distance(saved[i].GetPoint2D()), 0.0, 1e-6) << i;
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

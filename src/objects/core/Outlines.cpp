@@ -9,6 +9,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <atomic>

@@ -41,6 +41,7 @@ class CNeedlePattern;
 class CExpandedFilter;
 class CCmplxFillOutline;
 class CSequinObject;
+class CDecorativeParams;
 struct DistortionEnvelope;
 class CStyleDefaults;
 class COutlineEdit;
@@ -775,6 +776,8 @@ public:
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
     /// The object's own sequin: its shape and the stitches that fix it; owned.
     std::unique_ptr<CSequinObject> m_pSequin;
+    /// The decorative parameters the object was given with its patterns; owned, null until it has some.
+    std::unique_ptr<CDecorativeParams> m_pDecorativeParams;
     /// The root of the object's fill-outline tree; owned.
     std::unique_ptr<CCmplxFillOutline> m_pRootFillOutline;
     /// The outline that new outlines and the fill-outline calls go to: the root or a new hole under it.
@@ -841,6 +844,8 @@ private:
     void LoadStyle(CArchive& ar);
     void StoreColors(CArchive& ar);
     void LoadColors(CArchive& ar);
+    /// A marker, then the decorative parameters and the sequin object when the object has either.
+    void StoreDecorativeRecords(CArchive& ar);
     void SerializeHandleRecords(CArchive& ar);
     /// The fill outline that a layout stores: none in the vector fills and appliques of older versions.
     const CCmplxFillOutline* StoredFillOutline(int schema) const;

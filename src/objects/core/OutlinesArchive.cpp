@@ -2,7 +2,9 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/serial/Archive.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <memory>
@@ -157,6 +159,16 @@ void COutlines::LoadStyle(CArchive& ar)
     GetParamsRecord(style, ObjectType(), 0, 0);
 }
 
+void COutlines::StoreDecorativeRecords(CArchive& ar)
+{
+    const bool decorated = m_pDecorativeParams || m_pSequin;
+    WriteInt(ar, decorated ? 1 : 0);
+    if (!decorated)
+        return;
+    ar.WriteObject(m_pDecorativeParams.get());
+    ar.WriteObject(m_pSequin.get());
+}
+
 void COutlines::StoreColors(CArchive& ar)
 {
     SerializeEmbedded(ar, m_colorInfo);
@@ -285,7 +297,7 @@ void COutlines::StoreBase(CArchive& ar, int s)
     if (s >= kStoredValuesSince && s < kDecorativeSince)
         WriteInt(ar, m_nStoredValue5);
     if (s >= kDecorativeSince)
-        WriteInt(ar, 0); // no decorative parameters
+        StoreDecorativeRecords(ar);
     if (s >= kStoredValuesSince) {
         for (int value : {m_nStoredValue, m_nStoredValue2, m_nStoredValue3, m_nStoredValue4})
             WriteInt(ar, value);
@@ -433,8 +445,8 @@ void COutlines::LoadBase(CArchive& ar, int s)
     if (s >= kDecorativeSince)
         decorativeMarker = ReadInt(ar);
     if (decorativeMarker != 0 && s >= kDecorativeSince) {
-        SerializeAbsentObject(ar, "decorative parameters");
-        SerializeAbsentObject(ar, "a sequin object");
+        m_pDecorativeParams.reset(ar.ReadOwnedObjectOf<CDecorativeParams>());
+        m_pSequin.reset(ar.ReadOwnedObjectOf<CSequinObject>());
     }
     if (s >= kStoredValuesSince) {
         for (int* value : {&m_nStoredValue, &m_nStoredValue2, &m_nStoredValue3, &m_nStoredValue4})

@@ -188,6 +188,7 @@ private:
     void AfterBinaryLoad(std::uint32_t schema);
     void ExchangeStyleExtras(CXArchive& ar) override;
     void ExchangeDecorations(CXArchive& ar);
+    void ExchangeSequinObject(CXArchive& ar);
     void FillUnsetEnds();
     void GenerateDecorations();
     void TakeLoadedPattern();
@@ -198,6 +199,8 @@ private:
     /// Makes a new sequin object when the sequin record names other patterns than the run's sequin object has,
     /// built from the library's pattern and shape of those names.
     void RenewSequinObject(CDecorativeParams& sequinRecord);
+    /// The class archive keeps a sequin object without the names it was built for: they are its run's.
+    void AdoptLoadedSequin();
     bool IsPatternKind() const;
     bool DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection);
     SplitResult SplitClosedAt(int index);

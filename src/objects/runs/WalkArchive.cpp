@@ -1,6 +1,7 @@
 #include "archive/XArchive.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
@@ -96,6 +97,8 @@ void CWalk::Serialize(CArchive& ar)
     SerializeRunValues(ar, schema);
     if (ar.IsLoading() && schema >= kDecorationsSince)
         TakeLoadedPattern();
+    if (ar.IsLoading())
+        AdoptLoadedSequin();
     if (ar.IsLoading())
         AfterBinaryLoad(schema);
 }
@@ -215,6 +218,7 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
             SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
         } else if (SerializeNamedObjectList(ar, "DecOutlines", loaded)) {
             pattern.objects = std::move(loaded);
+            pattern.loadedName = Style().GetWalkDecorativeParams()->DecorativePattern;
             pattern.patternCurrent = 1;
             pattern.appliedScaleX = m_patternWidthPercent / kFullPercent;
             pattern.appliedScaleY = m_patternHeightPercent / kFullPercent;
@@ -227,6 +231,22 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
         // The copies follow the pattern of the run, not lists of their own.
         m_decorations.TakeLoadedLists();
         m_decorations.SetOutlineLists({&pattern.objects});
+        ar.ObjectEnd();
+    }
+    if (m_stitchParam.m_nStitchKind == WalkKind::kSequin)
+        ExchangeSequinObject(ar);
+}
+
+void CWalk::ExchangeSequinObject(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_pSequin && ar.ObjectBegin("SequinObject")) {
+            m_pSequin->Serialize(ar);
+            ar.ObjectEnd();
+        }
+    } else if (ar.ObjectBegin("SequinObject")) {
+        m_pSequin = std::make_unique<CSequinObject>();
+        m_pSequin->Serialize(ar);
         ar.ObjectEnd();
     }
 }

@@ -126,6 +126,18 @@ void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)
     m_decorative.appliedScaleY = 1.0;
 }
 
+void CWalk::AdoptLoadedSequin()
+{
+    if (!m_pSequin || m_stitchParam.m_nStitchKind != WalkKind::kSequin)
+        return;
+    const CDecorativeParams& sequinRecord = *Style().GetWalkSequinParams();
+    m_pSequin->m_strShapeName = sequinRecord.SequinShape;
+    m_pSequin->m_strPatternName = sequinRecord.SequinPattern;
+    // The stored sequin was scaled already.
+    m_decorative.appliedScaleX = sequinRecord.DecWidth / kFullPercent;
+    m_decorative.appliedScaleY = sequinRecord.DecHeight / kFullPercent;
+}
+
 void CWalk::GenerateSequins()
 {
     m_stitches.clear();

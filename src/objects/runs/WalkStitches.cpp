@@ -7,6 +7,8 @@
 #include "platform/text/StringTable.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 #include "styles/TieParams.h"
 
 #include <algorithm>
@@ -140,6 +142,7 @@ void CWalk::TakeLoadedPattern()
     const double factor = layout.spacingPercent / kFullPercent * m_patternWidthPercent / kFullPercent;
     if (factor > 0.0 && m_decorations.m_space > 0.0)
         m_decorative.layout.patternWidth = m_decorations.m_space / factor;
+    m_decorative.loadedName = Style().GetWalkDecorativeParams()->DecorativePattern;
     m_decorative.patternCurrent = 1;
 }
 
