@@ -1,5 +1,11 @@
 #include "app/bars/DynamicPropertyBar.h"
 
+#include "app/panels/PropertyBinding.h"
+#include "app/panels/SelectionProperties.h"
+#include "properties/store/PropManagerBase.h"
+#include "properties/values/ListDef.h"
+#include "properties/values/ValueDef.h"
+
 namespace corvantia {
 
 CDynamicPropertyBar::CDynamicPropertyBar(QWidget* parent) : QWidget(parent)
@@ -29,6 +35,50 @@ void CDynamicPropertyBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc
 {
     m_manager = manager;
     m_document = document;
+}
+
+void CDynamicPropertyBar::ShowGroup(const std::string& group)
+{
+    if (!m_manager)
+        return;
+    if (const PropertyGroup* found = m_manager->FindGroup(group))
+        for (const CValueDef* definition : found->definitions)
+            if (definition)
+                LoadDefinition(*this, *definition, m_manager->GetObjectCount());
+}
+
+CValueDef* CDynamicPropertyBar::FindStoreDefinition(const std::string& key) const
+{
+    if (!m_manager)
+        return nullptr;
+    std::vector<std::string> groups;
+    m_manager->GetGroupNames(groups);
+    return FindDefinition(*m_manager, groups, key);
+}
+
+int CDynamicPropertyBar::GetComboItems(
+    const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
+{
+    const CValueDef* definition = FindStoreDefinition(key);
+    if (!definition || definition->kind != kEnumValue)
+        return 1;
+    CListDef* list = static_cast<const CEnumValueDef*>(definition)->list;
+    if (!list)
+        return 1;
+    list->EnsureFilled();
+    for (const std::string& name : list->ItemNames()) {
+        names.push_back(name);
+        values.push_back(list->GetItemValue(name));
+    }
+    return 1;
+}
+
+void CDynamicPropertyBar::OnValueChanged(const std::string& key)
+{
+    CValueDef* definition = FindStoreDefinition(key);
+    if (!definition || !m_document || !ReadControl(*this, key, *definition))
+        return;
+    ApplySelectionProperties(*m_document, *m_manager, {key});
 }
 
 void CDynamicPropertyBar::PlaceControls()

@@ -9,6 +9,7 @@ namespace corvantia {
 
 class COru4Doc;
 class CPropManagerBase;
+class CValueDef;
 
 /// A bar of the main window whose controls are built at run time: the bar window is at the same time the parent
 /// of a control set. Its controls are built once, when the bar is created, and afterwards only shown, hidden and
@@ -34,9 +35,21 @@ public:
     COru4Doc* Document() const { return m_document; }
     CPropManagerBase* PropertyManager() const { return m_manager; }
 
+    /// Shows, with its value, the control of every property that the selected objects declared in a group of the
+    /// bar's store; nothing without a store or such a group.
+    void ShowGroup(const std::string& group);
+
     QFont GetControlFont() const override { return m_normalFont; }
+    /// The items of an enumerated property of the store.
+    int GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
+    /// Stores the control's value in the store's definition of the key and applies that key to every selected
+    /// object as one undo step.
+    void OnValueChanged(const std::string& key) override;
 
 protected:
+    /// The store's definition of a key, looked for in every group; null when none defines it.
+    CValueDef* FindStoreDefinition(const std::string& key) const;
+
     /// Fits the bar window to its controls once they are laid out.
     virtual void PlaceControls();
 

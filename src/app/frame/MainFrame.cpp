@@ -1,5 +1,7 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/bars/DynamicInputBar.h"
+#include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicScaleBar.h"
 #include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
@@ -63,6 +65,8 @@ constexpr int kViewBarId = 143;
 constexpr int kObjectBarId = 145;
 constexpr int kZoomBarId = 1059;
 constexpr int kScaleBarId = 1058;
+constexpr int kContextBarId = 1057;
+constexpr int kInputBarId = 1056;
 constexpr int kSlowRedrawBarId = 995;
 constexpr int kPaletteBarId = 1075;
 constexpr int kProjectBarId = 101;
@@ -241,6 +245,22 @@ void CMainFrame::CreateControlBars()
     m_paletteBar = new CPaletteDialogBar(paletteBar);
     m_paletteBar->DockInto(*paletteBar);
 
+    addToolBarBreak(Qt::TopToolBarArea);
+    QToolBar* contextBar = AddToolBar(kContextBarId, tr("Property Bar"), Qt::TopToolBarArea, {});
+    m_contextBar = new CDynamicMainBar(contextBar);
+    m_contextBar->Create();
+    contextBar->addWidget(m_contextBar);
+
+    QToolBar* inputBar = AddToolBar(kInputBarId, tr("Input"), Qt::LeftToolBarArea, {});
+    m_inputBar = new CDynamicInputBar(*m_actions, inputBar);
+    m_inputBar->Create();
+    inputBar->addWidget(m_inputBar);
+    // The bar shows the page of strips that fits where it is docked, after the frame has laid itself out.
+    connect(inputBar, &QToolBar::orientationChanged, m_inputBar, [bar = m_inputBar](Qt::Orientation orientation) {
+        QMetaObject::invokeMethod(
+            bar, [bar, orientation] { bar->SetVertical(orientation == Qt::Vertical); }, Qt::QueuedConnection);
+    });
+
     QToolBar* zoomBar = AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
     zoomBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     m_zoomBar = new CDynamicStatusBar(Units(), zoomBar);
@@ -291,6 +311,8 @@ void CMainFrame::ConnectCommands()
     ConnectBarToggle(Id(ViewSlowRedrawBar), ToolBar(kSlowRedrawBarId));
     ConnectBarToggle(Id(ViewMiniPaletteBar), ToolBar(kPaletteBarId));
     ConnectBarToggle(Id(ViewScaleBar), ToolBar(kScaleBarId));
+    ConnectBarToggle(Id(ViewPropertyBar), ToolBar(kContextBarId));
+    ConnectBarToggle(Id(ViewInputBar), ToolBar(kInputBarId));
     ConnectBarToggle(Id(ViewZoomBar), ToolBar(kZoomBarId));
     ConnectBarToggle(Id(ViewProjectBar), DockBar(kProjectBarId));
     ConnectBarToggle(Id(ViewStitchesBar), DockBar(kStitchesBarId));

@@ -19,6 +19,8 @@ namespace corvantia {
 
 class COru4App;
 class CDynamicStatusBar;
+class CDynamicInputBar;
+class CDynamicMainBar;
 class CDynamicScaleBar;
 class CPaletteDialogBar;
 class CSizingTabCtrlBar;
@@ -80,6 +82,8 @@ public:
     CPaletteDialogBar* PaletteBar() const { return m_paletteBar; }
     /// The bar with the selection's size.
     CDynamicScaleBar* ScaleBar() const { return m_scaleBar; }
+    CDynamicMainBar* ContextBar() const { return m_contextBar; }
+    CDynamicInputBar* InputBar() const { return m_inputBar; }
 
     /// Tells the docked bars which document is active (none while closing).
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
@@ -158,6 +162,8 @@ private:
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;
+    CDynamicMainBar* m_contextBar = nullptr;
+    CDynamicInputBar* m_inputBar = nullptr;
     COru4Nav* m_pNavigator = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;

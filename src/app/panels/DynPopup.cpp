@@ -64,6 +64,13 @@ bool CDynPopup::Open(
     return true;
 }
 
+void CDynPopup::Layout(CPropManagerBase* manager, COru4Doc* document)
+{
+    m_manager = manager;
+    m_document = document;
+    Layout();
+}
+
 void CDynPopup::Layout()
 {
     const QPoint corner = geometry().topLeft();

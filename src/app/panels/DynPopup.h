@@ -41,6 +41,9 @@ public:
     /// Opens the popup with its top left corner at (x, y) on the screen, under the opener, and builds it.
     bool Open(int x, int y, QWidget* opener, CPropManagerBase* manager, COru4Doc* document, CDynPopupOwner* owner);
 
+    /// Shows the popup again for a new store and document (the selection changed while it was open).
+    void Layout(CPropManagerBase* manager, COru4Doc* document);
+
     /// Pushes the values of the popup's property groups into its controls.
     virtual bool LoadValues();
     /// Applies what the user typed; the base has nothing to apply.

@@ -1,7 +1,9 @@
 #include "app/shell/Application.h"
 
+#include "app/bars/DynamicInputBar.h"
+#include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicScaleBar.h"
-#include "app/bars/ScaleBarLink.h"
+#include "app/bars/PropertyBarLink.h"
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
@@ -9,6 +11,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/panels/PaletteBarLink.h"
 #include "app/panels/PropertiesCommand.h"
+#include "app/panels/SelectionProperties.h"
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/EditCommands.h"
 #include "app/shell/FileAssociations.h"
@@ -430,10 +433,16 @@ void COru4App::InstallDesignDocuments()
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
     if (CDynamicScaleBar* bar = m_mainFrame->ScaleBar())
-        m_scaleLink = new CScaleBarLink(*documents, *bar);
+        m_scaleLink = new CPropertyBarLink(*documents, *bar, DefineScaleProperties);
+    if (CDynamicMainBar* bar = m_mainFrame->ContextBar())
+        m_contextLink = new CPropertyBarLink(*documents, *bar, DefineSelectionProperties);
+    // The input bar edits no property: it follows the document's edit mode and selection only.
+    if (CDynamicInputBar* bar = m_mainFrame->InputBar())
+        m_inputLink = new CPropertyBarLink(*documents, *bar, [](COru4Doc&, CPropManagerBase&) { return false; });
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
-            properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink] {
+            properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink,
+            context = m_contextLink, input = m_inputLink] {
             if (edit)
                 edit->Refresh();
             if (print)
@@ -444,6 +453,10 @@ void COru4App::InstallDesignDocuments()
                 palette->Refresh();
             if (scale)
                 scale->Refresh();
+            if (context)
+                context->Refresh();
+            if (input)
+                input->Refresh();
         });
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
@@ -463,6 +476,8 @@ void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
     delete m_printCommands;
     delete m_paletteLink;
     delete m_scaleLink;
+    delete m_contextLink;
+    delete m_inputLink;
     m_documents = documents ? std::move(documents) : std::make_unique<UnavailableDocuments>();
 }
 

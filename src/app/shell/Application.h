@@ -21,7 +21,7 @@ namespace corvantia {
 class CEditCommands;
 class CInstanceGuard;
 class CPaletteBarLink;
-class CScaleBarLink;
+class CPropertyBarLink;
 class CPrintCommands;
 class COru4Clipboard;
 class CQtClipboard;
@@ -129,7 +129,9 @@ private:
     QPointer<CEditCommands> m_editCommands;
     QPointer<CPrintCommands> m_printCommands;
     QPointer<CPaletteBarLink> m_paletteLink;
-    QPointer<CScaleBarLink> m_scaleLink;
+    QPointer<CPropertyBarLink> m_scaleLink;
+    QPointer<CPropertyBarLink> m_contextLink;
+    QPointer<CPropertyBarLink> m_inputLink;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashWnd> m_pSplash;
     /// The user's pattern library, registered for the design objects while the program runs.

@@ -1,0 +1,318 @@
+#include "app/bars/DynamicMainBar.h"
+
+#include "app/bars/DynamicUnderlayPopup.h"
+
+#include "document/Oru4Doc.h"
+#include "objects/core/Outlines.h"
+#include "platform/units/Measurements.h"
+#include "properties/store/PropManagerBase.h"
+
+#include <array>
+#include <utility>
+
+namespace corvantia {
+namespace {
+
+// Type codes of the object kinds whose groups the bar tells apart.
+constexpr int kWalkKind = 0x10000001;
+constexpr int kColumn1Kind = 0x10000002;
+constexpr int kColumn2Kind = 0x10000004;
+constexpr int kSinglelineKind = 0x10000008;
+constexpr int kComplexFillKind = 0x10000010;
+constexpr int kLetteringKind = 0x10000100;
+constexpr int kAppliqueKind = 0x10002000;
+constexpr int kCrossStitchKind = 0x10008000;
+constexpr int kBorerKind = 0x10040000;
+constexpr int kVectorFillKind = 0x11000001;
+constexpr int kVectorLineKind = 0x11000002;
+constexpr int kOutlineGroupKind = 0x12000002;
+/// A split outline group, whose outline types the bar edits.
+constexpr int kSplitOutlineKind = 1;
+
+/// The machine functions, in the order in which a multi-selection is tested for them, with their groups.
+constexpr std::array<std::pair<int, const char*>, 9> kFunctionGroups{{
+    {static_cast<int>(0x80010000u), "Stop"},
+    {static_cast<int>(0x80200000u), "Thread Feed"},
+    {static_cast<int>(0x80000020u), "Speed"},
+    {static_cast<int>(0x80100000u), "Pragma"},
+    {static_cast<int>(0x80002000u), "Comment"},
+    {static_cast<int>(0x80800000u), "AutoBlattStitch"},
+    {static_cast<int>(0x81000000u), "Cord"},
+    {static_cast<int>(0x82000000u), "Festoon"},
+    {static_cast<int>(0x84000000u), "Stupfel"},
+}};
+
+constexpr int kGapWidth = 10;
+constexpr int kDropHeight = 160;
+constexpr int kColorButtonWidth = 65;
+constexpr int kColorButtonHeight = 24;
+constexpr int kCommentWidth = 170;
+constexpr int kCommentHeight = 24;
+
+// Number fields of the bar: first value, limits, decimals, measurement kind, spin step.
+constexpr NumberEditRange kLength{45.0, 1.0, 1000.0, 0, PV_STITCH_LEN, 1.0, 1.0};
+constexpr NumberEditRange kDensity{4.0, 0.0, 1000.0, 1, PV_DENSITY, 0.1, 1.0};
+constexpr NumberEditRange kAngle{0.0, -360.0, 360.0, 0, PV_ANGLE, 1.0, 1.0};
+constexpr NumberEditRange kDensityPercent{100.0, 1.0, 10000.0, 0, PV_PERCENT, 1.0, 1.0};
+constexpr NumberEditRange kPullPercent{100.0, 1.0, 500.0, 0, PV_PERCENT, 1.0, 1.0};
+constexpr NumberEditRange kWidth{45.0, 1.0, 1000.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
+constexpr NumberEditRange kLetterHeight{254.0, 10.0, 100000.0, 0, PV_LETTER_HT, 15.875, 1.0};
+constexpr NumberEditRange kBorerWidth{45.0, 1.0, 255.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
+constexpr NumberEditRange kStopCount{1.0, 1.0, 65535.0, 0, PV_COUNT, 1.0, 1.0};
+constexpr NumberEditRange kMachineValue{250.0, 1.0, 1000.0, 0, PV_COUNT, 5.0, 1.0};
+constexpr NumberEditRange kPragmaValue{250.0, -32767.0, 32767.0, 0, PV_COUNT, 5.0, 1.0};
+constexpr NumberEditRange kCommentArgument{1.0, 1.0, 200.0, 0, PV_COUNT, 1.0, 1.0};
+
+/// Whether an integer of the store is set: neither zero nor mixed.
+bool IsOn(int value)
+{
+    return value != 0 && value != kMixedInt;
+}
+
+/// The type code a selected object counts as among several.
+int AdjustedKind(const COutlines& object)
+{
+    const int kind = object.ObjectType();
+    if (kind == kOutlineGroupKind && object.IsVectorObject())
+        return kVectorFillKind;
+    return kind;
+}
+
+/// What several selected objects have in common, tested in the order of the bar's groups.
+struct SharedKinds {
+    bool lettering = true;
+    bool singlelines = true;
+    bool columns = true;
+    bool fillLike = true;
+    bool walks = true;
+    bool borers = true;
+    bool vector = true;
+    std::array<bool, kFunctionGroups.size()> functions{};
+
+    SharedKinds() { functions.fill(true); }
+
+    void Add(int raw, int kind)
+    {
+        lettering = lettering && kind == kLetteringKind;
+        singlelines = singlelines && kind == kSinglelineKind;
+        const bool column = kind == kColumn1Kind || kind == kColumn2Kind || kind == kSinglelineKind;
+        columns = columns && column;
+        fillLike = fillLike && (column || kind == kLetteringKind || (kind == kOutlineGroupKind && raw == kind));
+        walks = walks && kind == kWalkKind;
+        borers = borers && kind == kBorerKind;
+        vector = vector && (kind == kVectorFillKind || kind == kVectorLineKind);
+        for (std::size_t i = 0; i < kFunctionGroups.size(); ++i)
+            functions[i] = functions[i] && kind == kFunctionGroups[i].first;
+    }
+
+    int Kind() const
+    {
+        const std::array<std::pair<bool, int>, 7> order{
+            {{lettering, kLetteringKind}, {singlelines, kSinglelineKind}, {columns, kColumn1Kind},
+                {fillLike, kComplexFillKind}, {walks, kWalkKind}, {borers, kBorerKind}, {vector, kVectorFillKind}}};
+        for (const auto& [holds, kind] : order)
+            if (holds)
+                return kind;
+        for (std::size_t i = 0; i < kFunctionGroups.size(); ++i)
+            if (functions[i])
+                return kFunctionGroups[i].first;
+        return 0;
+    }
+};
+
+} // namespace
+
+CDynamicMainBar::CDynamicMainBar(QWidget* parent) : CDynamicPropertyBar(parent)
+{
+    m_boldFont = m_normalFont;
+    m_boldFont.setPixelSize(kBoldFontPixels);
+    m_boldFont.setWeight(QFont::Bold);
+    m_unitsTextOff = true;
+    m_disableModeOverride = kCollapseWhenDisabled;
+}
+
+QFont CDynamicMainBar::GetControlFont() const
+{
+    return m_bBoldFont ? m_boldFont : m_normalFont;
+}
+
+void CDynamicMainBar::BuildControls()
+{
+    BeginRow({}, {}, 0);
+    AddPlaceholder({}, kGapWidth, 0);
+    BuildWalkGroup();
+    BuildParamsGroup();
+    BeginRow("AppliqueParams", {}, 0);
+    AddComboBox("applique.BackgroundType", "Background Type:", 90, kDropHeight, false, true);
+    AddColorSwatch("applique.BrushColor", {}, kColorButtonWidth, kColorButtonHeight);
+    EndGroup();
+    BuildVectorAndSplitGroups();
+    EndGroup();
+    MakeClickable(kUnderlayOpener);
+}
+
+void CDynamicMainBar::OnControlClicked(const std::string& key, QWidget* control)
+{
+    if (key != kUnderlayOpener)
+        return;
+    const QPoint corner = control->mapToGlobal(QPoint(0, control->height()));
+    auto* popup = new CDynamicUnderlayPopup;
+    if (!popup->Open(corner.x(), corner.y(), control, m_manager, m_document, this))
+        delete popup;
+}
+
+void CDynamicMainBar::BuildWalkGroup()
+{
+    BeginRow("Walk", {}, 0);
+    AddComboBox("walk.Type", "Walk Type:", 80, kDropHeight, false, true);
+    AddComboBox("walk.decorative.DecorativePattern", "Pattern:", 120, kDropHeight, false, true);
+    AddComboBox("walk.sequin.SequinPattern", "Pattern:", 120, kDropHeight, false, true);
+    AddComboBox("walk.sequin.SequinShape", "Shape:", 120, kDropHeight, false, true);
+    AddNumberEdit("walk.StLength", "Stitch Length:", {}, kLength);
+    AddComboBox("walk.BeanThickness", "Bean Thickness:", 50, kDropHeight, false, true);
+    AddCheckBox("walk.Retrace", "Retrace");
+    EndGroup();
+}
+
+void CDynamicMainBar::BuildParamsGroup()
+{
+    BeginRow("Params", {}, 0);
+    AddNumberEdit("fill.Density", "Density", {}, kDensity);
+    AddNumberEdit("fill.StitchAngle", "Stitch Angle:", {}, kAngle);
+    AddNumberEdit("fill.AutoDensityPercent", "Density %", {}, kDensityPercent);
+    AddComboBox("fill.StitchType", "Stitch Type:", 80, kDropHeight, false, true);
+    AddNumberEdit("fill.StitchLength", "Stitch Length", {}, kLength);
+    AddComboBox("underlay.primary.Type", "Underlay:", 80, kDropHeight, false, true);
+    AddComboBox("underlay.secondary.Type", {}, 80, kDropHeight, false, true);
+    AddComboBox("fill.decorative.DecorativePattern", "Pattern:", 120, kDropHeight, false, true);
+    AddComboBox("fill.sequin.SequinPattern", "Pattern:", 120, kDropHeight, false, true);
+    AddComboBox("fill.sequin.SequinShape", "Shape:", 120, kDropHeight, false, true);
+    AddNumberEdit("pullcomp.PullComp", "Pull %:", {}, kPullPercent);
+    AddNumberEdit("singleline.Width", "Width:", {}, kWidth);
+    AddComboBox("lettering.Alphabets", "Alphabet:", 150, 300, false, true);
+    AddNumberEdit("lettering.letters.Height", "Height:", {}, kLetterHeight);
+    AddComboBox("lettering.baseline.Type", "Line:", 80, kDropHeight, false, true);
+    AddComboBox("lettering.ConnectionType", "Connection:", 80, kDropHeight, false, true);
+    BuildFunctionControls();
+    EndGroup();
+}
+
+void CDynamicMainBar::BuildFunctionControls()
+{
+    AddNumberEdit("function.Borer.Width", "Width:", {}, kBorerWidth);
+    AddNumberEdit("function.Stop.Count", "Count:", {}, kStopCount);
+    AddNumberEdit("function.Speed.Value", "Machine Speed:", {}, kMachineValue);
+    AddNumberEdit("function.ThreadFeed.Value", "Thread Feed:", {}, kMachineValue);
+    AddComboBox("function.Pragma.FunctionCombo", "Function", 160, 200, false, true);
+    AddNumberEdit("function.Pragma.Function", "Value:", {}, kPragmaValue);
+    for (const char* key :
+        {"function.AutoBlattStitch.Value", "function.Cord.Value", "function.Festoon.Value", "function.Stupfel.Value"})
+        AddComboBox(key, "Function", 120, 200, false, true);
+    AddNumberEdit("function.Comment.Argument", "Argument", {}, kCommentArgument);
+    AddTextEdit("function.Comment.CommentText", {}, kCommentWidth, kCommentHeight);
+}
+
+void CDynamicMainBar::BuildVectorAndSplitGroups()
+{
+    BeginRow({}, {}, 0);
+    AddColorSwatch("vector.BrushColor", "Brush:", kColorButtonWidth, kColorButtonHeight);
+    AddColorSwatch("vector.PenColor", "Pen:", kColorButtonWidth, kColorButtonHeight);
+    AddNumberEdit("vector.PenWidth", "Width:", {}, kWidth);
+    EndGroup();
+    BeginRow("SplitParams", {}, 0);
+    AddComboBox("split.OutlineType", "Outline Type:", 80, kDropHeight, false, true);
+    AddCheckBox("split.Tiled", "Tiled");
+    AddCheckBox("split.AlternateSplit", "Alternate Split");
+    AddNumberEdit("split.Blur", "Blur Outline", {}, kLength);
+    EndGroup();
+}
+
+int CDynamicMainBar::SelectionKind(const std::vector<COutlines*>& selection)
+{
+    if (selection.size() == 1 && selection.front())
+        return selection.front()->ObjectType();
+    if (selection.size() < 2)
+        return 0;
+    SharedKinds shared;
+    for (const COutlines* object : selection)
+        if (object)
+            shared.Add(object->ObjectType(), AdjustedKind(*object));
+    return shared.Kind();
+}
+
+void CDynamicMainBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* document)
+{
+    if (m_openPopup)
+        m_openPopup->Layout(manager, document);
+    CDynamicPropertyBar::SetPropertyManager(manager, document);
+    ResetControlState();
+    if (document && manager) {
+        const bool digitizing = document->GetEditMode() == kDigitizingMode;
+        // The kind of an object being digitized is the view's; the bar shows the colour only then.
+        const int kind = digitizing ? 0 : SelectionKind(document->Selection());
+        ShowGroup("Color");
+        ShowKindGroups(kind);
+    }
+    RefreshControl();
+    PlaceControls();
+}
+
+void CDynamicMainBar::ShowKindGroups(int kind)
+{
+    switch (kind) {
+    case kBorerKind:
+        ShowGroup("Borer");
+        return;
+    case kVectorFillKind:
+    case kVectorLineKind:
+        ShowGroup("Vector");
+        return;
+    case kOutlineGroupKind:
+    case kColumn1Kind:
+    case kColumn2Kind:
+    case kComplexFillKind:
+        ShowFillGroups();
+        return;
+    case kSinglelineKind:
+        ShowGroup("Top Stitching::Singleline");
+        ShowFillGroups();
+        return;
+    case kLetteringKind:
+        ShowGroup("Letters");
+        ShowFillGroups();
+        return;
+    case kAppliqueKind:
+        ShowGroup("Applique");
+        return;
+    case kWalkKind:
+        ShowGroup("Walk");
+        return;
+    case kSplitOutlineKind:
+        ShowGroup("Outline Type");
+        return;
+    default:
+        break;
+    }
+    for (const auto& [code, group] : kFunctionGroups)
+        if (code == kind)
+            ShowGroup(group);
+}
+
+void CDynamicMainBar::ShowFillGroups()
+{
+    for (const char* group : {"Top Stitching", "Top Stitching::Underlay", "Top Stitching::Pull Comp"})
+        ShowGroup(group);
+    if (!m_manager)
+        return;
+    m_manager->SetSection({});
+    if (m_manager->GetInt("fill.AutoStitchType") != 0)
+        SetControlState("fill.StitchType", 1, false);
+    const bool autoDensity = IsOn(m_manager->GetInt("fill.AutoDensity"));
+    SetControlState(autoDensity ? "fill.AutoDensityPercent" : "fill.Density", 1, false);
+    if (IsOn(m_manager->GetInt("underlay.AutoUnderlay"))) {
+        SetControlState("underlay.primary.Type", 1, false);
+        SetControlState("underlay.secondary.Type", 1, false);
+    }
+}
+
+} // namespace corvantia

@@ -1,0 +1,184 @@
+#include "app/DesignProgram.h"
+#include "app/bars/DynToolbar.h"
+#include "app/bars/DynamicInputBar.h"
+#include "app/bars/DynamicMainBar.h"
+#include "app/bars/DynamicUnderlayPopup.h"
+#include "document/UpdateHints.h"
+#include "objects/columns/Column.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cstdlib>
+
+namespace corvantia::testing {
+namespace {
+
+void Screenshot(QWidget& window, const char* name)
+{
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        window.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+std::unique_ptr<CWalk> MakeWalk(double shift)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D p : {CPoint2D(-200, -100 + shift), CPoint2D(0, 100 + shift), CPoint2D(200, -100 + shift)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+class ContextBarProgram : public NewDesignProgram {
+protected:
+    void SetUp() override
+    {
+        NewDesignProgram::SetUp();
+        bar = app.MainFrame()->ContextBar();
+        ASSERT_NE(bar, nullptr);
+        auto made = std::make_unique<CDesign>(0);
+        auto walk = MakeWalk(0.0);
+        object = walk.get();
+        made->AddChild(std::move(walk));
+        design->Document().InsertDesign(true, std::move(made));
+        design->Document().SetEditMode(1);
+        Select({object});
+    }
+    void Select(std::vector<COutlines*> objects)
+    {
+        design->Document().Selection() = std::move(objects);
+        design->Document().UpdateViews(nullptr, HintSelectionChanged);
+        QTest::qWait(20);
+    }
+    QWidget* Control(const char* key) { return bar->Window(bar->FindControl(key)->controlId); }
+
+    CDynamicMainBar* bar = nullptr;
+    COutlines* object = nullptr;
+};
+
+TEST_F(ContextBarProgram, ASelectedWalkShowsItsGroupAndNothingElse)
+{
+    EXPECT_TRUE(Control("walk.StLength")->isVisible());
+    EXPECT_TRUE(Control("walk.Type")->isVisible());
+    EXPECT_FALSE(Control("fill.Density")->isVisible());
+    EXPECT_FALSE(Control("function.Stop.Count")->isVisible());
+    std::vector<std::string> names;
+    std::vector<int> values;
+    bar->GetComboItems("walk.Type", names, values);
+    EXPECT_GT(names.size(), 1U) << "the walk kinds are listed";
+    Screenshot(*app.MainFrame(), "context-bar-walk");
+
+    Select({});
+    EXPECT_FALSE(Control("walk.StLength")->isVisible()) << "nothing selected shows no properties";
+}
+
+TEST_F(ContextBarProgram, ANewStitchLengthRegeneratesTheWalkAsOneUndoStep)
+{
+    COru4Doc& document = design->Document();
+    auto* walk = static_cast<CWalk*>(object);
+    const std::size_t stitchesBefore = walk->Stitches().size();
+    const double lengthBefore = bar->GetDoubleValue("walk.StLength");
+    const int steps = document.GetUndoCount();
+    auto* field = qobject_cast<QLineEdit*>(Control("walk.StLength"));
+    ASSERT_NE(field, nullptr);
+    const double shown = field->text().split(' ').front().toDouble();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(shown / 2));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    EXPECT_GT(walk->Stitches().size(), stitchesBefore) << "shorter stitches give more of them";
+    EXPECT_NEAR(bar->GetDoubleValue("walk.StLength"), lengthBefore / 2, 1.0) << "the bar shows the new length";
+    Screenshot(*app.MainFrame(), "context-bar-edited");
+
+    document.Undo();
+    QTest::qWait(30);
+    const CWalk* restored = nullptr;
+    for (const auto& made : document.Designs())
+        for (int i = 0; i < made->GetChildCount(); ++i)
+            if (const auto* found = dynamic_cast<const CWalk*>(made->GetChild(i)))
+                restored = found;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->Stitches().size(), stitchesBefore);
+}
+
+TEST_F(ContextBarProgram, SeveralObjectsShowTheKindTheyShare)
+{
+    auto second = MakeWalk(300.0);
+    auto column = std::make_unique<CColumn1>();
+    const std::vector<std::pair<std::vector<COutlines*>, int>> cases{
+        {{}, 0},
+        {{object}, 0x10000001},
+        {{object, second.get()}, 0x10000001},
+        {{column.get()}, 0x10000002},
+        {{column.get(), column.get()}, 0x10000002},
+        {{object, column.get()}, 0},
+    };
+    for (const auto& [selection, kind] : cases)
+        EXPECT_EQ(CDynamicMainBar::SelectionKind(selection), kind) << selection.size() << " objects";
+}
+
+TEST_F(ContextBarProgram, TheUnderlayPopupOpensUnderItsListWithTwoBoxesOfTheirOwn)
+{
+    QWidget* opener = Control(CDynamicMainBar::kUnderlayOpener);
+    bar->OnControlClicked(CDynamicMainBar::kUnderlayOpener, opener);
+    QTest::qWait(20);
+    auto* popup = qobject_cast<CDynamicUnderlayPopup*>(bar->m_openPopup.data());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    QStringList texts;
+    for (const QLabel* label : popup->findChildren<QLabel*>())
+        texts << label->text();
+    for (const char* units : {"pts.", "%", "deg."})
+        EXPECT_TRUE(texts.contains(units)) << units;
+    Screenshot(*popup, "underlay-popup");
+
+    auto* absolute
+        = qobject_cast<QRadioButton*>(popup->Window(popup->FindControl("underlay.primary.WidthType.1")->controlId));
+    ASSERT_NE(absolute, nullptr);
+    absolute->click();
+    EXPECT_EQ(popup->GetIntValue("underlay.primary.WidthType"), 1);
+    EXPECT_NE(popup->GetIntValue("underlay.secondary.WidthType"), 1) << "each box has its own width mode";
+
+    // A new selection reaches the open popup.
+    Select({});
+    EXPECT_TRUE(bar->m_openPopup);
+    popup->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(bar->m_openPopup);
+}
+
+TEST_F(ContextBarProgram, TheInputBarFollowsTheEditModeAndItsDockingSide)
+{
+    CDynamicInputBar* input = app.MainFrame()->InputBar();
+    ASSERT_NE(input, nullptr);
+    COru4Doc& document = design->Document();
+    EXPECT_TRUE(input->Strip(CDynamicInputBar::kMainStrip)->isVisible());
+    EXPECT_TRUE(input->Strip(CDynamicInputBar::kEditStrip)->isVisible());
+    EXPECT_FALSE(input->Strip(CDynamicInputBar::kInputtingStrip)->isVisible());
+    EXPECT_FALSE(input->Strip(CDynamicInputBar::kLiteStrip)->isVisible());
+    Screenshot(*app.MainFrame(), "input-bar-editing");
+
+    document.SetEditMode(CDynamicInputBar::kDigitizingMode);
+    Select({});
+    EXPECT_TRUE(input->Strip(CDynamicInputBar::kMainStrip)->isVisible());
+    EXPECT_FALSE(input->Strip(CDynamicInputBar::kEditStrip)->isVisible());
+
+    auto* dock = qobject_cast<QToolBar*>(input->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    app.MainFrame()->addToolBar(Qt::TopToolBarArea, dock);
+    QTest::qWait(30);
+    EXPECT_FALSE(input->IsVertical());
+    CDynToolbar* horizontal = input->Strip(CDynamicInputBar::kMainStrip);
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_GT(horizontal->width(), horizontal->height()) << "docked at the top the strips lie in a row";
+    Screenshot(*app.MainFrame(), "input-bar-top");
+}
+
+} // namespace
+} // namespace corvantia::testing
