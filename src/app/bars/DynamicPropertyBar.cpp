@@ -35,12 +35,14 @@ void CDynamicPropertyBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc
 {
     m_manager = manager;
     m_document = document;
+    m_shownGroups.clear();
 }
 
 void CDynamicPropertyBar::ShowGroup(const std::string& group)
 {
     if (!m_manager)
         return;
+    m_shownGroups.push_back(group);
     if (const PropertyGroup* found = m_manager->FindGroup(group))
         for (const CValueDef* definition : found->definitions)
             if (definition)
@@ -49,11 +51,7 @@ void CDynamicPropertyBar::ShowGroup(const std::string& group)
 
 CValueDef* CDynamicPropertyBar::FindStoreDefinition(const std::string& key) const
 {
-    if (!m_manager)
-        return nullptr;
-    std::vector<std::string> groups;
-    m_manager->GetGroupNames(groups);
-    return FindDefinition(*m_manager, groups, key);
+    return m_manager ? FindDefinition(*m_manager, m_shownGroups, key) : nullptr;
 }
 
 int CDynamicPropertyBar::GetComboItems(

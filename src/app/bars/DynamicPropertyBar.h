@@ -47,7 +47,7 @@ public:
     void OnValueChanged(const std::string& key) override;
 
 protected:
-    /// The store's definition of a key, looked for in every group; null when none defines it.
+    /// The store's definition of a key, looked for in the groups the bar shows; null when none defines it.
     CValueDef* FindStoreDefinition(const std::string& key) const;
 
     /// Fits the bar window to its controls once they are laid out.
@@ -56,6 +56,8 @@ protected:
     QFont m_normalFont;
     COru4Doc* m_document = nullptr;
     CPropManagerBase* m_manager = nullptr;
+    /// The groups of the store whose controls the bar shows.
+    std::vector<std::string> m_shownGroups;
 };
 
 } // namespace corvantia

@@ -249,17 +249,17 @@ void CMainFrame::CreateControlBars()
     QToolBar* contextBar = AddToolBar(kContextBarId, tr("Property Bar"), Qt::TopToolBarArea, {});
     m_contextBar = new CDynamicMainBar(contextBar);
     m_contextBar->Create();
+    m_contextBar->SetPropertyManager(nullptr, nullptr);
     contextBar->addWidget(m_contextBar);
 
     QToolBar* inputBar = AddToolBar(kInputBarId, tr("Input"), Qt::LeftToolBarArea, {});
+    inputBar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
     m_inputBar = new CDynamicInputBar(*m_actions, inputBar);
     m_inputBar->Create();
+    m_inputBar->SetPropertyManager(nullptr, nullptr);
     inputBar->addWidget(m_inputBar);
-    // The bar shows the page of strips that fits where it is docked, after the frame has laid itself out.
-    connect(inputBar, &QToolBar::orientationChanged, m_inputBar, [bar = m_inputBar](Qt::Orientation orientation) {
-        QMetaObject::invokeMethod(
-            bar, [bar, orientation] { bar->SetVertical(orientation == Qt::Vertical); }, Qt::QueuedConnection);
-    });
+    // Its buttons carry the commands' names, so the bar is wide: it is shown from the View menu.
+    inputBar->hide();
 
     QToolBar* zoomBar = AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
     zoomBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
