@@ -99,6 +99,22 @@ protected:
     }
 
     void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
+    /// A left-button drag through the window's own events: the moves and the release come from timers while the
+    /// view follows the drag inside the press.
+    void Drag(QPoint from, std::initializer_list<QPoint> through, int stepMs = 150)
+    {
+        QWidget* target = view->viewport();
+        int time = 0;
+        for (const QPoint at : through) {
+            time += stepMs;
+            QTimer::singleShot(time, target, [target, at] { QTest::mouseMove(target, at); });
+        }
+        const QPoint last = through.size() ? *(through.end() - 1) : from;
+        QTimer::singleShot(
+            time + 60, target, [target, last] { QTest::mouseRelease(target, Qt::LeftButton, {}, last); });
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QTest::qWait(time + 120);
+    }
 
     CDesignDocument* design = nullptr;
     COru4View* view = nullptr;

@@ -120,6 +120,23 @@ constexpr std::array kCommands = {
         A::NeedsView, true},
     CommandEntry{
         ViewGridRuler, "Toggles the display for the Grid Ruler\nGrid Ruler", "Grid R&uler", None, A::NeedsView, true},
+    CommandEntry{ViewZoomIn, "Zoom in one step\nZoom In", "Zoom &In", None, A::NeedsView, false, "zoom-in"},
+    CommandEntry{ViewZoomOut, "Zoom out one step\nZoom Out", "Zoom &Out", None, A::NeedsView, false, "zoom-out"},
+    CommandEntry{ViewActualSize, "Show the design at its actual size\nActual Size", "&Actual Size", None, A::NeedsView,
+        false, "zoom-original"},
+    CommandEntry{ViewFitWindow, "Show the whole design in the window\nFit Window", "&Fit Window", None, A::NeedsView,
+        false, "zoom-fit-best"},
+    CommandEntry{ViewZoomPrevious, "Go back to the previous zoom and position\nZoom Previous", "Zoom &Previous", None,
+        A::NeedsView},
+    CommandEntry{
+        ViewFitSelection, "Show the selection in the window\nFit Selection", "F&it Selection", None, A::NeedsView},
+    CommandEntry{ViewCenterSelection, "Scroll the selection to the middle of the window\nCenter Selection",
+        "Cen&ter Selection", None, A::NeedsView},
+    CommandEntry{ViewRedraw, "Draw the design again\nRedraw", "&Redraw", None, A::NeedsView, false, "view-refresh"},
+    CommandEntry{ToggleExpandedPoints, "Show or hide the stitch points of the selection\nToggle Expanded Points",
+        "Show Stitch &Points", None, A::NeedsView, true},
+    CommandEntry{
+        ViewShowIn3D, "Show the stitches as lit threads\nShow Stitches in 3D", "Show in &3D", None, A::NeedsView, true},
     CommandEntry{InputMode, "Digitize new objects\nInput Mode", "&Input Mode", None, A::NeedsView, true},
     CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
     CommandEntry{WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None,

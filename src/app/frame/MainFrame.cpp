@@ -169,7 +169,9 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
     m_actions->Fill(view,
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
-            Id(ToggleStitches)});
+            Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow), Id(ViewZoomPrevious),
+            Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), 0, Id(ToggleStitches),
+            Id(ToggleExpandedPoints), Id(ViewShowIn3D)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});

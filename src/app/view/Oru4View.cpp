@@ -337,7 +337,7 @@ void COru4View::FitWindow()
     ZoomToDesignRect(Normalized(bounds.Get()), kFitMarginPercent);
 }
 
-void COru4View::FitSelection()
+bool COru4View::SelectionExtent(CRect2D& extent) const
 {
     RectUnion bounds;
     for (COutlines* object : TrackedObjects()) {
@@ -345,8 +345,33 @@ void COru4View::FitSelection()
         if (object->GetBoundingRect(rect, 0) && !IsAllZero(rect))
             bounds.Add(Normalized(rect));
     }
-    if (bounds.Any())
-        ZoomToDesignRect(Normalized(bounds.Get()), kFitSelectionMarginPercent);
+    if (!bounds.Any())
+        return false;
+    extent = Normalized(bounds.Get());
+    return true;
+}
+
+void COru4View::FitSelection()
+{
+    CRect2D extent;
+    if (SelectionExtent(extent))
+        ZoomToDesignRect(extent, kFitSelectionMarginPercent);
+}
+
+void COru4View::CenterSelection()
+{
+    CRect2D extent;
+    if (!SelectionExtent(extent))
+        return;
+    const CPoint2D centre = extent.Centre();
+    SetZoom(m_mapping.Zoom(), &centre);
+}
+
+void COru4View::Redraw()
+{
+    m_objectPlaces.clear();
+    UpdateTracker();
+    InvalidateDevice(nullptr);
 }
 
 void COru4View::ZoomToDesignRect(const CRect2D& rect, int marginPercent)

@@ -92,6 +92,10 @@ public:
     /// Shows the selection (the whole design while the project is selected) with a margin of 10 % of its size
     /// on each side; nothing happens without a selection.
     void FitSelection();
+    /// Scrolls the selection's centre (the design's without a selection) to the middle at the same zoom.
+    void CenterSelection();
+    /// Draws the whole view again from the design.
+    void Redraw();
     void PreviousView();
     bool CanZoomIn() const { return m_mapping.Zoom() < m_mapping.MaxZoom(); }
     bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
@@ -194,6 +198,15 @@ public:
     int ToggleSelectionVisibility(int state, bool queryOnly);
     /// Show/Hide Stitches of the selection as one undo step.
     void ToggleStitches();
+    /// Turns the document's 3D display on or off; every view of the document redraws. With a renderer the
+    /// threads are drawn by the renderer, without one as shaded pens on the surface.
+    void ToggleShowIn3D();
+    /// Shows the stitch points of the whole selection when any object hides them, else hides them; one undo step.
+    void ToggleExpandedPoints();
+    /// 1 when every selected object shows its stitch points, 0 when some hides them, -1 without a selection.
+    int SelectionExpandedPointsState() const;
+    /// Whether the document's designs are shown in 3D.
+    bool ShowsIn3D() const;
     /// Selects the next (or previous) object under the point of the last click; false when there is none.
     bool SelectNextUnderCursor(bool forward);
     /// What lies under a device point in the edit modes, for the cursor.
@@ -255,6 +268,8 @@ private:
     /// Sets the tracker's rectangle, style and objects from the selection.
     void UpdateTracker();
     std::vector<COutlines*> TrackedObjects() const;
+    /// The extent of the tracked objects in design units; false when they have none.
+    bool SelectionExtent(CRect2D& extent) const;
     void SelectionChanged();
     void UpdateCursor(QPoint device);
     /// Whether the crosshair belongs to the present input state, and whether it follows the mouse there.

@@ -73,6 +73,24 @@ void AddGroupDropDowns(CommandActions& actions, const std::function<COru4View*()
         }
     }
 }
+/// The view commands that act on the active view alone.
+struct ViewAction {
+    CommandId id;
+    void (*run)(COru4View&);
+};
+
+constexpr std::array kViewActions{
+    ViewAction{CommandId::ViewZoomIn, [](COru4View& view) { view.ZoomIn(); }},
+    ViewAction{CommandId::ViewZoomOut, [](COru4View& view) { view.ZoomOut(); }},
+    ViewAction{CommandId::ViewActualSize, [](COru4View& view) { view.ActualSize(); }},
+    ViewAction{CommandId::ViewFitWindow, [](COru4View& view) { view.FitWindow(); }},
+    ViewAction{CommandId::ViewZoomPrevious, [](COru4View& view) { view.PreviousView(); }},
+    ViewAction{CommandId::ViewFitSelection, [](COru4View& view) { view.FitSelection(); }},
+    ViewAction{CommandId::ViewCenterSelection, [](COru4View& view) { view.CenterSelection(); }},
+    ViewAction{CommandId::ViewRedraw, [](COru4View& view) { view.Redraw(); }},
+    ViewAction{CommandId::ToggleExpandedPoints, [](COru4View& view) { view.ToggleExpandedPoints(); }},
+    ViewAction{CommandId::ViewShowIn3D, [](COru4View& view) { view.ToggleShowIn3D(); }},
+};
 
 } // namespace
 
@@ -137,6 +155,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->Document().ToggleSnapToGrid();
     });
+    for (const ViewAction& command : kViewActions) {
+        actions.OnTriggered(command.id, [activeView, run = command.run] {
+            if (COru4View* view = activeView())
+                run(*view);
+        });
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(true);
+    }
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
              CommandId::ToggleStitches, CommandId::EditGroup, CommandId::EditUngroup, CommandId::ViewShowGrid,
              CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid, CommandId::ViewGridRuler})
@@ -180,6 +206,19 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             // Checked while the stitches show, that is, unless the whole selection is hidden.
             action->setChecked(selected > 0 && view->ToggleSelectionVisibility(-1, true) == 0);
         }
+        for (const ViewAction& command : kViewActions)
+            if (QAction* action = actions.Action(command.id))
+                action->setEnabled(view != nullptr);
+        const bool fits = view && (selected > 0 || view->Document().IsProjectSelected());
+        for (CommandId id : {CommandId::ViewFitSelection, CommandId::ViewCenterSelection})
+            if (QAction* action = actions.Action(id))
+                action->setEnabled(fits);
+        if (QAction* action = actions.Action(CommandId::ToggleExpandedPoints)) {
+            action->setEnabled(selected > 0);
+            action->setChecked(view && view->SelectionExpandedPointsState() == 1);
+        }
+        if (QAction* action = actions.Action(CommandId::ViewShowIn3D))
+            action->setChecked(view && view->ShowsIn3D());
     };
     update();
     return update;

@@ -15,6 +15,7 @@ constexpr int kHintRepaintAll = 45307;
 constexpr int kEditModeInput = 0;
 constexpr int kEditModeEdit = 1;
 constexpr int kToggleStitchesCommand = 33619;
+constexpr int kToggleExpandedPointsCommand = 46455;
 /// The undo step of deleted points is named as the deletion of objects; its hint redraws the changed outlines.
 constexpr int kDeletePointsText = 33016;
 constexpr int kHintPointsDeleted = 45303;
@@ -62,6 +63,34 @@ void COru4View::ToggleStitches()
     m_document.BeginUndoAction(ActionMode::Project);
     ToggleSelectionVisibility(-1, false);
     m_document.EndUndoAction(false, kToggleStitchesCommand, kHintRepaintAll);
+    InvalidateDevice(nullptr);
+}
+
+int COru4View::SelectionExpandedPointsState() const
+{
+    bool anyHidden = false;
+    bool any = false;
+    auto read = [&](COutlines* object) {
+        any = true;
+        anyHidden = anyHidden || object->m_bShowExpandedPoints == 0;
+    };
+    for (COutlines* object : m_document.Selection())
+        VisitSelected(object, read);
+    return !any ? -1 : anyHidden ? 0 : 1;
+}
+
+void COru4View::ToggleExpandedPoints()
+{
+    const int state = SelectionExpandedPointsState();
+    if (state < 0)
+        return;
+    // Any object without its points shown makes all show them; otherwise all hide them.
+    const int shown = state == 0 ? 1 : 0;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    auto write = [shown](COutlines* object) { object->m_bShowExpandedPoints = shown; };
+    for (COutlines* object : m_document.Selection())
+        VisitSelected(object, write);
+    m_document.EndUndoAction(false, kToggleExpandedPointsCommand, kHintRepaintAll);
     InvalidateDevice(nullptr);
 }
 

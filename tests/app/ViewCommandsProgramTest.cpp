@@ -1,0 +1,166 @@
+#include "DesignProgram.h"
+
+#include "app/view/Oru4View.h"
+#include "app/view/ViewMapping.h"
+#include "document/Oru4Doc.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::NewDesignProgram;
+
+/// Counts the pixels of the view's picture that differ from its background and the distinct shades among them.
+std::pair<int, int> DrawnPixelsAndShades(const QImage& picture)
+{
+    const QRgb background = picture.pixel(2, 2) | 0xff000000u;
+    int drawn = 0;
+    std::set<QRgb> shades;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y) | 0xff000000u;
+            if (pixel == background)
+                continue;
+            ++drawn;
+            shades.insert(pixel);
+        }
+    return {drawn, static_cast<int>(shades.size())};
+}
+
+/// The program with a satin column clicked out, driven from the View menu.
+class ViewCommandsProgram : public NewDesignProgram {
+protected:
+    void DigitizeColumn()
+    {
+        Command(CommandId::InsertColumn1)->trigger();
+        for (const QPoint at : {QPoint(150, 360), QPoint(150, 240), QPoint(400, 380), QPoint(400, 260),
+                 QPoint(650, 360), QPoint(650, 240)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+        Command(CommandId::EditMode)->trigger();
+    }
+    std::pair<int, int> Picture(const char* screenshot)
+    {
+        view->DrawAll();
+        QTest::qWait(20);
+        app.MainFrame()->grab().save(QString::fromStdString((fs::temp_directory_path() / screenshot).string()));
+        return DrawnPixelsAndShades(view->RetainedPicture());
+    }
+    /// The View menu's item of a command, as the user finds it.
+    QAction* ViewMenuItem(CommandId id)
+    {
+        for (QAction* menu : app.MainFrame()->menuBar()->actions())
+            if (menu->menu() && menu->text() == "&View")
+                for (QAction* item : menu->menu()->actions())
+                    if (item == Command(id))
+                        return item;
+        return nullptr;
+    }
+};
+
+TEST_F(ViewCommandsProgram, TheViewMenuShowsTheStitchesIn3DAndFlatAgain)
+{
+    DigitizeColumn();
+    ASSERT_EQ(design->Document().GetDesign(0)->GetChildCount(), 1);
+    QAction* show3d = ViewMenuItem(CommandId::ViewShowIn3D);
+    ASSERT_NE(show3d, nullptr);
+    ASSERT_TRUE(show3d->isVisible());
+    EXPECT_FALSE(show3d->isChecked());
+    const auto flat = Picture("show3d-1-flat.png");
+
+    show3d->trigger();
+    EXPECT_EQ(design->Document().GetPrjDefaults().ShowIn3D, 1);
+    EXPECT_TRUE(show3d->isChecked());
+    const auto threads = Picture("show3d-2-threads.png");
+    // Threads are lit in many tones of their colour, where flat stitches have one.
+    EXPECT_NE(threads.first, flat.first);
+    EXPECT_GT(threads.second, 4 * flat.second);
+
+    show3d->trigger();
+    EXPECT_EQ(design->Document().GetPrjDefaults().ShowIn3D, 0);
+    EXPECT_FALSE(show3d->isChecked());
+    const auto flatAgain = Picture("show3d-3-flat-again.png");
+    EXPECT_EQ(flatAgain.first, flat.first);
+
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ViewCommandsProgram, ZoomFitAndCentreCommandsMoveTheViewAndStitchPointsShowAsOneUndoStep)
+{
+    DigitizeColumn();
+    COru4Doc& document = design->Document();
+    COutlines* column = document.GetDesign(0)->GetChild(0);
+    const int start = view->GetZoomPercent();
+    for (CommandId id : {CommandId::ViewZoomIn, CommandId::ViewZoomOut, CommandId::ViewActualSize,
+             CommandId::ViewFitWindow, CommandId::ViewZoomPrevious, CommandId::ViewRedraw})
+        ASSERT_NE(ViewMenuItem(id), nullptr) << static_cast<int>(id);
+
+    ViewMenuItem(CommandId::ViewZoomIn)->trigger();
+    EXPECT_EQ(view->GetZoomPercent(), CViewMapping::ZoomInStep(start));
+    ViewMenuItem(CommandId::ViewZoomOut)->trigger();
+    EXPECT_EQ(view->GetZoomPercent(), CViewMapping::ZoomOutStep(CViewMapping::ZoomInStep(start)));
+
+    // Fit Selection needs a selection; then the column fills the window with a tenth of its size round it.
+    EXPECT_FALSE(Command(CommandId::ViewFitSelection)->isEnabled());
+    Drag({400, 320}, {});
+    ASSERT_EQ(document.Selection().size(), 1U);
+    EXPECT_TRUE(Command(CommandId::ViewFitSelection)->isEnabled());
+    ViewMenuItem(CommandId::ViewFitSelection)->trigger();
+    const int fitted = view->GetZoomPercent();
+    EXPECT_GT(fitted, start);
+    CRect2D bounds;
+    ASSERT_TRUE(column->GetBoundingRect(bounds, 0));
+    double left = 0, top = 0, right = 0, bottom = 0;
+    view->DeviceFromDesign({bounds.left, bounds.top}, left, top);
+    view->DeviceFromDesign({bounds.right, bounds.bottom}, right, bottom);
+    const QSize client = view->viewport()->size();
+    EXPECT_NEAR((left + right) / 2, client.width() / 2.0, 3.0);
+    EXPECT_GT(std::abs(right - left), client.width() * 0.7);
+    Picture("viewcommands-1-fit-selection.png");
+
+    // Centre Selection keeps the zoom and brings the column's middle back to the window's middle.
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 120);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 80);
+    ViewMenuItem(CommandId::ViewCenterSelection)->trigger();
+    EXPECT_EQ(view->GetZoomPercent(), fitted);
+    view->DeviceFromDesign({bounds.left, bounds.top}, left, top);
+    view->DeviceFromDesign({bounds.right, bounds.bottom}, right, bottom);
+    EXPECT_NEAR((left + right) / 2, client.width() / 2.0, 3.0);
+    EXPECT_NEAR((top + bottom) / 2, client.height() / 2.0, 3.0);
+
+    ViewMenuItem(CommandId::ViewFitWindow)->trigger();
+    EXPECT_GT(view->GetZoomPercent(), fitted) << "the window leaves a narrower margin";
+
+    // Stitch points: shown as one undo step, checked while shown, and gone again with Undo.
+    QAction* points = ViewMenuItem(CommandId::ToggleExpandedPoints);
+    ASSERT_NE(points, nullptr);
+    EXPECT_FALSE(points->isChecked());
+    const auto plain = Picture("viewcommands-2-stitches.png");
+    const int undoSteps = document.GetUndoCount();
+    points->trigger();
+    column = document.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(column->m_bShowExpandedPoints, 1);
+    EXPECT_EQ(document.GetUndoCount(), undoSteps + 1);
+    const auto marked = Picture("viewcommands-3-stitch-points.png");
+    EXPECT_GT(marked.first, plain.first);
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->m_bShowExpandedPoints, 0);
+    ViewMenuItem(CommandId::ViewRedraw)->trigger();
+    EXPECT_EQ(Picture("viewcommands-4-undone.png").first, plain.first);
+}
+
+} // namespace
+} // namespace corvantia
