@@ -33,7 +33,8 @@ CObject* CreateFabricStyle()
 std::string OverwriteQuestion(const std::string& name)
 {
     std::string text = kOverwriteQuestion;
-    text.replace(text.find("%s"), 2, name);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
     return text;
 }
 

@@ -36,9 +36,10 @@ TEST(Compression, ZlibAndGzipFramingRoundTripWithTheirChecks)
         garbage[gzip ? 0 : 1] ^= 0x55;
         EXPECT_EQ(CDecompressData::Decompress(garbage.data(), length, out.data(), out.size(), 0, gzip),
             CDecompressData::corrupt);
-        if (!gzip)
+        if (!gzip) {
             EXPECT_EQ(
                 CDecompressData::Decompress2(packed, length), std::vector<std::uint8_t>(text.begin(), text.end()));
+        }
     }
 }
 

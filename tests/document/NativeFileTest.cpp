@@ -117,10 +117,12 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
     while (at < end - 20) {
         chunks.push_back(Tag(bytes, at));
         const auto length = At<std::uint32_t>(bytes, at + 4);
-        if (chunks.back() == "thmb")
+        if (chunks.back() == "thmb") {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + at + 9), 3), "PNG");
-        if (chunks.back() == "LIST")
+        }
+        if (chunks.back() == "LIST") {
             EXPECT_EQ(Tag(bytes, at + 8), "imgs");
+        }
         if (chunks.back() == "vrsn") {
             ASSERT_EQ(length, 8u);
             EXPECT_EQ(bytes[at + 8], '9');

@@ -138,8 +138,9 @@ TEST(PartitionLine, RandomStitchLengthsStayAboveTheFloor)
         line.StitchRow(&graph, nullptr, 0, 2000, row * 4.0, 0, 0, 1, 0, nullptr);
     for (std::size_t i = 1; i < graph.points.size(); ++i)
         if (graph.points[i].p.y == graph.points[i - 1].p.y && graph.points[i].kind == 0
-            && graph.points[i - 1].kind == 0)
+            && graph.points[i - 1].kind == 0) {
             EXPECT_GE(graph.points[i].p.x - graph.points[i - 1].p.x, 5.0 - 1e-9);
+        }
 }
 
 TEST(PullCompensation, LimitsAndScaling)

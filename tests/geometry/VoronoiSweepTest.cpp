@@ -44,7 +44,7 @@ std::set<Edge> BruteForce(const std::vector<VoronoiSite>& s)
                     if (m != i && m != j && m != k)
                         empty = (s[m].x - ux) * (s[m].x - ux) + (s[m].y - uy) * (s[m].y - uy) > r2 * (1 + 1e-9);
                 if (empty)
-                    for (const Edge e : {Edge{i, j}, Edge{i, k}, Edge{j, k}})
+                    for (const Edge& e : {Edge{i, j}, Edge{i, k}, Edge{j, k}})
                         edges.insert({s[e.first].index, s[e.second].index});
             }
     return edges;

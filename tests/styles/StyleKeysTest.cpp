@@ -45,10 +45,6 @@ using S = CStyleDefaults;
         return expr;                                                                                                   \
     }
 
-void Satin(S& s)
-{
-    s.Params.MainFill.StitchType = 0;
-}
 void Bean(S& s)
 {
     s.Params.StitchLine.Type = 105;

@@ -96,7 +96,8 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
         m_size = size;
     }
     const CPoint2D topLeft = mapping.DesignFromDevice({0, 0});
-    const CPoint2D bottomRight = mapping.DesignFromDevice({size.width(), size.height()});
+    const CPoint2D bottomRight
+        = mapping.DesignFromDevice({static_cast<double>(size.width()), static_cast<double>(size.height())});
     const CRect2D rect(topLeft.x, bottomRight.x, topLeft.y, bottomRight.y);
 
     PictureSurface sink(1, 1, kWhite);

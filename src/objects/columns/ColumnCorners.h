@@ -13,7 +13,7 @@ namespace corvantia {
 /// points inserted minus removed before the corner being worked on.
 struct CornerRail {
     DigitizePtArray* points = nullptr;
-    CMeasuredPath path;
+    CMeasuredPath path{};
     int offset = 0;
 
     void Measure();

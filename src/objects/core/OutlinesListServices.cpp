@@ -107,7 +107,7 @@ void COutlines::DrawStitchSymbols(COutlineDrawParams& params)
     const Pen previousPen = surface->CurrentPen();
     const RasterMode previousMode = surface->SetRasterMode(RasterMode::NotXor);
     surface->SetPen(Pen{kBlack, kEndMarkPenWidth, PenStyle::Solid});
-    for (const auto [sx, sy] : {std::pair{-1, 1}, std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}}) {
+    for (const auto& [sx, sy] : {std::pair{-1, 1}, std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}}) {
         surface->MoveTo({cx + sx * kEndMarkInner, cy + sy * kEndMarkInner});
         surface->LineTo({cx + sx * kEndMarkOuter, cy + sy * kEndMarkOuter});
     }

@@ -17,8 +17,8 @@ class DigitizePointList;
 struct ContourPoint {
     CPoint2D position;
     short kind = PointKind::Corner;
-    std::optional<CPoint2D> in;
-    std::optional<CPoint2D> out;
+    std::optional<CPoint2D> in{};
+    std::optional<CPoint2D> out{};
 };
 
 /// One closed outline as a cycle of points: the last point leads back to the first without repeating it.

@@ -52,8 +52,9 @@ void RunEveryAutomaticStep(const std::vector<fixtures::Polygon>& outlines)
         double longest = 0.0;
         std::unique_ptr<CPolygonIterator> splices(CPolygonProcessor::GenAutoSplices(&polygon, longest));
         EXPECT_TRUE(std::isfinite(longest));
-        if (splices)
+        if (splices) {
             EXPECT_TRUE(AllFinite(*splices));
+        }
     }
     for (double distance : {12.0, -12.0}) {
         CPolygonObject polygon(1, 1.0);

@@ -272,8 +272,9 @@ TEST(ScanOutlines, CoincidentVerticesShareTheFirstLink)
     for (const CScanOutline& outline : engine.Outlines())
         for (const auto& edge : outline.Edges)
             for (const CScanPoint* p : edge->Points)
-                if (p->x == 10.0 && p->y == 5.0)
+                if (p->x == 10.0 && p->y == 5.0) {
                     EXPECT_EQ(p->userValue, 12);
+                }
 }
 
 TEST(ScanOutlines, OffsetMovesSidesInwardButKeepsTwoUnits)

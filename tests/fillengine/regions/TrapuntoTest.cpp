@@ -497,8 +497,9 @@ TEST(TrapuntoStress, EveryAwkwardShapeFillsAsTrapuntoWithItsUnderlaysWithoutFail
             for (std::size_t i = 1; i < stitches.size(); ++i) {
                 ASSERT_TRUE(std::isfinite(stitches[i].p.x) && std::isfinite(stitches[i].p.y));
                 // Sequin drops are written where they fall, unsplit.
-                if (stitches[i].flag == 0)
+                if (stitches[i].flag == 0) {
                     ASSERT_LE(stitches[i].p.Distance(stitches[i - 1].p), kMaxStitch + 1e-6);
+                }
             }
         }
     }

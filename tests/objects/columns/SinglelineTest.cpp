@@ -198,7 +198,7 @@ TEST(SinglelineTest, ClassArchiveKeepsTheLineAndWritesOlderLayouts)
 TEST(SinglelineTest, WidthIsArchivedAsAWholeNumber)
 {
     RegisterDesignCoreClasses();
-    for (const auto [width, stored] : {std::pair{19.5, 20.0}, std::pair{19.49, 19.0}}) {
+    for (const auto& [width, stored] : {std::pair{19.5, 20.0}, std::pair{19.49, 19.0}}) {
         CSingleline line(SinglelinePosition::kCentre, nullptr);
         line.m_mainPoints.Append(CPoint2D(0, 0), PointKind::Corner);
         line.m_mainPoints.Append(CPoint2D(100, 0), PointKind::Corner);
@@ -224,8 +224,9 @@ TEST(SinglelineTest, KeyedArchiveReloadsEqual)
         EXPECT_EQ(copy.m_outlinePts2.size(), line->m_outlinePts2.size());
         // The text form keeps positions to a thousandth of a unit.
         EXPECT_LT(PointDistance(copy.m_ExitPoint.GetPoint(), line->m_ExitPoint.GetPoint()), 0.001);
-        if (form == testing::KeyedForm::Binary)
+        if (form == testing::KeyedForm::Binary) {
             EXPECT_TRUE(copy.Equals(*line));
+        }
     }
 }
 
@@ -293,7 +294,7 @@ TEST(SinglelineTest, EnterWhilePlacingTheFirstWidthPointPlacesBoth)
 
 TEST(SinglelineTest, NearlyClosedLineSnapsShut)
 {
-    for (const auto [gap, closes] : {std::pair{4.9, 1}, std::pair{5.0, 0}}) {
+    for (const auto& [gap, closes] : {std::pair{4.9, 1}, std::pair{5.0, 0}}) {
         const auto line = Line({{0, 0}, {100, 0}, {100, 100}, {0, gap}}, 20);
         EXPECT_EQ(line->OnCloseOutline(), closes) << gap;
         EXPECT_EQ(line->IsClosed(), closes) << gap;

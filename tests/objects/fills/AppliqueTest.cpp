@@ -68,8 +68,9 @@ TEST(Applique, SewsPlacementTackdownAndCoverWithColourChangesBetween)
     EXPECT_EQ(applique->GetColorCount(), 3);
     int total = 0;
     for (const auto& part : applique->Parts()) {
-        if (part->ObjectType() != kChange)
+        if (part->ObjectType() != kChange) {
             EXPECT_GT(part->GetStitchCount(), 10) << part->GetKindName();
+        }
         total += part->GetStitchCount();
     }
     EXPECT_EQ(applique->GetStitchCount(), total);

@@ -64,8 +64,9 @@ TEST(ObjectConversion, TargetsBuildTheirKinds)
             continue;
         EXPECT_EQ(result.front()->ObjectType(), c.objectType);
         // Fill targets keep their points in their outlines.
-        if (c.target != ConversionTarget::kOutlineGroup && c.target != ConversionTarget::kVectorFill)
+        if (c.target != ConversionTarget::kOutlineGroup && c.target != ConversionTarget::kVectorFill) {
             EXPECT_EQ(result.front()->MainPoints().size(), 3u);
+        }
         EXPECT_EQ(result.front()->GetColorInfoCopy().m_nColor, 0x123456);
     }
     EXPECT_EQ(source->MainPoints().size(), 3u);

@@ -48,8 +48,9 @@ TEST(WalkEditing, ClosingSnapsOnlyWithinFiveUnits)
         auto walk = RunThrough({{0, 0}, {100, 0}, {100, 100}, {gap, 0}});
         walk->OnCloseOutline();
         EXPECT_EQ(walk->IsClosed() != 0, closes) << gap;
-        if (closes)
+        if (closes) {
             EXPECT_EQ(walk->MainPoints().back()->GetPoint(), CPoint2D(0, 0));
+        }
     }
 }
 
