@@ -32,10 +32,11 @@ CObject* CreateFabricStyle()
 
 std::string OverwriteQuestion(const std::string& name)
 {
-    std::string text = kOverwriteQuestion;
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
-    return text;
+    const std::string text = kOverwriteQuestion;
+    const auto at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    return text.substr(0, at) + name + text.substr(at + 2);
 }
 
 void ExchangeTexts(CArchive& ar, std::vector<std::string>& texts)
