@@ -161,7 +161,11 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(tree.viewport(), from + QPoint(0, -8));
     QTest::mouseMove(tree.viewport(), to);
-    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, to);
+    // While the mouse is grabbed the window system hands the release to the grabbing widget, wherever it lies.
+    QWidget* grabber = QWidget::mouseGrabber();
+    ASSERT_NE(grabber, nullptr);
+    QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFrom(tree.viewport(), to));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the drop gives the mouse back to the program";
     std::vector<const COutlines*> after = ChildrenOf(*document.GetDesign(document.GetDesignCount() - 2));
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(document.GetUndoCount(), steps + 1);

@@ -115,7 +115,9 @@ void COru4Tree::BeginItemDrag(Oru4TreeViewData& record)
     m_dropTarget = nullptr;
     m_savedCursor = cursor();
     setCursor(Qt::ForbiddenCursor);
-    grabMouse();
+    // The viewport takes the grab: a scroll area ignores mouse events sent to itself, so a grab held by the
+    // tree would never see the release and would keep the mouse from the rest of the program.
+    viewport()->grabMouse();
 }
 
 void COru4Tree::DragTo(QPoint position, Qt::KeyboardModifiers modifiers)
@@ -163,7 +165,7 @@ void COru4Tree::AutoScroll()
 void COru4Tree::CancelDrag()
 {
     m_scrollTimer.stop();
-    releaseMouse();
+    viewport()->releaseMouse();
     setCursor(m_savedCursor);
     m_bDragging = false;
     m_dragSource = nullptr;
@@ -173,7 +175,7 @@ void COru4Tree::CancelDrag()
 void COru4Tree::EndDrag(bool drop, Qt::KeyboardModifiers modifiers)
 {
     m_scrollTimer.stop();
-    releaseMouse();
+    viewport()->releaseMouse();
     setCursor(m_savedCursor);
     Oru4TreeViewData* source = m_dragSource;
     Oru4TreeViewData* target = m_dropTarget;
