@@ -1,5 +1,6 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
+#include "app/panels/EffectsPages.h"
 #include "app/panels/PropertyBinding.h"
 #include "app/panels/RunTreePages.h"
 #include "app/panels/SelectionProperties.h"
@@ -38,6 +39,9 @@ constexpr const char* kAutoApplyEntry = "ApplyNow";
 constexpr int kTreeWidth = 200;
 constexpr int kMinimumWidth = 460;
 constexpr int kMinimumHeight = 350;
+/// The size the sheet opens with, so that the widest pages fit without scrolling.
+constexpr int kInitialWidth = 680;
+constexpr int kInitialHeight = 520;
 constexpr int kPathRole = Qt::UserRole;
 
 /// Enter belongs to a multi-line edit or an open list rather than to the sheet.
@@ -56,6 +60,7 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(kCaption);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kInitialWidth, kInitialHeight);
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
     m_tree->setFixedWidth(kTreeWidth);
@@ -65,11 +70,13 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     m_pages->addWidget(m_emptyPage);
 
     AddPage(std::make_unique<CWalkTreeProp>());
+    AddPage(std::make_unique<CSinglelineTreeProp>());
     AddPage(std::make_unique<CUnderlayTreeProp>());
     AddPage(std::make_unique<CPullCompTreeProp>());
     AddPage(std::make_unique<CCornersTreeProp>());
-    AddPage(std::make_unique<CSinglelineTreeProp>());
+    AddPage(std::make_unique<CEffectsTreeProp>());
     AddPage(std::make_unique<CTieInAndOffTreeProp>());
+    AddPage(std::make_unique<CFilterTreeProp>());
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         ShowPage(item ? PageAt(item->data(0, kPathRole).toString().toStdString()) : nullptr);

@@ -23,6 +23,7 @@ inline constexpr NumberEditRange kColumnWidthFromOne{45.0, 1.0, 1000.0, 0, PV_CO
 inline constexpr NumberEditRange kSignedColumnWidth{45.0, -1000.0, 1000.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
 inline constexpr NumberEditRange kOverlap{4.0, 1.0, 400.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
 inline constexpr NumberEditRange kAngle{0.0, -360.0, 360.0, 0, PV_ANGLE, 1.0, 1.0};
-inline constexpr NumberEditRange kUnderlayDensity{4.0, 1.0, 400.0, 1, PV_DENSITY, 0.1, 1.0};
+inline constexpr NumberEditRange kDensity{4.0, 1.0, 400.0, 1, PV_DENSITY, 0.1, 1.0};
+inline constexpr NumberEditRange kUnderlayDensity = kDensity;
 
 } // namespace corvantia

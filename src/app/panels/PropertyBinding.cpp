@@ -2,6 +2,7 @@
 
 #include "app/panels/DynamicControls.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/CustData.h"
 #include "properties/values/ListDef.h"
 #include "properties/values/ValueDef.h"
 
@@ -27,6 +28,15 @@ CValueDef* FindIn(const std::vector<CValueDef*>& definitions, const std::string&
     return nullptr;
 }
 
+/// The name a list control shows for an enumeration: its own text, else the name its list gives its value, so
+/// that a closed list shows the choice before its items are fetched. Empty for a mixed value.
+std::string ChoiceText(const CEnumValueDef& choice)
+{
+    if (!choice.text.empty() || !choice.list || choice.value == kMixedInt)
+        return choice.text;
+    return choice.list->GetItemName(choice.value);
+}
+
 } // namespace
 
 void LoadDefinition(CDynamicControls& controls, const CValueDef& definition, int objectCount)
@@ -48,12 +58,17 @@ void LoadDefinition(CDynamicControls& controls, const CValueDef& definition, int
         break;
     case kEnumValue: {
         const auto& choice = static_cast<const CEnumValueDef&>(definition);
-        if (choice.text.empty())
+        const std::string text = ChoiceText(choice);
+        if (text.empty())
             controls.SetIntValue(key, choice.value, false, marker);
         else
-            controls.SetStringValue(key, choice.text, choice.value, false, marker);
+            controls.SetStringValue(key, text, choice.value, false, marker);
         break;
     }
+    case kCustValue:
+        if (const auto& payload = static_cast<const CCustValueDef&>(definition).payload)
+            controls.SetCustomValue(key, payload.get(), false, marker);
+        break;
     default:
         break;
     }
@@ -144,6 +159,14 @@ bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& 
         if (text == kMixedText)
             return false;
         choice.text = text;
+        return true;
+    }
+    case kCustValue: {
+        auto& custom = static_cast<CCustValueDef&>(definition);
+        const auto* value = static_cast<const CCustData*>(controls.GetCustomWindowValue(key));
+        if (!value || value->IsMixed() || !custom.payload)
+            return false;
+        custom.payload->CopyFrom(*value);
         return true;
     }
     default:

@@ -27,7 +27,8 @@ CValueDef* FindDefinition(CPropManagerBase& manager, const std::vector<std::stri
 bool FillComboItems(CPropManagerBase& manager, const std::vector<std::string>& groups, const std::string& key,
     std::vector<std::string>& names, std::vector<int>& values);
 
-/// Reads the control of a key into its definition; false when the control holds no usable value.
+/// Reads the control of a key into its definition; false when the control holds no usable value. The value of a
+/// custom window is the `CCustData` of its key's kind.
 bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& definition);
 
 } // namespace corvantia

@@ -6,9 +6,11 @@
 #include "objects/runs/RunProperties.h"
 #include "objects/runs/Walk.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ListDef.h"
 #include "properties/values/ValueDef.h"
 #include "stitches/points/PointKinds.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -86,6 +88,58 @@ TEST(PropertyBinding, DisagreeingObjectsLeaveTheRowEmptyAndAnEmptyRowIsNotRead)
     CValueDef* definition = FindDefinition(store, {"Walk"}, "walk.StLength");
     ASSERT_NE(definition, nullptr);
     EXPECT_FALSE(ReadControl(rows, "walk.StLength", *definition));
+}
+
+/// One list row for an enumeration key whose items are fetched only when the list drops down.
+struct ChoiceRow : CDynamicControls {
+    ChoiceRow()
+    {
+        TestApplication();
+        parent = std::make_unique<QWidget>();
+        SetParentWindow(parent.get());
+        BeginGroup("", "", 0);
+        AddComboBox("underlay.primary.Type", "Type", 120, 160, false, true);
+        EndGroup();
+        ArrangeControls();
+        SetBuilt(true);
+    }
+    QComboBox* Combo() { return qobject_cast<QComboBox*>(Window(FindControl("underlay.primary.Type")->controlId)); }
+    std::unique_ptr<QWidget> parent;
+};
+
+TEST(PropertyBinding, AClosedListShowsTheNameOfItsChoiceAndNothingWhenTheObjectsDisagree)
+{
+    CListDef list("None,-1,ZigZag,0,Fill,4", 0);
+    const auto define = [&list](CPropManager& store, std::initializer_list<int> types) {
+        store.SetDefining(true);
+        store.BeginObject();
+        bool first = true;
+        for (int type : types) {
+            if (!first)
+                store.NextObject();
+            first = false;
+            store.BeginGroup("Top Stitching::Underlay", false);
+            store.ExchangeEnum("underlay.primary.Type", &type, &list);
+        }
+    };
+    CPropManager single;
+    define(single, {-1});
+    ChoiceRow row;
+    LoadGroups(row, single, {"Top Stitching::Underlay"});
+    EXPECT_EQ(row.Combo()->currentText(), "None");
+    CValueDef* definition = FindDefinition(single, {"Top Stitching::Underlay"}, "underlay.primary.Type");
+    ASSERT_NE(definition, nullptr);
+    ASSERT_TRUE(ReadControl(row, "underlay.primary.Type", *definition));
+    EXPECT_EQ(static_cast<CEnumValueDef*>(definition)->value, -1) << "the shown name reads back as its value";
+
+    CPropManager mixed;
+    define(mixed, {-1, 4});
+    ChoiceRow mixedRow;
+    LoadGroups(mixedRow, mixed, {"Top Stitching::Underlay"});
+    EXPECT_EQ(mixedRow.Combo()->currentText(), "");
+    definition = FindDefinition(mixed, {"Top Stitching::Underlay"}, "underlay.primary.Type");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_FALSE(ReadControl(mixedRow, "underlay.primary.Type", *definition));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "app/DesignProgram.h"
 
+#include "app/panels/CustDensityView.h"
+#include "app/panels/EffectsPages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "fillengine/params/CustDensParams.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
@@ -210,6 +213,74 @@ TEST_F(TopStitchingProgram, ASingleLinesWidthIsEditedOnItsPageAndItsCornersPageI
     line = First<CSingleline>();
     EXPECT_NEAR(line->GetWidth(), width + 10.0, 0.01) << "Auto-Apply stores the width at once";
     EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    sheet->SetAutoApply(false);
+}
+
+TEST_F(TopStitchingProgram, AColumnAndAFillShowTheirDifferencesAsMixedAndAnOutOfRangeEntryIsClamped)
+{
+    DigitizeColumn();
+    DigitizeFill();
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const std::vector<std::string> listed = sheet->ListedPaths();
+    for (const char* path : {CEffectsTreeProp::kTreePath, CFilterTreeProp::kTreePath})
+        ASSERT_NE(std::find(listed.begin(), listed.end(), path), listed.end()) << path;
+
+    // The short stitch width differs between a column and a fill: its edit is empty but open for a value both
+    // take. The winding of automatic processing belongs to fills alone, so its row folds away.
+    ASSERT_TRUE(sheet->SelectPageByName("Advanced"));
+    CDynTreePageBase* page = sheet->ActivePage();
+    const auto* scale = page->FindControl("advanced.ShortStitchScale");
+    ASSERT_NE(scale, nullptr);
+    auto* scaleEdit = qobject_cast<QLineEdit*>(page->Window(scale->controlId));
+    EXPECT_EQ(scaleEdit->text(), "") << "mixed";
+    EXPECT_TRUE(scaleEdit->isEnabled());
+    const auto* winding = page->FindControl("advanced.Winding");
+    ASSERT_NE(winding, nullptr);
+    EXPECT_TRUE(winding->flags & CDynamicControls::kCollapsed) << "only the fill supplies the winding";
+    EXPECT_FALSE(page->Window(winding->controlId)->isVisible());
+    Screenshot(*sheet, "sheet-advanced-mixed.png");
+
+    // The effects page lists the enumerations by name, and the curve folds away while custom density is off.
+    ASSERT_TRUE(sheet->SelectPageByName("Effects"));
+    page = sheet->ActivePage();
+    const auto* distortion = page->FindControl("effects.DistortionEffect");
+    ASSERT_NE(distortion, nullptr);
+    EXPECT_EQ(qobject_cast<QComboBox*>(page->Window(distortion->controlId))->currentText(), "None");
+    EXPECT_TRUE(page->FindControl(CEffectsTreeProp::kCurveKey)->flags & CDynamicControls::kCollapsed);
+
+    // Turning custom density on shows its curve, which the user then reshapes with the mouse.
+    const auto* density = page->FindControl("effects.CustomDensity");
+    ASSERT_NE(density, nullptr);
+    QTest::mouseClick(page->Window(density->labelId), Qt::LeftButton);
+    page = sheet->ActivePage();
+    ASSERT_EQ(page->TreePath(), CEffectsTreeProp::kTreePath);
+    EXPECT_NE(First<CColumn>()->Style().GetEffectsParams()->CustDens->CustomDensity, 0);
+    auto* curve = static_cast<CEffectsTreeProp*>(page)->CurveView();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(page->FindControl(CEffectsTreeProp::kCurveKey)->flags & CDynamicControls::kCollapsed);
+    EXPECT_TRUE(curve->isVisible());
+    ASSERT_FALSE(curve->ControlPoints().empty());
+    const int steps = Doc().GetUndoCount();
+    QTest::mouseClick(curve, Qt::RightButton, {}, QPoint(60, 30));
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "a curve edit is applied like any other";
+    const auto& nodes = First<CColumn>()->Style().GetEffectsParams()->CustDens->Curve->Data().nodes;
+    EXPECT_EQ(nodes.size(), curve->ControlPoints().size());
+    EXPECT_EQ(First<CColumn>()->Style().GetEffectsParams()->CustDens->CustomDensityType, CSGCustDensParams::kCustom)
+        << "a drawn curve is a custom profile";
+    Screenshot(*sheet, "sheet-effects.png");
+
+    prompts.messages.clear();
+    const int before = Doc().GetUndoCount();
+    TypeInto(*sheet, CFilterTreeProp::kTreePath, "advanced.ShortStitchScale", "500");
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_NE(prompts.messages.back().find("Data Validation Error"), std::string::npos) << prompts.messages.back();
+    EXPECT_EQ(Doc().GetUndoCount(), before + 1) << "Auto-Apply stores the clamped value at once, as one step";
+    EXPECT_DOUBLE_EQ(First<CColumn>()->Style().Params.MainFill.ShortStitchScale, 400.0);
+    EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.ShortStitchScale, 400.0);
     sheet->SetAutoApply(false);
 }
 
