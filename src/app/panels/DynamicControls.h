@@ -171,6 +171,8 @@ public:
     Record* AddComboBox(std::string key, std::string label, int width, int height, bool custom, bool dropList);
     Record* AddStatic(std::string key, std::string text, int width, int height);
     Record* AddColorSwatch(std::string key, std::string label, int width, int height);
+    /// A labelled colour picker button; the option names its default entry (CColorPickerButton::DefaultEntry).
+    Record* AddColorButton(std::string key, std::string label, int width, int height, int pickerOption);
     Record* AddNumberEdit(
         std::string key, std::string label, std::string units, const NumberEditRange& range, bool readOnlyEdit = false);
     Record* AddTextEdit(std::string key, std::string label, int width, int height, bool multiLine = false);

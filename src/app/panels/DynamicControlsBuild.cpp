@@ -1,3 +1,4 @@
+#include "app/panels/ColorPickerButton.h"
 #include "app/panels/DropDownCombo.h"
 #include "app/panels/DynamicControls.h"
 #include "app/panels/SpinArrows.h"
@@ -182,6 +183,23 @@ CDynamicControls::Record* CDynamicControls::AddColorSwatch(std::string key, std:
         window->setPalette(palette);
     }
     return swatch;
+}
+
+CDynamicControls::Record* CDynamicControls::AddColorButton(
+    std::string key, std::string label, int width, int height, int pickerOption)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kColorButton;
+    if (!label.empty())
+        record->labelId = CreateLabel(label);
+    auto* button = new CColorPickerButton(pickerOption, m_parent);
+    button->resize(width, height);
+    record->controlId = AdoptWidget(button);
+    PlaceBesideLabel(*record, button, LabelRight(*this, record->labelId));
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
 }
 
 CDynamicControls::Record* CDynamicControls::AddNumberEdit(

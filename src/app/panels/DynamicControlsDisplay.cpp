@@ -1,3 +1,4 @@
+#include "app/panels/ColorPickerButton.h"
 #include "app/panels/DynamicControls.h"
 #include "app/panels/SpinArrows.h"
 
@@ -199,6 +200,15 @@ void CDynamicControls::RefreshControl(Record* record)
         if (r.handler)
             r.handler->Refresh();
         break;
+    case kColorButton:
+        if (auto* button = dynamic_cast<CColorPickerButton*>(control)) {
+            const bool definite = r.valueCount > 0 && r.intValue != kMixedInt;
+            button->SetColor(!definite ? static_cast<std::uint32_t>(CColorPickerButton::kEmpty)
+                    : r.intValue == -1 ? CColorPickerButton::kDefaultColor
+                                       : static_cast<std::uint32_t>(r.intValue));
+        }
+        enable = (r.valueCount > 0 || m_keepEnabledWithoutValue) && open;
+        break;
     default:
         break;
     }
@@ -313,6 +323,13 @@ void CDynamicControls::ConnectSignals(Record& record)
                 if (live())
                     OnTextEditFinished(*r);
             });
+        break;
+    case kColorButton:
+        if (auto* button = dynamic_cast<CColorPickerButton*>(control))
+            button->onChosen = [this, r, live] {
+                if (live())
+                    OnValueChanged(r->key);
+            };
         break;
     case kCombo:
         if (auto* combo = qobject_cast<QComboBox*>(control)) {

@@ -1,3 +1,4 @@
+#include "app/panels/ColorPickerButton.h"
 #include "app/panels/DynamicControls.h"
 #include "app/panels/SpinArrows.h"
 
@@ -362,6 +363,13 @@ int CDynamicControls::GetIntValue(const std::string& key) const
         break;
     case kButton:
         return (record->flags & kToggleButton) ? record->intValue : kMixedInt;
+    case kColorButton:
+        if (const auto* button = dynamic_cast<const CColorPickerButton*>(control)) {
+            if (button->IsEmpty())
+                return kMixedInt;
+            return button->Color() == CColorPickerButton::kDefaultColor ? -1 : static_cast<int>(button->Color());
+        }
+        break;
     case kGroup:
     case kRow:
         if (!IsRadioGroup(*record))

@@ -1,5 +1,6 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
+#include "app/panels/AppliquePages.h"
 #include "app/panels/EffectsPages.h"
 #include "app/panels/PropertyBinding.h"
 #include "app/panels/RunTreePages.h"
@@ -70,6 +71,8 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     m_pages->addWidget(m_emptyPage);
 
     AddPage(std::make_unique<CWalkTreeProp>());
+    AddPage(std::make_unique<CCrossStitchTreeProp>());
+    AddPage(std::make_unique<CAppliqueTreeProp>());
     AddPage(std::make_unique<CSinglelineTreeProp>());
     AddPage(std::make_unique<CUnderlayTreeProp>());
     AddPage(std::make_unique<CPullCompTreeProp>());
