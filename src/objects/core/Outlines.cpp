@@ -4,6 +4,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/DecorativePattern.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"

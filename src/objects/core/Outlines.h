@@ -42,6 +42,8 @@ class CExpandedFilter;
 class CCmplxFillOutline;
 class CSequinObject;
 class CDecorativeParams;
+class CDecorativePattern;
+class CCustomID;
 struct DistortionEnvelope;
 class CStyleDefaults;
 class COutlineEdit;
@@ -655,6 +657,24 @@ public:
     /// Hands the list to the object's sequin object, which adds itself for the pierced-sequin tests.
     virtual void UpdateSequinList(std::vector<CSequinObject*>& list);
     CSequinObject* GetSequinObject() const { return m_pSequin.get(); }
+
+    // Decorative and sequin patterns chosen from the pattern library. Lists handed in are copied deeply.
+    /// Chooses the object's patterns: with a sequin shape the object turns to sequin mode and `pattern` names
+    /// its sequin pattern, without one `pattern` names a decorative pattern. Either may be null.
+    void CreateDecorativeParams(const CCustomID* pattern, const CCustomID* sequinShape);
+    /// Installs the outlines of a sequin shape; an empty list leaves the object in decorative mode.
+    void ApplyDecorativePattern(const std::vector<std::unique_ptr<COutlines>>& shapes);
+    /// Builds a new sequin object from copies of a sequin pattern and its shape.
+    void CreateSequinObject(const std::vector<std::unique_ptr<COutlines>>& pattern,
+        const std::vector<std::unique_ptr<COutlines>>& shapes, int centreOnPath);
+    /// Installs copies of the pattern's objects and measures them; answers the pattern height, 0 when empty.
+    double CalcDecorativeSpacing(const std::vector<std::unique_ptr<COutlines>>& pattern);
+    /// The name of the current pattern: the sequin pattern's in sequin mode, else the decorative pattern's.
+    std::string GetDecorativePatternName() const;
+    const CCustomID* GetDecorativePatternId() const;
+    CDecorativeParams* GetDecorativeParams() const { return m_pDecorativeParams.get(); }
+    /// The pattern objects and measures that go with the decorative parameters; null without them.
+    CDecorativePattern* GetDecorativePattern() const { return m_pDecorativePattern.get(); }
     /// Letters of embedded lettering that are selected; plain objects have none.
     virtual void CollectSelectedLetters(OutlineList& letters);
     CCmplxFillOutline* GetRootFillOutline() const { return m_pRootFillOutline.get(); }
@@ -778,6 +798,9 @@ public:
     std::unique_ptr<CSequinObject> m_pSequin;
     /// The decorative parameters the object was given with its patterns; owned, null until it has some.
     std::unique_ptr<CDecorativeParams> m_pDecorativeParams;
+    /// The pattern objects, sequin shape and measures that belong with those parameters; held in memory only
+    /// (they are loaded again from the library).
+    std::unique_ptr<CDecorativePattern> m_pDecorativePattern;
     /// The root of the object's fill-outline tree; owned.
     std::unique_ptr<CCmplxFillOutline> m_pRootFillOutline;
     /// The outline that new outlines and the fill-outline calls go to: the root or a new hole under it.

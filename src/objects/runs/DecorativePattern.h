@@ -36,6 +36,8 @@ public:
     std::string loadedName;
     /// Set while the installed objects are the pattern that was asked for.
     int patternCurrent = 1;
+    /// Set once a fill's row spacing was taken from the pattern; later patterns keep that spacing.
+    int fillSpacingSet = 0;
 };
 
 } // namespace corvantia

@@ -130,6 +130,8 @@ public:
     SequinObjectList& PatternObjects() { return m_patternObjects; }
     SequinObjectList& ShapeObjects() { return m_shapeObjects; }
     CDecorativeParams* DecorativeParams() const { return m_pDecorative.get(); }
+    /// Gives the sequin a copy of its owner's decorative parameters.
+    void SetDecorativeParams(const CDecorativeParams& record);
 
     int m_bFixesBack = 0;
     int m_nStartsLeft = 0;

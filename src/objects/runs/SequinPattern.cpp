@@ -169,6 +169,14 @@ void CSequinObject::BuildFromPattern(const SequinObjectList& pattern, const Sequ
     GenerateStitches(1);
 }
 
+void CSequinObject::SetDecorativeParams(const CDecorativeParams& record)
+{
+    if (m_pDecorative)
+        *m_pDecorative = record;
+    else
+        m_pDecorative = std::make_unique<CDecorativeParams>(record);
+}
+
 void CSequinObject::FitPatternToShape(bool scale)
 {
     double factor = m_nShapeWidth / m_dSequinHeight;

@@ -108,6 +108,9 @@ void CWalk::InitFromDefaults(const CPrjDefaults* defaults, bool /*fromConstructo
     if (defaults->DecorativeParams && IsPatternKind()) {
         // A spacing of 0 in the defaults stands for the full pattern length.
         const CDecorativeParams& decorative = *defaults->DecorativeParams;
+        CDecorativeParams& record = *Style().GetWalkDecorativeParams();
+        record.AutoAdjust = decorative.AutoAdjust;
+        record.Spacing = decorative.Spacing;
         m_decorative.layout.autoAdjust = decorative.AutoAdjust;
         m_decorative.layout.spacingPercent = decorative.Spacing > 0 ? decorative.Spacing : kFullSpacing;
     }

@@ -192,6 +192,8 @@ private:
     void FillUnsetEnds();
     void GenerateDecorations();
     void TakeLoadedPattern();
+    /// Lays the pattern's repeat frame over the run once a new pattern was measured.
+    void LayOutPatternFrame(const CDecorativeParams& record);
     /// Loads the pattern that the decorative record names when it is not the one the run holds.
     void LoadNamedPattern();
     /// Sets the sequins of a sequin run along its path.

@@ -1,5 +1,6 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/condensed/DavOutput.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
@@ -25,6 +26,7 @@ constexpr int kRecalculate = 4;
 /// Growth of the wireframe array per path point, and its cap.
 constexpr std::size_t kWireframeGrowthPerPoint = 100;
 constexpr std::size_t kWireframeGrowthCap = 1000;
+constexpr int kFullSpacingPercent = 100;
 /// How far short of its former place the last point of a closed run ends after the run is opened.
 constexpr double kOpenedGap = 10.0;
 
@@ -115,8 +117,18 @@ void CWalk::GenerateDecorations()
     constexpr double kDecorationSpacing = 50.0;
     constexpr int kDecorationsEdited = 2;
     LoadNamedPattern();
+    const CDecorativeParams& record = *Style().GetWalkDecorativeParams();
+    if (!m_decorative.patternCurrent) {
+        m_decorative.patternCurrent = 1;
+        LayOutPatternFrame(record);
+    }
     m_decorative.ScaleTo(m_patternWidthPercent / kFullPercent, m_patternHeightPercent / kFullPercent);
-    m_decorative.layout.widthPercent = m_patternWidthPercent;
+    // The copies are laid out as the run's decorative record says, which the user edits.
+    DecorationLayout& layout = m_decorative.layout;
+    layout.autoAdjust = record.AutoAdjust;
+    layout.spacingPercent = record.Spacing > 0 ? record.Spacing : static_cast<int>(kFullPercent);
+    layout.widthPercent = m_patternWidthPercent;
+    layout.sequinMode = false;
     m_stitches.clear();
     m_decorations.SetOutlineLists({&m_decorative.objects});
     if (m_nEditingStitches != kDecorationsEdited)
@@ -129,6 +141,36 @@ void CWalk::GenerateDecorations()
     m_boundsValid = 0;
 }
 
+void CWalk::LayOutPatternFrame(const CDecorativeParams& record)
+{
+    // The frame of one pattern repeat, whose handles show and set its period along the run and across it.
+    double length = m_decorative.layout.patternWidth;
+    const double height = 2.0 * m_decorative.patternHeight;
+    if (record.Spacing != 0 && record.Spacing != kFullSpacingPercent)
+        length *= record.Spacing / kFullPercent;
+    double halfHeight = height / 2.0;
+    if (record.VerticalSpacing != 0.0 && record.VerticalSpacing != kFullPercent)
+        halfHeight *= record.VerticalSpacing / kFullPercent;
+    const bool offsetRows
+        = record.Mode != CDecorativeParams::kSequinMode || record.AutoAdjust == DecorationLayout::kNone;
+    const double offset = offsetRows ? halfHeight / 2.0 : 0.0;
+    if (!m_pRootFillOutline)
+        m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    CCmplxFillOutline& frame = *m_pRootFillOutline;
+    frame.SetSplitType(offsetRows ? SplitKind::kPatternFrame : SplitKind::kPatternFrameB, CPoint2D(length, 0.0),
+        CPoint2D(offset, halfHeight), nullptr);
+    CRect2D bounds;
+    if (GetBoundingRect(bounds, 1)) {
+        const CPoint2D centre((bounds.left + bounds.right) / 2.0, (bounds.top + bounds.bottom) / 2.0);
+        const CPoint2D shift = centre - frame.m_CenterTilePoint.GetPoint();
+        for (DigitizePoint* handle : {&frame.m_CenterTilePoint, &frame.m_XTilePoint, &frame.m_YTilePoint})
+            handle->SetPoint(handle->GetPoint() + shift);
+    }
+    // The bean passes keep their value: the style stores them as one of a few pass counts, which a pattern
+    // height is not.
+    CalcWireframeAt(CPoint2D(), kRecalculate);
+}
+
 void CWalk::TakeLoadedPattern()
 {
     std::vector<std::unique_ptr<PatternObjectList>> loaded = m_decorations.TakeLoadedLists();
@@ -138,8 +180,9 @@ void CWalk::TakeLoadedPattern()
     // The stored objects were scaled already; the copy length gives back the pattern's own width.
     m_decorative.appliedScaleX = m_patternWidthPercent / kFullPercent;
     m_decorative.appliedScaleY = m_patternHeightPercent / kFullPercent;
-    const DecorationLayout& layout = m_decorative.layout;
-    const double factor = layout.spacingPercent / kFullPercent * m_patternWidthPercent / kFullPercent;
+    const int spacing = Style().GetWalkDecorativeParams()->Spacing;
+    const double spacingPercent = spacing > 0 ? spacing : kFullPercent;
+    const double factor = spacingPercent / kFullPercent * m_patternWidthPercent / kFullPercent;
     if (factor > 0.0 && m_decorations.m_space > 0.0)
         m_decorative.layout.patternWidth = m_decorations.m_space / factor;
     m_decorative.loadedName = Style().GetWalkDecorativeParams()->DecorativePattern;

@@ -1,0 +1,212 @@
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/PatternLibrary.h"
+#include "objects/runs/DecorativePattern.h"
+#include "objects/runs/SequinObject.h"
+#include "styles/DecorativeParams.h"
+
+#include <optional>
+
+namespace corvantia {
+
+namespace {
+
+/// Library kinds of the patterns an object takes.
+constexpr int kDecorativePatternType = 2;
+constexpr int kSequinShapeType = 3;
+constexpr int kSequinPatternType = 4;
+constexpr int kRecalculate = 4;
+/// A fill's rows are spaced so that two rows of the pattern fit with a tenth to spare.
+constexpr double kFillRowsPerPattern = 2.0 * 1.1;
+/// The column stitch kind that lays the pattern along its edges, not across.
+constexpr int kEdgeFillKind = 4;
+
+using ObjectCopies = std::vector<std::unique_ptr<COutlines>>;
+
+void CopyInto(ObjectCopies& destination, const ObjectCopies& source)
+{
+    destination.clear();
+    for (const auto& object : source)
+        destination.push_back(object->Clone());
+}
+
+bool SameId(const std::unique_ptr<CCustomID>& stored, const CCustomID& given)
+{
+    return stored && *stored == given;
+}
+
+/// Stores a copy of the identifier, unless it is the stored one itself.
+void StoreId(std::unique_ptr<CCustomID>& stored, const CCustomID& given)
+{
+    if (stored.get() != &given)
+        stored = std::make_unique<CCustomID>(given);
+}
+
+/// The library's objects of the pattern with that identifier; empty when the library has none.
+std::optional<ObjectCopies> LibraryObjects(const CCustomID& id, int type)
+{
+    ILibraryPattern* pattern = FindLibraryPattern(id.m_strName, type);
+    if (!pattern)
+        return std::nullopt;
+    ObjectCopies copies;
+    pattern->CopyPatternObjects(copies);
+    return copies;
+}
+
+/// The union of the normalised rectangles of the shapes whose rectangle can be had, is not empty, and whose
+/// edit flags are not 0.
+std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes)
+{
+    std::optional<SequinRect> united;
+    for (const auto& shape : shapes) {
+        CRect2D bounds;
+        if (!shape->GetBoundingRect(bounds, 0) || shape->GetEditFlags() == 0)
+            continue;
+        const SequinRect rect = SequinRect::FromBounds(bounds);
+        if (rect.Width() == 0 || rect.Height() == 0)
+            continue;
+        if (united)
+            united->Unite(rect);
+        else
+            united = rect;
+    }
+    return united;
+}
+
+std::vector<CSequinObject*> SequinObjectsOf(COutlines& object)
+{
+    OutlineList objects;
+    object.CollectObjects(objects);
+    std::vector<CSequinObject*> sequins;
+    for (COutlines* candidate : objects)
+        if (auto* sequin = dynamic_cast<CSequinObject*>(candidate))
+            sequins.push_back(sequin);
+    return sequins;
+}
+
+} // namespace
+
+void COutlines::CreateDecorativeParams(const CCustomID* pattern, const CCustomID* sequinShape)
+{
+    if (!m_pDecorativeParams)
+        m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    if (!m_pDecorativePattern)
+        m_pDecorativePattern = std::make_unique<CDecorativePattern>();
+    CDecorativeParams& record = *m_pDecorativeParams;
+    CDecorativePattern& loaded = *m_pDecorativePattern;
+
+    if (sequinShape) {
+        record.Mode = CDecorativeParams::kSequinMode;
+        if (!SameId(record.SequinId, *sequinShape) || loaded.sequinShape.empty()) {
+            m_pSequin.reset();
+            StoreId(record.SequinId, *sequinShape);
+            if (std::optional<ObjectCopies> shapes = LibraryObjects(*sequinShape, kSequinShapeType))
+                ApplyDecorativePattern(*shapes);
+            CalcWireframeAt(CPoint2D(), kRecalculate);
+            CreateSequinObject(loaded.objects, loaded.sequinShape, 0);
+        }
+    } else {
+        loaded.sequinShape.clear();
+        if (record.Mode == CDecorativeParams::kSequinMode)
+            loaded.patternCurrent = 0;
+        record.Mode = 0;
+    }
+    if (!pattern)
+        return;
+    if (SameId(record.PatternId, *pattern) && !loaded.objects.empty() && loaded.patternCurrent)
+        return;
+
+    m_pSequin.reset();
+    double height = loaded.patternHeight;
+    const bool sequinMode = record.Mode == CDecorativeParams::kSequinMode;
+    if (sequinMode) {
+        StoreId(record.SequinPatternId, *pattern);
+        if (std::optional<ObjectCopies> objects = LibraryObjects(*pattern, kSequinPatternType))
+            height = CalcDecorativeSpacing(*objects);
+    } else {
+        StoreId(record.PatternId, *pattern);
+        if (std::optional<ObjectCopies> objects = LibraryObjects(*pattern, kDecorativePatternType))
+            height = CalcDecorativeSpacing(*objects);
+    }
+
+    // A fill takes its row spacing from its first pattern only.
+    const bool columnOrFill = IsColumnOrFill() != 0;
+    if ((ObjectType() == ObjectTypeCode::kComplexFill || columnOrFill) && !loaded.fillSpacingSet) {
+        loaded.fillSpacingSet = 1;
+        m_stitchParam.m_dDensity = height * kFillRowsPerPattern;
+        if (columnOrFill && m_stitchParam.m_nStitchKind != kEdgeFillKind)
+            m_stitchParam.m_dDensity /= 2.0;
+    }
+    m_stitchParam.m_dStitchLength = loaded.layout.patternWidth;
+    if (sequinMode)
+        CreateSequinObject(loaded.objects, loaded.sequinShape, 0);
+}
+
+void COutlines::ApplyDecorativePattern(const std::vector<std::unique_ptr<COutlines>>& shapes)
+{
+    if (!m_pDecorativeParams)
+        m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    if (!m_pDecorativePattern)
+        m_pDecorativePattern = std::make_unique<CDecorativePattern>();
+    CDecorativeParams& record = *m_pDecorativeParams;
+    ObjectCopies& shapeList = m_pDecorativePattern->sequinShape;
+    record.Mode = 0;
+    CopyInto(shapeList, shapes);
+    if (shapeList.empty())
+        return;
+    const SequinRect shapeRect = ShapeRectangle(shapeList).value_or(SequinRect{});
+    record.Mode = CDecorativeParams::kSequinMode;
+    for (CSequinObject* sequin : SequinObjectsOf(*this)) {
+        CopyInto(sequin->ShapeObjects(), shapeList);
+        sequin->m_dSequinHeight = CSequinObject::kPatternSequinHeight;
+        sequin->m_shapeRect = shapeRect;
+        sequin->CalcWireframeAt(CPoint2D(), kRecalculate);
+    }
+}
+
+void COutlines::CreateSequinObject(const std::vector<std::unique_ptr<COutlines>>& pattern,
+    const std::vector<std::unique_ptr<COutlines>>& shapes, int centreOnPath)
+{
+    m_pSequin = std::make_unique<CSequinObject>();
+    m_pSequin->BuildFromPattern(pattern, shapes, CSequinObject::kPatternSequinHeight, nullptr,
+        m_pDecorativeParams.get(), centreOnPath != 0, true);
+}
+
+double COutlines::CalcDecorativeSpacing(const std::vector<std::unique_ptr<COutlines>>& pattern)
+{
+    if (!m_pDecorativeParams)
+        m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    if (!m_pDecorativePattern)
+        m_pDecorativePattern = std::make_unique<CDecorativePattern>();
+    CDecorativePattern& loaded = *m_pDecorativePattern;
+    const int wasCurrent = loaded.patternCurrent;
+    const double height = loaded.CalcDecorativeSpacing(pattern);
+    if (loaded.objects.empty() || m_pDecorativeParams->Mode != CDecorativeParams::kSequinMode)
+        return height;
+    // A sequin pattern stays as current as it was; the object's sequins take it over.
+    loaded.patternCurrent = wasCurrent;
+    for (CSequinObject* sequin : SequinObjectsOf(*this)) {
+        CopyInto(sequin->PatternObjects(), loaded.objects);
+        sequin->FitPatternToShape(true);
+        sequin->CalcWireframeAt(CPoint2D(), kRecalculate);
+        sequin->SetDecorativeParams(*m_pDecorativeParams);
+        sequin->GenerateStitches(1);
+    }
+    return height;
+}
+
+std::string COutlines::GetDecorativePatternName() const
+{
+    const CCustomID* id = GetDecorativePatternId();
+    return id ? id->m_strName : std::string();
+}
+
+const CCustomID* COutlines::GetDecorativePatternId() const
+{
+    if (!m_pDecorativeParams)
+        return nullptr;
+    const CDecorativeParams& record = *m_pDecorativeParams;
+    return record.Mode == CDecorativeParams::kSequinMode ? record.SequinPatternId.get() : record.PatternId.get();
+}
+
+} // namespace corvantia
