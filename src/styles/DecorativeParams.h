@@ -48,7 +48,8 @@ public:
     int SequinCompensation = 0;
     int Mode = 0;
     int SequinSwitch = 0;
-    int AutoAdjust = 0; ///< "AutoAdjust"
+    /// "AutoAdjust": 1 "Size" for decorations; sequin records know only "Space" (0) and "None" (2).
+    int AutoAdjust = 1;
     /// The decorative effects switch of fill pattern 209.
     int EffectsOn = 0;
     double PatternBaseWidth = 0.0;

@@ -461,7 +461,7 @@ const std::vector<KeyRow>& KeyTable()
             M(s.GetWalkDecorativeParams()->DecorativePattern), "Rope"),
         Row<double>("Walk.Decorative", "walk.decorative.DecWidth", M(s.GetWalkDecorativeParams()->DecWidth), 80.0),
         Row<double>("Walk.Decorative", "walk.decorative.DecHeight", M(s.GetWalkDecorativeParams()->DecHeight), 90.0),
-        Row<int>("Walk.Decorative", "walk.decorative.AutoAdjust", M(s.GetWalkDecorativeParams()->AutoAdjust), 1),
+        Row<int>("Walk.Decorative", "walk.decorative.AutoAdjust", M(s.GetWalkDecorativeParams()->AutoAdjust), 2),
         Row<int>("Walk.Decorative", "walk.decorative.Spacing", M(s.GetWalkDecorativeParams()->Spacing), 12),
         Row<std::string>(
             "Walk", "walk.sequin.SequinPattern", M(s.GetWalkSequinParams()->SequinPattern), "Left", SequinWalk),

@@ -168,7 +168,9 @@ void CWalk::GenerateSequins()
     m_decorations.m_pSequin = &sequin;
     DecorationLayout layout;
     layout.sequinMode = true;
-    layout.autoAdjust = sequinRecord.AutoAdjust;
+    // Sequins are spaced or kept at their own pitch; they are never stretched.
+    layout.autoAdjust
+        = sequinRecord.AutoAdjust == DecorationLayout::kNone ? DecorationLayout::kNone : DecorationLayout::kSpace;
     layout.spacingPercent = sequinRecord.Spacing > 0 ? sequinRecord.Spacing : static_cast<int>(kFullPercent);
     layout.widthPercent = sequinRecord.DecWidth;
     if (m_nEditingStitches != kStitchesEdited)

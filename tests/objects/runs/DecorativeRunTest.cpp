@@ -9,6 +9,8 @@
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,7 @@ std::unique_ptr<CWalk> DecorativeRun(std::initializer_list<std::pair<CPoint2D, s
     walk->SetWalkType(WalkKind::kDecorative);
     walk->ValidateStitchType();
     walk->m_decorative.CalcDecorativeSpacing(Motif());
-    walk->m_decorative.layout.autoAdjust = DecorationLayout::kSpace;
+    walk->Style().GetWalkDecorativeParams()->AutoAdjust = DecorationLayout::kSpace;
     for (const auto& [p, kind] : points)
         walk->m_mainPoints.Append(p, kind);
     walk->CalcWireframeAt({}, 4);
@@ -96,7 +98,6 @@ TEST(DecorativeRun, BothArchivesKeepThePatternAndItsCopies)
         testing::KeyedRoundTrip(*walk, keyed, form);
         EXPECT_TRUE(keyed.Equals(*walk));
         EXPECT_DOUBLE_EQ(keyed.m_decorative.layout.patternWidth, 38.0);
-        keyed.m_decorative.layout.autoAdjust = DecorationLayout::kSpace;
         keyed.GenerateStitches(1);
         EXPECT_EQ(keyed.Stitches().size(), walk->Stitches().size());
     }
