@@ -13,6 +13,7 @@ namespace {
 constexpr int kSwatchInset = 4;
 /// Room for the drop-down arrow at the right of the button.
 constexpr int kArrowRoom = 14;
+constexpr double kSmallestPointSize = 5.0;
 
 QColor QtColor(std::uint32_t bgr)
 {
@@ -77,6 +78,12 @@ void CColorPickerButton::paintEvent(QPaintEvent*)
         return;
     const QRect swatch = rect().adjusted(kSwatchInset, kSwatchInset, -kSwatchInset - kArrowRoom, -kSwatchInset);
     if (m_color == kDefaultColor) {
+        // The default entry's name, in a font small enough to fit the swatch.
+        QFont font = painter.font();
+        while (font.pointSizeF() > kSmallestPointSize
+            && QFontMetrics(font).horizontalAdvance(DefaultText()) > swatch.width())
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        painter.setFont(font);
         painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Mid));
         painter.drawText(swatch, Qt::AlignCenter, DefaultText());
         return;

@@ -9,6 +9,7 @@
 
 namespace corvantia {
 
+class COru4Doc;
 class CDynTreePageBase;
 
 /// What a tree page asks of the sheet that owns it.
@@ -22,6 +23,8 @@ public:
     virtual void OnPageValueChanged(const std::string& treePath, const std::string& key) = 0;
     /// The page became active: its controls take the sheet's current values.
     virtual void LoadPageValues(CDynTreePageBase& page) = 0;
+    /// The document whose selection the pages show, or null.
+    virtual COru4Doc* PageDocument() { return nullptr; }
 };
 
 /// A property page of a tree sheet. It is placed in the sheet's tree by its "::" path, whose last part names the

@@ -384,11 +384,18 @@ void CDynamicControls::ConnectSignals(Record& record)
             });
         break;
     case kSlider:
-        if (auto* slider = qobject_cast<QSlider*>(control))
+        if (auto* slider = qobject_cast<QSlider*>(control)) {
+            // The slider reports a move before it takes the new position: the host reads it already moved.
+            QObject::connect(slider, &QSlider::sliderMoved, slider, [this, r, slider, live](int position) {
+                slider->setValue(position);
+                if (live())
+                    OnValueEditing(r->key);
+            });
             QObject::connect(slider, &QSlider::sliderReleased, slider, [this, r, live] {
                 if (live())
                     OnValueChanged(r->key);
             });
+        }
         break;
     case kListBox:
         if (auto* list = qobject_cast<QListWidget*>(control)) {

@@ -2,6 +2,8 @@
 
 #include "app/panels/AppliquePages.h"
 #include "app/panels/EffectsPages.h"
+#include "app/panels/FunctionPages.h"
+#include "app/panels/OutlinePages.h"
 #include "app/panels/PropertyBinding.h"
 #include "app/panels/RunTreePages.h"
 #include "app/panels/SelectionProperties.h"
@@ -70,16 +72,26 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     m_emptyPage->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(m_emptyPage);
 
+    AddPage(std::make_unique<CBorerTreeProp>());
+    AddPage(std::make_unique<CSpeedTreeProp>());
+    AddPage(std::make_unique<CThreadFeedTreeProp>());
+    AddPage(std::make_unique<CPragmaTreeProp>());
+    AddPage(std::make_unique<CCommentTreeProp>());
+    AddPage(std::make_unique<CStopTreeProp>());
+    AddPage(std::make_unique<COutlineTypeTreeProp>());
     AddPage(std::make_unique<CWalkTreeProp>());
     AddPage(std::make_unique<CCrossStitchTreeProp>());
     AddPage(std::make_unique<CAppliqueTreeProp>());
     AddPage(std::make_unique<CSinglelineTreeProp>());
+    AddPage(std::make_unique<CVectorTreeProp>());
+    AddPage(std::make_unique<CApplicationAreaTreeProp>());
     AddPage(std::make_unique<CUnderlayTreeProp>());
     AddPage(std::make_unique<CPullCompTreeProp>());
     AddPage(std::make_unique<CCornersTreeProp>());
     AddPage(std::make_unique<CEffectsTreeProp>());
     AddPage(std::make_unique<CTieInAndOffTreeProp>());
     AddPage(std::make_unique<CFilterTreeProp>());
+    AddPage(std::make_unique<CBlankTreeProp>());
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         ShowPage(item ? PageAt(item->data(0, kPathRole).toString().toStdString()) : nullptr);

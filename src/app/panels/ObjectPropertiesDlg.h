@@ -53,6 +53,7 @@ public:
     int GetPageComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
     void OnPageValueChanged(const std::string& treePath, const std::string& key) override;
     void LoadPageValues(CDynTreePageBase& page) override;
+    COru4Doc* PageDocument() override { return m_document; }
 
 private:
     void AddPage(std::unique_ptr<CDynTreePageBase> page);

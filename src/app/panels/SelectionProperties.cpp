@@ -1,5 +1,6 @@
 #include "app/panels/SelectionProperties.h"
 
+#include "app/panels/FunctionProperties.h"
 #include "app/panels/PropertyBinding.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
@@ -28,6 +29,8 @@ namespace {
 /// asked before their bases.
 bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults)
 {
+    if (ExchangeFunctionProperties(manager, object))
+        return true;
     if (auto* line = dynamic_cast<CSingleline*>(&object)) {
         ApplySinglelineProperties(manager, line, &defaults);
         return true;

@@ -40,7 +40,7 @@ void ExchangeVectorProperties(CPropManagerBase& manager, CVectorObject* object)
     manager.BeginGroup(kMaskGroup, false);
     if (!object)
         return;
-    manager.SetSection("vector");
+    manager.SetSection("vector.");
     int level = object->m_nCurveSmoothing;
     const bool exchanged = manager.ExchangeInt("CurveSmoothing", &level);
     manager.SetSection("");

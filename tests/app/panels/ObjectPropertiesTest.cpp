@@ -1,19 +1,27 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
 #include "app/AppTesting.h"
+#include "app/panels/FunctionPages.h"
+#include "app/panels/OutlinePages.h"
 #include "app/panels/RunTreePages.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
+#include "objects/functions/Borer.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace corvantia::testing {
 namespace {
@@ -132,6 +140,112 @@ TEST(ObjectProperties, AWalkListsOnlyThePagesOfItsGroupsAndAnUnknownPageNameShow
     sheet.SetSelection(nullptr);
     EXPECT_TRUE(sheet.ListedPaths().empty());
     EXPECT_FALSE(sheet.SelectPageByName(CWalkTreeProp::kTreePath));
+}
+
+/// A document with one design holding the given objects, all selected.
+struct ObjectsDocument {
+    explicit ObjectsDocument(std::vector<std::unique_ptr<COutlines>> objects) : document(&prompts)
+    {
+        TestApplication();
+        RegisterDocumentClasses();
+        auto design = std::make_unique<CDesign>(0);
+        for (auto& object : objects)
+            design->AddChild(std::move(object));
+        document.InsertDesign(false, std::move(design));
+        Select();
+    }
+    void Select()
+    {
+        document.Selection().clear();
+        for (const auto& child : document.GetDesign(0)->Children())
+            document.Selection().push_back(child.get());
+    }
+    template <class Kind> Kind* First() const
+    {
+        for (const auto& child : document.GetDesign(0)->Children())
+            if (auto* found = dynamic_cast<Kind*>(child.get()))
+                return found;
+        return nullptr;
+    }
+
+    RecordingPrompts prompts;
+    COru4Doc document;
+};
+
+TEST(ObjectProperties, ABorersWidthIsEditedOnItsOwnPageAndStitchedAgain)
+{
+    TestHome home;
+    auto borer = std::make_unique<CBorer>();
+    borer->SetCenter(100, 100);
+    borer->SetWidth(30);
+    borer->GenerateStitches(1);
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(std::move(borer));
+    ObjectsDocument fixture(std::move(objects));
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(true);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    EXPECT_EQ(sheet.ListedPaths(), std::vector<std::string>{CBorerTreeProp::kTreePath});
+    CDynTreePageBase* page = sheet.ActivePage();
+    ASSERT_NE(page, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(page->Window(page->FindControl("function.Borer.Width")->controlId));
+    EXPECT_EQ(edit->text(), "3.0");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int steps = fixture.document.GetUndoCount();
+    Type(edit, "5");
+    EXPECT_EQ(fixture.First<CBorer>()->GetWidth(), 50);
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+    fixture.document.Undo();
+    EXPECT_EQ(fixture.First<CBorer>()->GetWidth(), 30);
+}
+
+std::unique_ptr<CVectorLine> DenseCircle(double x)
+{
+    auto line = std::make_unique<CVectorLine>();
+    constexpr int kSteps = 72;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / kSteps;
+        line->MainPoints().Append(CPoint2D(x + 300 * std::cos(a), 500 + 300 * std::sin(a)), PointKind::Corner);
+    }
+    line->CalcWireframeAt({}, 4);
+    return line;
+}
+
+TEST(ObjectProperties, DraggingTheSmoothingSliderSmoothsBothLinesAndUndoBringsBackTheirLevel)
+{
+    TestHome home;
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(DenseCircle(500));
+    objects.push_back(DenseCircle(1400));
+    ObjectsDocument fixture(std::move(objects));
+    const int before = fixture.First<CVectorLine>()->m_nCurveSmoothing;
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(true);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(sheet.SelectPageByName("Vector"));
+    CDynTreePageBase* page = sheet.ActivePage();
+    ASSERT_EQ(page->TreePath(), CVectorTreeProp::kTreePath);
+    auto* slider = qobject_cast<QSlider*>(page->Window(page->FindControl(CVectorTreeProp::kSmoothingKey)->controlId));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.grab().save("/tmp/sheet-vector.png");
+
+    const int steps = fixture.document.GetUndoCount();
+    const int target = before == 90 ? 20 : 90;
+    slider->setSliderDown(true);
+    slider->setSliderPosition(target);
+    for (const auto& child : fixture.document.GetDesign(0)->Children())
+        EXPECT_EQ(static_cast<CVectorLine*>(child.get())->m_nCurveSmoothing, target) << "both follow the drag";
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps) << "nothing is recorded while dragging";
+    slider->setSliderDown(false);
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+    for (const auto& child : fixture.document.GetDesign(0)->Children())
+        EXPECT_EQ(static_cast<CVectorLine*>(child.get())->m_nCurveSmoothing, target);
+    fixture.document.Undo();
+    for (const auto& child : fixture.document.GetDesign(0)->Children())
+        EXPECT_EQ(static_cast<CVectorLine*>(child.get())->m_nCurveSmoothing, before) << "the level before the drag";
 }
 
 TEST(TreePagePaths, SplitAtEverySeparator)

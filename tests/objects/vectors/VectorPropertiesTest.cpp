@@ -50,6 +50,7 @@ TEST(VectorProperties, AnAppliedSmoothingLevelRefitsTheOutline)
     source->m_nCurveSmoothing = 90;
     CPropManager store;
     ExchangeVectorProperties(store, source.get());
+    EXPECT_TRUE(store.HasKey("vector.CurveSmoothing")) << "the key the vector page edits";
 
     auto target = Circle();
     const std::size_t dense = target->MainPoints().size();
