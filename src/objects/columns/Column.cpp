@@ -5,6 +5,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/OutlineRects.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 

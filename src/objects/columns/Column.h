@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/Outlines.h"
 
 #include <cstdint>
@@ -47,8 +48,9 @@ inline constexpr int kSplitColumn1 = 36340;
 /// A satin column: an outline given as two rails of digitised points, stitched across from one rail to the
 /// other. It keeps its own entry and exit points and the settings of its corner treatments. The column
 /// kinds differ in how the user digitises the rails and how the rails become the arrays the generator reads.
-class CColumn : public COutlines {
+class CColumn : public COutlines, public IDecorationStore {
 public:
+    std::vector<std::unique_ptr<CDecorativeObjects>>& Decorations() override { return m_DecorativeObjects; }
     static constexpr int CurrentSchema = 7;
     /// A coordinate of this value in both axes marks an entry or exit point as not set.
     static constexpr double kUnsetCoordinate = 32000.0;
@@ -199,8 +201,13 @@ public:
     float m_fCornerAngleB = 45.0f;
     int m_nCornerOffset = 3;
     int m_nCornerMaxSpan = 127;
+    /// Decorations laid on the stitches, in the order they were made; owned.
+    std::vector<std::unique_ptr<CDecorativeObjects>> m_DecorativeObjects;
 
 protected:
+    /// Lays the kept decorations on the stitches again, as the user placed them.
+    void ReLayDecorations();
+    void SerializeDecorations(CArchive& ar);
     /// Finishes a full bounding rectangle: room for the entry and exit marks, which are drawn larger than the
     /// points, a margin around an empty rectangle and, while stitches are edited, the editing margin.
     void AddMarkAndEditingRoom(CRect2D& rect) const;

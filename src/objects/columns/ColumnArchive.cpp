@@ -2,6 +2,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
@@ -107,14 +108,8 @@ void CColumn::Serialize(CArchive& ar)
     }
     if (schema >= kDirectionRecordsSince)
         SerializeDirectionRecords(ar);
-    if (schema >= kDecorationsSince) {
-        // No decorative objects are laid on columns yet: an empty collection is written, and one read
-        // with decorations is refused rather than misread.
-        std::int32_t decorations = 0;
-        Exchange(ar, decorations);
-        if (decorations != 0)
-            throw CArchiveException(CArchiveException::badSchema, "column: decorative objects are not supported");
-    }
+    if (schema >= kDecorationsSince)
+        SerializeDecorations(ar);
     SerializeColumnValues(ar, schema);
     if (schema < kDirectionRecordsSince && ar.IsLoading()) {
         m_stitchParam.m_dXPullComp = m_stitchParam.m_dLegacyPullComp;
@@ -180,6 +175,23 @@ void CColumn::SerializeDirectionRecords(CArchive& ar)
         ar >> segment >> padding >> record.second.fraction;
         record.second = {1, segment, record.second.fraction};
     }
+}
+
+void CColumn::SerializeDecorations(CArchive& ar)
+{
+    // Each collection reads its items one by one, so a damaged count runs into the end of the stream.
+    std::int32_t count = static_cast<std::int32_t>(m_DecorativeObjects.size());
+    Exchange(ar, count);
+    if (ar.IsStoring()) {
+        for (const auto& decorations : m_DecorativeObjects)
+            decorations->Serialize(ar);
+        return;
+    }
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex, "column: negative count of decorations");
+    m_DecorativeObjects.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+        m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar);
 }
 
 bool CColumn::Serialize(CXArchive& ar)

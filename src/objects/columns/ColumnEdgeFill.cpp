@@ -4,6 +4,8 @@
 #include "objects/columns/ColumnUnrolling.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativeObjects.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <cmath>
@@ -91,6 +93,10 @@ void CColumn::GenerateEdgeFill()
     };
     m_stitches.reserve(group.Stitches().size());
     AppendMappedStitches(group.Stitches(), intoColumn, m_stitches);
+    // Sequin runs of the fill become the column's sequins.
+    const bool sequinMode = m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode;
+    if (sequinMode && group.m_SequinRunState == COutlineGroup::kSequinRunsSeen)
+        BuildDecorativeOutput(*this);
 }
 
 } // namespace corvantia

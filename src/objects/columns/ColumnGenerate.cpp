@@ -5,6 +5,9 @@
 #include "objects/columns/Column.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/EffectTransformations.h"
+#include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/DecorativePattern.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -185,6 +188,12 @@ std::unique_ptr<CSGTransformation> CColumn::CreateStitchEffect()
 void CColumn::GenerateStitches(int /*reason*/)
 {
     m_bBoundsValid = 0;
+    // Decorations the user placed by hand are laid again as they stand; otherwise generation makes them anew.
+    if (m_nEditingStitches == kDecorationsPlacedByHand && !m_DecorativeObjects.empty()) {
+        ReLayDecorations();
+        return;
+    }
+    m_DecorativeObjects.clear();
     // An empty first rail keeps the stitches the column had, and its settings as they were.
     if (!HasRails())
         return;
@@ -218,6 +227,21 @@ void CColumn::GenerateStitches(int /*reason*/)
     GenerateSatin();
     m_stitches.insert(
         m_stitches.begin(), std::make_move_iterator(underlay.begin()), std::make_move_iterator(underlay.end()));
+}
+
+void CColumn::ReLayDecorations()
+{
+    m_stitches.clear();
+    const bool patterns = !m_pDecorativeParams || m_pDecorativeParams->Mode != CDecorativeParams::kSequinMode;
+    for (const auto& decorations : m_DecorativeObjects) {
+        decorations->SetOutlineLists({});
+        decorations->m_pSequin = nullptr;
+        if (patterns && m_pDecorativePattern)
+            decorations->SetOutlineLists({&m_pDecorativePattern->objects});
+        else if (!patterns)
+            decorations->m_pSequin = m_pSequin.get();
+        decorations->Generate(m_stitches, nullptr, nullptr, decorations->m_pSequin);
+    }
 }
 
 void CColumn::GenerateSatin()

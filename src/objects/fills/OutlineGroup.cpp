@@ -3,6 +3,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"

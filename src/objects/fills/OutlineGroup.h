@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/design/Design.h"
 
 #include <memory>
@@ -20,8 +21,9 @@ class CVectorLine;
 /// Its children are fill outlines (outer outlines and holes) and split lines; towards the document it is one
 /// object with one stitch array, one colour, one parameter record and one entry and exit point. It hands its
 /// parts to the fill engine and turns the engine's answer into its stitches.
-class COutlineGroup : public CDesign {
+class COutlineGroup : public CDesign, public IDecorationStore {
 public:
+    std::vector<std::unique_ptr<CDecorativeObjects>>& Decorations() override { return m_DecorativeObjects; }
     static constexpr int CurrentSchema = 3;
     /// Older program versions keep outline groups in another form, which this build does not write.
     static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -310,7 +312,11 @@ public:
 
     int m_InVectorList = 0;
     int m_DirectionInputPending = 0;
+    /// `m_SequinRunState` once a pass met the start of a sequin run.
+    static constexpr int kSequinRunsSeen = 2;
     int m_SequinRunState = 0;
+    /// Decorations and sequin runs laid on the fill's stitches; owned.
+    std::vector<std::unique_ptr<CDecorativeObjects>> m_DecorativeObjects;
     double m_dStitchAngle = 90.0;
     int m_CurrInputting = 0;
     int m_nFillRule = kOddEvenRule;

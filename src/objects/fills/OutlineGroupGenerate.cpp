@@ -333,6 +333,7 @@ void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)
 void COutlineGroup::AppendEngineStitches(const CStitchFill& fill)
 {
     // Sequin runs are passed on as plain stitches: the run state records that a sequin code was met.
+    m_DecorativeObjects.clear();
     const int n = fill.NumberOfStitches();
     for (int i = 0; i < n; ++i) {
         double x = 0.0;
