@@ -77,6 +77,8 @@ void CColumn::GenerateEdgeFill()
     group.AddDirectionLine({0.0, 0.0}, {1.0, 0.0});
     group.GetParamsRecord(group.Style(), ObjectTypeCode::kOutlineGroup, 0, 0);
     group.CalcWireframeAt({}, kRecalculate);
+    // The fill passes its sequin runs on as stitches; the column lays them out itself.
+    group.m_SequinRunState = 1;
     group.GenerateStitches(1);
 
     const double halfSpacing = m_stitchParam.m_dDensity / 2.0;

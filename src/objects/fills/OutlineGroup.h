@@ -16,6 +16,8 @@ class CSGTransformation;
 class CSGFillInformation;
 class CStyleDefaults;
 class CVectorLine;
+class CDecorativePattern;
+class CSGFillEffects;
 
 /// The fill through which areas with outlines, holes, splits, splice lines and direction lines are stitched.
 /// Its children are fill outlines (outer outlines and holes) and split lines; towards the document it is one
@@ -106,6 +108,9 @@ public:
     void GenerateStitches(int mode) override;
     /// One pass of the fill engine from the entry to the exit; appends to the stitch array.
     void GenerateFillPass(CPoint2D entry, CPoint2D exit);
+    /// Loads the pattern when it changed, lays its repeat frame out once, and keeps the frame scaled, turned to
+    /// the fill's direction and its periods written back into the fill settings. Other fills have no frame.
+    void PrepareDecorativeLevel();
     /// The fill outlines and splice lines as the fill engine's polygon input, evaluated; the caller owns it.
     std::unique_ptr<CPolygonIterator> EvaluateFillOutlines();
     /// Adds a split line and the splits nested in it to a fill request.
@@ -386,7 +391,23 @@ private:
     /// Replaces the one straight direction of a pass by records fitted along the fill's longest row.
     void ReplaceStraightDirection(const CStitchFill& fill);
     void EnsureDefaultEntryExit();
-    void AppendEngineStitches(const CStitchFill& fill);
+    /// Answers whether the sequin object is the one the record names.
+    bool ReloadSequinPattern(const CDecorativeParams& record);
+    /// Answers whether the pattern objects are the ones the record names.
+    bool ReloadDecorativePattern(const CDecorativeParams& record);
+    void LayOutPatternFrame(const CDecorativeParams& record, bool sequins);
+    void ScalePattern(const CDecorativeParams& record, bool sequins);
+    void AlignPatternFrame();
+    void WriteBackPatternPeriods(CDecorativeParams& record);
+    /// Hands the decorative pattern and the frame's level to the engine.
+    void AddDecorativeInput(CSGFillInformation& request, CSGFillEffects& effects);
+    CDecorativePattern& DecorativePatternRecord();
+    /// Turns the engine's stitches into the pass's stitches; a sequin fill lays its runs out as sequins.
+    void AppendEngineStitches(const CStitchFill& fill, std::size_t base);
+    /// Lays the sequin run that starts at `start` out as sequins; answers the index of its last stitch.
+    std::size_t TakeSequinRun(const CStitchFill& fill, std::size_t start, int count);
+    bool IsSequinRunStart(int code) const;
+
     void TieSpliceEnds(CCmplxFillOutline& outline);
     /// The normalised bounding rectangle (left <= right, top <= bottom); false without one.
     bool NormalisedBounds(CRect2D& rect);

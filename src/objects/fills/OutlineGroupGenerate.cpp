@@ -5,6 +5,7 @@
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/DirectionPoints.h"
@@ -13,10 +14,13 @@
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/fills/OutlineWireframes.h"
+#include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Random.h"
 #include "platform/text/StringTable.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -37,7 +41,8 @@ constexpr double kDefaultExitFraction = 0.9;
 constexpr int kColorChangeFunction = 1;
 /// Function codes with which the engine marks a sequin run.
 constexpr int kSequinRunBegin = 50;
-constexpr int kSequinRunStateSeen = 2;
+constexpr int kSequinRunStateSeen = COutlineGroup::kSequinRunsSeen;
+constexpr int kRecalculateSequin = 4;
 /// Direction kinds of the fill engine's direction lines.
 constexpr int kOrdinaryDirection = 0;
 constexpr int kFixedDirection = 1;
@@ -233,6 +238,8 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
 
     CSGFillInformation request;
     CSGFillEffects effects;
+    PrepareDecorativeLevel();
+    AddDecorativeInput(request, effects);
     request.InitializeFillParams(&params);
     request.GetFillParams()->MedianWidth = 0.0;
     request.SetEntryPoint(entry.x, entry.y);
@@ -263,8 +270,7 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
         if (straight == 1)
             ReplaceStraightDirection(*fill);
         WriteBackEngineChoices(request);
-        m_stitches.resize(base);
-        AppendEngineStitches(*fill);
+        AppendEngineStitches(*fill, base);
     }
     effects.PopTransformation();
     if (effect)
@@ -330,19 +336,47 @@ void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)
     }
 }
 
-void COutlineGroup::AppendEngineStitches(const CStitchFill& fill)
+void COutlineGroup::AppendEngineStitches(const CStitchFill& fill, std::size_t base)
 {
-    // Sequin runs are passed on as plain stitches: the run state records that a sequin code was met.
     m_DecorativeObjects.clear();
+    m_stitches.resize(base);
     const int n = fill.NumberOfStitches();
+    bool sequinMode = Style().Params.MainFill.StitchType == CSGFillParams::kSequin;
+    CDecorativeObjects* collection = nullptr;
     for (int i = 0; i < n; ++i) {
         double x = 0.0;
         double y = 0.0;
         int code = 0;
         fill.GetStitch(i, x, y, code);
-        if (code == kSequinRunBegin)
-            m_SequinRunState = kSequinRunStateSeen;
+        if (!sequinMode && IsSequinRunStart(code)) {
+            // Sequin runs in a fill that is not a sequin fill: the pass starts again as one.
+            m_stitches.clear();
+            sequinMode = true;
+            i = 0;
+            continue;
+        }
+        if (!sequinMode || m_SequinRunState != 0) {
+            // The run state records that a sequin run was met; its stitches pass on as they are.
+            if (code == kSequinRunBegin)
+                m_SequinRunState = kSequinRunStateSeen;
+            m_stitches.emplace_back(code, CPoint2D(x, y), 0);
+            continue;
+        }
+        if (code == kSequinRunBegin) {
+            i = static_cast<int>(TakeSequinRun(fill, static_cast<std::size_t>(i), n));
+            collection = nullptr;
+            continue;
+        }
+        if (!collection)
+            collection = CreateDecorativeObjects(*this);
+        collection->m_path.emplace_back(CPoint2D(x, y), PointKind::Corner);
         m_stitches.emplace_back(code, CPoint2D(x, y), 0);
+    }
+    if (sequinMode && m_pSequin) {
+        m_pSequin->SetLinkedObject(nullptr);
+        m_pSequin->CalcWireframeAt(CPoint2D(), kRecalculateSequin);
+        m_pSequin->GenerateStitches(1);
+        UpdateSequinOutput();
     }
 }
 

@@ -1,7 +1,7 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/FakePatternLibrary.h"
 #include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
-#include "objects/core/PatternLibrary.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/DecorativePattern.h"
@@ -59,44 +59,7 @@ std::unique_ptr<COutlines> Square(double width)
     return shape;
 }
 
-/// A pattern of the fake library: its objects are made afresh for every copy.
-class FakePattern : public ILibraryPattern {
-public:
-    FakePattern(std::string name, std::function<Objects()> make) : m_name(std::move(name)), m_make(std::move(make))
-    {
-        m_id.m_strName = m_name;
-    }
-    const std::string& PatternName() const override { return m_name; }
-    const CCustomID* PatternId() const override { return &m_id; }
-    void CopyPatternObjects(Objects& copies) override
-    {
-        for (auto& object : m_make())
-            copies.push_back(std::move(object));
-    }
-    const CCustomID& Id() const { return m_id; }
-
-private:
-    std::string m_name;
-    std::function<Objects()> m_make;
-    CCustomID m_id;
-};
-
-class FakeLibrary : public IPatternLibrary {
-public:
-    FakePattern& Add(int type, const std::string& name, std::function<Objects()> make)
-    {
-        auto [it, added] = m_patterns.try_emplace({name, type}, name, std::move(make));
-        return it->second;
-    }
-    ILibraryPattern* FindPattern(const std::string& name, int type) const override
-    {
-        auto it = m_patterns.find({name, type});
-        return it == m_patterns.end() ? nullptr : const_cast<FakePattern*>(&it->second);
-    }
-
-private:
-    std::map<std::pair<std::string, int>, FakePattern> m_patterns;
-};
+using testing::FakePattern;
 
 class ObjectPatterns : public ::testing::Test {
 protected:
@@ -126,11 +89,8 @@ protected:
                 objects.push_back(Square(size));
                 return objects;
             });
-        SetPatternLibrary(&m_library);
     }
-    void TearDown() override { SetPatternLibrary(nullptr); }
-
-    FakeLibrary m_library;
+    testing::FakePatternLibrary m_library;
     FakePattern* m_zigzag = nullptr;
     FakePattern* m_tall = nullptr;
     FakePattern* m_sequinPattern = nullptr;

@@ -1,0 +1,324 @@
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/DecorativeOutput.h"
+#include "objects/core/PatternLibrary.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/DecorativePattern.h"
+#include "objects/runs/SequinObject.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace corvantia {
+
+namespace {
+
+/// Library kinds of the patterns fills repeat.
+constexpr int kDecorativePatternType = 2;
+constexpr int kSequinShapeType = 3;
+constexpr int kSequinPatternType = 4;
+constexpr int kRecalculate = 4;
+constexpr double kFullPercent = 100.0;
+/// "None" of the auto-adjust switch: for fills it asks for offset rows.
+constexpr int kOffsetRows = 2;
+/// A frame turned less than this from the fill's direction is left as it is, radians.
+constexpr double kAlignmentTolerance = 0.01;
+/// Function codes of a sequin run in the engine's stitches: its ends, and the places between.
+constexpr int kSequinRunEnd = 50;
+constexpr int kSequinRunStep = 51;
+constexpr double kDefaultSequinWidth = 50.0;
+
+/// A spacing percentage as a factor: 0 and 100 both leave the period unchanged.
+double SpacingFactor(double percent)
+{
+    return percent == 0.0 || percent == kFullPercent ? 1.0 : percent / kFullPercent;
+}
+
+CPoint2D RotatedAbout(const CPoint2D& p, const CPoint2D& centre, double angle)
+{
+    const CPoint2D d = p - centre;
+    return {centre.x + d.x * std::cos(angle) - d.y * std::sin(angle),
+        centre.y + d.x * std::sin(angle) + d.y * std::cos(angle)};
+}
+
+/// The distance of p from the line through a and b, taken on whole coordinates.
+double WholeDistanceFromLine(CPoint2D p, CPoint2D a, CPoint2D b)
+{
+    for (CPoint2D* q : {&p, &a, &b})
+        *q = CPoint2D(std::floor(q->x + 0.5), std::floor(q->y + 0.5));
+    const CPoint2D ab = b - a;
+    const double length = std::hypot(ab.x, ab.y);
+    if (length == 0.0)
+        return std::hypot(p.x - a.x, p.y - a.y);
+    return std::abs(ab.x * (p.y - a.y) - ab.y * (p.x - a.x)) / length;
+}
+
+/// The objects of a library pattern; none when the library lacks it.
+std::optional<std::vector<std::unique_ptr<COutlines>>> LibraryObjects(const std::string& name, int type)
+{
+    ILibraryPattern* pattern = FindLibraryPattern(name, type);
+    if (!pattern)
+        return std::nullopt;
+    std::vector<std::unique_ptr<COutlines>> objects;
+    pattern->CopyPatternObjects(objects);
+    return objects;
+}
+
+} // namespace
+
+CDecorativePattern& COutlineGroup::DecorativePatternRecord()
+{
+    if (!m_pDecorativePattern)
+        m_pDecorativePattern = std::make_unique<CDecorativePattern>();
+    return *m_pDecorativePattern;
+}
+
+void COutlineGroup::PrepareDecorativeLevel()
+{
+    const int type = Style().Params.MainFill.StitchType;
+    if (type != CSGFillParams::kSequin && type != CSGFillParams::kDecorative) {
+        m_pRootFillOutline.reset();
+        m_pCurrentFillOutline = nullptr;
+        return;
+    }
+    const bool sequins = type == CSGFillParams::kSequin;
+    CDecorativeParams& record = sequins ? *Style().GetFillSequinParams() : *Style().GetFillDecorativeParams();
+    if (!(sequins ? ReloadSequinPattern(record) : ReloadDecorativePattern(record)))
+        return;
+
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    if (!pattern.patternCurrent) {
+        pattern.patternCurrent = 1;
+        LayOutPatternFrame(record, sequins);
+    }
+    ScalePattern(record, sequins);
+    AlignPatternFrame();
+    WriteBackPatternPeriods(record);
+}
+
+bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
+{
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    const bool current = m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern
+        && m_pSequin->m_strShapeName == record.SequinShape;
+    if (!current) {
+        auto objects = LibraryObjects(record.SequinPattern, kSequinPatternType);
+        auto shapes = LibraryObjects(record.SequinShape, kSequinShapeType);
+        if (objects && shapes) {
+            CreateSequinObject(*objects, *shapes, 1);
+            m_pSequin->m_strPatternName = record.SequinPattern;
+            m_pSequin->m_strShapeName = record.SequinShape;
+            m_pSequin->GenerateStitches(1);
+            pattern.patternCurrent = 0;
+            pattern.appliedScaleX = 1.0;
+            pattern.appliedScaleY = 1.0;
+        }
+    }
+    return m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern;
+}
+
+bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
+{
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    if (pattern.loadedName != record.DecorativePattern) {
+        if (auto objects = LibraryObjects(record.DecorativePattern, kDecorativePatternType)) {
+            pattern.CalcDecorativeSpacing(*objects);
+            pattern.loadedName = record.DecorativePattern;
+        }
+        pattern.patternCurrent = 0;
+        pattern.appliedScaleX = 1.0;
+        pattern.appliedScaleY = 1.0;
+    }
+    return pattern.loadedName == record.DecorativePattern;
+}
+
+void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool sequins)
+{
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    // The base spaces of one repeat: the sequin's extent, or the decorative pattern's length and height.
+    if (sequins) {
+        pattern.layout.patternWidth = m_pSequin->m_dPatternWidth;
+        pattern.patternHeight = m_pSequin->m_dPatternHeight;
+    }
+    const double width = pattern.layout.patternWidth;
+    const double height = pattern.patternHeight;
+    const double period = width * SpacingFactor(record.Spacing);
+    const double rows = height * SpacingFactor(record.VerticalSpacing);
+    const bool offset = record.Mode != CDecorativeParams::kSequinMode || record.AutoAdjust == kOffsetRows;
+    double shift = 0.0;
+    if (offset)
+        shift = sequins ? rows / 2.0
+                        : rows * std::cos(Style().Params.StitchLine.PartLineAngle * std::numbers::pi / 180.0);
+
+    if (!m_pRootFillOutline)
+        m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    CCmplxFillOutline& frame = *m_pRootFillOutline;
+    frame.SetSplitType(offset ? SplitKind::kPatternFrame : SplitKind::kPatternFrameB, CPoint2D(period, 0.0),
+        CPoint2D(shift, rows), nullptr);
+    CRect2D bounds;
+    if (GetBoundingRect(bounds, 1)) {
+        const CPoint2D centre(
+            std::trunc((bounds.left + bounds.right) / 2.0), std::trunc((bounds.top + bounds.bottom) / 2.0));
+        const CPoint2D move = centre - frame.m_CenterTilePoint.GetPoint();
+        for (DigitizePoint* handle : {&frame.m_CenterTilePoint, &frame.m_XTilePoint, &frame.m_YTilePoint})
+            handle->SetPoint(handle->GetPoint() + move);
+    }
+    CalcWireframeAt(CPoint2D(), kRecalculate);
+    Style().Params.MainFill.Density = 2.0 * height;
+    m_stitchParam.m_dDensity = 2.0 * height;
+}
+
+void COutlineGroup::ScalePattern(const CDecorativeParams& record, bool sequins)
+{
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    const double sx = record.DecWidth / kFullPercent;
+    const double sy = record.DecHeight / kFullPercent;
+    const bool changed
+        = std::fabs(sx - pattern.appliedScaleX) > CDecorativePattern::kScaleTolerance || sy != pattern.appliedScaleY;
+    if (!changed || sx <= CDecorativePattern::kScaleTolerance || sy <= CDecorativePattern::kScaleTolerance)
+        return;
+    const double fx = sx / pattern.appliedScaleX;
+    const double fy = sy / pattern.appliedScaleY;
+    if (sequins) {
+        CAffineTransformation scaling;
+        scaling.Scale(fx, fy);
+        m_pSequin->Transform(scaling, 0);
+        pattern.appliedScaleX = sx;
+        pattern.appliedScaleY = sy;
+    } else {
+        pattern.ScaleTo(sx, sy);
+    }
+    if (!m_pRootFillOutline)
+        return;
+    CCmplxFillOutline& frame = *m_pRootFillOutline;
+    const CPoint2D o = frame.m_CenterTilePoint.GetPoint();
+    const CPoint2D a = frame.m_XTilePoint.GetPoint() - o;
+    const CPoint2D b = frame.m_YTilePoint.GetPoint() - o;
+    frame.m_XTilePoint.SetPoint(o + CPoint2D(a.x * fx, a.y * fx));
+    frame.m_YTilePoint.SetPoint(o + CPoint2D(b.x * fy, b.y * fy));
+}
+
+void COutlineGroup::AlignPatternFrame()
+{
+    if (!m_pRootFillOutline)
+        return;
+    std::optional<CPoint2D> direction;
+    if (!m_directionPoints.empty() && !m_DirectionEnds.empty()) {
+        direction = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+    } else if (!m_auxList.empty()) {
+        const auto* line = dynamic_cast<const COutlines*>(m_auxList.front().get());
+        if (line && line->m_mainPoints.size() >= 2)
+            direction = line->m_mainPoints.back()->GetPoint() - line->m_mainPoints.front()->GetPoint();
+    }
+    if (!direction)
+        return;
+    CCmplxFillOutline& frame = *m_pRootFillOutline;
+    const CPoint2D o = frame.m_CenterTilePoint.GetPoint();
+    const CPoint2D a = frame.m_XTilePoint.GetPoint() - o;
+    const CPoint2D d = *direction;
+    const double lengths = std::hypot(d.x, d.y) * std::hypot(a.x, a.y);
+    if (lengths == 0.0)
+        return;
+    double angle = std::acos(std::clamp((d.x * a.x + d.y * a.y) / lengths, -1.0, 1.0));
+    if (std::abs(angle) <= kAlignmentTolerance)
+        return;
+    if (d.x * a.y - a.x * d.y < 0.0)
+        angle = 2.0 * std::numbers::pi - angle;
+    frame.m_XTilePoint.SetPoint(RotatedAbout(frame.m_XTilePoint.GetPoint(), o, -angle));
+    frame.m_YTilePoint.SetPoint(RotatedAbout(frame.m_YTilePoint.GetPoint(), o, -angle));
+}
+
+void COutlineGroup::WriteBackPatternPeriods(CDecorativeParams& record)
+{
+    if (!m_pRootFillOutline)
+        return;
+    const CDecorativePattern& pattern = DecorativePatternRecord();
+    const CCmplxFillOutline& frame = *m_pRootFillOutline;
+    const CPoint2D o = frame.m_CenterTilePoint.GetPoint();
+    const CPoint2D a = frame.m_XTilePoint.GetPoint();
+    const double along = std::hypot(a.x - o.x, a.y - o.y);
+    const double across = WholeDistanceFromLine(frame.m_YTilePoint.GetPoint(), o, a);
+    const double baseAlong = pattern.layout.patternWidth * pattern.appliedScaleX;
+    const double baseAcross = pattern.patternHeight * pattern.appliedScaleY;
+    if (baseAlong > 0.0)
+        record.Spacing = static_cast<int>(along / baseAlong * kFullPercent);
+    if (baseAcross > 0.0)
+        record.VerticalSpacing = across / baseAcross * kFullPercent;
+    Style().Params.StitchLine.StLength = along;
+    Style().Params.MainFill.Density = 2.0 * across;
+}
+
+void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffects& effects)
+{
+    CSGFillParams& fill = Style().Params.MainFill;
+    const CCmplxFillOutline* frame = m_pRootFillOutline.get();
+    if (fill.StitchType == CSGFillParams::kSequin) {
+        const CDecorativeParams& record = *Style().GetFillSequinParams();
+        if (m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern && frame)
+            effects.SetLevel(frame->m_CenterTilePoint.GetX(), frame->m_CenterTilePoint.GetY());
+        fill.DecorativeStitchMode = record.StitchMode;
+        return;
+    }
+    if (fill.StitchType != CSGFillParams::kDecorative)
+        return;
+    const CDecorativeParams& record = *Style().GetFillDecorativeParams();
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    if (pattern.loadedName != record.DecorativePattern)
+        return;
+    double angle = std::numbers::pi / 2.0;
+    if (frame) {
+        const CPoint2D c = frame->m_CenterTilePoint.GetPoint();
+        effects.SetLevel(c.x, c.y);
+        const CPoint2D a = frame->m_XTilePoint.GetPoint() - c;
+        const CPoint2D b = frame->m_YTilePoint.GetPoint() - c;
+        const double lengths = std::hypot(a.x, a.y) * std::hypot(b.x, b.y);
+        if (lengths > 0.0)
+            angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / lengths, -1.0, 1.0));
+    }
+    request.BeginAddDecorative(angle);
+    for (auto& object : pattern.objects) {
+        object->GenerateStitches(1);
+        for (const CExpandedPoint& stitch : object->Stitches())
+            request.AddStitch(stitch.GetX2D(), stitch.GetY2D(), stitch.GetFunctionCode());
+    }
+    request.EndAddDecorative();
+    fill.DecorativeStitchMode = record.StitchMode;
+}
+
+std::size_t COutlineGroup::TakeSequinRun(const CStitchFill& fill, std::size_t start, int count)
+{
+    // The run's points: its ends and the places between, laid out as sequins instead of being sewn.
+    double x = 0.0;
+    double y = 0.0;
+    int code = 0;
+    fill.GetStitch(static_cast<int>(start), x, y, code);
+    DigitizePtArray points;
+    points.emplace_back(CPoint2D(x, y), PointKind::Corner);
+    std::size_t j = start + 1;
+    for (; j < static_cast<std::size_t>(count); ++j) {
+        fill.GetStitch(static_cast<int>(j), x, y, code);
+        const bool goesOn = code == kSequinRunStep && j + 1 < static_cast<std::size_t>(count);
+        points.emplace_back(CPoint2D(x, y), goesOn ? PointKind::Curve : PointKind::Corner);
+        if (!goesOn)
+            break;
+    }
+    const double spacing = m_pSequin ? m_pSequin->m_dPatternWidth : kDefaultSequinWidth;
+    BuildDecorativeObjects(*this, points, *Style().GetFillSequinParams(), spacing);
+    return j;
+}
+
+bool COutlineGroup::IsSequinRunStart(int code) const
+{
+    return code == kSequinRunEnd && m_SequinRunState == 0;
+}
+
+} // namespace corvantia

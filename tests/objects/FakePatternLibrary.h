@@ -1,0 +1,61 @@
+#pragma once
+
+#include "objects/core/Outlines.h"
+#include "objects/core/PatternLibrary.h"
+#include "styles/TieParams.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia::testing {
+
+/// A pattern of the fake library: its objects are made afresh for every copy.
+class FakePattern : public ILibraryPattern {
+public:
+    using Objects = std::vector<std::unique_ptr<COutlines>>;
+
+    FakePattern(std::string name, std::function<Objects()> make) : m_name(std::move(name)), m_make(std::move(make))
+    {
+        m_id.m_strName = m_name;
+    }
+    const std::string& PatternName() const override { return m_name; }
+    const CCustomID* PatternId() const override { return &m_id; }
+    void CopyPatternObjects(Objects& copies) override
+    {
+        for (auto& object : m_make())
+            copies.push_back(std::move(object));
+    }
+    const CCustomID& Id() const { return m_id; }
+
+private:
+    std::string m_name;
+    std::function<Objects()> m_make;
+    CCustomID m_id;
+};
+
+/// A pattern library held in memory, registered while it lives.
+class FakePatternLibrary : public IPatternLibrary {
+public:
+    FakePatternLibrary() { SetPatternLibrary(this); }
+    ~FakePatternLibrary() override { SetPatternLibrary(nullptr); }
+    FakePatternLibrary(const FakePatternLibrary&) = delete;
+    FakePatternLibrary& operator=(const FakePatternLibrary&) = delete;
+
+    FakePattern& Add(int type, const std::string& name, std::function<FakePattern::Objects()> make)
+    {
+        return m_patterns.try_emplace({name, type}, name, std::move(make)).first->second;
+    }
+    ILibraryPattern* FindPattern(const std::string& name, int type) const override
+    {
+        auto it = m_patterns.find({name, type});
+        return it == m_patterns.end() ? nullptr : const_cast<FakePattern*>(&it->second);
+    }
+
+private:
+    std::map<std::pair<std::string, int>, FakePattern> m_patterns;
+};
+
+} // namespace corvantia::testing

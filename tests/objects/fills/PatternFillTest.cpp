@@ -1,0 +1,214 @@
+#include "fillengine/params/StitchParams.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/DecorativePattern.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+constexpr int kDecorativeType = 2;
+constexpr int kShapeType = 3;
+constexpr int kSequinPatternType = 4;
+using Objects = std::vector<std::unique_ptr<COutlines>>;
+
+std::unique_ptr<COutlines> Line(std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        walk->MainPoints().Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+class PatternFill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDesignCoreClasses();
+        RegisterFillClasses();
+        m_library.Add(kDecorativeType, "Zigzag", [] {
+            Objects objects;
+            auto zigzag = std::make_unique<CManual>();
+            for (int i = 0; i <= 4; ++i)
+                zigzag->CalcWireframeAt(CPoint2D(10 + 10 * i, (i % 2) * 20), 2);
+            objects.push_back(std::move(zigzag));
+            return objects;
+        });
+        m_library.Add(kSequinPatternType, "Fixing", [] {
+            Objects objects;
+            objects.push_back(Line({{-30, 0}, {0, 0}}));
+            objects.push_back(std::make_unique<CSequin>());
+            objects.push_back(Line({{0, 0}, {20, 0}, {0, 0}}));
+            return objects;
+        });
+        m_library.Add(kShapeType, "Square", [] {
+            Objects objects;
+            auto shape = std::make_unique<CVectorFill>(nullptr);
+            for (const CPoint2D& p : {CPoint2D(-25, -25), CPoint2D(25, -25), CPoint2D(25, 25), CPoint2D(-25, 25)})
+                shape->MainPoints().Append(p, PointKind::Corner);
+            shape->MainPoints().front()->SetType(PointKind::OutlineStart);
+            shape->CalcWireframeAt({}, 4);
+            objects.push_back(std::move(shape));
+            return objects;
+        });
+    }
+
+    /// A square fill of the stitch type, 400 wide with its corner at the origin.
+    static std::unique_ptr<COutlineGroup> Square(int type)
+    {
+        auto group = std::make_unique<COutlineGroup>(nullptr);
+        group->AddFillOutline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
+        group->Style().Params.MainFill.StitchType = type;
+        group->Style().GetFillDecorativeParams()->DecorativePattern = "Zigzag";
+        CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
+        sequin.SequinPattern = "Fixing";
+        sequin.SequinShape = "Square";
+        group->CalcWireframeAt({}, 4);
+        return group;
+    }
+
+    static void WritePicture(COutlineGroup& group, const char* name)
+    {
+        PictureSurface surface(440, 440);
+        surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, 420});
+        COutlineDrawParams params(surface, 100, {0x804000});
+        params.SetColor(0x804000);
+        EXPECT_EQ(group.Draw(params), 1);
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+        std::printf("picture: %s\n", path.c_str());
+    }
+
+    testing::FakePatternLibrary m_library;
+};
+
+TEST_F(PatternFill, TheFrameOfADecorativeFillLiesOnItsCentreAndGivesThePeriods)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->PrepareDecorativeLevel();
+    const CCmplxFillOutline* frame = group->GetRootFillOutline();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSplitKind(), SplitKind::kPatternFrame);
+    EXPECT_EQ(frame->m_CenterTilePoint.GetPoint(), CPoint2D(200, 200));
+    // The zigzag is 40 long and 20 high: less the margin, a period of 38 along and rows 18 apart.
+    const CPoint2D along = frame->m_XTilePoint.GetPoint() - frame->m_CenterTilePoint.GetPoint();
+    EXPECT_NEAR(along.x, 38.0, 1e-9);
+    EXPECT_NEAR(along.y, 0.0, 1e-9);
+    EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 38.0, 1e-9);
+    EXPECT_NEAR(group->Style().Params.MainFill.Density, 36.0, 1e-9);
+    EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 100);
+}
+
+TEST_F(PatternFill, TheFrameScalesWithTheSizePercentagesBeyondTheTolerance)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    CDecorativeParams& record = *group->Style().GetFillDecorativeParams();
+    group->PrepareDecorativeLevel();
+    record.DecWidth = 100.4;
+    group->PrepareDecorativeLevel();
+    EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.0);
+    record.DecWidth = 150.0;
+    group->PrepareDecorativeLevel();
+    EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.5);
+    const CCmplxFillOutline& frame = *group->GetRootFillOutline();
+    EXPECT_NEAR(frame.m_XTilePoint.GetX() - frame.m_CenterTilePoint.GetX(), 57.0, 1e-9);
+    EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 57.0, 1e-9);
+    // The percentage written back is of the scaled base: still the whole period.
+    EXPECT_EQ(record.Spacing, 100);
+}
+
+TEST_F(PatternFill, TheFrameTurnsToTheFillsDirection)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->AddDirectionLine({0, 0}, {100, 100});
+    group->PrepareDecorativeLevel();
+    const CCmplxFillOutline& frame = *group->GetRootFillOutline();
+    const CPoint2D along = frame.m_XTilePoint.GetPoint() - frame.m_CenterTilePoint.GetPoint();
+    EXPECT_NEAR(along.x, along.y, 1e-6);
+    EXPECT_NEAR(std::hypot(along.x, along.y), 38.0, 1e-6);
+}
+
+TEST_F(PatternFill, ASequinFillFramesItsSequinAndSpacingsOfNoneOrAllLayOutAlike)
+{
+    std::vector<CPoint2D> frames;
+    for (int spacing : {0, 100}) {
+        SCOPED_TRACE(spacing);
+        auto group = Square(CSGFillParams::kSequin);
+        CDecorativeParams& record = *group->Style().GetFillSequinParams();
+        record.Mode = CDecorativeParams::kSequinMode;
+        record.AutoAdjust = 0;
+        record.Spacing = spacing;
+        group->PrepareDecorativeLevel();
+        ASSERT_NE(group->GetSequinObject(), nullptr);
+        EXPECT_EQ(group->GetSequinObject()->m_strPatternName, "Fixing");
+        const CCmplxFillOutline* frame = group->GetRootFillOutline();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetSplitKind(), SplitKind::kPatternFrameB);
+        frames.push_back(frame->m_XTilePoint.GetPoint());
+        frames.push_back(frame->m_YTilePoint.GetPoint());
+    }
+    EXPECT_EQ(frames[0], frames[2]);
+    EXPECT_EQ(frames[1], frames[3]);
+}
+
+TEST_F(PatternFill, AnotherStitchTypeDropsTheFrame)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->PrepareDecorativeLevel();
+    ASSERT_NE(group->GetRootFillOutline(), nullptr);
+    group->Style().Params.MainFill.StitchType = CSGFillParams::kFill;
+    group->PrepareDecorativeLevel();
+    EXPECT_EQ(group->GetRootFillOutline(), nullptr);
+}
+
+TEST_F(PatternFill, ADecorativeFillRepeatsItsPatternInsideTheArea)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->GenerateStitches(1);
+    ASSERT_GT(group->GetStitchCount(), 100);
+    for (const CExpandedPoint& stitch : group->Stitches()) {
+        EXPECT_GE(stitch.GetX2D(), -1.0);
+        EXPECT_LE(stitch.GetX2D(), 401.0);
+        EXPECT_GE(stitch.GetY2D(), -1.0);
+        EXPECT_LE(stitch.GetY2D(), 401.0);
+    }
+    WritePicture(*group, "fill-decorative.png");
+}
+
+TEST_F(PatternFill, ASequinFillDropsSequinsAlongItsRows)
+{
+    auto group = Square(CSGFillParams::kSequin);
+    group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+    group->GenerateStitches(1);
+    int drops = 0;
+    for (const CExpandedPoint& stitch : group->Stitches())
+        drops += stitch.GetFunctionCode() == ExpandedFunction::Sequin;
+    EXPECT_GT(drops, 10);
+    EXPECT_FALSE(group->m_DecorativeObjects.empty());
+    WritePicture(*group, "fill-sequins.png");
+}
+
+} // namespace
+} // namespace corvantia
