@@ -89,7 +89,8 @@ bool ReadDesignBuffer(COru4Doc& document, std::span<const std::uint8_t> data, in
         return ReadZtrStream(document, data);
     case CORV_FORMAT_NATIVE: {
         NativeProject project;
-        if (!ReadNativeDesignFile(std::vector<std::uint8_t>(data.begin(), data.end()), project))
+        if (!ReadNativeDesignFile(
+                std::vector<std::uint8_t>(data.begin(), data.end()), project, nullptr, &document.GetPrjDefaults()))
             return false;
         document.ReplaceProject(std::move(project));
         return true;
@@ -154,7 +155,7 @@ std::vector<std::uint8_t> DesignData(const COru4Doc& document, int format)
     case CORV_FORMAT_ZTR:
         return WriteZtrStream(document);
     case CORV_FORMAT_NATIVE:
-        return WriteNativeDesignFile(document.Project(), document.GetDownRevIndex());
+        return WriteNativeDesignFile(document.Project(), document.GetDownRevIndex(), &document.GetPrjDefaults());
     default:
         return {};
     }

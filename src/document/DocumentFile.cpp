@@ -65,7 +65,7 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
     if (!ReadWholeFile(path, bytes))
         return false;
     NativeProject project;
-    if (!ReadNativeDesignFile(bytes, project))
+    if (!ReadNativeDesignFile(bytes, project, nullptr, m_pDefaults.get()))
         return false;
     ReplaceProject(std::move(project));
     ConvertOlderObjects(m_project.designs, GetPrjDefaults());
@@ -100,7 +100,7 @@ bool COru4Doc::SaveToPath(const std::filesystem::path& path, bool quiet)
 {
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = WriteNativeDesignFile(m_project, m_nDownRevIndex);
+        bytes = WriteNativeDesignFile(m_project, m_nDownRevIndex, m_pDefaults.get());
     } catch (const std::exception&) {
         bytes.clear();
     }

@@ -1,6 +1,8 @@
 #include "document/NativeDesignFile.h"
 
 #include "archive/riff/RiffArchive.h"
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
 #include "artwork/picture/Image.h"
 #include "document/DesignImage.h"
 #include "nativefile/CompoundFile.h"
@@ -9,6 +11,7 @@
 #include "objects/editing/SelGroups.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +42,14 @@ NativeProject& NativeProject::operator=(NativeProject&&) noexcept = default;
 
 namespace {
 
-/// Layout of the project chunk and of the older object stream; the second adds the selection groups.
-constexpr std::uint32_t ProjectSchema = 2;
+/// Layout of the project chunk and of the older object stream; the second adds the selection groups, the third
+/// marks whether the groups follow and adds the project defaults.
+constexpr std::uint32_t ProjectSchema = 3;
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
+constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
+/// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
+constexpr const char* DesignElement = "Design";
+constexpr const char* DefaultStyleElement = "DefaultStyle";
 /// Version number at the head of the older object stream; its text follows at offset 12.
 constexpr std::uint32_t ObjectStreamVersion = 25;
 constexpr std::size_t ObjectStreamTextOffset = 12;
@@ -76,7 +84,36 @@ void ReadDesigns(CArchive& ar, std::vector<std::unique_ptr<CDesign>>& designs)
     }
 }
 
-void ReadProjectChunk(CRiffListArchive& form, NativeProject& project)
+/// The parameter groups of a style, as the keyed archive of a design keeps them, in a counted block of bytes.
+void WriteStyleGroups(CArchive& ar, CStyleDefaults& style)
+{
+    CMemFile memory;
+    {
+        CArchive target(&memory, CArchive::store);
+        CXmlStoreArchive xml(&target, false);
+        xml.ObjectBegin(DesignElement);
+        style.SerializeSubStyles(DefaultStyleElement, xml);
+        xml.ObjectEnd();
+        xml.Finalize();
+        target.Flush();
+    }
+    const auto bytes = memory.Detach();
+    ar.WriteCount(bytes.size());
+    ar.Write(bytes.data(), bytes.size());
+}
+
+void ReadStyleGroups(CArchive& ar, CStyleDefaults& style)
+{
+    std::vector<std::uint8_t> bytes(ar.ReadCount(1));
+    if (bytes.empty())
+        return;
+    ar.ReadExact(bytes.data(), bytes.size());
+    CXmlReadArchive xml(bytes.data(), bytes.size(), XmlEncodingHint::Utf8);
+    if (!xml.ObjectBegin(DesignElement) || !style.SerializeSubStyles(DefaultStyleElement, xml))
+        throw CArchiveException(CArchiveException::badSchema, "native file: the style groups cannot be read");
+}
+
+void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
 {
     CRiffChunkArchive chunk(form, "proj");
     const auto schema = chunk.ReadValue<std::uint32_t>();
@@ -87,11 +124,16 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project)
     project.width = width;
     project.height = height;
     ReadDesigns(chunk, project.designs);
-    if (schema >= GroupsSinceProjectSchema) {
+    bool withGroups = schema >= GroupsSinceProjectSchema;
+    if (schema >= DefaultsSinceProjectSchema)
+        withGroups = chunk.ReadValue<std::uint8_t>() != 0;
+    if (withGroups) {
         CSelGroups groups;
         groups.Serialize(chunk);
         *project.selGroups = std::move(groups);
     }
+    if (schema >= DefaultsSinceProjectSchema)
+        defaults = ReadProjectDefaults(chunk);
 }
 
 void WriteVersionChunk(CRiffListArchive& form)
@@ -176,7 +218,8 @@ bool ReadOlderObjectStream(const std::vector<std::uint8_t>& stream, NativeProjec
     return true;
 }
 
-void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, const std::vector<std::uint8_t>& status)
+void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, const std::vector<std::uint8_t>& status,
+    const CPrjDefaults* defaults)
 {
     CArchive ar(&file, CArchive::store);
     ar.SetDownRevIndex(downRevIndex);
@@ -188,7 +231,7 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
             CRiffChunkArchive chunk(form, "thmb");
             chunk.Write(thumbnail.data(), thumbnail.size());
         }
-        ExchangeProjectAndDesigns(form, const_cast<NativeProject&>(project));
+        ExchangeProjectAndDesigns(form, const_cast<NativeProject&>(project), defaults);
         {
             CRiffChunkArchive note(form, "note");
             note << project.note;
@@ -204,7 +247,7 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
     ar.Flush();
 }
 
-void ReadForm(CFile& file, NativeProject& project)
+void ReadForm(CFile& file, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
 {
     CArchive ar(&file, CArchive::load);
     CRiffListArchive form(&ar, NativeFile::FormType);
@@ -212,7 +255,7 @@ void ReadForm(CFile& file, NativeProject& project)
         throw CArchiveException(CArchiveException::badClass, "native file: not a design form");
     if (!form.HasChunk("proj"))
         throw CArchiveException(CArchiveException::endOfFile, "native file: the project is missing");
-    ExchangeProjectAndDesigns(form, project);
+    ExchangeProjectAndDesigns(form, project, defaults);
     {
         CRiffChunkArchive note(form, "note");
         if (note.GetLength() > 0)
@@ -224,20 +267,54 @@ void ReadForm(CFile& file, NativeProject& project)
 
 } // namespace
 
-void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project)
+void WriteProjectDefaults(CArchive& ar, const CPrjDefaults* defaults)
+{
+    // Archiving leaves the record as it was; its style lends its groups to the keyed writer.
+    auto* record = const_cast<CPrjDefaults*>(defaults);
+    ar.WriteObject(record);
+    if (!record)
+        return;
+    record->DefaultStyle.Serialize(ar, -1);
+    WriteStyleGroups(ar, record->DefaultStyle);
+}
+
+std::unique_ptr<CPrjDefaults> ReadProjectDefaults(CArchive& ar)
+{
+    std::unique_ptr<CPrjDefaults> defaults(ar.ReadOwnedObjectOf<CPrjDefaults>());
+    if (!defaults)
+        return nullptr;
+    defaults->DefaultStyle.Serialize(ar, -1);
+    ReadStyleGroups(ar, defaults->DefaultStyle);
+    return defaults;
+}
+
+void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, const CPrjDefaults* defaults)
 {
     if (form.IsLoading()) {
-        ReadProjectChunk(form, project);
+        std::unique_ptr<CPrjDefaults> read;
+        ReadProjectChunk(form, project, read);
         return;
     }
     CRiffChunkArchive chunk(form, "proj");
     // A version that knows no selection groups reads the layout without them.
     const bool withGroups = CSelGroups::StoreSchema(chunk) != NoSchema;
-    chunk << (withGroups ? ProjectSchema : GroupsSinceProjectSchema - 1) << static_cast<std::int32_t>(project.width)
-          << static_cast<std::int32_t>(project.height) << project.originX << project.originY;
+    chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
+          << project.originX << project.originY;
     WriteDesigns(chunk, project.designs);
+    chunk << static_cast<std::uint8_t>(withGroups ? 1 : 0);
     if (withGroups)
         project.selGroups->Serialize(chunk);
+    WriteProjectDefaults(chunk, defaults);
+}
+
+void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
+{
+    if (form.IsStoring()) {
+        ExchangeProjectAndDesigns(form, project, defaults.get());
+        return;
+    }
+    defaults.reset();
+    ReadProjectChunk(form, project, defaults);
 }
 
 void ExchangePictures(CRiffListArchive& form, NativeProject& project)
@@ -319,26 +396,29 @@ std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<C
     return record;
 }
 
-std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, int downRevIndex)
+std::vector<std::uint8_t> WriteNativeDesignFile(
+    const NativeProject& project, int downRevIndex, const CPrjDefaults* defaults)
 {
     const auto status = DesignStatusRecord(project.designs);
     CMemFile file;
     WriteOldLayoutDesign(file, project.designs);
     const auto formOffset = static_cast<std::uint32_t>(file.GetLength());
     file.Seek(formOffset);
-    WriteForm(file, project, downRevIndex, status);
+    WriteForm(file, project, downRevIndex, status, defaults);
     file.Seek(file.GetLength());
     WriteDesignTrailer(file, formOffset);
     return file.Detach();
 }
 
-bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error)
+bool ReadNativeDesignFile(
+    const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error, CPrjDefaults* defaults)
 {
     NativeProject read;
+    std::unique_ptr<CPrjDefaults> readDefaults;
     try {
         CMemFile file(bytes);
         if (CheckNativeTrailer(file)) {
-            ReadForm(file, read);
+            ReadForm(file, read, readDefaults);
         } else {
             const auto streams = ReadCompoundFile(bytes);
             const auto object = streams ? streams->find(NativeFile::ObjectStream) : CompoundStreams::const_iterator();
@@ -358,6 +438,12 @@ bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject&
         return false;
     }
     project = std::move(read);
+    if (defaults && readDefaults) {
+        // The lettering defaults are the program's, never the file's.
+        CStyleLetteringParams lettering = defaults->LetteringDefaults;
+        *defaults = *readDefaults;
+        defaults->LetteringDefaults = std::move(lettering);
+    }
     return true;
 }
 

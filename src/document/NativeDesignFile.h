@@ -9,9 +9,11 @@
 
 namespace corvantia {
 
+class CArchive;
 class CDesign;
 class CImage;
 class CFile;
+class CPrjDefaults;
 class CRiffListArchive;
 class CSelGroups;
 
@@ -63,17 +65,27 @@ inline constexpr int StatusRecordBytes = 126;
 } // namespace NativeFile
 
 /// The bytes of a native design file. downRevIndex (0 the oldest of seven older program versions, or -1)
-/// selects the layouts every class stores for that version.
-std::vector<std::uint8_t> WriteNativeDesignFile(const NativeProject& project, int downRevIndex = -1);
+/// selects the layouts every class stores for that version. The project defaults, when given, go with the project.
+std::vector<std::uint8_t> WriteNativeDesignFile(
+    const NativeProject& project, int downRevIndex = -1, const CPrjDefaults* defaults = nullptr);
 
 /// Reads a native design file: the RIFF form (found through the trailer, or at offset 0), else the designs of the
-/// older compound file. False, with a reason, when the bytes are no readable native file; the project is then
-/// left as it was.
-bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error = nullptr);
+/// older compound file. False, with a reason, when the bytes are no readable native file; the project (and the
+/// defaults) are then left as they were. When the file keeps project defaults and `defaults` is given, they
+/// replace it; a file without them leaves it as it was.
+bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error = nullptr,
+    CPrjDefaults* defaults = nullptr);
 
-/// The project chunk "proj" of a form: the project settings, the designs and their selection groups. Loading
-/// appends the designs read and replaces the groups.
-void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project);
+/// The project chunk "proj" of a form: the project settings, the designs, their selection groups and the project
+/// defaults with their default style (its parameter groups in a keyed archive under "DefaultStyle"). Loading
+/// appends the designs read and replaces the groups; the defaults read go to `defaults` (left empty when the
+/// chunk has none).
+void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, const CPrjDefaults* defaults);
+void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults);
+/// The project defaults as the project chunk keeps them: the record, its default style and the style's
+/// parameter groups. Null stands for none; reading answers null for none.
+void WriteProjectDefaults(CArchive& ar, const CPrjDefaults* defaults);
+std::unique_ptr<CPrjDefaults> ReadProjectDefaults(CArchive& ar);
 /// The stitch chunk "exp " (stored only: the stitches of every design for readers that skip the objects) and the
 /// colour chunk "clri" (the background colour and the palette).
 void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project);

@@ -21,6 +21,7 @@ class CImage;
 class CActiveColors;
 class CColorInfo;
 class CPrjDefaults;
+class CPropManagerBase;
 class CSelGroups;
 struct CRect2D;
 class Prompts;
@@ -80,6 +81,7 @@ public:
     COru4Palette* GetProjectPalette() { return &m_project.palette; }
     /// The defaults from which new objects of the project take their parameters.
     CPrjDefaults& GetPrjDefaults() { return *m_pDefaults; }
+    const CPrjDefaults& GetPrjDefaults() const { return *m_pDefaults; }
     const std::string& GetNote() const { return m_project.note; }
     void SetNote(const std::string& note) { m_project.note = note; }
     /// The number of colour changes of all designs; plus one it is the number of colour blocks.
@@ -211,6 +213,24 @@ public:
     /// Adds the object and every other member of its group to the selection; a number that names no group is
     /// cleared from the object. Answers how many objects were newly selected.
     int SelectGroupOf(COutlines* object);
+
+    // Properties
+    /// The object kind of the project-level page of the project defaults.
+    static constexpr int kProjectPage = -1;
+    /// The undo step of an edit of the project defaults.
+    static constexpr int kChangeDefaultsCommand = 33425;
+    /// Fills a store with what the property pages show: the properties of the selected objects, merged over the
+    /// selection, or with nothing selected the project defaults for objects of the kind `shownKind` (its type
+    /// code; kProjectPage for the project-level page). False when no selected object has properties that this
+    /// program edits.
+    /// `own` is asked first for each object: the exchange of kinds whose properties the program edits itself.
+    using ObjectExchange = bool (*)(CPropManagerBase& manager, COutlines& object);
+    bool DefineProperties(CPropManagerBase& manager, int shownKind = kProjectPage, ObjectExchange own = nullptr);
+    /// Stores the given keys of a store into every selected object as one undo step, or with nothing selected
+    /// into the project defaults for objects of `shownKind`; the objects regenerate and the views are told. False
+    /// when nothing was stored.
+    bool SetProperty(CPropManagerBase& manager, const std::vector<std::string>& keys, int shownKind = kProjectPage,
+        ObjectExchange own = nullptr);
 
     // Undo and redo
     /// Prepares the undo step of a pending change; kind 1 covers the whole design set.

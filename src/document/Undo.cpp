@@ -1,6 +1,7 @@
 #include "document/Undo.h"
 
 #include "artwork/picture/Image.h"
+#include "document/NativeDesignFile.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
@@ -229,6 +230,57 @@ void CActionOutlines::Undo(COru4Doc& /*document*/)
 }
 
 void CActionOutlines::Redo(COru4Doc& /*document*/)
+{
+    Restore(m_after);
+}
+
+CActionPrjDefaults::CActionPrjDefaults(COru4Doc& document) : m_document(document), m_before(Record())
+{
+}
+
+CActionPrjDefaults::~CActionPrjDefaults() = default;
+
+UndoRecord CActionPrjDefaults::Record() const
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        const CPrjDefaults& defaults = m_document.GetPrjDefaults();
+        WriteProjectDefaults(ar, &defaults);
+        // The record's archive leaves out the style file it came from and whether it was changed since.
+        ar << defaults.Name << defaults.StyleHasChanged;
+        ar.Flush();
+    }
+    return m_document.UndoFile().Write(file.Detach());
+}
+
+void CActionPrjDefaults::Restore(const UndoRecord& record)
+{
+    CMemFile file(m_document.UndoFile().Read(record));
+    CArchive ar(&file, CArchive::load);
+    auto defaults = ReadProjectDefaults(ar);
+    if (!defaults)
+        return;
+    ar >> defaults->Name >> defaults->StyleHasChanged;
+    // Nor does it hold the lettering defaults, which no step here changes.
+    CPrjDefaults& current = m_document.GetPrjDefaults();
+    defaults->LetteringDefaults = current.LetteringDefaults;
+    current = *defaults;
+}
+
+void CActionPrjDefaults::Commit(int commandId, int textId)
+{
+    m_nCommandId = commandId;
+    m_nTextId = textId;
+    m_after = Record();
+}
+
+void CActionPrjDefaults::Undo(COru4Doc& /*document*/)
+{
+    Restore(m_before);
+}
+
+void CActionPrjDefaults::Redo(COru4Doc& /*document*/)
 {
     Restore(m_after);
 }

@@ -117,6 +117,25 @@ private:
     int m_nHint = 0;
 };
 
+/// An undo step over the document's project defaults, such as an edit of the defaults' properties: made before
+/// the change, it records the defaults with their style and its groups; Commit records them after it.
+class CActionPrjDefaults : public CAction {
+public:
+    explicit CActionPrjDefaults(COru4Doc& document);
+    ~CActionPrjDefaults() override;
+    void Commit(int commandId, int textId = 0);
+    void Undo(COru4Doc& document) override;
+    void Redo(COru4Doc& document) override;
+
+private:
+    UndoRecord Record() const;
+    void Restore(const UndoRecord& record);
+
+    COru4Doc& m_document;
+    UndoRecord m_before;
+    UndoRecord m_after;
+};
+
 /// An undo step over one design, such as a new or replaced design: the whole project is recorded around it.
 class CActionDesign : public CActionOutlines {
 public:

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 namespace corvantia {
 namespace {
@@ -80,10 +82,18 @@ TEST_F(ViewCommandsProgram, TheViewMenuShowsTheStitchesIn3DAndFlatAgain)
     ASSERT_TRUE(show3d->isVisible());
     EXPECT_FALSE(show3d->isChecked());
     const auto flat = Picture("show3d-1-flat.png");
+    design->Document().SetModifiedFlag(false);
 
     show3d->trigger();
     EXPECT_EQ(design->Document().GetPrjDefaults().ShowIn3D, 1);
     EXPECT_TRUE(show3d->isChecked());
+    EXPECT_TRUE(design->Document().IsModified()) << "the design file keeps the switch";
+    const auto saved = std::filesystem::temp_directory_path() / ("show3d-" + std::to_string(::getpid()) + ".ziv");
+    ASSERT_TRUE(design->Document().SaveToPath(saved));
+    COru4Doc reopened;
+    ASSERT_EQ(reopened.OnOpenDocument(saved), OpenResult::Opened);
+    EXPECT_EQ(reopened.GetPrjDefaults().ShowIn3D, 1);
+    std::filesystem::remove(saved);
     const auto threads = Picture("show3d-2-threads.png");
     // Threads are lit in many tones of their colour, where flat stitches have one.
     EXPECT_NE(threads.first, flat.first);

@@ -168,12 +168,14 @@ TEST(MachineExport, OlderNativeLayoutsAreWrittenForTheTimeOfOneWrite)
     COru4Doc document;
     document.InsertDesign(false, DesignOfEveryKind());
     ASSERT_TRUE(ExportConvertedDesign(document, "Cap.dst", folder.Path(), 21, false, nullptr));
-    EXPECT_EQ(ReadFileBytes(folder / "Cap.ziv"), WriteNativeDesignFile(document.Project(), 4));
+    EXPECT_EQ(
+        ReadFileBytes(folder / "Cap.ziv"), WriteNativeDesignFile(document.Project(), 4, &document.GetPrjDefaults()));
     EXPECT_EQ(document.GetDownRevIndex(), -1);
 
     const fs::path missing = folder / "new" / "styled";
     ASSERT_TRUE(ExportStyledDesign(document, "Cap.dst", missing.string(), ExportCode::Condensed, nullptr));
-    EXPECT_EQ(ReadFileBytes(missing / "Cap.ziv"), WriteNativeDesignFile(document.Project()))
+    EXPECT_EQ(
+        ReadFileBytes(missing / "Cap.ziv"), WriteNativeDesignFile(document.Project(), -1, &document.GetPrjDefaults()))
         << "the style converter writes a native file for every other code, into a folder it made";
 }
 

@@ -5,6 +5,7 @@
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,51 @@ TEST(DocumentFile, SavesOpensAndReportsAFailedOpen)
     EXPECT_FALSE(reopened.IsModified());
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_NE(prompts.Messages().back().text.find("Damaged.ziv"), std::string::npos);
+}
+
+TEST(DocumentFile, KeepsTheProjectDefaultsAndTheirStyleGroups)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("defaults");
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    CPrjDefaults& defaults = document.GetPrjDefaults();
+    defaults.ShowIn3D = 1;
+    defaults.Grid.m_bSnapToGrid = 1;
+    defaults.AutoTrimLength = 91;
+    defaults.DefaultStyle.Params.MainFill.Density = 5.25;
+    defaults.DefaultStyle.CreateGroupStyle("Fill.Tackle")->Params.MainFill.Density = 16.0;
+    const auto path = folder.Path() / "Styled.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    for (int version : {-1, 0, 6}) {
+        SCOPED_TRACE(version);
+        const auto saved = folder.Path() / ("Styled" + std::to_string(version) + ".ziv");
+        document.SetDownRevIndex(version);
+        ASSERT_TRUE(document.SaveToPath(saved));
+        COru4Doc reopened;
+        ASSERT_EQ(reopened.OnOpenDocument(saved), OpenResult::Opened);
+        const CPrjDefaults& read = reopened.GetPrjDefaults();
+        EXPECT_EQ(read.AutoTrimLength, 91);
+        EXPECT_EQ(read.DefaultStyle.Params.MainFill.Density, 5.25);
+        ASSERT_EQ(read.DefaultStyle.SubStyles.count("Fill.Tackle"), 1u);
+        EXPECT_EQ(read.DefaultStyle.SubStyles.at("Fill.Tackle")->Params.MainFill.Density, 16.0);
+        if (version == -1) {
+            EXPECT_EQ(read.ShowIn3D, 1) << "Show in 3D comes back with the project";
+            EXPECT_EQ(read.Grid.m_bSnapToGrid, 1);
+        }
+    }
+
+    // A file that keeps no defaults leaves the document's own.
+    NativeProject bare;
+    bare.designs.push_back(DesignOfEveryKind());
+    const auto barePath = folder.Path() / "Bare.ziv";
+    const auto bytes = WriteNativeDesignFile(bare);
+    std::ofstream(barePath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    COru4Doc plain;
+    plain.GetPrjDefaults().AutoTrimLength = 33;
+    ASSERT_EQ(plain.OnOpenDocument(barePath), OpenResult::Opened);
+    EXPECT_EQ(plain.GetPrjDefaults().AutoTrimLength, 33);
 }
 
 TEST(DocumentFile, AFailedSaveLeavesTheOldFileWhole)

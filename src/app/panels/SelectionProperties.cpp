@@ -3,19 +3,8 @@
 #include "app/panels/FunctionProperties.h"
 #include "app/panels/PropertyBinding.h"
 #include "document/Oru4Doc.h"
-#include "document/Undo.h"
-#include "document/UpdateHints.h"
 #include "geometry/points/Rect2D.h"
-#include "objects/columns/ColumnProperties.h"
-#include "objects/columns/Singleline.h"
-#include "objects/fills/Applique.h"
-#include "objects/fills/FillProperties.h"
-#include "objects/fills/OutlineGroup.h"
-#include "objects/runs/Manual.h"
-#include "objects/runs/RunProperties.h"
-#include "objects/runs/Walk.h"
-#include "objects/vectors/VectorObject.h"
-#include "objects/vectors/VectorProperties.h"
+#include "objects/core/Outlines.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/ValueDef.h"
 
@@ -24,44 +13,6 @@
 namespace corvantia {
 
 namespace {
-
-/// Exchanges one object's properties; false for kinds whose properties are not edited here. Derived kinds are
-/// asked before their bases.
-bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults)
-{
-    if (ExchangeFunctionProperties(manager, object))
-        return true;
-    if (auto* line = dynamic_cast<CSingleline*>(&object)) {
-        ApplySinglelineProperties(manager, line, &defaults);
-        return true;
-    }
-    if (auto* column = dynamic_cast<CColumn*>(&object)) {
-        ApplyColumnProperties(manager, column, &defaults);
-        return true;
-    }
-    if (auto* group = dynamic_cast<COutlineGroup*>(&object)) {
-        ApplySplitProperties(manager, group, &defaults);
-        return true;
-    }
-    if (auto* applique = dynamic_cast<CApplique*>(&object)) {
-        ApplyAppliqueProperties(manager, applique, &defaults);
-        return true;
-    }
-    if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {
-        ExchangeVectorStyleProperties(manager, vector, &defaults);
-        ExchangeVectorProperties(manager, vector);
-        return true;
-    }
-    if (auto* walk = dynamic_cast<CWalk*>(&object)) {
-        ApplyWalkProperties(manager, walk, &defaults);
-        return true;
-    }
-    if (auto* manual = dynamic_cast<CManual*>(&object)) {
-        ApplyManualProperties(manager, manual, &defaults);
-        return true;
-    }
-    return false;
-}
 
 constexpr const char* kScaleSection = "scale.";
 
@@ -118,18 +69,9 @@ bool DefineScaleProperties(COru4Doc& document, CPropManagerBase& manager)
 
 bool DefineSelectionProperties(COru4Doc& document, CPropManagerBase& manager)
 {
-    manager.SetDefining(true);
-    manager.BeginObject();
-    bool any = false;
-    for (COutlines* object : document.Selection()) {
-        if (!object)
-            continue;
-        if (any)
-            manager.NextObject();
-        if (ExchangeObject(manager, *object, document.GetPrjDefaults()))
-            any = true;
-    }
-    return any;
+    // The bars show the selection alone; the project defaults have pages of their own.
+    return !document.Selection().empty()
+        && document.DefineProperties(manager, COru4Doc::kProjectPage, ExchangeFunctionProperties);
 }
 
 bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, const std::vector<std::string>& keys)
@@ -144,17 +86,7 @@ bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, con
                 scaled = ApplyScaleKey(document, manager, key) || scaled;
         return scaled;
     }
-    manager.SetDefining(false);
-    document.BeginUndoAction(ActionMode::Objects);
-    bool stored = false;
-    for (const std::string& key : keys) {
-        manager.SetEditedKey(key, manager.CurrentGroupName());
-        for (COutlines* object : selection)
-            if (object && ExchangeObject(manager, *object, document.GetPrjDefaults()))
-                stored = true;
-    }
-    document.EndUndoAction(!stored, 0, HintObjectsChanged);
-    return stored;
+    return document.SetProperty(manager, keys, COru4Doc::kProjectPage, ExchangeFunctionProperties);
 }
 
 } // namespace corvantia

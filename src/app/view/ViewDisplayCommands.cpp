@@ -21,6 +21,8 @@ void COru4View::ToggleShowIn3D()
 {
     CPrjDefaults& defaults = m_document.GetPrjDefaults();
     defaults.ShowIn3D = defaults.ShowIn3D != 0 ? 0 : 1;
+    // The design file keeps the switch with the project.
+    m_document.SetModifiedFlag(true);
     m_document.UpdateViews(nullptr, kHintRefresh);
     InputStateChanged();
 }

@@ -10,6 +10,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
 #include "styles/TieParams.h"
 
 #include <algorithm>
@@ -90,7 +91,9 @@ void CCustom::ExchangeDesigns(CRiffListArchive& list, bool regenerate, bool with
 {
     NativeProject project;
     if (list.IsLoading()) {
-        ExchangeProjectAndDesigns(list, project);
+        // A pattern's own project defaults play no part in the library.
+        std::unique_ptr<CPrjDefaults> ignored;
+        ExchangeProjectAndDesigns(list, project, ignored);
         TakeObjects(project.designs, m_outlines);
         RegenerateFreshOutlines();
         return;
@@ -104,7 +107,7 @@ void CCustom::ExchangeDesigns(CRiffListArchive& list, bool regenerate, bool with
     try {
         if (regenerate)
             project.designs.front()->GenerateStitches(0);
-        ExchangeProjectAndDesigns(list, project);
+        ExchangeProjectAndDesigns(list, project, nullptr);
         if (withThumbnail)
             if (const auto thumbnail = RenderDesignThumbnail(project.designs, project.palette); !thumbnail.empty()) {
                 CRiffChunkArchive chunk(list, "thmb");

@@ -1,0 +1,115 @@
+#include "document/Oru4Doc.h"
+
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "objects/columns/ColumnProperties.h"
+#include "objects/columns/Singleline.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/FillProperties.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/RunProperties.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorObject.h"
+#include "objects/vectors/VectorProperties.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/PrjDefaults.h"
+
+namespace corvantia {
+
+namespace {
+
+/// Exchanges one object's properties; false for kinds whose properties are not edited here. Derived kinds are
+/// asked before their bases.
+bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults, COru4Doc::ObjectExchange own)
+{
+    if (own && own(manager, object))
+        return true;
+    if (auto* line = dynamic_cast<CSingleline*>(&object)) {
+        ApplySinglelineProperties(manager, line, &defaults);
+        return true;
+    }
+    if (auto* column = dynamic_cast<CColumn*>(&object)) {
+        ApplyColumnProperties(manager, column, &defaults);
+        return true;
+    }
+    if (auto* group = dynamic_cast<COutlineGroup*>(&object)) {
+        ApplySplitProperties(manager, group, &defaults);
+        return true;
+    }
+    if (auto* applique = dynamic_cast<CApplique*>(&object)) {
+        ApplyAppliqueProperties(manager, applique, &defaults);
+        return true;
+    }
+    if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {
+        ExchangeVectorStyleProperties(manager, vector, &defaults);
+        ExchangeVectorProperties(manager, vector);
+        return true;
+    }
+    if (auto* walk = dynamic_cast<CWalk*>(&object)) {
+        ApplyWalkProperties(manager, walk, &defaults);
+        return true;
+    }
+    if (auto* manual = dynamic_cast<CManual*>(&object)) {
+        ApplyManualProperties(manager, manual, &defaults);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool COru4Doc::DefineProperties(CPropManagerBase& manager, int shownKind, ObjectExchange own)
+{
+    manager.SetDefining(true);
+    manager.BeginObject();
+    if (m_selection.empty()) {
+        manager.SetObjectTypeCode(shownKind);
+        m_pDefaults->ExchangeProperties(manager, false);
+        return true;
+    }
+    bool any = false;
+    for (COutlines* object : m_selection) {
+        if (!object)
+            continue;
+        if (any)
+            manager.NextObject();
+        if (ExchangeObject(manager, *object, *m_pDefaults, own))
+            any = true;
+    }
+    return any;
+}
+
+bool COru4Doc::SetProperty(
+    CPropManagerBase& manager, const std::vector<std::string>& keys, int shownKind, ObjectExchange own)
+{
+    if (keys.empty())
+        return false;
+    manager.SetDefining(false);
+    if (m_selection.empty()) {
+        auto action = std::make_unique<CActionPrjDefaults>(*this);
+        manager.SetObjectTypeCode(shownKind);
+        for (const std::string& key : keys) {
+            manager.SetEditedKey(key, manager.CurrentGroupName());
+            m_pDefaults->ExchangeProperties(manager, false);
+        }
+        action->Commit(kChangeDefaultsCommand);
+        AddUndoAction(std::move(action));
+        SetModifiedFlag(true);
+        UpdateViews(nullptr, HintAll);
+        return true;
+    }
+    const std::vector<COutlines*> selection = m_selection;
+    BeginUndoAction(ActionMode::Objects);
+    bool stored = false;
+    for (const std::string& key : keys) {
+        manager.SetEditedKey(key, manager.CurrentGroupName());
+        for (COutlines* object : selection)
+            if (object && ExchangeObject(manager, *object, *m_pDefaults, own))
+                stored = true;
+    }
+    EndUndoAction(!stored, 0, HintObjectsChanged);
+    return stored;
+}
+
+} // namespace corvantia
