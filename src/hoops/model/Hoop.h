@@ -10,6 +10,8 @@
 namespace corvantia {
 
 class CHoopDatabase;
+class HoopCanvas;
+struct HoopStroke;
 class PixelRegion;
 class CHoopTable;
 class CMeasurements;
@@ -80,6 +82,23 @@ public:
     /// Cuts the custom outline in m_points to the machine's reach; false when it already lay inside.
     bool ClipPointsToLimits(int kind);
 
+    /// What DrawSewField and DrawPolygonHoop draw: a custom outline (or the sew field), the sew field, or the
+    /// margin line inside a custom-shaped hoop.
+    static constexpr int kOutline = 0;
+    static constexpr int kSewField = 1;
+    static constexpr int kMarginLine = 2;
+
+    /// Draws the hoop behind a design: its sew field, for a custom-shaped hoop the margin line, and the frame of
+    /// the ring, inner outline first. machineCoords places the hoop where the machine holds it; ring chooses the
+    /// ring of a multi-ring hoop. With keepPen the lines are black rather than grey, as the design views draw
+    /// them. Parts whose database rows are missing stay undrawn.
+    void Draw(HoopCanvas& canvas, bool highlight, int machineCoords, int ring, bool keepPen);
+    void DrawSewField(HoopCanvas& canvas, bool highlight, bool keepPen, int purpose);
+    /// Draws the outline of the point row (kOutline) and its inset line, or the margin line alone (kMarginLine);
+    /// ringOffset moves the outline by the sew-field ring's offset.
+    void DrawPolygonHoop(
+        HoopCanvas& canvas, bool highlight, std::int32_t pointId, HoopStroke stroke, bool ringOffset, int purpose);
+
     void AddToDatabase();
     void SaveToDatabase();
     void DeleteFromDatabase();
@@ -120,6 +139,8 @@ public:
     int m_nRing = 1;
 
 private:
+    /// The line of the sew field or the margin line.
+    HoopStroke SewFieldStroke(bool highlight, bool keepPen, int purpose) const;
     float MachineFactor() const { return static_cast<float>(m_nMachineCoords); }
     void UpdateRingOffset();
     bool ShapeFits(
