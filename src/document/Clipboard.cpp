@@ -1,8 +1,11 @@
 #include "document/Clipboard.h"
 
+#include "document/NativeDesignFile.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
 #include "objects/core/design/Design.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -11,8 +14,9 @@ namespace corvantia {
 
 namespace {
 
-/// Layout of the object-list format.
-constexpr std::uint32_t ObjectListSchema = 1;
+/// Layout of the object-list format; the second adds the reference point.
+constexpr std::uint32_t ObjectListSchema = 2;
+constexpr std::uint32_t ReferenceSinceSchema = 2;
 constexpr int PasteCommand = 57637;
 
 } // namespace
@@ -40,6 +44,10 @@ ClipboardContent COru4Clipboard::GetContentKind() const
 {
     if (m_transport.HasFormat(ClipboardFormat::EmbObjList))
         return ClipboardContent::Objects;
+    if (m_transport.HasFormat(ClipboardFormat::Design))
+        return ClipboardContent::Design;
+    if (m_transport.HasFormat(ClipboardFormat::DesignList))
+        return ClipboardContent::DesignFile;
     if (m_transport.HasFormat(ClipboardFormat::AdobeAI) || m_transport.HasFormat(ClipboardFormat::CorelExchange))
         return ClipboardContent::Foreign;
     return ClipboardContent::None;
@@ -47,49 +55,123 @@ ClipboardContent COru4Clipboard::GetContentKind() const
 
 bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects)
 {
+    return CopyObjects(objects, CPoint2D());
+}
+
+bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects, const CPoint2D& reference)
+{
     if (objects.empty())
         return false;
-    CMemFile file;
+    CMemFile list;
     {
-        CArchive ar(&file, CArchive::store);
-        ar << ObjectListSchema;
+        CArchive ar(&list, CArchive::store);
+        ar << ObjectListSchema << reference.x << reference.y;
         ar.WriteCount(objects.size());
         for (const COutlines* object : objects)
             ar.WriteObject(object);
         ar.Flush();
     }
-    return m_transport.SetContent({{ClipboardFormat::EmbObjList, file.Detach()}});
+    // The design and the design file hold copies of the objects, read back from the list just written.
+    NativeProject project;
+    {
+        auto design = std::make_unique<CDesign>(0);
+        for (auto& copy : PasteObjectsFrom(list.Bytes(), nullptr))
+            design->AddChild(std::move(copy));
+        project.designs.push_back(std::move(design));
+    }
+    CMemFile designCopy;
+    {
+        CArchive ar(&designCopy, CArchive::store);
+        ar.WriteObject(project.designs.front().get());
+        ar.Flush();
+    }
+    return m_transport.SetContent({{ClipboardFormat::EmbObjList, list.Detach()},
+        {ClipboardFormat::Design, designCopy.Detach()}, {ClipboardFormat::DesignList, WriteNativeDesignFile(project)}});
 }
 
-std::vector<std::unique_ptr<COutlines>> COru4Clipboard::PasteObjects() const
+std::vector<std::unique_ptr<COutlines>> COru4Clipboard::PasteObjectsFrom(
+    const std::vector<std::uint8_t>& bytes, CPoint2D* reference)
 {
     std::vector<std::unique_ptr<COutlines>> objects;
-    const auto bytes = m_transport.GetFormat(ClipboardFormat::EmbObjList);
-    if (!bytes)
-        return objects;
     try {
-        CMemFile file(*bytes);
+        CMemFile file(bytes);
         CArchive ar(&file, CArchive::load);
-        if (ar.ReadValue<std::uint32_t>() != ObjectListSchema)
+        const auto schema = ar.ReadValue<std::uint32_t>();
+        if (schema < 1 || schema > ObjectListSchema)
             return objects;
+        CPoint2D point;
+        if (schema >= ReferenceSinceSchema)
+            ar >> point.x >> point.y;
         const std::size_t count = ar.ReadCount(2);
         for (std::size_t i = 0; i < count; ++i)
             if (auto* object = ar.ReadOwnedObjectOf<COutlines>())
                 objects.emplace_back(object);
+        if (reference)
+            *reference = point;
     } catch (const CArchiveException&) {
         objects.clear();
     }
     return objects;
 }
 
+std::vector<std::unique_ptr<COutlines>> COru4Clipboard::PasteObjects(CPoint2D* reference) const
+{
+    const auto bytes = m_transport.GetFormat(ClipboardFormat::EmbObjList);
+    if (!bytes)
+        return {};
+    return PasteObjectsFrom(*bytes, reference);
+}
+
+std::unique_ptr<CDesign> COru4Clipboard::PasteDesign() const
+{
+    const auto bytes = m_transport.GetFormat(ClipboardFormat::Design);
+    if (!bytes)
+        return nullptr;
+    try {
+        CMemFile file(*bytes);
+        CArchive ar(&file, CArchive::load);
+        return std::unique_ptr<CDesign>(ar.ReadOwnedObjectOf<CDesign>());
+    } catch (const CArchiveException&) {
+        return nullptr;
+    }
+}
+
+std::vector<std::unique_ptr<CDesign>> COru4Clipboard::PasteDesignFile() const
+{
+    const auto bytes = m_transport.GetFormat(ClipboardFormat::DesignList);
+    NativeProject project;
+    if (!bytes || !ReadNativeDesignFile(*bytes, project))
+        return {};
+    return std::move(project.designs);
+}
+
+std::vector<std::unique_ptr<COutlines>> COru4Clipboard::PasteDesignObjects(CPoint2D* reference) const
+{
+    if (auto objects = PasteObjects(reference); !objects.empty())
+        return objects;
+    std::vector<std::unique_ptr<CDesign>> designs;
+    if (auto design = PasteDesign())
+        designs.push_back(std::move(design));
+    else
+        designs = PasteDesignFile();
+    std::vector<std::unique_ptr<COutlines>> objects;
+    for (auto& design : designs)
+        while (design->GetChildCount() > 0)
+            objects.push_back(design->TakeChild(design->GetChild(0)));
+    return objects;
+}
+
 bool CopySelection(COru4Doc& document, COru4Clipboard& clipboard)
 {
-    return clipboard.CopyObjects(document.Selection());
+    // The selection's centre is the point that placing the copies keeps.
+    CRect2D rect;
+    const CPoint2D reference = document.GetSelectionRect(rect) ? rect.Centre() : CPoint2D();
+    return clipboard.CopyObjects(document.Selection(), reference);
 }
 
 int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard)
 {
-    auto objects = clipboard.PasteObjects();
+    auto objects = clipboard.PasteDesignObjects();
     if (objects.empty())
         return 0;
     CDesign* design = document.GetCurrentDesign();

@@ -9,8 +9,10 @@
 
 namespace corvantia {
 
+class CDesign;
 class COutlines;
 class COru4Doc;
+class CPoint2D;
 
 /// The clipboard format names the program registers, in their order of registration.
 namespace ClipboardFormat {
@@ -44,8 +46,9 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> m_formats;
 };
 
-/// What the clipboard holds, as far as the program's own formats tell.
-enum class ClipboardContent { None, Objects, Foreign };
+/// What the clipboard holds, as far as the program's own formats tell: design objects (with a reference point),
+/// a design, a design file, or vector artwork of other programs.
+enum class ClipboardContent { None, Objects, Design, DesignFile, Foreign };
 
 /// Copies design objects to the clipboard and back. Objects travel as deep copies in the object-list format,
 /// so that they paste into this document or another one, also of another process.
@@ -53,22 +56,37 @@ class COru4Clipboard {
 public:
     explicit COru4Clipboard(CClipboardTransport& transport) : m_transport(transport) { }
 
+    /// The richest of the program's formats on the clipboard.
     ClipboardContent GetContentKind() const;
-    /// Puts copies of the objects on the clipboard; false for an empty list or a refusing clipboard.
+    /// Puts copies of the objects on the clipboard: in the object-list format with the reference point that
+    /// placing them keeps (the origin when none is given), as a design of them, and as a design file. False for an
+    /// empty list or a refusing clipboard.
+    bool CopyObjects(const std::vector<COutlines*>& objects, const CPoint2D& reference);
     bool CopyObjects(const std::vector<COutlines*>& objects);
-    /// New copies of the objects on the clipboard; empty when it holds none or its bytes cannot be read.
-    std::vector<std::unique_ptr<COutlines>> PasteObjects() const;
+    /// New copies of the objects on the clipboard, with their reference point when `reference` is given; empty
+    /// when it holds none or its bytes cannot be read.
+    std::vector<std::unique_ptr<COutlines>> PasteObjects(CPoint2D* reference = nullptr) const;
+    /// The design on the clipboard, whose objects can be taken; null when it holds none or cannot be read.
+    std::unique_ptr<CDesign> PasteDesign() const;
+    /// The designs of the design file on the clipboard; empty when it holds none or cannot be read.
+    std::vector<std::unique_ptr<CDesign>> PasteDesignFile() const;
+    /// The objects of whatever design format the clipboard holds: the object list, else the design, else the
+    /// design file. Vector artwork of other programs cannot be read here and gives nothing.
+    std::vector<std::unique_ptr<COutlines>> PasteDesignObjects(CPoint2D* reference = nullptr) const;
     /// Empties the clipboard. A clipboard that another program holds stays as it is, and nothing is reported.
     void Empty() { m_transport.SetContent({}); }
 
 private:
+    static std::vector<std::unique_ptr<COutlines>> PasteObjectsFrom(
+        const std::vector<std::uint8_t>& bytes, CPoint2D* reference);
+
     CClipboardTransport& m_transport;
 };
 
 /// Copies the document's selected objects; false when nothing is selected.
 bool CopySelection(COru4Doc& document, COru4Clipboard& clipboard);
-/// Pastes the clipboard's objects at the end of the document's current design (a new design when it has none) as
-/// one undo step, and selects them. The number of objects pasted.
+/// Pastes the clipboard's design objects (of any of its design formats) at the end of the document's current design (a
+/// new design when it has none) as one undo step, and selects them. The number of objects pasted.
 int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard);
 
 } // namespace corvantia

@@ -192,6 +192,11 @@ public:
     void ToggleSnapToGrid();
     bool IsSnapToGrid() const;
 
+    // Hoop
+    /// Whether the views show the project's hoop behind the designs (Display Hoop).
+    bool IsHoopShown() const { return m_bShowHoop; }
+    void SetHoopShown(bool shown) { m_bShowHoop = shown; }
+
     // Selection groups
     /// Group (33616) and Ungroup (33617).
     static constexpr int GroupCommand = 33616;
@@ -365,6 +370,7 @@ private:
     std::filesystem::path m_autosavePath;
     int m_nAutosaveCountdown = 3;
     bool m_bModified = false;
+    bool m_bShowHoop = false;
     bool m_bChangedSinceAutosave = false;
     bool m_bOpenFailed = false;
     int m_nDownRevIndex = -1;

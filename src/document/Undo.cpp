@@ -261,11 +261,16 @@ void CActionPrjDefaults::Restore(const UndoRecord& record)
     auto defaults = ReadProjectDefaults(ar);
     if (!defaults)
         return;
-    ar >> defaults->Name >> defaults->StyleHasChanged;
-    // Nor does it hold the lettering defaults, which no step here changes.
+    std::string name;
+    std::int32_t changed = 0;
+    ar >> name >> changed;
+    // Nor does it hold the lettering defaults, which no step here changes; a copy of the record keeps its own
+    // style name and changed mark, so they are set afterwards.
     CPrjDefaults& current = m_document.GetPrjDefaults();
     defaults->LetteringDefaults = current.LetteringDefaults;
     current = *defaults;
+    current.Name = std::move(name);
+    current.StyleHasChanged = changed;
 }
 
 void CActionPrjDefaults::Commit(int commandId, int textId)

@@ -6,10 +6,13 @@ namespace corvantia {
 /// redraw what the hint names; 0 redraws everything.
 enum UpdateHint : int {
     HintAll = 0,
+    /// The selection or the project settings that the views show changed.
     HintSelectionChanged = 45003,
     HintViewSettings = 45004,
     HintDocumentOpened = 45010,
     HintFileImported = 45011,
+    /// The project's size or place in the views changed.
+    HintProjectFitted = 45013,
     HintStitchesDeleted = 45016,
     HintInputMode = 45017,
     HintNewDesign = 45200,

@@ -1,9 +1,12 @@
 #include "DesignProgram.h"
 
+#include "app/frame/MainFrame.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewMapping.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
+#include "hoops/HoopDatabase.h"
+#include "hoops/tables/HoopTables.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "styles/PrjDefaults.h"
@@ -170,6 +173,52 @@ TEST_F(ViewCommandsProgram, ZoomFitAndCentreCommandsMoveTheViewAndStitchPointsSh
     EXPECT_EQ(document.GetDesign(0)->GetChild(0)->m_bShowExpandedPoints, 0);
     ViewMenuItem(CommandId::ViewRedraw)->trigger();
     EXPECT_EQ(Picture("viewcommands-4-undone.png").first, plain.first);
+}
+
+TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToHoldIt)
+{
+    CHoopDatabase* database = app.MainFrame()->GetHoopDatabase();
+    ASSERT_NE(database, nullptr);
+    CRingTable ring(*database->Database());
+    ASSERT_TRUE(ring.Open());
+    ring.AddNew();
+    ring.m_xDimension = 1600;
+    ring.m_yDimension = 1100;
+    ring.m_ringType = HOOP_TYPE_RECTANGULAR;
+    ASSERT_TRUE(ring.Update());
+    ASSERT_TRUE(ring.MoveToLastModified());
+    CHoopTable hoop(*database->Database());
+    ASSERT_TRUE(hoop.Open());
+    hoop.AddNew();
+    hoop.m_hoopId = 4321;
+    hoop.m_hoopName = "Oval 200 x 150";
+    hoop.m_xDimension = 2000;
+    hoop.m_yDimension = 1500;
+    hoop.m_hoopWidth = 65;
+    hoop.m_hoopType = HOOP_TYPE_OVAL;
+    hoop.m_sewFieldDef = ring.m_uniqueId;
+    ASSERT_TRUE(hoop.Update());
+    COru4Doc& document = design->Document();
+    document.GetPrjDefaults().HoopID = 4321;
+
+    const auto without = Picture("hoop-1-hidden.png");
+    QAction* item = ViewMenuItem(CommandId::ViewDisplayHoop);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
+    EXPECT_TRUE(document.IsHoopShown());
+    EXPECT_TRUE(item->isChecked());
+    int width = 0, height = 0;
+    document.GetProjectSize(width, height);
+    EXPECT_EQ(width, 4002);
+    EXPECT_EQ(height, 3002);
+    const auto with = Picture("hoop-2-shown.png");
+    EXPECT_GT(with.first, without.first + 500) << "the two rings and the dotted sew field";
+
+    item->trigger();
+    EXPECT_FALSE(document.IsHoopShown());
+    EXPECT_EQ(Picture("hoop-3-hidden-again.png").first, without.first);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "document/Clipboard.h"
+#include "geometry/points/Rect2D.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,40 @@ TEST(Clipboard, ObjectsPasteAsCopiesWithinAndBetweenDocuments)
     EXPECT_EQ(target.GetDesignCount(), 0);
 }
 
+TEST(Clipboard, EachDesignFormatAlonePastesTheCopiedObjects)
+{
+    RegisterDocumentFixtures();
+    CMemoryClipboard system;
+    COru4Clipboard clipboard(system);
+    COru4Doc source;
+    CDesign* design = source.InsertDesign(false, DesignOfEveryKind());
+    source.Selection() = {design->GetChild(0), design->GetChild(3)};
+    CRect2D rect;
+    ASSERT_TRUE(source.GetSelectionRect(rect));
+    ASSERT_TRUE(CopySelection(source, clipboard));
+    CPoint2D reference;
+    ASSERT_EQ(clipboard.PasteObjects(&reference).size(), 2u);
+    EXPECT_EQ(reference, rect.Centre()) << "the object list keeps the selection's centre";
+
+    const struct {
+        const char* format;
+        ClipboardContent kind;
+    } formats[] = {{ClipboardFormat::EmbObjList, ClipboardContent::Objects},
+        {ClipboardFormat::Design, ClipboardContent::Design},
+        {ClipboardFormat::DesignList, ClipboardContent::DesignFile}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        CMemoryClipboard alone;
+        alone.SetContent({{f.format, *system.GetFormat(f.format)}});
+        COru4Clipboard reader(alone);
+        EXPECT_EQ(reader.GetContentKind(), f.kind);
+        COru4Doc target;
+        ASSERT_EQ(PasteObjects(target, reader), 2);
+        EXPECT_TRUE(target.GetDesign(0)->GetChild(0)->Equals(*design->GetChild(0)));
+        EXPECT_TRUE(target.GetDesign(0)->GetChild(1)->Equals(*design->GetChild(3)));
+    }
+}
+
 TEST(Clipboard, ForeignOrDamagedContentPastesNothing)
 {
     RegisterDocumentFixtures();
@@ -51,8 +86,11 @@ TEST(Clipboard, ForeignOrDamagedContentPastesNothing)
     COru4Doc document;
     EXPECT_EQ(PasteObjects(document, clipboard), 0);
 
-    system.SetContent({{ClipboardFormat::EmbObjList, {1, 0, 0, 0, 9, 0, 0xFF, 0xFF}}});
-    EXPECT_EQ(PasteObjects(document, clipboard), 0);
+    for (const char* format : {ClipboardFormat::EmbObjList, ClipboardFormat::Design, ClipboardFormat::DesignList}) {
+        SCOPED_TRACE(format);
+        system.SetContent({{format, {1, 0, 0, 0, 9, 0, 0xFF, 0xFF}}});
+        EXPECT_EQ(PasteObjects(document, clipboard), 0);
+    }
     EXPECT_EQ(document.GetDesignCount(), 0);
     EXPECT_FALSE(document.CanUndo());
 }

@@ -75,6 +75,7 @@ TEST(PropertyDispatch, WithNothingSelectedTheProjectDefaultsOfTheShownKindAreEdi
     CPropManager shown;
     ASSERT_TRUE(document.DefineProperties(shown, ObjectTypeCode::kWalk));
     EXPECT_TRUE(shown.HasKey("walk.StLength")) << "the walk defaults are shown";
+    EXPECT_EQ(defaults.StyleHasChanged, 0) << "showing the defaults changes nothing";
 
     CPropManager store;
     EditedWalkLength(store, 37.0);

@@ -137,6 +137,8 @@ constexpr std::array kCommands = {
         "Show Stitch &Points", None, A::NeedsView, true},
     CommandEntry{
         ViewShowIn3D, "Show the stitches as lit threads\nShow Stitches in 3D", "Show in &3D", None, A::NeedsView, true},
+    CommandEntry{ViewDisplayHoop, "Show or hide the hoop behind the design\nDisplay Hoop", "Display &Hoop", None,
+        A::NeedsView, true},
     CommandEntry{InputMode, "Digitize new objects\nInput Mode", "&Input Mode", None, A::NeedsView, true},
     CommandEntry{WindowNew, "Open another window on the active design\nNew Window", "&New Window", None, A::NeedsView},
     CommandEntry{WindowCascade, "Arrange the design windows so that they overlap\nCascade", "&Cascade", None,

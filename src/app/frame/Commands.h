@@ -41,6 +41,7 @@ enum class CommandId : int {
     ViewGridRuler = 46049,
     ViewSnapToGrid = 46196,
     ViewShowIn3D = 33099,
+    ViewDisplayHoop = 33545,
     ViewZoomIn = 32833,
     ViewZoomOut = 32834,
     ViewActualSize = 32775,

@@ -29,6 +29,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
+#include "styles/PrjDefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,7 +172,7 @@ void CMainFrame::CreateMenus()
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
             Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow), Id(ViewZoomPrevious),
             Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), 0, Id(ToggleStitches),
-            Id(ToggleExpandedPoints), Id(ViewShowIn3D)});
+            Id(ToggleExpandedPoints), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});
@@ -736,6 +737,17 @@ void CMainFrame::ShowZoomPercent(int percent)
 {
     if (m_zoomBar)
         m_zoomBar->SetZoomText(percent);
+}
+
+CHoopDatabase* CMainFrame::GetHoopDatabase()
+{
+    return m_app.GetHoopDatabase();
+}
+
+int CMainFrame::GetDefaultHoopId() const
+{
+    const CPrjDefaults* defaults = m_app.m_defaults.m_pPrjDefaults.get();
+    return defaults ? defaults->HoopID : 0;
 }
 
 std::filesystem::path CMainFrame::GetAutosaveFolder() const

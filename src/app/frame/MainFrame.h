@@ -114,6 +114,8 @@ public:
     void SetStatusValue(int x, int y, double length, int angle) override;
     void ShowZoomPercent(int percent) override;
     COru4Nav* GetNavigator() override { return m_pNavigator; }
+    CHoopDatabase* GetHoopDatabase() override;
+    int GetDefaultHoopId() const override;
     std::filesystem::path GetAutosaveFolder() const override;
     int GetExportSubFormat() const override;
     void SetExportSubFormat(int subFormat) override;

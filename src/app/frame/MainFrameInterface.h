@@ -14,6 +14,7 @@ namespace corvantia {
 class COru4DocInterface;
 class COru4ViewInterface;
 class COru4Nav;
+class CHoopDatabase;
 class CLongProcessDlgInterface;
 
 /// The program's shell as every other part of the program reaches it, without knowing the window classes: the
@@ -49,6 +50,10 @@ public:
     virtual void ShowZoomPercent(int percent) = 0;
     /// The navigator of the project bar; null when the frame has none.
     virtual COru4Nav* GetNavigator() { return nullptr; }
+    /// The hoop and machine database, opened on first use; null while it cannot be opened.
+    virtual CHoopDatabase* GetHoopDatabase() { return nullptr; }
+    /// The hoop of the application's project defaults, which a document without a hoop of its own takes.
+    virtual int GetDefaultHoopId() const { return 0; }
 
     /// The private folder of the auto-save files.
     virtual std::filesystem::path GetAutosaveFolder() const = 0;

@@ -28,6 +28,7 @@
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
 #include "document/patterns/CustomFactory.h"
+#include "hoops/HoopDatabase.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -188,6 +189,13 @@ bool COru4App::InitInstance(const QStringList& arguments)
         QTimer::singleShot(kRecoveryDelay + std::chrono::milliseconds(1), this, &COru4App::WakeIdle);
 
     return ProcessShellCommand();
+}
+
+CHoopDatabase* COru4App::GetHoopDatabase()
+{
+    if (!m_hoopDatabase || !m_hoopDatabase->IsOpen())
+        m_hoopDatabase = std::make_unique<CHoopDatabase>(*m_host);
+    return m_hoopDatabase->IsOpen() ? m_hoopDatabase.get() : nullptr;
 }
 
 void COru4App::OpenPatternLibrary()

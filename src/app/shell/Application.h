@@ -32,6 +32,7 @@ class CShellDocuments;
 class Host;
 class WindowPrompts;
 class CCustomFactory;
+class CHoopDatabase;
 
 /// The program's application object: runs start-up and shut-down, keeps the process-wide state that the
 /// documents, views and main window share, opens every file by its extension and drives idle work.
@@ -96,6 +97,9 @@ public:
 
     const std::filesystem::path& ProgramFolder() const { return m_strProgramFolder; }
     const std::filesystem::path& AutosaveFolder() const { return m_autosaveFolder; }
+    /// The hoop and machine database, opened on first use; null while it cannot be opened (its message was shown
+    /// when it failed).
+    CHoopDatabase* GetHoopDatabase();
     bool HasRecoveryList() const { return m_pAutosaveFiles.has_value(); }
 
     /// The settings of the section "Defaults", loaded at start-up and saved at exit.
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<CSplashWnd> m_pSplash;
     /// The user's pattern library, registered for the design objects while the program runs.
     std::unique_ptr<CCustomFactory> m_patternLibrary;
+    std::unique_ptr<CHoopDatabase> m_hoopDatabase;
     COru4CommandLineInfo m_commandLine;
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;

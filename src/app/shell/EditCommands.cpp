@@ -75,7 +75,9 @@ void CEditCommands::Refresh()
     m_actions.Action(EditCopy)->setEnabled(selected);
     m_actions.Action(EditDelete)->setEnabled(selected);
     m_actions.Action(EditSelectAll)->setEnabled(document && document->GetDesignCount() > 0);
-    m_actions.Action(EditPaste)->setEnabled(document && m_clipboard.GetContentKind() == ClipboardContent::Objects);
+    const ClipboardContent content = m_clipboard.GetContentKind();
+    m_actions.Action(EditPaste)->setEnabled(
+        document && content != ClipboardContent::None && content != ClipboardContent::Foreign);
 }
 
 void CEditCommands::Undo()

@@ -631,6 +631,8 @@ bool COru4View::OnDrawStep(bool forced)
     const bool gridAbove = m_document.GetPrjDefaults().Grid.m_bGridAboveObjects != 0;
     if (drawGridBelow && !gridAbove)
         DrawGridAndOrigin();
+    if (drawGridBelow)
+        DrawHoop(*m_surface);
     const bool more = m_pPassParams->Step(budget);
     if (!more && gridAbove)
         DrawGridAndOrigin();

@@ -201,6 +201,9 @@ public:
     /// Turns the document's 3D display on or off; every view of the document redraws. With a renderer the
     /// threads are drawn by the renderer, without one as shaded pens on the surface.
     void ToggleShowIn3D();
+    /// Display Hoop: shows or hides the project's hoop (the application's default hoop when the project's is not
+    /// in the database), sizes the project to hold it and fits the window.
+    void ToggleDisplayHoop();
     /// Shows the stitch points of the whole selection when any object hides them, else hides them; one undo step.
     void ToggleExpandedPoints();
     /// 1 when every selected object shows its stitch points, 0 when some hides them, -1 without a selection.
@@ -294,6 +297,8 @@ private:
     void DrawBackground(QPainter& painter, const QRect& area);
     /// Draws the grid and the origin axes over the pass's area, on the surface in logical units.
     void DrawGridAndOrigin();
+    /// The project's hoop, while the document shows it, drawn inverting over what the pass drew.
+    void DrawHoop(Surface& surface);
     /// Draws the whole picture through the renderer when threads are shown and one can draw; false otherwise.
     bool DrawThreadsStep();
     /// Settles how threads are drawn the first time they are shown.

@@ -1,6 +1,7 @@
 #include "app/view/ViewCommands.h"
 
 #include "app/frame/CommandActions.h"
+#include "app/frame/MainFrameInterface.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
@@ -90,6 +91,7 @@ constexpr std::array kViewActions{
     ViewAction{CommandId::ViewRedraw, [](COru4View& view) { view.Redraw(); }},
     ViewAction{CommandId::ToggleExpandedPoints, [](COru4View& view) { view.ToggleExpandedPoints(); }},
     ViewAction{CommandId::ViewShowIn3D, [](COru4View& view) { view.ToggleShowIn3D(); }},
+    ViewAction{CommandId::ViewDisplayHoop, [](COru4View& view) { view.ToggleDisplayHoop(); }},
 };
 
 } // namespace
@@ -219,6 +221,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewShowIn3D))
             action->setChecked(view && view->ShowsIn3D());
+        if (QAction* action = actions.Action(CommandId::ViewDisplayHoop)) {
+            CMainFrameInterface* frame = GetMainFrameInterface();
+            action->setEnabled(view && frame && frame->GetHoopDatabase());
+            action->setChecked(view && view->Document().IsHoopShown());
+        }
     };
     update();
     return update;

@@ -1,6 +1,13 @@
+#include "app/frame/MainFrameInterface.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewRenderer.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "hoops/HoopDatabase.h"
+#include "hoops/draw/SurfaceHoopCanvas.h"
+#include "hoops/model/Hoop.h"
+#include "hoops/tables/HoopTables.h"
+#include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 
 namespace corvantia {
@@ -9,6 +16,7 @@ namespace {
 
 /// The plain refresh: every view of the document redraws all it shows.
 constexpr int kHintRefresh = 0;
+constexpr const char* kNoValidHoopText = "No valid hoop selected!";
 
 } // namespace
 
@@ -25,6 +33,45 @@ void COru4View::ToggleShowIn3D()
     m_document.SetModifiedFlag(true);
     m_document.UpdateViews(nullptr, kHintRefresh);
     InputStateChanged();
+}
+
+void COru4View::ToggleDisplayHoop()
+{
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    CHoopDatabase* database = frame ? frame->GetHoopDatabase() : nullptr;
+    if (!database)
+        return;
+    CPrjDefaults& defaults = m_document.GetPrjDefaults();
+    auto hoop = database->OpenHoop(defaults.HoopID);
+    if (!hoop) {
+        defaults.HoopID = frame->GetDefaultHoopId();
+        hoop = database->OpenHoop(defaults.HoopID);
+    }
+    if (!hoop) {
+        CurrentPrompts().Tell(kNoValidHoopText, PromptIcon::Warning);
+        return;
+    }
+    m_document.SetHoopShown(!m_document.IsHoopShown());
+    m_document.SetProjectSize(
+        2 * static_cast<int>(hoop->m_xDimension) + 2, 2 * static_cast<int>(hoop->m_yDimension) + 2);
+    m_document.UpdateViews(nullptr, HintSelectionChanged);
+    FitWindow();
+    m_document.UpdateViews(nullptr, HintProjectFitted);
+    InputStateChanged();
+}
+
+void COru4View::DrawHoop(Surface& surface)
+{
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    CHoopDatabase* database = frame && m_document.IsHoopShown() ? frame->GetHoopDatabase() : nullptr;
+    if (!database)
+        return;
+    auto row = database->OpenHoop(m_document.GetPrjDefaults().HoopID);
+    if (!row)
+        return;
+    CHoop hoop(*row, database);
+    SurfaceHoopCanvas canvas(surface, m_mapping.Zoom());
+    hoop.Draw(canvas, false, 0, 1, true);
 }
 
 } // namespace corvantia

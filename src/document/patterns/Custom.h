@@ -16,6 +16,7 @@ class CArchive;
 class CCustomID;
 class COutlines;
 class CRiffListArchive;
+class CVectorFill;
 class DigitizePointList;
 
 /// Kinds of user-made stitch patterns, as the library files them.
@@ -51,6 +52,14 @@ public:
 
     CCustom();
     CCustom(std::filesystem::path path, std::string name);
+
+    /// The built-in shapes of the shape tools, made as the outline of the vector fill between two points in design
+    /// units (see ShapeOutlines). False, leaving the fill as it was, when the shape would be too small. An
+    /// ellipse is made of Bezier quarters until the user has chosen a curve smoothing, and as a polygon after.
+    static bool MakeCircle(CVectorFill& target, int x0, int y0, int x1, int y1);
+    static bool MakeEllipse(CVectorFill& target, int x0, int y0, int x1, int y1);
+    static bool MakeRectangle(CVectorFill& target, int x0, int y0, int x1, int y1);
+    static bool MakeStar(CVectorFill& target, int x0, int y0, int x1, int y1, bool midStart);
     ~CCustom() override;
     CCustom(const CCustom&) = delete;
     CCustom& operator=(const CCustom&) = delete;
