@@ -208,6 +208,9 @@ protected:
     /// Lays the kept decorations on the stitches again, as the user placed them.
     void ReLayDecorations();
     void SerializeDecorations(CArchive& ar);
+    void SerializeKeyedDecorations(CXArchive& ar);
+    /// A column in sequin mode takes the sequin its style names from the pattern library.
+    void RenewSequinObject();
     /// Finishes a full bounding rectangle: room for the entry and exit marks, which are drawn larger than the
     /// points, a margin around an empty rectangle and, while stitches are edited, the editing margin.
     void AddMarkAndEditingRoom(CRect2D& rect) const;

@@ -194,6 +194,30 @@ void CColumn::SerializeDecorations(CArchive& ar)
         m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar);
 }
 
+void CColumn::SerializeKeyedDecorations(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_DecorativeObjects.empty() || !ar.ObjectBegin("DecObjectsList"))
+            return;
+        for (const auto& decorations : m_DecorativeObjects)
+            if (ar.ObjectBegin("DecObjectLine")) {
+                decorations->Serialize(ar, *this);
+                ar.ObjectEnd();
+            }
+        ar.ObjectEnd();
+        return;
+    }
+    if (!ar.ObjectBegin("DecObjectsList"))
+        return;
+    m_DecorativeObjects.clear();
+    for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
+        if (name == "DecObjectLine")
+            m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, *this);
+        ar.ObjectEnd();
+    }
+    ar.ObjectEnd();
+}
+
 bool CColumn::Serialize(CXArchive& ar)
 {
     ExchangeKeyedPosition(ar, "EntryPoint", m_EntryPoint);
@@ -211,6 +235,7 @@ bool CColumn::Serialize(CXArchive& ar)
         }
     }
     SerializeDirectionPoints(ar, "DirectionPoints");
+    SerializeKeyedDecorations(ar);
     if (ar.IsLoading()) {
         m_EntryPoint.SetType(kEntryPointType);
         m_ExitPoint.SetType(kExitPointType);

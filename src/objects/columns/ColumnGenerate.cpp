@@ -3,10 +3,12 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/PointKinds.h"
 #include "objects/columns/Column.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/EffectTransformations.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
+#include "objects/runs/SequinObject.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -198,6 +200,7 @@ void CColumn::GenerateStitches(int /*reason*/)
     if (!HasRails())
         return;
     PrepareStyleForGeneration();
+    RenewSequinObject();
     // The underlay kinds and the custom density are lent to the generator for this call only.
     CStitchParam& p = m_stitchParam;
     const LentValues lent(p);
@@ -227,6 +230,35 @@ void CColumn::GenerateStitches(int /*reason*/)
     GenerateSatin();
     m_stitches.insert(
         m_stitches.begin(), std::make_move_iterator(underlay.begin()), std::make_move_iterator(underlay.end()));
+}
+
+void CColumn::RenewSequinObject()
+{
+    constexpr int kSequinShapeType = 3;
+    constexpr int kSequinPatternType = 4;
+    if (!m_pDecorativeParams || m_pDecorativeParams->Mode != CDecorativeParams::kSequinMode)
+        return;
+    const CDecorativeParams& names = *Style().GetFillSequinParams();
+    const bool current = m_pSequin && m_pSequin->m_strPatternName == names.SequinPattern
+        && m_pSequin->m_strShapeName == names.SequinShape;
+    if (!current) {
+        ILibraryPattern* pattern = FindLibraryPattern(names.SequinPattern, kSequinPatternType);
+        ILibraryPattern* shape = FindLibraryPattern(names.SequinShape, kSequinShapeType);
+        if (pattern && shape) {
+            std::vector<std::unique_ptr<COutlines>> patternObjects;
+            std::vector<std::unique_ptr<COutlines>> shapeObjects;
+            pattern->CopyPatternObjects(patternObjects);
+            shape->CopyPatternObjects(shapeObjects);
+            CreateSequinObject(patternObjects, shapeObjects, 0);
+        }
+        if (m_pSequin) {
+            m_pSequin->m_strPatternName = names.SequinPattern;
+            m_pSequin->m_strShapeName = names.SequinShape;
+            m_pSequin->GenerateStitches(1);
+        }
+    }
+    if (m_pSequin)
+        m_pSequin->SetDecorativeParams(*m_pDecorativeParams);
 }
 
 void CColumn::ReLayDecorations()

@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "platform/numbers/Rounding.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -22,6 +23,11 @@ constexpr int kObjectEStitch = 3;
 constexpr int kObjectEdgeFill = 4;
 constexpr int kObjectTackle = 5;
 constexpr int kObjectPlainFill = 1;
+/// Pattern kinds: laid along the rows, or along the edges, of a fill; and the complex fill's two.
+constexpr int kObjectPatternFill = 6;
+constexpr int kObjectPatternEdgeFill = 7;
+constexpr int kComplexDecorativeKind = 209;
+constexpr int kComplexSequinKind = 213;
 /// Complex fills: the satin-like and the plain kind that a style type gives them.
 constexpr int kComplexSatinKind = 210;
 constexpr int kComplexFillKind = 207;
@@ -32,6 +38,8 @@ constexpr int kStyleZigzag = 2;
 constexpr int kStyleEStitch = 3;
 constexpr int kStyleEdgeFill = 4;
 constexpr int kStyleTackle = 5;
+constexpr int kStyleDecorative = 106;
+constexpr int kStyleSequin = 108;
 
 /// Complex fills write an underlay type of 0 as the fill underlay and read it back through this table.
 constexpr int kComplexUnderlayNone = -1;
@@ -89,6 +97,21 @@ int FillKindToStyle(int kind)
         // parameters; objects hold none yet, so these are plain fills like every other kind.
         return kStyleFill;
     }
+}
+
+/// A pattern kind of an object with decorative parameters is a decorative or sequin fill by their mode, laid
+/// along the rows or the edges.
+void PatternKindToStyle(int kind, const CDecorativeParams* record, CSGFillParams& fill)
+{
+    const bool pattern = kind == kObjectPatternFill || kind == kObjectPatternEdgeFill || kind == kComplexDecorativeKind
+        || kind == kComplexSequinKind;
+    if (!record || !pattern)
+        return;
+    fill.StitchType = record->Mode == CDecorativeParams::kSequinMode ? kStyleSequin : kStyleDecorative;
+    if (kind == kObjectPatternFill)
+        fill.DecorativeStitchMode = CSGFillParams::kDecorativeFill;
+    else if (kind == kObjectPatternEdgeFill)
+        fill.DecorativeStitchMode = CSGFillParams::kDecorativeEdgeFill;
 }
 
 int FillKindFromStyle(int styleType, bool complexFill)
@@ -248,10 +271,17 @@ void COutlines::GetParamsRecord(CStyleDefaults& style, int objectType, int toSty
     } else if (objectType != ObjectTypeCode::kOutlineGroup) {
         CSGFillParams& fill = style.Params.MainFill;
         const bool complexFill = objectType == ObjectTypeCode::kComplexFill;
-        if (out)
+        if (out) {
             fill.StitchType = FillKindToStyle(p.m_nStitchKind);
-        else
+            PatternKindToStyle(p.m_nStitchKind, m_pDecorativeParams.get(), fill);
+        } else {
             p.m_nStitchKind = FillKindFromStyle(fill.StitchType, complexFill);
+            if (!complexFill && m_pDecorativeParams
+                && (fill.StitchType == kStyleDecorative || fill.StitchType == kStyleSequin))
+                p.m_nStitchKind = fill.DecorativeStitchMode == CSGFillParams::kDecorativeEdgeFill
+                    ? kObjectPatternEdgeFill
+                    : kObjectPatternFill;
+        }
         ExchangeFillValues(out, *this, objectType, p, fill);
         if (complexFill || IsColumnLike(*this, objectType)) {
             ExchangeUnderlay(

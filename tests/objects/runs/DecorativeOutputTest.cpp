@@ -1,11 +1,17 @@
 #include "objects/core/DecorativeOutput.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/FakePatternLibrary.h"
 #include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
@@ -168,6 +174,97 @@ TEST(DecorativeOutput, APictureOfDecorationsLaidOnAColumnRun)
     params.SetColor(blue);
     column->Draw(params);
     const auto path = std::filesystem::path(::testing::TempDir()) / "column-decorations.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
+TEST(DecorativeOutput, DecorationsPlacedByHandSurviveBothArchives)
+{
+    auto column = DecoratedColumn(2, {{{0, 0}, kRunStart}, {{60, 0}, 0}, {{120, 0}, kRunMark}});
+    column->m_rail1Points.Append(CPoint2D(0, -10), PointKind::Corner);
+    column->m_rail1Points.Append(CPoint2D(120, -10), PointKind::Corner);
+    column->m_rail2Points.Append(CPoint2D(0, 30), PointKind::Corner);
+    column->m_rail2Points.Append(CPoint2D(120, 30), PointKind::Corner);
+    BuildDecorativeOutput(*column);
+    column->SetEditingStitches(kDecorationsPlacedByHand);
+    ASSERT_EQ(column->m_DecorativeObjects.size(), 1u);
+    const std::size_t copies = column->m_DecorativeObjects[0]->m_copies.size();
+    const std::vector<CPoint2D> placed = Positions(column->m_stitches);
+
+    auto stored = testing::RoundTrip(*column);
+    ASSERT_TRUE(stored);
+    CColumn1 keyed;
+    testing::KeyedRoundTrip(*column, keyed, testing::KeyedForm::Xml);
+    for (CColumn1* loaded : {stored.get(), &keyed}) {
+        ASSERT_EQ(loaded->m_DecorativeObjects.size(), 1u);
+        EXPECT_EQ(loaded->m_DecorativeObjects[0]->m_copies.size(), copies);
+        loaded->m_pDecorativePattern = std::make_unique<CDecorativePattern>();
+        loaded->CalcDecorativeSpacing(Zigzag());
+        loaded->SetEditingStitches(kDecorationsPlacedByHand);
+        loaded->GenerateStitches(1);
+        EXPECT_EQ(Positions(loaded->m_stitches).size(), placed.size());
+    }
+}
+
+TEST(DecorativeOutput, ASequinEdgeFillColumnLaysItsRunsOutAsSequins)
+{
+    RegisterDesignCoreClasses();
+    RegisterFillClasses();
+    testing::FakePatternLibrary library;
+    library.Add(4, "Fixing", [] {
+        std::vector<std::unique_ptr<COutlines>> objects;
+        for (auto points : {std::vector<CPoint2D>{{-30, 0}, {0, 0}}, std::vector<CPoint2D>{{0, 0}, {20, 0}, {0, 0}}}) {
+            auto walk = std::make_unique<CWalk>();
+            for (const CPoint2D& p : points)
+                walk->MainPoints().Append(p, PointKind::Corner);
+            walk->CalcWireframeAt({}, 4);
+            objects.push_back(std::move(walk));
+            if (objects.size() == 1)
+                objects.push_back(std::make_unique<CSequin>());
+        }
+        return objects;
+    });
+    library.Add(3, "Square", [] {
+        std::vector<std::unique_ptr<COutlines>> objects;
+        auto shape = std::make_unique<CVectorFill>(nullptr);
+        for (const CPoint2D& p : {CPoint2D(-15, -15), CPoint2D(15, -15), CPoint2D(15, 15), CPoint2D(-15, 15)})
+            shape->MainPoints().Append(p, PointKind::Corner);
+        shape->MainPoints().front()->SetType(PointKind::OutlineStart);
+        shape->CalcWireframeAt({}, 4);
+        objects.push_back(std::move(shape));
+        return objects;
+    });
+
+    CColumn1 column(nullptr);
+    for (double x = 0.0; x <= 400.0; x += 100.0) {
+        column.m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        column.m_rail2Points.Append(CPoint2D(x, 120.0), PointKind::Corner);
+    }
+    column.m_stitchParam.m_nStitchKind = 7;
+    CDecorativeParams& names = *column.Style().GetFillSequinParams();
+    names.SequinPattern = "Fixing";
+    names.SequinShape = "Square";
+    column.m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    column.m_pDecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    column.CalcWireframeAt({}, 4);
+    column.GenerateStitches(1);
+
+    ASSERT_NE(column.GetSequinObject(), nullptr);
+    EXPECT_EQ(column.GetSequinObject()->m_strShapeName, "Square");
+    int drops = 0;
+    for (const CExpandedPoint& stitch : column.Stitches()) {
+        drops += stitch.GetFunctionCode() == ExpandedFunction::Sequin;
+        EXPECT_NE(stitch.GetFunctionCode(), kRunStart);
+    }
+    EXPECT_GT(drops, 5);
+    EXPECT_FALSE(column.m_DecorativeObjects.empty());
+
+    PictureSurface surface(440, 160);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, 140});
+    COutlineDrawParams params(surface, 100, {0x008000});
+    params.SetColor(0x008000);
+    column.Draw(params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "column-sequins.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
 }
