@@ -8,6 +8,7 @@
 #include "app/panels/RunTreePages.h"
 #include "app/panels/SelectionProperties.h"
 #include "app/panels/TopStitchingPages.h"
+#include "app/panels/TreePageVariants.h"
 #include "document/Oru4Doc.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
@@ -89,6 +90,8 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     AddPage(std::make_unique<CPullCompTreeProp>());
     AddPage(std::make_unique<CCornersTreeProp>());
     AddPage(std::make_unique<CEffectsTreeProp>());
+    for (auto& variant : MakeVariantPages())
+        AddPage(std::move(variant));
     AddPage(std::make_unique<CTieInAndOffTreeProp>());
     AddPage(std::make_unique<CFilterTreeProp>());
     AddPage(std::make_unique<CBlankTreeProp>());

@@ -2,12 +2,20 @@
 
 #include "app/AppTesting.h"
 #include "app/panels/ColorPickerButton.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/PropertyBinding.h"
+#include "app/panels/SelectionProperties.h"
+#include "app/panels/TreePageVariants.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ValueDef.h"
 #include "styles/PrjDefaults.h"
 
 #include <QLineEdit>
@@ -112,6 +120,54 @@ TEST(AppliquePage, TheTackdownShiftRowsExistOnlyWithTheirSetting)
     for (const char* key : {"applique.TackDownOffsetX", "applique.TackDownOffsetY", "applique.TackDownZeroStitches",
              "applique.TackDownZeroStitchesEnd"})
         EXPECT_NE(page.FindControl(key), nullptr) << key;
+}
+
+TEST(AppliquePage, TheOutlineWalkPageEditsTheAppliquesPrefixedWalkKeys)
+{
+    TestHome home;
+    TestApplication();
+    RegisterDocumentClasses();
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    CPrjDefaults defaults;
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours({{{{0, 0}}, {{600, 0}}, {{600, 600}}, {{0, 600}}}});
+    applique->CalcWireframeAt({}, 4);
+    applique->GenerateStitches(1);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(applique));
+    document.InsertDesign(false, std::move(design));
+    document.Selection() = {document.GetDesign(0)->GetChild(0)};
+
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(true);
+    sheet.show();
+    sheet.SetSelection(&document);
+    const std::vector<std::string> listed = sheet.ListedPaths();
+    for (const char* path : {CAppliqueTreeProp::kTreePath, CAppliqueOutlineWalkTreeProp::kTreePath,
+             CAppliqueTackdownUnderlayTreeProp::kTreePath, CAppliqueCoverPullCompTreeProp::kTreePath})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), path), listed.end()) << path;
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "Walk"), listed.end()) << "an applique is no walk";
+
+    ASSERT_TRUE(sheet.SelectPageByName("Outline(Walk)"));
+    CDynTreePageBase* page = sheet.ActivePage();
+    ASSERT_EQ(page->TreePath(), CAppliqueOutlineWalkTreeProp::kTreePath);
+    EXPECT_EQ(page->FindControl("walk.StLength"), nullptr);
+    const auto* length = page->FindControl("applique.outline.walk.StLength");
+    ASSERT_NE(length, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(page->Window(length->controlId));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.grab().save("/tmp/sheet-applique-outline.png");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2.5");
+    QTest::keyClick(edit, Qt::Key_Tab);
+
+    CPropManager store;
+    ASSERT_TRUE(DefineSelectionProperties(document, store));
+    const CValueDef* applied = FindDefinition(store, {CAppliqueOutlineWalkTreeProp::kTreePath}, length->key);
+    ASSERT_NE(applied, nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<const CDoubleValueDef*>(applied)->value, 25.0);
 }
 
 } // namespace
