@@ -3,12 +3,14 @@
 #include "app/frame/MainFrame.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewMapping.h"
+#include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
 #include "hoops/HoopDatabase.h"
 #include "hoops/tables/HoopTables.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "platform/graphics/Picture.h"
 #include "styles/PrjDefaults.h"
 
 #include <QImage>
@@ -173,6 +175,37 @@ TEST_F(ViewCommandsProgram, ZoomFitAndCentreCommandsMoveTheViewAndStitchPointsSh
     EXPECT_EQ(document.GetDesign(0)->GetChild(0)->m_bShowExpandedPoints, 0);
     ViewMenuItem(CommandId::ViewRedraw)->trigger();
     EXPECT_EQ(Picture("viewcommands-4-undone.png").first, plain.first);
+}
+
+TEST_F(ViewCommandsProgram, TheFlatViewDrawsTheShownPicturesBehindTheDesign)
+{
+    COru4Doc& document = design->Document();
+    auto photo = std::make_unique<CImage>();
+    corvantia::Picture pixels(200, 100);
+    // Blue with a red top row band, to see which way up it lands.
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            pixels.SetPixel(x, y, y < 20 ? 0xFFD02020 : 0xFF2060D0);
+    photo->SetBitmap(std::move(pixels));
+    photo->Show(true);
+    CImage* shown = document.AddPicture(std::move(photo));
+    view->Redraw();
+    view->DrawAll();
+    const QImage& picture = view->RetainedPicture();
+    const DevicePoint origin = view->Mapping().DeviceFromDesign(CPoint2D());
+    const QPoint centre(static_cast<int>(origin.x), static_cast<int>(origin.y));
+    EXPECT_EQ(QColor(picture.pixel(centre)), QColor(0x20, 0x60, 0xD0)) << "the picture lies on the design origin";
+    int top = centre.y();
+    while (top > 0 && QColor(picture.pixel(centre.x(), top - 1)) != QColor(Qt::white))
+        --top;
+    EXPECT_EQ(QColor(picture.pixel(centre.x(), top + 1)), QColor(0xD0, 0x20, 0x20)) << "the picture is upright";
+    Picture("picture-1-shown.png");
+
+    shown->Show(false);
+    view->Redraw();
+    view->DrawAll();
+    EXPECT_NE(QColor(view->RetainedPicture().pixel(centre)), QColor(0x20, 0x60, 0xD0))
+        << "a hidden picture is not drawn";
 }
 
 TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToHoldIt)

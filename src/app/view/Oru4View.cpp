@@ -629,6 +629,8 @@ bool COru4View::OnDrawStep(bool forced)
     m_surface->Begin(painter, m_picture);
     ApplyDesignTransform(*m_surface);
     const bool gridAbove = m_document.GetPrjDefaults().Grid.m_bGridAboveObjects != 0;
+    if (drawGridBelow)
+        DrawPictures(*m_surface);
     if (drawGridBelow && !gridAbove)
         DrawGridAndOrigin();
     if (drawGridBelow)

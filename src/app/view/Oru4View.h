@@ -299,6 +299,8 @@ private:
     void DrawGridAndOrigin();
     /// The project's hoop, while the document shows it, drawn inverting over what the pass drew.
     void DrawHoop(Surface& surface);
+    /// The document's shown background pictures, in their order, behind the grid and the designs.
+    void DrawPictures(Surface& surface);
     /// Draws the whole picture through the renderer when threads are shown and one can draw; false otherwise.
     bool DrawThreadsStep();
     /// Settles how threads are drawn the first time they are shown.

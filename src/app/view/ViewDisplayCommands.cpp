@@ -1,6 +1,7 @@
 #include "app/frame/MainFrameInterface.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewRenderer.h"
+#include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "hoops/HoopDatabase.h"
@@ -58,6 +59,13 @@ void COru4View::ToggleDisplayHoop()
     FitWindow();
     m_document.UpdateViews(nullptr, HintProjectFitted);
     InputStateChanged();
+}
+
+void COru4View::DrawPictures(Surface& surface)
+{
+    for (const auto& picture : m_document.Pictures())
+        if (picture->IsShown())
+            picture->Draw(surface, m_mapping.Zoom());
 }
 
 void COru4View::DrawHoop(Surface& surface)

@@ -336,8 +336,15 @@ void CImage::Draw(Surface& surface, int zoomPercent, const CRect2D* target, int 
         double m[6];
         m_transformation.GetMatrixValues(m);
         const double zoom = zoomPercent / 100.0;
-        surface.SetTransform(
-            SurfaceMatrix{m[0] * zoom, m[1] * zoom, m[2] * zoom, m[3] * zoom, m[4] * zoom, m[5] * zoom});
+        // The picture's placement at the zoom gives logical units, which the surface's own mapping then takes to
+        // the device.
+        const SurfaceMatrix placement{m[0] * zoom, m[1] * zoom, m[2] * zoom, m[3] * zoom, m[4] * zoom, m[5] * zoom};
+        surface.SetTransform(SurfaceMatrix{saved.m11 * placement.m11 + saved.m21 * placement.m12,
+            saved.m12 * placement.m11 + saved.m22 * placement.m12,
+            saved.m11 * placement.m21 + saved.m21 * placement.m22,
+            saved.m12 * placement.m21 + saved.m22 * placement.m22,
+            saved.m11 * placement.dx + saved.m21 * placement.dy + saved.dx,
+            saved.m12 * placement.dx + saved.m22 * placement.dy + saved.dy});
     }
     const SurfaceRect destination{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
         static_cast<int>(std::lround(x + width)), static_cast<int>(std::lround(y + height))};
