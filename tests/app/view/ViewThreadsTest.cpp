@@ -182,8 +182,12 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     view->SetShow3D(false);
     SettleView(*view);
     EXPECT_FALSE(view->DrawsOnWindow());
-    const auto flatAgain = DrawnPixelsAndShades(OnScreen(*view->viewport()));
-    EXPECT_NEAR(flatAgain.first, flat.first, flat.first / 10 + 10);
+    const QImage flatPicture = OnScreen(*view->viewport());
+    const auto flatAgain = DrawnPixelsAndShades(flatPicture);
+    // Flat again: the stitches as before, and the picture behind them.
+    EXPECT_GT(flatAgain.first, flat.first);
+    EXPECT_EQ(
+        flatPicture.pixel(static_cast<int>(picturePlace.x), static_cast<int>(picturePlace.y)) & 0xFFFFFFu, 0x30A050u);
     SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-program-threads-off.png");
 }
 
