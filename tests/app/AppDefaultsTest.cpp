@@ -1,9 +1,15 @@
 #include "app/shell/AppDefaults.h"
 #include "document/DocumentClasses.h"
+#include "document/patterns/CustomFactory.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace corvantia {
 namespace {
@@ -65,6 +71,65 @@ TEST(AppDefaults, TheProjectDefaultsAreKeptWholeOrNotAtAll)
         fallback.Load(profile, "/opt/corvantia/bin");
         ASSERT_NE(fallback.m_pPrjDefaults, nullptr);
         EXPECT_EQ(fallback.m_pPrjDefaults->FillDensity, CPrjDefaults().FillDensity);
+    }
+}
+
+/// The settings' text form of a library archived whole, as an older version stored it.
+std::string LibraryRecordText(const std::filesystem::path& root, const std::vector<std::string>& stitchNames, int& size)
+{
+    CCustomFactory library(root);
+    for (const std::string& name : stitchNames) {
+        auto stitch = std::make_unique<CSpecialStitch>();
+        stitch->SetName(name);
+        library.AddSpecialStitch(std::move(stitch), nullptr);
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&library);
+        ar.Flush();
+    }
+    const auto bytes = file.Detach();
+    size = static_cast<int>(bytes.size());
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += digits;
+    }
+    return text;
+}
+
+TEST(AppDefaults, ALibraryKeptInTheSettingsJoinsTheUsersLibraryOnce)
+{
+    RegisterDocumentClasses();
+    corvantia::testing::TempFolder folder;
+    int size = 0;
+    const std::string record = LibraryRecordText(folder / "Older", {"Wave", "Zigzag"}, size);
+    struct Case {
+        const char* name;
+        std::string text;
+        int size;
+        std::size_t imported;
+    };
+    for (const Case& c :
+        {Case{"whole", record, size, 2}, Case{"cut short", record.substr(0, record.size() / 2), size, 0},
+            Case{"not hex", "zz" + record.substr(2), size, 0}, Case{"size 0", record, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        SettingsProfile profile;
+        profile.WriteInt("Defaults", "Custom Factory Size", c.size);
+        profile.WriteString("Defaults", "Custom Factory", c.text);
+        CCustomFactory library(folder / "Symbols");
+        ImportSettingsPatternLibrary(profile, library);
+        EXPECT_FALSE(profile.HasKey("Defaults", "Custom Factory Size"));
+        EXPECT_FALSE(profile.HasKey("Defaults", "Custom Factory"));
+        ASSERT_EQ(library.SpecialStitches().size(), c.imported);
+        if (c.imported > 0) {
+            EXPECT_EQ(library.GetSpecialStitchAt(0)->m_strName, "*Wave");
+            EXPECT_EQ(library.GetSpecialStitchAt(1)->m_strName, "*Zigzag");
+        }
+        ImportSettingsPatternLibrary(profile, library);
+        EXPECT_EQ(library.SpecialStitches().size(), c.imported) << "the import runs once";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "AppTesting.h"
 
+#include "app/bars/ToolBarCustomizeDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
@@ -7,12 +8,17 @@
 #include "app/shell/ShellTexts.h"
 #include "app/ui/AcceleratorEditor.h"
 #include "app/ui/Accelerators.h"
+#include "document/patterns/CustomFactory.h"
+#include "hoops/HoopDatabase.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,12 +27,16 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace corvantia {
@@ -122,6 +132,157 @@ TEST(ShellWindow, OpeningSaysWhyAFileCannotBeOpened)
         EXPECT_EQ(program.app.OpenDocumentFile(c.path), nullptr);
         EXPECT_EQ(program.Messages(), std::vector<std::string>{c.message});
     }
+}
+
+TEST(ShellWindow, InsertingAPatternLibraryFileRefusesTheProgramsOwnAndUnreadableFiles)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    ASSERT_NE(program.app.PatternLibrary(), nullptr);
+    const fs::path own = program.app.ProgramFolder() / "customfactory.CFF";
+    EXPECT_FALSE(program.app.ImportCustomFactoryFile(own));
+    EXPECT_EQ(program.Messages(), std::vector<std::string>{own.string() + " is file Corvantia is currently using."});
+
+    const fs::path damaged = program.home.Path() / "old.cff";
+    std::ofstream(damaged) << "not a library";
+    program.prompts.Clear();
+    EXPECT_FALSE(program.app.ImportCustomFactoryFile(damaged));
+    EXPECT_EQ(program.Messages(), std::vector<std::string>{"Unable to read file " + damaged.string()});
+
+    const fs::path older = program.home.Path() / "older.cff";
+    {
+        CCustomFactory library(program.home.Path() / "older");
+        auto stitch = std::make_unique<CSpecialStitch>();
+        stitch->SetName("Wave");
+        library.AddSpecialStitch(std::move(stitch), nullptr);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(&library);
+            ar.Flush();
+        }
+        const auto bytes = file.Detach();
+        std::ofstream(older, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    program.prompts.Clear();
+    const int before = program.app.PatternLibrary()->GetSpecialStitchCount();
+    EXPECT_TRUE(program.app.ImportCustomFactoryFile(older));
+    EXPECT_TRUE(program.Messages().empty());
+    ASSERT_EQ(program.app.PatternLibrary()->GetSpecialStitchCount(), before + 1);
+    EXPECT_EQ(program.app.PatternLibrary()->GetSpecialStitchAt(before)->m_strName, "*Wave");
+}
+
+TEST(ShellWindow, TheHoopDatabaseIsOpenedOnceOnFirstUse)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    CHoopDatabase* database = program.app.MainFrame()->GetHoopDatabase();
+    ASSERT_NE(database, nullptr) << program.Messages().size();
+    EXPECT_TRUE(database->IsOpen());
+    EXPECT_EQ(program.app.GetHoopDatabase(), database);
+    EXPECT_TRUE(program.Messages().empty());
+
+    std::vector<std::uint8_t> stitches = {1, 1, 0x80, 2, 5, 5, 0x80, 2, 5, 5, 0x80, 2, 5, 5, 1, 1, 9};
+    program.app.MainFrame()->Profile().WriteInt("Options", "JumpsForTrim", 3);
+    program.app.InsertTrimsForJumps(stitches);
+    EXPECT_EQ(stitches,
+        (std::vector<std::uint8_t>{1, 1, 0x80, 0x80, 7, 0, 0x80, 2, 5, 5, 0x80, 2, 5, 5, 0x80, 2, 5, 5, 1, 1}));
+}
+
+/// Runs a step against the modal dialog of the given type once it is open, then closes it.
+template <class Dialog> void WithModalDialog(std::function<void(Dialog&)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(*dialog);
+        dialog->accept();
+    });
+}
+
+void SelectRow(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list->setCurrentItem(found.front());
+}
+
+TEST(ShellWindow, ACustomisedToolBarKeepsItsButtonsAcrossStartsAndResetGoesBackToTheStart)
+{
+    auto home = std::make_shared<testing::TestHome>();
+    std::vector<int> customised;
+    std::vector<int> factory;
+    {
+        RunningProgram program(home);
+        ASSERT_TRUE(program.started);
+        CMainFrame* frame = program.app.MainFrame();
+        QToolBar* standard = frame->ToolBar(CMainFrame::kStandardBarId);
+        factory = frame->ToolBarButtons(standard);
+        const auto has = [&](int id) {
+            const std::vector<int> buttons = frame->ToolBarButtons(standard);
+            return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
+        };
+        ASSERT_TRUE(has(57607));
+        WithModalDialog<CToolBarCustomizeDlg>([&](CToolBarCustomizeDlg& dialog) {
+            SelectRow(dialog.CurrentList(), "Print the active design");
+            dialog.RemoveSelected();
+            EXPECT_FALSE(has(57607)) << "the bar changes at once";
+            EXPECT_EQ(dialog.AvailableList()->findItems("Print the active design", Qt::MatchExactly).size(), 1);
+            dialog.Reset();
+            EXPECT_EQ(frame->ToolBarButtons(standard), factory) << "reset gives the buttons of the start";
+            SelectRow(dialog.CurrentList(), "Cut the selection to the clipboard");
+            dialog.RemoveSelected();
+            SelectRow(dialog.CurrentList(), "Create a new design");
+            dialog.MoveSelected(1);
+            SelectRow(dialog.AvailableList(), "Separator");
+            dialog.AddSelected();
+            dialog.grab().save(QString::fromStdString((fs::temp_directory_path() / "customize-toolbar.png").string()));
+        });
+        frame->CustomizeToolBar(standard);
+        customised = frame->ToolBarButtons(standard);
+        EXPECT_FALSE(has(57635));
+        EXPECT_TRUE(has(57607));
+        ASSERT_GE(customised.size(), 3u);
+        EXPECT_EQ(customised[0], 57601);
+        EXPECT_EQ(customised[1], 0) << "the separator goes in front of the chosen button";
+        EXPECT_EQ(customised[2], 57600);
+        auto* undo
+            = qobject_cast<QToolButton*>(standard->widgetForAction(frame->Actions().Action(CommandId::EditUndo)));
+        ASSERT_NE(undo, nullptr);
+        EXPECT_NE(undo->menu(), nullptr) << "Undo keeps its list of steps";
+    }
+    {
+        RunningProgram program(home);
+        ASSERT_TRUE(program.started);
+        CMainFrame* frame = program.app.MainFrame();
+        EXPECT_EQ(frame->ToolBarButtons(frame->ToolBar(CMainFrame::kStandardBarId)), customised);
+    }
+    // A layout stored under another stamp (another language, an older layout) is ignored.
+    SettingsProfile(SettingsProfile::DefaultFile()).WriteInt("Frame", "TBVersion", 1);
+    RunningProgram program(home);
+    ASSERT_TRUE(program.started);
+    CMainFrame* frame = program.app.MainFrame();
+    EXPECT_EQ(frame->ToolBarButtons(frame->ToolBar(CMainFrame::kStandardBarId)), factory);
+}
+
+TEST(ShellWindow, TheFolderPickerKeepsTheGivenFolderWhenCancelled)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    const auto cancel = [] {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+    };
+    std::string folder = program.home.Path().string();
+    cancel();
+    EXPECT_TRUE(program.app.BrowseForFolder(folder, "Destination"));
+    EXPECT_EQ(folder, program.home.Path().string());
+    std::string none;
+    cancel();
+    EXPECT_FALSE(program.app.BrowseForFolder(none, "Destination"));
 }
 
 TEST(ShellWindow, ALaterStartHandsItsFileToTheRunningProgram)

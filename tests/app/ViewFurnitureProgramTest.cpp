@@ -148,7 +148,7 @@ TEST_F(ViewFurnitureProgram, TheNavigatorShowsTheVisibleAreaAndMovesTheView)
     ASSERT_NE(navigator, nullptr);
     CSizingTabCtrlBar* bar = app.MainFrame()->DockBar(kProjectBarId);
     ASSERT_NE(bar, nullptr);
-    bar->SelectPage(1); // after the object tree
+    bar->SelectPage(2); // after the object tree and the stitch list
     QTest::qWait(20);
     ASSERT_TRUE(navigator->isVisible());
     EXPECT_EQ(navigator->Document(), &Document());

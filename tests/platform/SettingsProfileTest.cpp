@@ -54,6 +54,27 @@ TEST(SettingsProfile, NamesIgnoreCaseAndMissingKeysTakeTheDefault)
     EXPECT_NE(profile.ToText().find("[Options]\nAutosaveInterval=7\n"), std::string::npos) << profile.ToText();
 }
 
+TEST(SettingsProfile, RemovedKeysAreGoneFromTheFileAndTheOthersStay)
+{
+    TempFolder folder;
+    const auto file = folder / "settings.ini";
+    {
+        SettingsProfile profile(file);
+        profile.WriteInt("Defaults", "A", 1);
+        profile.WriteInt("Defaults", "Custom Factory Size", 2);
+        profile.WriteInt("Defaults", "C", 3);
+        EXPECT_TRUE(profile.RemoveKey("defaults", "CUSTOM FACTORY SIZE"));
+        EXPECT_TRUE(profile.RemoveKey("Defaults", "absent"));
+        EXPECT_TRUE(profile.RemoveKey("No such section", "A"));
+        profile.WriteInt("Defaults", "C", 4);
+    }
+    SettingsProfile reread(file);
+    EXPECT_FALSE(reread.HasKey("Defaults", "Custom Factory Size"));
+    EXPECT_EQ(reread.GetInt("Defaults", "A", 0), 1);
+    EXPECT_EQ(reread.GetInt("Defaults", "C", 0), 4);
+    EXPECT_NE(FileText(file).find("[Defaults]\nA=1\nC=4\n"), std::string::npos) << FileText(file);
+}
+
 TEST(SettingsProfile, ToleratesAnythingInTheFile)
 {
     SettingsProfile profile;

@@ -76,6 +76,11 @@ void CommandActions::Fill(QMenu* menu, std::initializer_list<int> ids) const
 
 void CommandActions::Fill(QToolBar* bar, std::initializer_list<int> ids) const
 {
+    Fill(bar, std::span<const int>(ids.begin(), ids.size()));
+}
+
+void CommandActions::Fill(QToolBar* bar, std::span<const int> ids) const
+{
     for (const int id : ids) {
         if (id == 0)
             bar->addSeparator();

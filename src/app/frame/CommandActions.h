@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 
 class QAction;
 class QMenu;
@@ -36,6 +37,7 @@ public:
     /// visible entry is hidden.
     void Fill(QMenu* menu, std::initializer_list<int> ids) const;
     void Fill(QToolBar* bar, std::initializer_list<int> ids) const;
+    void Fill(QToolBar* bar, std::span<const int> ids) const;
 
     const std::map<int, QAction*>& All() const { return m_actions; }
 

@@ -26,6 +26,9 @@ constexpr std::array kCommands = {
     CommandEntry{FileNew, "Create a new design\nNew", "&New", Ctrl('N'), A::NeedsDocument, false, "document-new"},
     CommandEntry{FileOpen, "Open an existing design or import a stitch or picture file\nOpen", "&Open...", Ctrl('O'),
         A::Available, false, "document-open"},
+    CommandEntry{InsertCustomFile,
+        "Add the decorative stitches of a custom pattern library file to your library\nInsert Custom Pattern File",
+        "Insert C&ustom Pattern File...", None, A::Available},
     CommandEntry{
         FileClose, "Close the active design\nClose", "&Close", None, A::NeedsDocument, false, "document-close"},
     CommandEntry{
@@ -80,7 +83,7 @@ constexpr std::array kCommands = {
     CommandEntry{ToolsAccelerators, "Change the keyboard shortcuts of the commands\nAccelerator Editor",
         "&Accelerator Editor...", None, A::Available, false, "configure-shortcuts"},
     CommandEntry{
-        ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::NoCounterpart},
+        ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::Available},
     CommandEntry{
         InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView, true},
     CommandEntry{

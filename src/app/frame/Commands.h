@@ -58,6 +58,7 @@ enum class CommandId : int {
     ViewScaleBar = 46300,
     ViewPropertyBar = 46409,
     ViewZoomBar = 46477,
+    InsertCustomFile = 33493,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,

@@ -5,10 +5,12 @@
 #include "app/bars/DynamicScaleBar.h"
 #include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
+#include "app/bars/ToolBarCustomizeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/frame/ToolBarButtons.h"
 #include "app/panels/PaletteDialogBar.h"
 #include "app/panels/stitches/Oru4Stitches.h"
 #include "app/panels/tree/Oru4TreeFrame.h"
@@ -34,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -80,6 +83,8 @@ constexpr std::string_view kBottom = "Bottom";
 constexpr std::string_view kRight = "Right";
 constexpr std::string_view kToolBarVersion = "TBVersion";
 constexpr std::string_view kBarState = "General";
+/// The key of a tool bar's buttons is this prefix and the bar's control number.
+constexpr std::string_view kToolBarButtonsKey = "TB";
 constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
 constexpr int kNoValue = -1;
 constexpr int kDrawSliceMs = 40;
@@ -137,8 +142,8 @@ void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
-        {Id(FileNew), Id(FileOpen), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs), 0, Id(FilePrint),
-            Id(FilePrintSetup), 0});
+        {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs), 0,
+            Id(FilePrint), Id(FilePrintSetup), 0});
     m_recentMenu = file->addMenu(tr("Recent &Files"));
     file->addSeparator();
     file->addAction(m_actions->Action(AppExit));
@@ -212,6 +217,9 @@ void CMainFrame::CreateControlBars()
     const auto lookup = [this](int id) { return m_actions->Action(id); };
     CSizingTabCtrlBar* projectBar = AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
     projectBar->AddPage(tr("Project"), 0, new COru4TreeFrame(lookup));
+    auto* projectStitches = new COru4Stitches();
+    projectStitches->SetCommandLookup(lookup);
+    projectBar->AddPage(tr("Stitches"), 0, projectStitches);
     m_pNavigator = new COru4Nav;
     projectBar->AddPage(tr(COru4Nav::kTitle), 0, m_pNavigator);
     // The navigator moves and zooms the active design view.
@@ -300,6 +308,7 @@ void CMainFrame::UpdateBarChecks()
 void CMainFrame::ConnectCommands()
 {
     m_actions->OnTriggered(FileOpen, [this] { m_app.OnOpenDesign(); });
+    m_actions->OnTriggered(InsertCustomFile, [this] { m_app.OnInsertCustomFile(); });
     m_actions->OnTriggered(AppExit, [this] { close(); });
     m_actions->OnTriggered(WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
     m_actions->OnTriggered(WindowTileHorizontal, [this] { m_mdiArea->tileSubWindows(); });
@@ -307,6 +316,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(WindowCloseAll, [this] { m_mdiArea->closeAllSubWindows(); });
     m_actions->OnTriggered(AppAbout, [this] { ShowAbout(); });
     m_actions->OnTriggered(ToolsAccelerators, [this] { ShowAcceleratorEditor(); });
+    m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));
     ConnectBarToggle(Id(ViewViewBar), ToolBar(kViewBarId));
@@ -505,6 +515,7 @@ void CMainFrame::RestoreBarLayout()
 {
     const SettingsProfile& profile = Profile();
     if (profile.GetInt(ProfileSection::kFrame, kToolBarVersion, 0) == LayoutStamp()) {
+        LoadToolBarButtons(kToolBarButtonsKey);
         const std::string state = profile.GetString(ProfileSection::kFrame, kBarState, "");
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
         DockBar(kProjectBarId)
@@ -521,6 +532,9 @@ void CMainFrame::SaveBarLayout()
     SettingsProfile& profile = Profile();
     SettingsProfile::DeferredWrites writes(profile);
     profile.WriteInt(ProfileSection::kFrame, kToolBarVersion, m_bResetToolBars ? 0 : LayoutStamp());
+    for (const auto& [id, bar] : m_toolBars)
+        if (!OfferedButtons(id, m_bShuttleMode).empty())
+            SaveToolBarButtons(bar, kToolBarButtonsKey);
     profile.WriteString(ProfileSection::kFrame, kBarState, saveState().toBase64().toStdString());
     DockBar(kProjectBarId)
         ->SaveState(profile, std::string(ProfileSection::kFrame), "STC1" + std::to_string(kProjectBarId));
@@ -561,8 +575,93 @@ QMenu* CMainFrame::createPopupMenu()
 {
     UpdateBarChecks();
     auto* menu = new QMenu(this);
+    // A right click on a bar that can be customised offers that first.
+    QWidget* clicked = QApplication::widgetAt(QCursor::pos());
+    while (clicked && !qobject_cast<QToolBar*>(clicked))
+        clicked = clicked->parentWidget();
+    auto* bar = qobject_cast<QToolBar*>(clicked);
+    const auto customizable = std::find_if(m_toolBars.begin(), m_toolBars.end(), [this, bar](const auto& entry) {
+        return entry.second == bar && !OfferedButtons(entry.first, m_bShuttleMode).empty();
+    });
+    if (bar && customizable != m_toolBars.end()) {
+        m_pCustomizedToolBar = bar;
+        menu->addAction(m_actions->Action(ToolbarCustomize));
+        menu->addSeparator();
+    }
     menu->addActions(m_toolbarsMenu->actions());
     return menu;
+}
+
+std::vector<int> CMainFrame::ToolBarButtons(const QToolBar* bar) const
+{
+    std::vector<int> buttons;
+    for (const QAction* action : bar->actions())
+        buttons.push_back(action->isSeparator() ? kSeparatorButton : action->data().toInt());
+    return buttons;
+}
+
+void CMainFrame::SetToolBarButtons(QToolBar* bar, const std::vector<int>& buttons)
+{
+    for (QAction* action : bar->actions()) {
+        bar->removeAction(action);
+        // Separators belong to the bar; commands belong to the window.
+        if (action->isSeparator() && action->parent() == bar)
+            delete action;
+    }
+    m_actions->Fill(bar, buttons);
+    emit toolBarButtonsChanged(bar);
+}
+
+void CMainFrame::CustomizeToolBar(QToolBar* bar)
+{
+    const auto entry
+        = std::find_if(m_toolBars.begin(), m_toolBars.end(), [bar](const auto& e) { return e.second == bar; });
+    if (!bar || entry == m_toolBars.end())
+        return;
+    // Buttons of commands that cannot run here stay on the bar, after the others, out of the user's way.
+    std::vector<int> current;
+    std::vector<int> hidden;
+    for (const int id : ToolBarButtons(bar)) {
+        const QAction* action = m_actions->Action(id);
+        (id == kSeparatorButton || (action && action->isVisible()) ? current : hidden).push_back(id);
+    }
+    // The buttons offered are the commands of this program that can run here.
+    std::vector<CToolBarCustomizeDlg::Button> offered;
+    for (const int id : OfferedButtons(entry->first, m_bShuttleMode))
+        if (QAction* action = m_actions->Action(id); action && action->isVisible())
+            offered.push_back(
+                {id, action->statusTip().isEmpty() ? action->iconText() : action->statusTip(), action->icon()});
+    CToolBarCustomizeDlg dialog(
+        bar->windowTitle(), std::move(offered), current, current,
+        [this, bar, hidden](std::vector<int> buttons) {
+            buttons.insert(buttons.end(), hidden.begin(), hidden.end());
+            SetToolBarButtons(bar, buttons);
+        },
+        this);
+    dialog.exec();
+}
+
+void CMainFrame::LoadToolBarButtons(std::string_view prefix)
+{
+    const SettingsProfile& profile = Profile();
+    for (const auto& [id, bar] : m_toolBars) {
+        if (OfferedButtons(id, m_bShuttleMode).empty())
+            continue;
+        const std::optional<std::string> stored
+            = profile.Find(ProfileSection::kFrame, std::string(prefix) + std::to_string(id));
+        if (!stored)
+            continue;
+        if (const std::optional<std::vector<int>> buttons = ParseButtonsText(*stored))
+            SetToolBarButtons(bar, *buttons);
+    }
+}
+
+void CMainFrame::SaveToolBarButtons(const QToolBar* bar, std::string_view prefix)
+{
+    for (const auto& [id, known] : m_toolBars)
+        if (known == bar)
+            Profile().WriteString(
+                ProfileSection::kFrame, std::string(prefix) + std::to_string(id), ButtonsText(ToolBarButtons(bar)));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -85,6 +85,15 @@ public:
     CDynamicMainBar* ContextBar() const { return m_contextBar; }
     CDynamicInputBar* InputBar() const { return m_inputBar; }
 
+    /// The buttons of a tool bar, separators as 0.
+    std::vector<int> ToolBarButtons(const QToolBar* bar) const;
+    /// Puts a list of buttons on a tool bar; commands this program does not have are left out.
+    void SetToolBarButtons(QToolBar* bar, const std::vector<int>& buttons);
+    /// Runs the customise dialog of a tool bar that offers customisation.
+    void CustomizeToolBar(QToolBar* bar);
+    /// The tool bar whose right-click menu was opened last; Customize works on it.
+    QToolBar* CustomizedToolBar() const { return m_pCustomizedToolBar; }
+
     /// Tells the docked bars which document is active (none while closing).
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
 
@@ -131,6 +140,10 @@ public:
     /// The "Toolbars" menu that a right click on the bars opens.
     QMenu* createPopupMenu() override;
 
+signals:
+    /// The buttons of a tool bar were replaced.
+    void toolBarButtonsChanged(QToolBar* bar);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -148,6 +161,8 @@ private:
     void InitAccelerators();
     void RestoreBarLayout();
     void SaveBarLayout();
+    void LoadToolBarButtons(std::string_view prefix);
+    void SaveToolBarButtons(const QToolBar* bar, std::string_view prefix);
     void RestorePlacement();
     void SavePlacement();
     void OnTimer();
@@ -161,6 +176,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_toolbarsMenu = nullptr;
+    QToolBar* m_pCustomizedToolBar = nullptr;
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;

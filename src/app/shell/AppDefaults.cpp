@@ -1,5 +1,6 @@
 #include "app/shell/AppDefaults.h"
 
+#include "document/patterns/CustomFactory.h"
 #include "styles/PrjDefaults.h"
 
 #include "platform/serial/Archive.h"
@@ -53,6 +54,9 @@ constexpr std::string_view kSheetPosition = "m_ptPropSheetPos";
 
 constexpr std::string_view kProjectDefaultsSize = "m_PrjDefaults Size";
 constexpr std::string_view kProjectDefaults = "m_PrjDefaults";
+
+constexpr std::string_view kLibrarySize = "Custom Factory Size";
+constexpr std::string_view kLibrary = "Custom Factory";
 
 // Binary values are kept as their bytes written as hexadecimal digits.
 std::string EncodeBytes(const std::vector<std::uint8_t>& bytes)
@@ -126,7 +130,34 @@ std::unique_ptr<CPrjDefaults> ReadProjectDefaults(const SettingsProfile& profile
     }
 }
 
+std::unique_ptr<CCustomFactory> ReadSettingsLibrary(const SettingsProfile& profile)
+{
+    const int size = profile.GetInt(kDefaults, kLibrarySize, 0);
+    if (size <= 0)
+        return nullptr;
+    auto bytes = DecodeBytes(profile.GetString(kDefaults, kLibrary, ""));
+    if (!bytes || bytes->size() != static_cast<std::size_t>(size))
+        return nullptr;
+    try {
+        return ReadLibraryRecord(std::move(*bytes));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 } // namespace
+
+void ImportSettingsPatternLibrary(SettingsProfile& profile, CCustomFactory& library)
+{
+    if (!profile.HasKey(kDefaults, kLibrarySize) && !profile.HasKey(kDefaults, kLibrary))
+        return;
+    std::unique_ptr<CCustomFactory> stored = ReadSettingsLibrary(profile);
+    SettingsProfile::DeferredWrites writes(profile);
+    profile.RemoveKey(kDefaults, kLibrary);
+    profile.RemoveKey(kDefaults, kLibrarySize);
+    if (stored)
+        library.ImportShapes(*stored);
+}
 
 AppDefaults::AppDefaults() = default;
 AppDefaults::~AppDefaults() = default;

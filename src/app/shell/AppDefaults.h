@@ -6,6 +6,7 @@
 
 namespace corvantia {
 
+class CCustomFactory;
 class CPrjDefaults;
 class SettingsProfile;
 
@@ -62,5 +63,10 @@ public:
 private:
     bool m_loaded = false;
 };
+
+/// An older version kept a library of decorative stitches in the section "Defaults" ("Custom Factory Size" and
+/// "Custom Factory"): its stitches join the user's library, and both values are removed whether or not they
+/// could be read, so the import is tried once.
+void ImportSettingsPatternLibrary(SettingsProfile& profile, CCustomFactory& library);
 
 } // namespace corvantia

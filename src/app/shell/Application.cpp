@@ -191,21 +191,6 @@ bool COru4App::InitInstance(const QStringList& arguments)
     return ProcessShellCommand();
 }
 
-CHoopDatabase* COru4App::GetHoopDatabase()
-{
-    if (!m_hoopDatabase || !m_hoopDatabase->IsOpen())
-        m_hoopDatabase = std::make_unique<CHoopDatabase>(*m_host);
-    return m_hoopDatabase->IsOpen() ? m_hoopDatabase.get() : nullptr;
-}
-
-void COru4App::OpenPatternLibrary()
-{
-    static constexpr const char* kLegacyLibraryFile = "CustomFactory.cff";
-    m_patternLibrary = OpenCustomLibrary(m_host->Profile(), RunningProgram().parent_path() / kLegacyLibraryFile,
-        CCustomFactory::DefaultRoot(), m_startPrompts.get());
-    SetPatternLibrary(m_patternLibrary.get());
-}
-
 int COru4App::ExitInstance(int loopResult)
 {
     if (m_host) {
@@ -436,6 +421,9 @@ void COru4App::InstallDesignDocuments()
     m_editCommands = new CEditCommands(*documents, *m_clipboard, m_mainFrame->Actions());
     if (QToolBar* standard = m_mainFrame->ToolBar(CMainFrame::kStandardBarId))
         m_editCommands->AttachStepLists(*standard);
+    // A customised bar has new buttons: Undo and Redo get their step lists again wherever they are.
+    connect(m_mainFrame.get(), &CMainFrame::toolBarButtonsChanged, m_editCommands,
+        [edit = m_editCommands](QToolBar* bar) { edit->AttachStepLists(*bar); });
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())

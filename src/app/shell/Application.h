@@ -9,10 +9,12 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -60,6 +62,31 @@ public:
     /// Opens or imports a file by its extension; the document that shows it, or null after telling the user why.
     CShellDocument* OpenDocumentFile(const std::string& path);
 
+    /// Merges the decorative stitches of a single-file pattern library chosen in an open dialog into the user's
+    /// library.
+    void OnInsertCustomFile();
+    /// The same for a given file; false, after telling the user why, when it is the program's own library file
+    /// or cannot be read.
+    bool ImportCustomFactoryFile(const std::filesystem::path& file);
+    /// The user's pattern library; null before start-up opened it.
+    CCustomFactory* PatternLibrary() { return m_patternLibrary.get(); }
+
+    /// The folder picker: a chosen folder replaces folder. True when folder is not empty afterwards, so a folder
+    /// given before and kept because the user cancelled counts too.
+    bool BrowseForFolder(std::string& folder, const std::string& title);
+
+    /// Puts trims in front of runs of jumps in expanded stitch bytes, as "Options"/"JumpsForTrim" asks.
+    void InsertTrimsForJumps(std::vector<std::uint8_t>& bytes) const;
+
+    /// The hoop and machine database, opened and merged with the new hoop databases on first use; null while
+    /// it cannot be opened, and every later call tries again.
+    CHoopDatabase* GetHoopDatabase();
+
+    /// The switch that shut-down writes to "Options"/"AutosaveEnable".
+    void SetAutosaveEnabled(bool on) { m_bAutosaveEnabled = on; }
+    /// The folder of the running program, as the settings were told at start-up.
+    const std::string& GetLoadPath() const { return m_defaults.m_strLoadPath; }
+
     /// File/New: a new design document.
     CShellDocument* OnNewDesign();
 
@@ -97,9 +124,6 @@ public:
 
     const std::filesystem::path& ProgramFolder() const { return m_strProgramFolder; }
     const std::filesystem::path& AutosaveFolder() const { return m_autosaveFolder; }
-    /// The hoop and machine database, opened on first use; null while it cannot be opened (its message was shown
-    /// when it failed).
-    CHoopDatabase* GetHoopDatabase();
     bool HasRecoveryList() const { return m_pAutosaveFiles.has_value(); }
 
     /// The settings of the section "Defaults", loaded at start-up and saved at exit.
@@ -114,7 +138,8 @@ private:
     void InitPaths();
     /// The design documents, shown in the main window's design area.
     void InstallDesignDocuments();
-    /// Converts an older single-file library once, lists the user's pattern library and registers it.
+    /// Converts the libraries that older versions kept in a file or in the settings once, lists the user's
+    /// pattern library and registers it.
     void OpenPatternLibrary();
     bool ProcessShellCommand();
     CShellDocument* OpenNative(const std::string& path, bool enciphered);

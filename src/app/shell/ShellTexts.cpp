@@ -23,6 +23,11 @@ constexpr std::array kShellTexts = {
         "Would you like to attempt to recover auto saved files\nfrom your last session that must have ended "
         "unappropriately?"},
     TextEntry{IDS_FILE_DOES_NOT_EXIST, "File does not exist."},
+    TextEntry{IDS_HOOP_DATA_ERROR,
+        "There has been an error loading hoop and/or machine data.\nThis could effect the "
+        "function of Vur Idov Oradadade and/or Revu Divovov."},
+    TextEntry{IDS_LIBRARY_IN_USE, "%s is file Corvantia is currently using."},
+    TextEntry{IDS_LIBRARY_UNREADABLE, "Unable to read file %s"},
     TextEntry{IDS_FAILED_TO_OPEN_DOCUMENT, "Failed to open document"},
     TextEntry{IDS_REGISTER_CLASS_FAILED, "Failed to register window class!"},
     TextEntry{IDS_CONTROLLER_NOT_RESPONDING, "Tavor OS is not responding.  Would you like to try Again?"},

@@ -3,6 +3,7 @@
 #include "document/patterns/Custom.h"
 #include "platform/serial/Object.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -121,6 +122,11 @@ private:
 /// under root is listed and the sequin defaults are read.
 std::unique_ptr<CCustomFactory> OpenCustomLibrary(SettingsProfile& settings, const std::filesystem::path& legacyFile,
     const std::filesystem::path& root, Prompts* prompts = nullptr);
+
+/// A library written whole as one archived object with its class, as older versions kept it in a file or in the
+/// settings; throws CArchiveException when the bytes hold no readable library.
+std::unique_ptr<CCustomFactory> ReadLibraryRecord(std::vector<std::uint8_t> bytes);
+std::unique_ptr<CCustomFactory> ReadLibraryFile(const std::filesystem::path& file);
 
 void RegisterCustomFactoryClass();
 

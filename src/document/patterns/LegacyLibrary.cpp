@@ -75,20 +75,6 @@ void WriteShortPatternFile(CCustom& custom, const std::filesystem::path& path)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::unique_ptr<CCustomFactory> ReadLegacyLibrary(const std::filesystem::path& legacyFile)
-{
-    std::ifstream in(legacyFile, std::ios::binary);
-    if (!in)
-        throw CArchiveException(CArchiveException::genericException, "pattern library: the file cannot be read");
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    CMemFile file(std::move(bytes));
-    CArchive ar(&file, CArchive::load);
-    std::unique_ptr<CCustomFactory> factory(ar.ReadOwnedObjectOf<CCustomFactory>());
-    if (!factory)
-        throw CArchiveException(CArchiveException::badClass, "pattern library: no library in the file");
-    return factory;
-}
-
 void MoveAside(const std::filesystem::path& legacyFile)
 {
     std::error_code error;
@@ -140,6 +126,24 @@ void CCustomFactory::Serialize(CArchive& ar)
             ar >> category;
         m_categories = std::move(categories);
     }
+}
+
+std::unique_ptr<CCustomFactory> ReadLibraryRecord(std::vector<std::uint8_t> bytes)
+{
+    CMemFile file(std::move(bytes));
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CCustomFactory> factory(ar.ReadOwnedObjectOf<CCustomFactory>());
+    if (!factory)
+        throw CArchiveException(CArchiveException::badClass, "pattern library: no library in the record");
+    return factory;
+}
+
+std::unique_ptr<CCustomFactory> ReadLibraryFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw CArchiveException(CArchiveException::genericException, "pattern library: the file cannot be read");
+    return ReadLibraryRecord({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 int CCustomFactory::ConvertLegacyLibrary(const std::filesystem::path& root)
@@ -224,7 +228,7 @@ std::unique_ptr<CCustomFactory> OpenCustomLibrary(SettingsProfile& settings, con
         settings.WriteInt(kSettingsSection, kImportedKey, 1);
         if (std::filesystem::exists(legacyFile, error)) {
             try {
-                ReadLegacyLibrary(legacyFile)->ConvertLegacyLibrary(root);
+                ReadLibraryFile(legacyFile)->ConvertLegacyLibrary(root);
             } catch (const std::exception&) {
             }
             MoveAside(legacyFile);

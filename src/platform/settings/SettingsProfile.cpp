@@ -132,6 +132,22 @@ struct SettingsProfile::Contents {
             target.entries[where->second].value = value;
     }
 
+    bool Remove(std::string_view section, std::string_view key)
+    {
+        const auto s = bySection.find(Folded(section));
+        if (s == bySection.end())
+            return false;
+        Section& found = sections[s->second];
+        const auto e = found.byKey.find(Folded(key));
+        if (e == found.byKey.end())
+            return false;
+        found.entries.erase(found.entries.begin() + static_cast<std::ptrdiff_t>(e->second));
+        found.byKey.clear();
+        for (std::size_t i = 0; i < found.entries.size(); ++i)
+            found.byKey.emplace(Folded(found.entries[i].key), i);
+        return true;
+    }
+
     void Clear()
     {
         sections.clear();
@@ -242,6 +258,16 @@ bool SettingsProfile::WriteString(std::string_view section, std::string_view key
     {
         std::lock_guard lock(m_contents->mutex);
         m_contents->Set(section, key, value);
+    }
+    return Persist();
+}
+
+bool SettingsProfile::RemoveKey(std::string_view section, std::string_view key)
+{
+    {
+        std::lock_guard lock(m_contents->mutex);
+        if (!m_contents->Remove(section, key))
+            return true;
     }
     return Persist();
 }

@@ -45,6 +45,9 @@ public:
     bool WriteInt(std::string_view section, std::string_view key, int value);
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+    /// Removes a key; false when the file could not be written. Removing an absent key changes nothing.
+    bool RemoveKey(std::string_view section, std::string_view key);
+
     /// Holds the writes made during its life in memory and saves them together when it ends, for a caller that
     /// writes many settings at once; a failure of that save shows in LastError. Nests.
     class DeferredWrites {
