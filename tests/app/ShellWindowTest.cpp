@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +265,46 @@ TEST(ShellWindow, ACustomisedToolBarKeepsItsButtonsAcrossStartsAndResetGoesBackT
     ASSERT_TRUE(program.started);
     CMainFrame* frame = program.app.MainFrame();
     EXPECT_EQ(frame->ToolBarButtons(frame->ToolBar(CMainFrame::kStandardBarId)), factory);
+}
+
+/// The entries of the menu that a right click at a point of the window opens.
+QStringList ContextMenuAt(CMainFrame& frame, const QPoint& at, const std::string& pictureName)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, frame.mapToGlobal(at));
+    QApplication::sendEvent(&frame, &event);
+    QStringList entries;
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
+        return entries;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            entries << action->text().remove('&');
+    menu->grab().save(QString::fromStdString((fs::temp_directory_path() / pictureName).string()));
+    menu->close();
+    QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000);
+    return entries;
+}
+
+TEST(ShellWindow, ARightClickOnACustomisableBarOffersCustomizeBeforeTheBarList)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    CMainFrame* frame = program.app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QToolBar* standard = frame->ToolBar(CMainFrame::kStandardBarId);
+    const QStringList onStandard = ContextMenuAt(
+        *frame, standard->mapTo(frame, QPoint(standard->width() - 4, standard->height() / 2)), "standard-bar-menu.png");
+    ASSERT_FALSE(onStandard.isEmpty());
+    EXPECT_EQ(onStandard.front(), "Customize...");
+    for (const char* bar : {"Standard Toolbar", "Input Toolbar", "Property Bar", "Zoom Toolbar"})
+        EXPECT_TRUE(onStandard.contains(bar)) << bar;
+    EXPECT_EQ(frame->CustomizedToolBar(), standard);
+
+    QToolBar* zoom = frame->ToolBar(1059);
+    const QStringList onZoom
+        = ContextMenuAt(*frame, zoom->mapTo(frame, QPoint(2, zoom->height() / 2)), "zoom-bar-menu.png");
+    ASSERT_FALSE(onZoom.isEmpty());
+    EXPECT_FALSE(onZoom.contains("Customize...")) << "the zoom bar has no buttons to customise";
 }
 
 TEST(ShellWindow, TheFolderPickerKeepsTheGivenFolderWhenCancelled)

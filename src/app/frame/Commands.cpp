@@ -66,7 +66,7 @@ constexpr std::array kCommands = {
     CommandEntry{
         ViewObjectBar, "Show or hide the object tool bar\nObject Toolbar", "&Object Toolbar", None, A::Available, true},
     CommandEntry{
-        ViewInputBar, "Show or hide the input tool bar\nInput Toolbar", "&Input Toolbar", None, A::NeedsView, true},
+        ViewInputBar, "Show or hide the input tool bar\nInput Toolbar", "&Input Toolbar", None, A::Available, true},
     CommandEntry{ViewMiniPaletteBar, "Show or hide the mini-palette\nMini-Palette Toolbar", "&Mini-Palette Toolbar",
         None, A::Available, true},
     CommandEntry{ViewSlowRedrawBar, "Show or hide the slow redraw bar\nSlow Redraw Bar", "Slow &Redraw Bar", None,
@@ -74,7 +74,7 @@ constexpr std::array kCommands = {
     CommandEntry{ViewScaleBar, "Show or hide the scale bar\nScale Bar", "Sc&ale Bar", None, A::Available, true},
     CommandEntry{ViewZoomBar, "Show or hide the zoom bar\nZoom Toolbar", "&Zoom Toolbar", None, A::Available, true},
     CommandEntry{
-        ViewPropertyBar, "Show or hide the property bar\nProperty Bar", "&Property Bar", None, A::NeedsView, true},
+        ViewPropertyBar, "Show or hide the property bar\nProperty Bar", "&Property Bar", None, A::Available, true},
     CommandEntry{
         ViewProjectBar, "Show or hide the project view\nProject View 1", "&Project View", None, A::Available, true},
     CommandEntry{

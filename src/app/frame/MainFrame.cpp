@@ -36,7 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -576,10 +576,8 @@ QMenu* CMainFrame::createPopupMenu()
     UpdateBarChecks();
     auto* menu = new QMenu(this);
     // A right click on a bar that can be customised offers that first.
-    QWidget* clicked = QApplication::widgetAt(QCursor::pos());
-    while (clicked && !qobject_cast<QToolBar*>(clicked))
-        clicked = clicked->parentWidget();
-    auto* bar = qobject_cast<QToolBar*>(clicked);
+    QToolBar* bar = m_pClickedToolBar;
+    m_pClickedToolBar = nullptr;
     const auto customizable = std::find_if(m_toolBars.begin(), m_toolBars.end(), [this, bar](const auto& entry) {
         return entry.second == bar && !OfferedButtons(entry.first, m_bShuttleMode).empty();
     });
@@ -662,6 +660,17 @@ void CMainFrame::SaveToolBarButtons(const QToolBar* bar, std::string_view prefix
         if (known == bar)
             Profile().WriteString(
                 ProfileSection::kFrame, std::string(prefix) + std::to_string(id), ButtonsText(ToolBarButtons(bar)));
+}
+
+void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The bar under the click, if any, for the menu that the window builds next.
+    QWidget* clicked = childAt(event->pos());
+    while (clicked && !qobject_cast<QToolBar*>(clicked))
+        clicked = clicked->parentWidget();
+    m_pClickedToolBar = qobject_cast<QToolBar*>(clicked);
+    QMainWindow::contextMenuEvent(event);
+    m_pClickedToolBar = nullptr;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

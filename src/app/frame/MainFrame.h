@@ -146,6 +146,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -177,6 +178,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QMenu* m_toolbarsMenu = nullptr;
     QToolBar* m_pCustomizedToolBar = nullptr;
+    QToolBar* m_pClickedToolBar = nullptr;
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;
