@@ -1,5 +1,6 @@
 #include "app/panels/DynTreePageBase.h"
 
+#include <QContextMenuEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -97,6 +98,30 @@ void CDynTreePageBase::OnContentSize(int, int)
     const QRect extent = ContentExtent();
     m_content->resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0) + kBottomMargin);
     UpdateScrollSteps();
+}
+
+std::string CDynTreePageBase::KeyAt(const QPoint& contentPosition) const
+{
+    for (const auto& record : Records()) {
+        if (record->key.empty() || record->kind == kGroup || record->kind == kRow || record->kind == kEnd)
+            continue;
+        for (const int id : {record->controlId, record->labelId, record->unitsId})
+            if (const QWidget* window = id ? Window(id) : nullptr;
+                window && window->isVisible() && window->geometry().contains(contentPosition))
+                return record->key;
+    }
+    return {};
+}
+
+/// A right click on a row offers the owner's menu for its property.
+void CDynTreePageBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::string key = KeyAt(m_content->mapFrom(this, event->pos()));
+    if (key.empty() || !m_owner) {
+        QScrollArea::contextMenuEvent(event);
+        return;
+    }
+    m_owner->OnPageContextMenu(m_treePath, key, event->globalPos());
 }
 
 void CDynTreePageBase::resizeEvent(QResizeEvent* event)

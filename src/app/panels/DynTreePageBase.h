@@ -25,6 +25,15 @@ public:
     virtual void LoadPageValues(CDynTreePageBase& page) = 0;
     /// The document whose selection the pages show, or null.
     virtual COru4Doc* PageDocument() { return nullptr; }
+    /// The context menu of the property `key` on the page at `treePath`, at a screen position; 4 when the
+    /// property was reset, else 0.
+    virtual int OnPageContextMenu(const std::string& treePath, const std::string& key, const QPoint& at)
+    {
+        (void)treePath;
+        (void)key;
+        (void)at;
+        return 0;
+    }
 };
 
 /// A property page of a tree sheet. It is placed in the sheet's tree by its "::" path, whose last part names the
@@ -63,8 +72,12 @@ public:
     void OnValueEditing(const std::string& key) override;
     void OnContentSize(int width, int height) override;
 
+    /// The key of the row whose control or label lies at a position of the page's content, or an empty text.
+    std::string KeyAt(const QPoint& contentPosition) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void UpdateScrollSteps();

@@ -47,8 +47,16 @@ void CDynamicControls::ShowNumber(Record& record)
     auto* edit = qobject_cast<QLineEdit*>(Window(record.controlId));
     CSpinArrows* spin = record.spinId ? m_spins[record.spinId] : nullptr;
     auto* units = qobject_cast<QLabel*>(Window(record.unitsId));
-    if (units && record.measureKind != kPlainNumber)
-        units->setText(QString::fromStdString(CurrentHost().Units().GetUnitsText(record.measureKind)));
+    if (units && record.measureKind != kPlainNumber) {
+        const QString unitText = QString::fromStdString(CurrentHost().Units().GetUnitsText(record.measureKind));
+        if (units->text() != unitText) {
+            units->setText(unitText);
+            // The units text is wide enough for the user's unit, whatever the placeholder it was built with.
+            const int width = units->fontMetrics().horizontalAdvance(unitText) + 2;
+            if (units->width() < width)
+                units->resize(width, units->height());
+        }
+    }
     std::string text;
     if (Definite(record, record.doubleValue == kMixedDouble)) {
         const double power = std::pow(10.0, record.decimals);

@@ -16,17 +16,22 @@
 #include "properties/store/PropertyGroup.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +52,17 @@ constexpr int kMinimumHeight = 350;
 constexpr int kInitialWidth = 680;
 constexpr int kInitialHeight = 520;
 constexpr int kPathRole = Qt::UserRole;
+
+/// Where the sheet's place is kept: its show state and the edges of its normal rectangle.
+constexpr const char* kPlacementSection = "Frame";
+constexpr const char* kShowStateEntry = "PropStatus";
+constexpr const char* kTopEntry = "PropTop";
+constexpr const char* kLeftEntry = "PropLeft";
+constexpr const char* kBottomEntry = "PropBottom";
+constexpr const char* kRightEntry = "PropRight";
+constexpr int kNoPlacement = -1;
+constexpr int kShowNormal = 1;
+constexpr int kShowMaximized = 3;
 
 /// Enter belongs to a multi-line edit or an open list rather than to the sheet.
 bool FocusTakesEnter()
@@ -119,6 +135,11 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 
+    auto* toolBar = new QToolBar(this);
+    m_copy = toolBar->addAction(kCopyText, this, [this] { CopyProperties(); });
+    m_paste = toolBar->addAction(kPasteText, this, [this] { PasteProperties(); });
+    UpdateCommands();
+
     auto* body = new QHBoxLayout;
     body->addWidget(m_tree);
     body->addWidget(m_pages, 1);
@@ -127,6 +148,7 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     foot->addStretch(1);
     foot->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolBar);
     layout->addLayout(body, 1);
     layout->addLayout(foot);
 }
@@ -185,6 +207,10 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
     m_manager = std::make_unique<CPropManager>();
     if (!document || !DefineSelectionProperties(*document, *m_manager))
         m_manager.reset();
+    m_reference = std::make_unique<CPropManager>();
+    if (!m_manager || !DefineSelectionDefaults(*document, *m_reference))
+        m_reference.reset();
+    UpdateCommands();
     for (CDynTreePageBase* page : m_allPages)
         page->SetModified(false);
     UpdatePageFilter();
@@ -302,12 +328,70 @@ void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const
     CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
     if (!definition || !ReadControl(*page, key, *definition))
         return;
+    NoteChange(key);
+}
+
+void CObjectPropertiesDlg::NoteChange(const std::string& key)
+{
     if (std::find(m_pendingKeys.begin(), m_pendingKeys.end(), key) == m_pendingKeys.end())
         m_pendingKeys.push_back(key);
     if (IsAutoApply())
         OnApplyNow();
     else
         m_apply->setEnabled(true);
+}
+
+int CObjectPropertiesDlg::OnPageContextMenu(const std::string& treePath, const std::string& key, const QPoint& at)
+{
+    QMenu menu(this);
+    QAction* reset = menu.addAction(kResetText);
+    if (menu.exec(at) != reset)
+        return 0;
+    if (CDynTreePageBase* page = ActivePage())
+        page->setFocus();
+    return ResetProperty(treePath, key) ? kPropertyReset : 0;
+}
+
+bool CObjectPropertiesDlg::ResetProperty(const std::string& treePath, const std::string& key)
+{
+    CDynTreePageBase* page = PageAt(treePath);
+    if (!m_document || !m_manager || !m_reference || !page)
+        return false;
+    CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
+    const CValueDef* reference = FindDefinition(*m_reference, page->GroupNames(), key);
+    if (!definition || !reference || !CopyDefinitionValue(*reference, *definition))
+        return false;
+    LoadPageValues(*page);
+    NoteChange(key);
+    return true;
+}
+
+bool CObjectPropertiesDlg::CopyProperties()
+{
+    if (!m_document || !m_manager)
+        return false;
+    auto copied = std::make_unique<CPropManager>();
+    if (!DefineSelectionProperties(*m_document, *copied))
+        return false;
+    m_clipboard = std::move(copied);
+    UpdateCommands();
+    return true;
+}
+
+bool CObjectPropertiesDlg::PasteProperties()
+{
+    if (!m_document || !m_clipboard || !PasteSelectionProperties(*m_document, *m_clipboard))
+        return false;
+    SetSelection(m_document);
+    return true;
+}
+
+void CObjectPropertiesDlg::UpdateCommands()
+{
+    if (m_copy)
+        m_copy->setEnabled(m_document && m_manager);
+    if (m_paste)
+        m_paste->setEnabled(m_document && m_clipboard);
 }
 
 void CObjectPropertiesDlg::OnApplyNow()
@@ -317,6 +401,66 @@ void CObjectPropertiesDlg::OnApplyNow()
     ApplySelectionProperties(*m_document, *m_manager, m_pendingKeys);
     // The objects now hold the applied values: show them as they are.
     SetSelection(m_document);
+}
+
+/// The stored place is restored the first time the sheet shows; a corner outside the work area of its screen
+/// moves into it.
+void CObjectPropertiesDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_trackPlacement)
+        RestorePlacement();
+}
+
+void CObjectPropertiesDlg::RestorePlacement()
+{
+    const SettingsProfile& profile = CurrentHost().Profile();
+    const int state = profile.GetInt(kPlacementSection, kShowStateEntry, kNoPlacement);
+    const int top = profile.GetInt(kPlacementSection, kTopEntry, kNoPlacement);
+    const int left = profile.GetInt(kPlacementSection, kLeftEntry, kNoPlacement);
+    const int bottom = profile.GetInt(kPlacementSection, kBottomEntry, kNoPlacement);
+    const int right = profile.GetInt(kPlacementSection, kRightEntry, kNoPlacement);
+    m_trackPlacement = true;
+    if (state == kNoPlacement || top == kNoPlacement || left == kNoPlacement || bottom == kNoPlacement
+        || right == kNoPlacement)
+        return;
+    QRect placed(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    if (const QScreen* screen = QGuiApplication::screenAt(placed.topLeft())
+            ? QGuiApplication::screenAt(placed.topLeft())
+            : QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        placed.translate(work.topLeft() - screen->geometry().topLeft());
+        if (!work.contains(placed.topLeft()))
+            placed.moveTopLeft(work.topLeft());
+    }
+    setGeometry(placed);
+    if (state == kShowMaximized)
+        showMaximized();
+}
+
+void CObjectPropertiesDlg::SavePlacement()
+{
+    SettingsProfile& profile = CurrentHost().Profile();
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    profile.WriteInt(kPlacementSection, kShowStateEntry, isMaximized() ? kShowMaximized : kShowNormal);
+    profile.WriteInt(kPlacementSection, kTopEntry, normal.top());
+    profile.WriteInt(kPlacementSection, kLeftEntry, normal.left());
+    profile.WriteInt(kPlacementSection, kBottomEntry, normal.bottom() + 1);
+    profile.WriteInt(kPlacementSection, kRightEntry, normal.right() + 1);
+}
+
+void CObjectPropertiesDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (m_trackPlacement && isVisible())
+        SavePlacement();
+}
+
+void CObjectPropertiesDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_trackPlacement && isVisible())
+        SavePlacement();
 }
 
 /// Enter applies, except in a multi-line edit or an open list.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +30,11 @@ class CObjectPropertiesDlg : public QDialog, public CTreePageOwner {
 public:
     static constexpr const char* kAutoApplyText = "Auto-Apply";
     static constexpr const char* kEmptyPageText = "Select a sub-page";
+    static constexpr const char* kCopyText = "Copy Properties To Clipboard";
+    static constexpr const char* kPasteText = "Paste Properties from clipboard";
+    static constexpr const char* kResetText = "Reset";
+    /// What the context menu of a property answers when it reset the property.
+    static constexpr int kPropertyReset = 4;
 
     explicit CObjectPropertiesDlg(QWidget* parent = nullptr);
     ~CObjectPropertiesDlg() override;
@@ -46,6 +52,16 @@ public:
     /// The paths of the listed pages in sheet order.
     std::vector<std::string> ListedPaths() const;
 
+    /// Sets the property of `key` on the page at `treePath` back to the project defaults' value; it is then
+    /// applied like an edit. False without a default to return to.
+    bool ResetProperty(const std::string& treePath, const std::string& key);
+    /// Keeps the selection's properties for pasting; false with nothing selected.
+    bool CopyProperties();
+    /// Stores the kept properties into the selected objects as one undo step; false when nothing was stored.
+    bool PasteProperties();
+    QAction* CopyAction() const { return m_copy; }
+    QAction* PasteAction() const { return m_paste; }
+
     bool IsAutoApply() const;
     void SetAutoApply(bool on);
     QPushButton* ApplyButton() const { return m_apply; }
@@ -54,6 +70,7 @@ public:
     void OnPageValueChanged(const std::string& treePath, const std::string& key) override;
     void LoadPageValues(CDynTreePageBase& page) override;
     COru4Doc* PageDocument() override { return m_document; }
+    int OnPageContextMenu(const std::string& treePath, const std::string& key, const QPoint& at) override;
 
 private:
     void AddPage(std::unique_ptr<CDynTreePageBase> page);
@@ -62,9 +79,21 @@ private:
     void ShowPage(CDynTreePageBase* page);
     CDynTreePageBase* PageAt(const std::string& treePath) const;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    /// Takes a changed key into the pending changes and applies them when "Auto-Apply" is ticked.
+    void NoteChange(const std::string& key);
+    void UpdateCommands();
+    void RestorePlacement();
+    void SavePlacement();
 
     COru4Doc* m_document = nullptr;
     std::unique_ptr<CPropManager> m_manager;
+    /// The project defaults of the selection's object kinds, which Reset returns to.
+    std::unique_ptr<CPropManager> m_reference;
+    /// The properties kept by "Copy Properties To Clipboard".
+    std::unique_ptr<CPropManager> m_clipboard;
     /// Keys changed since the last apply, in the order of their first change.
     std::vector<std::string> m_pendingKeys;
     /// Every page the sheet has, in sheet order; the stack owns their widgets.
@@ -76,7 +105,11 @@ private:
     QLabel* m_emptyPage = nullptr;
     QCheckBox* m_autoApply = nullptr;
     QPushButton* m_apply = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
     bool m_loading = false;
+    /// Set once the stored placement was restored: from then on every move and resize is stored.
+    bool m_trackPlacement = false;
 };
 
 } // namespace corvantia

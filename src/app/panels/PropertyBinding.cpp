@@ -175,3 +175,47 @@ bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& 
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+bool CopyDefinitionValue(const CValueDef& from, CValueDef& to)
+{
+    if (from.kind != to.kind)
+        return false;
+    switch (from.kind) {
+    case kDoubleValue:
+    case kUnitsValue:
+        static_cast<CDoubleValueDef&>(to).value = static_cast<const CDoubleValueDef&>(from).value;
+        return true;
+    case kIntValue:
+    case kBoolValue:
+    case kColorValue:
+        static_cast<CIntValueDef&>(to).value = static_cast<const CIntValueDef&>(from).value;
+        return true;
+    case kEnumValue: {
+        const auto& choice = static_cast<const CEnumValueDef&>(from);
+        auto& target = static_cast<CEnumValueDef&>(to);
+        target.value = choice.value;
+        target.text = choice.text;
+        return true;
+    }
+    case kStringValue: {
+        auto& target = static_cast<CStringValueDef&>(to);
+        target.value = static_cast<const CStringValueDef&>(from).value;
+        target.modified = 1;
+        return true;
+    }
+    case kCustValue: {
+        const auto& payload = static_cast<const CCustValueDef&>(from).payload;
+        auto& target = static_cast<CCustValueDef&>(to).payload;
+        if (!payload || !target)
+            return false;
+        target->CopyFrom(*payload);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace corvantia

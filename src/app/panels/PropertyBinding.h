@@ -31,4 +31,7 @@ bool FillComboItems(CPropManagerBase& manager, const std::vector<std::string>& g
 /// custom window is the `CCustData` of its key's kind.
 bool ReadControl(CDynamicControls& controls, const std::string& key, CValueDef& definition);
 
+/// Copies the value of one definition into another of the same kind; false for differing or valueless kinds.
+bool CopyDefinitionValue(const CValueDef& from, CValueDef& to);
+
 } // namespace corvantia

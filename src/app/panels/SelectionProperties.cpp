@@ -4,7 +4,17 @@
 #include "app/panels/PropertyBinding.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/columns/ColumnProperties.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/FillProperties.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/RunProperties.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorObject.h"
+#include "objects/vectors/VectorProperties.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/ValueDef.h"
 
@@ -13,6 +23,31 @@
 namespace corvantia {
 
 namespace {
+
+/// Exchanges the project defaults of the object's kind; false for kinds whose defaults are not edited here.
+bool ExchangeKindDefaults(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults)
+{
+    if (dynamic_cast<CSingleline*>(&object))
+        ApplySinglelineProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<CColumn*>(&object))
+        ApplyColumnProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<COutlineGroup*>(&object))
+        ApplySplitProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<CApplique*>(&object))
+        ApplyAppliqueProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<CVectorObject*>(&object))
+        ExchangeVectorStyleProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<CWalk*>(&object))
+        ApplyWalkProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<CManual*>(&object))
+        ApplyManualProperties(manager, nullptr, &defaults);
+    else
+        return false;
+    return true;
+}
+
+/// The paste mode of a store: every key it defines is stored.
+constexpr int kKeyFilterDefined = 2;
 
 constexpr const char* kScaleSection = "scale.";
 
@@ -72,6 +107,37 @@ bool DefineSelectionProperties(COru4Doc& document, CPropManagerBase& manager)
     // The bars show the selection alone; the project defaults have pages of their own.
     return !document.Selection().empty()
         && document.DefineProperties(manager, COru4Doc::kProjectPage, ExchangeFunctionProperties);
+}
+
+bool DefineSelectionDefaults(COru4Doc& document, CPropManagerBase& manager)
+{
+    manager.SetDefining(true);
+    manager.BeginObject();
+    bool any = false;
+    for (COutlines* object : document.Selection()) {
+        if (!object)
+            continue;
+        if (any)
+            manager.NextObject();
+        if (ExchangeKindDefaults(manager, *object, document.GetPrjDefaults()))
+            any = true;
+    }
+    return any;
+}
+
+bool PasteSelectionProperties(COru4Doc& document, CPropManagerBase& copied)
+{
+    if (document.Selection().empty())
+        return false;
+    const bool wasDefining = copied.IsDefining();
+    const int filter = copied.KeyFilterMode();
+    // Every key the copy defines is stored, so the edit names no key of its own.
+    copied.SetKeyFilterMode(kKeyFilterDefined);
+    const bool stored
+        = document.SetProperty(copied, {std::string()}, COru4Doc::kProjectPage, ExchangeFunctionProperties);
+    copied.SetKeyFilterMode(filter);
+    copied.SetDefining(wasDefining);
+    return stored;
 }
 
 bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, const std::vector<std::string>& keys)

@@ -27,4 +27,13 @@ bool DefineScaleProperties(COru4Doc& document, CPropManagerBase& manager);
 /// stored.
 bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, const std::vector<std::string>& keys);
 
+/// Fills a store with the project defaults of the object kinds in the selection: the values a property returns
+/// to when it is reset. False when no selected object has defaults that this program edits.
+bool DefineSelectionDefaults(COru4Doc& document, CPropManagerBase& manager);
+
+/// Stores every key that a store copied from a selection defines into the selected objects, as one undo step; the
+/// objects regenerate and the views are told. The store stays usable for further pastes. False when nothing was
+/// stored.
+bool PasteSelectionProperties(COru4Doc& document, CPropManagerBase& copied);
+
 } // namespace corvantia

@@ -10,9 +10,14 @@
 #include "objects/functions/Borer.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorLine.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -246,6 +251,92 @@ TEST(ObjectProperties, DraggingTheSmoothingSliderSmoothsBothLinesAndUndoBringsBa
     fixture.document.Undo();
     for (const auto& child : fixture.document.GetDesign(0)->Children())
         EXPECT_EQ(static_cast<CVectorLine*>(child.get())->m_nCurveSmoothing, before) << "the level before the drag";
+}
+
+std::unique_ptr<CWalk> WalkOfLength(double length, double y)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append(CPoint2D(0, y), PointKind::Corner);
+    walk->m_mainPoints.Append(CPoint2D(600, y), PointKind::Corner);
+    walk->SetStitchLength(length);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+TEST(ObjectProperties, CopiedPropertiesPasteOntoAnotherSelectionAsOneUndoStepEachTime)
+{
+    TestHome home;
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(WalkOfLength(30.0, 0));
+    objects.push_back(WalkOfLength(45.0, 200));
+    ObjectsDocument fixture(std::move(objects));
+    COru4Doc& document = fixture.document;
+    const auto walk = [&document](int index) { return dynamic_cast<CWalk*>(document.GetDesign(0)->GetChild(index)); };
+    CObjectPropertiesDlg sheet;
+    sheet.show();
+    document.Selection() = {walk(0)};
+    sheet.SetSelection(&document);
+    EXPECT_TRUE(sheet.CopyAction()->isEnabled());
+    EXPECT_FALSE(sheet.PasteAction()->isEnabled()) << "nothing copied yet";
+    sheet.CopyAction()->trigger();
+    EXPECT_TRUE(sheet.PasteAction()->isEnabled());
+
+    document.Selection() = {walk(1)};
+    sheet.SetSelection(&document);
+    const int steps = document.GetUndoCount();
+    sheet.PasteAction()->trigger();
+    EXPECT_EQ(walk(1)->GetStitchLength(), 30.0);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(LengthEdit(sheet)->text(), "3.0") << "the sheet shows the pasted values";
+
+    walk(1)->SetStitchLength(45.0);
+    document.Selection() = {walk(1)};
+    sheet.SetSelection(&document);
+    sheet.PasteAction()->trigger();
+    EXPECT_EQ(walk(1)->GetStitchLength(), 30.0) << "the copy stays for a second paste";
+    EXPECT_EQ(document.GetUndoCount(), steps + 2);
+    document.Undo();
+    EXPECT_EQ(walk(1)->GetStitchLength(), 45.0);
+}
+
+TEST(ObjectProperties, ResetReturnsAPropertyToTheProjectDefaults)
+{
+    TestHome home;
+    WalkDocument fixture;
+    const double byDefault = fixture.document.GetPrjDefaults().DefaultStyle.Params.StitchLine.StLength;
+    ASSERT_NE(byDefault, 30.0);
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(true);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    const int steps = fixture.document.GetUndoCount();
+    EXPECT_FALSE(sheet.ResetProperty(CWalkTreeProp::kTreePath, "walk.NoSuchKey"));
+    ASSERT_TRUE(sheet.ResetProperty(CWalkTreeProp::kTreePath, "walk.StLength"));
+    EXPECT_DOUBLE_EQ(fixture.Walk()->GetStitchLength(), byDefault);
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+}
+
+TEST(ObjectProperties, TheSheetOpensWhereItWasLastPlaced)
+{
+    TestHome home;
+    TestApplication();
+    {
+        CObjectPropertiesDlg sheet;
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.setGeometry(130, 110, 700, 540);
+        QTest::qWait(20);
+    }
+    SettingsProfile& profile = CurrentHost().Profile();
+    EXPECT_EQ(profile.GetInt("Frame", "PropLeft", -1), 130);
+    EXPECT_EQ(profile.GetInt("Frame", "PropTop", -1), 110);
+    EXPECT_EQ(profile.GetInt("Frame", "PropRight", -1), 830);
+    EXPECT_EQ(profile.GetInt("Frame", "PropBottom", -1), 650);
+    CObjectPropertiesDlg again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.geometry(), QRect(130, 110, 700, 540));
 }
 
 TEST(TreePagePaths, SplitAtEverySeparator)
