@@ -53,6 +53,12 @@ public:
         auto it = m_patterns.find({name, type});
         return it == m_patterns.end() ? nullptr : const_cast<FakePattern*>(&it->second);
     }
+    /// Patterns of a category are kept under the kind `kCategoryPattern`.
+    ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string&) const override
+    {
+        return FindPattern(name, kCategoryPattern);
+    }
+    static constexpr int kCategoryPattern = -1;
 
 private:
     std::map<std::pair<std::string, int>, FakePattern> m_patterns;

@@ -333,6 +333,14 @@ CCustom* CCustomFactory::FindCustom(const std::string& name, int type) const
     return nullptr;
 }
 
+ILibraryPattern* CCustomFactory::FindPatternInCategory(const std::string& name, const std::string& category) const
+{
+    for (const auto& fill : m_patternFills)
+        if (fill->m_strName == name && fill->HasCategory(category))
+            return fill.get();
+    return nullptr;
+}
+
 bool CCustomFactory::Matches(CPatternFill& fill, const PatternFillFilter& filter, bool counting) const
 {
     const bool considered

@@ -77,6 +77,7 @@ public:
     /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).
     CCustom* FindCustom(const std::string& name, int type) const;
     ILibraryPattern* FindPattern(const std::string& name, int type) const override { return FindCustom(name, type); }
+    ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const override;
 
     int CountPatternFills(const PatternFillFilter& filter) const;
     /// The n-th (from 1) pattern fill that the filter takes; null when there are fewer.

@@ -12,6 +12,7 @@ namespace corvantia {
 class CPrjDefaults;
 class CCol1Piece;
 class CSGTransformation;
+class COutlineGroup;
 class CColumn1;
 class CColumn2;
 struct CornerCuts;
@@ -51,6 +52,9 @@ inline constexpr int kSplitColumn1 = 36340;
 class CColumn : public COutlines, public IDecorationStore {
 public:
     std::vector<std::unique_ptr<CDecorativeObjects>>& Decorations() override { return m_DecorativeObjects; }
+    /// Inlays the outlines of the library's pattern fill of that name (category "Patterns") inside the column,
+    /// in place of an earlier pattern's and where that lay, and stitches again. False when there is none.
+    bool ApplyPattern(const std::string& name);
     static constexpr int CurrentSchema = 7;
     /// A coordinate of this value in both axes marks an entry or exit point as not set.
     static constexpr double kUnsetCoordinate = 32000.0;
@@ -209,6 +213,8 @@ protected:
     void ReLayDecorations();
     void SerializeDecorations(CArchive& ar);
     void SerializeKeyedDecorations(CXArchive& ar);
+    /// Adds the inlaid pattern outlines, carried into the straightened column, to the group that edge-fills it.
+    void AddInlaidOutlines(COutlineGroup& group, double width, double height) const;
     /// A column in sequin mode takes the sequin its style names from the pattern library.
     void RenewSequinObject();
     /// Finishes a full bounding rectangle: room for the entry and exit marks, which are drawn larger than the

@@ -75,6 +75,7 @@ void CColumn::GenerateEdgeFill()
     group.GetExitPointPtr()->SetPoint(RectanglePosition(m_ExitPoint.GetPoint(), m_outlinePts1, m_outlinePts2, rect));
     // The rows run across the rectangle: along the column they step from one end to the other.
     group.AddDirectionLine({0.0, 0.0}, {1.0, 0.0});
+    AddInlaidOutlines(group, rect.width, rect.height);
     group.GetParamsRecord(group.Style(), ObjectTypeCode::kOutlineGroup, 0, 0);
     group.CalcWireframeAt({}, kRecalculate);
     // The fill passes its sequin runs on as stitches; the column lays them out itself.

@@ -22,4 +22,9 @@ ILibraryPattern* FindLibraryPattern(const std::string& name, int type)
     return g_patternLibrary && !name.empty() ? g_patternLibrary->FindPattern(name, type) : nullptr;
 }
 
+ILibraryPattern* FindLibraryPatternInCategory(const std::string& name, const std::string& category)
+{
+    return g_patternLibrary && !name.empty() ? g_patternLibrary->FindPatternInCategory(name, category) : nullptr;
+}
+
 } // namespace corvantia

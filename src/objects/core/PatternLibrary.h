@@ -29,6 +29,8 @@ public:
     /// The pattern of that name and library kind (2 a decorative stitch, 3 a sequin shape, 4 a sequin
     /// pattern); null when the library has none.
     virtual ILibraryPattern* FindPattern(const std::string& name, int type) const = 0;
+    /// The pattern fill of that name filed under the category; null when the library has none.
+    virtual ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const = 0;
 };
 
 /// The library in use, or null.
@@ -37,5 +39,6 @@ void SetPatternLibrary(IPatternLibrary* library);
 
 /// Shorthand for a lookup in the registered library; null without one.
 ILibraryPattern* FindLibraryPattern(const std::string& name, int type);
+ILibraryPattern* FindLibraryPatternInCategory(const std::string& name, const std::string& category);
 
 } // namespace corvantia

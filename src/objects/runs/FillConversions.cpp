@@ -61,10 +61,20 @@ std::vector<COutlines*> GroupOutlines(COutlines& source)
     return outlines;
 }
 
+std::unique_ptr<COutlines> CreateFillOutline(const CPrjDefaults*, int)
+{
+    return std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+}
+
 } // namespace
 
 void RegisterFillConversions()
 {
+    ConversionKind outline;
+    outline.create = &CreateFillOutline;
+    outline.fillLike = true;
+    RegisterConversionKind(ConversionTarget::kFillOutline, outline);
+
     ConversionKind group;
     group.create = &CreateOutlineGroup;
     group.fillLike = true;

@@ -50,12 +50,12 @@ TEST(ObjectConversion, TargetsBuildTheirKinds)
         bool available;
         int objectType;
     };
-    for (const Case& c :
-        {Case{ConversionTarget::kWalk, true, 0x10000001}, Case{ConversionTarget::kManual, true, 0x10000020},
-            Case{ConversionTarget::kComplexFill, false, 0}, Case{ConversionTarget::kSingleLine, false, 0},
-            Case{ConversionTarget::kOutlineGroup, true, 0x12000002}, Case{ConversionTarget::kFillOutline, false, 0},
-            Case{ConversionTarget::kApplique, false, 0}, Case{ConversionTarget::kVectorFill, true, 0x12000002},
-            Case{ConversionTarget::kVectorLine, true, 0x11000002}, Case{0, true, 0x11000002}}) {
+    for (const Case& c : {Case{ConversionTarget::kWalk, true, 0x10000001},
+             Case{ConversionTarget::kManual, true, 0x10000020}, Case{ConversionTarget::kComplexFill, false, 0},
+             Case{ConversionTarget::kSingleLine, false, 0}, Case{ConversionTarget::kOutlineGroup, true, 0x12000002},
+             Case{ConversionTarget::kFillOutline, true, 0x10001000}, Case{ConversionTarget::kApplique, false, 0},
+             Case{ConversionTarget::kVectorFill, true, 0x12000002},
+             Case{ConversionTarget::kVectorLine, true, 0x11000002}, Case{0, true, 0x11000002}}) {
         std::vector<std::unique_ptr<COutlines>> result;
         EXPECT_EQ(IsConversionTargetAvailable(c.target), c.available) << std::hex << c.target;
         EXPECT_EQ(ConvertOutlineObject(*source, nullptr, c.target, result, 2, 1), c.available ? 1 : 0);

@@ -1,0 +1,142 @@
+#include "objects/FakePatternLibrary.h"
+#include "objects/columns/Column.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+using Objects = std::vector<std::unique_ptr<COutlines>>;
+constexpr int kCategory = testing::FakePatternLibrary::kCategoryPattern;
+
+/// A square split outline of the side about the origin, as pattern fills hold them.
+std::unique_ptr<COutlines> SquareOutline(double side)
+{
+    COutlineGroup group(nullptr);
+    const double h = side / 2.0;
+    group.AddFillOutline({{-h, -h}, {h, -h}, {h, h}, {-h, h}});
+    std::unique_ptr<COutlines> outline = group.Children().front()->Clone();
+    static_cast<CCmplxFillOutline&>(*outline).SetOutlineKind(OutlineType::kSplit);
+    return outline;
+}
+
+std::unique_ptr<CColumn1> EdgeFilledColumn()
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (double x = 0.0; x <= 400.0; x += 100.0) {
+        column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 120.0), PointKind::Corner);
+    }
+    column->m_stitchParam.m_nStitchKind = 4;
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+class ColumnPatternInlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDesignCoreClasses();
+        RegisterFillClasses();
+        m_library.Add(kCategory, "Square", [] {
+            Objects objects;
+            objects.push_back(SquareOutline(60));
+            return objects;
+        });
+        m_library.Add(kCategory, "Drawn", [] {
+            Objects objects;
+            auto walk = std::make_unique<CWalk>();
+            for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(40, 0), CPoint2D(40, 40), CPoint2D(0, 40)})
+                walk->MainPoints().Append(p, PointKind::Corner);
+            walk->CalcWireframeAt({}, 4);
+            objects.push_back(std::move(walk));
+            return objects;
+        });
+    }
+
+    static std::vector<const CCmplxFillOutline*> Inlaid(const CColumn& column)
+    {
+        std::vector<const CCmplxFillOutline*> outlines;
+        if (const CCmplxFillOutline* root = column.GetRootFillOutline())
+            for (const auto& child : root->ChildOutlines())
+                outlines.push_back(child.get());
+        return outlines;
+    }
+
+    static CPoint2D Centre(const CCmplxFillOutline& outline)
+    {
+        CRect2D rect;
+        const_cast<CCmplxFillOutline&>(outline).GetBoundingRect(rect, 0);
+        return {(rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0};
+    }
+
+    testing::FakePatternLibrary m_library;
+};
+
+TEST_F(ColumnPatternInlay, APatternIsInlaidOnceAtTheColumnsCentre)
+{
+    auto column = EdgeFilledColumn();
+    ASSERT_TRUE(column->ApplyPattern("Square"));
+    auto outlines = Inlaid(*column);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->GetSplitKind(), SplitKind::kTiled);
+    EXPECT_EQ(Centre(*outlines[0]), CPoint2D(200, 60));
+
+    // Moved by hand, a new pattern takes the old one's place; there is one set of outlines.
+    column->m_pRootFillOutline->ChildOutlines().front()->Move(-100, 0);
+    ASSERT_TRUE(column->ApplyPattern("Square"));
+    outlines = Inlaid(*column);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(Centre(*outlines[0]), CPoint2D(100, 60));
+
+    // An unknown pattern removes the old outlines and answers false.
+    EXPECT_FALSE(column->ApplyPattern("Missing"));
+    EXPECT_TRUE(Inlaid(*column).empty());
+}
+
+TEST_F(ColumnPatternInlay, OtherObjectsOfThePatternBecomeSplitOutlines)
+{
+    auto column = EdgeFilledColumn();
+    ASSERT_TRUE(column->ApplyPattern("Drawn"));
+    const auto outlines = Inlaid(*column);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->GetOutlineKind(), OutlineType::kSplit);
+    EXPECT_EQ(Centre(*outlines[0]), CPoint2D(200, 60));
+}
+
+TEST_F(ColumnPatternInlay, TheEdgeFillTakesTheInlaidOutlines)
+{
+    auto plain = EdgeFilledColumn();
+    plain->GenerateStitches(1);
+    auto inlaid = EdgeFilledColumn();
+    ASSERT_TRUE(inlaid->ApplyPattern("Square"));
+    ASSERT_GT(inlaid->GetStitchCount(), 100);
+    EXPECT_NE(inlaid->GetStitchCount(), plain->GetStitchCount());
+
+    PictureSurface surface(860, 600);
+    COutlineDrawParams params(surface, 100, {0x600080});
+    params.SetColor(0x600080);
+    surface.SetTransform(SurfaceMatrix{2, 0, 0, -2, 30, 280});
+    plain->Draw(params);
+    surface.SetTransform(SurfaceMatrix{2, 0, 0, -2, 30, 580});
+    inlaid->Draw(params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "column-inlay.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
+} // namespace
+} // namespace corvantia
