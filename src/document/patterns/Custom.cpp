@@ -2,6 +2,7 @@
 
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/ObjectConversion.h"
 #include "platform/serial/Archive.h"
@@ -424,6 +425,7 @@ void CSpecialStitch::CopyOutlines(CustomOutlineList& copies)
 
 void CSpecialStitch::SetName(const std::string& name)
 {
+    m_variants.resize(1);
     m_pID = MakeCustomId(name);
     m_strName = name;
     m_bContentRead = true;
@@ -445,6 +447,24 @@ void CSpecialStitch::SetOutlines(const std::vector<const COutlines*>& source)
             break;
         }
     first->SetConnector(nullptr);
+    const bool generationWasOn = IsStitchGenerationEnabled();
+    if (!generationWasOn) {
+        SetStitchGenerationEnabled(true);
+        RegenerateAll();
+    }
+
+    // Every size in use is made again from the new content; its users stay.
+    MeasureBaseVariant();
+    SizedPoints& base = m_variants.front();
+    if (base.length < 0)
+        base.forward->clear();
+    for (std::size_t i = m_variants.size(); i-- > 1;) {
+        m_variants[i].forward = std::make_unique<SizedPoints::Points>();
+        if (base.length >= 0)
+            BuildVariant(m_variants[i]);
+    }
+    if (!generationWasOn)
+        SetStitchGenerationEnabled(false);
 }
 
 } // namespace corvantia

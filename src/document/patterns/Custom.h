@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/patterns/StitchSequence.h"
 #include "objects/core/PatternLibrary.h"
 #include "platform/serial/Object.h"
 
@@ -177,7 +178,9 @@ class CSpecialStitch : public CCustom {
 public:
     static constexpr int CurrentSchema = 2;
 
-    using CCustom::CCustom;
+    CSpecialStitch();
+    CSpecialStitch(std::filesystem::path path, std::string name);
+    ~CSpecialStitch() override;
 
     const CRuntimeClass* GetRuntimeClass() const override;
     void Serialize(CArchive& ar) override;
@@ -192,11 +195,40 @@ public:
 
     void SetName(const std::string& name);
     /// Replaces the content by copies of the objects; the first stitching object loses its lead-in connector.
+    /// Every size in use is made again from the new content.
     void SetOutlines(const std::vector<const COutlines*>& source);
+
+    // Sizes in use. Entry 0 is the pattern at its natural size, whose length the others are scaled from.
+    /// The sequence at that repeat length and scale (its reversed form with `reversed`, null when it has none),
+    /// made on first request and shared by every request alike; the user is counted once more. Null for a pattern
+    /// without objects, a length below 1 or a scale that is not positive.
+    const SizedPoints::Points* GetSizedPoints(
+        const CObject* user, int length, double yPercent, double xPercent, bool reversed);
+    /// Counts one request of the user off the size whose forward sequence that is; the size goes with its last
+    /// user, except the natural one.
+    void ReleaseSizedPoints(const CObject* user, const SizedPoints::Points* forward);
+    /// The y extent of the size whose forward sequence that is; false, both 0, for none.
+    bool GetVariantExtent(const SizedPoints::Points* forward, int* highest, int* lowest);
+    /// Makes a size's sequences from scaled copies of the pattern, padded to its length by connectors.
+    void BuildVariant(SizedPoints& entry);
+    const std::vector<SizedPoints>& Variants() const { return m_variants; }
+    int GetWidthInt() const;
+    int GetHeightInt() const;
+    /// Mirrored, reversed copies of the pattern's objects, for walks and fills that lay it back and forth.
+    bool MakeMirrored() { return MakeMirroredSequence(m_outlines, m_mirrored); }
+    const StitchObjectList& Mirrored() const { return m_mirrored; }
 
     /// Design objects that run this stitch.
     int m_nUsers = 0;
     bool m_bPrepared = false;
+
+private:
+    /// Drops every size and mirrored copy, then makes and measures the natural size.
+    void RebuildBaseVariant();
+    void MeasureBaseVariant();
+
+    std::vector<SizedPoints> m_variants{1};
+    StitchObjectList m_mirrored;
 };
 
 /// The creation time of a custom's identity: year, month, day of week, day, hour, minute, second, millisecond.

@@ -178,6 +178,8 @@ void CPatternFill::LoadPattern()
 
 void CSpecialStitch::LoadPattern()
 {
+    m_variants.resize(1);
+    m_mirrored.clear();
     m_bPrepared = true;
     if (!m_bContentRead) {
         m_pID = MakeCustomId(m_strName);
@@ -185,6 +187,7 @@ void CSpecialStitch::LoadPattern()
         m_bContentRead = true;
     }
     RegenerateAll();
+    RebuildBaseVariant();
 }
 
 int CPatternFill::SetOutlines(const std::vector<const COutlines*>& source, double scale)
