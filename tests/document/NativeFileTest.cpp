@@ -178,7 +178,10 @@ TEST(NativeFile, SavesForEachOlderVersion)
 
 TEST(NativeFile, DamagedOrForeignBytesAreRefusedAndLeaveTheProject)
 {
-    const auto bytes = WriteNativeDesignFile(SampleProject());
+    // The project defaults, with a parameter group of their style, travel in the damaged files too.
+    CPrjDefaults written;
+    written.DefaultStyle.CreateGroupStyle("Fill.Tackle")->Params.MainFill.Density = 16.0;
+    const auto bytes = WriteNativeDesignFile(SampleProject(), -1, &written);
     const auto formOffset = At<std::uint32_t>(bytes, bytes.size() - 4);
     std::vector<std::vector<std::uint8_t>> damaged{
         {},
@@ -188,7 +191,7 @@ TEST(NativeFile, DamagedOrForeignBytesAreRefusedAndLeaveTheProject)
     };
     for (std::size_t cut : {formOffset + 4u, formOffset + 30u, static_cast<unsigned>(bytes.size() / 2)})
         damaged.emplace_back(bytes.begin() + formOffset, bytes.begin() + cut);
-    for (std::size_t flip = formOffset + 8; flip < bytes.size(); flip += 97) {
+    for (std::size_t flip = formOffset + 8; flip < bytes.size(); flip += 29) {
         auto copy = std::vector<std::uint8_t>(bytes.begin() + formOffset, bytes.end() - 20);
         if (flip - formOffset < copy.size())
             copy[flip - formOffset] ^= 0x5A;
@@ -198,7 +201,10 @@ TEST(NativeFile, DamagedOrForeignBytesAreRefusedAndLeaveTheProject)
         NativeProject project;
         project.note = "kept";
         std::string error;
-        if (!ReadNativeDesignFile(input, project, &error)) {
+        CPrjDefaults defaults;
+        defaults.AutoTrimLength = 77;
+        if (!ReadNativeDesignFile(input, project, &error, &defaults)) {
+            EXPECT_EQ(defaults.AutoTrimLength, 77) << "the defaults stay as they were";
             EXPECT_EQ(project.note, "kept");
             EXPECT_TRUE(project.designs.empty());
             EXPECT_FALSE(error.empty());
