@@ -234,9 +234,25 @@ void CDynamicControls::UpdateGroupState(Record& record)
 {
     bool allDisabled = true;
     bool allHidden = true;
+    bool allCollapsed = !record.children.empty();
     for (const Record* child : record.children) {
         allDisabled = allDisabled && (child->flags & kDisabled);
         allHidden = allHidden && (child->flags & (kHidden | kCollapsed));
+        allCollapsed = allCollapsed && (child->flags & kCollapsed);
+    }
+    // A collapsing group whose rows all folded away folds away itself, box and margins, so that the rows below
+    // move up into its place.
+    const bool folds = DisableModeOf(record.key) == kCollapseWhenDisabled && !record.key.empty();
+    if (folds && allCollapsed != ((record.flags & kCollapsed) != 0)) {
+        record.flags ^= kCollapsed;
+        record.flags |= kCollapseChanged;
+    }
+    if (folds && allCollapsed) {
+        record.flags &= ~kHidden;
+        record.flags |= kDisabled;
+        if (QWidget* box = record.labelId ? Window(record.labelId) : nullptr)
+            box->setVisible(false);
+        return;
     }
     record.flags = allDisabled ? record.flags | kDisabled : record.flags & ~kDisabled;
     record.flags = allHidden ? record.flags | kHidden : record.flags & ~kHidden;

@@ -241,7 +241,9 @@ QRect CDynamicControls::RelayoutRecord(Record& record, QPoint& change)
         const int extent
             = horizontal ? child->bounds.width() + 2 * child->margin : child->bounds.height() + 2 * child->margin;
         if (child->flags & kCollapseChanged) {
-            shift += (child->flags & kCollapsed) ? -extent : extent;
+            // A row that folds away gives back the room it had before its own rows folded.
+            const int former = (horizontal ? old.width() : old.height()) + 2 * child->margin;
+            shift += (child->flags & kCollapsed) ? -former : extent;
             child->flags &= ~kCollapseChanged;
         } else {
             shift += horizontal ? child->bounds.width() - old.width() : child->bounds.height() - old.height();

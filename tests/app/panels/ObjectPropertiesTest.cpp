@@ -82,6 +82,10 @@ TEST(ObjectProperties, AChangedStitchLengthWaitsForApplyNowAndIsOneUndoStep)
     QLineEdit* edit = LengthEdit(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     EXPECT_EQ(edit->text(), "3.0");
+    // The decorative and sequin boxes of a plain walk fold away and leave no gap.
+    CDynTreePageBase* page = sheet.ListedPage(CWalkTreeProp::kTreePath);
+    const QWidget* type = page->Window(page->FindControl("walk.Type")->controlId);
+    EXPECT_LT(edit->geometry().top() - type->geometry().bottom(), 2 * type->height());
 
     const std::size_t before = fixture.Walk()->Stitches().size();
     const int undoSteps = fixture.document.GetUndoCount();
