@@ -154,7 +154,13 @@ void CDrawThread3dGL::ReleaseContext()
         for (const auto& [key, set] : m_pictureTextures)
             if (!set.textures.empty())
                 glDeleteTextures(static_cast<GLsizei>(set.textures.size()), set.textures.data());
+        for (const auto& [id, texture] : m_iconTextures)
+            if (texture >= 0) {
+                const auto name = static_cast<GLuint>(texture);
+                glDeleteTextures(1, &name);
+            }
     }
+    m_iconTextures.clear();
     m_fillLists.clear();
     m_pictureTextures.clear();
     m_bModelsBuilt = false;

@@ -172,6 +172,9 @@ public:
         const CPoint2D& p3, std::int32_t colour, int stipple, bool smooth);
     /// A numbered marker: a light blue box beside the position with at most the number's first four digits.
     void DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number) override;
+    /// A bitmap resource as a textured square of the half size around the centre, in design units; the pixels of
+    /// the colour of its first pixel stay clear. Nothing when there is no such resource.
+    void DrawIcon(const COutlineDrawParams& params, int resourceId, const CPoint2D& centre, float half);
     unsigned BeginList();
     void CallList(unsigned list, const CAffineTransformation* transformation);
     void DeleteList(unsigned list);
@@ -202,6 +205,8 @@ public:
         std::uint32_t key = 0;
         bool pinned = false;
         int zoom = 100;
+        /// The picture textures the list's texture coordinates were made for; empty when it has none.
+        std::string texture;
     };
     /// Key offset that tells the textured list of an outline from its plain one.
     static constexpr std::uint32_t TexturedKeyOffset = 1223;
@@ -222,8 +227,13 @@ public:
         const CRect2D& rect, const CAffineTransformation* placement, bool dimmed);
     /// Removes the textures cached under the picture key; false when there were none.
     bool RemoveObjectLists(const std::string& key);
-    /// Frees every compiled fill that is not pinned and whose key no live object has any more.
+    /// Frees every compiled fill that is not pinned and whose key no live object has any more, with the picture
+    /// textures that only it used.
     void CollectUnusedLists(const std::set<std::uint32_t>& liveKeys);
+    /// The same for the keys of the scene's objects; run after every completed pass.
+    void CollectUnusedLists(const RenderScene& scene);
+    /// The outline checksums of every shape that the scene's objects draw.
+    static std::set<std::uint32_t> LiveFillKeys(const RenderScene& scene);
     static std::uint32_t OutlineChecksum(const std::vector<DigitizePt>& points);
     /// Cuts a picture into textures: tiles of a power of two from 64 (at most 256, or `limit` when positive and
     /// then resampled into one tile), or with limit -2 one tile of the picture's own size.
@@ -260,12 +270,22 @@ private:
     void SetupLights(const CRect2D& rect, int zoom);
     void SelectLitColor(std::int32_t colour, const COutlineDrawParams& params, int kind);
     void DrawScene(const RenderScene& scene, COutlineDrawParams& params);
+    using FillListMap = std::map<std::uint32_t, FillList>;
+    /// Deletes a compiled fill and the picture textures that no other fill uses; answers the next record.
+    FillListMap::iterator DeleteFillList(FillListMap::iterator record);
     void SuspendBatch();
     void ResumeBatch();
     void EnableStipple(int stipple);
     int SegmentCount(double extent, int zoom) const;
 
     void BuildThreadTextures();
+    /// Uploads a bitmap resource as an RGBA texture with linear filtering; with the transparent key the pixels
+    /// of the first pixel's colour get alpha 0. False when there is no such resource.
+    bool LoadBitmapTexture(int resourceId, unsigned& name, bool transparentKey);
+    /// The texture of an icon resource, clear where the icon has its first pixel's colour; -1 without one.
+    int LoadIconTexture(int resourceId);
+    /// A grey resource uploaded as an alpha texture.
+    bool LoadAlphaTexture(int resourceId, unsigned& name);
     void BuildLowStitchModels(int steps);
     void BuildMediumStitchModels(int steps, int segments);
     void BuildDigitFont();
@@ -318,7 +338,9 @@ private:
     Random15 m_twistRandom;
     /// Pictures go up as one texture of their own size.
     bool m_bFullSizePicture = true;
-    std::map<std::uint32_t, FillList> m_fillLists;
+    FillListMap m_fillLists;
+    /// Icon textures by resource number; -1 for a resource that could not be had.
+    std::map<int, int> m_iconTextures;
     std::map<std::string, TextureSet> m_pictureTextures;
 };
 

@@ -7,6 +7,10 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "objects/vectors/VectorObject.h"
+#include "render/RenderTarget.h"
+#include "render/resources/BitmapResources.h"
 #include "stitches/points/DigitizePoint.h"
 
 #include <algorithm>
@@ -30,6 +34,15 @@ constexpr double kDiagonal = 1.414;
 constexpr int kSequinTextureSide = 128;
 constexpr double kSequinTextureRepeat = 2.0;
 constexpr const char* kSequinTextureKey = "SequinTexture";
+/// A fill's picture goes up as one texture of at most this side.
+constexpr int kFillTextureLimit = 1024;
+
+/// Picture textures of fills are kept under the picture's content, so that a changed picture is never shown
+/// with the textures of the old one.
+std::string FillTextureKey(const Picture& picture)
+{
+    return "fill " + std::to_string(picture.Revision());
+}
 
 using Contour = std::vector<CPoint2D>;
 
@@ -265,19 +278,21 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
             EnableFillStipple(style);
         const bool keyed = KeepsFillList(object) && !pointTransform;
         const std::uint32_t key = OutlineChecksum(points) + (texturedFill ? TexturedKeyOffset : 0);
+        const bool pictureFill = picture && !picture->IsEmpty();
+        const std::string textureKey = pictureFill ? FillTextureKey(*picture) : std::string();
         auto found = keyed ? m_fillLists.find(key) : m_fillLists.end();
-        if (found != m_fillLists.end() && texturedFill && found->second.zoom != params.m_nZoom) {
-            glDeleteLists(found->second.list, 1);
-            m_fillLists.erase(found);
+        // A textured list holds texture coordinates for one zoom and one picture.
+        if (found != m_fillLists.end() && texturedFill
+            && (found->second.zoom != params.m_nZoom || found->second.texture != textureKey)) {
+            DeleteFillList(found);
             found = m_fillLists.end();
         }
         TessState state;
         const TextureSet* set = nullptr;
-        if (picture && !picture->IsEmpty()) {
-            const std::string textureKey = std::to_string(key);
+        if (pictureFill) {
             auto tiles = m_pictureTextures.find(textureKey);
             if (tiles == m_pictureTextures.end())
-                tiles = m_pictureTextures.emplace(textureKey, BuildPictureTiles(*picture, 1024)).first;
+                tiles = m_pictureTextures.emplace(textureKey, BuildPictureTiles(*picture, kFillTextureLimit)).first;
             set = &tiles->second;
         } else if (sequinFill) {
             set = &SequinTexture();
@@ -320,6 +335,7 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
             record.key = key;
             record.pinned = texturedFill && transformation;
             record.zoom = params.m_nZoom;
+            record.texture = textureKey;
             glNewList(record.list, GL_COMPILE);
             Tessellate(contours, state);
             glEndList();
@@ -391,30 +407,6 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
     ResumeBatch();
 }
 
-namespace {
-
-/// A grey sparkle: a bright centre fading in rings towards the rim, crossed by two soft glints.
-std::vector<GLubyte> SequinSparkle(int side)
-{
-    std::vector<GLubyte> alpha(static_cast<std::size_t>(side) * side);
-    const double centre = (side - 1) / 2.0;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const double dx = (x - centre) / centre;
-            const double dy = (y - centre) / centre;
-            const double r = std::hypot(dx, dy);
-            const double rings = 0.5 + 0.5 * std::cos(r * 6 * M_PI);
-            const double glint = std::exp(-40 * std::abs(dx - dy) * std::abs(dx + dy));
-            const double fade = std::max(0.0, 1 - r);
-            const double v = std::clamp(0.25 * rings * fade + 0.6 * glint * fade + 0.15, 0.0, 1.0);
-            alpha[static_cast<std::size_t>(y) * side + x] = static_cast<GLubyte>(std::floor(v * 255 + 0.5));
-        }
-    }
-    return alpha;
-}
-
-} // namespace
-
 const CDrawThread3dGL::TextureSet& CDrawThread3dGL::SequinTexture()
 {
     const auto found = m_pictureTextures.find(kSequinTextureKey);
@@ -423,16 +415,9 @@ const CDrawThread3dGL::TextureSet& CDrawThread3dGL::SequinTexture()
     TextureSet set;
     set.rows = set.columns = 1;
     set.width = set.height = set.tileWidth = set.tileHeight = kSequinTextureSide;
-    const std::vector<GLubyte> alpha = SequinSparkle(kSequinTextureSide);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kSequinTextureSide, kSequinTextureSide, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-        alpha.data());
-    set.textures.push_back(name);
+    unsigned name = 0;
+    if (LoadAlphaTexture(BitmapResource::SequinSparkle, name))
+        set.textures.push_back(name);
     return m_pictureTextures.emplace(kSequinTextureKey, std::move(set)).first->second;
 }
 
@@ -582,18 +567,63 @@ bool CDrawThread3dGL::RemoveObjectLists(const std::string& key)
     return true;
 }
 
+CDrawThread3dGL::FillListMap::iterator CDrawThread3dGL::DeleteFillList(FillListMap::iterator record)
+{
+    glDeleteLists(record->second.list, 1);
+    const std::string texture = record->second.texture;
+    const auto next = m_fillLists.erase(record);
+    const bool shared = std::any_of(
+        m_fillLists.begin(), m_fillLists.end(), [&](const auto& entry) { return entry.second.texture == texture; });
+    if (!texture.empty() && !shared)
+        RemoveObjectLists(texture);
+    return next;
+}
+
 void CDrawThread3dGL::CollectUnusedLists(const std::set<std::uint32_t>& liveKeys)
 {
     for (auto it = m_fillLists.begin(); it != m_fillLists.end();) {
         const FillList& record = it->second;
+        // A textured list is kept while its outline lives: it is made again anyway when the zoom or the picture
+        // changes, and dropping it after every pass would upload its picture once a frame.
         const bool live = liveKeys.count(record.key) || liveKeys.count(record.key - TexturedKeyOffset);
-        if (record.pinned || live) {
+        if (record.pinned || live)
             ++it;
-            continue;
-        }
-        glDeleteLists(record.list, 1);
-        it = m_fillLists.erase(it);
+        else
+            it = DeleteFillList(it);
     }
+}
+
+namespace {
+
+void CollectShapeKeys(const COutlines& object, std::set<std::uint32_t>& keys)
+{
+    if (const auto* vector = dynamic_cast<const CVectorObject*>(&object)) {
+        std::vector<const DigitizePtArray*> outlines;
+        vector->CollectShapeOutlines(outlines);
+        for (const DigitizePtArray* outline : outlines)
+            keys.insert(CDrawThread3dGL::OutlineChecksum(*outline));
+    }
+    if (const auto* group = dynamic_cast<const CDesign*>(&object))
+        for (const auto& child : group->Children())
+            CollectShapeKeys(*child, keys);
+}
+
+} // namespace
+
+std::set<std::uint32_t> CDrawThread3dGL::LiveFillKeys(const RenderScene& scene)
+{
+    std::set<std::uint32_t> keys;
+    if (scene.designs)
+        for (const auto& design : *scene.designs)
+            CollectShapeKeys(*design, keys);
+    return keys;
+}
+
+void CDrawThread3dGL::CollectUnusedLists(const RenderScene& scene)
+{
+    if (m_fillLists.empty() || !m_target || !m_target->MakeCurrent())
+        return;
+    CollectUnusedLists(LiveFillKeys(scene));
 }
 
 } // namespace corvantia

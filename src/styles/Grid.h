@@ -26,6 +26,17 @@ struct GridDrawContext {
     std::optional<SurfaceRect> clip;
 };
 
+/// Where a grid draws, in logical units: a surface, or the 3-D renderer.
+class GridCanvas {
+public:
+    virtual ~GridCanvas() = default;
+    /// The colour of what follows, and whether it belongs to the main lines and dots or to the subdivisions.
+    virtual void UsePen(ColorRef color, bool main) = 0;
+    virtual void Line(SurfacePoint from, SurfacePoint to) = 0;
+    /// A dot of the radius (logical units) around its centre.
+    virtual void Dot(SurfacePoint centre, int radius) = 0;
+};
+
 /// The snap steps that the document reports: a main spacing over the subdivisions on each axis, an axis that the
 /// grid does not draw negated.
 struct GridSnapSteps {
@@ -64,8 +75,10 @@ public:
     /// Draws the grid lines or dots below or above the design, in logical units (design units x zoom / 100,
     /// y upward); nothing while the grid is not shown.
     void DrawGrid(Surface& surface, const GridDrawContext& context) const;
+    void DrawGrid(GridCanvas& canvas, const GridDrawContext& context) const;
     /// Draws the two origin axes as lines or dots; nothing while the origin is not shown.
     void DrawOrigin(Surface& surface, const GridDrawContext& context) const;
+    void DrawOrigin(GridCanvas& canvas, const GridDrawContext& context) const;
 
     GridSnapSteps SnapSteps() const;
 

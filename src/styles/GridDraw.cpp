@@ -24,11 +24,47 @@ ColorRef Blend(ColorRef background, ColorRef color, double share)
         mix(BlueOf(background), BlueOf(color)));
 }
 
-/// The drawing state shared by the grid and the origin: subdivisions, dot radius, pens and the area.
+/// Grid lines as two-pixel pens and dots as filled circles on a surface, whose pen and brush come back after.
+class SurfaceGridCanvas final : public GridCanvas {
+public:
+    explicit SurfaceGridCanvas(Surface& surface)
+        : m_surface(surface), m_oldPen(surface.CurrentPen()), m_oldBrush(surface.CurrentBrush())
+    {
+    }
+    ~SurfaceGridCanvas() override
+    {
+        m_surface.SetPen(m_oldPen);
+        m_surface.SetBrush(m_oldBrush);
+    }
+    SurfaceGridCanvas(const SurfaceGridCanvas&) = delete;
+    SurfaceGridCanvas& operator=(const SurfaceGridCanvas&) = delete;
+
+    void UsePen(ColorRef color, bool) override
+    {
+        m_surface.SetPen(Pen{color, kPenWidth, PenStyle::Solid});
+        m_surface.SetBrush(Brush{color, BrushStyle::Solid});
+    }
+    void Line(SurfacePoint from, SurfacePoint to) override
+    {
+        m_surface.MoveTo(from);
+        m_surface.LineTo(to);
+    }
+    void Dot(SurfacePoint centre, int radius) override
+    {
+        m_surface.Ellipse({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
+    }
+
+private:
+    Surface& m_surface;
+    Pen m_oldPen;
+    Brush m_oldBrush;
+};
+
+/// The drawing state shared by the grid and the origin: subdivisions, dot radius, colours and the area.
 class GridPainter {
 public:
-    GridPainter(Surface& surface, const GridDrawContext& context, int subdivisions, int lineType, ColorRef color)
-        : m_surface(surface), m_context(context), m_oldPen(surface.CurrentPen()), m_oldBrush(surface.CurrentBrush())
+    GridPainter(GridCanvas& canvas, const GridDrawContext& context, int subdivisions, int lineType, ColorRef color)
+        : m_canvas(canvas), m_context(context)
     {
         m_n = std::max(subdivisions, 1);
         if (context.drawZoom > 0) {
@@ -44,25 +80,19 @@ public:
             }
             m_radius = context.zoom * kDotRadius / context.drawZoom;
         }
-        const ColorRef sub = Blend(context.background, color, lineType == COru4Grid::kDot ? kDotBlend : kLineBlend);
-        m_main = Pen{color, kPenWidth, PenStyle::Solid};
-        m_sub = Pen{sub, kPenWidth, PenStyle::Solid};
+        m_main = color;
+        m_sub = Blend(context.background, color, lineType == COru4Grid::kDot ? kDotBlend : kLineBlend);
         m_halfWidth = context.width / 2 * context.zoom / 100;
         m_halfHeight = context.height / 2 * context.zoom / 100;
         UseMain();
-    }
-    ~GridPainter()
-    {
-        m_surface.SetPen(m_oldPen);
-        m_surface.SetBrush(m_oldBrush);
     }
     GridPainter(const GridPainter&) = delete;
     GridPainter& operator=(const GridPainter&) = delete;
 
     int Subdivisions() const { return m_n; }
     double Radius() const { return m_radius; }
-    void UseMain() { Use(m_main); }
-    void UseSub() { Use(m_sub); }
+    void UseMain() { m_canvas.UsePen(m_main, true); }
+    void UseSub() { m_canvas.UsePen(m_sub, false); }
 
     /// A horizontal line at the design position y across the area.
     void HorizontalLine(double y)
@@ -73,8 +103,7 @@ public:
             return;
         const int left = clip ? clip->left : -m_halfWidth;
         const int right = clip ? clip->right : m_halfWidth;
-        m_surface.MoveTo({left, at});
-        m_surface.LineTo({right, at});
+        m_canvas.Line({left, at}, {right, at});
     }
     void VerticalLine(double x)
     {
@@ -84,8 +113,7 @@ public:
             return;
         const int bottom = clip ? clip->top : -m_halfHeight;
         const int top = clip ? clip->bottom : m_halfHeight;
-        m_surface.MoveTo({at, bottom});
-        m_surface.LineTo({at, top});
+        m_canvas.Line({at, bottom}, {at, top});
     }
     /// A dot of the radius (logical units) around a design position.
     void Dot(double x, double y, double radius)
@@ -95,24 +123,16 @@ public:
         if (const auto& clip = m_context.clip;
             clip && (cx < clip->left || cx >= clip->right || cy < clip->top || cy >= clip->bottom))
             return;
-        const int r = static_cast<int>(radius);
-        m_surface.Ellipse({cx - r, cy - r, cx + r, cy + r});
+        m_canvas.Dot({cx, cy}, static_cast<int>(radius));
     }
 
 private:
     int Scaled(double position) const { return static_cast<int>(position * m_context.zoom / 100); }
-    void Use(const Pen& pen)
-    {
-        m_surface.SetPen(pen);
-        m_surface.SetBrush(Brush{pen.color, BrushStyle::Solid});
-    }
 
-    Surface& m_surface;
+    GridCanvas& m_canvas;
     const GridDrawContext& m_context;
-    Pen m_oldPen;
-    Brush m_oldBrush;
-    Pen m_main;
-    Pen m_sub;
+    ColorRef m_main = kBlack;
+    ColorRef m_sub = kBlack;
     int m_n = 1;
     double m_radius = kDotRadius;
     int m_halfWidth = 0;
@@ -177,9 +197,15 @@ std::vector<std::pair<int, double>> DotRun(double spacing, int n, double limit)
 
 void COru4Grid::DrawGrid(Surface& surface, const GridDrawContext& context) const
 {
+    SurfaceGridCanvas canvas(surface);
+    DrawGrid(canvas, context);
+}
+
+void COru4Grid::DrawGrid(GridCanvas& canvas, const GridDrawContext& context) const
+{
     if (!m_bShowGrid)
         return;
-    GridPainter painter(surface, context, m_nSubdivisions, m_nGridLineType, m_crGridColor);
+    GridPainter painter(canvas, context, m_nSubdivisions, m_nGridLineType, m_crGridColor);
     double ox = context.originX;
     double oy = context.originY;
     if (m_ptGridOriginX != 0 || m_ptGridOriginY != 0) {
@@ -231,9 +257,15 @@ void COru4Grid::DrawGrid(Surface& surface, const GridDrawContext& context) const
 
 void COru4Grid::DrawOrigin(Surface& surface, const GridDrawContext& context) const
 {
+    SurfaceGridCanvas canvas(surface);
+    DrawOrigin(canvas, context);
+}
+
+void COru4Grid::DrawOrigin(GridCanvas& canvas, const GridDrawContext& context) const
+{
     if (!m_bShowOrigin)
         return;
-    GridPainter painter(surface, context, m_nSubdivisions, m_nOriginLineType, m_crOriginColor);
+    GridPainter painter(canvas, context, m_nSubdivisions, m_nOriginLineType, m_crOriginColor);
     const double ox = context.originX;
     const double oy = context.originY;
     if (m_nOriginLineType == kLine) {

@@ -169,5 +169,21 @@ TEST(Image, DrawsFittedIntoATargetWithMarginsAndDimmed)
     EXPECT_EQ(drawn.Pixel(390, 50), 0xffffffffu);
 }
 
+TEST(Image, DrawsPlacedOnTheMappingTheSurfaceAlreadyHas)
+{
+    // 100 x 50 pixels at 254 dpi cover 100 x 50 design units, centred on the origin and moved 60 units right.
+    auto image = PictureOf(100, 50, 254, true);
+    image->Move(60, 0);
+    PictureSurface surface(400, 200);
+    // A view's mapping: y upward, the origin in the middle, two pixels a unit at 100 %.
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 200, 100});
+    image->Draw(surface, 200);
+    const Picture& drawn = surface.GetPicture();
+    EXPECT_EQ(drawn.Pixel(320, 100), 0xff336699u);
+    EXPECT_EQ(drawn.Pixel(130, 100), 0xffffffffu) << "left of the picture";
+    EXPECT_EQ(drawn.Pixel(320, 20), 0xffffffffu) << "above the picture";
+    EXPECT_EQ(drawn.Pixel(120, 60), 0xffffffffu);
+}
+
 } // namespace
 } // namespace corvantia

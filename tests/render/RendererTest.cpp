@@ -1,6 +1,8 @@
 #include "render/DrawThread3dGL.h"
+#include "render/GridCanvas3d.h"
 #include "render/OffscreenContext.h"
 #include "render/RenderBackground.h"
+#include "render/resources/BitmapResources.h"
 
 #include "colors/Oru4Palette.h"
 #include "geometry/points/PointKinds.h"
@@ -8,6 +10,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/host/WindowlessHost.h"
@@ -313,8 +316,57 @@ TEST(Renderer3dShapes, AShapeIsFilledAroundItsHolesAndKeptAsAList)
 
     renderer.CollectUnusedLists({CDrawThread3dGL::OutlineChecksum(SquareWithHole())});
     EXPECT_EQ(renderer.CachedFillCount(), 1);
-    renderer.CollectUnusedLists({});
+    renderer.CollectUnusedLists(std::set<std::uint32_t>{});
     EXPECT_EQ(renderer.CachedFillCount(), 0);
+}
+
+TEST(Renderer3dShapes, AfterAPassTheFillsOfObjectsThatAreGoneOrChangedAreFreed)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    params.m_bRenderAll = 1;
+    std::vector<std::unique_ptr<CDesign>> designs;
+    designs.push_back(std::make_unique<CDesign>(0));
+    CDesign& design = *designs.front();
+    for (const double left : {20.0, 220.0}) {
+        auto fill = std::make_unique<CVectorFill>(nullptr);
+        for (const CPoint2D& p : {CPoint2D{left, 50}, CPoint2D{left + 150, 50}, CPoint2D{left + 150, 200},
+                 CPoint2D{left, 200}, CPoint2D{left, 50}})
+            fill->CurvePoints().emplace_back(
+                p, fill->CurvePoints().empty() ? PointKind::OutlineStart : PointKind::Corner);
+        fill->SetFillColor(0x00C000);
+        design.AddChild(std::move(fill));
+    }
+    COru4Palette palette;
+    const RenderScene scene{&designs, &palette};
+    const auto pass = [&] {
+        EXPECT_TRUE(renderer.Render(scene, params, kRect, kWidth, kHeight, 0));
+        renderer.CollectUnusedLists(scene);
+    };
+    pass();
+    EXPECT_EQ(renderer.CachedFillCount(), 2);
+    // Scrolled out of sight, a shape keeps its fill.
+    EXPECT_TRUE(renderer.Render(scene, params, CRect2D(1000, 1400, 300, 0), kWidth, kHeight, 0));
+    renderer.CollectUnusedLists(scene);
+    EXPECT_EQ(renderer.CachedFillCount(), 2);
+    // A deleted shape's fill goes after the next pass; an edited one's old fill is replaced by its new one.
+    design.TakeChild(design.GetChild(0));
+    pass();
+    EXPECT_EQ(renderer.CachedFillCount(), 1);
+    auto* edited = static_cast<CVectorFill*>(design.GetChild(0));
+    for (DigitizePt& p : edited->CurvePoints())
+        p.SetPoint(p.GetPoint() + CPoint2D{0, 30});
+    edited->CalcVectorBounds();
+    pass();
+    EXPECT_EQ(renderer.CachedFillCount(), 1);
+    const Picture picture = renderer.ReadPicture();
+    EXPECT_EQ(At(picture, 300, 210) & 0xFFFFFF, 0x00C000u);
+    EXPECT_EQ(At(picture, 300, 70) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(At(picture, 100, 100) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 /// The tones inside and outside a rectangle of the picture, in design units.
@@ -463,6 +515,87 @@ TEST(Renderer3dShapes, PicturesAreCutIntoTiles)
 
 namespace corvantia::testing {
 namespace {
+
+TEST(Renderer3dShapes, AnIconIsDrawnUprightWithItsKeyColourClear)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    // A 16 x 16 icon on a magenta key, which its first pixel shows: a red block in its upper left quarter, a
+    // blue one in its lower right.
+    constexpr int kIcon = 90001;
+    Picture icon(16, 16, 0xFFFF00FF);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 2; x < 8; ++x) {
+            icon.SetPixel(x, y, 0xFFE00000);
+            icon.SetPixel(x + 6, y + 6, 0xFF0000E0);
+        }
+    RegisterBitmapResource(kIcon, icon);
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    std::vector<std::unique_ptr<CDesign>> designs;
+    COru4Palette palette;
+    ASSERT_TRUE(renderer.Render(RenderScene{&designs, &palette}, params, kRect, kWidth, kHeight, 0));
+    renderer.DrawIcon(params, kIcon, {200, 150}, 40);
+    renderer.DrawIcon(params, kIcon + 1, {50, 50}, 40);
+    const Picture picture = renderer.ReadPicture();
+    WritePng(picture, std::filesystem::temp_directory_path() / "corvantia-render-icon.png");
+    struct Case {
+        double x, y;
+        std::uint32_t rgb;
+    };
+    for (const Case& c : {Case{182, 168, 0xE00000}, Case{215, 135, 0x0000E0}, Case{220, 170, 0xFFFFFF},
+             Case{180, 130, 0xFFFFFF}, Case{250, 150, 0xFFFFFF}, Case{50, 50, 0xFFFFFF}}) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(At(picture, c.x, c.y) & 0xFFFFFF, c.rgb);
+    }
+}
+
+TEST(Renderer3dShapes, TheGridDrawsItsLinesAndDotsThroughTheRenderer)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    COru4Grid grid;
+    grid.m_bShowGrid = 1;
+    grid.m_crGridColor = 0x0000C0;
+    grid.m_dSpaceX = grid.m_dSpaceY = 100;
+    grid.m_nSubdivisions = 1;
+    GridDrawContext context;
+    context.width = 400;
+    context.height = 400;
+    for (const int type : {COru4Grid::kLine, COru4Grid::kDot}) {
+        SCOPED_TRACE(type);
+        grid.m_nGridLineType = type;
+        CDrawThread3dGL renderer;
+        ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+        PictureSurface sink(1, 1, kWhite);
+        COutlineDrawParams params(sink, 100, {});
+        params.m_b3D = 1;
+        std::vector<std::unique_ptr<CDesign>> designs;
+        COru4Palette palette;
+        ASSERT_TRUE(renderer.Render(RenderScene{&designs, &palette}, params, kRect, kWidth, kHeight, 0));
+        {
+            CGridCanvas3d canvas(renderer, params);
+            grid.DrawGrid(canvas, context);
+        }
+        const Picture picture = renderer.ReadPicture();
+        WritePng(picture,
+            std::filesystem::temp_directory_path() / ("corvantia-render-grid" + std::to_string(type) + ".png"));
+        // Lines and dots lie on the 100-unit lattice; the lines across the project reach 200 units from the origin.
+        const auto gridNear = [&](double x, double y) {
+            for (const double dx : {-0.5, 0.0, 0.5})
+                for (const double dy : {-0.5, 0.0, 0.5})
+                    if ((At(picture, x + dx, y + dy) & 0xFFFFFF) == 0xC00000u)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(gridNear(100, 100));
+        EXPECT_EQ(gridNear(100, 150), type == COru4Grid::kLine);
+        EXPECT_FALSE(gridNear(150, 150));
+        EXPECT_FALSE(gridNear(310, 100));
+    }
+}
 
 TEST(Renderer3dTwists, HighZoomsUseTwistedThreadsWhenTheyAreOn)
 {

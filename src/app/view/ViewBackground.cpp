@@ -1,21 +1,22 @@
 #include "app/view/ViewBackground.h"
 
 #include "artwork/picture/Image.h"
+#include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "platform/graphics/Picture.h"
-
-#include <cstdint>
+#include "render/GridCanvas3d.h"
+#include "styles/PrjDefaults.h"
 
 namespace corvantia {
 
 namespace {
 
-/// Textures are kept under the picture's file and image; its size joins them, so that a picture given new pixels
-/// of another size is never shown with the old ones.
+/// Textures are kept under the picture's file and what its pixels hold, so that a picture given new pixels is
+/// never shown with the old ones.
 std::string TextureKey(const CImage& image, const Picture& pixels)
 {
-    return image.GetPathName() + " " + std::to_string(reinterpret_cast<std::uintptr_t>(&pixels)) + " "
-        + std::to_string(pixels.Width()) + "x" + std::to_string(pixels.Height());
+    return image.GetPathName() + " " + std::to_string(pixels.Revision());
 }
 
 /// The picture's placement for a rectangle with y upward: picture coordinates run downward.
@@ -47,6 +48,26 @@ std::vector<BackgroundPicture> CViewBackground::Pictures() const
         shown.push_back(std::move(picture));
     }
     return shown;
+}
+
+void CViewBackground::DrawGuides(CDrawThread3dGL& renderer, COutlineDrawParams& params, const CRect2D&, int)
+{
+    const COru4Grid& grid = m_document.GetPrjDefaults().Grid;
+    if (!grid.m_bShowGrid && !grid.m_bShowOrigin)
+        return;
+    // The renderer draws in design units, so the grid is laid out at 100 %; the pass's zoom thins the
+    // subdivisions far out.
+    GridDrawContext context;
+    m_document.GetProjectSize(context.width, context.height);
+    context.zoom = 100;
+    context.drawZoom = params.m_nZoom;
+    context.originX = m_document.Project().originX;
+    context.originY = m_document.Project().originY;
+    context.background
+        = static_cast<ColorRef>(m_document.GetProjectPalette()->GetColorRGB(COru4Palette::BackgroundIndex));
+    CGridCanvas3d canvas(renderer, params);
+    grid.DrawGrid(canvas, context);
+    grid.DrawOrigin(canvas, context);
 }
 
 } // namespace corvantia

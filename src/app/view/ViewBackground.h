@@ -7,17 +7,19 @@ namespace corvantia {
 class COru4Doc;
 
 /// What the design view shows behind the designs when it draws through the renderer: the document's shown
-/// pictures. The document keeps no fabric picture, grid, centre marker or hoop of its own yet, so none is drawn.
+/// pictures and its grid with the origin axes. The document keeps no fabric picture, centre marker or tracing
+/// picture, so none is drawn.
 class CViewBackground final : public RenderBackground {
 public:
-    explicit CViewBackground(const COru4Doc& document) : m_document(document) { }
+    explicit CViewBackground(COru4Doc& document) : m_document(document) { }
 
     const Picture* Fabric() const override { return nullptr; }
     std::vector<BackgroundPicture> Pictures() const override;
-    void DrawGuides(CDrawThread3dGL&, COutlineDrawParams&, const CRect2D&, int) override { }
+    /// The grid and the origin axes, in design units across the project.
+    void DrawGuides(CDrawThread3dGL& renderer, COutlineDrawParams& params, const CRect2D& visible, int kind) override;
 
 private:
-    const COru4Doc& m_document;
+    COru4Doc& m_document;
 };
 
 } // namespace corvantia

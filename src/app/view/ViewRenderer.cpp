@@ -111,6 +111,7 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
     const RenderScene scene{&document.Designs(), document.GetProjectPalette(), &background};
     if (!m_renderer->Render(scene, params, rect, size.width(), size.height(), kViewBackground))
         return false;
+    CollectUnused(scene, background);
     if (OnWindow())
         return true;
     const Picture drawn = m_renderer->ReadPicture();
@@ -118,6 +119,18 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
         return false;
     picture = ToImage(drawn);
     return true;
+}
+
+void CViewRenderer::CollectUnused(const RenderScene& scene, const RenderBackground& background)
+{
+    m_renderer->CollectUnusedLists(scene);
+    std::set<std::string> shown;
+    for (const BackgroundPicture& picture : background.Pictures())
+        shown.insert(picture.key);
+    for (const std::string& key : m_shownPictures)
+        if (!shown.count(key))
+            m_renderer->RemoveObjectLists(key);
+    m_shownPictures = std::move(shown);
 }
 
 void CViewRenderer::Present(int windowHeight) const

@@ -2,6 +2,8 @@
 
 #include <QSize>
 #include <memory>
+#include <set>
+#include <string>
 
 class QImage;
 
@@ -12,6 +14,8 @@ class COru4Doc;
 class COru4ViewInterface;
 class CViewGlWindow;
 class CViewMapping;
+class RenderBackground;
+struct RenderScene;
 class WindowTarget;
 
 /// Draws the design view's picture through the OpenGL renderer, with the stitches as lit threads. On a window
@@ -46,7 +50,13 @@ public:
 private:
     CViewRenderer();
 
+    /// Frees what the last frame left behind: the fills of objects that are gone and the textures of pictures
+    /// that are no longer shown.
+    void CollectUnused(const RenderScene& scene, const RenderBackground& background);
+
     std::unique_ptr<CDrawThread3dGL> m_renderer;
+    /// The texture keys of the pictures the last frame showed.
+    std::set<std::string> m_shownPictures;
     CViewGlWindow* m_window = nullptr;
     WindowTarget* m_windowTarget = nullptr;
     QSize m_size;

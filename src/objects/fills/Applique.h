@@ -104,6 +104,8 @@ public:
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
     /// Draws the fabric piece as the background kind asks.
     void DrawBackground(COutlineDrawParams& params);
+    /// The fabric piece's contours.
+    void CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const override;
     /// Shows the fabric piece in the colour, which the outline also takes unless it has none; with a name the piece
     /// shows that fabric picture instead, read again when it is next drawn.
     void SetFabric(std::int32_t colour, const std::string* fabricName);

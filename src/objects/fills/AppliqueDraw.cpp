@@ -134,6 +134,12 @@ std::vector<const DigitizePtArray*> CApplique::FabricContours() const
     return contours;
 }
 
+void CApplique::CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const
+{
+    for (const DigitizePtArray* contour : FabricContours())
+        outlines.push_back(contour);
+}
+
 int CApplique::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)

@@ -245,6 +245,14 @@ void CVectorLine::OffsetPoint(DigitizePoint* point, double dx, double dy)
         CVectorObject::OffsetPoint(point, dx, dy);
 }
 
+void CVectorLine::CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const
+{
+    for (const DigitizePtArray* side : {&m_outlinePts0, &m_outlinePts2})
+        if (!side->empty())
+            outlines.push_back(side);
+    CVectorObject::CollectShapeOutlines(outlines);
+}
+
 int CVectorLine::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)

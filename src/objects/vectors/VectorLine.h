@@ -45,6 +45,7 @@ public:
     void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
     /// The side paths, then the line itself.
     int Draw(COutlineDrawParams& params) override;
+    void CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
 

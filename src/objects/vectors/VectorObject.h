@@ -127,6 +127,9 @@ public:
     bool Serialize(CXArchive& ar) override;
     /// Draws the outline in its pen, filled with its brush when its first curve point starts a contour.
     int Draw(COutlineDrawParams& params) override;
+    /// The point lists that drawing hands the 3-D renderer as shapes: the renderer keeps a shape's tessellated
+    /// fill for as long as some object still has its points.
+    virtual void CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const;
     int DrawDesign(COutlineDrawParams& params) override { return Draw(params); }
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;

@@ -77,6 +77,11 @@ void CVectorObject::DrawFigures(COutlineDrawParams& params, const std::vector<co
     surface->SetRasterMode(previousMode);
 }
 
+void CVectorObject::CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const
+{
+    outlines.push_back(&CurvePoints());
+}
+
 int CVectorObject::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)

@@ -21,10 +21,23 @@ public:
 
     /// The pixel at (x, y), which must lie inside.
     std::uint32_t Pixel(int x, int y) const { return m_pixels[Index(x, y)]; }
-    void SetPixel(int x, int y, std::uint32_t argb) { m_pixels[Index(x, y)] = argb; }
+    void SetPixel(int x, int y, std::uint32_t argb)
+    {
+        m_revision = 0;
+        m_pixels[Index(x, y)] = argb;
+    }
 
     const std::vector<std::uint32_t>& Pixels() const { return m_pixels; }
-    std::vector<std::uint32_t>& Pixels() { return m_pixels; }
+    std::vector<std::uint32_t>& Pixels()
+    {
+        m_revision = 0;
+        return m_pixels;
+    }
+
+    /// A number that stands for what the picture holds: no other content has had it in this run, a copy shares it
+    /// until either is changed, and any write to the pixels gives the picture a new one. Caches of pictures, such
+    /// as uploaded textures, are kept under it, so that they never outlive the pixels they were made from.
+    std::uint64_t Revision() const;
 
 private:
     std::size_t Index(int x, int y) const
@@ -35,6 +48,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;
+    /// 0 until asked for, and again after a write.
+    mutable std::uint64_t m_revision = 0;
 };
 
 /// An opaque pixel of a colour.

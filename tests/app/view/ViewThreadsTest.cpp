@@ -142,6 +142,20 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     photo->Show(true);
     photo->Move(0, -20);
     document.AddPicture(std::move(photo));
+    // The grid lies behind the stitches, in lines 5 units apart with a main line every 50.
+    COru4Grid& grid = document.GetPrjDefaults().Grid;
+    grid.m_bShowGrid = 1;
+    grid.m_nGridLineType = COru4Grid::kLine;
+    // A main line is the grid's grey, darker than the subdivisions' lighter grey.
+    const auto gridAt = [&](const QImage& picture, CPoint2D at) {
+        const DevicePoint p = view->Mapping().DeviceFromDesign(at);
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QColor c = picture.pixelColor(static_cast<int>(p.x) + dx, static_cast<int>(p.y));
+            if (c.red() == c.green() && c.green() == c.blue() && c.red() <= 0xA0)
+                return true;
+        }
+        return false;
+    };
 
     view->SetShow3D(true);
     SettleView(*view);
@@ -152,13 +166,15 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     EXPECT_EQ(view->HasRenderer(), onWindow || OffscreenContextAvailable());
     const QImage drawn = view->RetainedPicture();
     const auto threads = DrawnPixelsAndShades(drawn);
-    const DevicePoint picturePlace = view->Mapping().DeviceFromDesign({0, -40});
-    const DevicePoint pictureTop = view->Mapping().DeviceFromDesign({0, 20});
+    // Picture pixels are looked at between the grid's lines, which are drawn over the pictures.
+    const DevicePoint picturePlace = view->Mapping().DeviceFromDesign({2.5, -37.5});
+    const DevicePoint pictureTop = view->Mapping().DeviceFromDesign({2.5, 17.5});
     if (view->HasRenderer())
         EXPECT_EQ(
             drawn.pixel(static_cast<int>(picturePlace.x), static_cast<int>(picturePlace.y)) & 0xFFFFFFu, 0x30A050u);
     if (view->HasRenderer())
         EXPECT_EQ(drawn.pixel(static_cast<int>(pictureTop.x), static_cast<int>(pictureTop.y)) & 0xFFFFFFu, 0xD02020u);
+    EXPECT_TRUE(gridAt(drawn, {-100, 7.5}));
     EXPECT_GT(threads.first, 2 * flat.first);
     EXPECT_GT(threads.second, 4 * flat.second);
 
@@ -179,15 +195,17 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-program-threads-selected.png");
     document.ClearSelection();
 
+    // Drawn flat, the view shows the picture and the grid behind the stitches as well.
     view->SetShow3D(false);
     SettleView(*view);
     EXPECT_FALSE(view->DrawsOnWindow());
-    const QImage flatPicture = OnScreen(*view->viewport());
-    const auto flatAgain = DrawnPixelsAndShades(flatPicture);
-    // Flat again: the stitches as before, and the picture behind them.
-    EXPECT_GT(flatAgain.first, flat.first);
+    const QImage flatAgain = OnScreen(*view->viewport());
+    // Flat again: the stitches as before, and the picture and the grid behind them.
+    EXPECT_GT(DrawnPixelsAndShades(flatAgain).first, flat.first);
     EXPECT_EQ(
-        flatPicture.pixel(static_cast<int>(picturePlace.x), static_cast<int>(picturePlace.y)) & 0xFFFFFFu, 0x30A050u);
+        flatAgain.pixel(static_cast<int>(picturePlace.x), static_cast<int>(picturePlace.y)) & 0xFFFFFFu, 0x30A050u);
+    EXPECT_EQ(flatAgain.pixel(static_cast<int>(pictureTop.x), static_cast<int>(pictureTop.y)) & 0xFFFFFFu, 0xD02020u);
+    EXPECT_TRUE(gridAt(flatAgain, {-100, 7.5}));
     SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-program-threads-off.png");
 }
 
