@@ -14,6 +14,7 @@
 #include "stitches/points/DigitizePoint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -139,6 +140,27 @@ void Tessellate(const std::vector<Contour>& contours, TessState& state)
 bool ClosedContour(const Contour& c, bool startsOutline)
 {
     return startsOutline || (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y);
+}
+
+/// The two edges of a wide outline's contour, each segment offset by the half width to either side.
+std::array<Contour, 2> OffsetEdges(const Contour& c, bool closed, double halfWidth)
+{
+    std::array<Contour, 2> edges;
+    for (std::size_t i = 1; i < c.size(); ++i) {
+        const double dx = c[i].x - c[i - 1].x;
+        const double dy = c[i].y - c[i - 1].y;
+        const double length = std::hypot(dx, dy);
+        if (length == 0)
+            continue;
+        const CPoint2D n{dy / length * halfWidth, -dx / length * halfWidth};
+        edges[0].insert(edges[0].end(), {c[i - 1] + n, c[i] + n});
+        edges[1].insert(edges[1].end(), {c[i - 1] - n, c[i] - n});
+    }
+    if (closed)
+        for (Contour& edge : edges)
+            if (!edge.empty())
+                edge.push_back(edge.front());
+    return edges;
 }
 
 /// A wide outline as one quad strip per contour: each segment offset to both sides, neighbours meeting in bevels.
@@ -387,6 +409,14 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
         glDisable(GL_LIGHTING);
         if (width >= 2) {
             WideOutline(contours, closed, width / 2);
+            // Plain wide outlines get smooth edges.
+            if (style == FillPlain && !texturedFill && !m_options.m_bBlackBackground) {
+                const double previous = SetBlendMode(-1.0);
+                for (std::size_t k = 0; k < contours.size(); ++k)
+                    for (const Contour& edge : OffsetEdges(contours[k], closed[k], width / 2))
+                        LineStrips({edge});
+                SetBlendMode(previous);
+            }
         } else {
             const bool dashed = style != FillPlain && fillColour == -1;
             const bool smooth = !dashed && !texturedFill && !m_options.m_bBlackBackground;
