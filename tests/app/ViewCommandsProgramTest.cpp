@@ -251,6 +251,18 @@ TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToH
     item->trigger();
     EXPECT_FALSE(document.IsHoopShown());
     EXPECT_EQ(Picture("hoop-3-hidden-again.png").first, without.first);
+
+    // With the stitches shown in 3D the hoop is drawn behind them as well.
+    QAction* show3d = ViewMenuItem(CommandId::ViewShowIn3D);
+    ASSERT_NE(show3d, nullptr);
+    show3d->trigger();
+    Picture("hoop-4-3d-hidden.png");
+    const auto without3d = Picture("hoop-4-3d-hidden.png");
+    item->trigger();
+    const auto with3d = Picture("hoop-5-3d-shown.png");
+    EXPECT_GT(with3d.first, without3d.first + 500) << "the two rings and the dotted sew field";
+    item->trigger();
+    show3d->trigger();
     EXPECT_TRUE(prompts.messages.empty());
 }
 

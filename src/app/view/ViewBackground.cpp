@@ -1,8 +1,14 @@
 #include "app/view/ViewBackground.h"
 
+#include "app/frame/MainFrameInterface.h"
+#include "app/view/RendererHoopCanvas.h"
+
 #include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
+#include "hoops/HoopDatabase.h"
+#include "hoops/model/Hoop.h"
+#include "hoops/tables/HoopTables.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "platform/graphics/Picture.h"
 #include "render/GridCanvas3d.h"
@@ -50,7 +56,14 @@ std::vector<BackgroundPicture> CViewBackground::Pictures() const
     return shown;
 }
 
-void CViewBackground::DrawGuides(CDrawThread3dGL& renderer, COutlineDrawParams& params, const CRect2D&, int)
+void CViewBackground::DrawGuides(CDrawThread3dGL& renderer, COutlineDrawParams& params, const CRect2D&, int kind)
+{
+    DrawGrid(renderer, params);
+    if (kind == KindScreen)
+        DrawHoop(renderer, params);
+}
+
+void CViewBackground::DrawGrid(CDrawThread3dGL& renderer, COutlineDrawParams& params)
 {
     const COru4Grid& grid = m_document.GetPrjDefaults().Grid;
     if (!grid.m_bShowGrid && !grid.m_bShowOrigin)
@@ -68,6 +81,20 @@ void CViewBackground::DrawGuides(CDrawThread3dGL& renderer, COutlineDrawParams& 
     CGridCanvas3d canvas(renderer, params);
     grid.DrawGrid(canvas, context);
     grid.DrawOrigin(canvas, context);
+}
+
+void CViewBackground::DrawHoop(CDrawThread3dGL& renderer, COutlineDrawParams& params)
+{
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    CHoopDatabase* database = frame && m_document.IsHoopShown() ? frame->GetHoopDatabase() : nullptr;
+    if (!database)
+        return;
+    const auto row = database->OpenHoop(m_document.GetPrjDefaults().HoopID);
+    if (!row)
+        return;
+    CHoop hoop(*row, database);
+    CRendererHoopCanvas canvas(renderer, params);
+    hoop.Draw(canvas, false, 0, 1, true);
 }
 
 } // namespace corvantia
