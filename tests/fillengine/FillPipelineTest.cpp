@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/numbers/Random.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -62,10 +65,12 @@ struct PipelineRun {
     int hasLongest = 0;
     CPoint2D longestStart;
     CPoint2D longestEnd;
+    CSGStitchParams params; ///< the parameters as the request holds them afterwards, with the engine's choices
 };
 
+/// With `params` given, the request starts from them instead of the defaults and `underlay`.
 PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double angle, int underlay, const CPoint2D& entry,
-    const CPoint2D& exit)
+    const CPoint2D& exit, const CSGStitchParams* params = nullptr)
 {
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
@@ -74,7 +79,10 @@ PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double ang
     lines.EndDirectionLine();
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    request.GetStitchParams()->PrimaryUnderlay.Type = underlay;
+    if (params)
+        request.InitializeFillParams(params);
+    else
+        request.GetStitchParams()->PrimaryUnderlay.Type = underlay;
     request.SetEntryPoint(entry.x, entry.y);
     request.SetExitPoint(exit.x, exit.y);
     CSGFillEffects effects;
@@ -101,6 +109,7 @@ PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double ang
         fill->GetStitch(i, p.x, p.y, flag);
         run.stitches.push_back(p);
     }
+    run.params = *request.GetStitchParams();
     effects.PopTransformation();
     return run;
 }
@@ -155,6 +164,49 @@ TEST(FillPipeline, AFillRequestThroughThePublicEntryPointsCoversTheShapeAndStays
             longest = std::max(longest, run.stitches[i].Distance(run.stitches[i - 1]));
         EXPECT_LE(longest, kMaxStitch + 1e-6);
         EXPECT_LE(fixtures::WidestGap(outlines, run.stitches, rowSpacing), rowSpacing + 5.0);
+    }
+}
+
+::testing::AssertionResult SameStitches(const std::vector<CPoint2D>& a, const std::vector<CPoint2D>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " stitches, then " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].Distance(b[i]) > 1e-6)
+            return ::testing::AssertionFailure() << "stitch " << i << " moved by " << a[i].Distance(b[i]);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
+{
+    // With automatic stitch type and underlays the engine chooses by the object's width and the caller keeps
+    // the choice: a request made from what the first wrote back must sew just what the first did.
+    struct Case {
+        const char* name;
+        Polygon outline;
+        bool autoUnderlay;
+        std::function<void(CSGFillParams&)> mainFill;
+    };
+    const std::vector<Case> cases{
+        {"narrow band with automatic underlays", {{0, 0}, {300, 0}, {300, 40}, {0, 40}}, true, {}},
+        {"square leaves a trapunto fill", Square(0, 0, 300), false, [](CSGFillParams& f) { f.Trapunto = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSGStitchParams params;
+        params.AutoStitchType = 1;
+        params.AutoUnderlay = c.autoUnderlay ? 1 : 0;
+        if (c.mainFill)
+            c.mainFill(params.MainFill);
+        const CPoint2D entry = c.outline[0];
+        const CPoint2D exit = c.outline[2];
+        SeedRandom15(500);
+        const PipelineRun first = RunFill({{c.outline}}, 0.2, 0, entry, exit, &params);
+        CSGStitchParams kept = first.params;
+        SeedRandom15(500);
+        const PipelineRun second = RunFill({{c.outline}}, 0.2, 0, entry, exit, &kept);
+        ASSERT_FALSE(first.stitches.empty());
+        EXPECT_TRUE(SameStitches(first.stitches, second.stitches));
     }
 }
 

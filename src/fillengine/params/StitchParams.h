@@ -51,6 +51,8 @@ public:
     double GetRandomEdgePct() const { return RandomEdgeWidth; }
     int GetRandomEdgeType() const { return RandomEdgeType; }
 
+    bool operator==(const CSGStitchLineParams&) const = default;
+
     void Serialize(CArchive& ar);
 };
 
@@ -117,6 +119,9 @@ public:
     double GetShortStitchScale() const { return ShortStitchScale; }
     double GetShortStitchThreshold() const { return ShortStitchThreshold; }
     double MinShortStitchWidth() const { return ShortStitchWidthThreshold; }
+
+    /// Field by field, the base fields included.
+    bool operator==(const CSGFillParams&) const = default;
 
     void Serialize(CArchive& ar);
 

@@ -261,21 +261,33 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
 
 void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)
 {
-    {
-        UnderlaySelector selector(request, kTopLayer);
-        m_topGraph = CreateFillGraph(request);
-        // Graph points map back to design space through the chain only when they name their object.
-        if (m_topGraph) {
-            m_topGraph->effects = effects;
-            if (region.customDensity && effects)
-                effects->PushTransformation(region.customDensity.get());
-            m_topGraph->Build(*m_wireframe, request, 0.0);
-            if (region.customDensity && effects)
-                effects->PopTransformation();
-            m_topGraph->SetObjectIndex(m_number);
-            request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
-        }
-    }
+    UnderlaySelector selector(request, kTopLayer);
+    const CSGFillParams builtWith = *request->GetFillParams();
+    m_topGraph = BuildPlainTopGraph(region, request, effects);
+    if (!m_topGraph)
+        return;
+    request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+    // The width was measured on rows laid with the fill as it was; when the choice changed it, the rows are laid
+    // again with the chosen fill, so that the stitches are those a request starting from that fill gives.
+    if (*request->GetFillParams() != builtWith)
+        m_topGraph = BuildPlainTopGraph(region, request, effects);
+}
+
+std::unique_ptr<CFillGraph> CStitchObject::BuildPlainTopGraph(
+    COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects) const
+{
+    std::unique_ptr<CFillGraph> graph = CreateFillGraph(request);
+    if (!graph)
+        return nullptr;
+    // Graph points map back to design space through the chain only when they name their object.
+    graph->effects = effects;
+    if (region.customDensity && effects)
+        effects->PushTransformation(region.customDensity.get());
+    graph->Build(*m_wireframe, request, 0.0);
+    if (region.customDensity && effects)
+        effects->PopTransformation();
+    graph->SetObjectIndex(m_number);
+    return graph;
 }
 
 void CStitchObject::BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects)
@@ -362,9 +374,13 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
 void CStitchObject::BuildSegmentTopGraph(CSGFillInformation* request, CSGFillEffects* effects)
 {
     UnderlaySelector selector(request, kTopLayer);
+    const CSGFillParams builtWith = *request->GetFillParams();
     m_topGraph = m_segments->CreateGraph(request, effects);
-    if (m_topGraph)
-        request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+    if (!m_topGraph)
+        return;
+    request->CalcAutoStitchType(m_topGraph->GetRepresentativeWidth());
+    if (*request->GetFillParams() != builtWith)
+        m_topGraph = m_segments->CreateGraph(request, effects);
 }
 
 void CStitchObject::BuildSegmentUnderlay(

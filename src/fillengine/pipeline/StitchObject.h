@@ -71,6 +71,9 @@ private:
     };
 
     void BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
+    /// The top layer's graph laid from the wireframe with the request's fill as it stands.
+    std::unique_ptr<CFillGraph> BuildPlainTopGraph(
+        COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects) const;
     /// The underlays of the request: a fill underlay with an edge walk is one graph sewn in two passes.
     void BuildUnderlayGraphs(CSGFillInformation* request, CSGFillEffects* effects);
     std::unique_ptr<CFillGraph> BuildUnderlay(

@@ -106,8 +106,9 @@ public:
 
     // Stitches
     void GenerateStitches(int mode) override;
-    /// One pass of the fill engine from the entry to the exit; appends to the stitch array.
-    void GenerateFillPass(CPoint2D entry, CPoint2D exit);
+    /// One pass of the fill engine from the entry to the exit; appends to the stitch array. True when the pass
+    /// replaced the group's straight direction by records.
+    bool GenerateFillPass(CPoint2D entry, CPoint2D exit);
     /// Loads the pattern when it changed, lays its repeat frame out once, and keeps the frame scaled, turned to
     /// the fill's direction and its periods written back into the fill settings. Other fills have no frame.
     void PrepareDecorativeLevel();
@@ -380,6 +381,8 @@ private:
     /// A link value that no point of the group carries yet.
     std::uint32_t NewLinkValue() const;
     void GenerateAllPasses(int mode);
+    /// The fill's passes, a blend's two or one; true when one of them replaced the straight direction.
+    bool RunFillPasses();
     /// Whether every outline, splice and direction line has finite coordinates within reach of a machine.
     bool HasStitchableGeometry() const;
     void DrawBody(COutlineDrawParams& params);
@@ -389,7 +392,7 @@ private:
     /// The stitch effect of the effects type from the group's effect lines, or null.
     std::unique_ptr<CSGTransformation> CreateEffectTransformation(int type);
     /// Replaces the one straight direction of a pass by records fitted along the fill's longest row.
-    void ReplaceStraightDirection(const CStitchFill& fill);
+    bool ReplaceStraightDirection(const CStitchFill& fill);
     void EnsureDefaultEntryExit();
     /// Answers whether the sequin object is the one the record names.
     bool ReloadSequinPattern(const CDecorativeParams& record);

@@ -118,15 +118,24 @@ void COutlineGroup::GenerateAllPasses(int)
     if (!HasStitchableSettings(Style().Params) || !std::isfinite(m_dStitchAngle))
         throw std::domain_error("its spacing, stitch length or angle is not usable");
     EnsureDefaultEntryExit();
+    // A straight direction replaced by records during the passes gave this generation's stitches, the records
+    // give every later one's; their angles agree only to rounding, and rows laid at either may route apart, so
+    // the fill is sewn once more from the records it now keeps.
+    if (RunFillPasses()) {
+        m_stitches.clear();
+        RunFillPasses();
+    }
+}
 
+bool COutlineGroup::RunFillPasses()
+{
     CStyleEffectsParams& effects = *Style().GetEffectsParams();
     if (!effects.CustDens)
         effects.CustDens = std::make_unique<CSGCustDensParams>();
     CSGCustDensParams& density = *effects.CustDens;
     if (!(density.CustomBlend && density.CustomDensity)) {
         m_extraColors.clear();
-        GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint());
-        return;
+        return GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint());
     }
     // A blend: the first colour with the density curve reversed, from the entry back to the entry, then a colour
     // change and the second colour without underlay, from the entry to the exit.
@@ -134,7 +143,7 @@ void COutlineGroup::GenerateAllPasses(int)
         m_extraColors.push_back(m_colorInfo);
     const CSGCustDensParams kept = density;
     density.ReverseForBlend();
-    GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint());
+    bool replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint());
     m_stitches.emplace_back(kColorChangeFunction, CPoint2D(), 0);
     density = kept;
     CSGStitchParams& params = Style().Params;
@@ -144,10 +153,11 @@ void COutlineGroup::GenerateAllPasses(int)
     params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
     params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
     params.AutoUnderlay = 0;
-    GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint());
+    replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint()) || replaced;
     params.PrimaryUnderlay.Type = primary;
     params.SecondaryUnderlay.Type = secondary;
     params.AutoUnderlay = automatic;
+    return replaced;
 }
 
 bool COutlineGroup::HasStitchableGeometry() const
@@ -225,7 +235,7 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
     return added;
 }
 
-void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
+bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
 {
     const std::size_t base = m_stitches.size();
     m_nEditingStitches = 0;
@@ -265,16 +275,18 @@ void COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     int counter = 1;
     std::unique_ptr<CStitchFill> fill(
         regions ? CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter) : nullptr);
+    bool replaced = false;
     if (fill) {
         fill->GenerateStitches(&request, &effects);
         if (straight == 1)
-            ReplaceStraightDirection(*fill);
+            replaced = ReplaceStraightDirection(*fill);
         WriteBackEngineChoices(request);
         AppendEngineStitches(*fill, base);
     }
     effects.PopTransformation();
     if (effect)
         effects.PopTransformation();
+    return replaced;
 }
 
 std::unique_ptr<CSGTransformation> COutlineGroup::CreateEffectTransformation(int type)
@@ -286,7 +298,7 @@ std::unique_ptr<CSGTransformation> COutlineGroup::CreateEffectTransformation(int
     return CreateObjectEffect(m_auxList, type, bounds);
 }
 
-void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
+bool COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
 {
     // A lone straight direction becomes records attached to the outlines, so that it follows their edits.
     double x1 = 0.0;
@@ -294,7 +306,7 @@ void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
     double x2 = 0.0;
     double y2 = 0.0;
     if (!fill.GetLongestDirection(x1, y1, x2, y2))
-        return;
+        return false;
     const CPoint2D from(x1, y1);
     const CPoint2D to(x2, y2);
     bool replaced = DirectionPointsFromLine(from, to, 0) != 0;
@@ -305,12 +317,13 @@ void COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
             ClearDirectionRecords();
     }
     if (!replaced)
-        return;
+        return false;
     std::erase_if(m_auxList, [](const auto& object) {
         const COutlines* line = DirectionLineOf(object.get());
         return line && DirectionWireframe(*line).size() == 2;
     });
     RecalcColumnPieces();
+    return true;
 }
 
 void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)

@@ -5,6 +5,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,47 @@ TEST(DirectionPoints, AStraightDirectionBecomesRecordsAndTwoRecordsBendTheRows)
     const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-direction-records.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
+}
+
+std::vector<CPoint2D> StitchPoints(const COutlines& object)
+{
+    std::vector<CPoint2D> points;
+    for (const auto& stitch : object.Stitches())
+        points.push_back(stitch.GetPoint2D());
+    return points;
+}
+
+TEST(DirectionPoints, AFreshFillGivesTheSameStitchesOnEveryGeneration)
+{
+    // A slanted direction drawn across the fill, as digitizing leaves it: the first generation turns it into
+    // records on the outlines, and the stitches must not change by that. The automatic presets lay rows at other
+    // spacings, where a direction that differs only by rounding routed the rows apart.
+    struct Automatic {
+        int stitchType;
+        int underlay;
+    };
+    for (const Automatic automatic : {Automatic{1, 0}, Automatic{1, 1}})
+        for (const auto& [from, to] : {std::pair<CPoint2D, CPoint2D>{{60, 390}, {100, 10}}, {{-20, 30}, {420, 310}}}) {
+            SCOPED_TRACE(testing::Message()
+                << "automatic underlay " << automatic.underlay << ", line from " << from.x << "," << from.y);
+            auto group = SquareWithHole();
+            group->AddDirectionLine(from, to);
+            group->Style().Params.AutoStitchType = automatic.stitchType;
+            group->Style().Params.AutoUnderlay = automatic.underlay;
+            group->SetEntryPoint(390, 10);
+            group->SetExitPoint(10, 390);
+            group->GenerateStitches(1);
+            const std::vector<CPoint2D> first = StitchPoints(*group);
+            ASSERT_FALSE(first.empty());
+            ASSERT_FALSE(group->m_directionPoints.empty()) << "the straight line became records";
+            group->GenerateStitches(1);
+            const std::vector<CPoint2D> second = StitchPoints(*group);
+            ASSERT_EQ(second.size(), first.size());
+            for (size_t i = 0; i < first.size(); ++i) {
+                ASSERT_NEAR(second[i].x, first[i].x, 1e-6) << i;
+                ASSERT_NEAR(second[i].y, first[i].y, 1e-6) << i;
+            }
+        }
 }
 
 } // namespace
