@@ -99,11 +99,10 @@ std::unique_ptr<COutlines> ColumnToFill(const CColumn& column, const CPrjDefault
     const CPoint2D secondStart = rail2.front()->GetPoint();
     const CPoint2D firstEnd = rail1.back()->GetPoint();
     const CPoint2D secondEnd = rail2.back()->GetPoint();
-    // One direction line, across the start or else across the end: with a second one across the end the fill
-    // engine lays its rows turned a quarter out of the shape, so the end only takes one when the start cannot.
+    // A closed column takes one direction line; an open one a line across each end whose rails stand apart.
     if (closed || VectorLength(firstStart - secondStart) > kRailEndGap)
         group->AddDirectionLine(firstStart, secondStart);
-    else if (VectorLength(firstEnd - secondEnd) > kRailEndGap)
+    if (!closed && VectorLength(firstEnd - secondEnd) > kRailEndGap)
         group->AddDirectionLine(firstEnd, secondEnd);
 
     // The fill starts and ends where the column did; without placed ends, at the ends of the first rail.

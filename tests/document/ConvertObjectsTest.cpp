@@ -154,7 +154,7 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
     EXPECT_FALSE(pairColumn->Stitches().empty());
     EXPECT_NE(dynamic_cast<CColumn2*>(result.GetChild(1)), nullptr) << "rails that do not pair up stay two rails";
 
-    // An open column becomes one fill outline round its rails, with a direction line across its start.
+    // An open column becomes one fill outline round its rails, with a direction line across each end.
     document.Selection() = {result.GetChild(0)};
     EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kComplexFill, replace), 1);
     auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
@@ -163,6 +163,7 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
     for (const auto& child : fill->Children())
         outlines += dynamic_cast<CCmplxFillOutline*>(child.get()) ? 1 : 0;
     EXPECT_EQ(outlines, 1);
+    EXPECT_EQ(fill->DirectionList().size(), 2u);
     EXPECT_FALSE(fill->Stitches().empty());
     // Every stitch lies inside the column's outline.
     for (const CExpandedPoint& stitch : fill->Stitches()) {

@@ -210,6 +210,57 @@ TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
     }
 }
 
+/// The stitches of one object filled with the given straight direction lines and default parameters.
+std::vector<CPoint2D> FillWithLines(const Polygon& outline, const std::vector<std::pair<CPoint2D, CPoint2D>>& given,
+    const CPoint2D& entry, const CPoint2D& exit)
+{
+    CDirectionLines lines;
+    for (const auto& [from, to] : given) {
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(from.x, from.y);
+        lines.AddPoint(to.x, to.y);
+        lines.EndDirectionLine();
+    }
+    CSGFillInformation request;
+    request.SetEntryPoint(entry.x, entry.y);
+    request.SetExitPoint(exit.x, exit.y);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    AddOutline(polygon, outline);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill->GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    effects.PopTransformation();
+    return stitches;
+}
+
+TEST(FillPipeline, LinesThatCutNothingTurnTheRowsByTheirLevelAndKeepThemInside)
+{
+    // A band with a direction line along each of its two ends: in multi-direction mode the lines cut the band
+    // nowhere, so it is filled whole, turned by the first line as one line alone would turn it.
+    const Polygon band{{0, 0}, {200, 0}, {400, 0}, {400, 60}, {200, 60}, {0, 60}};
+    const std::pair<CPoint2D, CPoint2D> start{{0, 0}, {0, 60}};
+    const std::pair<CPoint2D, CPoint2D> end{{400, 0}, {400, 60}};
+    const std::vector<CPoint2D> one = FillWithLines(band, {start}, {0, 0}, {0, 60});
+    const std::vector<CPoint2D> two = FillWithLines(band, {start, end}, {0, 0}, {0, 60});
+    ASSERT_GT(one.size(), 100u);
+    EXPECT_TRUE(SameStitches(one, two));
+    for (const CPoint2D& p : two)
+        ASSERT_TRUE(p.x > -1 && p.x < 401 && p.y > -1 && p.y < 61) << p.x << "," << p.y;
+}
+
 TEST(FillPipeline, TheLongestDirectionIsTheWidestRowInDesignSpace)
 {
     // A 400 x 100 bar and a 150 x 150 square beside it, rows turned by 0.3: the widest row crosses the bar

@@ -32,14 +32,14 @@ constexpr int kTopLayer = -1;
 /// Fill rule of a wireframe object: nonzero, so holes given as separate rings stay holes.
 constexpr int kWireframeFillRule = 1;
 
-/// A design point in fill space: through the chain, leaving out the multi-direction lines, whose segment
-/// mappings are applied row by row later.
+/// A design point in the fill space of an object that is not cut into segment regions: through the whole chain,
+/// the direction lines included, as its stitches come back through the whole chain. In multi-direction mode the
+/// lines turn such an object by their level angle; leaving them out laid its rows unturned and turned the
+/// stitches out of the shape.
 CPoint2D ToFillSpace(CSGFillEffects* effects, CPoint2D p)
 {
-    if (effects) {
-        effects->CalcWireframeBeforeMultiDirection(p.x, p.y);
-        effects->CalcWireframeAfterMultiDirection(p.x, p.y);
-    }
+    if (effects)
+        effects->CalcWireframe(p.x, p.y);
     return p;
 }
 

@@ -1,3 +1,4 @@
+#include "objects/ArchiveHelpers.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
@@ -38,6 +39,62 @@ TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
     params.m_nSelected = 1;
     EXPECT_EQ(group.Draw(params), 1);
     const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-holes-splice-directions.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
+std::vector<CPoint2D> StitchPositions(const COutlineGroup& group)
+{
+    std::vector<CPoint2D> points;
+    for (const CExpandedPoint& stitch : group.Stitches())
+        points.push_back(stitch.GetPoint2D());
+    return points;
+}
+
+TEST(OutlineGroupPicture, TwoHolesASpliceAndTwoDirectionsSewAlikeEveryTimeAndAfterReloading)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 1500, 1000));
+    group.AddFillOutline(Rectangle(200, 300, 500, 700));
+    group.AddFillOutline({{1000, 300}, {1300, 300}, {1150, 750}});
+    group.AddSpliceLine({{750, -50}, {750, 1050}});
+    group.AddDirectionLine({100, 100}, {400, 900});
+    group.AddDirectionLine({1100, 50}, {1450, 950});
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    const std::vector<CPoint2D> first = StitchPositions(group);
+    ASSERT_GT(first.size(), 1000u);
+    for (const CPoint2D& p : first)
+        ASSERT_TRUE(p.x > -2 && p.x < 1502 && p.y > -2 && p.y < 1002) << p.x << "," << p.y;
+    EXPECT_EQ(group.DirectionList().size(), 2u) << "two lines are no lone straight direction";
+    group.GenerateStitches(1);
+    EXPECT_EQ(StitchPositions(group), first);
+
+    for (const bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed ? "keyed archive" : "class archive");
+        std::unique_ptr<COutlineGroup> copy;
+        if (keyed) {
+            copy = std::make_unique<COutlineGroup>(nullptr);
+            testing::KeyedRoundTrip(group, *copy, testing::KeyedForm::Xml);
+        } else {
+            copy = testing::RoundTrip<COutlineGroup>(group);
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetFillOutlineCount(), 3);
+        EXPECT_EQ(copy->SpliceLines().size(), 1u);
+        EXPECT_EQ(copy->DirectionList().size(), 2u);
+        copy->GenerateStitches(1);
+        EXPECT_EQ(StitchPositions(*copy), first);
+    }
+
+    PictureSurface surface(800, 540);
+    surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 520});
+    COutlineDrawParams params(surface, 100, {0x206020});
+    params.SetColor(0x206020);
+    params.m_nSelected = 1;
+    EXPECT_EQ(group.Draw(params), 1);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-two-directions.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
 }
