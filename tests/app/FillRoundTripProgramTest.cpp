@@ -158,6 +158,9 @@ TEST_F(FillRoundTripProgram, ALineAndAFillWithAHoleKeepTheirStitchesAndSettingsT
         inHole += at.x > holeLow.x + kInset && at.x < holeHigh.x - kInset && at.y > holeLow.y + kInset
             && at.y < holeHigh.y - kInset;
     EXPECT_EQ(inHole, 0) << "no stitch falls inside the hole";
+    const std::vector<CPoint2D> digitized = Positions(Doc());
+    fill->GenerateStitches(1);
+    EXPECT_EQ(Positions(Doc()), digitized) << "generated again, the fresh fill sews the same stitches";
 
     // The sheet has no fill page: the spacing is changed on the fill, which is then stitched again.
     const int before = fill->GetStitchCount();
