@@ -1,5 +1,6 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
+#include "app/dialogs/SaveDefaultsDlg.h"
 #include "app/panels/AppliquePages.h"
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FunctionPages.h"
@@ -14,6 +15,8 @@
 #include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/store/PropertyGroup.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -136,6 +139,11 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 
     auto* toolBar = new QToolBar(this);
+    m_saveDefaults = toolBar->addAction(kSaveDefaultsText, this, [this] {
+        CSaveDefaultsDlg dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            SaveToDefaults(dialog.m_saveFor == CSaveDefaultsDlg::kPermanently);
+    });
     m_copy = toolBar->addAction(kCopyText, this, [this] { CopyProperties(); });
     m_paste = toolBar->addAction(kPasteText, this, [this] { PasteProperties(); });
     UpdateCommands();
@@ -366,6 +374,20 @@ bool CObjectPropertiesDlg::ResetProperty(const std::string& treePath, const std:
     return true;
 }
 
+bool CObjectPropertiesDlg::SaveToDefaults(bool permanently)
+{
+    if (!m_document || !m_manager || !SaveSelectionToDefaults(*m_document, *m_manager))
+        return false;
+    if (permanently) {
+        // The file is written from a copy: writing marks the style's automatic choices, which the document's
+        // defaults keep as they are.
+        CStyleDefaults written = m_document->GetPrjDefaults().DefaultStyle;
+        written.SaveFabricStyle(kDefaultsStyleName);
+    }
+    SetSelection(m_document);
+    return true;
+}
+
 bool CObjectPropertiesDlg::CopyProperties()
 {
     if (!m_document || !m_manager)
@@ -388,6 +410,8 @@ bool CObjectPropertiesDlg::PasteProperties()
 
 void CObjectPropertiesDlg::UpdateCommands()
 {
+    if (m_saveDefaults)
+        m_saveDefaults->setEnabled(m_document && m_manager);
     if (m_copy)
         m_copy->setEnabled(m_document && m_manager);
     if (m_paste)

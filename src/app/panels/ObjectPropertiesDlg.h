@@ -33,6 +33,9 @@ public:
     static constexpr const char* kCopyText = "Copy Properties To Clipboard";
     static constexpr const char* kPasteText = "Paste Properties from clipboard";
     static constexpr const char* kResetText = "Reset";
+    static constexpr const char* kSaveDefaultsText = "Save to Defaults";
+    /// The fabric style that "Save Defaults Permanently" writes.
+    static constexpr const char* kDefaultsStyleName = "Defaults";
     /// What the context menu of a property answers when it reset the property.
     static constexpr int kPropertyReset = 4;
 
@@ -59,6 +62,10 @@ public:
     bool CopyProperties();
     /// Stores the kept properties into the selected objects as one undo step; false when nothing was stored.
     bool PasteProperties();
+    /// Stores the values shown into the project defaults of the selected objects' kinds; with `permanently` they
+    /// are also written as the fabric style "Defaults". False when nothing was stored.
+    bool SaveToDefaults(bool permanently);
+    QAction* SaveDefaultsAction() const { return m_saveDefaults; }
     QAction* CopyAction() const { return m_copy; }
     QAction* PasteAction() const { return m_paste; }
 
@@ -105,6 +112,7 @@ private:
     QLabel* m_emptyPage = nullptr;
     QCheckBox* m_autoApply = nullptr;
     QPushButton* m_apply = nullptr;
+    QAction* m_saveDefaults = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_paste = nullptr;
     bool m_loading = false;

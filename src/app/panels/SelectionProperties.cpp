@@ -3,6 +3,8 @@
 #include "app/panels/FunctionProperties.h"
 #include "app/panels/PropertyBinding.h"
 #include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/columns/ColumnProperties.h"
 #include "objects/columns/Singleline.h"
@@ -19,6 +21,7 @@
 #include "properties/values/ValueDef.h"
 
 #include <algorithm>
+#include <set>
 
 namespace corvantia {
 
@@ -123,6 +126,32 @@ bool DefineSelectionDefaults(COru4Doc& document, CPropManagerBase& manager)
             any = true;
     }
     return any;
+}
+
+bool SaveSelectionToDefaults(COru4Doc& document, CPropManagerBase& manager)
+{
+    if (document.Selection().empty())
+        return false;
+    const bool wasDefining = manager.IsDefining();
+    const int filter = manager.KeyFilterMode();
+    manager.SetDefining(false);
+    manager.SetKeyFilterMode(kKeyFilterDefined);
+    auto action = std::make_unique<CActionPrjDefaults>(document);
+    std::set<int> kinds;
+    bool stored = false;
+    for (COutlines* object : document.Selection())
+        if (object && kinds.insert(object->ObjectType()).second
+            && ExchangeKindDefaults(manager, *object, document.GetPrjDefaults()))
+            stored = true;
+    manager.SetKeyFilterMode(filter);
+    manager.SetDefining(wasDefining);
+    if (!stored)
+        return false;
+    action->Commit(COru4Doc::kChangeDefaultsCommand);
+    document.AddUndoAction(std::move(action));
+    document.SetModifiedFlag(true);
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    return true;
 }
 
 bool PasteSelectionProperties(COru4Doc& document, CPropManagerBase& copied)

@@ -31,6 +31,10 @@ bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, con
 /// to when it is reset. False when no selected object has defaults that this program edits.
 bool DefineSelectionDefaults(COru4Doc& document, CPropManagerBase& manager);
 
+/// Stores the values of a store defined from the selection into the project defaults of the selected objects'
+/// kinds, as one undo step; mixed values are left as they were. False when nothing was stored.
+bool SaveSelectionToDefaults(COru4Doc& document, CPropManagerBase& manager);
+
 /// Stores every key that a store copied from a selection defines into the selected objects, as one undo step; the
 /// objects regenerate and the views are told. The store stays usable for further pastes. False when nothing was
 /// stored.

@@ -1,6 +1,7 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 
 #include "app/AppTesting.h"
+#include "app/dialogs/SaveDefaultsDlg.h"
 #include "app/panels/FunctionPages.h"
 #include "app/panels/OutlinePages.h"
 #include "app/panels/RunTreePages.h"
@@ -20,12 +21,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace corvantia::testing {
@@ -341,6 +344,54 @@ TEST(ObjectProperties, TheSheetOpensWhereItWasLastPlaced)
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.geometry(), QRect(130, 110, 700, 540));
+}
+
+TEST(ObjectProperties, SaveToDefaultsStoresTheShownValuesForTheDocumentOrPermanently)
+{
+    TestHome home;
+    WalkDocument fixture;
+    CPrjDefaults& defaults = fixture.document.GetPrjDefaults();
+    ASSERT_NE(defaults.DefaultStyle.Params.StitchLine.StLength, 30.0);
+    CObjectPropertiesDlg sheet;
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(sheet.SaveDefaultsAction()->isEnabled());
+    const int steps = fixture.document.GetUndoCount();
+    ASSERT_TRUE(sheet.SaveToDefaults(false));
+    EXPECT_DOUBLE_EQ(defaults.DefaultStyle.Params.StitchLine.StLength, 30.0);
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+    EXPECT_FALSE(std::filesystem::exists(FabricStylesFolder())) << "nothing is written for this document only";
+    fixture.document.Undo();
+    EXPECT_NE(defaults.DefaultStyle.Params.StitchLine.StLength, 30.0);
+
+    fixture.Select();
+    sheet.SetSelection(&fixture.document);
+    const int automatic = defaults.DefaultStyle.Params.AutoStitchType;
+    ASSERT_TRUE(sheet.SaveToDefaults(true));
+    EXPECT_DOUBLE_EQ(defaults.DefaultStyle.Params.StitchLine.StLength, 30.0);
+    EXPECT_EQ(defaults.DefaultStyle.Params.AutoStitchType, automatic) << "the document's defaults stay as stored";
+    CStyleDefaults read;
+    EXPECT_TRUE(read.LoadFabricStyle(CObjectPropertiesDlg::kDefaultsStyleName)) << "written as a fabric style";
+}
+
+TEST(SaveDefaultsDialog, StartsOnItsPresetChoiceAndGivesBackTheChosenOne)
+{
+    TestApplication();
+    CSaveDefaultsDlg dialog;
+    dialog.m_saveFor = CSaveDefaultsDlg::kPermanently;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto option = [&dialog](int index) {
+        const auto* record
+            = dialog.FindControl(std::string(CSaveDefaultsDlg::kChoiceKey) + "." + std::to_string(index));
+        return qobject_cast<QRadioButton*>(dialog.Window(record->labelId));
+    };
+    EXPECT_TRUE(option(1)->isChecked());
+    EXPECT_FALSE(dialog.SaveAsDefaultsButton().isVisible());
+    dialog.grab().save("/tmp/save-defaults.png");
+    QTest::mouseClick(option(0), Qt::LeftButton);
+    dialog.accept();
+    EXPECT_EQ(dialog.m_saveFor, CSaveDefaultsDlg::kCurrentDocument);
 }
 
 TEST(TreePagePaths, SplitAtEverySeparator)
