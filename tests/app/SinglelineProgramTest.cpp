@@ -96,5 +96,32 @@ TEST_F(SinglelineProgram, LinesAreClickedOutSavedAndReopened)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(SinglelineProgram, AWidthPointDraggedWithTheMouseWidensTheLineAsOneUndoStep)
+{
+    DigitizeLine(CommandId::InsertSinglelineCentre, {{150, 500}, {350, 300}, {550, 500}}, {600, 500}, {600, 440});
+    ASSERT_EQ(Lines().size(), 1U);
+    CSingleline* line = Lines()[0];
+    const double width = line->m_fWidth;
+    const std::size_t stitches = line->m_stitches.size();
+    Command(CommandId::EditMode)->trigger();
+    Drag({250, 400}, {});
+    ASSERT_EQ(design->Document().Selection().size(), 1U);
+    Screenshot("singleline-3-selected.png");
+
+    // The second width point, 60 pixels above the first, is dragged 40 pixels further up.
+    Drag({600, 440}, {{600, 430}, {600, 415}, {600, 400}});
+    line = Lines()[0];
+    EXPECT_NEAR(line->m_fWidth, width * 100.0 / 60.0, width * 0.05);
+    EXPECT_NEAR(line->m_fWidth, PointDistance(line->WidthPoint1()->GetPoint(), line->WidthPoint2()->GetPoint()), 1e-9);
+    EXPECT_NE(line->m_stitches.size(), stitches) << "the wider line is stitched again";
+    Screenshot("singleline-4-widened.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(Lines().size(), 1U);
+    EXPECT_NEAR(Lines()[0]->m_fWidth, width, 1e-6);
+    EXPECT_EQ(Lines()[0]->m_stitches.size(), stitches);
+    Screenshot("singleline-5-undone.png");
+}
+
 } // namespace
 } // namespace corvantia

@@ -57,6 +57,8 @@ constexpr std::array kCommands = {
         A::NeedsDocument, false, "document-properties"},
     CommandEntry{ChangeElementType, "Change the selected elements into elements of another type\nChange Element Type",
         "Change &Element Type...", None, A::Available, false},
+    CommandEntry{
+        SplitElement, "Split the element at the selected point\nSplit Element", "Split Element", None, A::NeedsView},
     CommandEntry{EditSelectAll, "Select every element of the design\nSelect All", "Select &All", Ctrl('A'),
         A::NeedsDocument, false, "edit-select-all"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,

@@ -17,6 +17,7 @@ enum class CommandId : int {
     EditSelectAll = 33528,
     EditProperties = 33063,
     ChangeElementType = 33539,
+    SplitElement = 33474,
     WindowClose = 32773,
     WindowCloseAll = 32774,
     ToolbarCustomize = 33087,

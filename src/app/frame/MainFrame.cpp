@@ -161,7 +161,7 @@ void CMainFrame::CreateMenus()
             Id(InsertManual), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
-    m_actions->Fill(object, {Id(ChangeElementType)});
+    m_actions->Fill(object, {Id(ChangeElementType), Id(SplitElement)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -733,6 +733,7 @@ void COru4View::paintEvent(QPaintEvent* event)
     }
     painter.drawImage(event->rect(), m_picture, event->rect());
     DrawEditFeedback(painter);
+    DrawStitchMarker(painter);
     DrawDigitizeFeedback(painter);
     if (m_pCrosshair)
         m_pCrosshair->Paint(painter);

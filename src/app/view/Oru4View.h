@@ -21,6 +21,7 @@ namespace corvantia {
 
 class CCrosshairCursor;
 class CDesignDrawPass;
+class CExpandedPoint;
 class CRulerSplitterWnd;
 class COutlineEdit;
 class DigitizePoint;
@@ -210,10 +211,19 @@ public:
     int SelectionExpandedPointsState() const;
     /// Whether the document's designs are shown in 3D.
     bool ShowsIn3D() const;
+    /// Split Element: cuts the one selected object at its selected points, as one undo step; a second part goes
+    /// right after the object in its design. False when nothing was split (the object tells the user why).
+    bool SplitElement();
+    bool CanSplitElement() const;
+    /// The stitch the view marks: the one chosen stitch of the one selected object, unless it is a colour
+    /// change, trim or sequin; null otherwise.
+    const CExpandedPoint* MarkedStitch() const;
     /// Selects the next (or previous) object under the point of the last click; false when there is none.
     bool SelectNextUnderCursor(bool forward);
     /// What lies under a device point in the edit modes, for the cursor.
     int HoverKindAt(QPoint device);
+    /// Whether a device point lies over one of the object's points that its editor lets the user grab.
+    bool IsOverEditablePoint(COutlines* object, QPoint device);
 
     // Grid rulers
     /// The rulers around the view; the splitter that holds the view attaches itself.
@@ -260,6 +270,8 @@ private:
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     void DrawDigitizeFeedback(QPainter& painter);
     void DrawEditFeedback(QPainter& painter);
+    /// The marker of the stitch chosen in the stitch list: four arrow heads and a cross round it.
+    void DrawStitchMarker(QPainter& painter) const;
     void EditPress(QMouseEvent* event);
     EditContext MakeEditContext(Qt::KeyboardModifiers modifiers);
     /// Takes back what an object's edit step left for the view: the edit mode and the bits of the edit.

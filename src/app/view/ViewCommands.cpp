@@ -124,6 +124,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->SelectNextUnderCursor(false);
     });
+    actions.OnTriggered(CommandId::SplitElement, [activeView] {
+        if (COru4View* view = activeView())
+            view->SplitElement();
+    });
     actions.OnTriggered(CommandId::ToggleStitches, [activeView] {
         if (COru4View* view = activeView())
             view->ToggleStitches();
@@ -166,8 +170,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setVisible(true);
     }
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
-             CommandId::ToggleStitches, CommandId::EditGroup, CommandId::EditUngroup, CommandId::ViewShowGrid,
-             CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid, CommandId::ViewGridRuler})
+             CommandId::SplitElement, CommandId::ToggleStitches, CommandId::EditGroup, CommandId::EditUngroup,
+             CommandId::ViewShowGrid, CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid, CommandId::ViewGridRuler})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
 
@@ -189,6 +193,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         for (CommandId id : {CommandId::NextElement, CommandId::PreviousElement})
             if (QAction* action = actions.Action(id))
                 action->setEnabled(selected == 1);
+        if (QAction* action = actions.Action(CommandId::SplitElement))
+            action->setEnabled(view && view->CanSplitElement());
         const COru4Grid* grid = view ? &view->Document().GetPrjDefaults().Grid : nullptr;
         const std::pair<CommandId, bool> gridChecks[] = {{CommandId::ViewShowGrid, grid && grid->m_bShowGrid},
             {CommandId::ViewDesignOrigin, grid && grid->m_bShowOrigin},

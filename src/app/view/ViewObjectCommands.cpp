@@ -19,6 +19,10 @@ constexpr int kToggleExpandedPointsCommand = 46455;
 /// The undo step of deleted points is named as the deletion of objects; its hint redraws the changed outlines.
 constexpr int kDeletePointsText = 33016;
 constexpr int kHintPointsDeleted = 45303;
+constexpr int kSplitElementCommand = 33474;
+/// The hints of a split: the object was opened in place, or a second object was inserted after it.
+constexpr int kHintSplitInPlace = 45303;
+constexpr int kHintSplitInserted = 45309;
 /// The summary of a selection's stitches-shown flags when they differ, and before any was seen.
 constexpr int kMixed = 2;
 constexpr int kNoneSeen = -1;
@@ -34,7 +38,53 @@ template <class Visit> void VisitSelected(COutlines* object, Visit& visit)
     visit(object);
 }
 
+/// The design whose own children hold the object, looking into nested designs; null when none does.
+CDesign* DirectHolder(CDesign& design, const COutlines* object)
+{
+    if (design.IndexOfChild(object) >= 0)
+        return &design;
+    for (const auto& child : design.Children())
+        if (auto* nested = dynamic_cast<CDesign*>(child.get()))
+            if (CDesign* holder = DirectHolder(*nested, object))
+                return holder;
+    return nullptr;
+}
+
 } // namespace
+
+bool COru4View::CanSplitElement() const
+{
+    return m_document.Selection().size() == 1 && !m_selectedPoints.empty();
+}
+
+bool COru4View::SplitElement()
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (selection.size() != 1)
+        return false;
+    COutlines* object = selection.front();
+    CDesign* top = m_document.FindContainingDesign(object);
+    CDesign* holder = top ? DirectHolder(*top, object) : nullptr;
+    if (!holder)
+        return false;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    COutlines::SplitResult result = object->SplitAtSelection(m_selectedPoints);
+    if (!result.object) {
+        m_document.EndUndoAction(true, kSplitElementCommand);
+        viewport()->update();
+        return false;
+    }
+    // The points named the place of the cut; they do not stay selected in either part.
+    m_selectedPoints.clear();
+    int hint = kHintSplitInPlace;
+    if (result.created) {
+        holder->InsertChild(holder->IndexOfChild(object) + 1, std::move(result.created));
+        hint = kHintSplitInserted;
+    }
+    m_document.EndUndoAction(false, kSplitElementCommand, hint);
+    SelectionChanged();
+    return true;
+}
 
 int COru4View::ToggleSelectionVisibility(int state, bool queryOnly)
 {

@@ -272,7 +272,8 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
 
     COutlines* object = selection.front();
-    if (hit < 0 && !ObjectDeviceRect(object).contains(device)) {
+    // Points of the object may lie outside its frame (a single line's width points, entry and exit points).
+    if (hit < 0 && !ObjectDeviceRect(object).contains(device) && !IsOverEditablePoint(object, device)) {
         if (!shift && left) {
             m_document.ClearSelection();
             m_selectedPoints.clear();
@@ -417,6 +418,27 @@ QRect COru4View::TrackRubberBand(QPoint from)
     return band;
 }
 
+bool COru4View::IsOverEditablePoint(COutlines* object, QPoint device)
+{
+    COutlineEdit* editor = object->PointEditor();
+    if (!editor)
+        return false;
+    EditContext context = MakeEditContext(Qt::NoModifier);
+    DigitizePoint* found = nullptr;
+    const CPoint2D position = DesignFromDevice(device.x(), device.y());
+    switch (editor->HitTest(context, position, COutlineEdit::Classify, &found, false)) {
+    case EditResult::kOverPoint:
+    case EditResult::kOverCurvePoint:
+    case EditResult::kOverWidthPoint:
+    case EditResult::kOverDirectionPoint:
+    case EditResult::kOverEntry:
+    case EditResult::kOverExit:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int COru4View::HoverKindAt(QPoint device)
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
@@ -534,8 +556,9 @@ void COru4View::DrawEditFeedback(QPainter& painter)
     if (m_tracker.IsTracking())
         m_tracker.DrawPreview(surface, *this);
 
-    if (selection.size() == 1) {
-        // The outline and the points of the single selected object, the selected points highlighted.
+    // The outline and the points of the single selected object, the selected points highlighted; a hidden object
+    // shows nothing of itself.
+    if (selection.size() == 1 && !selection.front()->m_bHidden) {
         COutlines* object = selection.front();
         COutlineEdit* editor = object->PointEditor();
         const std::vector<COutlineEdit::EditablePart> parts

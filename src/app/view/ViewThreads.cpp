@@ -60,6 +60,7 @@ void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)
     QImage composed = RetainedPicture().copy();
     QPainter over(&composed);
     DrawEditFeedback(over);
+    DrawStitchMarker(over);
     DrawDigitizeFeedback(over);
     if (m_pCrosshair)
         m_pCrosshair->Paint(over);

@@ -331,10 +331,10 @@ public:
         std::vector<DigitizePoint*>& entryExit) override;
     /// The selected points' pairs go whole; a column keeps at least two pairs (a beep refuses more).
     int DeleteSelectedPairs(std::vector<DigitizePoint*>& selection);
-    /// Splits at a selected pair: an open column gives a new column of the pairs from there on (handed over in
-    /// `created`, the result), a closed one opens there (the result is the column itself). Null, after telling
-    /// the user, when the selection does not name one inner pair.
-    COutlines* SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created);
+    /// Splits at a selected pair: an open column gives a new column of the pairs from there on, a closed one
+    /// opens there (the result is the column itself). Nothing, after telling the user, when the selection does
+    /// not name one inner pair.
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
 
     /// Set when the rails arrived whole (loaded, or built from a shape) rather than click by click.
     int m_bRailsGiven = 0;
@@ -384,9 +384,9 @@ public:
         std::vector<DigitizePoint*>& entryExit) override;
     /// Deletes the selected points; each rail keeps at least two points (a beep refuses more).
     int DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection);
-    /// Splits at two selected points, one on each rail, as the point-pair column does. Null, after telling the
-    /// user, otherwise.
-    COutlines* SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created);
+    /// Splits at two selected points, one on each rail, as the point-pair column does. Nothing, after telling
+    /// the user, otherwise.
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
 
     int m_bRailsGiven = 0;
 

@@ -181,10 +181,10 @@ int CColumn1::DeleteSelectedPairs(std::vector<DigitizePoint*>& selection)
     return 1;
 }
 
-COutlines* CColumn1::SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created)
+COutlines::SplitResult CColumn1::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (m_rail1Points.empty() || m_rail2Points.empty())
-        return nullptr;
+        return {};
     const std::size_t n = m_rail1Points.size();
     if (!IsClosed()) {
         if (n == m_rail2Points.size() && n > 2 && (selection.size() == 1 || selection.size() == 2)) {
@@ -196,8 +196,9 @@ COutlines* CColumn1::SplitAtSelection(std::vector<DigitizePoint*>& selection, st
             const bool partners = selection.size() == 1
                 || (index >= 0 && Holds(selection, m_rail1Points[index]) && Holds(selection, m_rail2Points[index]));
             if (partners && index > 0 && static_cast<std::size_t>(index) < n - 1) {
-                created = SplitOpen(static_cast<std::size_t>(index));
-                return created.get();
+                std::unique_ptr<COutlines> created = SplitOpen(static_cast<std::size_t>(index));
+                COutlines* second = created.get();
+                return {second, std::move(created)};
             }
         }
     } else {
@@ -208,11 +209,11 @@ COutlines* CColumn1::SplitAtSelection(std::vector<DigitizePoint*>& selection, st
             const int held
                 = (Holds(selection, m_rail1Points[i]) ? 1 : 0) + (Holds(selection, m_rail2Points[i]) ? 1 : 0);
             if (held == static_cast<int>(selection.size()))
-                return SplitClosed(i);
+                return {SplitClosed(i), nullptr};
         }
     }
     CurrentPrompts().Tell(LookupText(ColumnText::kSplitColumn1), PromptIcon::Warning);
-    return nullptr;
+    return {};
 }
 
 std::unique_ptr<COutlines> CColumn1::SplitOpen(std::size_t index)

@@ -112,10 +112,10 @@ int CColumn2::DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection)
     return 1;
 }
 
-COutlines* CColumn2::SplitAtSelection(std::vector<DigitizePoint*>& selection, std::unique_ptr<COutlines>& created)
+COutlines::SplitResult CColumn2::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (m_rail1Points.empty() || m_rail2Points.empty())
-        return nullptr;
+        return {};
     if (selection.size() == 2) {
         m_directionPoints.clear();
         m_bHasDirectionPoints = 0;
@@ -125,18 +125,19 @@ COutlines* CColumn2::SplitAtSelection(std::vector<DigitizePoint*>& selection, st
             std::swap(first, second);
         if (m_rail1Points.Contains(first) && m_rail2Points.Contains(second)) {
             if (IsClosed())
-                return SplitClosed(first, second);
+                return {SplitClosed(first, second), nullptr};
             const auto inner = [](const DigitizePointList& rail, const DigitizePoint* point) {
                 return point != rail.front() && point != rail.back();
             };
             if (inner(m_rail1Points, first) && inner(m_rail2Points, second)) {
-                created = SplitOpen(first, second);
-                return created.get();
+                std::unique_ptr<COutlines> created = SplitOpen(first, second);
+                COutlines* part = created.get();
+                return {part, std::move(created)};
             }
         }
     }
     CurrentPrompts().Tell(LookupText(ColumnText::kSplitColumn2), PromptIcon::Warning);
-    return nullptr;
+    return {};
 }
 
 std::unique_ptr<COutlines> CColumn2::SplitOpen(DigitizePoint* first, DigitizePoint* second)

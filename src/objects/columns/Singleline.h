@@ -158,7 +158,7 @@ public:
     /// Splits an open line at one selected straight inner point (the new line is in the result), or opens a
     /// closed line there (the result is the line itself). Null, after telling the user, at an end or a curve
     /// point; null without a word for a selection of other than one point.
-    SplitResult SplitAtSelection(const std::vector<DigitizePoint*>& selection);
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
     /// A vector line along the digitised line, as wide as the column, in its colour.
     std::unique_ptr<COutlines> ConvertToVectorLine() const;
     /// The line's vector art is its vector line; answers 1.

@@ -177,7 +177,7 @@ int CSingleline::GetFullBoundingRect(CRect2D& rect)
     return 1;
 }
 
-COutlines::SplitResult CSingleline::SplitAtSelection(const std::vector<DigitizePoint*>& selection)
+COutlines::SplitResult CSingleline::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (selection.size() != 1)
         return {};

@@ -546,6 +546,10 @@ public:
     virtual std::unique_ptr<COutlines> CreateRunEquivalent();
     /// Appends the object as vector art to `created`; 0 for an object that has no vector form.
     virtual int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created);
+    /// Split Element: cuts the object at the selected points. The result names the object itself when it was only
+    /// opened, the new object that holds the second part when it was cut in two, and nothing when it cannot be
+    /// split there (a kind that splits tells the user why). Kinds that cannot be split answer nothing.
+    virtual SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection);
 
     // Geometry of the object as a whole
     /// Evaluates a point list into its wireframe: every curve becomes short straight pieces (kind 6), and the

@@ -2,6 +2,7 @@
 
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -11,6 +12,7 @@
 #include "stitches/points/DigitizePointList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace corvantia {
@@ -248,8 +250,8 @@ int COutlineEdit::HitTest(
                     return result;
             }
         }
-    // The entry and exit points come after the outline points.
-    for (DigitizePoint* special : {m_owner.GetEntryPointPtr(), m_owner.GetExitPointPtr()}) {
+    // The special points come after the outline points: a single line's width points, then entry and exit.
+    for (DigitizePoint* special : SpecialPoints()) {
         if (!special
             || !MarkerContains(
                 special->GetType(), special->GetPoint(), false, context.markerSize, context.zoom, position))
@@ -262,9 +264,38 @@ int COutlineEdit::HitTest(
             context.selection.assign(1, special);
             return EditResult::kSelected;
         }
-        return special->GetType() == PointKind::EntryPoint ? EditResult::kOverEntry : EditResult::kOverExit;
+        switch (special->GetType()) {
+        case PointKind::EntryPoint:
+            return EditResult::kOverEntry;
+        case PointKind::ExitPoint:
+            return EditResult::kOverExit;
+        default:
+            return EditResult::kOverWidthPoint;
+        }
     }
     return EditResult::kNothing;
+}
+
+std::array<DigitizePoint*, 4> COutlineEdit::SpecialPoints() const
+{
+    DigitizePoint* width1 = nullptr;
+    DigitizePoint* width2 = nullptr;
+    if (m_owner.ObjectType() == ObjectTypeCode::kSingleLineColumn) {
+        const auto& line = static_cast<const CSingleline&>(m_owner);
+        width1 = line.WidthPoint1();
+        width2 = line.WidthPoint2();
+    }
+    return {width1, width2, m_owner.GetEntryPointPtr(), m_owner.GetExitPointPtr()};
+}
+
+DigitizePoint* COutlineEdit::OtherWidthPoint(const DigitizePoint* point) const
+{
+    const auto special = SpecialPoints();
+    if (point && point == special[0])
+        return special[1];
+    if (point && point == special[1])
+        return special[0];
+    return nullptr;
 }
 
 int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* point, DigitizePoint** found)

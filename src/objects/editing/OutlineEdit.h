@@ -3,6 +3,7 @@
 #include "geometry/points/Point2D.h"
 #include "stitches/points/DigitizePoint.h"
 
+#include <array>
 #include <vector>
 
 namespace corvantia {
@@ -171,6 +172,10 @@ public:
     bool ExitMoved() const { return m_bExitMoved; }
 
 private:
+    /// The points that are hit without the pre-filter, in the order they are tried; absent ones are null.
+    std::array<DigitizePoint*, 4> SpecialPoints() const;
+    /// For a width point of a single line the other width point; null otherwise.
+    DigitizePoint* OtherWidthPoint(const DigitizePoint* point) const;
     /// Moves the selected points (or reshapes the grabbed segment) so that the reference follows the pointer.
     void MoveDraggedPoints(
         const EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, const CPoint2D& reference);

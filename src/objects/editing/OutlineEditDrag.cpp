@@ -139,6 +139,8 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
             if (alt) {
                 DigitizePoint* reference = node;
                 if (!reference)
+                    reference = OtherWidthPoint(grabbed);
+                if (!reference)
                     if (DigitizePointList* list = holder.FindPointList(grabbed)) {
                         reference = list->Previous(grabbed);
                         if (!reference)

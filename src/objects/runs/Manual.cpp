@@ -283,14 +283,14 @@ int CManual::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Digit
     return 1;
 }
 
-std::unique_ptr<CManual> CManual::ConvertToFill(const std::vector<DigitizePoint*>& selection)
+COutlines::SplitResult CManual::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (selection.size() != 1 || m_mainPoints.size() < 3)
-        return nullptr;
+        return {};
     const int index = m_mainPoints.IndexOf(selection.front());
     if (index <= 0 || index + 1 >= static_cast<int>(m_mainPoints.size())) {
         CurrentPrompts().Tell(LookupText(TextId::CannotSplit), PromptIcon::Warning);
-        return nullptr;
+        return {};
     }
     auto second = std::make_unique<CManual>();
     second->m_stitchParam.m_nValue7 = m_stitchParam.m_nValue7;
@@ -305,7 +305,8 @@ std::unique_ptr<CManual> CManual::ConvertToFill(const std::vector<DigitizePoint*
         part->CalcWireframeAt({}, kRecalculate);
         part->GenerateStitches(1);
     }
-    return second;
+    COutlines* created = second.get();
+    return {created, std::move(second)};
 }
 
 int CManual::GetColumnOutline(CondensedList& list)

@@ -82,8 +82,8 @@ public:
     /// Deletes the selected stitches (document in stitch editing) or points; 0 after a beep when it cannot.
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
     /// Splits at the one selected inner point; the new object holds the rest of the points, from the split point
-    /// on, for the caller to insert after this one. Null when it cannot split.
-    std::unique_ptr<CManual> ConvertToFill(const std::vector<DigitizePoint*>& selection);
+    /// on, for the caller to insert after this one. Nothing when it cannot split.
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
 
     // Output
     int GetColumnOutline(CondensedList& list) override;

@@ -134,7 +134,7 @@ public:
 
     /// Splits the run at the one selected point: a closed run opens there and answers itself; an open run
     /// keeps the points up to the selected one and answers a new run with the rest. Nothing when it cannot.
-    SplitResult ConvertToFill(const std::vector<DigitizePoint*>& selection);
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
 
     // The library pattern of a decorative or sequin run.
     /// Gives the run a library pattern (and, for a sequin run, the sequin shape): the run's decorative or

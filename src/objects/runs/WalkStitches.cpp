@@ -307,7 +307,7 @@ int CWalk::GetFullBoundingRect(CRect2D& rect)
     return 1;
 }
 
-CWalk::SplitResult CWalk::ConvertToFill(const std::vector<DigitizePoint*>& selection)
+CWalk::SplitResult CWalk::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (m_mainPoints.size() < 2 || selection.size() != 1)
         return {};

@@ -113,7 +113,7 @@ public:
 
     /// Splits along the chord between two points of the outer boundary (answering a new fill), or joins a hole
     /// to the boundary between a boundary point and a hole point (answering this fill). Nothing otherwise.
-    SplitResult ConvertToFill(std::vector<DigitizePoint*>& selection);
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
     /// Separates the outer outlines, each with the holes that lie in it, into fills of their own.
     int SeparateParts(std::vector<std::unique_ptr<COutlines>>& result) override;
     /// The fill as an outline group of fill outlines; null for a template outline.

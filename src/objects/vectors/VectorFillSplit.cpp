@@ -79,7 +79,7 @@ Contour ChordPiece(Contour piece)
 
 } // namespace
 
-COutlines::SplitResult CVectorFill::ConvertToFill(std::vector<DigitizePoint*>& selection)
+COutlines::SplitResult CVectorFill::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (selection.size() != 2)
         return {};

@@ -52,7 +52,7 @@ public:
     /// Splits the line at the one selected point: a closed line opens there and answers itself; an open line
     /// keeps the points up to the selected straight point and answers a new line with the rest, both sharing
     /// that point. Nothing, with a message for a point that cannot take a split, otherwise.
-    SplitResult ConvertToFill(const std::vector<DigitizePoint*>& selection);
+    SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
 
     DigitizePointList& LeftPoints() { return m_leftPoints; }
     DigitizePointList& RightPoints() { return m_rightPoints; }

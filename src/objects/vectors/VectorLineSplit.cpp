@@ -18,7 +18,7 @@ constexpr int kRecalculate = 4;
 
 } // namespace
 
-COutlines::SplitResult CVectorLine::ConvertToFill(const std::vector<DigitizePoint*>& selection)
+COutlines::SplitResult CVectorLine::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
     if (selection.size() != 1)
         return {};

@@ -43,6 +43,16 @@ std::unique_ptr<CWalk> MakeWalk(double y, std::int32_t colour)
     return walk;
 }
 
+/// The pixels of a picture in one colour.
+int CountPixels(const QImage& picture, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += (picture.pixel(x, y) & 0xffffffu) == (colour & 0xffffffu) ? 1 : 0;
+    return count;
+}
+
 QPoint LabelPoint(COru4Tree& tree, const Oru4TreeViewData& record)
 {
     const QRect rect = tree.visualRect(tree.Model().IndexOf(&record));
@@ -266,7 +276,8 @@ TEST_F(TreeProgram, KeysBoxesAndDoubleClicksInTheTreeAndClicksInTheStitchList)
     QTest::keyClick(tree.viewport(), Qt::Key_Down);
     EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(2)});
 
-    // The left box hides the blue block's walks; the view draws without them.
+    // The left box hides the blue block's walks; the view draws without them, and the selected one shows
+    // neither its outline nor its points.
     Oru4TreeViewData* block = tree.ItemOf(design.GetChild(1))->parent;
     const QRect boxes = tree.StateRect(tree.Model().IndexOf(block));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(boxes.left() + 6, boxes.center().y()));
@@ -274,6 +285,8 @@ TEST_F(TreeProgram, KeysBoxesAndDoubleClicksInTheTreeAndClicksInTheStitchList)
     EXPECT_EQ(design.GetChild(2)->m_bHidden, 1);
     EXPECT_EQ(design.GetChild(0)->m_bHidden, 0);
     Shoot("/tmp/tree-hidden.png");
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{design.GetChild(2)});
+    EXPECT_EQ(CountPixels(active->View()->viewport()->grab().toImage(), qRgb(0, 0, 255)), 0);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(boxes.left() + 6, boxes.center().y()));
     EXPECT_EQ(design.GetChild(1)->m_bHidden, 0);
 
@@ -293,6 +306,15 @@ TEST_F(TreeProgram, KeysBoxesAndDoubleClicksInTheTreeAndClicksInTheStitchList)
     EXPECT_EQ(document.SelectedStitches().size(), 1u);
     EXPECT_TRUE(tree.ItemOf(design.GetChild(3))->selected);
     Shoot("/tmp/stitch-clicked.png");
+    // The view marks the chosen stitch with grey arrow heads round it.
+    COru4View& view = *active->View();
+    ASSERT_EQ(view.MarkedStitch(), document.SelectedStitches().front());
+    double x = 0;
+    double y = 0;
+    view.DeviceFromDesign(view.MarkedStitch()->GetPoint2D(), x, y);
+    const QImage seen = view.viewport()->grab().toImage();
+    EXPECT_GT(CountPixels(seen, qRgb(0xC3, 0xC3, 0xC3)), 400);
+    EXPECT_EQ(seen.pixel(static_cast<int>(x) + 40, static_cast<int>(y) - 45) & 0xffffffu, 0xC3C3C3u);
     frame->ToggleStitchColumn();
 
     // A double click on a label opens the properties of the selection.

@@ -249,11 +249,10 @@ TEST_F(ColumnDigitizeTest, SplittingAnOpenColumnAtAPair)
 {
     auto column = PairColumn(5);
     std::vector<DigitizePoint*> selection{column->m_rail2Points[2]};
-    std::unique_ptr<COutlines> created;
-    COutlines* result = column->SplitAtSelection(selection, created);
-    ASSERT_NE(result, nullptr);
-    ASSERT_EQ(result, created.get());
-    auto* tail = dynamic_cast<CColumn1*>(result);
+    COutlines::SplitResult result = column->SplitAtSelection(selection);
+    ASSERT_NE(result.object, nullptr);
+    ASSERT_EQ(result.object, result.created.get());
+    auto* tail = dynamic_cast<CColumn1*>(result.object);
     ASSERT_NE(tail, nullptr);
     EXPECT_EQ(column->m_rail1Points.size(), 3u);
     EXPECT_EQ(tail->m_rail1Points.size(), 3u);
@@ -264,11 +263,11 @@ TEST_F(ColumnDigitizeTest, SplittingAnOpenColumnAtAPair)
     for (auto pick : {0, 4}) {
         auto other = PairColumn(5);
         std::vector<DigitizePoint*> end{other->m_rail1Points[pick]};
-        EXPECT_EQ(other->SplitAtSelection(end, created), nullptr) << pick;
+        EXPECT_EQ(other->SplitAtSelection(end).object, nullptr) << pick;
     }
     auto mismatched = PairColumn(5);
     std::vector<DigitizePoint*> strangers{mismatched->m_rail1Points[1], mismatched->m_rail2Points[2]};
-    EXPECT_EQ(mismatched->SplitAtSelection(strangers, created), nullptr);
+    EXPECT_EQ(mismatched->SplitAtSelection(strangers).object, nullptr);
     EXPECT_EQ(prompts.Messages().size(), 3u);
 }
 
@@ -283,8 +282,7 @@ TEST_F(ColumnDigitizeTest, SplittingAClosedColumnOpensTheRing)
     ring->FinishOutline(0);
     ASSERT_TRUE(ring->IsClosed());
     std::vector<DigitizePoint*> selection{ring->m_rail1Points[2]};
-    std::unique_ptr<COutlines> created;
-    EXPECT_EQ(ring->SplitAtSelection(selection, created), ring.get());
+    EXPECT_EQ(ring->SplitAtSelection(selection).object, ring.get());
     EXPECT_FALSE(ring->IsClosed());
     ASSERT_EQ(ring->m_rail1Points.size(), 6u);
     EXPECT_EQ(ring->m_rail1Points.front()->GetPoint(), CPoint2D(150, 80));
@@ -346,11 +344,12 @@ TEST_F(ColumnDigitizeTest, TwoRailColumnsArchiveAndSplit)
     EXPECT_EQ(copy->ObjectType(), ObjectTypeCode::kColumnFree);
     EXPECT_EQ(dynamic_cast<CColumn2&>(*copy).m_bRailsGiven, 1);
 
-    std::unique_ptr<COutlines> created;
     std::vector<DigitizePoint*> sameRail{column.m_rail1Points[1], column.m_rail1Points[2]};
-    EXPECT_EQ(column.SplitAtSelection(sameRail, created), nullptr);
+    EXPECT_EQ(column.SplitAtSelection(sameRail).object, nullptr);
     std::vector<DigitizePoint*> pair{column.m_rail2Points[1], column.m_rail1Points[2]};
-    ASSERT_NE(column.SplitAtSelection(pair, created), nullptr);
+    COutlines::SplitResult split = column.SplitAtSelection(pair);
+    ASSERT_NE(split.object, nullptr);
+    const std::unique_ptr<COutlines>& created = split.created;
     EXPECT_EQ(Positions(column.m_rail1Points), (std::vector<CPoint2D>{{0, 0}, {100, 0}, {200, 0}}));
     EXPECT_EQ(Positions(created->m_rail2Points), (std::vector<CPoint2D>{{200, 50}, {400, 50}}));
     EXPECT_FALSE(created->m_stitches.empty());

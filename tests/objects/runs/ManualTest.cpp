@@ -135,13 +135,17 @@ TEST_F(ManualTest, HitToleranceFollowsTheZoom)
 TEST_F(ManualTest, SplittingAtTheMiddlePointGivesTwoObjectsOfTwoPoints)
 {
     auto manual = Through({{0, 0}, {100, 0}, {200, 0}});
-    auto second = manual->ConvertToFill({manual->MainPoints()[1]});
-    ASSERT_TRUE(second);
+    std::vector<DigitizePoint*> middle{manual->MainPoints()[1]};
+    COutlines::SplitResult result = manual->SplitAtSelection(middle);
+    ASSERT_TRUE(result.created);
+    COutlines* second = result.created.get();
+    EXPECT_EQ(result.object, second);
     EXPECT_EQ(manual->MainPoints().size(), 2u);
     EXPECT_EQ(second->MainPoints().size(), 2u);
     EXPECT_EQ(second->MainPoints().front()->GetPoint(), CPoint2D(100, 0));
     EXPECT_FALSE(second->Stitches().empty());
-    EXPECT_FALSE(manual->ConvertToFill({manual->MainPoints()[0]}));
+    std::vector<DigitizePoint*> end{manual->MainPoints()[0]};
+    EXPECT_FALSE(manual->SplitAtSelection(end).created);
 }
 
 TEST_F(ManualTest, DeletingKeepsAtLeastTwoPoints)

@@ -168,7 +168,8 @@ TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
 {
     auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});
     walk->SetStitchLength(30.0);
-    CWalk::SplitResult result = walk->ConvertToFill({walk->MainPoints()[2]});
+    std::vector<DigitizePoint*> middle{walk->MainPoints()[2]};
+    CWalk::SplitResult result = walk->SplitAtSelection(middle);
     ASSERT_TRUE(result.created);
     auto* second = dynamic_cast<CWalk*>(result.created.get());
     ASSERT_NE(second, nullptr);
@@ -182,14 +183,16 @@ TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
     EXPECT_FALSE(second->Stitches().empty());
 
     // The ends of an open run cannot be split.
-    EXPECT_EQ(walk->ConvertToFill({walk->MainPoints().front()}).object, nullptr);
+    std::vector<DigitizePoint*> end{walk->MainPoints().front()};
+    EXPECT_EQ(walk->SplitAtSelection(end).object, nullptr);
 }
 
 TEST_F(WalkTest, SplittingAClosedRunOpensItAtThePoint)
 {
     auto walk = RunThrough({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     walk->m_bClosed = 1;
-    CWalk::SplitResult result = walk->ConvertToFill({walk->MainPoints()[1]});
+    std::vector<DigitizePoint*> corner{walk->MainPoints()[1]};
+    CWalk::SplitResult result = walk->SplitAtSelection(corner);
     EXPECT_EQ(result.object, walk.get());
     EXPECT_FALSE(result.created);
     EXPECT_FALSE(walk->IsClosed());

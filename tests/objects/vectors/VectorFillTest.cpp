@@ -250,7 +250,7 @@ TEST_F(VectorFillTest, TwoBoundaryPointsSplitTheFillAndAHoleGoesWithItsPiece)
     auto fill = FillOf({Square(0, 0, 300), Square(200, 20, 40)});
     CCmplxFillOutline* outer = fill->SubOutlines()[0];
     std::vector<DigitizePoint*> selection{outer->MainPoints()[2], outer->MainPoints()[0]};
-    COutlines::SplitResult result = fill->ConvertToFill(selection);
+    COutlines::SplitResult result = fill->SplitAtSelection(selection);
     ASSERT_NE(result.created, nullptr);
     auto* second = dynamic_cast<CVectorFill*>(result.created.get());
     ASSERT_NE(second, nullptr);
@@ -274,7 +274,7 @@ TEST_F(VectorFillTest, ABoundaryPointAndAHolePointJoinTheHoleToTheBoundary)
     auto fill = FillOf({Square(0, 0, 300), Square(100, 100, 100), Square(10, 10, 20)});
     std::vector<DigitizePoint*> selection{
         fill->SubOutlines()[0]->MainPoints()[0], fill->SubOutlines()[1]->MainPoints()[0]};
-    COutlines::SplitResult result = fill->ConvertToFill(selection);
+    COutlines::SplitResult result = fill->SplitAtSelection(selection);
     EXPECT_EQ(result.object, fill.get());
     EXPECT_EQ(result.created, nullptr);
     const std::vector<Ring> contours = ContourPositions(*fill);
@@ -285,9 +285,9 @@ TEST_F(VectorFillTest, ABoundaryPointAndAHolePointJoinTheHoleToTheBoundary)
     EXPECT_EQ(contours[1], Square(10, 10, 20));
 
     std::vector<DigitizePoint*> holes{fill->SubOutlines()[1]->MainPoints()[0], fill->SubOutlines()[1]->MainPoints()[2]};
-    EXPECT_EQ(fill->ConvertToFill(holes).object, nullptr);
+    EXPECT_EQ(fill->SplitAtSelection(holes).object, nullptr);
     std::vector<DigitizePoint*> one{fill->SubOutlines()[0]->MainPoints()[0]};
-    EXPECT_EQ(fill->ConvertToFill(one).object, nullptr);
+    EXPECT_EQ(fill->SplitAtSelection(one).object, nullptr);
 }
 
 TEST_F(VectorFillTest, SeparatingGivesEachOuterOutlineItsOwnHoles)

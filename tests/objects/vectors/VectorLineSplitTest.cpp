@@ -30,7 +30,8 @@ std::vector<CPoint2D> Positions(const COutlines& object)
 TEST(VectorLineSplit, AnOpenLineSplitsAtAStraightPointIntoTwoSharingIt)
 {
     auto line = Line({{{0, 0}, 2}, {{100, 0}, 2}, {{100, 100}, 2}, {{0, 100}, 2}}, false);
-    auto result = line->ConvertToFill({line->MainPoints()[1]});
+    std::vector<DigitizePoint*> at{line->MainPoints()[1]};
+    auto result = line->SplitAtSelection(at);
     ASSERT_NE(result.created, nullptr);
     EXPECT_EQ(result.object, result.created.get());
     EXPECT_EQ(Positions(*line), (std::vector<CPoint2D>{{0, 0}, {100, 0}}));
@@ -45,7 +46,8 @@ TEST(VectorLineSplit, AnOpenLineSplitsAtAStraightPointIntoTwoSharingIt)
 TEST(VectorLineSplit, AClosedLineOpensAtThePointWithAGapBeforeIt)
 {
     auto line = Line({{{0, 0}, 2}, {{100, 0}, 2}, {{100, 100}, 2}, {{0, 100}, 2}}, true);
-    auto result = line->ConvertToFill({line->MainPoints()[2]});
+    std::vector<DigitizePoint*> at{line->MainPoints()[2]};
+    auto result = line->SplitAtSelection(at);
     EXPECT_EQ(result.object, line.get());
     EXPECT_EQ(result.created, nullptr);
     EXPECT_FALSE(line->IsClosed());
@@ -57,10 +59,9 @@ TEST(VectorLineSplit, AClosedLineOpensAtThePointWithAGapBeforeIt)
 TEST(VectorLineSplit, EndsCurvePointsAndWrongSelectionsAreRefused)
 {
     auto line = Line({{{0, 0}, 2}, {{50, 50}, 3}, {{100, 0}, 2}}, false);
-    for (const std::vector<DigitizePoint*>& selection :
-        std::vector<std::vector<DigitizePoint*>>{{line->MainPoints()[0]}, {line->MainPoints()[1]},
-            {line->MainPoints()[2]}, {}, {line->MainPoints()[0], line->MainPoints()[1]}}) {
-        auto result = line->ConvertToFill(selection);
+    for (std::vector<DigitizePoint*> selection : std::vector<std::vector<DigitizePoint*>>{{line->MainPoints()[0]},
+             {line->MainPoints()[1]}, {line->MainPoints()[2]}, {}, {line->MainPoints()[0], line->MainPoints()[1]}}) {
+        auto result = line->SplitAtSelection(selection);
         EXPECT_EQ(result.object, nullptr);
         EXPECT_EQ(line->MainPoints().size(), 3u);
     }
