@@ -138,6 +138,7 @@ constexpr std::array kCommands = {
     CommandEntry{ViewCenterSelection, "Scroll the selection to the middle of the window\nCenter Selection",
         "Cen&ter Selection", None, A::NeedsView},
     CommandEntry{ViewRedraw, "Draw the design again\nRedraw", "&Redraw", None, A::NeedsView, false, "view-refresh"},
+    CommandEntry{ViewRuler, "Show On-screen Ruler\nRuler", "R&uler", None, A::NeedsView, true},
     CommandEntry{ToggleExpandedPoints, "Show or hide the stitch points of the selection\nToggle Expanded Points",
         "Show Stitch &Points", None, A::NeedsView, true},
     CommandEntry{

@@ -51,6 +51,7 @@ enum class CommandId : int {
     ViewFitSelection = 33466,
     ViewCenterSelection = 46103,
     ViewRedraw = 33450,
+    ViewRuler = 32902,
     ToggleExpandedPoints = 46455,
     InputMode = 32859,
     ViewProjectBar = 46053,

@@ -58,6 +58,10 @@ namespace {
 
 using enum CommandId;
 
+/// The status panes whose text the scale bar repeats.
+constexpr int kPromptPane = 1;
+constexpr int kSecondPromptPane = 2;
+
 constexpr int Id(CommandId id)
 {
     return static_cast<int>(id);
@@ -176,7 +180,7 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(view,
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
             Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow), Id(ViewZoomPrevious),
-            Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), 0, Id(ToggleStitches),
+            Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), Id(ViewRuler), 0, Id(ToggleStitches),
             Id(ToggleExpandedPoints), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
@@ -908,6 +912,13 @@ void CMainFrame::SetStitchProcessing(bool on)
 std::string CMainFrame::GetProductTitle() const
 {
     return windowTitle().toStdString();
+}
+
+void CMainFrame::ShowStatusText(const std::string& text, int pane)
+{
+    statusBar()->showMessage(QString::fromStdString(text));
+    if (m_scaleBar && (pane == kPromptPane || pane == kSecondPromptPane))
+        m_scaleBar->SetMessageText(text);
 }
 
 } // namespace corvantia

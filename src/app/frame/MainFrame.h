@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 
 class QMdiArea;
 class QAction;
@@ -82,6 +83,9 @@ public:
     CPaletteDialogBar* PaletteBar() const { return m_paletteBar; }
     /// The bar with the selection's size.
     CDynamicScaleBar* ScaleBar() const { return m_scaleBar; }
+    /// A prompt or readout of a design view for a pane of the status bar; panes 1 and 2 also show in the scale
+    /// bar's text field.
+    void ShowStatusText(const std::string& text, int pane);
     CDynamicMainBar* ContextBar() const { return m_contextBar; }
     CDynamicInputBar* InputBar() const { return m_inputBar; }
 

@@ -1,8 +1,10 @@
 #include "app/shell/OpenDesigns.h"
 
+#include "app/bars/DynamicScaleBar.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewCommands.h"
@@ -388,6 +390,9 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
         if (m_updateViewCommands)
             m_updateViewCommands();
     });
+    // The view's prompts and readouts go to the status bar, and those of panes 1 and 2 to the scale bar too.
+    if (auto* frame = qobject_cast<CMainFrame*>(m_area->window()))
+        view->SetStatusSink([frame](const std::string& text, int pane) { frame->ShowStatusText(text, pane); });
     QMdiSubWindow* window = m_area->addSubWindow(new CChildFrame(view));
     window->resize(kWindowWidth, kWindowHeight);
     auto owned = std::make_unique<CDesignDocument>(std::move(document), window, view);

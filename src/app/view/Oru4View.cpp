@@ -4,6 +4,7 @@
 #include "app/view/CrosshairCursor.h"
 #include "app/view/DesignDrawPass.h"
 #include "app/view/InputKinds.h"
+#include "app/view/OnScreenRuler.h"
 #include "app/view/Oru4Nav.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
@@ -735,6 +736,8 @@ void COru4View::paintEvent(QPaintEvent* event)
     DrawEditFeedback(painter);
     DrawStitchMarker(painter);
     DrawDigitizeFeedback(painter);
+    if (m_pActiveRuler)
+        m_pActiveRuler->Paint(painter);
     if (m_pCrosshair)
         m_pCrosshair->Paint(painter);
 }

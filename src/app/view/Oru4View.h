@@ -22,6 +22,7 @@ namespace corvantia {
 class CCrosshairCursor;
 class CDesignDrawPass;
 class CExpandedPoint;
+class CRuler;
 class CRulerSplitterWnd;
 class COutlineEdit;
 class DigitizePoint;
@@ -236,6 +237,15 @@ public:
     /// kind 3 moves their markers, any other redraws them. Nothing while the rulers are off.
     void ShowPositionStatus(int kind, int markerX = 0, int markerY = 0);
 
+    // On-screen ruler
+    /// Ruler (32902): presses in the view measure with the on-screen ruler until it is turned off, by this
+    /// command, a zoom command, the middle button or a key.
+    void ToggleOnScreenRuler();
+    bool IsOnScreenRulerShown() const { return m_bOnScreenRuler; }
+    void HideOnScreenRuler() { m_bOnScreenRuler = false; }
+    /// The measurement that runs now, or null.
+    CRuler* ActiveRuler() const { return m_pActiveRuler; }
+
     // Crosshair
     /// The digitizing cursor style, from the user's options.
     int GetCursorStyle() const { return m_nCursorStyle; }
@@ -260,6 +270,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// Runs one measurement of the on-screen ruler from a device point.
+    void MeasureWithRuler(QPointF device);
     CPoint2D DesignPointOf(QPointF device) const;
     /// The design point of an input press, move or release: snapped to the grid and, with Alt, to the constraint
     /// angle.
@@ -409,6 +421,8 @@ private:
 
     int m_nCursorStyle = kDefaultCursorStyle;
     std::unique_ptr<CCrosshairCursor> m_pCrosshair;
+    bool m_bOnScreenRuler = false;
+    CRuler* m_pActiveRuler = nullptr;
     CRulerSplitterWnd* m_pRulers = nullptr;
     bool m_bShowGridRuler = false;
 

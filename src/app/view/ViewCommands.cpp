@@ -74,21 +74,23 @@ void AddGroupDropDowns(CommandActions& actions, const std::function<COru4View*()
         }
     }
 }
-/// The view commands that act on the active view alone.
+/// The view commands that act on the active view alone. The zoom commands and Redraw end the on-screen ruler.
 struct ViewAction {
     CommandId id;
     void (*run)(COru4View&);
+    bool endsRuler = false;
 };
 
 constexpr std::array kViewActions{
-    ViewAction{CommandId::ViewZoomIn, [](COru4View& view) { view.ZoomIn(); }},
-    ViewAction{CommandId::ViewZoomOut, [](COru4View& view) { view.ZoomOut(); }},
-    ViewAction{CommandId::ViewActualSize, [](COru4View& view) { view.ActualSize(); }},
-    ViewAction{CommandId::ViewFitWindow, [](COru4View& view) { view.FitWindow(); }},
-    ViewAction{CommandId::ViewZoomPrevious, [](COru4View& view) { view.PreviousView(); }},
-    ViewAction{CommandId::ViewFitSelection, [](COru4View& view) { view.FitSelection(); }},
-    ViewAction{CommandId::ViewCenterSelection, [](COru4View& view) { view.CenterSelection(); }},
-    ViewAction{CommandId::ViewRedraw, [](COru4View& view) { view.Redraw(); }},
+    ViewAction{CommandId::ViewZoomIn, [](COru4View& view) { view.ZoomIn(); }, true},
+    ViewAction{CommandId::ViewZoomOut, [](COru4View& view) { view.ZoomOut(); }, true},
+    ViewAction{CommandId::ViewActualSize, [](COru4View& view) { view.ActualSize(); }, true},
+    ViewAction{CommandId::ViewFitWindow, [](COru4View& view) { view.FitWindow(); }, true},
+    ViewAction{CommandId::ViewZoomPrevious, [](COru4View& view) { view.PreviousView(); }, true},
+    ViewAction{CommandId::ViewFitSelection, [](COru4View& view) { view.FitSelection(); }, true},
+    ViewAction{CommandId::ViewCenterSelection, [](COru4View& view) { view.CenterSelection(); }, true},
+    ViewAction{CommandId::ViewRedraw, [](COru4View& view) { view.Redraw(); }, true},
+    ViewAction{CommandId::ViewRuler, [](COru4View& view) { view.ToggleOnScreenRuler(); }},
     ViewAction{CommandId::ToggleExpandedPoints, [](COru4View& view) { view.ToggleExpandedPoints(); }},
     ViewAction{CommandId::ViewShowIn3D, [](COru4View& view) { view.ToggleShowIn3D(); }},
     ViewAction{CommandId::ViewDisplayHoop, [](COru4View& view) { view.ToggleDisplayHoop(); }},
@@ -162,9 +164,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             view->Document().ToggleSnapToGrid();
     });
     for (const ViewAction& command : kViewActions) {
-        actions.OnTriggered(command.id, [activeView, run = command.run] {
-            if (COru4View* view = activeView())
+        actions.OnTriggered(command.id, [activeView, run = command.run, endsRuler = command.endsRuler] {
+            if (COru4View* view = activeView()) {
+                if (endsRuler)
+                    view->HideOnScreenRuler();
                 run(*view);
+            }
         });
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
@@ -232,6 +237,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setEnabled(view && frame && frame->GetHoopDatabase());
             action->setChecked(view && view->Document().IsHoopShown());
         }
+        if (QAction* action = actions.Action(CommandId::ViewRuler))
+            action->setChecked(view && view->IsOnScreenRulerShown());
     };
     update();
     return update;

@@ -152,11 +152,17 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     const bool right = event->button() == Qt::RightButton;
     if (!left && !right) {
         if (event->button() == Qt::MiddleButton) {
+            m_bOnScreenRuler = false;
             if (m_pCreate)
                 FinishInput(false);
             else
                 AdvanceGuidedInput();
         }
+        return;
+    }
+    // With the ruler on, a press measures; while an object is digitized the right button still belongs to it.
+    if (m_bOnScreenRuler && (left || !m_pCreate)) {
+        MeasureWithRuler(event->position());
         return;
     }
     m_bInputBusy = true;
@@ -242,6 +248,7 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
 
 void COru4View::keyPressEvent(QKeyEvent* event)
 {
+    m_bOnScreenRuler = false;
     if (m_pCreate && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         FinishInput((event->modifiers() & Qt::ShiftModifier) != 0);
         return;

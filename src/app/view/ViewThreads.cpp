@@ -1,6 +1,7 @@
 #include "app/view/Oru4View.h"
 
 #include "app/view/CrosshairCursor.h"
+#include "app/view/OnScreenRuler.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/ViewGlWindow.h"
 #include "app/view/ViewRenderer.h"
@@ -62,6 +63,8 @@ void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)
     DrawEditFeedback(over);
     DrawStitchMarker(over);
     DrawDigitizeFeedback(over);
+    if (m_pActiveRuler)
+        m_pActiveRuler->Paint(over);
     if (m_pCrosshair)
         m_pCrosshair->Paint(over);
     over.end();
