@@ -3,8 +3,10 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Walk.h"
+#include "styles/PrjDefaults.h"
 
 #include <QImage>
 #include <QMenu>
@@ -142,6 +144,53 @@ TEST_F(ViewObjectCommandsProgram, AHiddenObjectShowsNothingWhileItStaysSelected)
     const QImage hidden = Seen("hidden-2-hidden.png");
     EXPECT_EQ(CountPixels(hidden, background), hidden.width() * hidden.height());
     EXPECT_EQ(design->Document().Selection().size(), 1U);
+}
+
+TEST_F(ViewObjectCommandsProgram, ColumnStitchTypesSetTheDefaultsWhileInputAndTheSelectedColumnAfterwards)
+{
+    // While columns are input, the commands choose the stitch of the next column.
+    Command(CommandId::InsertColumn1)->trigger();
+    UpdateCommands();
+    QAction* zigzag = Command(CommandId::ZigzagStitch);
+    ASSERT_TRUE(zigzag->isVisible());
+    ASSERT_TRUE(zigzag->isEnabled());
+    EXPECT_TRUE(Command(CommandId::SatinStitch)->isChecked());
+    zigzag->trigger();
+    EXPECT_EQ(design->Document().GetPrjDefaults().StitchParams.m_nStitchKind, ColumnKind::kZigzag);
+    for (const QPoint at :
+        {QPoint(150, 360), QPoint(150, 240), QPoint(400, 380), QPoint(400, 260), QPoint(650, 360), QPoint(650, 240)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(design->Document().GetDesign(0)->GetChildCount(), 1);
+    COutlines* column = design->Document().GetDesign(0)->GetChild(0);
+    EXPECT_EQ(column->StitchParam().m_nStitchKind, ColumnKind::kZigzag);
+
+    // In edit mode they apply to the one selected column, as one undo step.
+    Command(CommandId::EditMode)->trigger();
+    Pick({400, 320});
+    ASSERT_EQ(design->Document().Selection().size(), 1U);
+    UpdateCommands();
+    EXPECT_TRUE(zigzag->isChecked());
+    const std::size_t zigzagStitches = column->Stitches().size();
+    Seen("column-type-1-zigzag.png");
+    const int undoSteps = design->Document().GetUndoCount();
+    Command(CommandId::SatinStitch)->trigger();
+    column = design->Document().GetDesign(0)->GetChild(0);
+    EXPECT_EQ(column->StitchParam().m_nStitchKind, ColumnKind::kSatin);
+    EXPECT_NE(column->Stitches().size(), zigzagStitches);
+    EXPECT_EQ(design->Document().GetUndoCount(), undoSteps + 1);
+    UpdateCommands();
+    EXPECT_TRUE(Command(CommandId::SatinStitch)->isChecked());
+    EXPECT_FALSE(zigzag->isChecked());
+    Seen("column-type-2-satin.png");
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(design->Document().GetDesign(0)->GetChild(0)->StitchParam().m_nStitchKind, ColumnKind::kZigzag);
+
+    // Without a column selected they do not apply.
+    Pick({400, 600});
+    UpdateCommands();
+    EXPECT_TRUE(design->Document().Selection().empty());
+    EXPECT_FALSE(zigzag->isEnabled());
 }
 
 } // namespace

@@ -139,6 +139,11 @@ constexpr std::array kCommands = {
         "Cen&ter Selection", None, A::NeedsView},
     CommandEntry{ViewRedraw, "Draw the design again\nRedraw", "&Redraw", None, A::NeedsView, false, "view-refresh"},
     CommandEntry{ViewRuler, "Show On-screen Ruler\nRuler", "R&uler", None, A::NeedsView, true},
+    CommandEntry{SatinStitch, "Sew columns in satin stitch\nSatin Stitch", "&Satin Stitch", None, A::NeedsView, true},
+    CommandEntry{
+        ZigzagStitch, "Sew columns in zigzag stitch\nZigzag Stitch", "&Zigzag Stitch", None, A::NeedsView, true},
+    CommandEntry{EStitch, "Sew columns in E stitch\nE Stitch", "&E Stitch", None, A::NeedsView, true},
+    CommandEntry{FillStitch, "Sew columns as fill stitch\nFill Stitch", "&Fill Stitch", None, A::NeedsView, true},
     CommandEntry{ToggleExpandedPoints, "Show or hide the stitch points of the selection\nToggle Expanded Points",
         "Show Stitch &Points", None, A::NeedsView, true},
     CommandEntry{

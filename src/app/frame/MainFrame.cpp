@@ -165,7 +165,8 @@ void CMainFrame::CreateMenus()
             Id(InsertManual), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
-    m_actions->Fill(object, {Id(ChangeElementType), Id(SplitElement)});
+    m_actions->Fill(object,
+        {Id(ChangeElementType), Id(SplitElement), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch), Id(FillStitch)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));
@@ -253,9 +254,10 @@ void CMainFrame::CreateControlBars()
 
     AddToolBar(kStandardBarId, tr("Standard"), Qt::TopToolBarArea, kStandardButtons);
     AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea,
-        {Id(ViewDesignOrigin), Id(ViewShowGrid), Id(ViewGridRuler), Id(ToggleStitches)});
+        {Id(ViewRuler), Id(ViewDesignOrigin), Id(ViewShowGrid), Id(ViewGridRuler), Id(ToggleStitches)});
     AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea,
-        {Id(EditSelectAll), 0, Id(EditGroup), Id(EditUngroup), Id(PreviousElement), Id(NextElement)});
+        {Id(EditSelectAll), 0, Id(EditGroup), Id(EditUngroup), Id(PreviousElement), Id(NextElement), 0,
+            Id(SplitElement)});
     QToolBar* paletteBar = AddToolBar(kPaletteBarId, tr("Mini-Palette"), Qt::TopToolBarArea, {});
     m_paletteBar = new CPaletteDialogBar(paletteBar);
     m_paletteBar->DockInto(*paletteBar);

@@ -216,6 +216,12 @@ public:
     /// right after the object in its design. False when nothing was split (the object tells the user why).
     bool SplitElement();
     bool CanSplitElement() const;
+    /// The column stitch type commands: the type becomes the default for new columns and, when one column is
+    /// selected, its own (one undo step).
+    void SetColumnStitchType(int type);
+    /// 1 when the type is the one in force (that of the columns being input, or of the one selected column), 0
+    /// when another is, -1 when the commands do not apply.
+    int ColumnStitchTypeState(int type) const;
     /// The stitch the view marks: the one chosen stitch of the one selected object, unless it is a colour
     /// change, trim or sequin; null otherwise.
     const CExpandedPoint* MarkedStitch() const;
@@ -270,6 +276,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// The one selected object when it is a column, or null.
+    COutlines* SelectedColumn() const;
+    /// Whether columns or single lines are being input.
+    bool InputsColumns() const;
     /// Runs one measurement of the on-screen ruler from a device point.
     void MeasureWithRuler(QPointF device);
     CPoint2D DesignPointOf(QPointF device) const;

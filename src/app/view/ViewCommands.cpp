@@ -6,6 +6,7 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "styles/PrjDefaults.h"
 
 #include "objects/editing/SelGroups.h"
@@ -39,6 +40,19 @@ constexpr std::array kInputCommands{
 };
 
 constexpr int kEditModeInput = 0;
+
+/// The column stitch type commands with the stitch kinds they give columns.
+struct ColumnTypeCommand {
+    CommandId id;
+    int kind;
+};
+
+constexpr std::array kColumnTypeCommands{
+    ColumnTypeCommand{CommandId::SatinStitch, ColumnKind::kSatin},
+    ColumnTypeCommand{CommandId::ZigzagStitch, ColumnKind::kZigzag},
+    ColumnTypeCommand{CommandId::EStitch, ColumnKind::kEStitch},
+    ColumnTypeCommand{CommandId::FillStitch, ColumnKind::kFill},
+};
 
 /// Gives the tool-bar buttons of the Group and Ungroup commands a drop-down list of the active document's
 /// selection groups, "#n" each in the set's order. A choice from the Group button's list selects the group; the
@@ -126,6 +140,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->SelectNextUnderCursor(false);
     });
+    for (const ColumnTypeCommand& command : kColumnTypeCommands) {
+        actions.OnTriggered(command.id, [activeView, kind = command.kind] {
+            if (COru4View* view = activeView())
+                view->SetColumnStitchType(kind);
+        });
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(true);
+    }
     actions.OnTriggered(CommandId::SplitElement, [activeView] {
         if (COru4View* view = activeView())
             view->SplitElement();
@@ -200,6 +222,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setEnabled(selected == 1);
         if (QAction* action = actions.Action(CommandId::SplitElement))
             action->setEnabled(view && view->CanSplitElement());
+        for (const ColumnTypeCommand& command : kColumnTypeCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                const int state = view ? view->ColumnStitchTypeState(command.kind) : -1;
+                action->setEnabled(state >= 0);
+                action->setChecked(state == 1);
+            }
         const COru4Grid* grid = view ? &view->Document().GetPrjDefaults().Grid : nullptr;
         const std::pair<CommandId, bool> gridChecks[] = {{CommandId::ViewShowGrid, grid && grid->m_bShowGrid},
             {CommandId::ViewDesignOrigin, grid && grid->m_bShowOrigin},

@@ -1,10 +1,13 @@
 #include "app/view/Oru4View.h"
+
+#include "app/view/InputKinds.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "styles/PrjDefaults.h"
 
 namespace corvantia {
 
@@ -20,6 +23,8 @@ constexpr int kToggleExpandedPointsCommand = 46455;
 constexpr int kDeletePointsText = 33016;
 constexpr int kHintPointsDeleted = 45303;
 constexpr int kSplitElementCommand = 33474;
+constexpr int kHintColumnRestitched = 45303;
+constexpr int kGenerateAll = 1;
 /// The hints of a split: the object was opened in place, or a second object was inserted after it.
 constexpr int kHintSplitInPlace = 45303;
 constexpr int kHintSplitInserted = 45309;
@@ -51,6 +56,42 @@ CDesign* DirectHolder(CDesign& design, const COutlines* object)
 }
 
 } // namespace
+
+COutlines* COru4View::SelectedColumn() const
+{
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    return selection.size() == 1 && selection.front()->IsColumnObject() ? selection.front() : nullptr;
+}
+
+bool COru4View::InputsColumns() const
+{
+    const int kind = GetInputKind();
+    return m_document.GetEditMode() == kEditModeInput
+        && (kind == InputKind::kColumn1 || kind == InputKind::kColumn2 || kind == InputKind::kSinglelineCentre
+            || kind == InputKind::kSinglelineLeft || kind == InputKind::kSinglelineRight);
+}
+
+void COru4View::SetColumnStitchType(int type)
+{
+    m_document.GetPrjDefaults().StitchParams.m_nStitchKind = type;
+    COutlines* column = SelectedColumn();
+    if (!column)
+        return;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    column->StitchParam().m_nStitchKind = type;
+    column->GenerateStitches(kGenerateAll);
+    m_document.EndUndoAction(false, 0, kHintColumnRestitched);
+    SelectionChanged();
+}
+
+int COru4View::ColumnStitchTypeState(int type) const
+{
+    if (InputsColumns())
+        return const_cast<COru4Doc&>(m_document).GetPrjDefaults().StitchParams.m_nStitchKind == type ? 1 : 0;
+    if (const COutlines* column = SelectedColumn())
+        return column->StitchParam().m_nStitchKind == type ? 1 : 0;
+    return -1;
+}
 
 bool COru4View::CanSplitElement() const
 {
