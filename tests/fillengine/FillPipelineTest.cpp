@@ -68,9 +68,10 @@ struct PipelineRun {
     CSGStitchParams params; ///< the parameters as the request holds them afterwards, with the engine's choices
 };
 
-/// With `params` given, the request starts from them instead of the defaults and `underlay`.
+/// With `params` given, the request starts from them instead of the defaults and `underlay`; with `density`
+/// given, the rows follow that custom density.
 PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double angle, int underlay, const CPoint2D& entry,
-    const CPoint2D& exit, const CSGStitchParams* params = nullptr)
+    const CPoint2D& exit, const CSGStitchParams* params = nullptr, const CSGCustDensParams* density = nullptr)
 {
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
@@ -86,6 +87,11 @@ PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double ang
     request.SetEntryPoint(entry.x, entry.y);
     request.SetExitPoint(exit.x, exit.y);
     CSGFillEffects effects;
+    CSGCustDensParams densityCopy;
+    if (density) {
+        densityCopy = *density;
+        effects.SetCustDensityParams(&densityCopy);
+    }
     effects.PushTransformation(&lines);
 
     CPolygonObject polygon(1, 1.0);
@@ -186,11 +192,19 @@ TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
         Polygon outline;
         bool autoUnderlay;
         std::function<void(CSGFillParams&)> mainFill;
+        bool customDensity = false;
     };
+    // The custom density case starts without underlays, as the defaults have it: the ones chosen by width are
+    // laid on the outline without the profile, the first time as later.
     const std::vector<Case> cases{
         {"narrow band with automatic underlays", {{0, 0}, {300, 0}, {300, 40}, {0, 40}}, true, {}},
         {"square leaves a trapunto fill", Square(0, 0, 300), false, [](CSGFillParams& f) { f.Trapunto = 1; }},
+        {"custom density with automatic underlays", Square(0, 0, 300), true, {}, true},
     };
+    CSGCustDensParams density;
+    density.CustomDensity = 1;
+    density.CustomDensityMin = 4.0;
+    density.CustomDensityMax = 25.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSGStitchParams params;
@@ -201,11 +215,14 @@ TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
         const CPoint2D entry = c.outline[0];
         const CPoint2D exit = c.outline[2];
         SeedRandom15(500);
-        const PipelineRun first = RunFill({{c.outline}}, 0.2, 0, entry, exit, &params);
+        const CSGCustDensParams* profile = c.customDensity ? &density : nullptr;
+        const PipelineRun first = RunFill({{c.outline}}, 0.2, 0, entry, exit, &params, profile);
         CSGStitchParams kept = first.params;
         SeedRandom15(500);
-        const PipelineRun second = RunFill({{c.outline}}, 0.2, 0, entry, exit, &kept);
+        const PipelineRun second = RunFill({{c.outline}}, 0.2, 0, entry, exit, &kept, profile);
         ASSERT_FALSE(first.stitches.empty());
+        if (c.autoUnderlay)
+            EXPECT_NE(first.params.PrimaryUnderlay.Type, CSGUnderlayParams::kNone);
         EXPECT_TRUE(SameStitches(first.stitches, second.stitches));
     }
 }

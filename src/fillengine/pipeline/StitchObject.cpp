@@ -164,6 +164,14 @@ bool HasDirectionChords(const COutlineRegion& region)
     return found;
 }
 
+/// Whether the object may get underlays: those it names, or those the automatic choices by width give it once
+/// its top layer is measured. A fill that gets them only then must lay them just as when it named them.
+bool MayHaveUnderlays(const CSGFillInformation& request)
+{
+    const CSGStitchParams& params = *request.GetStitchParams();
+    return request.HasUnderlay() > 0 || params.AutoUnderlay != 0 || params.AutoStitchType != 0;
+}
+
 } // namespace
 
 CStitchObject::CStitchObject() = default;
@@ -177,8 +185,7 @@ void CStitchObject::BuildWireframe(
         return;
     AttachCustomDensity(region, effects);
     m_wireframe = std::make_unique<CScanOutlines>();
-    const bool separateUnderlay = region.customDensity && request && request->HasUnderlay() > 0;
-    if (separateUnderlay)
+    if (region.customDensity && request && MayHaveUnderlays(*request))
         m_plainWireframe = std::make_unique<CScanOutlines>();
 
     auto begin = [](CScanOutlines* out) {
