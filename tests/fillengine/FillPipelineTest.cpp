@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace corvantia {
@@ -186,20 +187,27 @@ TEST(FillPipeline, AFillRequestThroughThePublicEntryPointsCoversTheShapeAndStays
 TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
 {
     // With automatic stitch type and underlays the engine chooses by the object's width and the caller keeps
-    // the choice: a request made from what the first wrote back must sew just what the first did.
+    // the choice: a request made from what the first wrote back must sew just what the first did. Several
+    // objects each choose by their own width, whatever the last one left in the request.
     struct Case {
         const char* name;
-        Polygon outline;
+        std::vector<Polygon> objects;
         bool autoUnderlay;
         std::function<void(CSGFillParams&)> mainFill;
         bool customDensity = false;
+        int lastChoice = -1; ///< the stitch type the last object chooses, where the case is about it
     };
-    // The custom density case starts without underlays, as the defaults have it: the ones chosen by width are
+    const Polygon band{{0, 0}, {300, 0}, {300, 40}, {0, 40}};
+    const Polygon upright{{400, 0}, {440, 0}, {440, 300}, {400, 300}};
+    // The custom density cases start without underlays, as the defaults have it: the ones chosen by width are
     // laid on the outline without the profile, the first time as later.
     const std::vector<Case> cases{
-        {"narrow band with automatic underlays", {{0, 0}, {300, 0}, {300, 40}, {0, 40}}, true, {}},
-        {"square leaves a trapunto fill", Square(0, 0, 300), false, [](CSGFillParams& f) { f.Trapunto = 1; }},
-        {"custom density with automatic underlays", Square(0, 0, 300), true, {}, true},
+        {"narrow band with automatic underlays", {band}, true, {}},
+        {"square leaves a trapunto fill", {Square(0, 0, 300)}, false, [](CSGFillParams& f) { f.Trapunto = 1; }},
+        {"custom density with automatic underlays", {Square(0, 0, 300)}, true, {}, true},
+        {"a wide square and a narrow band", {Square(0, 0, 300), upright}, true, {}, false, CSGFillParams::kSatin},
+        {"a narrow band and a wide square", {upright, Square(0, 0, 300)}, true, {}, false, CSGFillParams::kFill},
+        {"two objects with custom density", {Square(0, 0, 300), Square(400, 0, 300)}, true, {}, true},
     };
     CSGCustDensParams density;
     density.CustomDensity = 1;
@@ -212,18 +220,26 @@ TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
         params.AutoUnderlay = c.autoUnderlay ? 1 : 0;
         if (c.mainFill)
             c.mainFill(params.MainFill);
-        const CPoint2D entry = c.outline[0];
-        const CPoint2D exit = c.outline[2];
-        SeedRandom15(500);
+        std::vector<std::vector<Polygon>> objects;
+        for (const Polygon& outline : c.objects)
+            objects.push_back({outline});
+        const CPoint2D entry = c.objects.front()[0];
+        const CPoint2D exit = c.objects.back()[2];
         const CSGCustDensParams* profile = c.customDensity ? &density : nullptr;
-        const PipelineRun first = RunFill({{c.outline}}, 0.2, 0, entry, exit, &params, profile);
+        SeedRandom15(500);
+        const PipelineRun first = RunFill(objects, 0.2, 0, entry, exit, &params, profile);
         CSGStitchParams kept = first.params;
         SeedRandom15(500);
-        const PipelineRun second = RunFill({{c.outline}}, 0.2, 0, entry, exit, &kept, profile);
+        const PipelineRun second = RunFill(objects, 0.2, 0, entry, exit, &kept, profile);
         ASSERT_FALSE(first.stitches.empty());
         if (c.autoUnderlay)
             EXPECT_NE(first.params.PrimaryUnderlay.Type, CSGUnderlayParams::kNone);
+        if (c.lastChoice >= 0)
+            EXPECT_EQ(first.params.MainFill.StitchType, c.lastChoice);
         EXPECT_TRUE(SameStitches(first.stitches, second.stitches));
+        std::string picture = std::string("choices-") + c.name;
+        std::replace(picture.begin(), picture.end(), ' ', '-');
+        fixtures::Render(picture, c.objects, first.stitches);
     }
 }
 
