@@ -46,17 +46,6 @@ Polygon Circle(double cx, double cy, double r, int n)
     return p;
 }
 
-void AddOutline(CPolygonObject& polygon, const Polygon& outline)
-{
-    polygon.BeginOutline();
-    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
-    for (std::size_t i = 1; i <= outline.size(); ++i) {
-        const CPoint2D& p = outline[i % outline.size()];
-        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
-    }
-    polygon.EndOutline();
-}
-
 /// One fill as a fill object makes it: direction lines at the given angle, a request with default parameters,
 /// outlines evaluated through the builders, regions filled, stitches read back. Each inner list is one object.
 struct PipelineRun {
@@ -99,7 +88,7 @@ PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double ang
     for (const std::vector<Polygon>& object : objects) {
         polygon.BeginObject(0, 1);
         for (const Polygon& outline : object)
-            AddOutline(polygon, outline);
+            fixtures::AddOutline(polygon, outline);
         polygon.EndObject();
     }
     std::unique_ptr<CPolygonIterator> regions(
@@ -337,7 +326,7 @@ TEST(FillPipeline, ADecorativeFillWithAnEmptyPatternIsStitchedWithPlainRows)
     effects.PushTransformation(&lines);
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
-    AddOutline(polygon, Square(0, 0, 200));
+    fixtures::AddOutline(polygon, Square(0, 0, 200));
     polygon.EndObject();
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
@@ -374,7 +363,7 @@ TEST(FillPipeline, AutomaticDirectionEvaluatesObjectsInObjectOrderAndLeavesTheCo
     CPolygonObject polygon(1, 1.0);
     for (int i = 0; i < kObjects; ++i) {
         polygon.BeginObject(0, 1);
-        AddOutline(polygon, Square(300.0 * i, 0, 100.0 + 10.0 * i));
+        fixtures::AddOutline(polygon, Square(300.0 * i, 0, 100.0 + 10.0 * i));
         polygon.EndObject();
     }
     std::unique_ptr<CPolygonIterator> regions(
@@ -431,7 +420,7 @@ TEST(FillPipeline, ATiledSplitIsAnchoredOnTheFillWithTheSplitsInsideIt)
 
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
-    AddOutline(polygon, Square(0, 0, 400));
+    fixtures::AddOutline(polygon, Square(0, 0, 400));
     polygon.EndObject();
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
@@ -494,25 +483,13 @@ TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
         density.CustomDensityMax = 25.0;
         effects.SetCustDensityParams(&density);
         effects.PushTransformation(&lines);
-        CPolygonObject polygon(1, 1.0);
-        for (const Polygon& object : c.objects) {
-            polygon.BeginObject(0, 1);
-            AddOutline(polygon, object);
-            polygon.EndObject();
-        }
-        std::unique_ptr<CPolygonIterator> regions(
-            CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+        std::vector<std::vector<Polygon>> objects;
+        for (const Polygon& object : c.objects)
+            objects.push_back({object});
         int counter = 1;
-        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-        fill->GenerateStitches(&request, &effects);
+        const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(objects, effects, request, &counter);
         effects.PopTransformation();
-        std::vector<CPoint2D> stitches;
-        for (int i = 0; i < fill->NumberOfStitches(); ++i) {
-            CPoint2D p;
-            int flag = 0;
-            fill->GetStitch(i, p.x, p.y, flag);
-            stitches.push_back(p);
-        }
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
         fixtures::Render(c.name, c.objects, stitches);
         // In each object the rows step from the profile's 4 (two units apart) to its 25 (twelve and a half
         // apart), one profile step per row.

@@ -1,11 +1,16 @@
 #pragma once
 
-// Shapes and a one-object fill for the region engine's tests and benchmarks.
+// Shapes, fills through the engine and through the public entry points, and pictures for the fill engine's tests
+// and benchmarks.
 
+#include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/PolygonObject.h"
+#include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/regions/partition/PartitionGraph.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
+#include "fillengine/transform/FillEffects.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 
@@ -13,6 +18,7 @@
 #include <cstdlib>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +166,51 @@ inline std::vector<CPoint2D> FillOutlines(
         stitches.push_back(p);
     }
     return stitches;
+}
+
+/// The stitch positions of a fill, in order.
+inline std::vector<CPoint2D> StitchPoints(const CStitchFill& fill)
+{
+    std::vector<CPoint2D> stitches;
+    stitches.reserve(static_cast<std::size_t>(fill.NumberOfStitches()));
+    for (int i = 0; i < fill.NumberOfStitches(); ++i) {
+        CPoint2D p;
+        int flag = 0;
+        fill.GetStitch(i, p.x, p.y, flag);
+        stitches.push_back(p);
+    }
+    return stitches;
+}
+
+/// Adds one closed outline of straight edges to the builder's current object.
+inline void AddOutline(CPolygonObject& polygon, const Polygon& outline)
+{
+    polygon.BeginOutline();
+    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
+    for (std::size_t i = 1; i <= outline.size(); ++i) {
+        const CPoint2D& p = outline[i % outline.size()];
+        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
+    }
+    polygon.EndOutline();
+}
+
+/// Fills objects as a fill object does, through the public entry points: each inner list is one object's
+/// outlines; they are evaluated, their regions prepared under the effect chain and the request, and stitched.
+inline std::unique_ptr<CStitchFill> FillObjects(const std::vector<std::vector<Polygon>>& objects,
+    CSGFillEffects& effects, CSGFillInformation& request, int* counter)
+{
+    CPolygonObject polygon(1, 1.0);
+    for (const std::vector<Polygon>& object : objects) {
+        polygon.BeginObject(0, 1);
+        for (const Polygon& outline : object)
+            AddOutline(polygon, outline);
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, counter));
+    fill->GenerateStitches(&request, &effects);
+    return fill;
 }
 
 /// Draws polylines (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that variable is

@@ -26,17 +26,6 @@ using Line = std::vector<CPoint2D>;
 
 constexpr double kMaxStitch = 70.0;
 
-void AddOutline(CPolygonObject& polygon, const Polygon& outline)
-{
-    polygon.BeginOutline();
-    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
-    for (std::size_t i = 1; i <= outline.size(); ++i) {
-        const CPoint2D& p = outline[i % outline.size()];
-        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
-    }
-    polygon.EndOutline();
-}
-
 /// Fills one object through the public entry points with the given direction lines.
 std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const std::vector<Line>& directions,
     double density = 4.0, int stitchType = CSGFillParams::kFill,
@@ -62,25 +51,11 @@ std::vector<CPoint2D> FillWithLines(const std::vector<Polygon>& outlines, const 
     request.SetExitPoint(outlines.front()[2].x, outlines.front()[2].y);
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
-    CPolygonObject polygon(1, 1.0);
-    polygon.BeginObject(0, 1);
-    for (const Polygon& outline : outlines)
-        AddOutline(polygon, outline);
-    polygon.EndObject();
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
     int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
+    const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects({outlines}, effects, request, &counter);
     if (inspect)
         inspect(*fill);
-    std::vector<CPoint2D> stitches;
-    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
-        CPoint2D p;
-        int flag = 0;
-        fill->GetStitch(i, p.x, p.y, flag);
-        stitches.push_back(p);
-    }
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
     effects.PopTransformation();
     return stitches;
 }
@@ -400,7 +375,7 @@ ColumnRead ConvertToColumns(const std::vector<Polygon>& outlines, const std::vec
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
     for (const Polygon& outline : outlines)
-        AddOutline(polygon, outline);
+        fixtures::AddOutline(polygon, outline);
     polygon.EndObject();
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
@@ -468,21 +443,33 @@ TEST(MultiDirectionFill, NoStitchOfAFillCrossedThroughAHoleCutsAcrossItsEdge)
     EXPECT_EQ(StitchesWithin(stitches, {280, 75}, 40.0 - 2.0), 0);
 }
 
-// Not mended yet, so disabled: the T's junction is bounded by three chords and must be split, but no boundary point
-// qualifies. At the two inner corners the split direction runs along a neighbouring edge (the side test gives 0),
-// and every other split line meets one of the chords. The junction then keeps two corners and traces no
-// neighbours, so the pieces beyond the arms' lines are never traced and get no rows.
+// Not mended yet, so disabled: the T's junction is bounded by three chords and must be split, but every straight
+// line through an inner corner meets one of the chords, so no split qualifies and the pieces beyond the arms'
+// lines get no rows. Splitting along the edges of an inner corner instead gives a chord chain bent by a quarter
+// turn; the strip that ends on it cannot hold both its neighbours beside it in one strip space (one attaches along
+// its rail), and the rows that cross between them leave the outline.
 TEST(MultiDirectionFill, DISABLED_EveryArmOfATCutAcrossEachArmIsFilled)
 {
     const std::vector<Polygon> tee{
         {{100, 0}, {200, 0}, {200, 200}, {300, 200}, {300, 300}, {0, 300}, {0, 200}, {100, 200}}};
-    const std::vector<Line> lines{{{40, 180}, {40, 320}}, {{260, 180}, {260, 320}}, {{80, 60}, {220, 60}}};
-    const std::vector<CPoint2D> stitches = FillWithLines(tee, lines);
-    fixtures::Render("multi-direction-tee", tee, FillWithLines(tee, lines, 10.0));
-    ASSERT_GT(stitches.size(), 100u);
-    EXPECT_LE(fixtures::WidestGap(tee, stitches, 0.5), 4.0 + 0.5);
-    for (const CPoint2D& s : stitches)
-        EXPECT_LE(fixtures::DistanceToOutline(tee, s) * (fixtures::Inside(tee, s) ? 0.0 : 1.0), 1.0);
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+    };
+    // Drawn square to the arms, and drawn by hand a few degrees off.
+    for (const Case& c :
+        {Case{"multi-direction-tee", {{{40, 180}, {40, 320}}, {{260, 180}, {260, 320}}, {{80, 60}, {220, 60}}}},
+            Case{"multi-direction-tee-slanted",
+                {{{34, 180}, {46, 320}}, {{266, 180}, {252, 320}}, {{80, 52}, {220, 66}}}}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPoint2D> stitches = FillWithLines(tee, c.lines);
+        fixtures::Render(c.name, tee, FillWithLines(tee, c.lines, 10.0));
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::WidestGap(tee, stitches, 0.5), 4.0 + 0.5);
+        for (const CPoint2D& s : stitches)
+            EXPECT_LE(fixtures::DistanceToOutline(tee, s) * (fixtures::Inside(tee, s) ? 0.0 : 1.0), 1.0)
+                << s.x << " " << s.y;
+    }
 }
 
 TEST(MultiDirectionFill, ARingCutOnceHasRowsAcrossItsBandAllRound)

@@ -61,17 +61,6 @@ Polygon Comb(int teeth)
     return result;
 }
 
-void AddOutline(CPolygonObject& polygon, const Polygon& outline)
-{
-    polygon.BeginOutline();
-    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
-    for (std::size_t i = 1; i <= outline.size(); ++i) {
-        const CPoint2D& p = outline[i % outline.size()];
-        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
-    }
-    polygon.EndOutline();
-}
-
 struct Stitch {
     CPoint2D p;
     int flag = 0;
@@ -98,7 +87,7 @@ std::vector<Stitch> RunFill(const std::vector<Polygon>& outlines, const std::fun
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
     for (const Polygon& outline : outlines)
-        AddOutline(polygon, outline);
+        fixtures::AddOutline(polygon, outline);
     polygon.EndObject();
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
@@ -523,26 +512,10 @@ TEST(TrapuntoFill, AnObjectOffThePathFromEntryToExitIsSewnThroughAJump)
     request.SetExitPoint(400, 200);
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
-    CPolygonObject polygon(1, 1.0);
-    for (const auto& object : objects) {
-        polygon.BeginObject(0, 1);
-        for (const Polygon& outline : object)
-            AddOutline(polygon, outline);
-        polygon.EndObject();
-    }
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
     int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
+    const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(objects, effects, request, &counter);
     effects.PopTransformation();
-    std::vector<CPoint2D> stitches;
-    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
-        CPoint2D p;
-        int flag = 0;
-        fill->GetStitch(i, p.x, p.y, flag);
-        stitches.push_back(p);
-    }
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
     std::vector<Polygon> outlines;
     for (const auto& object : objects)
         outlines.push_back(object.front());

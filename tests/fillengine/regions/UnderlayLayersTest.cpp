@@ -29,17 +29,6 @@ Polygon Rect(double x0, double y0, double x1, double y1)
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
-void AddOutline(CPolygonObject& polygon, const Polygon& outline)
-{
-    polygon.BeginOutline();
-    polygon.AddPoint(outline.front().x, outline.front().y, 0, -1, nullptr, nullptr);
-    for (std::size_t i = 1; i <= outline.size(); ++i) {
-        const CPoint2D& p = outline[i % outline.size()];
-        polygon.AddLineTo(p.x, p.y, nullptr, nullptr);
-    }
-    polygon.EndOutline();
-}
-
 struct LayerRun {
     std::vector<CPoint2D> stitches;
     double medianWidth = 0.0;
@@ -67,7 +56,7 @@ LayerRun RunObjects(const std::vector<Polygon>& objects, const std::function<voi
     CPolygonObject polygon(1, 1.0);
     for (const Polygon& object : objects) {
         polygon.BeginObject(0, 1);
-        AddOutline(polygon, object);
+        fixtures::AddOutline(polygon, object);
         polygon.EndObject();
     }
     std::unique_ptr<CPolygonIterator> regions(
