@@ -134,9 +134,11 @@ void EdgeFillTransformation::CalcStitch(double& x, double& y)
         u = closed ? u + 1.0 : 0.0;
     else if (u > 1.0)
         u = closed ? u - 1.0 : 1.0;
-    // On a closed band a row climbs half a row spacing over one turn, meeting the next row where the band closes.
-    // The climb must not carry the outermost rows past the band's sides.
-    const double v = closed ? std::clamp(((1.0 - u) * rowSpacing / 2.0 + y) / stripWidth, 0.0, 1.0) : y / stripWidth;
+    // On a closed band a row climbs half a row spacing over one turn, meeting the next row where the band closes;
+    // rows that slant by themselves already do, and a second climb would double their slope and open gaps along
+    // the band's sides. The climb must not carry the outermost rows past the band's sides.
+    const double climb = closed && !rowsSlanted ? (1.0 - u) * rowSpacing / 2.0 : 0.0;
+    const double v = closed ? std::clamp((climb + y) / stripWidth, 0.0, 1.0) : y / stripWidth;
     double s1 = u * firstCurve.TotalLength();
     double s2 = u * secondCurve.TotalLength();
     if (useMarks && u < 1.0 && SameMarks() && markPositions.size() >= 2) {

@@ -41,6 +41,9 @@ public:
     double stripWidth = 0.0;
     int useMarks = 1;
     double rowSpacing = 4.0;
+    /// Set when the rows stitched through a closed strip slant by themselves, one row distance a turn, as the
+    /// fill's stitch line does in its slanted-row mode; the strip then adds no climb of its own.
+    bool rowsSlanted = false;
     CPoint2D entryInStrip;
     CPoint2D exitInStrip;
     std::vector<std::unique_ptr<CColumn2Segment>> columns;

@@ -109,8 +109,10 @@ inline double TracedShare(const std::vector<Polygon>& outlines, const std::vecto
     return static_cast<double>(near) / samples;
 }
 
-/// The widest distance from a point inside the outlines to the nearest stitch, sampled on a grid.
-inline double WidestGap(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches, double enough)
+/// The widest distance from a point inside the outlines to the nearest stitch, sampled on a grid; `where`, when
+/// given, receives the sample farthest from the stitches.
+inline double WidestGap(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches, double enough,
+    CPoint2D* where = nullptr)
 {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const Polygon& poly : outlines)
@@ -130,7 +132,11 @@ inline double WidestGap(const std::vector<Polygon>& outlines, const std::vector<
             double nearest = 1e300;
             for (std::size_t i = 1; i < stitches.size() && nearest > enough; ++i)
                 nearest = std::min(nearest, SegmentDistance(stitches[i - 1], stitches[i], p));
-            widest = std::max(widest, nearest);
+            if (nearest > widest) {
+                widest = nearest;
+                if (where)
+                    *where = p;
+            }
         }
     return widest;
 }

@@ -282,8 +282,8 @@ double MeanCrossing(const std::vector<CPoint2D>& stitches, double least)
 
 TEST(EdgeFillThroughTheEngine, ARingCutOnceIsOneBandClosedOnItself)
 {
-    // The one line leaves the band whole: its rows run round the ring and across the line, inside the band. Along
-    // the outer edge gaps of up to 6 units remain, so coverage is not checked here.
+    // The one line leaves the band whole: its rows run round the ring and across the line, inside the band, and
+    // cover it up to both edges.
     const std::vector<Polygon> ring{Circle({0, 0}, 200, 72, false), Circle({0, 0}, 120, 60, true)};
     const std::vector<Line> lines{{{100, 0}, {220, 0}}};
     const std::vector<CPoint2D> stitches = FillWithLines(ring, lines, 4.0, CSGFillParams::kEdgeFill);
@@ -292,6 +292,8 @@ TEST(EdgeFillThroughTheEngine, ARingCutOnceIsOneBandClosedOnItself)
     EXPECT_LT(MeanCrossing(stitches, 10.0), 0.25);
     for (const CPoint2D& p : stitches)
         EXPECT_LE(fixtures::Inside(ring, p) ? 0.0 : fixtures::DistanceToOutline(ring, p), 1.0) << p.x << " " << p.y;
+    CPoint2D gap;
+    EXPECT_LE(fixtures::WidestGap(ring, stitches, 0.5, &gap), 4.0 + 0.5) << "at " << gap.x << " " << gap.y;
 }
 
 TEST(EdgeFillThroughTheEngine, AFillUnderlayAtAnAngleCrossesTheStripAtThatAngle)

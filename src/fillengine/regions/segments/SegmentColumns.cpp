@@ -213,6 +213,8 @@ void CSegmentRegionList::BuildEdgeFill(const CSGFillParams& params, CSGFillEffec
     edgeFill->columns.push_back(std::move(segment));
 
     edgeFill->BuildStrip(entry, exit);
+    // The top layer stitches a closed strip with slanted rows, which meet where the band closes by themselves.
+    edgeFill->rowsSlanted = edgeFill->IsClosedStrip();
     // With automatic density the rows along the strip take the table's spacing for their length.
     edgeFill->rowSpacing = params.Density;
     if (params.AutoDensity) {
