@@ -168,9 +168,8 @@ void Render(const Shape& shape, const std::vector<CPoint2D>& stitches)
     WritePng(picture, std::string(folder) + "/fill-" + shape.name + ".png");
 }
 
-} // namespace
-
-TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
+/// The shapes the fill must cover: plain and awkward ones, and three of the stress set.
+std::vector<Shape> CoverageShapes()
 {
     std::vector<Shape> shapes{
         {"square", {Rect(0, 0, 400, 400)}},
@@ -184,69 +183,97 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
     };
     for (const fixtures::Shape& stress :
         fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt"))
-        if (stress.name == "wavy-10000")
-            shapes.push_back({stress.name, stress.outlines});
-    ASSERT_EQ(shapes.back().outlines.front().size(), 10000u);
-    CSGFillInformation request;
-    const double rowSpacing = request.GetFillParams()->Density / 2.0;
-    for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.name);
-        const std::vector<CPoint2D> stitches = FillStitches(shape, request);
-        Render(shape, stitches);
-        ASSERT_GT(stitches.size(), 2u);
+        if (stress.name == "wavy-10000" || stress.name == "spiral" || stress.name == "star-30")
+            shapes.push_back({"stress-" + stress.name, stress.outlines});
+    return shapes;
+}
 
-        double farthestOutside = 0.0;
-        double longest = 0.0;
-        std::vector<bool> inside;
-        for (const CPoint2D& p : stitches)
-            inside.push_back(Inside(shape.outlines, p) || DistanceToOutline(shape.outlines, p) <= 1.0);
-        for (std::size_t i = 0; i < stitches.size(); ++i) {
-            if (!inside[i]) {
-                // A bridge between separate parts is one straight jump from one part to the other.
-                std::size_t before = i;
-                std::size_t after = i;
-                while (before > 0 && !inside[before])
-                    --before;
-                while (after + 1 < stitches.size() && !inside[after])
-                    ++after;
-                const bool onBridge
-                    = shape.separateParts && SegmentDistance(stitches[before], stitches[after], stitches[i]) <= 0.5;
-                if (!onBridge)
-                    farthestOutside = std::max(farthestOutside, DistanceToOutline(shape.outlines, stitches[i]));
+/// Fills every shape at each density and checks that the stitches cover it, stay inside, form one run from the
+/// entry to the exit point and keep to the longest stitch.
+void CheckCoverage(const std::vector<double>& densities)
+{
+    const std::vector<Shape> shapes = CoverageShapes();
+    ASSERT_EQ(shapes.size(), 11u);
+    for (const double density : densities)
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.name + " at density " + std::to_string(static_cast<int>(density)));
+            CSGFillInformation request;
+            request.GetFillParams()->Density = density;
+            const double rowSpacing = density / 2.0;
+            const std::vector<CPoint2D> stitches = FillStitches(shape, request);
+            if (density == 4.0)
+                Render(shape, stitches);
+            ASSERT_GT(stitches.size(), 2u);
+
+            double farthestOutside = 0.0;
+            double longest = 0.0;
+            std::vector<bool> inside;
+            for (const CPoint2D& p : stitches)
+                inside.push_back(Inside(shape.outlines, p) || DistanceToOutline(shape.outlines, p) <= 1.0);
+            for (std::size_t i = 0; i < stitches.size(); ++i) {
+                if (!inside[i]) {
+                    // A bridge between separate parts is one straight jump from one part to the other.
+                    std::size_t before = i;
+                    std::size_t after = i;
+                    while (before > 0 && !inside[before])
+                        --before;
+                    while (after + 1 < stitches.size() && !inside[after])
+                        ++after;
+                    const bool onBridge
+                        = shape.separateParts && SegmentDistance(stitches[before], stitches[after], stitches[i]) <= 0.5;
+                    if (!onBridge)
+                        farthestOutside = std::max(farthestOutside, DistanceToOutline(shape.outlines, stitches[i]));
+                }
+                if (i > 0)
+                    longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
             }
-            if (i > 0)
-                longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+            EXPECT_LE(farthestOutside, 1.0);
+            EXPECT_LE(longest, 70.0 + 1e-6);
+            // The run goes from the entry point to the exit point.
+            const Polygon& outer = shape.outlines.front();
+            EXPECT_LE(stitches.front().Distance(outer.front()), 5.0);
+            EXPECT_LE(stitches.back().Distance(outer[outer.size() / 2]), 5.0);
+
+            // Every point of the shape lies within a row spacing and half a millimetre of some stitch.
+            double widestGap = 0.0;
+            double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+            for (const Polygon& poly : shape.outlines)
+                for (const CPoint2D& p : poly) {
+                    minX = std::min(minX, p.x);
+                    minY = std::min(minY, p.y);
+                    maxX = std::max(maxX, p.x);
+                    maxY = std::max(maxY, p.y);
+                }
+            const double step = std::max(2.0, std::max(maxX - minX, maxY - minY) / 120.0);
+            for (double y = minY + step / 2; y < maxY; y += step)
+                for (double x = minX + step / 2; x < maxX; x += step) {
+                    const CPoint2D p(x, y);
+                    if (!Inside(shape.outlines, p))
+                        continue;
+                    double nearest = 1e300;
+                    for (std::size_t i = 1; i < stitches.size() && nearest > rowSpacing; ++i)
+                        nearest = std::min(nearest, SegmentDistance(stitches[i - 1], stitches[i], p));
+                    widestGap = std::max(widestGap, nearest);
+                }
+            EXPECT_LE(widestGap, rowSpacing + 5.0);
         }
-        EXPECT_LE(farthestOutside, 1.0);
-        EXPECT_LE(longest, 70.0 + 1e-6);
-        // The run goes from the entry point to the exit point.
-        const Polygon& outer = shape.outlines.front();
-        EXPECT_LE(stitches.front().Distance(outer.front()), 5.0);
-        EXPECT_LE(stitches.back().Distance(outer[outer.size() / 2]), 5.0);
+}
 
-        // Every point of the shape lies within a row spacing and half a millimetre of some stitch.
-        double widestGap = 0.0;
-        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        for (const Polygon& poly : shape.outlines)
-            for (const CPoint2D& p : poly) {
-                minX = std::min(minX, p.x);
-                minY = std::min(minY, p.y);
-                maxX = std::max(maxX, p.x);
-                maxY = std::max(maxY, p.y);
-            }
-        const double step = std::max(2.0, std::max(maxX - minX, maxY - minY) / 120.0);
-        for (double y = minY + step / 2; y < maxY; y += step)
-            for (double x = minX + step / 2; x < maxX; x += step) {
-                const CPoint2D p(x, y);
-                if (!Inside(shape.outlines, p))
-                    continue;
-                double nearest = 1e300;
-                for (std::size_t i = 1; i < stitches.size() && nearest > rowSpacing; ++i)
-                    nearest = std::min(nearest, SegmentDistance(stitches[i - 1], stitches[i], p));
-                widestGap = std::max(widestGap, nearest);
-            }
-        EXPECT_LE(widestGap, rowSpacing + 5.0);
-    }
+} // namespace
+
+TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
+{
+    // Wider rows turn farther from one row end to the next, where slanted and bent outlines lie between.
+    CheckCoverage({4.0, 8.0, 12.0});
+}
+
+// Not mended yet, so disabled: at the widest row spacings a few turns still leave the outline. On the star the
+// travel from a spike's tip runs straight back across the gap beside it (8.4 units out at density 20); on the
+// wavy outline a travel level passes over a wave's dip (1.7), and the turns on the ring's hole and the star's
+// flanks cut across their bends (1.04, 1.06).
+TEST(FillStitching, DISABLED_RowsCoverTheShapeAndStayInsideAtTheWidestRowSpacings)
+{
+    CheckCoverage({16.0, 20.0});
 }
 
 // After a move along a cut, travel runs along a level offset from the cut toward the next row's start. On a finely

@@ -73,6 +73,11 @@ private:
     void TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target);
     /// Whether the stretch between two x at a height lies inside the graph's regions.
     bool StretchInside(double level, double from, double to);
+    /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
+    bool NearestInside(double level, double& x);
+    /// The stitch points from a point to a level that keep inside the regions, the last one on the level; none
+    /// when the way would leap a gap.
+    std::vector<CPoint2D> WayToLevel(const CPoint2D& from, double level);
     void EmitPending(StitchState& state);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);

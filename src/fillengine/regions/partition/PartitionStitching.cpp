@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace corvantia {
 
@@ -22,6 +24,10 @@ constexpr double kNarrowTravelMargin = 6.0;
 constexpr double kNarrowRow = 0.01;
 /// How far a travel level keeps from the cut it follows, at most.
 constexpr double kCutLevelOffset = 2.0;
+/// The way from the needle to a travel level is found in steps of this height...
+constexpr double kWayStep = 1.0;
+/// ...and keeps only the bends that stray farther than this from a straight stitch.
+constexpr double kWayTolerance = 0.5;
 /// Region spans at one height closer than this count as joined.
 constexpr double kSpanJoinTolerance = 1e-6;
 /// Underlay kinds and route codes that sew one point per row.
@@ -56,6 +62,14 @@ std::pair<double, double> SpanAt(CGraphRegion& region, double level)
 double Length(const CPoint2D& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+double PointToSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
+{
+    const CPoint2D d = b - a;
+    const double l2 = d.x * d.x + d.y * d.y;
+    const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
+    return Length(p - (a + d * t));
 }
 
 } // namespace
@@ -132,6 +146,62 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
     return false;
 }
 
+bool CPartitionGraph::NearestInside(double level, double& x)
+{
+    // Either side of a region may reach the level; a region counts wherever one of its sides does.
+    double best = x;
+    double nearest = std::numeric_limits<double>::max();
+    for (const auto& r : m_regions) {
+        const double bottom = std::min(r->leftChain.front().y, r->rightChain.front().y);
+        const double top = std::max(r->leftChain.back().y, r->rightChain.back().y);
+        if (level < bottom || level > top)
+            continue;
+        const auto [low, high] = SpanAt(*r, level);
+        const double inside = std::clamp(x, low, high);
+        if (std::abs(inside - x) < nearest) {
+            nearest = std::abs(inside - x);
+            best = inside;
+        }
+    }
+    x = best;
+    return nearest < std::numeric_limits<double>::max();
+}
+
+std::vector<CPoint2D> CPartitionGraph::WayToLevel(const CPoint2D& from, double level)
+{
+    // Level by level, the x nearest to the one before that lies inside: the way keeps to the shape and slides
+    // along its boundary wherever the boundary leans across it. A way whose step would leap a gap, to another
+    // part of the shape, is no way: the answer is empty.
+    std::vector<CPoint2D> walk{from};
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(level - from.y) / kWayStep)));
+    for (int i = 1; i <= steps; ++i) {
+        const double y = i == steps ? level : from.y + (level - from.y) * i / steps;
+        CPoint2D next(walk.back().x, y);
+        if (!NearestInside(y, next.x))
+            return {};
+        const CPoint2D middle = (walk.back() + next) * 0.5;
+        double middleInside = middle.x;
+        if (!NearestInside(middle.y, middleInside) || std::abs(middleInside - middle.x) > kWayTolerance)
+            return {};
+        walk.push_back(next);
+    }
+    // Only the points where the way bends leave the straight line between their neighbours.
+    std::vector<CPoint2D> way{walk.front()};
+    std::size_t anchor = 0;
+    for (std::size_t i = 2; i < walk.size(); ++i) {
+        bool straight = true;
+        for (std::size_t k = anchor + 1; k < i && straight; ++k)
+            straight = PointToSegment(walk[k], walk[anchor], walk[i]) <= kWayTolerance;
+        if (!straight) {
+            anchor = i - 1;
+            way.push_back(walk[anchor]);
+        }
+    }
+    way.push_back(walk.back());
+    way.erase(way.begin());
+    return way;
+}
+
 void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target)
 {
     // The travel ends within the target's row at its level, where the boundary may lie inward of the aim.
@@ -148,13 +218,23 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
     if (level != state.cutLevel && !StretchInside(level, state.currentX, endAt(level))
         && StretchInside(state.cutLevel, state.currentX, endAt(state.cutLevel)))
         level = state.cutLevel;
+    // It starts within the shape at its level. The needle may stand where the last row ended, on another level
+    // and on a slanted boundary: it goes to the level along the boundary, since straight up or down it would
+    // leave the shape. (Where the needle stands elsewhere, a bridge or link leads on from it.)
+    double from = state.currentX;
+    if (lastPoint.x == state.currentX && lastPoint.y != level) {
+        const std::vector<CPoint2D> way = WayToLevel(lastPoint, level);
+        for (std::size_t i = 0; i + 1 < way.size(); ++i)
+            EmitPoint(way[i], state.currentKey, state.currentKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        if (!way.empty())
+            from = way.back().x;
+    }
     const double to = endAt(level);
-    if (!CheckTravelLength(state.currentKey, rowKey, state.currentX, to, level))
+    if (!CheckTravelLength(state.currentKey, rowKey, from, to, level))
         return;
     // A travel row stops at its last stitch position before the end; the rest of the way would run straight to
     // the next point, on another level, across whatever outline lies between. It ends at the aim instead.
-    EmitPoint({to, level}, state.currentKey, rowKey, std::min(state.currentX, to), std::max(state.currentX, to),
-        nullptr, 0, 0, 0.0);
+    EmitPoint({to, level}, state.currentKey, rowKey, std::min(from, to), std::max(from, to), nullptr, 0, 0, 0.0);
 }
 
 void CPartitionGraph::EmitPending(StitchState& state)
