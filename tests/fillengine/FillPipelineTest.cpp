@@ -248,24 +248,10 @@ std::vector<CPoint2D> FillWithLines(const Polygon& outline, const std::vector<st
     request.SetExitPoint(exit.x, exit.y);
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
-    CPolygonObject polygon(1, 1.0);
-    polygon.BeginObject(0, 1);
-    AddOutline(polygon, outline);
-    polygon.EndObject();
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
     int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
-    std::vector<CPoint2D> stitches;
-    for (int i = 0; i < fill->NumberOfStitches(); ++i) {
-        CPoint2D p;
-        int flag = 0;
-        fill->GetStitch(i, p.x, p.y, flag);
-        stitches.push_back(p);
-    }
+    const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects({{outline}}, effects, request, &counter);
     effects.PopTransformation();
-    return stitches;
+    return fixtures::StitchPoints(*fill);
 }
 
 TEST(FillPipeline, LinesThatCutNothingTurnTheRowsByTheirLevelAndKeepThemInside)
