@@ -281,7 +281,8 @@ QStringList ContextMenuAt(CMainFrame& frame, const QPoint& at, const std::string
             entries << action->text().remove('&');
     menu->grab().save(QString::fromStdString((fs::temp_directory_path() / pictureName).string()));
     menu->close();
-    QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000))
+        << "the menu closes";
     return entries;
 }
 
