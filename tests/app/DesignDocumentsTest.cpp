@@ -145,6 +145,44 @@ TEST_F(DesignProgram, SaveOfAnUntitledDesignAsksForANameAndAddsTheExtension)
     EXPECT_FALSE(design->IsModified());
 }
 
+// The auto-save folder is emptied at every start, so a recovered design must neither be saved back into it nor
+// close without a question.
+TEST(RecoveredDesign, AsksBeforeItClosesAndIsSavedOutsideTheAutosaveFolder)
+{
+    testing::TestHome home;
+    testing::TestApplication();
+    const fs::path temp = home.Path() / ".local/share/corvantia/Temp";
+    fs::create_directories(temp);
+    {
+        COru4Doc source;
+        AddStitches(source);
+        ASSERT_TRUE(source.SaveDesignFile(temp / "~AS0.ziv"));
+    }
+    testing::AnsweringPrompts prompts;
+    {
+        COru4App app;
+        ASSERT_TRUE(app.InitInstance({"Corvantia"}));
+        SetCurrentPrompts(&prompts);
+        app.RecoverAutosaves();
+        auto* recovered = static_cast<CDesignDocuments&>(app.Documents()).ActiveDesign();
+        ASSERT_NE(recovered, nullptr);
+        EXPECT_EQ(recovered->Document().GetDesignCount(), 1);
+        EXPECT_TRUE(fs::exists(temp / "~AS0H.ziv"));
+        EXPECT_TRUE(recovered->IsModified()) << "closing asks whether to keep the recovered design";
+
+        testing::FileDialogAnswer answer(0, (home.Path() / "cap").string());
+        app.MainFrame()->Actions().Action(CommandId::FileSave)->trigger();
+        EXPECT_TRUE(answer.answered) << "Save asks for a name outside the auto-save folder";
+        EXPECT_TRUE(fs::exists(home.Path() / "cap.ziv"));
+        EXPECT_FALSE(fs::exists(temp / "~AS0.ziv"));
+        EXPECT_EQ(recovered->Document().GetPathName(), home.Path() / "cap.ziv");
+        EXPECT_FALSE(recovered->IsModified());
+        app.MainFrame()->close();
+        app.ExitInstance(0);
+    }
+    SetCurrentPrompts(nullptr);
+}
+
 TEST_F(DesignProgram, AMachineFileOpensInADesignWindowOfItsOwn)
 {
     ASSERT_TRUE(started);

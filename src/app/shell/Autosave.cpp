@@ -32,6 +32,12 @@ std::filesystem::path DefaultAutosaveFolder()
     return UserDataFolder() / kAutosaveFolderName;
 }
 
+bool InAutosaveFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::equivalent(path.parent_path(), DefaultAutosaveFolder(), error);
+}
+
 std::optional<RecoveryList> ScanAutosaveFolder(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
@@ -85,6 +91,9 @@ void RecoverAutosaves(RecoveryList& list, Prompts& prompts, const DocumentOpener
             CShellDocument* document = open(*it);
             if (!document)
                 continue;
+            // The recovered design lives only in the auto-save folder, so closing it asks whether to keep it.
+            if (!document->ReadFailed())
+                document->SetModified(true);
             const std::filesystem::path renamed = RecoveredAutosaveName(*it);
             std::error_code error;
             std::filesystem::rename(*it, renamed, error);

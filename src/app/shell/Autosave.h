@@ -18,6 +18,9 @@ using RecoveryList = std::vector<std::filesystem::path>;
 /// The private folder in which documents keep their auto-save files.
 std::filesystem::path DefaultAutosaveFolder();
 
+/// Whether a file lies in the auto-save folder, which the next start empties.
+bool InAutosaveFolder(const std::filesystem::path& path);
+
 /// Looks through the auto-save folder at start-up: files whose names begin with "~AS" (case-sensitive) are
 /// listed for recovery, everything else is deleted (failures ignored). A missing folder is created, readable by
 /// the user alone. Nothing to recover gives no list.

@@ -5,6 +5,7 @@
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/shell/Autosave.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewCommands.h"
@@ -105,15 +106,17 @@ QMdiSubWindow* CDesignDocument::Window() const
 bool CDesignDocument::Save()
 {
     const std::filesystem::path& path = m_document->GetPathName();
-    // Only a native file is saved in place: an imported stitch file keeps its own format and gets a new name.
-    if (path.empty() || path.extension() != kNativeExtension)
+    // Only a native file is saved in place: an imported stitch file keeps its own format and gets a new name, and
+    // so does a recovered design, whose folder is emptied at the next start.
+    if (path.empty() || path.extension() != kNativeExtension || InAutosaveFolder(path))
         return SaveAs();
     return SaveTo(path);
 }
 
 bool CDesignDocument::SaveAs()
 {
-    const std::filesystem::path folder = m_document->GetPathName().parent_path();
+    const std::filesystem::path& path = m_document->GetPathName();
+    const std::filesystem::path folder = InAutosaveFolder(path) ? std::filesystem::path() : path.parent_path();
     CFileSaveAsDlg dialog(kSaveFilter, ProposedName(*m_document), folder.empty() ? "" : folder.string() + "/",
         m_window ? m_window->window() : nullptr,
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
