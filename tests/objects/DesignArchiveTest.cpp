@@ -9,6 +9,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
 #include "platform/serial/File.h"
 #include "stitches/condensed/DavFunc.h"
@@ -205,6 +206,22 @@ std::unique_ptr<CDesign> EveryKind()
     auto inner = std::make_unique<CDesign>();
     inner->AddChild(std::make_unique<CAutoBlattStitch>());
     group->AddChild(std::move(inner));
+    auto stop = std::make_unique<CStop>();
+    stop->SetValue(-2);
+    group->AddChild(std::move(stop));
+    auto pragma = std::make_unique<CPragma>();
+    pragma->SetValue(200);
+    group->AddChild(std::move(pragma));
+    auto stupfel = std::make_unique<CStupfel>();
+    stupfel->SetValue(7);
+    group->AddChild(std::move(stupfel));
+    auto feed = std::make_unique<CThreadFeed>();
+    feed->SetValue(3);
+    group->AddChild(std::move(feed));
+    auto expanded = std::make_unique<CExpStitch>();
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(12, 4), CPoint2D(25, -3)})
+        expanded->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    group->AddChild(std::move(expanded));
     design->AddChild(std::move(group));
     return design;
 }
@@ -261,6 +278,10 @@ TEST(DesignArchive, EveryKindRoundTripsThroughBothKeyedForms)
         const auto* group = dynamic_cast<const CDesign*>(copy.GetChild(6));
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(dynamic_cast<const CComment*>(group->GetChild(0))->GetText(), "Frame 2");
+        ASSERT_EQ(group->GetChildCount(), 9);
+        EXPECT_EQ(dynamic_cast<const CStop*>(group->GetChild(4))->GetStoredValue(), 0xFFFFFFFEu);
+        EXPECT_EQ(dynamic_cast<const CPragma*>(group->GetChild(5))->GetValue(), 200);
+        EXPECT_EQ(group->GetChild(8)->m_stitches.size(), 3u);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "DesignFixtures.h"
 
+#include "objects/core/OutputSinks.h"
 #include "objects/core/SewingSequence.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,35 @@ std::uint16_t CountingGenerator(CStitchParam* params)
     ++g_generatorCalls;
     params->m_pStitches->assign(3, CExpandedPoint());
     return 0;
+}
+
+/// Keeps the positions of every stitch it is given, in order.
+class RecordingSaver : public CExpandedSave {
+public:
+    void AddColor(const CColorInfo& /*colour*/, int /*mode*/) override { }
+    void AddStitches(const std::vector<CExpandedPoint>& stitches) override
+    {
+        for (const CExpandedPoint& stitch : stitches)
+            sewn.push_back(stitch.GetPoint2D());
+    }
+    std::vector<CPoint2D> sewn;
+};
+
+TEST(StitchOutput, ConnectorTieInStitchesAndTieOffFollowInThatOrder)
+{
+    auto object = Stitched(kRed, {{10, 0}, {20, 0}});
+    object->SetConnector(Stitched(kRed, {{1, 0}, {2, 0}}));
+    object->m_tieInStitches = StitchRun({{5, 0}});
+    object->m_tieOffStitches = StitchRun({{25, 0}});
+    for (const bool withTies : {true, false}) {
+        SCOPED_TRACE(withTies);
+        RecordingSaver saver;
+        object->WriteExpanded(saver, withTies ? 1 : 0);
+        const std::vector<CPoint2D> expected = withTies
+            ? std::vector<CPoint2D>{{1, 0}, {2, 0}, {5, 0}, {10, 0}, {20, 0}, {25, 0}}
+            : std::vector<CPoint2D>{{1, 0}, {2, 0}, {10, 0}, {20, 0}};
+        EXPECT_EQ(saver.sewn, expected);
+    }
 }
 
 TEST(StitchGeneration, BothSwitchesGateTheGenerator)

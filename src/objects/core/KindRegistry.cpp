@@ -3,6 +3,7 @@
 #include "objects/columns/Singleline.h"
 
 #include "archive/XArchive.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
@@ -13,6 +14,7 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/vectors/VectorClasses.h"
@@ -102,6 +104,8 @@ void RegisterDesignCoreClasses()
     RegisterSelGroupClasses();
     RegisterMachineFunctionClasses();
     RegisterMarkerClasses();
+    RegisterMarkerFunctionClasses();
+    RegisterExpandedStitchClasses();
     RegisterRuntimeClass(CBorer::classRecord);
     RegisterColumnClasses();
     RegisterRunClasses();
@@ -122,6 +126,11 @@ void RegisterDesignCoreClasses()
     RegisterObjectKind("function.Cord", &MakeWith<CCord>);
     RegisterObjectKind("function.Festoon", &MakeWith<CFestoon>);
     RegisterObjectKind("function.AutoBlattStitch", &MakeWith<CAutoBlattStitch>);
+    RegisterObjectKind("function.Stop", &Make<CStop>);
+    RegisterObjectKind("function.Pragma", &Make<CPragma>);
+    RegisterObjectKind("function.Stupfel", &Make<CStupfel>);
+    RegisterObjectKind("function.ThreadFeed", &Make<CThreadFeed>);
+    RegisterObjectKind("ExpandedObj", &Make<CExpStitch>);
 }
 
 void RegisterObjectKind(std::string_view elementName, ObjectKindFactory factory)

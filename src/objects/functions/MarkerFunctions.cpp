@@ -1,5 +1,6 @@
 #include "objects/functions/MarkerFunctions.h"
 
+#include "archive/XArchive.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineTexts.h"
 #include "platform/serial/Archive.h"
@@ -25,6 +26,13 @@ template <class T> CObject* Create()
 constexpr int kForcedColorChange = 3;
 
 constexpr std::uint32_t kMarkerSchemaWord = VersionableSchema | CMarkerFunction::CurrentSchema;
+
+/// The marker value stored under "<kind>.Value" in the keyed form; the value given when the archive has none.
+std::int32_t ExchangeKeyedValue(CXArchive& ar, const std::string& kind, std::int32_t value)
+{
+    ar.Value(kind + ".Value", value);
+    return value;
+}
 
 std::uint8_t ReadByte(CArchive& ar)
 {
@@ -73,6 +81,14 @@ void CMarkerFunction::Serialize(CArchive& ar)
         SerializeValues(ar);
 }
 
+bool CMarkerFunction::Serialize(CXArchive& ar)
+{
+    if (!COutlines::Serialize(ar))
+        return false;
+    ExchangeKeyedValues(ar);
+    return true;
+}
+
 bool CMarkerFunction::Equals(const CXObject& other) const
 {
     const auto* marker = dynamic_cast<const CMarkerFunction*>(&other);
@@ -95,6 +111,11 @@ void CPragma::SerializeValues(CArchive& ar)
 bool CPragma::SameValues(const CMarkerFunction& other) const
 {
     return m_nValue == static_cast<const CPragma&>(other).m_nValue;
+}
+
+void CPragma::ExchangeKeyedValues(CXArchive& ar)
+{
+    m_nValue = static_cast<std::uint8_t>(ExchangeKeyedValue(ar, GetKindName(), static_cast<std::int32_t>(m_nValue)));
 }
 
 CRepeatBegin::CRepeatBegin() : CMarkerFunction(ObjectTypeCode::kRepeatBegin)
@@ -176,6 +197,11 @@ bool CStop::SameValues(const CMarkerFunction& other) const
     return m_nValue == static_cast<const CStop&>(other).m_nValue;
 }
 
+void CStop::ExchangeKeyedValues(CXArchive& ar)
+{
+    SetValue(static_cast<std::int16_t>(ExchangeKeyedValue(ar, GetKindName(), static_cast<std::int32_t>(m_nValue))));
+}
+
 CStupfel::CStupfel() : CMarkerFunction(ObjectTypeCode::kStupfel)
 {
     SetNameFromResource(TextId::Stupfel);
@@ -194,6 +220,11 @@ bool CStupfel::SameValues(const CMarkerFunction& other) const
     return m_nValue == static_cast<const CStupfel&>(other).m_nValue;
 }
 
+void CStupfel::ExchangeKeyedValues(CXArchive& ar)
+{
+    m_nValue = static_cast<std::uint8_t>(ExchangeKeyedValue(ar, GetKindName(), static_cast<std::int32_t>(m_nValue)));
+}
+
 CThreadFeed::CThreadFeed() : CMarkerFunction(ObjectTypeCode::kThreadFeed)
 {
     SetNameFromResource(TextId::ThreadFeed);
@@ -210,6 +241,11 @@ void CThreadFeed::SerializeValues(CArchive& ar)
 bool CThreadFeed::SameValues(const CMarkerFunction& other) const
 {
     return m_nValue == static_cast<const CThreadFeed&>(other).m_nValue;
+}
+
+void CThreadFeed::ExchangeKeyedValues(CXArchive& ar)
+{
+    m_nValue = static_cast<std::uint8_t>(ExchangeKeyedValue(ar, GetKindName(), m_nValue));
 }
 
 CVectorUnit::CVectorUnit() : CMarkerFunction(ObjectTypeCode::kVectorUnit)

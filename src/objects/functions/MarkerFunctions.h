@@ -20,6 +20,8 @@ public:
 
     using COutlines::Serialize;
     void Serialize(CArchive& ar) override;
+    /// The keyed form is the design object's, followed by the marker's value for the markers whose value travels.
+    bool Serialize(CXArchive& ar) override;
     int IsStitchObject() const override { return 0; }
     /// Markers make no stitches.
     void GenerateStitches(int) override { }
@@ -29,6 +31,8 @@ protected:
     /// Stores or loads the marker's own values in layout 2.
     virtual void SerializeValues(CArchive& ar) = 0;
     virtual bool SameValues(const CMarkerFunction& other) const = 0;
+    /// Exchanges the value that the keyed form carries; the markers that keep theirs as members carry none.
+    virtual void ExchangeKeyedValues(CXArchive& /*ar*/) { }
 };
 
 /// A machine-specific pragma code.
@@ -45,6 +49,7 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
+    void ExchangeKeyedValues(CXArchive& ar) override;
     std::uint32_t m_nValue = 0;
 };
 
@@ -110,6 +115,7 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
+    void ExchangeKeyedValues(CXArchive& ar) override;
     std::uint32_t m_nValue = 0;
 };
 
@@ -127,6 +133,7 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
+    void ExchangeKeyedValues(CXArchive& ar) override;
     std::uint32_t m_nValue = 0;
 };
 
@@ -143,6 +150,7 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
+    void ExchangeKeyedValues(CXArchive& ar) override;
     std::int32_t m_nValue = 0;
 };
 
