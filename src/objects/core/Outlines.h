@@ -607,6 +607,8 @@ public:
     virtual int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a);
     /// The pointer resting over the object.
     virtual int EditQueryAt(EditContext& context, const CPoint2D& position);
+    /// Handles of a frame that the object shows over its points; its point editor grabs them after the points.
+    virtual std::vector<DigitizePoint*> EditFrameHandles() { return {}; }
     /// The objects attached to the object's points that editing asks, in list order (they are asked from the last).
     virtual OutlineList EditAttachedObjects();
     /// The attached objects' press answers, from the last: the first that is not 0.

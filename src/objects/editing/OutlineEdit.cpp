@@ -250,6 +250,10 @@ int COutlineEdit::HitTest(
                     return result;
             }
         }
+    for (DigitizePoint* handle : m_owner.EditFrameHandles())
+        if (hits(handle) && (mode != SelectedOnly || isSelected(handle)))
+            if (const int result = ActOnHitPoint(context, mode, handle, found))
+                return result;
     // The special points come after the outline points: a single line's width points, then entry and exit.
     for (DigitizePoint* special : SpecialPoints()) {
         if (!special

@@ -103,6 +103,27 @@ public:
     /// Fills the split group of the style record from this outline, or this outline from it.
     void ExchangeSplitStyle(bool toRecord);
 
+    // Editing: the outline's own points and frame first, then the objects embedded in it, then the outlines
+    // below it.
+    int EditBeginAt(const CPoint2D& position, EditContext& context) override;
+    /// A right-button drag of a pattern frame's end stretches the tile and leaves the stretch in the track ratios.
+    int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
+    int EditQueryAt(EditContext& context, const CPoint2D& position) override;
+    /// Moves a dragged point: a pattern frame's ends keep their vectors' directions, its centre takes the frame
+    /// along, and with SHIFT the ends of other frames keep to one axis.
+    int AddPointAt(DigitizePoint* point, double dx, double dy) override;
+    /// The frame's ends and its draggable centre, while the frame is shown.
+    std::vector<DigitizePoint*> EditFrameHandles() override;
+    /// The outline, the outlines below it and the frames shown.
+    int GetFullBoundingRect(CRect2D& rect) override;
+    /// The points a user can grab: the outline's own (less the one closing a contour), then its frame handles.
+    void CollectHandlePoints(std::vector<DigitizePoint*>& list, bool recurse);
+    /// The frame handles of every shown frame in the tree.
+    void CollectTileHandles(std::vector<DigitizePoint*>& list);
+    /// The point against which a dragged point is measured: a point's predecessor, a frame end's centre.
+    DigitizePoint* GetReferencePoint(const DigitizePoint* point);
+
     CFillOutlineParams m_Params;
     /// Objects embedded in the outline (the lettering of a fill, for one); owned.
     std::vector<std::unique_ptr<COutlines>> m_EmbeddedObjects;
@@ -115,11 +136,20 @@ public:
 
 private:
     void ReadChildrenElement(CXArchive& ar);
+    /// The offset that moves a frame end along its vector to where the offset would take it, at least a little
+    /// beyond the centre.
+    CPoint2D OffsetAlongFrameVector(const DigitizePoint& end, const CPoint2D& offset) const;
+    int DragFrameEnd(EditContext& context, const CPoint2D& position, const DigitizePoint& end);
+    /// Asks the embedded objects while the document edits them.
+    template <class Call> int AskEmbedded(const EditContext& context, Call call);
+
     void AfterClassLoad(std::uint32_t schema);
 
     CCmplxFillOutline* m_pParentOutline = nullptr;
     std::vector<std::unique_ptr<CCmplxFillOutline>> m_ChildOutlines;
     std::string m_strTitle;
+    /// SHIFT as the running edit step found it.
+    bool m_bShiftDrag = false;
 };
 
 /// Removes an outline from its tree and destroys it: a group of splits goes with its children, any other outline

@@ -1,0 +1,164 @@
+#include "../ScriptedEditView.h"
+
+#include "objects/editing/OutlineEdit.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "platform/input/InputSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+using Points = std::vector<CPoint2D>;
+
+constexpr int kLeft = 2;
+constexpr int kRight = 3;
+
+Points Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+std::unique_ptr<CCmplxFillOutline> Outline(int kind, const Points& corners)
+{
+    auto outline = std::make_unique<CCmplxFillOutline>(kind);
+    for (const CPoint2D& p : corners)
+        outline->MainPoints().Append(p, PointKind::Corner);
+    outline->m_bClosed = 1;
+    return outline;
+}
+
+/// A view of one design unit per pixel whose drags come from a script.
+struct EditFixture {
+    EditFixture() { RegisterFillClasses(); }
+
+    /// A drag from the press through design positions, released at the last.
+    void Drag(std::initializer_list<CPoint2D> through)
+    {
+        unsigned time = 0;
+        double x = 0;
+        double y = 0;
+        for (const CPoint2D& p : through) {
+            time += 100;
+            view.DeviceFromDesign(p, x, y);
+            view.script.Add({InputEventKind::MouseMove, x, y, 0, 0, time});
+        }
+        view.script.Add({InputEventKind::LeftUp, x, y, 0, 0, time});
+    }
+
+    EditContext Context(unsigned modifiers = 0)
+    {
+        EditContext context{view, selection};
+        context.zoom = view.zoom;
+        context.modifiers = modifiers;
+        return context;
+    }
+
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+};
+
+TEST(FillOutlineEditing, AHoleOfTheBaseOutlineIsDraggedThroughTheBase)
+{
+    EditFixture f;
+    auto base = Outline(OutlineType::kHole, Rectangle(0, 0, 400, 400));
+    CCmplxFillOutline* hole = base->AddChildOutline(Outline(OutlineType::kHole, Rectangle(100, 100, 200, 200)));
+    base->CalcWireframeAt({}, 4);
+
+    f.Drag({{105, 102}, {110, 105}, {120, 110}});
+    EditContext context = f.Context();
+    EXPECT_EQ(base->EditTrack(context, {100, 100}, kLeft, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(hole->MainPoints().front()->GetPoint(), CPoint2D(120, 110));
+    EXPECT_EQ(base->MainPoints().front()->GetPoint(), CPoint2D(0, 0));
+
+    // The base's own points come first.
+    EditFixture g;
+    g.Drag({{2, 5}, {4, 8}, {5, 10}});
+    EditContext again = g.Context();
+    EXPECT_EQ(base->EditTrack(again, {0, 0}, kLeft, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(base->MainPoints().front()->GetPoint(), CPoint2D(5, 10));
+}
+
+/// A pattern frame 200 x 100 over its outline, centred at (100, 50).
+std::unique_ptr<CCmplxFillOutline> PatternFrame(int kind)
+{
+    auto outline = Outline(OutlineType::kSplit, Rectangle(0, 0, 200, 100));
+    outline->SetSplitType(kind, {}, {}, nullptr);
+    return outline;
+}
+
+TEST(FillOutlineEditing, FrameEndsKeepTheirDirectionsAndTheCentreTakesTheFrameAlong)
+{
+    auto frame = PatternFrame(SplitKind::kPatternFrame);
+    ASSERT_EQ(frame->m_CenterTilePoint.GetPoint(), CPoint2D(100, 50));
+    ASSERT_EQ(frame->m_XTilePoint.GetPoint(), CPoint2D(300, 50));
+
+    // Dragged aslant, the X end moves along its vector only; past the centre it stops 2 short of it.
+    frame->AddPointAt(&frame->m_XTilePoint, 50, 30);
+    EXPECT_EQ(frame->m_XTilePoint.GetPoint(), CPoint2D(350, 50));
+    frame->AddPointAt(&frame->m_XTilePoint, -400, 0);
+    EXPECT_EQ(frame->m_XTilePoint.GetPoint(), CPoint2D(102, 50));
+
+    // The Y end of this kind moves freely outside a tracked drag; of the other kind, along its vector.
+    frame->AddPointAt(&frame->m_YTilePoint, 10, 20);
+    EXPECT_EQ(frame->m_YTilePoint.GetPoint(), CPoint2D(110, 170));
+    auto other = PatternFrame(SplitKind::kPatternFrameB);
+    other->AddPointAt(&other->m_YTilePoint, 10, 20);
+    EXPECT_EQ(other->m_YTilePoint.GetPoint(), CPoint2D(100, 170));
+
+    other->AddPointAt(&other->m_CenterTilePoint, -10, 5);
+    EXPECT_EQ(other->m_CenterTilePoint.GetPoint(), CPoint2D(90, 55));
+    EXPECT_EQ(other->m_XTilePoint.GetPoint(), CPoint2D(290, 55));
+    EXPECT_EQ(other->m_YTilePoint.GetPoint(), CPoint2D(90, 175));
+}
+
+TEST(FillOutlineEditing, AShiftDragOfAFrameEndStretchesTheWholeTile)
+{
+    EditFixture f;
+    auto frame = PatternFrame(SplitKind::kPatternFrame);
+    f.Drag({{350, 50}, {400, 50}, {500, 50}});
+    EditContext context = f.Context(kModifierShift);
+    EXPECT_EQ(frame->EditTrack(context, {300, 50}, kRight, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(frame->m_XTilePoint.GetPoint(), CPoint2D(500, 50));
+    EXPECT_EQ(frame->m_YTilePoint.GetPoint(), CPoint2D(100, 150 + 100));
+    EXPECT_DOUBLE_EQ(frame->m_dTrackRatioX, 2.0);
+    EXPECT_DOUBLE_EQ(frame->m_dTrackRatioY, 2.0);
+}
+
+TEST(FillOutlineEditing, HandlesReferencesAndTheFullRectangleIncludeTheFrame)
+{
+    auto frame = PatternFrame(SplitKind::kPatternFrame);
+    std::vector<DigitizePoint*> handles;
+    frame->CollectHandlePoints(handles, true);
+    ASSERT_EQ(handles.size(), 7u);
+    EXPECT_EQ(handles[4], &frame->m_XTilePoint);
+    EXPECT_EQ(handles[6], &frame->m_CenterTilePoint);
+
+    const DigitizePointList& points = frame->MainPoints();
+    EXPECT_EQ(frame->GetReferencePoint(points[0]), points[1]);
+    EXPECT_EQ(frame->GetReferencePoint(points[2]), points[1]);
+    EXPECT_EQ(frame->GetReferencePoint(&frame->m_YTilePoint), &frame->m_CenterTilePoint);
+    EXPECT_EQ(frame->GetReferencePoint(&frame->m_CenterTilePoint), nullptr);
+
+    CRect2D rect;
+    EXPECT_EQ(frame->GetFullBoundingRect(rect), 1);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.right, 300);
+    EXPECT_EQ(rect.top, 150);
+    EXPECT_EQ(rect.bottom, 0);
+
+    // A split of a group of splits shows no frame of its own: the group shows one for all.
+    CCmplxFillOutline group(OutlineType::kParent);
+    group.m_Params.m_bTiled = SplitKind::kTiled;
+    CCmplxFillOutline* member = group.AddChildOutline(Outline(OutlineType::kSplit, Rectangle(0, 0, 50, 50)));
+    member->m_Params.m_bTiled = SplitKind::kTiled;
+    std::vector<DigitizePoint*> tile;
+    member->CollectTileHandles(tile);
+    EXPECT_TRUE(tile.empty());
+}
+
+} // namespace
+} // namespace corvantia
