@@ -6,6 +6,7 @@
 #include "formats/dav/CondensedFile.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
+#include "formats/save/ExpandedFileSave.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
@@ -153,9 +154,14 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
 
 std::vector<CExpandedPoint> COru4Doc::CollectStitches() const
 {
-    StitchArray stitches;
+    // The saver puts a colour change wherever the next object is sewn in another colour, as every machine
+    // format needs, and keeps the stitches as the objects give them otherwise.
+    std::vector<CDesign*> designs;
     for (const auto& design : m_project.designs)
-        design->AppendStitches(stitches);
+        designs.push_back(design.get());
+    StitchArray stitches;
+    CExpandedFileSave saver;
+    saver.CollectDesign(stitches, designs, nullptr);
     return stitches;
 }
 

@@ -121,6 +121,44 @@ TEST(MachineExport, StitchFormatsReadBackWithTheSameStitchesAndColourChanges)
     }
 }
 
+TEST(MachineExport, ObjectsOfAnotherColourAreSewnAfterAColourChange)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    // Red, blue and blue again: the machine stops once, between the red run and the blue ones.
+    double x = 0;
+    for (const int entry : {0, 1, 1}) {
+        auto run = std::make_unique<CExpStitch>();
+        CColorInfo info;
+        info.m_nColorIndex = entry;
+        info.m_nColor = entry == 0 ? 0x0000FF : 0xFF0000;
+        run->SetColorInfo(&info, 0);
+        for (int i = 0; i < 10; ++i, x += 10)
+            run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(x, (i % 2) * 30.0));
+        design->AddChild(std::move(run));
+    }
+    document.InsertDesign(false, std::move(design));
+    ASSERT_EQ(document.CountColorChanges(), 1);
+
+    ASSERT_TRUE(ExportConvertedDesign(document, "/in/Rose.ziv", folder.Path(), ExportCode::Expanded, false, nullptr));
+    std::vector<CExpandedPoint> exp;
+    ASSERT_TRUE(ReadExpFile(folder / "Rose.exp", exp));
+    ASSERT_TRUE(ExportConvertedDesign(document, "/in/Rose.ziv", folder.Path(), ExportCode::Tajima, false, nullptr));
+    std::vector<CExpandedPoint> dst = ReadDstFile(folder / "Rose.dst");
+    for (const auto* read : {&exp, &dst}) {
+        const auto sewn = Sewn(*read);
+        std::vector<std::size_t> changes;
+        for (std::size_t i = 0; i < sewn.size(); ++i)
+            if (sewn[i].colourChange)
+                changes.push_back(i);
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes.front(), 10u) << "after the ten red stitches";
+        EXPECT_EQ(sewn.size(), 31u);
+    }
+}
+
 TEST(MachineExport, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
 {
     RegisterDocumentFixtures();
