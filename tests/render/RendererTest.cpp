@@ -6,10 +6,17 @@
 
 #include "colors/Oru4Palette.h"
 #include "geometry/points/PointKinds.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/RunClasses.h"
+#include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
@@ -132,6 +139,44 @@ std::optional<Picture> Render(TestScene& scene, bool threeD)
         RenderScene{&scene.designs, &scene.palette}, kRect, params, kWidth, kHeight, true, 0);
 }
 
+/// How far the farthest drawn pixel lies from any stitch, and how many pixels are drawn.
+std::pair<double, int> FarthestDrawnPixel(const Picture& picture, const std::vector<Polyline>& runs)
+{
+    int drawn = 0;
+    double farthest = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if ((picture.Pixel(x, y) >> 24) == 0)
+                continue;
+            ++drawn;
+            farthest = std::max(farthest, DistanceToStitches(DesignPoint(x, y), runs));
+        }
+    }
+    return {farthest, drawn};
+}
+
+/// The stitches whose middle pixel, or one next to it, is not drawn.
+int MissingStitches(const Picture& picture, const std::vector<Polyline>& runs)
+{
+    int missing = 0;
+    for (const Polyline& run : runs) {
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            if (run[i - 1].x == run[i].x && run[i - 1].y == run[i].y)
+                continue;
+            const CPoint2D m{(run[i - 1].x + run[i].x) / 2, (run[i - 1].y + run[i].y) / 2};
+            const int x = static_cast<int>(m.x * kWidth / 400);
+            const int y = static_cast<int>((300 - m.y) * kHeight / 300);
+            bool hit = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    hit |= (picture.Pixel(std::clamp(x + dx, 0, kWidth - 1), std::clamp(y + dy, 0, kHeight - 1)) >> 24)
+                        > 0;
+            missing += !hit;
+        }
+    }
+    return missing;
+}
+
 TEST(Renderer3d, DrawsStitchesWhereTheDesignHasThemAndNowhereElse)
 {
     if (!OffscreenContextAvailable())
@@ -146,37 +191,107 @@ TEST(Renderer3d, DrawsStitchesWhereTheDesignHasThemAndNowhereElse)
                 / (threeD ? "corvantia-render-3d.png" : "corvantia-render-flat.png"));
 
         // Nothing drawn farther from a stitch than the thread's half width and a pixel's blur.
-        int drawn = 0;
-        double farthest = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if ((picture->Pixel(x, y) >> 24) == 0)
-                    continue;
-                ++drawn;
-                farthest = std::max(farthest, DistanceToStitches(DesignPoint(x, y), scene.runs));
-            }
-        }
+        const auto [farthest, drawn] = FarthestDrawnPixel(*picture, scene.runs);
         EXPECT_LE(farthest, 3.5);
-        // Every stitch shows: the pixel at its middle is drawn.
-        int missing = 0;
-        for (const Polyline& run : scene.runs) {
-            for (std::size_t i = 1; i < run.size(); ++i) {
-                const CPoint2D m{(run[i - 1].x + run[i].x) / 2, (run[i - 1].y + run[i].y) / 2};
-                const int x = static_cast<int>(m.x * kWidth / 400);
-                const int y = static_cast<int>((300 - m.y) * kHeight / 300);
-                if (run[i - 1].x == run[i].x && run[i - 1].y == run[i].y)
-                    continue;
-                bool hit = false;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        hit |= (picture->Pixel(std::clamp(x + dx, 0, kWidth - 1), std::clamp(y + dy, 0, kHeight - 1))
-                                   >> 24)
-                            > 0;
-                missing += !hit;
-            }
-        }
-        EXPECT_EQ(missing, 0);
         EXPECT_GT(drawn, 10000);
+        // Every stitch shows: the pixel at its middle is drawn.
+        EXPECT_EQ(MissingStitches(*picture, scene.runs), 0);
+    }
+}
+
+constexpr int kLeftClick = 2;
+
+void ClickFillOutline(CCmplxFill& fill, const Polyline& corners)
+{
+    fill.DigitizeAddPoint(corners.front(), nullptr);
+    fill.DigitizeClick(corners.front(), kLeftClick, 0, 100, nullptr, nullptr);
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        fill.DigitizeMovePoint(corners[i], 0, nullptr);
+        fill.DigitizeClick(corners[i], kLeftClick, 0, 100, nullptr, nullptr);
+    }
+}
+
+int ClickFillPoint(CCmplxFill& fill, const CPoint2D& p)
+{
+    fill.DigitizeMovePoint(p, 0, nullptr);
+    return fill.DigitizeClick(p, kLeftClick, 0, 100, nullptr, nullptr);
+}
+
+Polyline SewnPoints(COutlines& object)
+{
+    Polyline points;
+    for (const StitchArray* list : {&object.TieInStitches(), &object.Stitches(), &object.TieOffStitches()})
+        for (const CExpandedPoint& stitch : *list)
+            points.push_back(stitch.GetPoint2D());
+    return points;
+}
+
+/// The stitches of a satin column, a fill and a walk as their generators make them from their outlines, in the
+/// places of the scene above.
+TestScene GeneratedSatinFillAndWalk()
+{
+    RegisterDesignCoreClasses();
+    RegisterColumnClasses();
+    RegisterFillClasses();
+    RegisterRunClasses();
+    TestScene scene;
+    auto column = std::make_unique<CColumn1>(nullptr);
+    column->m_rail1Points.Append(CPoint2D(20, 230), PointKind::Corner);
+    column->m_rail1Points.Append(CPoint2D(380, 230), PointKind::Corner);
+    column->m_rail2Points.Append(CPoint2D(20, 280), PointKind::Corner);
+    column->m_rail2Points.Append(CPoint2D(380, 280), PointKind::Corner);
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(1);
+
+    auto fill = std::make_unique<CCmplxFill>(nullptr);
+    ClickFillOutline(*fill, {{40, 40}, {200, 40}, {200, 180}, {40, 180}});
+    fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    for (const CPoint2D& p : {CPoint2D(190, 170), CPoint2D(50, 50), CPoint2D(60, 60), CPoint2D(100, 100)})
+        ClickFillPoint(*fill, p);
+    fill->CalcWireframeAt({}, 4);
+    // A digitised fill is sewn as the outline group it becomes.
+    std::unique_ptr<COutlines> group = fill->ConvertLegacy(nullptr, 1);
+    group->GenerateStitches(1);
+
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : {CPoint2D(240, 40), CPoint2D(380, 120), CPoint2D(240, 200)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+
+    const std::int32_t colours[] = {0x2020E0, 0xE04020, 0x20A020};
+    auto design = std::make_unique<CDesign>(0);
+    std::unique_ptr<COutlines> objects[] = {std::move(column), std::move(group), std::move(walk)};
+    for (int i = 0; i < 3; ++i) {
+        CColorInfo colour;
+        colour.m_nColor = colours[i];
+        objects[i]->SetColorInfo(&colour, 0);
+        scene.runs.push_back(SewnPoints(*objects[i]));
+        design->AddChild(std::move(objects[i]));
+    }
+    scene.designs.push_back(std::move(design));
+    return scene;
+}
+
+TEST(Renderer3d, GeneratedSatinFillAndWalkDrawWhereTheirStitchesAre)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TestScene scene = GeneratedSatinFillAndWalk();
+    for (const Polyline& run : scene.runs)
+        EXPECT_GT(run.size(), 10u) << "object " << &run - scene.runs.data();
+    for (bool threeD : {true, false}) {
+        SCOPED_TRACE(threeD ? "threads" : "lines");
+        const auto picture = Render(scene, threeD);
+        ASSERT_TRUE(picture);
+        WritePng(*picture,
+            std::filesystem::temp_directory_path()
+                / (threeD ? "corvantia-generated-3d.png" : "corvantia-generated-flat.png"));
+        const auto [farthest, drawn] = FarthestDrawnPixel(*picture, scene.runs);
+        EXPECT_LE(farthest, 3.5);
+        EXPECT_GT(drawn, 10000);
+        EXPECT_EQ(MissingStitches(*picture, scene.runs), 0);
     }
 }
 
