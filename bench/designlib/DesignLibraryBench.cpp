@@ -58,7 +58,8 @@ void BM_LibraryOpenAndThumbnail(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_LibraryOpenAndThumbnail)->Unit(benchmark::kMillisecond);
+// Software drawing runs on threads of its own, so only the wall clock shows what a caller waits.
+BENCHMARK(BM_LibraryOpenAndThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Render3dOffscreen(benchmark::State& state)
 {
@@ -84,7 +85,7 @@ void BM_Render3dOffscreen(benchmark::State& state)
     state.counters["frames/s"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Render3dOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render3dOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace corvantia
