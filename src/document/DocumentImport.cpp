@@ -159,9 +159,12 @@ std::vector<CExpandedPoint> COru4Doc::CollectStitches() const
     std::vector<CDesign*> designs;
     for (const auto& design : m_project.designs)
         designs.push_back(design.get());
+    // The files end where the last object ends, without a return to the origin.
+    CSaveParams params;
+    params.returnToOrigin = false;
     StitchArray stitches;
     CExpandedFileSave saver;
-    saver.CollectDesign(stitches, designs, nullptr);
+    saver.CollectDesign(stitches, designs, &params);
     return stitches;
 }
 
