@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/host/WindowlessHost.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
 
 #include <cstdlib>
+#include <memory>
 
 namespace corvantia::testing {
 
@@ -22,7 +24,9 @@ inline QApplication& TestApplication()
     return *application;
 }
 
-/// A home of its own for the test: the settings, data and runtime folders point into a fresh folder.
+/// A home of its own for the test: the settings, data and runtime folders point into a fresh folder, and a host
+/// on that folder is in force while the home lives. The program's default host is made once, on the home of
+/// the first test that asks for it; settings written there would otherwise reach every later test.
 class TestHome {
 public:
     TestHome()
@@ -34,11 +38,22 @@ public:
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        m_host = WindowlessHost::ForCurrentUser();
+        SetCurrentHost(m_host.get());
     }
+    ~TestHome()
+    {
+        if (&CurrentHost() == m_host.get())
+            SetCurrentHost(nullptr);
+    }
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
     const std::filesystem::path& Path() const { return m_folder.Path(); }
 
 private:
     TempFolder m_folder;
+    std::unique_ptr<WindowlessHost> m_host;
 };
 
 } // namespace corvantia::testing
