@@ -137,7 +137,7 @@ TEST(SatinColumn, StaysWithinTheRailsAtTheSetDensityAndLength)
 TEST(SatinColumn, RailsWithDifferentNumbersOfSectionsStitchFromAnEntryInTheLastSection)
 {
     // The entry lies in the third section of side A, which side B does not have.
-    for (int kind : {ColumnKind::kSatin, ColumnKind::kFill, ColumnKind::kEStitch}) {
+    for (int kind : {ColumnKind::kSatin, ColumnKind::kFill, ColumnKind::kZigzag}) {
         SCOPED_TRACE(kind);
         ObjectRecord column(ObjectTypeCode::kColumnMatched);
         column.points1 = Points({{0, 0}, {100, 0}, {200, 0}, {300, 0}});
@@ -270,20 +270,45 @@ TEST(ColumnUnderlay, EachKindRunsBetweenTheEndInsetsBeforeTheTopStitches)
     }
 }
 
-TEST(EStitchColumn, SlantsEveryRungByHalfAStep)
+TEST(ZigzagColumn, SlantsEveryRungByHalfAStep)
 {
     const Rails rails{"straight", {{0, 0}, {100, 0}}, {{0, 40}, {100, 40}}};
     ObjectRecord column(ObjectTypeCode::kColumnMatched);
     MakeColumn(column, rails);
-    column.param.m_nStitchKind = 3;
+    column.param.m_nStitchKind = ColumnKind::kZigzag;
     GenerateStitches(&column.param);
-    RenderStitches(column.stitches, PictureFolder() / "column-e-stitch.png", 4.0);
+    RenderStitches(column.stitches, PictureFolder() / "column-zigzag.png", 4.0);
     ASSERT_GE(column.stitches.size(), 2u);
     EXPECT_EQ(column.stitches[0].GetPoint2D(), CPoint2D(0, 0));
     EXPECT_NEAR(column.stitches[1].GetX2D(), 100.0 / 25.5 / 2.0, 1e-9);
     EXPECT_NEAR(column.stitches[1].GetY2D(), 40.0, 1e-9);
     for (const CExpandedPoint& s : column.stitches)
         EXPECT_TRUE(WithinStrip(rails, s.GetPoint2D(), 0.5));
+}
+
+TEST(EStitchColumn, SewsEveryRungOutAndBackFromTheFirstRail)
+{
+    const Rails rails{"straight", {{0, 0}, {100, 0}}, {{0, 40}, {100, 40}}};
+    ObjectRecord column(ObjectTypeCode::kColumnMatched);
+    MakeColumn(column, rails);
+    column.param.m_nStitchKind = ColumnKind::kEStitch;
+    column.param.m_dDensity = 20.0;
+    GenerateStitches(&column.param);
+    RenderStitches(column.stitches, PictureFolder() / "column-e-stitch.png", 4.0);
+    int prongs = 0;
+    for (std::size_t i = 1; i + 1 < column.stitches.size(); ++i) {
+        const CPoint2D tip = column.stitches[i].GetPoint2D();
+        if (std::abs(tip.y - 40.0) > 1e-6)
+            continue;
+        ++prongs;
+        const CPoint2D before = column.stitches[i - 1].GetPoint2D();
+        const CPoint2D after = column.stitches[i + 1].GetPoint2D();
+        EXPECT_NEAR(before.y, 0.0, 1e-6);
+        EXPECT_NEAR(after.y, 0.0, 1e-6);
+        EXPECT_NEAR(before.x, tip.x, 1e-6) << "prongs stand upright";
+        EXPECT_NEAR(after.x, tip.x, 1e-6) << "prongs come back where they left";
+    }
+    EXPECT_GE(prongs, 4);
 }
 
 TEST(FillColumn, StitchesEveryRungAsARowOfFillStitches)
@@ -365,7 +390,7 @@ TEST(Column, ADamagedRecordGetsNoStitchesWhileALongRealColumnSewsWhole)
             }},
     };
     for (const Damage& damage : damages) {
-        for (int kind : {ColumnKind::kSatin, ColumnKind::kFill, ColumnKind::kEStitch}) {
+        for (int kind : {ColumnKind::kSatin, ColumnKind::kFill, ColumnKind::kZigzag}) {
             SCOPED_TRACE(std::string(damage.name) + " kind " + std::to_string(kind));
             ObjectRecord column(ObjectTypeCode::kColumnMatched);
             MakeColumn(column, damage.rails);

@@ -52,6 +52,26 @@ TEST(OutlineQueries, StyleKeysFollowTheStitchType)
     }
 }
 
+TEST(OutlineQueries, ColumnStitchKindsKeepTheirNameInTheStyle)
+{
+    // Objects and style records number E stitch and zigzag the other way round; the name must survive the trip.
+    struct Case {
+        int stitchKind;
+        int styleType;
+        const char* key;
+    };
+    for (const Case& c : {Case{ColumnKind::kSatin, CSGFillParams::kSatin, "Fill.Satin"},
+             Case{ColumnKind::kFill, CSGFillParams::kFill, "Fill.Fill"},
+             Case{ColumnKind::kEStitch, CSGFillParams::kEStitch, "Fill.EStitch"},
+             Case{ColumnKind::kZigzag, CSGFillParams::kZigZag, "Fill.ZigZag"}}) {
+        SCOPED_TRACE(c.key);
+        COutlines object(ObjectTypeCode::kLetter);
+        object.m_stitchParam.m_nStitchKind = c.stitchKind;
+        EXPECT_EQ(object.StyleFillType(), c.styleType);
+        EXPECT_EQ(object.GetStyleKey(), c.key);
+    }
+}
+
 TEST(OutlineQueries, EmptyRectanglesOpenBeforeTheyGrow)
 {
     CRect2D rect;

@@ -26,7 +26,7 @@ constexpr int kEdgedGridKind = 213;
 
 bool IsDoubledKind(int kind)
 {
-    return kind == ColumnKind::kZigzag || kind == kEdgedGridKind;
+    return kind == ColumnKind::kEStitch || kind == kEdgedGridKind;
 }
 
 /// The projection of a point onto a column: the nearer rail wins.

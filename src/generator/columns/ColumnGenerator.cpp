@@ -69,14 +69,14 @@ CColumnGenerator::CColumnGenerator(CGeneratorContext& context) : CObjectGenerato
     if (area)
         m_edgeFlag = area->m_bUseSatinValue != 0 && area->m_nFillKind == kSatinAreaKind;
     else
-        m_edgeFlag = (kind == ColumnKind::kSatin || kind == ColumnKind::kEStitch || kind == kSatinAreaKind)
+        m_edgeFlag = (kind == ColumnKind::kSatin || kind == ColumnKind::kZigzag || kind == kSatinAreaKind)
             && r.m_bUseSatinValue2 != 0;
     m_splitThreshold = area ? area->m_dSatinValue : r.m_dSatinValue2;
 
     m_spacingFactor = 1.0;
     SetSpacing(r.m_dDensity);
 
-    m_doubledRungs = kind == ColumnKind::kZigzag || kind == kEdgedGridKind;
+    m_doubledRungs = kind == ColumnKind::kEStitch || kind == kEdgedGridKind;
     m_shortStitchesOn = r.m_bShortStitch != 0 && !m_doubledRungs;
     if (m_shortStitchesOn)
         m_shortStitcher = std::make_unique<CShortStitcher>(

@@ -89,7 +89,7 @@ protected:
         double combinedSpacing = 3.0;
         /// Where the run records its rung ends (side A then side B); null when it records nothing.
         std::vector<CPoint2D>* rungRecord = nullptr;
-        /// E-stitch runs: ends on the first part's end when the column does not finish at the exit line.
+        /// Slanted runs: ends on the first part's end when the column does not finish at the exit line.
         bool runToFirstEnd = false;
         /// Whether the random offset takes the rail-A end first when the sides are swapped.
         bool offsetFollowsSwap = true;
@@ -99,9 +99,9 @@ protected:
 
     /// Lays the rungs of one pass across the two parts.
     void TopStitchingRun(RungRun& run);
-    /// The E-stitch form: rung ends on the second part trail by half a step.
+    /// The slanted form of zigzag and tackle columns: rung ends on the second part trail by half a step.
     void SlantedStitchingRun(RungRun& run);
-    /// The five passes of a column; the slanted form is that of E-stitch and tackle columns.
+    /// The five passes of a column; the slanted form is that of zigzag and tackle columns.
     GenStatus RunPasses(int matchedSides, bool slanted);
     /// The step of the longer side asked for by the spacing table by width and the spacing profile; 0 for none.
     double RequestedStep(const RungRun& run, double done, double weightTotal);

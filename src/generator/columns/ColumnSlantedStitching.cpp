@@ -18,7 +18,7 @@ constexpr double kEndingReach = 1.9;
 constexpr double kOneLastRung = 1.333;
 constexpr int kMostRungs = 2000000;
 
-/// The E-stitch way of sharing out the last rungs of a group, the second part first.
+/// The slanted way of sharing out the last rungs of a group, the second part first.
 void ApplySlantedEndingRule(double& sA, double& sB, double gA, double gB, double DA, double DB)
 {
     const double rA = DA - gA;

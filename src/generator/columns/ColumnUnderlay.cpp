@@ -176,7 +176,7 @@ void CColumnGenerator::StitchCentreRun(
     if (!(railA.GetTotalLength() >= kShortestTravelRail || railB.GetTotalLength() >= kShortestTravelRail))
         return;
     const int kind = Record().m_nStitchKind;
-    const bool followSideA = kind == ColumnKind::kZigzag || kind == kEdgedGridKind;
+    const bool followSideA = kind == ColumnKind::kEStitch || kind == kEdgedGridKind;
     const double sideA = 0.0;
     std::vector<CPoint2D> points;
     BuildUnderlayRunPoints(railA, railB, bySection, points, followSideA ? &sideA : nullptr);

@@ -80,7 +80,9 @@ void GenerateColumn(CGeneratorContext& context)
         generator.Generate(matchedSides);
         break;
     }
-    case ColumnKind::kEStitch: {
+    case ColumnKind::kZigzag: {
+        // This generator slants every rung by half a step, which is the zigzag; E-stitch columns sew their
+        // rungs out and back through the satin generator.
         CEStitchColumnGenerator generator(context);
         generator.Generate(matchedSides);
         break;

@@ -27,12 +27,16 @@ inline constexpr int kSequin = 108;
 inline constexpr int kPattern = 209;
 } // namespace WalkKind
 
-/// Stitch subtypes of columns and fills (`m_nStitchKind` of a column or fill record).
+/// Stitch subtypes of columns and fills (`m_nStitchKind` of a column or fill record). These are the numbers
+/// that designs store and that the column commands and pages offer; the style records number E stitch and zigzag
+/// the other way round, and the object's style exchange translates between the two.
 namespace ColumnKind {
 inline constexpr int kSatin = 0;
 inline constexpr int kFill = 1;
-inline constexpr int kZigzag = 2;
-inline constexpr int kEStitch = 3;
+/// Every rung sewn out and back from the first rail.
+inline constexpr int kEStitch = 2;
+/// Rungs slanted by half a step.
+inline constexpr int kZigzag = 3;
 inline constexpr int kEdgeFill = 4;
 inline constexpr int kTackle = 5;
 } // namespace ColumnKind

@@ -145,7 +145,7 @@ int CColumn::GetColumnOutline(CondensedList& list)
     }
     for (auto& record : outline)
         list.push_back(std::move(record));
-    if (p.m_nStitchKind == ColumnKind::kZigzag)
+    if (p.m_nStitchKind == ColumnKind::kEStitch)
         static_cast<CCondensedPoint&>(*list.back()).Function(CondensedCode::kCurvePoint);
     if (m_nLockFlags & LockFlag::TieOff)
         AppendCondensedStitches(list, false);

@@ -281,7 +281,7 @@ void CColumn::SplitAtEntryExit(std::vector<std::unique_ptr<COutlines>>& out, boo
                                          : std::abs(entry.fraction - exit.fraction) == 1.0;
     // Toward the rails' start lies the entry's far end when the exit comes after the entry.
     const bool exitAfterEntry = !exit.Before(entry);
-    const bool zigzag = m_stitchParam.m_nStitchKind == ColumnKind::kZigzag;
+    const bool eStitch = m_stitchParam.m_nStitchKind == ColumnKind::kEStitch;
     const CPrjDefaults defaults;
 
     auto finishWalk = [&](Stretch& s) -> std::unique_ptr<COutlines> {
@@ -346,13 +346,13 @@ void CColumn::SplitAtEntryExit(std::vector<std::unique_ptr<COutlines>>& out, boo
     if (Stretch s = Extract(r1, r2, entry, exitAfterEntry, true); s.LongEnough())
         keep(finishWalk(s));
     if (!walkOnly) {
-        const bool firstFromOne = zigzag || (!oppositeEnds && exitAtEnd && exit.rail == 2);
+        const bool firstFromOne = eStitch || (!oppositeEnds && exitAtEnd && exit.rail == 2);
         if (Stretch s = Extract(r1, r2, exit, exitAfterEntry, false); s.LongEnough())
             keep(finishPiece(s, firstFromOne, false));
         if (Stretch s = Extract(r1, r2, exit, !exitAfterEntry, true); s.LongEnough())
             keep(finishWalk(s));
         if (Stretch s = Extract(r1, r2, exit, !exitAfterEntry, false); s.LongEnough())
-            keep(finishPiece(s, exit.rail == 2 || zigzag, true));
+            keep(finishPiece(s, exit.rail == 2 || eStitch, true));
     }
     if (out.size() == firstNew)
         return;

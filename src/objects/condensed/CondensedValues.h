@@ -31,7 +31,7 @@ struct CondensedValues {
     // Columns
     std::array<std::optional<double>, kColumnDensities> columnDensity{};
     std::optional<double> columnStitchLength;
-    /// The column's stitch kind: 0 satin, 1 fill, 2 with a zigzag end.
+    /// The column's stitch kind: 0 satin, 1 fill, 2 E stitch (marked by a curve point at its end).
     int columnMode = 0;
     /// The primary underlay type; -1 none.
     std::optional<int> columnStitchType;

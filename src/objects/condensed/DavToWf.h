@@ -137,7 +137,7 @@ private:
     int CreateMachineFunction(const CCondensedPoint& record, CDesign& design, bool probe);
     /// Copies the column mode's density into its own value before a column is built.
     void PrepareColumnMode();
-    /// The column mode follows the mode flag unless it already asks for a fill or a zigzag end.
+    /// The column mode follows the mode flag unless it already asks for a fill or an E-stitch end.
     void SetColumnMode();
     void ApplyColumnValues(COutlines& column) const;
     void ApplyFillValues(COutlines& fill) const;

@@ -183,7 +183,7 @@ void CDavToWf::BuildWalk(PendingRecords& records, CDesign& design)
 
 void CDavToWf::SetColumnMode()
 {
-    if (m_values.columnMode != ColumnKind::kFill && m_values.columnMode != ColumnKind::kZigzag)
+    if (m_values.columnMode != ColumnKind::kFill && m_values.columnMode != ColumnKind::kEStitch)
         m_values.columnMode = m_nColumnModeFlag;
 }
 
@@ -231,7 +231,7 @@ void CDavToWf::BuildColumn(PendingRecords& records, CDesign& design)
     if (records.size() < 4)
         return;
     if (records.back()->GetFunction() == kCurvePoint) {
-        m_values.columnMode = ColumnKind::kZigzag;
+        m_values.columnMode = ColumnKind::kEStitch;
         records.back()->Function(kColumnPoint);
     }
     const int third = records[2]->GetFunction();
@@ -251,7 +251,7 @@ void CDavToWf::BuildColumn(PendingRecords& records, CDesign& design)
     if (column->Rail1Points().size() < 2 || column->Rail2Points().size() < 2)
         return;
     column->ResetEntryExitPoints();
-    if (m_values.columnMode == ColumnKind::kZigzag)
+    if (m_values.columnMode == ColumnKind::kEStitch)
         m_values.columnMode = ColumnKind::kSatin;
     Finish(std::move(column), design);
 }
