@@ -1,5 +1,6 @@
 #include "DesignFixtures.h"
 
+#include "fillengine/params/StitchParams.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineRects.h"
 
