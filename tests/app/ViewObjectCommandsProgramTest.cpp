@@ -17,6 +17,14 @@
 namespace corvantia {
 namespace {
 
+std::vector<CPoint2D> StitchPositions(const COutlines& object)
+{
+    std::vector<CPoint2D> positions;
+    for (const auto& stitch : object.Stitches())
+        positions.push_back(stitch.GetPoint2D());
+    return positions;
+}
+
 namespace fs = std::filesystem;
 using testing::NewDesignProgram;
 
@@ -171,13 +179,13 @@ TEST_F(ViewObjectCommandsProgram, ColumnStitchTypesSetTheDefaultsWhileInputAndTh
     ASSERT_EQ(design->Document().Selection().size(), 1U);
     UpdateCommands();
     EXPECT_TRUE(zigzag->isChecked());
-    const std::size_t zigzagStitches = column->Stitches().size();
+    const std::vector<CPoint2D> zigzagStitches = StitchPositions(*column);
     Seen("column-type-1-zigzag.png");
     const int undoSteps = design->Document().GetUndoCount();
     Command(CommandId::SatinStitch)->trigger();
     column = design->Document().GetDesign(0)->GetChild(0);
     EXPECT_EQ(column->StitchParam().m_nStitchKind, ColumnKind::kSatin);
-    EXPECT_NE(column->Stitches().size(), zigzagStitches);
+    EXPECT_NE(StitchPositions(*column), zigzagStitches);
     EXPECT_EQ(design->Document().GetUndoCount(), undoSteps + 1);
     UpdateCommands();
     EXPECT_TRUE(Command(CommandId::SatinStitch)->isChecked());
