@@ -326,6 +326,13 @@ public:
     double m_dStitchAngle = 90.0;
     int m_CurrInputting = 0;
     int m_nFillRule = kOddEvenRule;
+    /// Set on a group made from a vector fill, with the look of the artwork: its fill and outline colours
+    /// (colour index -1 where the artwork had none), outline width and smoothing level. Not stored.
+    int m_bVectorOrigin = 0;
+    CColorInfo m_vectorFillColor;
+    CColorInfo m_vectorLineColor;
+    double m_dVectorLineWidth = 0.0;
+    int m_nVectorSmoothing = 0;
     /// The fill outlines of the object's sub-selection, whose own settings the property pages show.
     std::vector<CCmplxFillOutline*> SelectedOutlines() const;
 

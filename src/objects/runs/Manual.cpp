@@ -108,6 +108,11 @@ int CManual::DigitizeClick(const CPoint2D& position, int /*clickKind*/, int /*be
     return COutlines::DigitizeClick(position, PointKind::Corner, 0, zoom, list, target);
 }
 
+int CManual::DigitizeSetLastPoint(const CPoint2D& position, short, DigitizePointList* list)
+{
+    return COutlines::DigitizeSetLastPoint(position, PointKind::Corner, list);
+}
+
 void CManual::CalcWireframeAt(const CPoint2D& point, int mode)
 {
     if (mode == kAppendPoint)

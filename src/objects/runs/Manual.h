@@ -10,6 +10,8 @@
 
 namespace corvantia {
 
+struct OutlinePathTarget;
+
 class CPrjDefaults;
 
 /// Stitches placed one by one: every digitised point is one needle penetration, and the object sews straight
@@ -51,6 +53,8 @@ public:
     // Digitizing: every point is a straight point.
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
+    /// The button press places the rubber point as a straight point, whichever button it was.
+    int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     /// Mode 2 appends a straight point at the position; every mode rebuilds the wireframe.
     void CalcWireframeAt(const CPoint2D& point, int mode) override;
     void GenerateStitches(int notify) override;
@@ -91,6 +95,10 @@ public:
     /// Appends a copy of the line as a vector line in the pass's colour, without a fill: the path points with
     /// their curve handles, or the stitches for a pattern kind. 0 when the object has no line to export.
     int ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list);
+    /// Writes the stitch points as PostScript text and path elements (after the thread colour), in the thread's
+    /// colour, one unit wide and unfilled; a closed object is written with its closing point. False when the
+    /// colour is none.
+    bool WriteOutlinePath(const OutlinePathTarget& target);
 
     CRect2D m_bounds;
     int m_boundsValid = 0;

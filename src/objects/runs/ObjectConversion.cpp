@@ -19,8 +19,10 @@ constexpr int kConvertedRunFlag = 0x40;
 constexpr int kRecalculate = 4;
 constexpr double kSmallestSingleLineWidth = 10.0;
 
-/// Object type codes of the sources whose parts are counted by their part starts.
-constexpr int kMultiPartSources[] = {0x12000002, 0x10000010, 0x11000001, 0x10001000, 0x10002000};
+/// Object type codes of the fill objects: their parts are counted by their part starts, and new ones take
+/// their points as Bezier points.
+constexpr int kFillObjectTypes[] = {0x12000002, 0x10000010, 0x11000001, 0x10001000, 0x10002000};
+constexpr int kBezierMode = 1;
 /// Targets that always make one object of all parts.
 constexpr int kSingleObjectTargets[] = {ConversionTarget::kOutlineGroup, ConversionTarget::kVectorFill,
     ConversionTarget::kApplique, ConversionTarget::kFillOutline};
@@ -103,7 +105,7 @@ std::vector<DigitizePoint*> SourcePoints(COutlines& source)
 
 int CountParts(COutlines& source, const std::vector<DigitizePoint*>& points, std::size_t outlineCount)
 {
-    if (!OneOf(kMultiPartSources, source.ObjectType()))
+    if (!OneOf(kFillObjectTypes, source.ObjectType()))
         return 1;
     int count = static_cast<int>(
         std::count_if(points.begin(), points.end(), [](const DigitizePoint* p) { return IsPartStart(p->GetType()); }));
@@ -125,10 +127,16 @@ public:
     /// A copy of the point with its curve handles, of the given kind, at the end of the new object's path.
     void Append(COutlines& owner, DigitizePoint& point, short kind)
     {
-        DigitizePoint* copy = m_object.MainPoints().Append(point.GetPoint(), kind);
         DigitizePoint* in = nullptr;
         DigitizePoint* out = nullptr;
-        if (owner.FindAttachedAtPoint(&point, &in, &out) && (in || out))
+        if (!owner.FindAttachedAtPoint(&point, &in, &out))
+            in = out = nullptr;
+        if (m_kind.append) {
+            m_kind.append(m_object, point.GetPoint(), kind, in, out);
+            return;
+        }
+        DigitizePoint* copy = m_object.MainPoints().Append(point.GetPoint(), kind);
+        if (in || out)
             m_object.AttachAtPoint(copy, in, out);
     }
 
@@ -202,9 +210,9 @@ private:
     const CPrjDefaults*& m_defaults;
 };
 
-void CopyColours(COutlines& object, COutlines& source)
+void CopyColours(COutlines& object, COutlines& source, const CColorInfo* lineColour)
 {
-    const CColorInfo colour = source.GetColorInfoCopy();
+    const CColorInfo colour = lineColour ? *lineColour : source.GetColorInfoCopy();
     object.SetColorInfo(&colour, 0);
     object.SetNeedlePattern(source.GetNeedlePattern(0), 0);
 }
@@ -274,7 +282,8 @@ int ConvertOutlineObject(COutlines& source, const CPrjDefaults* defaults, int ta
         if (kind.fillLike && points.size() <= 2 && outlines.empty())
             return 0;
         closed = closed || source.IsClosed();
-        CopyColours(*object, source);
+        const bool lineTarget = target == ConversionTarget::kWalk || target == ConversionTarget::kSingleLine;
+        CopyColours(*object, source, lineTarget && hooks.lineColour ? hooks.lineColour(source) : nullptr);
 
         PartBuilder builder(*object, kind, defaults);
         if (count == 1 && split) {
@@ -288,9 +297,15 @@ int ConvertOutlineObject(COutlines& source, const CPrjDefaults* defaults, int ta
         if (closed)
             builder.ClosePart(0, false);
         object->CalcWireframeAt({}, kRecalculate);
+        const bool fillObject = OneOf(kFillObjectTypes, object->ObjectType());
+        if (fillObject)
+            object->SetDigitizingMode(kBezierMode, 0.0, 0);
         if (kind.finish)
             kind.finish(*object, source, defaults, singleLineWidth);
-        const bool lineTarget = target == ConversionTarget::kWalk || target == ConversionTarget::kSingleLine;
+        if (fillObject) {
+            builder.ClosePart(0, false);
+            object->CalcWireframeAt({}, kRecalculate);
+        }
         if (lineTarget && EndsWhereItBegins(*object)) {
             builder.ClosePart(0, false);
             object->CalcWireframeAt({}, kRecalculate);
@@ -298,8 +313,11 @@ int ConvertOutlineObject(COutlines& source, const CPrjDefaults* defaults, int ta
         if (target == ConversionTarget::kManual)
             for (DigitizePoint* point : object->MainPoints())
                 point->SetType(PointKind::Corner);
-        if (std::unique_ptr<COutlines> replacement = object->ConvertLegacy(defaults, 1))
+        if (std::unique_ptr<COutlines> replacement = object->ConvertLegacy(defaults, 1)) {
+            if (kind.adoptReplacement)
+                kind.adoptReplacement(*replacement, winding);
             object = std::move(replacement);
+        }
         result.push_back(std::move(object));
     }
     return 1;

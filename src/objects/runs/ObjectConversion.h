@@ -1,12 +1,16 @@
 #pragma once
 
+#include "geometry/points/Point2D.h"
+
 #include <memory>
 #include <vector>
 
 namespace corvantia {
 
+class CColorInfo;
 class COutlines;
 class CPrjDefaults;
+class DigitizePoint;
 
 /// Target codes of `ConvertOutlineObject`: the object type codes of the kinds that it builds.
 namespace ConversionTarget {
@@ -34,6 +38,13 @@ struct ConversionKind {
     /// Whatever the kind needs once its points are in (special points, width points); may be null.
     void (*finish)(COutlines& object, COutlines& source, const CPrjDefaults* defaults, double singleLineWidth)
         = nullptr;
+    /// Appends a copy of a point, with copies of its handles, where the kind keeps its points; null for the
+    /// main point list.
+    void (*append)(COutlines& object, const CPoint2D& at, short kind, const DigitizePoint* in, const DigitizePoint* out)
+        = nullptr;
+    /// Gives the object that replaced a new one in its legacy conversion what it must keep of the source;
+    /// may be null.
+    void (*adoptReplacement)(COutlines& replacement, int winding) = nullptr;
 };
 
 /// What the conversion reads of a source kind beyond its main point list. Kinds without an entry have
@@ -45,6 +56,9 @@ struct ConversionSource {
     std::vector<COutlines*> (*outlines)(COutlines& source) = nullptr;
     /// The single-line width a vector or single-line source gives; null for the common rule.
     double (*singleLineWidth)(COutlines& source, const CPrjDefaults* defaults) = nullptr;
+    /// The colour that runs and single lines made of the source take in place of its thread colour; null
+    /// (the hook or its answer) for the thread colour.
+    const CColorInfo* (*lineColour)(COutlines& source) = nullptr;
 };
 
 void RegisterConversionKind(int targetCode, const ConversionKind& kind);
@@ -63,5 +77,6 @@ int ConvertOutlineObject(COutlines& source, const CPrjDefaults* defaults, int ta
 /// the run classes.
 void RegisterRunConversions();
 void RegisterFillConversions();
+void RegisterSinglelineConversions();
 
 } // namespace corvantia

@@ -2,6 +2,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
 #include "stitches/points/PointKinds.h"
 
@@ -44,7 +45,56 @@ void CopyPathPoints(COutlines& source, CVectorLine& line)
     }
 }
 
+/// The object's thread colour goes first to a receiver of path elements.
+void SendColorGroup(const COutlines& object, const OutlinePathTarget& target)
+{
+    if (!target.elements)
+        return;
+    const CColorInfo colour = object.GetColorInfoCopy();
+    target.elements(PathElement::kColorGroup, &colour);
+}
+
+/// A line in the thread's colour, one unit wide, without a fill.
+OutlinePathStyle ThreadLine(const COutlines& object)
+{
+    OutlinePathStyle style;
+    style.penColor = static_cast<int>(object.GetColorInfoCopy().m_nColor);
+    style.penWidth = kExportPenWidth;
+    return style;
+}
+
 } // namespace
+
+bool CWalk::WriteOutlinePath(const OutlinePathTarget& target)
+{
+    if (m_stitchParam.m_nStitchKind == WalkKind::kJump)
+        return false;
+    SendColorGroup(*this, target);
+    OutlinePathTarget own = target;
+    own.object = this;
+    own.splitIndex = -1;
+    return corvantia::WriteOutlinePath(m_mainPoints, ThreadLine(*this), own);
+}
+
+bool CManual::WriteOutlinePath(const OutlinePathTarget& target)
+{
+    SendColorGroup(*this, target);
+    OutlinePathTarget own = target;
+    own.object = this;
+    own.splitIndex = -1;
+    if (m_mainPoints.size() == 1) {
+        // A single point is written as a line onto itself.
+        DigitizePoint* twin = m_mainPoints.Append(m_mainPoints.front()->GetPoint(), PointKind::Corner);
+        const bool written = corvantia::WriteOutlinePath(m_mainPoints, ThreadLine(*this), own);
+        m_mainPoints.Remove(twin);
+        return written;
+    }
+    int marks = 0;
+    ClosePointList(true, &marks, true);
+    const bool written = corvantia::WriteOutlinePath(m_mainPoints, ThreadLine(*this), own);
+    ClosePointList(false, &marks, true);
+    return written;
+}
 
 int CWalk::ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list)
 {

@@ -12,6 +12,8 @@
 
 namespace corvantia {
 
+struct OutlinePathTarget;
+
 class CCustomID;
 class CPrjDefaults;
 class ILibraryPattern;
@@ -126,6 +128,9 @@ public:
     /// Appends a copy of the line as a vector line in the pass's colour, without a fill: the path points with
     /// their curve handles, or the stitches for a pattern kind. 0 when the object has no line to export.
     int ConvertToStitchList(const COutlineDrawParams* params, std::vector<std::unique_ptr<COutlines>>& list);
+    /// Writes the path as PostScript text and path elements (after the thread colour), in the thread's colour,
+    /// one unit wide and unfilled. False for a jump run and when the colour is none.
+    bool WriteOutlinePath(const OutlinePathTarget& target);
 
     // Bounds
     void CalcVectorBounds() override;

@@ -30,6 +30,8 @@ inline constexpr int kCurveTo = 10;
 inline constexpr int kStrokeColor = 11;
 /// The middle of the straight segment into the point where an exporter splits the path.
 inline constexpr int kSplitPoint = 16;
+/// The thread colour (a `CColorInfo`) of the stitch object whose outline follows; sent by the object itself.
+inline constexpr int kColorGroup = 17;
 } // namespace PathElement
 
 /// Receives path elements: the code and its values (doubles, or the colour as an int for the colour codes).

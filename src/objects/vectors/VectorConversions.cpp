@@ -7,6 +7,7 @@
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/text/StringTable.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 
@@ -91,6 +92,11 @@ std::unique_ptr<COutlines> CVectorFill::ConvertLegacy(const CPrjDefaults* defaul
     group->SetColorInfo(&colour, 0);
     group->SetNeedlePattern(GetNeedlePattern(0), 0);
     group->SetName(LookupText(FillTextId::ComplexFill));
+    group->m_bVectorOrigin = 1;
+    group->m_vectorFillColor = Style().VectorParams.BrushColor;
+    group->m_vectorLineColor = Style().VectorParams.PenColor;
+    group->m_dVectorLineWidth = m_dPenWidth;
+    group->m_nVectorSmoothing = m_nCurveSmoothing;
     group->m_nFillRule = m_nFillRule == 0 ? COutlineGroup::kNonZeroRule : COutlineGroup::kOddEvenRule;
     if (m_nDigitizingState == 0)
         SetDigitizingMode(kBezierMode, 0.0, 0);

@@ -170,6 +170,9 @@ public:
     /// in its colours and width; 0 for an object without points.
     using COutlines::ConvertToStitchList;
     virtual int ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& list);
+    /// The number of points of the contour being digitized (the last one); a contour of two points of which
+    /// one of the last two has Bezier handles counts as three, as it already bounds an area.
+    int GetFillOutlineState() override;
     /// Moving a point by a whole unit or more drops the points kept for smoothing and the smoothing level.
     void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
 

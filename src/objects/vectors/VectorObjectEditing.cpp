@@ -3,6 +3,7 @@
 #include "objects/vectors/VectorObject.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
+#include "stitches/points/PointKinds.h"
 
 #include <algorithm>
 
@@ -133,6 +134,29 @@ void CVectorObject::OffsetPoint(DigitizePoint* point, double dx, double dy)
         m_nCurveSmoothing = kDefaultSmoothing;
     }
     COutlines::OffsetPoint(point, dx, dy);
+}
+
+int CVectorObject::GetFillOutlineState()
+{
+    constexpr int kCurvedPair = 2;
+    constexpr int kAreaPoints = 3;
+    int count = 0;
+    for (std::size_t i = m_mainPoints.size(); i-- > 0;) {
+        ++count;
+        const int kind = m_mainPoints[i]->GetType();
+        if (kind == PointKind::OutlineStart || kind == PointKind::OutlineStartB)
+            break;
+    }
+    if (count != kCurvedPair)
+        return count;
+    const std::size_t last = m_mainPoints.size() - 1;
+    for (std::size_t i : {last - 1, last}) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        if (FindAttachedAtPoint(m_mainPoints[i], &in, &out) && (in || out))
+            return kAreaPoints;
+    }
+    return count;
 }
 
 } // namespace corvantia

@@ -96,6 +96,13 @@ TEST_F(ManualTest, DigitizedClicksStayStraightPoints)
         EXPECT_EQ(point->GetType(), PointKind::Corner);
     manual.GenerateStitches(1);
     EXPECT_EQ(manual.Stitches().size(), 3u);
+
+    // A press of the curve button places the rubber point as a straight point too.
+    CManual pressed;
+    pressed.DigitizeClick(CPoint2D(0, 0), PointKind::Curve, 1, kZoom, nullptr, nullptr);
+    pressed.DigitizeSetLastPoint(CPoint2D(60, 30), PointKind::Curve, nullptr);
+    EXPECT_EQ(pressed.MainPoints().back()->GetPoint(), CPoint2D(60, 30));
+    EXPECT_EQ(pressed.MainPoints().back()->GetType(), PointKind::Corner);
 }
 
 TEST_F(ManualTest, OnePointHasASquareRegionAndATwoUnitRectangle)

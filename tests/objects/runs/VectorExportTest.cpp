@@ -3,6 +3,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
 #include "stitches/points/PointKinds.h"
 
@@ -47,6 +48,52 @@ TEST(VectorExport, RunsAndManualStitchesBecomeVectorLinesOfTheirPoints)
     manual.StitchParam().m_nStitchKind = CManual::kPatternStitchType;
     ASSERT_EQ(manual.ConvertToStitchList(nullptr, lines), 1);
     EXPECT_EQ(lines.back()->MainPoints().size(), manual.Stitches().size());
+}
+
+TEST(VectorExport, RunsAndManualStitchesWriteTheirPathInTheirThreadColour)
+{
+    RegisterDesignCoreClasses();
+    CWalk walk;
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 50)})
+        walk.m_mainPoints.Append(p, PointKind::Corner);
+    walk.m_colorInfo.m_nColor = 0x0000FF;
+    walk.CalcWireframeAt({}, 4);
+
+    std::string text;
+    std::vector<int> codes;
+    OutlinePathTarget target;
+    target.text = &text;
+    target.elements = [&codes, &walk](int code, const void* values) {
+        codes.push_back(code);
+        if (code == PathElement::kColorGroup)
+            EXPECT_EQ(static_cast<const CColorInfo*>(values)->m_nColor, walk.m_colorInfo.m_nColor);
+    };
+    ASSERT_TRUE(walk.WriteOutlinePath(target));
+    EXPECT_EQ(text,
+        "1.000 0.000 0.000 setrgbcolor\n"
+        "0.000 0.000 moveto\n"
+        "100.000 0.000 lineto\n"
+        "100.000 50.000 lineto\n"
+        "stroke\n");
+    const std::vector<int> expected
+        = {PathElement::kColorGroup, PathElement::kStrokeColor, PathElement::kColor, PathElement::kMoveTo,
+            PathElement::kLineTo, PathElement::kLineTo, PathElement::kStroke, PathElement::kLineWidth};
+    EXPECT_EQ(codes, expected);
+
+    walk.SetWalkType(WalkKind::kJump);
+    text.clear();
+    EXPECT_FALSE(walk.WriteOutlinePath(target));
+    EXPECT_EQ(text, "");
+
+    // A manual object of one point is written as a line onto that point, and keeps its one point.
+    CManual manual;
+    manual.CalcWireframeAt(CPoint2D(10, 20), 2);
+    manual.m_colorInfo.m_nColor = 0x00FF00;
+    OutlinePathTarget textOnly;
+    textOnly.text = &text;
+    ASSERT_TRUE(manual.WriteOutlinePath(textOnly));
+    EXPECT_EQ(text, "0.000 1.000 0.000 setrgbcolor\n10.000 20.000 moveto\n10.000 20.000 lineto\nstroke\n");
+    EXPECT_EQ(manual.MainPoints().size(), 1u);
 }
 
 } // namespace

@@ -2,9 +2,18 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Connector.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/SequinObject.h"
+#include "objects/vectors/VectorFill.h"
+#include "objects/vectors/VectorLine.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
@@ -56,20 +65,41 @@ TEST_F(WalkTest, NewRunIsANormalRunWithUnsetEnds)
     EXPECT_EQ(walk.GetExitPointPtr()->GetType(), 31);
 }
 
-TEST_F(WalkTest, EntryAndExitAccessorsOfTheLineKinds)
+TEST_F(WalkTest, EntryAndExitAccessorsOfEveryKind)
 {
+    // Callers go by the accessor's name, never by the point kind. Runs, vector objects and complex fills answer
+    // the point of kind 32 from the entry accessor and the point of kind 31 from the exit accessor; columns and
+    // outline groups the other way round. 0 stands for no point.
+    auto placedFill = std::make_unique<CCmplxFill>();
+    placedFill->SetSpecialPoint(CPoint2D(0, 0), CCmplxFill::kStageExit);
+    placedFill->SetSpecialPoint(CPoint2D(10, 0), CCmplxFill::kStageEntry);
     struct Case {
         std::unique_ptr<COutlines> object;
         int entryAccessorKind;
         int exitAccessorKind;
     };
-    Case cases[] = {{std::make_unique<CWalk>(), 32, 31}, {std::make_unique<CManual>(), 0, 0},
-        {std::make_unique<CConnector>(), 0, 0}};
+    Case cases[] = {
+        {std::make_unique<CWalk>(), 32, 31},
+        {std::make_unique<CManual>(), 0, 0},
+        {std::make_unique<CConnector>(), 0, 0},
+        {std::make_unique<CSequinObject>(), 0, 0},
+        {std::make_unique<CVectorLine>(), 32, 31},
+        {std::make_unique<CVectorFill>(), 32, 31},
+        {std::make_unique<CApplique>(), 32, 31},
+        {std::make_unique<CSingleline>(), 31, 32},
+        {std::make_unique<CColumn1>(), 31, 32},
+        {std::make_unique<CColumn2>(), 31, 32},
+        {std::make_unique<CCmplxFill>(), 0, 0},
+        {std::move(placedFill), 32, 31},
+        {std::make_unique<COutlineGroup>(), 31, 32},
+        {std::make_unique<CCmplxFillOutline>(), 0, 0},
+    };
     for (Case& c : cases) {
+        SCOPED_TRACE(c.object->GetRuntimeClass()->ClassName());
         const DigitizePoint* entry = c.object->GetEntryPointPtr();
         const DigitizePoint* exit = c.object->GetExitPointPtr();
-        EXPECT_EQ(entry ? entry->GetType() : 0, c.entryAccessorKind) << c.object->GetKindName();
-        EXPECT_EQ(exit ? exit->GetType() : 0, c.exitAccessorKind) << c.object->GetKindName();
+        EXPECT_EQ(entry ? entry->GetType() : 0, c.entryAccessorKind);
+        EXPECT_EQ(exit ? exit->GetType() : 0, c.exitAccessorKind);
     }
 }
 

@@ -343,6 +343,21 @@ TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
     EXPECT_EQ(fill.GetContourCount(), 2);
 }
 
+TEST_F(VectorFillTest, TheContourBeingDigitizedCountsItsPointsAndACurvedPairBoundsAnArea)
+{
+    CVectorFill fill(nullptr);
+    EXPECT_EQ(fill.GetFillOutlineState(), 0);
+    for (const CPoint2D& p : Square(0, 0, 300))
+        fill.DigitizeAddPoint(p, nullptr);
+    EXPECT_EQ(fill.GetFillOutlineState(), 4);
+    fill.MainPoints().Append(CPoint2D(50, 50), PointKind::OutlineStart);
+    EXPECT_EQ(fill.GetFillOutlineState(), 1);
+    DigitizePoint* second = fill.MainPoints().Append(CPoint2D(90, 50), PointKind::Corner);
+    EXPECT_EQ(fill.GetFillOutlineState(), 2);
+    fill.AttachHandles(second, std::make_unique<DigitizePoint>(CPoint2D(70, 90), PointKind::BezierHandle), nullptr);
+    EXPECT_EQ(fill.GetFillOutlineState(), 3);
+}
+
 TEST_F(VectorFillTest, ADesignKeepsItsVectorShapesInBothArchives)
 {
     auto design = std::make_unique<CDesign>(0);
