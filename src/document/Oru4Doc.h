@@ -174,6 +174,9 @@ public:
     void EnterEditMode();
     /// Leaves the edit mode for input: the selection is emptied and the views are told.
     void EnterInputMode();
+    /// The property group chosen for editing the selection ("Fill.Satin", "Walk", ...); empty while none is.
+    const std::string& GetCurrentGroup() const { return m_currentGroup; }
+    void SetCurrentGroup(std::string group) { m_currentGroup = std::move(group); }
 
     // COru4DocInterface
     int GetEditingMode() const override { return m_nEditMode; }
@@ -360,6 +363,7 @@ private:
     std::vector<CExpandedPoint*> m_currentStitches;
     std::vector<CExpandedPoint*> m_selectedStitches;
     int m_nEditMode = 0;
+    std::string m_currentGroup;
     int m_nPointDisplayLevel = 1;
     int m_nColorEditIndex = 0;
     std::unique_ptr<COru4Undo> m_undoFile;

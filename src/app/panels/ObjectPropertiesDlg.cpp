@@ -3,6 +3,7 @@
 #include "app/dialogs/SaveDefaultsDlg.h"
 #include "app/panels/AppliquePages.h"
 #include "app/panels/EffectsPages.h"
+#include "app/panels/FillTreePage.h"
 #include "app/panels/FunctionPages.h"
 #include "app/panels/OutlinePages.h"
 #include "app/panels/PropertyBinding.h"
@@ -11,6 +12,8 @@
 #include "app/panels/TopStitchingPages.h"
 #include "app/panels/TreePageVariants.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/Outlines.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
@@ -67,6 +70,20 @@ constexpr int kNoPlacement = -1;
 constexpr int kShowNormal = 1;
 constexpr int kShowMaximized = 3;
 
+constexpr int kGroupFilterWidth = 120;
+constexpr int kGroupFilterListWidth = 160;
+constexpr const char* kFillStitchTypeKey = "fill.StitchType";
+constexpr const char* kFillTypePrefix = "Fill.";
+constexpr const char* kSinglelineGroup = "Singleline";
+constexpr int kInputMode = 0;
+/// Asks a style group's defaults without narrowing them to a stitch type.
+constexpr int kNoStyleType = -1;
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
 /// Enter belongs to a multi-line edit or an open list rather than to the sheet.
 bool FocusTakesEnter()
 {
@@ -98,6 +115,7 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     AddPage(std::make_unique<CPragmaTreeProp>());
     AddPage(std::make_unique<CCommentTreeProp>());
     AddPage(std::make_unique<CStopTreeProp>());
+    AddPage(std::make_unique<CFillTreeProp>());
     AddPage(std::make_unique<COutlineTypeTreeProp>());
     AddPage(std::make_unique<CWalkTreeProp>());
     AddPage(std::make_unique<CCrossStitchTreeProp>());
@@ -139,6 +157,12 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 
     auto* toolBar = new QToolBar(this);
+    m_groupFilter = new QComboBox(toolBar);
+    m_groupFilter->setFixedWidth(kGroupFilterWidth);
+    m_groupFilter->view()->setMinimumWidth(kGroupFilterListWidth);
+    connect(m_groupFilter, &QComboBox::activated, this, [this](int index) { OnGroupFilterChanged(index); });
+    toolBar->addWidget(m_groupFilter);
+    toolBar->addSeparator();
     m_saveDefaults = toolBar->addAction(kSaveDefaultsText, this, [this] {
         CSaveDefaultsDlg dialog(this);
         if (dialog.exec() == QDialog::Accepted)
@@ -218,6 +242,12 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
     m_reference = std::make_unique<CPropManager>();
     if (!m_manager || !DefineSelectionDefaults(*document, *m_reference))
         m_reference.reset();
+    m_selectionGroups = m_manager ? CollectSelectionGroups(document->Selection()) : SelectionGroups{};
+    // A lone single line is edited as a single line whatever group was chosen before.
+    if (m_manager && m_selectionGroups.kinds == std::set<std::string>{kSinglelineGroup}
+        && document->GetCurrentGroup() != kSinglelineGroup)
+        document->SetCurrentGroup({});
+    FillGroupFilter();
     UpdateCommands();
     for (CDynTreePageBase* page : m_allPages)
         page->SetModified(false);
@@ -336,7 +366,71 @@ void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const
     CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
     if (!definition || !ReadControl(*page, key, *definition))
         return;
+    if (ApplyStitchTypeAtOnce(key))
+        return;
     NoteChange(key);
+}
+
+/// With a stitch type's group chosen, the objects must take the new type before the group can follow it.
+bool CObjectPropertiesDlg::ApplyStitchTypeAtOnce(const std::string& key)
+{
+    const std::string group = FilterGroup();
+    if (key != kFillStitchTypeKey || !StartsWith(group, kFillTypePrefix))
+        return false;
+    std::erase(m_pendingKeys, key);
+    if (!ApplySelectionProperties(*m_document, *m_manager, {key}))
+        return false;
+    for (const COutlines* object : m_document->Selection())
+        if (object && ObjectPropertyGroup(*object) == "Fill") {
+            const std::string typeGroup = object->Style().GetFillTypeGroupName();
+            if (!typeGroup.empty())
+                m_document->SetCurrentGroup(typeGroup);
+            break;
+        }
+    SetSelection(m_document);
+    return true;
+}
+
+void CObjectPropertiesDlg::FillGroupFilter()
+{
+    const QSignalBlocker blocker(m_groupFilter);
+    m_groupFilter->clear();
+    m_filterKeys.clear();
+    if (!m_document || !m_manager)
+        return;
+    for (const GroupFilterEntry& entry : GroupFilterEntries(m_selectionGroups, false)) {
+        m_groupFilter->addItem(QString::fromStdString(entry.text));
+        m_filterKeys.push_back(entry.key);
+    }
+    const std::string& current = m_document->GetCurrentGroup();
+    if (current.empty()) {
+        m_groupFilter->setCurrentIndex(m_filterKeys.empty() ? -1 : 0);
+        return;
+    }
+    std::vector<GroupFilterEntry> entries;
+    for (const std::string& key : m_filterKeys)
+        entries.push_back({{}, key});
+    m_groupFilter->setCurrentIndex(ChooseGroupFilterEntry(entries, current));
+}
+
+std::string CObjectPropertiesDlg::FilterGroup() const
+{
+    const int index = m_groupFilter->currentIndex();
+    return index >= 0 && index < static_cast<int>(m_filterKeys.size()) ? m_filterKeys[index] : std::string();
+}
+
+void CObjectPropertiesDlg::OnGroupFilterChanged(int index)
+{
+    if (!m_document || !m_manager || index < 0 || index >= static_cast<int>(m_filterKeys.size()))
+        return;
+    const std::string group = m_filterKeys[index];
+    // Changes made under the group shown so far are applied before the group changes.
+    if (m_apply->isEnabled())
+        OnApplyNow();
+    m_document->SetCurrentGroup(group);
+    if (!(m_document->GetEditMode() == kInputMode && !m_document->Selection().empty()))
+        m_document->UpdateViews(nullptr, HintInputMode);
+    FillGroupFilter();
 }
 
 void CObjectPropertiesDlg::NoteChange(const std::string& key)
@@ -366,8 +460,17 @@ bool CObjectPropertiesDlg::ResetProperty(const std::string& treePath, const std:
     if (!m_document || !m_manager || !m_reference || !page)
         return false;
     CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
+    if (!definition)
+        return false;
+    // The defaults of the chosen group come first, those of the objects' kinds where the group has none.
+    const std::string styleGroup = StyleGroupOf(FilterGroup(), m_selectionGroups.groups);
+    CPropManagerBase* groupDefaults = styleGroup.empty()
+        ? nullptr
+        : m_document->GetPrjDefaults().DefaultStyle.GetGroupManagerFor(styleGroup, kNoStyleType);
+    const CValueDef* fromGroup = groupDefaults ? FindDefinition(*groupDefaults, page->GroupNames(), key) : nullptr;
     const CValueDef* reference = FindDefinition(*m_reference, page->GroupNames(), key);
-    if (!definition || !reference || !CopyDefinitionValue(*reference, *definition))
+    if (!(fromGroup && CopyDefinitionValue(*fromGroup, *definition))
+        && !(reference && CopyDefinitionValue(*reference, *definition)))
         return false;
     LoadPageValues(*page);
     NoteChange(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/panels/DynTreePageBase.h"
+#include "app/panels/PropertyGroupFilter.h"
 
 #include <QDialog>
 
@@ -11,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -68,6 +70,12 @@ public:
     QAction* SaveDefaultsAction() const { return m_saveDefaults; }
     QAction* CopyAction() const { return m_copy; }
     QAction* PasteAction() const { return m_paste; }
+    /// The tool bar's list that narrows editing to one property group of the selection.
+    QComboBox* GroupFilter() const { return m_groupFilter; }
+    /// The groups for which the entries of the group filter stand, in their order.
+    const std::vector<std::string>& FilterKeys() const { return m_filterKeys; }
+    /// The user chose the entry of the group filter at that index.
+    void OnGroupFilterChanged(int index);
 
     bool IsAutoApply() const;
     void SetAutoApply(bool on);
@@ -92,6 +100,12 @@ private:
     /// Takes a changed key into the pending changes and applies them when "Auto-Apply" is ticked.
     void NoteChange(const std::string& key);
     void UpdateCommands();
+    /// Offers the groups of the selection in the group filter and chooses the document's current group.
+    void FillGroupFilter();
+    /// The group of the filter's current entry, or empty.
+    std::string FilterGroup() const;
+    /// A change of the fill stitch type while a stitch type's group is chosen is applied at once; true when it was.
+    bool ApplyStitchTypeAtOnce(const std::string& key);
     void RestorePlacement();
     void SavePlacement();
 
@@ -115,6 +129,9 @@ private:
     QAction* m_saveDefaults = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_paste = nullptr;
+    QComboBox* m_groupFilter = nullptr;
+    std::vector<std::string> m_filterKeys;
+    SelectionGroups m_selectionGroups;
     bool m_loading = false;
     /// Set once the stored placement was restored: from then on every move and resize is stored.
     bool m_trackPlacement = false;

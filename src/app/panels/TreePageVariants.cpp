@@ -18,6 +18,21 @@ void Place(CDynTreePageBase& page, const char* prefix, const char* treePath)
 
 } // namespace
 
+CAutoBordersFillTreeProp::CAutoBordersFillTreeProp(QWidget* parent) : CFillTreeProp(parent)
+{
+    Place(*this, kBorders, kTreePath);
+}
+
+CAppliqueTackdownFillTreeProp::CAppliqueTackdownFillTreeProp(QWidget* parent) : CFillTreeProp(parent)
+{
+    Place(*this, kTackdown, kTreePath);
+}
+
+CAppliqueCoverFillTreeProp::CAppliqueCoverFillTreeProp(QWidget* parent) : CFillTreeProp(parent)
+{
+    Place(*this, kCover, kTreePath);
+}
+
 CAutoBordersUnderlayTreeProp::CAutoBordersUnderlayTreeProp(QWidget* parent) : CUnderlayTreeProp(parent)
 {
     Place(*this, kBorders, kTreePath);
@@ -116,6 +131,7 @@ CAppliqueCoverSinglelineTreeProp::CAppliqueCoverSinglelineTreeProp(QWidget* pare
 std::vector<std::unique_ptr<CDynTreePageBase>> MakeVariantPages()
 {
     std::vector<std::unique_ptr<CDynTreePageBase>> pages;
+    pages.push_back(std::make_unique<CAutoBordersFillTreeProp>());
     pages.push_back(std::make_unique<CAutoBordersSinglelineTreeProp>());
     pages.push_back(std::make_unique<CAutoBordersUnderlayTreeProp>());
     pages.push_back(std::make_unique<CAutoBordersPullCompTreeProp>());
@@ -125,11 +141,13 @@ std::vector<std::unique_ptr<CDynTreePageBase>> MakeVariantPages()
     pages.push_back(std::make_unique<CAutoBordersWalkTreeProp>());
     pages.push_back(std::make_unique<CAppliqueOutlineWalkTreeProp>());
     pages.push_back(std::make_unique<CAppliqueTackdownWalkTreeProp>());
+    pages.push_back(std::make_unique<CAppliqueTackdownFillTreeProp>());
     pages.push_back(std::make_unique<CAppliqueTackdownSinglelineTreeProp>());
     pages.push_back(std::make_unique<CAppliqueTackdownUnderlayTreeProp>());
     pages.push_back(std::make_unique<CAppliqueTackdownPullCompTreeProp>());
     pages.push_back(std::make_unique<CAppliqueTackdownCornersTreeProp>());
     pages.push_back(std::make_unique<CAppliqueTackdownFilterTreeProp>());
+    pages.push_back(std::make_unique<CAppliqueCoverFillTreeProp>());
     pages.push_back(std::make_unique<CAppliqueCoverSinglelineTreeProp>());
     pages.push_back(std::make_unique<CAppliqueCoverUnderlayTreeProp>());
     pages.push_back(std::make_unique<CAppliqueCoverPullCompTreeProp>());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/panels/EffectsPages.h"
+#include "app/panels/FillTreePage.h"
 #include "app/panels/RunTreePages.h"
 #include "app/panels/TopStitchingPages.h"
 
@@ -12,6 +13,24 @@
 // sits at a path of its own in the sheet.
 
 namespace corvantia {
+
+class CAutoBordersFillTreeProp : public CFillTreeProp {
+public:
+    static constexpr const char* kTreePath = "Letters::Auto Borders::Top Stitching";
+    explicit CAutoBordersFillTreeProp(QWidget* parent = nullptr);
+};
+
+class CAppliqueTackdownFillTreeProp : public CFillTreeProp {
+public:
+    static constexpr const char* kTreePath = "Applique::Tackdown(Top Stitching)";
+    explicit CAppliqueTackdownFillTreeProp(QWidget* parent = nullptr);
+};
+
+class CAppliqueCoverFillTreeProp : public CFillTreeProp {
+public:
+    static constexpr const char* kTreePath = "Applique::Cover(Top Stitching)";
+    explicit CAppliqueCoverFillTreeProp(QWidget* parent = nullptr);
+};
 
 class CAutoBordersUnderlayTreeProp : public CUnderlayTreeProp {
 public:

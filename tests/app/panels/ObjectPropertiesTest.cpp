@@ -19,6 +19,7 @@
 #include "styles/StyleDefaults.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +108,36 @@ TEST(ObjectProperties, AChangedStitchLengthWaitsForApplyNowAndIsOneUndoStep)
     EXPECT_EQ(fixture.Walk()->GetStitchLength(), 60.0);
     QImage shot = sheet.grab().toImage();
     shot.save("/tmp/panels-sheet.png");
+}
+
+TEST(ObjectProperties, ChoosingAGroupInTheFilterAppliesPendingChangesFirstAndBecomesTheDocumentsGroup)
+{
+    TestHome home;
+    WalkDocument fixture;
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(false);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QComboBox* filter = sheet.GroupFilter();
+    ASSERT_FALSE(sheet.FilterKeys().empty());
+    EXPECT_EQ(filter->count(), static_cast<int>(sheet.FilterKeys().size()));
+    EXPECT_EQ(filter->currentIndex(), 0) << "without a group of the document the first entry is chosen";
+    EXPECT_EQ(fixture.document.GetCurrentGroup(), "");
+
+    const int steps = fixture.document.GetUndoCount();
+    Type(LengthEdit(sheet), "6");
+    const int last = filter->count() - 1;
+    const std::string group = sheet.FilterKeys()[last];
+    emit filter->activated(last);
+    EXPECT_EQ(fixture.Walk()->GetStitchLength(), 60.0) << "the pending change is applied first";
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(fixture.document.GetCurrentGroup(), group);
+    EXPECT_EQ(filter->currentIndex(), last);
+
+    // Another selection of the same kind shows the document's group again.
+    sheet.SetSelection(&fixture.document);
+    EXPECT_EQ(filter->currentIndex(), last);
 }
 
 TEST(ObjectProperties, WithAutoApplyAChangeReachesTheObjectAtOnceAndOutOfRangeIsClamped)

@@ -2,6 +2,7 @@
 
 #include "app/panels/CustDensityView.h"
 #include "app/panels/EffectsPages.h"
+#include "app/panels/FillTreePage.h"
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/view/Oru4View.h"
@@ -214,6 +215,51 @@ TEST_F(TopStitchingProgram, ASingleLinesWidthIsEditedOnItsPageAndItsCornersPageI
     EXPECT_NEAR(line->GetWidth(), width + 10.0, 0.01) << "Auto-Apply stores the width at once";
     EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
     sheet->SetAutoApply(false);
+}
+
+TEST_F(TopStitchingProgram, AFillsStitchLengthIsEditedOnTheTopStitchingPageAndItsListsOfferStylesAndPatterns)
+{
+    DigitizeFill();
+    COutlineGroup* fill = First<COutlineGroup>();
+    ASSERT_NE(fill, nullptr);
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const std::vector<std::string> listed = sheet->ListedPaths();
+    ASSERT_NE(std::find(listed.begin(), listed.end(), CFillTreeProp::kTreePath), listed.end());
+    ASSERT_TRUE(sheet->SelectPageByName(CFillTreeProp::kTreePath));
+    CDynTreePageBase* page = sheet->ActivePage();
+    ASSERT_EQ(page->TreePath(), CFillTreeProp::kTreePath);
+    Screenshot(*sheet, "sheet-top-stitching.png");
+
+    // The stitch type shows the fill's own choice, and the pattern list starts with its "none" entry.
+    const auto* type = qobject_cast<QComboBox*>(page->Window(page->FindControl("fill.StitchType")->controlId));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->currentText(), "Fill");
+    std::vector<std::string> names;
+    std::vector<int> values;
+    EXPECT_EQ(page->GetComboItems(CFillTreeProp::kPatternFillKey, names, values), 1);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "*None");
+
+    const double length = fill->Style().Params.MainFill.StLength;
+    const double newLength = length + 10.0;
+    const int steps = Doc().GetUndoCount();
+    const int stitches = fill->GetStitchCount();
+    TypeInto(*sheet, CFillTreeProp::kTreePath, "fill.StitchLine.StLength", QString::number(newLength / 10.0));
+    EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.StLength, length) << "not before Apply Now";
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    fill = First<COutlineGroup>();
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_DOUBLE_EQ(fill->Style().Params.MainFill.StLength, newLength);
+    EXPECT_LT(fill->GetStitchCount(), stitches) << "longer stitches make fewer of them";
+    Screenshot(*app.MainFrame(), "sheet-top-stitching-applied.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.StLength, length);
+    EXPECT_EQ(First<COutlineGroup>()->GetStitchCount(), stitches);
 }
 
 TEST_F(TopStitchingProgram, AColumnAndAFillShowTheirDifferencesAsMixedAndAnOutOfRangeEntryIsClamped)

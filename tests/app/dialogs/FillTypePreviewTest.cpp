@@ -1,0 +1,127 @@
+#include "app/dialogs/FillTypePreviewDlg.h"
+
+#include "app/AppTesting.h"
+#include "archive/XArchive.h"
+#include "objects/fills/FillClasses.h"
+#include "platform/host/Prompts.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/KeyedFiles.h"
+#include "styles/StyleDefaults.h"
+
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// A stored top-stitching style whose fills by width have the given density.
+void WriteStyle(const std::string& name, double density)
+{
+    fs::create_directories(TopStitchingStyleFolder());
+    CStyleDefaults style;
+    style.Params.AutoFill1.Density = density;
+    style.Params.AutoFill2.Density = density;
+    ASSERT_TRUE(WriteKeyedDocument(TopStitchingStylePath(name), "Style", [&style](CXArchive& archive) {
+        archive.ObjectBegin("Fill");
+        CPropManager writer;
+        writer.SetArchive(&archive);
+        style.ExchangeTopStitchingGroups(writer, 1);
+        writer.SetSection("");
+        writer.SetArchive(nullptr);
+        archive.ObjectEnd();
+    }));
+}
+
+TEST(FillTypePreview, TheChecksumAddsLittleEndianWordsAndTheirRunningSums)
+{
+    const TempFolder folder;
+    struct Case {
+        std::string bytes;
+        std::uint32_t checksum;
+    };
+    const Case cases[]
+        = {{std::string("\x01\x00\x02\x00", 4), 0x00030004}, {std::string("\x01\x00\x07", 3), 0x00010001},
+            {std::string(), 0}, {std::string("\xff\xff\x02\x00", 4), 0x00010000}};
+    for (const Case& c : cases) {
+        const fs::path path = folder.Path() / "file";
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(ComputeFileChecksum(path), c.checksum) << c.bytes.size();
+    }
+    EXPECT_EQ(ComputeFileChecksum(folder.Path() / "missing"), 0u);
+}
+
+TEST(FillTypePreview, StylesAreShownAsPicturesRenderedOnceUntilTheirFileChanges)
+{
+    TestHome home;
+    TestApplication();
+    RegisterFillClasses();
+    WriteStyle("Dense", 3.0);
+    WriteStyle("Open", 8.0);
+    WriteBytes(TopStitchingStyleFolder() / "notes.txt", "not a style");
+
+    {
+        CFillTypePreviewDlg dialog;
+        ASSERT_EQ(dialog.List()->count(), 2);
+        EXPECT_EQ(dialog.RenderedTiles(), 2);
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            EXPECT_FALSE(dialog.List()->item(i)->icon().isNull()) << i;
+        EXPECT_TRUE(dialog.Selected().empty());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.grab().save(QString::fromStdString((fs::temp_directory_path() / "fill-preview.png").string()));
+        dialog.List()->setCurrentRow(1);
+        EXPECT_EQ(dialog.Selected(), dialog.List()->item(1)->text().toStdString());
+    }
+    {
+        CFillTypePreviewDlg dialog;
+        EXPECT_EQ(dialog.RenderedTiles(), 0) << "unchanged files keep their pictures";
+    }
+    WriteStyle("Open", 5.0);
+    {
+        CFillTypePreviewDlg dialog;
+        EXPECT_EQ(dialog.RenderedTiles(), 1) << "only the changed file is drawn again";
+    }
+}
+
+TEST(FillTypePreview, DeleteRemovesTheChosenStyleAndAnEmptyFolderListsNothing)
+{
+    TestHome home;
+    TestApplication();
+    RegisterFillClasses();
+    {
+        CFillTypePreviewDlg dialog;
+        EXPECT_EQ(dialog.List()->count(), 0);
+        dialog.OnDelete();
+        EXPECT_TRUE(dialog.Selected().empty());
+    }
+    WriteStyle("Gone", 4.0);
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    CFillTypePreviewDlg dialog;
+    ASSERT_EQ(dialog.List()->count(), 1);
+    dialog.OnDelete();
+    EXPECT_TRUE(prompts.Messages().empty()) << "nothing is asked before an entry is chosen";
+    dialog.List()->setCurrentRow(0);
+    dialog.OnDelete();
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages().front().text, CFillTypePreviewDlg::kDeleteQuestion);
+    EXPECT_EQ(dialog.List()->count(), 0);
+    EXPECT_FALSE(fs::exists(TopStitchingStylePath("Gone")));
+    SetCurrentPrompts(nullptr);
+}
+
+} // namespace
+} // namespace corvantia::testing
