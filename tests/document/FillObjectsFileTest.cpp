@@ -1,6 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "document/Clipboard.h"
+#include "formats/exp/ExpFile.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
@@ -10,6 +11,9 @@
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace corvantia::testing {
 namespace {
@@ -65,12 +69,10 @@ TEST(FillObjectsFile, AnOutlineGroupOpensAgainAsSavedAndUndoes)
     EXPECT_EQ(undone->SpliceLines().size(), 1u);
 }
 
-TEST(FillObjectsFile, AComplexFillOpensAsAnOutlineGroup)
+/// A document holding one complex fill of the older kind: an outline with a hole, its entry and exit, and an
+/// upright direction line.
+void InsertComplexFill(COru4Doc& document)
 {
-    RegisterDocumentFixtures();
-    ScratchFolder folder("complex");
-    RecordingPrompts prompts;
-    COru4Doc document(&prompts);
     auto fill = std::make_unique<CCmplxFill>(nullptr);
     for (const std::vector<CPoint2D>& outline : {Square(0, 0, 800), Square(200, 200, 200)})
         for (std::size_t i = 0; i < outline.size(); ++i)
@@ -84,22 +86,127 @@ TEST(FillObjectsFile, AComplexFillOpensAsAnOutlineGroup)
     auto design = std::make_unique<CDesign>(0);
     design->AddChild(std::move(fill));
     document.InsertDesign(false, std::move(design));
-    const auto path = folder.Path() / "Complex.ziv";
-    ASSERT_TRUE(document.SaveDesignFile(path));
+}
 
+TEST(FillObjectsFile, AComplexFillOpenedOrImportedBecomesAnOutlineGroup)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("complex");
+    RecordingPrompts prompts;
+    COru4Doc source(&prompts);
+    InsertComplexFill(source);
+    const auto native = folder.Path() / "Complex.ziv";
+    const auto condensed = folder.Path() / "Complex.dav";
+    ASSERT_TRUE(source.SaveDesignFile(native));
+    ASSERT_TRUE(source.WriteDavFile(condensed));
+
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        bool import;
+    };
+    for (const Case& c : {Case{"opened", native, false}, Case{"imported", native, true},
+             Case{"imported from condensed records", condensed, true}}) {
+        SCOPED_TRACE(c.name);
+        COru4Doc document(&prompts);
+        if (c.import)
+            ASSERT_TRUE(document.ImportFile(c.path));
+        else
+            ASSERT_EQ(document.OnOpenDocument(c.path), OpenResult::Opened);
+        ASSERT_GE(document.GetDesignCount(), 1);
+        const ChildList& read = document.GetDesign(document.GetDesignCount() - 1)->Children();
+        ASSERT_EQ(read.size(), 1u);
+        auto* group = dynamic_cast<COutlineGroup*>(read[0].get());
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetChildCount(), 2);
+        for (const auto& child : group->Children()) {
+            EXPECT_EQ(child->GetName(), "Outline");
+            EXPECT_EQ(child->MainPoints().size(), 4u);
+        }
+        // The direction line is there, as a line or, once the fill was stitched, as the record it becomes.
+        std::vector<CPoint2D> ends;
+        if (const COutlines* line = group->FirstDirectionLine())
+            ends = {line->MainPoints().front()->GetPoint(), line->MainPoints().back()->GetPoint()};
+        else if (group->DirectionEndPositions().size() == 1)
+            ends = {group->DirectionEndPositions()[0].end1, group->DirectionEndPositions()[0].end2};
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_EQ(group->DirectionList().size() + group->m_directionPoints.size(), 1u);
+        EXPECT_NEAR(ends[0].x, ends[1].x, 1.0) << "the line stays upright";
+        EXPECT_GT(std::abs(ends[1].y - ends[0].y), 100.0);
+        EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(10, 10));
+        EXPECT_GT(group->GetStitchCount(), 500) << "the group is stitched once it is read";
+    }
+}
+
+TEST(FillObjectsFile, AnOutlineThatCannotBeFilledLeavesTheRestOfTheDesignSewnSavedAndDrawn)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("unfillable");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    struct Case {
+        const char* name;
+        std::vector<CPoint2D> outline;
+    };
+    const Case unfillable[] = {
+        {"a point not a number", {{0, 0}, {NAN, 0}, {100, 100}}},
+        {"beyond every machine", {{0, 0}, {1e300, 0}, {1e300, 1e300}}},
+        {"points on one line", {{0, 0}, {100, 0}, {300, 0}, {200, 0}}},
+        {"one place repeated", {{50, 50}, {50, 50}, {50, 50}}},
+        {"a sliver without area", {{0, 0}, {400, 0}, {400, 0.001}, {0, 0.002}}},
+        {"a spike there and back", {{0, 0}, {300, 300}, {0, 0}}},
+    };
+    auto design = std::make_unique<CDesign>(0);
+    for (const Case& c : unfillable) {
+        auto group = std::make_unique<COutlineGroup>(nullptr);
+        group->AddFillOutline(c.outline);
+        group->CalcWireframeAt({}, 4);
+        design->AddChild(std::move(group));
+    }
+    auto sound = std::make_unique<COutlineGroup>(nullptr);
+    sound->AddFillOutline(Square(1000, 0, 400));
+    sound->CalcWireframeAt({}, 4);
+    design->AddChild(std::move(sound));
+    document.InsertDesign(false, std::move(design));
+    document.RegenerateAllStitches();
+
+    const CDesign& read = *document.GetDesign(0);
+    const int soundIndex = static_cast<int>(std::size(unfillable));
+    for (int i = 0; i < soundIndex; ++i) {
+        SCOPED_TRACE(unfillable[i].name);
+        EXPECT_EQ(read.GetChild(i)->GetStitchCount(), 0);
+    }
+    const int sewn = read.GetChild(soundIndex)->GetStitchCount();
+    ASSERT_GT(sewn, 500);
+    // The machine file holds the sound fill's stitches alone, after the moves that bring the needle there.
+    const auto machineFile = folder.Path() / "Unfillable.exp";
+    ASSERT_TRUE(document.SaveExpFile(machineFile));
+    std::vector<CExpandedPoint> exported;
+    ASSERT_TRUE(ReadExpFile(machineFile, exported));
+    const auto inSound = [](const CExpandedPoint& stitch) {
+        const CPoint2D p = stitch.GetPoint2D();
+        return p.x > 990 && p.x < 1410 && p.y > -10 && p.y < 410;
+    };
+    const auto first = std::find_if(exported.begin(), exported.end(), inSound);
+    ASSERT_NE(first, exported.end());
+    EXPECT_LT(first - exported.begin(), 12) << "only the approach from the origin lies before the fill";
+    EXPECT_GT(exported.end() - first, sewn / 2);
+    EXPECT_TRUE(std::all_of(first, exported.end(), inSound));
+
+    // The design saves, opens again with every object, draws, and takes further edits.
+    const auto path = folder.Path() / "Unfillable.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
     COru4Doc reopened(&prompts);
     ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
-    const ChildList& opened = reopened.GetDesign(0)->Children();
-    ASSERT_EQ(opened.size(), 1u);
-    auto* group = dynamic_cast<COutlineGroup*>(opened[0].get());
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetChildCount(), 2);
-    for (const auto& child : group->Children())
-        EXPECT_EQ(child->GetName(), "Outline");
-    // The straight direction line is there, as a line or, after the fill pass, as the record it becomes.
-    EXPECT_EQ(group->DirectionList().size() + group->m_directionPoints.size(), 1u);
-    EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(10, 10));
-    EXPECT_GT(group->GetStitchCount(), 500) << "the group is stitched when the file opens";
+    ASSERT_EQ(reopened.GetDesign(0)->GetChildCount(), soundIndex + 1);
+    EXPECT_EQ(reopened.GetDesign(0)->GetChild(soundIndex)->GetStitchCount(), sewn);
+    EXPECT_TRUE(reopened.SaveDesignImage(folder.Path() / "Unfillable.png"));
+    reopened.BeginUndoAction(1);
+    reopened.GetDesign(0)->GetChild(soundIndex)->Move(0.0, 100.0);
+    reopened.GetDesign(0)->GetChild(soundIndex)->GenerateStitches(1);
+    reopened.EndUndoAction(false, 0);
+    EXPECT_NEAR(reopened.GetDesign(0)->GetChild(soundIndex)->GetStitchCount(), sewn, sewn / 50);
+    EXPECT_GE(reopened.GetDesign(0)->GetChild(soundIndex)->GetFirstStitchPoint().y, 95);
 }
 
 double DensityOf(const COutlines* object)

@@ -178,12 +178,16 @@ void CCmplxFill::SetEntryPoint(const CPoint2D& position)
 {
     if (m_pEntryPoint)
         m_pEntryPoint->SetPoint(position);
+    else
+        SetSpecialPoint(position, kStageEntry);
 }
 
 void CCmplxFill::SetExitPoint(const CPoint2D& position)
 {
     if (m_pExitPoint)
         m_pExitPoint->SetPoint(position);
+    else
+        SetSpecialPoint(position, kStageExit);
 }
 
 void CCmplxFill::SetSpecialPoint(const CPoint2D& position, int kind)

@@ -95,6 +95,7 @@ public:
     // Special points
     DigitizePoint* GetEntryPointPtr() override { return m_pEntryPoint.get(); }
     DigitizePoint* GetExitPointPtr() override { return m_pExitPoint.get(); }
+    /// Moves the entry or exit, or places it when the fill has none yet.
     void SetEntryPoint(const CPoint2D& position);
     void SetExitPoint(const CPoint2D& position);
     DigitizePoint* GetDirectionStart() const { return m_pDirectionStart; }

@@ -36,7 +36,9 @@ void DrawLine(Surface& surface, const DigitizePtArray& points, int zoom, ColorRe
 void COutlineGroup::DrawBody(COutlineDrawParams& params)
 {
     Surface* surface = params.m_pSurface;
-    if (!surface || !m_bShowStitches)
+    // Outlines that cannot be sewn (coordinates out of reach or not numbers) have no area to show either: the
+    // area is filled row by row over its height.
+    if (!surface || !m_bShowStitches || !HasStitchableGeometry())
         return;
     // Without stitches the area itself shows, in the thread colour and by the fill rule.
     const double scale = params.m_nZoom / 100.0;

@@ -46,6 +46,8 @@ constexpr int kRecalculateSequin = 4;
 /// Direction kinds of the fill engine's direction lines.
 constexpr int kOrdinaryDirection = 0;
 constexpr int kFixedDirection = 1;
+/// Fewer stitches than this from the engine sew no area.
+constexpr int kLeastFillStitches = 2;
 /// Coordinates beyond a kilometre lie on no garment: such outlines come only from damaged data.
 constexpr double kLargestCoordinate = 1.0e7;
 
@@ -278,6 +280,11 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     bool replaced = false;
     if (fill) {
         fill->GenerateStitches(&request, &effects);
+        // An area too thin to hold a row gives the engine's lone start point, which is no fill.
+        if (fill->NumberOfStitches() < kLeastFillStitches)
+            fill.reset();
+    }
+    if (fill) {
         if (straight == 1)
             replaced = ReplaceStraightDirection(*fill);
         WriteBackEngineChoices(request);
