@@ -36,6 +36,12 @@ public:
     static constexpr short kTileXEnd = 47;
     static constexpr short kTileYEnd = 49;
     static constexpr short kTileCentreHandle = 59;
+    /// The document's edit mode in which the objects embedded in an outline are edited and marked.
+    static constexpr int kEmbeddedEditMode = 4;
+    /// Type code of hand-made stitches, which embedded editing leaves alone.
+    static constexpr int kManualStitchType = 0x10000020;
+    /// The colour of the lines that join a tile frame's ends to its centre.
+    static constexpr ColorRef kTileFrameColor = 0xFF0000;
 
     CCmplxFillOutline();
     /// A new outline of the kind, without parent; `AddChildOutline` puts it into a tree.
@@ -123,6 +129,14 @@ public:
     void CollectTileHandles(std::vector<DigitizePoint*>& list);
     /// The point against which a dragged point is measured: a point's predecessor, a frame end's centre.
     DigitizePoint* GetReferencePoint(const DigitizePoint* point);
+
+    // Drawing
+    /// The marks of the embedded objects while they are edited, the outline's own, its tile frame when handles
+    /// are drawn and the frame is shown, then the marks of the outlines below it.
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// The frame's handles and the two lines that join its ends to its centre.
+    void DrawTileFrame(COutlineDrawParams& params);
 
     CFillOutlineParams m_Params;
     /// Objects embedded in the outline (the lettering of a fill, for one); owned.

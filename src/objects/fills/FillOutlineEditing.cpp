@@ -16,10 +16,8 @@ using namespace EditResult;
 
 constexpr int kLeftButton = 2;
 constexpr int kRightButton = 3;
-/// The document's edit mode in which the objects embedded in an outline are edited.
-constexpr int kEmbeddedEditMode = 4;
-/// Type code of hand-made stitches, which embedded editing leaves alone.
-constexpr int kManualStitchType = 0x10000020;
+constexpr int kEmbeddedEditMode = CCmplxFillOutline::kEmbeddedEditMode;
+constexpr int kManualStitchType = CCmplxFillOutline::kManualStitchType;
 /// A pattern frame's vectors never get shorter than this while an end is dragged.
 constexpr double kShortestFrameVector = 2.0;
 /// `m_dTrackRatioX` while the point editor drags an end of a pattern frame.

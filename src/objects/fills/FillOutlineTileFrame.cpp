@@ -31,6 +31,17 @@ CPoint2D WholeCentre(const CRect2D& r)
     return {std::trunc((r.left + r.right) / 2.0), std::trunc((r.top + r.bottom) / 2.0)};
 }
 
+/// A group of splits that loses its frame hands its splits to its own parent and goes; the base outline stays.
+void DissolveSplitGroup(CCmplxFillOutline& group)
+{
+    CCmplxFillOutline* parent = group.GetParentOutline();
+    if (!parent)
+        return;
+    std::unique_ptr<CCmplxFillOutline> taken = parent->RemoveChildOutline(&group);
+    while (!taken->ChildOutlines().empty())
+        parent->AddChildOutline(taken->RemoveChildOutline(taken->ChildOutlines().front().get()));
+}
+
 } // namespace
 
 bool CCmplxFillOutline::IsTileFrameShown() const
@@ -47,8 +58,15 @@ bool CCmplxFillOutline::IsTileFrameShown() const
 void CCmplxFillOutline::SetSplitType(int kind, CPoint2D xVector, CPoint2D yVector, const CPoint2D* centre)
 {
     m_Params.m_bTiled = kind;
-    if (kind == SplitKind::kNone)
+    if (kind == SplitKind::kNone) {
+        // Without a frame a group of splits has nothing to hold its splits together. This outline may be gone
+        // afterwards.
+        if (GetOutlineKind() == OutlineType::kParent)
+            DissolveSplitGroup(*this);
+        else if (m_pParentOutline && m_pParentOutline->GetOutlineKind() == OutlineType::kParent)
+            DissolveSplitGroup(*m_pParentOutline);
         return;
+    }
     CalcWireframeAt({}, 4);
     CRect2D rect;
     GetBoundingRect(rect, 0);

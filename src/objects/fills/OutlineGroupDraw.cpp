@@ -70,11 +70,12 @@ int COutlineGroup::Draw(COutlineDrawParams& params)
     // The outlines show when the wireframe is asked for or the group is drawn selected.
     if (!m_bShowWireframeLines && !params.m_nSelected)
         return finished;
+    // Each outline draws its wireframe with the tile frames of its tree.
     for (const auto& child : m_children)
         if (auto* outline = dynamic_cast<CVectorObject*>(child.get())) {
             outline->m_bShowWireframeLines = m_bShowWireframeLines;
             outline->m_bShowWireframePoints = m_bShowWireframePoints;
-            outline->DrawWireframe(outline->MainPoints(), outline->CurvePoints(), params, this, nullptr);
+            outline->DrawEntryExitMarks(params, 0, nullptr);
         }
     DrawEntryExitMarks(params, 0, 0);
     return finished;

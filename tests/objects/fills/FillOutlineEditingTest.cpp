@@ -1,13 +1,19 @@
 #include "../ScriptedEditView.h"
 
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
 #include "platform/input/InputSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace corvantia {
 namespace {
@@ -158,6 +164,60 @@ TEST(FillOutlineEditing, HandlesReferencesAndTheFullRectangleIncludeTheFrame)
     std::vector<DigitizePoint*> tile;
     member->CollectTileHandles(tile);
     EXPECT_TRUE(tile.empty());
+}
+
+TEST(FillOutlineEditing, AFrameBeingEditedDrawsItsHandlesJoinedToTheCentreInBlue)
+{
+    RegisterFillClasses();
+    auto frame = PatternFrame(SplitKind::kPatternFrame);
+    constexpr std::uint32_t kBlue = 0xFF0000FF;
+    // Design (x, y) lands on pixel (x + 20, 200 - y).
+    const auto draw = [&frame](bool edited, const char* name) {
+        PictureSurface surface(360, 220);
+        surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, 200});
+        COutlineDrawParams params(surface, 100, {});
+        params.m_nSelected = edited ? 1 : 0;
+        frame->DrawEntryExitMarks(params, 0, nullptr);
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+        std::printf("picture: %s\n", path.c_str());
+        return surface.GetPicture();
+    };
+    const Picture edited = draw(true, "tile-frame-edited.png");
+    EXPECT_EQ(edited.Pixel(220, 150), kBlue) << "from the centre to the X end";
+    EXPECT_EQ(edited.Pixel(120, 100), kBlue) << "from the centre to the Y end";
+    const Picture plain = draw(false, "tile-frame-plain.png");
+    EXPECT_NE(plain.Pixel(220, 150), kBlue);
+    EXPECT_NE(plain.Pixel(120, 100), kBlue);
+}
+
+TEST(FillOutlineEditing, AGroupOfSplitsThatLosesItsFrameHandsItsSplitsToItsParent)
+{
+    RegisterFillClasses();
+    for (const bool onMember : {false, true}) {
+        SCOPED_TRACE(onMember ? "switched off on a split of the group" : "switched off on the group");
+        auto base = Outline(OutlineType::kHole, Rectangle(0, 0, 400, 400));
+        CCmplxFillOutline* group = base->AddChildOutline(std::make_unique<CCmplxFillOutline>(OutlineType::kParent));
+        CCmplxFillOutline* first = group->AddChildOutline(Outline(OutlineType::kSplit, Rectangle(10, 10, 60, 60)));
+        CCmplxFillOutline* second = group->AddChildOutline(Outline(OutlineType::kSplit, Rectangle(100, 10, 150, 60)));
+        group->SetSplitType(SplitKind::kTiled, {}, {}, nullptr);
+        ASSERT_TRUE(group->IsTileFrameShown());
+
+        (onMember ? first : group)->SetSplitType(SplitKind::kNone, {}, {}, nullptr);
+        ASSERT_EQ(base->ChildOutlines().size(), 2u);
+        EXPECT_EQ(base->ChildOutlines()[0].get(), first);
+        EXPECT_EQ(base->ChildOutlines()[1].get(), second);
+        for (const auto& split : base->ChildOutlines()) {
+            EXPECT_EQ(split->GetParentOutline(), base.get());
+            EXPECT_EQ(split->MainPoints().size(), 4u);
+        }
+    }
+    // A group at the top of its tree has nowhere to hand its splits and stays.
+    CCmplxFillOutline root(OutlineType::kParent);
+    root.AddChildOutline(Outline(OutlineType::kSplit, Rectangle(0, 0, 50, 50)));
+    root.SetSplitType(SplitKind::kNone, {}, {}, nullptr);
+    EXPECT_EQ(root.ChildOutlines().size(), 1u);
+    EXPECT_EQ(root.GetSplitKind(), SplitKind::kNone);
 }
 
 } // namespace

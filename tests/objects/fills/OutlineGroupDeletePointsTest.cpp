@@ -1,3 +1,5 @@
+#include "FillChecks.h"
+
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -77,19 +79,26 @@ TEST(OutlineGroupDeletePoints, AnOutlineLeftWithOnePointGoesAfterTheQuestionWhen
     for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
         AnsweringPrompts prompts(answer);
         auto group = GroupOf({Rectangle(0, 0, 1000, 800), Rectangle(200, 200, 400, 400)});
+        group->GenerateStitches(1);
+        const std::size_t before = group->Stitches().size();
         COutlines* hole = group->GetChild(1);
         std::vector<DigitizePoint*> selection = FirstPoints(*hole, 3);
         const int deleted = group->DeleteSelectedPoints(nullptr, selection);
         ASSERT_EQ(prompts.questions, std::vector<std::string>{"Delete this outline?"});
+        const int inHole = testing::StitchesWithin(*group, 210, 210, 390, 390);
         if (answer == PromptAnswer::No) {
             EXPECT_EQ(deleted, 0);
             ASSERT_EQ(group->GetChildCount(), 2);
             EXPECT_EQ(group->GetChild(1)->MainPoints().size(), 4u);
+            EXPECT_EQ(group->Stitches().size(), before);
+            EXPECT_EQ(inHole, 0);
         } else {
             EXPECT_EQ(deleted, 1);
             EXPECT_EQ(group->GetChildCount(), 1);
             EXPECT_TRUE(selection.empty());
+            EXPECT_GT(inHole, 20) << "the fill now covers where the hole was";
         }
+        testing::ExpectSewnAsItStands(*group);
     }
 }
 
@@ -118,6 +127,8 @@ TEST(OutlineGroupDeletePoints, DeletedPointsLeaveTheFollowingPointSelectedAndThe
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_GT(group->Stitches().size(), 0u);
     EXPECT_LT(group->Stitches().size(), before) << "the point below the rectangle is gone";
+    EXPECT_EQ(testing::StitchesWithin(*group, -10, -200, 1010, -5), 0);
+    testing::ExpectSewnAsItStands(*group);
 }
 
 TEST(OutlineGroupDeletePoints, DeletingAnOutlineRenumbersTheRecordsOfLaterOutlines)

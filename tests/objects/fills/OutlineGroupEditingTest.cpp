@@ -1,4 +1,5 @@
 #include "../ScriptedEditView.h"
+#include "FillChecks.h"
 
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
@@ -108,6 +109,35 @@ TEST(OutlineGroupEditing, DraggingAnOutlinePointMovesItWithTheSpliceEndOnItAndRe
     EXPECT_EQ(context.editMode, EditMode::kWireframe);
     EXPECT_GT(f.group->GetStitchCount(), 0);
     EXPECT_NE(f.group->GetStitchCount(), stitchesBefore);
+}
+
+TEST(OutlineGroupEditing, ADraggedPointRestitchesTheFillAsItNowStands)
+{
+    struct Case {
+        const char* name;
+        CPoint2D press;
+        CPoint2D drop;
+        /// A place that the drag turns from empty into fill (or the other way round).
+        CRect2D changed;
+        bool filledAfter;
+    };
+    const Case cases[] = {
+        {"an outer corner pulled out", {400, 300}, {480, 380}, CRect2D(420, 460, 350, 330), true},
+        {"a hole's corner pushed into the fill", {250, 200}, {320, 260}, CRect2D(270, 290, 220, 200), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupFixture f;
+        f.group->GenerateStitches(1);
+        const CRect2D& r = c.changed;
+        EXPECT_EQ(testing::StitchesWithin(*f.group, r.left, r.bottom, r.right, r.top) > 0, !c.filledAfter);
+
+        f.view.Drag({c.press + CPoint2D(5, 5), (c.press + c.drop) * 0.5, c.drop});
+        EditContext context = f.Context(EditMode::kWireframe);
+        ASSERT_EQ(f.group->EditTrack(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
+        EXPECT_EQ(testing::StitchesWithin(*f.group, r.left, r.bottom, r.right, r.top) > 0, c.filledAfter);
+        testing::ExpectSewnAsItStands(*f.group);
+    }
 }
 
 TEST(OutlineGroupEditing, AHolePointIsDraggedByTheHolesOwnEditor)

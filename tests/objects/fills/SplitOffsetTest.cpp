@@ -1,3 +1,5 @@
+#include "FillChecks.h"
+
 #include "objects/core/OutlineRects.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -189,6 +191,8 @@ TEST(OffsetGroups, OffsettingAGroupInPlaceRegeneratesItsStitches)
         const CPoint2D p = stitch.GetPoint2D();
         EXPECT_FALSE(p.x > 106 && p.x < 194 && p.y > 106 && p.y < 194) << p.x << " " << p.y;
     }
+    EXPECT_GT(testing::StitchesWithin(group, -3.5, -3.5, -1, 303.5), 0) << "the grown rim is sewn";
+    testing::ExpectSewnAsItStands(group);
 }
 
 TEST(AssignDirections, LinesThatReachTheFillAreCopiedTrimmedOrReferenced)

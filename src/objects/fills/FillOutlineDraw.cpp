@@ -1,0 +1,76 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
+#include "objects/fills/FillOutline.h"
+#include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
+
+#include <algorithm>
+
+namespace corvantia {
+
+namespace {
+
+bool IsSelected(const COutlineDrawParams& params, const DigitizePoint* point)
+{
+    return params.m_pSelection
+        && std::find(params.m_pSelection->begin(), params.m_pSelection->end(), point) != params.m_pSelection->end();
+}
+
+/// Handles show while the object is drawn for editing: selected, or with the points picked for editing.
+bool DrawsHandles(const COutlineDrawParams& params)
+{
+    return params.m_nSelected || params.m_pSelection;
+}
+
+SurfacePoint OnSurface(const CPoint2D& p, int zoom)
+{
+    return {RoundToInt(p.x * zoom / 100.0), RoundToInt(p.y * zoom / 100.0)};
+}
+
+} // namespace
+
+void CCmplxFillOutline::DrawEntryExitMarks(
+    COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
+{
+    if (params.m_pDocument && params.m_pDocument->GetEditingMode() == kEmbeddedEditMode)
+        for (auto& object : m_EmbeddedObjects)
+            if (object->ObjectType() != kManualStitchType)
+                object->DrawEntryExitMarks(params, force, transformation);
+    CVectorObject::DrawEntryExitMarks(params, force, transformation);
+    if (DrawsHandles(params) && IsTileFrameShown())
+        DrawTileFrame(params);
+    for (auto& child : m_ChildOutlines)
+        child->DrawEntryExitMarks(params, force, transformation);
+}
+
+void CCmplxFillOutline::DrawTileFrame(COutlineDrawParams& params)
+{
+    std::vector<DigitizePoint*> handles{&m_XTilePoint, &m_YTilePoint};
+    if (m_CenterTilePoint.GetType() != 0)
+        handles.push_back(&m_CenterTilePoint);
+    for (DigitizePoint* handle : handles)
+        DrawPointMarker(params, *handle, IsSelected(params, handle) ? 1 : 0, nullptr, nullptr);
+
+    const CPoint2D x = m_XTilePoint.GetPoint();
+    const CPoint2D c = m_CenterTilePoint.GetPoint();
+    const CPoint2D y = m_YTilePoint.GetPoint();
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        renderer->BeginLines();
+        renderer->DrawLine(params, x, c, kTileFrameColor, CRenderer3d::StippleNone, false);
+        renderer->DrawLine(params, c, y, kTileFrameColor, CRenderer3d::StippleNone, false);
+        renderer->EndLines();
+        return;
+    }
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
+    const Pen previous = surface->CurrentPen();
+    surface->SetPen(Pen{kTileFrameColor, 1, PenStyle::Solid});
+    surface->MoveTo(OnSurface(x, params.m_nZoom));
+    surface->LineTo(OnSurface(c, params.m_nZoom));
+    surface->LineTo(OnSurface(y, params.m_nZoom));
+    surface->SetPen(previous);
+}
+
+} // namespace corvantia
