@@ -8,7 +8,9 @@
 #include "app/panels/OutlinePages.h"
 #include "app/panels/PropertyBinding.h"
 #include "app/panels/RunTreePages.h"
+#include "app/panels/ScalePage.h"
 #include "app/panels/SelectionProperties.h"
+#include "app/panels/SelectionScale.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/panels/TreePageVariants.h"
 #include "document/Oru4Doc.h"
@@ -19,6 +21,7 @@
 #include "properties/store/PropManagerBase.h"
 #include "properties/store/PropertyGroup.h"
 #include "styles/PrjDefaults.h"
+#include "styles/ScaleParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <QAbstractItemView>
@@ -96,7 +99,8 @@ bool FocusTakesEnter()
 
 } // namespace
 
-CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
+CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent)
+    : QDialog(parent), m_scale(std::make_unique<CStyleScaleParams>())
 {
     setWindowTitle(kCaption);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -131,6 +135,7 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent) : QDialog(parent)
         AddPage(std::move(variant));
     AddPage(std::make_unique<CTieInAndOffTreeProp>());
     AddPage(std::make_unique<CFilterTreeProp>());
+    AddPage(std::make_unique<CStatusTreeProp>());
     AddPage(std::make_unique<CBlankTreeProp>());
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -239,6 +244,8 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
     m_manager = std::make_unique<CPropManager>();
     if (!document || !DefineSelectionProperties(*document, *m_manager))
         m_manager.reset();
+    else
+        DefineScalePageProperties(*document, *m_manager, *m_scale);
     m_reference = std::make_unique<CPropManager>();
     if (!m_manager || !DefineSelectionDefaults(*document, *m_reference))
         m_reference.reset();
@@ -525,7 +532,14 @@ void CObjectPropertiesDlg::OnApplyNow()
 {
     if (!m_document || !m_manager || m_pendingKeys.empty())
         return;
-    ApplySelectionProperties(*m_document, *m_manager, m_pendingKeys);
+    std::vector<std::string> scaleKeys;
+    std::vector<std::string> otherKeys;
+    for (const std::string& key : m_pendingKeys)
+        (IsScalePageKey(key) ? scaleKeys : otherKeys).push_back(key);
+    if (!scaleKeys.empty())
+        ApplyScalePage(*m_document, *m_manager, *m_scale, scaleKeys);
+    if (!otherKeys.empty())
+        ApplySelectionProperties(*m_document, *m_manager, otherKeys);
     // The objects now hold the applied values: show them as they are.
     SetSelection(m_document);
 }

@@ -23,6 +23,7 @@ namespace corvantia {
 
 class COru4Doc;
 class CPropManager;
+class CStyleScaleParams;
 
 /// The sheet beside the view in which the parameters of the selected objects are edited key by key. Its pages
 /// sit in a tree by their "::" paths; only the pages of groups that the selection supplies are listed. A change
@@ -132,6 +133,8 @@ private:
     QComboBox* m_groupFilter = nullptr;
     std::vector<std::string> m_filterKeys;
     SelectionGroups m_selectionGroups;
+    /// The scale page's proportions, width adjustments and scale factors, kept from one selection to the next.
+    std::unique_ptr<CStyleScaleParams> m_scale;
     bool m_loading = false;
     /// Set once the stored placement was restored: from then on every move and resize is stored.
     bool m_trackPlacement = false;

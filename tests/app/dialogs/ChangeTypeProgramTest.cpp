@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <set>
 
 namespace corvantia::testing {
 namespace {
@@ -77,6 +78,45 @@ TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUnd
     Screenshot(*app.MainFrame(), "change-type-fill");
 
     Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kWalk);
+}
+
+TEST_F(ChangeTypeProgram, AddKeepsTheWalkBesideItsNewFillAsOneUndoStep)
+{
+    COru4Doc& document = design->Document();
+    auto made = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D p : {CPoint2D(-400, -300), CPoint2D(400, -300), CPoint2D(0, 400), CPoint2D(-400, -300)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    COutlines* source = walk.get();
+    made->AddChild(std::move(walk));
+    document.InsertDesign(true, std::move(made));
+    document.Selection() = {source};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    const int steps = document.GetUndoCount();
+
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->Targets().setCurrentRow(6);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Add")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    Command(CommandId::ChangeElementType)->trigger();
+    std::multiset<int> kinds;
+    for (const auto& child : document.GetDesign(0)->Children())
+        kinds.insert(child->ObjectType());
+    EXPECT_EQ(kinds, (std::multiset<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kOutlineGroup}));
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
     EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kWalk);
 }
 

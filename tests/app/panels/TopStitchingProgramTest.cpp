@@ -4,10 +4,12 @@
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FillTreePage.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/ScalePage.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "fillengine/params/CustDensParams.h"
+#include "geometry/points/Rect2D.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
@@ -260,6 +262,92 @@ TEST_F(TopStitchingProgram, AFillsStitchLengthIsEditedOnTheTopStitchingPageAndIt
     Command(CommandId::EditUndo)->trigger();
     EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.StLength, length);
     EXPECT_EQ(First<COutlineGroup>()->GetStitchCount(), stitches);
+}
+
+TEST_F(TopStitchingProgram, WithAStitchTypeChosenInTheGroupFilterANewStitchTypeIsAppliedAtOnce)
+{
+    DigitizeColumn();
+    DigitizeFill();
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QComboBox* filter = sheet->GroupFilter();
+    std::vector<QString> entries;
+    for (int i = 0; i < filter->count(); ++i)
+        entries.push_back(filter->itemText(i));
+    EXPECT_EQ(entries, (std::vector<QString>{"Multi-Stitch Line Element", "   Satin", "   Fill"}))
+        << "a satin column and a fill are one kind of element with two stitch types";
+
+    const int fillEntry = filter->findText("   Fill");
+    emit filter->activated(fillEntry);
+    EXPECT_EQ(Doc().GetCurrentGroup(), "Fill.Fill");
+    const int steps = Doc().GetUndoCount();
+    Choose(*sheet, CFillTreeProp::kTreePath, "fill.StitchType", "Tackle");
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "applied without Apply Now";
+    EXPECT_EQ(First<CColumn>()->Style().Params.MainFill.StitchType, CSGFillParams::kTackle);
+    EXPECT_EQ(First<COutlineGroup>()->Style().Params.MainFill.StitchType, CSGFillParams::kTackle);
+    EXPECT_EQ(Doc().GetCurrentGroup(), "Fill.Tackle") << "the chosen group follows the new stitch type";
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled());
+    Screenshot(*sheet, "sheet-group-filter.png");
+}
+
+TEST_F(TopStitchingProgram, TheScalePageResizesTheSelectionProportionallyAndItsFactorsFollowTheResize)
+{
+    DigitizeColumn();
+    DigitizeFill();
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(sheet->SelectPageByName(CStatusTreeProp::kTreePath));
+    CDynTreePageBase* page = sheet->ActivePage();
+    ASSERT_EQ(page->TreePath(), CStatusTreeProp::kTreePath);
+    Screenshot(*sheet, "sheet-scale.png");
+
+    // The stitches of a satin column and a fill: the factors of fill-stitched columns have nothing to act on.
+    EXPECT_GT(page->GetIntValue("scale.ColumnStitchCount"), 0);
+    EXPECT_GT(page->GetIntValue("scale.FillStitchCount"), 0);
+    EXPECT_EQ(page->GetIntValue("scale.ColumnFillStitchCount"), 0);
+    auto enabled = [page](const char* key) { return page->Window(page->FindControl(key)->controlId)->isEnabled(); };
+    EXPECT_TRUE(enabled("scale.ColumnDensity"));
+    EXPECT_TRUE(enabled("scale.WalkStitchLength"));
+    EXPECT_TRUE(enabled("scale.FillDensity"));
+    EXPECT_FALSE(enabled("scale.ColumnFillDensity"));
+    EXPECT_FALSE(enabled("scale.ColumnFillStitchLength"));
+
+    CRect2D before;
+    ASSERT_TRUE(Doc().GetSelectionRect(before));
+    const double density = First<COutlineGroup>()->Style().Params.MainFill.Density;
+    // A factor alone changes nothing yet; it acts on the next resize.
+    int steps = Doc().GetUndoCount();
+    TypeInto(*sheet, CStatusTreeProp::kTreePath, "scale.FillDensity", "50");
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps);
+    EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.Density, density);
+
+    TypeInto(*sheet, CStatusTreeProp::kTreePath, "scale.WidthPercent", "150");
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "the resize and the factors are one undo step";
+    CRect2D after;
+    ASSERT_TRUE(Doc().GetSelectionRect(after));
+    EXPECT_NEAR(after.Width(), before.Width() * 1.5, 1.0);
+    EXPECT_NEAR(after.top - after.bottom, (before.top - before.bottom) * 1.5, 1.0) << "proportional";
+    EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.Density, density * 2.0)
+        << "half the fill density: twice the row spacing";
+    page = sheet->ActivePage();
+    EXPECT_DOUBLE_EQ(page->GetDoubleValue("scale.WidthPercent"), 100.0) << "the new size is the new 100 %";
+    EXPECT_NEAR(page->GetDoubleValue("scale.SelectionWidth"), after.Width(), 0.01);
+    Screenshot(*app.MainFrame(), "sheet-scale-applied.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    Command(CommandId::EditSelectAll)->trigger();
+    CRect2D undone;
+    ASSERT_TRUE(Doc().GetSelectionRect(undone));
+    EXPECT_NEAR(undone.Width(), before.Width(), 0.01);
+    EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.Density, density);
 }
 
 TEST_F(TopStitchingProgram, AColumnAndAFillShowTheirDifferencesAsMixedAndAnOutOfRangeEntryIsClamped)

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvantia::testing {
 namespace {
 
@@ -257,6 +259,15 @@ TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
     const int row = list.currentIndex().row();
     QTest::keyClick(&list, Qt::Key_Down, Qt::AltModifier);
     EXPECT_GE(list.currentIndex().row(), row + 10);
+    ASSERT_EQ(document.SelectedStitches().size(), 1u);
+    // Ctrl steps a hundred rows, or to the last stitch when fewer follow.
+    const int altRow = list.currentIndex().row();
+    const int rowCount = list.Model().rowCount({});
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ControlModifier);
+    const int ctrlRow = list.currentIndex().row();
+    EXPECT_GE(ctrlRow, std::min(altRow + 100, rowCount - 1));
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_LE(list.currentIndex().row(), std::max(ctrlRow - 100, 0));
     ASSERT_EQ(document.SelectedStitches().size(), 1u);
     Shoot("/tmp/stitch-list.png");
 }
