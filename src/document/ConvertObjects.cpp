@@ -119,6 +119,14 @@ std::unique_ptr<COutlines> ColumnToFill(const CColumn& column, const CPrjDefault
     return group;
 }
 
+/// The vector kind that a column kind's own vector art is made of; 0 for other kinds.
+int VectorArtKind(int type)
+{
+    if (type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree)
+        return ElementTarget::kVectorFill;
+    return type == ObjectTypeCode::kSingleLineColumn ? ElementTarget::kVectorLine : 0;
+}
+
 /// The objects the source becomes; empty when it cannot become the target here.
 std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, const CPrjDefaults& defaults)
 {
@@ -136,6 +144,9 @@ std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, c
             results.push_back(rails->ConvertToColumn2(&defaults));
         else if (rails && rails->RailsPairUp())
             results.push_back(rails->ConvertToColumn1(&defaults));
+    } else if (VectorArtKind(type) == target) {
+        // Columns and single lines give their own vector art.
+        source.ConvertToVectorObjects(results);
     } else if (!column && type != ObjectTypeCode::kSingleLineColumn && !IsColumnTarget(target)
         && IsConversionTargetAvailable(target)) {
         // Columns and single lines become other kinds, and other kinds become columns, through routes of their

@@ -3,6 +3,7 @@
 #include "document/ConvertObjects.h"
 #include "document/Undo.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
@@ -175,6 +176,50 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
         document.DeleteSelection();
         document.SaveDesignImage(std::filesystem::path(folder) / "column-to-fill.png");
     }
+}
+
+TEST(ChangeElementType, ColumnsAndSingleLinesBecomeTheirOwnVectorArt)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    auto column = std::make_unique<CColumn2>();
+    for (const double x : {0.0, 200.0, 400.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 60), PointKind::Corner);
+    }
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 200), CPoint2D(300, 200)})
+        line->MainPoints().Append(p, PointKind::Corner);
+    for (COutlines* object : std::initializer_list<COutlines*>{column.get(), line.get()}) {
+        object->CalcWireframeAt({}, 4);
+        object->GenerateStitches(1);
+    }
+    design->AddChild(std::move(column));
+    design->AddChild(std::move(line));
+    CDesign* stitches = document.InsertDesign(false, std::move(design));
+
+    // A column's art is a fill round its rails; asked for a line, it stays as it is.
+    ConvertOptions replace;
+    document.Selection() = {stitches->GetChild(0), stitches->GetChild(1)};
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kVectorFill, replace), 1);
+    ASSERT_EQ(document.GetDesignCount(), 2);
+    CDesign& vectors = *document.GetCurrentDesign();
+    ASSERT_EQ(vectors.GetDesignType(), DesignType::Vector);
+    ASSERT_EQ(vectors.Children().size(), 1u);
+    EXPECT_EQ(vectors.GetChild(0)->ObjectType(), ObjectTypeCode::kVectorFill);
+    CRect2D bounds;
+    ASSERT_TRUE(vectors.GetChild(0)->GetBoundingRect(bounds, 0));
+    EXPECT_NEAR(bounds.left, 0.0, 1e-6);
+    EXPECT_NEAR(bounds.right, 400.0, 1e-6);
+
+    CDesign& remaining = *document.GetDesign(&vectors == document.GetDesign(0) ? 1 : 0);
+    ASSERT_EQ(remaining.Children().size(), 1u);
+    document.Selection() = {remaining.GetChild(0)};
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kVectorLine, replace), 1);
+    EXPECT_EQ(vectors.Children().size(), 2u);
+    EXPECT_EQ(vectors.GetChild(1)->ObjectType(), ObjectTypeCode::kVectorLine);
+    EXPECT_TRUE(remaining.Children().empty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@ class COutlineGroup;
 class CColumn1;
 class CColumn2;
 struct CornerCuts;
+struct ContourPoint;
 
 /// Bits of `CColumn::m_nCornerFlags`: which corner treatments run before a column is generated.
 namespace CornerFlag {
@@ -150,6 +151,9 @@ public:
     /// point-pair column that folds over itself one per stretch between its folds, with the points' curve
     /// handles. The last point of each rail list becomes a corner. Answers 1.
     int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created) override;
+    /// The same outlines written to the path target, filled in the column's colour; the writer's answer for the
+    /// last one.
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override;
 
     /// Signed area of the outline (first rail forwards, second rail backwards); positive counter-clockwise.
     virtual double GetColumnArea(int unused) const;
@@ -288,6 +292,8 @@ private:
     void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
     void UpdateLegacyPullComp();
     void FillDefaultEnds();
+    /// The outlines of the column's vector art, with the handles each point keeps.
+    std::vector<std::vector<ContourPoint>> VectorArtOutlines();
 
     int m_bCutIntoPieces = 0;
 };

@@ -2,6 +2,7 @@
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorContours.h"
 #include "objects/vectors/VectorFill.h"
 
@@ -118,7 +119,7 @@ std::vector<DigitizePoint*> ReversedPoints(std::vector<DigitizePoint*> points)
 
 } // namespace
 
-int CColumn::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created)
+std::vector<Contour> CColumn::VectorArtOutlines()
 {
     int closing = 0;
     ClosePointList(true, &closing, true);
@@ -148,11 +149,15 @@ int CColumn::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& cre
         if (!rail->empty())
             rail->back()->SetType(PointKind::Corner);
     ClosePointList(false, &closing, true);
+    std::erase_if(outlines, [](const Contour& outline) { return outline.empty(); });
+    return outlines;
+}
 
+int CColumn::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created)
+{
+    const std::vector<Contour> outlines = VectorArtOutlines();
     const CColorInfo colour = GetColorInfoCopy();
     for (const Contour& outline : outlines) {
-        if (outline.empty())
-            continue;
         auto fill = std::make_unique<CVectorFill>();
         fill->m_nDigitizingState = m_nDigitizingState;
         fill->SetLineColor(CVectorObject::kNoColor);
@@ -165,6 +170,25 @@ int CColumn::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& cre
         created.push_back(std::move(fill));
     }
     return 1;
+}
+
+int CColumn::ConvertToVectorObjects(const OutlinePathTarget& target)
+{
+    const int colour = static_cast<int>(GetColorInfoCopy().m_nColor);
+    const OutlinePathStyle style{colour, colour, kArtLineWidth, true, false};
+    int written = 0;
+    for (const Contour& outline : VectorArtOutlines()) {
+        // The outline is written as the vector fill it would become, so that the handles of the rail walked
+        // backwards lead the right way.
+        CVectorFill art(nullptr);
+        art.SetContours({outline});
+        art.MergeContoursIntoMainList(true);
+        OutlinePathTarget through = target;
+        through.object = &art;
+        written = WriteOutlinePath(art.MainPoints(), style, through) ? 1 : 0;
+        art.DropMergedContours();
+    }
+    return written;
 }
 
 } // namespace corvantia

@@ -163,6 +163,8 @@ public:
     std::unique_ptr<COutlines> ConvertToVectorLine() const;
     /// The line's vector art is its vector line; answers 1.
     int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created) override;
+    /// Writes the digitised line as a stroke as wide as the column, in its colour; the writer's answer.
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override;
 
     std::unique_ptr<DigitizePoint> m_pWidthPoint1;
     std::unique_ptr<DigitizePoint> m_pWidthPoint2;

@@ -5,6 +5,7 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/RunTexts.h"
+#include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
@@ -279,6 +280,18 @@ int CSingleline::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>&
 {
     created.push_back(ConvertToVectorLine());
     return 1;
+}
+
+int CSingleline::ConvertToVectorObjects(const OutlinePathTarget& target)
+{
+    const OutlinePathStyle style{static_cast<int>(GetColorInfoCopy().m_nColor), CVectorObject::kNoColor, m_fWidth};
+    int closing = 0;
+    ClosePointList(true, &closing, true);
+    OutlinePathTarget through = target;
+    through.object = this;
+    const bool written = WriteOutlinePath(m_mainPoints, style, through);
+    ClosePointList(false, &closing, true);
+    return written ? 1 : 0;
 }
 
 } // namespace corvantia

@@ -49,6 +49,7 @@ class CStyleDefaults;
 class COutlineEdit;
 class CRectTrackerExt;
 struct EditContext;
+struct OutlinePathTarget;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -546,6 +547,9 @@ public:
     virtual std::unique_ptr<COutlines> CreateRunEquivalent();
     /// Appends the object as vector art to `created`; 0 for an object that has no vector form.
     virtual int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created);
+    /// Writes the object as vector art to the path target instead; the writer's answer, 0 for an object that has
+    /// no vector form.
+    virtual int ConvertToVectorObjects(const OutlinePathTarget& target);
     /// Split Element: cuts the object at the selected points. The result names the object itself when it was only
     /// opened, the new object that holds the second part when it was cut in two, and nothing when it cannot be
     /// split there (a kind that splits tells the user why). Kinds that cannot be split answer nothing.

@@ -302,6 +302,10 @@ int COutlines::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>&)
 {
     return 0;
 }
+int COutlines::ConvertToVectorObjects(const OutlinePathTarget&)
+{
+    return 0;
+}
 COutlines::SplitResult COutlines::SplitAtSelection(std::vector<DigitizePoint*>&)
 {
     return {};

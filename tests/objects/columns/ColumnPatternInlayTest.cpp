@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -117,14 +119,32 @@ TEST_F(ColumnPatternInlay, OtherObjectsOfThePatternBecomeSplitOutlines)
     EXPECT_EQ(Centre(*outlines[0]), CPoint2D(200, 60));
 }
 
-TEST_F(ColumnPatternInlay, TheEdgeFillTakesTheInlaidOutlines)
+/// How many needle points of the column lie on the upright line at x, inside the column.
+int NeedlePointsOnLine(const CColumn& column, double x)
+{
+    constexpr double kOnLine = 0.5;
+    return static_cast<int>(std::count_if(column.Stitches().begin(), column.Stitches().end(), [x](const auto& s) {
+        const CPoint2D p = s.GetPoint2D();
+        return std::fabs(p.x - x) < kOnLine && p.y > 1.0 && p.y < 119.0;
+    }));
+}
+
+TEST_F(ColumnPatternInlay, AnInlaidPatternCutsTheEdgeFillsRowsAlongItsOutline)
 {
     auto plain = EdgeFilledColumn();
     plain->GenerateStitches(1);
     auto inlaid = EdgeFilledColumn();
     ASSERT_TRUE(inlaid->ApplyPattern("Square"));
     ASSERT_GT(inlaid->GetStitchCount(), 100);
-    EXPECT_NE(inlaid->GetStitchCount(), plain->GetStitchCount());
+
+    // The square repeats every 60 units from its place at 170..230: every row that crosses one of its upright
+    // sides is cut there, so a line of needle points marks each side; the rows of the plain fill run through.
+    const int rows = static_cast<int>(120.0 / inlaid->m_stitchParam.m_dDensity);
+    for (const double side : {50.0, 110.0, 170.0, 230.0, 290.0, 350.0}) {
+        SCOPED_TRACE(side);
+        EXPECT_GE(NeedlePointsOnLine(*inlaid, side), rows * 3 / 4);
+        EXPECT_LT(NeedlePointsOnLine(*plain, side), rows / 4);
+    }
 
     PictureSurface surface(860, 600);
     COutlineDrawParams params(surface, 100, {0x600080});
@@ -133,6 +153,17 @@ TEST_F(ColumnPatternInlay, TheEdgeFillTakesTheInlaidOutlines)
     plain->Draw(params);
     surface.SetTransform(SurfaceMatrix{2, 0, 0, -2, 30, 580});
     inlaid->Draw(params);
+    // Needle points, where a split shows.
+    surface.SetTransform(SurfaceMatrix{});
+    for (const auto& [column, top] : {std::pair{plain.get(), 280}, std::pair{inlaid.get(), 580}})
+        for (const CExpandedPoint& stitch : column->Stitches()) {
+            const CPoint2D p = stitch.GetPoint2D();
+            const int x = static_cast<int>(std::lround(2 * p.x + 30));
+            const int y = static_cast<int>(std::lround(top - 2 * p.y));
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    surface.SetPixel({x + dx, y + dy}, 0x0000E0);
+        }
     const auto path = std::filesystem::path(::testing::TempDir()) / "column-inlay.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());

@@ -1,6 +1,7 @@
 #include "geometry/points/PointKinds.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
+#include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorContours.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
@@ -130,6 +131,51 @@ TEST(ColumnVectorArt, CurveHandlesSurviveAndTurnWithTheSecondRail)
     ASSERT_TRUE(outline[4].in && outline[4].out);
     EXPECT_EQ(*outline[4].in, CPoint2D(230, 80));
     EXPECT_EQ(*outline[4].out, CPoint2D(170, 80));
+}
+
+TEST(ColumnVectorArt, WrittenAsAPathTheOutlineIsFilledInTheColumnsColourWithItsCurves)
+{
+    CColumn2 column(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(400, 0)})
+        column.m_rail1Points.Append(p, PointKind::Corner);
+    for (const CPoint2D& p : {CPoint2D(0, 60), CPoint2D(200, 60), CPoint2D(400, 60)})
+        column.m_rail2Points.Append(p, PointKind::Corner);
+    const DigitizePoint in({170, 80}, PointKind::BezierHandle);
+    const DigitizePoint out({230, 80}, PointKind::BezierHandle);
+    ASSERT_EQ(column.AttachAtPoint(column.m_rail2Points[1], &in, &out), 1);
+    CColorInfo colour;
+    colour.m_nColor = 0x0000FF;
+    column.SetColorInfo(&colour, -1);
+    column.CalcWireframeAt({}, 4);
+
+    std::string text;
+    OutlinePathTarget target;
+    target.text = &text;
+    EXPECT_EQ(column.ConvertToVectorObjects(target), 1);
+    EXPECT_EQ(text.rfind("1.000 0.000 0.000 setrgbcolor\n0.000 0.000 moveto\n", 0), 0u) << text;
+    // The second rail is walked backwards, so its point is reached through its outgoing handle.
+    EXPECT_NE(text.find("400.00000 60.00000 230.00000 80.00000 200.00000 60.00000 curveto\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("170.00000 80.00000 0.00000 60.00000 0.00000 60.00000 curveto\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("400.000 0.000 lineto\n400.000 60.000 lineto\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("closepath\nfill\n")) << text;
+    // Nothing of the path stays on the column.
+    EXPECT_EQ(column.m_rail1Points.size(), 3u);
+    EXPECT_EQ(column.m_rail2Points.size(), 3u);
+
+    // A single line is a stroke along its digitised line as wide as the line.
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0)})
+        line.MainPoints().Append(p, PointKind::Corner);
+    line.SetColorInfo(&colour, -1);
+    line.CalcWireframeAt({}, 4);
+    text.clear();
+    EXPECT_EQ(line.ConvertToVectorObjects(target), 1);
+    EXPECT_EQ(text,
+        "20 setlinewidth\n1.000 0.000 0.000 setrgbcolor\n0.000 0.000 moveto\n300.000 0.000 lineto\nstroke\n"
+        "1 setlinewidth\n");
+    CVectorLine other;
+    EXPECT_EQ(other.ConvertToVectorObjects(target), 0);
 }
 
 TEST(ColumnVectorArt, ASingleLineBecomesItsVectorLineAndOtherObjectsNothing)

@@ -1,4 +1,4 @@
-#include "geometry/points/VectorMath.h"
+#include "ColumnOutline.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "platform/graphics/PictureSurface.h"
@@ -37,27 +37,6 @@ void DrawLine(PictureSurface& surface, const CSingleline& line, int cell)
     for (const CExpandedPoint& s : line.m_stitches)
         stitches.push_back(At(s.GetPoint2D(), cell));
     surface.Polyline(stitches);
-}
-
-/// How far a point lies outside the outline between the two rails (0 inside).
-double Outside(const CSingleline& line, const CPoint2D& p)
-{
-    std::vector<CPoint2D> polygon;
-    for (const DigitizePt& q : line.m_outlinePts1)
-        polygon.push_back(q.GetPoint());
-    for (auto it = line.m_outlinePts2.rbegin(); it != line.m_outlinePts2.rend(); ++it)
-        polygon.push_back(it->GetPoint());
-    bool inside = false;
-    double nearest = 1e300;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const CPoint2D& a = polygon[i];
-        const CPoint2D& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-        CPoint2D foot;
-        nearest = std::min(nearest, PointToSegmentDistance(a, b, p, foot));
-    }
-    return inside ? 0.0 : nearest;
 }
 
 TEST(SinglelinePicture, EachPositionOnACurvedLineWithCorners)
@@ -99,7 +78,7 @@ TEST(SinglelinePicture, EachPositionOnACurvedLineWithCorners)
         ASSERT_FALSE(line.m_stitches.empty());
         double worst = 0.0;
         for (const CExpandedPoint& s : line.m_stitches)
-            worst = std::max(worst, Outside(line, s.GetPoint2D()));
+            worst = std::max(worst, testing::OutsideColumn(line, s.GetPoint2D()));
         EXPECT_LE(worst, line.m_stitchParam.m_dMinColWidth / 2.0 + 0.5);
         DrawLine(surface, line, cell++);
     }
