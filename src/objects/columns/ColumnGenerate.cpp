@@ -315,12 +315,12 @@ void CColumn::GenerateAlongRails(
         DigitizePtArray treated1 = rail1;
         DigitizePtArray treated2 = rail2;
         PrepareRails(treated1, treated2);
+        p.m_pOutlinePts1 = &treated1;
+        p.m_pOutlinePts2 = &treated2;
         if (!m_pPieces.empty()) {
             m_stitches.clear();
             GeneratePieces(entry, exit);
         } else {
-            p.m_pOutlinePts1 = &treated1;
-            p.m_pOutlinePts2 = &treated2;
             generate(&p);
         }
     } else {

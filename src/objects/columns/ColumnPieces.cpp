@@ -11,6 +11,12 @@ namespace corvantia {
 
 namespace {
 
+/// Column end modes that make the generator only travel along the column's centre from the entry.
+namespace ColumnEndMode {
+inline constexpr int kCentreRunToStart = 1;
+inline constexpr int kCentreRunToEnd = 2;
+} // namespace ColumnEndMode
+
 /// Pieces never reach an archive.
 constexpr std::uint16_t kNotStored[] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
@@ -133,6 +139,7 @@ void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
 {
     CStitchParam& p = m_stitchParam;
     const int underlay = p.m_nUnderlay1Type;
+    const int endMode = p.m_nColumnEndMode;
     p.m_nUnderlay1Type = UnderlayType::kNone;
     StitchArray collected;
     const double entryDistance = DistanceToRail(entry, nullptr, true, false);
@@ -154,6 +161,24 @@ void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
     }
     const bool backward = exitDistance < entryDistance;
 
+    // A pass over the whole column that only travels along its centre, from its entry to the column's start or
+    // end, so that the pieces sewn next begin where the travel ends.
+    CPoint2D passEntry = entry;
+    CPoint2D passExit = exit;
+    const StitchGeneratorEntry generate = GetStitchGenerator();
+    const auto travel = [&](bool towardsStart) {
+        if (!generate)
+            return;
+        p.m_pEntryPoint = &passEntry;
+        p.m_pExitPoint = &passExit;
+        p.m_nColumnEndMode = towardsStart ? ColumnEndMode::kCentreRunToStart : ColumnEndMode::kCentreRunToEnd;
+        p.m_pStitches = &m_stitches;
+        m_stitches.clear();
+        generate(&p);
+        collected.insert(collected.end(), m_stitches.begin(), m_stitches.end());
+        p.m_nColumnEndMode = endMode;
+    };
+
     CPoint2D last = entry;
     const auto generatePiece = [&](CCol1Piece& piece, bool reversed) {
         if (reversed) {
@@ -173,12 +198,24 @@ void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
         collected.insert(collected.end(), piece.m_stitches.begin(), piece.m_stitches.end());
     };
     // The pieces on the entry's side first, then those beyond the piece nearest the exit, which comes last.
+    travel(!backward);
     const std::size_t count = m_pPieces.size();
+    std::size_t generated = 0;
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t i = backward ? count - 1 - step : step;
         if (i == nearest)
             break;
         generatePiece(*m_pPieces[i], backward);
+        ++generated;
+    }
+    if (generated + 1 < count) {
+        // Pieces lie beyond the nearest one: travel on from where the stitches stand to the far end.
+        if (generated == 0 && underlay == UnderlayType::kNone)
+            collected.clear();
+        else if (!collected.empty())
+            passEntry = collected.back().GetPoint2D();
+        travel(backward);
+        passEntry = entry;
     }
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t i = backward ? step : count - 1 - step;
@@ -193,6 +230,7 @@ void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
     collected.insert(collected.end(), final.m_stitches.begin(), final.m_stitches.end());
 
     m_stitches = std::move(collected);
+    p.m_pStitches = &m_stitches;
     p.m_nUnderlay1Type = underlay;
 }
 

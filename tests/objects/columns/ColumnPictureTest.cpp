@@ -142,6 +142,15 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
         ring.m_nCornerMaxSpan = 400;
         ring.GenerateStitches(1);
         EXPECT_FALSE(ring.m_stitches.empty());
+        // Nothing is sewn across the hole: every stitch, along its whole length, stays on the ring.
+        double worst = 0.0;
+        for (std::size_t i = 1; i < ring.m_stitches.size(); ++i) {
+            const CPoint2D from = ring.m_stitches[i - 1].GetPoint2D();
+            const CPoint2D to = ring.m_stitches[i].GetPoint2D();
+            for (const double t : {0.25, 0.5, 0.75, 1.0})
+                worst = std::max(worst, testing::OutsideColumn(ring, from + (to - from) * t));
+        }
+        EXPECT_LE(worst, ring.m_stitchParam.m_dMinColWidth / 2.0 + 0.5);
         DrawColumn(surface, ring, {cell++, 0});
     }
     const auto path = std::filesystem::path(::testing::TempDir()) / "columns-kinds-and-corners.png";

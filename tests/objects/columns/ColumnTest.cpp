@@ -1,10 +1,16 @@
 #include "objects/columns/Column.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/ScriptedEditView.h"
+#include "objects/columns/Singleline.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvantia {
 namespace {
@@ -91,6 +97,52 @@ TEST(ColumnTest, EmptyFirstRailKeepsOldStitches)
     column->m_rail1Points.clear();
     column->GenerateStitches(0);
     EXPECT_EQ(column->m_stitches.size(), before);
+}
+
+/// The lowest needle point of the stitches within `reach` of x.
+double LowestStitchNear(const COutlines& object, double x, double reach)
+{
+    double lowest = 1e300;
+    for (const CExpandedPoint& stitch : object.Stitches())
+        if (std::abs(stitch.GetPoint2D().x - x) < reach)
+            lowest = std::min(lowest, stitch.GetPoint2D().y);
+    return lowest;
+}
+
+TEST(ColumnTest, DraggingARailPointRegeneratesTheStitches)
+{
+    auto pairs = StraightColumn();
+    auto rails = std::make_unique<CColumn2>(nullptr);
+    for (double x : {0.0, 100.0, 200.0}) {
+        rails->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        rails->m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
+    }
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr);
+    for (double x : {0.0, 100.0, 200.0})
+        line->MainPoints().Append(CPoint2D(x, 0.0), PointKind::Corner);
+    struct Case {
+        COutlines* object;
+        DigitizePoint* point;
+    };
+    for (const Case& c : {Case{pairs.get(), pairs->m_rail1Points[1]}, Case{rails.get(), rails->m_rail1Points[1]},
+             Case{line.get(), line->MainPoints()[1]}}) {
+        SCOPED_TRACE(c.object->ObjectType());
+        c.object->CalcWireframeAt({}, 4);
+        c.object->GenerateStitches(1);
+        const double before = LowestStitchNear(*c.object, 100, 5);
+        // The point is pressed and dragged 60 units down, then let go.
+        testing::ScriptedEditView view;
+        unsigned time = 0;
+        for (const double y : {-20.0, -40.0, -60.0})
+            view.script.Add({InputEventKind::MouseMove, 100, -y, 0, 0, time += 100});
+        view.script.Add({InputEventKind::LeftUp, 100, 60, 0, 0, time});
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        ASSERT_NE(c.object->PointEditor(), nullptr);
+        EXPECT_EQ(c.object->EditTrack(context, c.point->GetPoint(), 2, 0, 0), EditResult::kWireframeChange);
+        EXPECT_EQ(c.point->GetPoint(), CPoint2D(100, -60));
+        EXPECT_LT(LowestStitchNear(*c.object, 100, 5), before - 40.0);
+    }
 }
 
 TEST(ColumnTest, ArchivesAndReloadsEqual)
