@@ -93,10 +93,16 @@ TEST(ColumnTest, EmptyFirstRailKeepsOldStitches)
 {
     auto column = StraightColumn();
     column->GenerateStitches(0);
-    const auto before = column->m_stitches.size();
+    ASSERT_FALSE(column->m_stitches.empty());
+    std::vector<CPoint2D> before;
+    for (const CExpandedPoint& stitch : column->m_stitches)
+        before.push_back(stitch.GetPoint2D());
     column->m_rail1Points.clear();
     column->GenerateStitches(0);
-    EXPECT_EQ(column->m_stitches.size(), before);
+    std::vector<CPoint2D> after;
+    for (const CExpandedPoint& stitch : column->m_stitches)
+        after.push_back(stitch.GetPoint2D());
+    EXPECT_EQ(after, before);
 }
 
 /// The lowest needle point of the stitches within `reach` of x.

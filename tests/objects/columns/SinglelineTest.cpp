@@ -3,6 +3,7 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -351,14 +352,23 @@ TEST(SinglelineTest, SplittingAtAStraightInnerPointGivesTwoLines)
 
 TEST(SinglelineTest, SplittingAtAnEndOrACurvePointIsRefused)
 {
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
     const auto line = Line({{0, 0}, {100, 0}, {200, 50}, {300, 0}}, 20);
     line->m_mainPoints[2]->SetType(PointKind::Curve);
     for (std::size_t index : {std::size_t{0}, std::size_t{3}, std::size_t{2}}) {
+        prompts.Clear();
         std::vector<DigitizePoint*> selection{line->m_mainPoints[index]};
         const COutlines::SplitResult result = line->SplitAtSelection(selection);
         EXPECT_EQ(result.object, nullptr) << index;
         EXPECT_EQ(line->m_mainPoints.size(), 4u);
+        const std::vector<PromptMessage> told = prompts.Messages();
+        ASSERT_EQ(told.size(), 1u) << index;
+        EXPECT_EQ(told.front().text,
+            "Cannot split at selected point(s). \nSelected split point must be a straight point between the first "
+            "and last digitized point.");
     }
+    SetCurrentPrompts(nullptr);
 }
 
 TEST(SinglelineTest, SplittingAClosedLineOpensItWithAGap)
