@@ -174,7 +174,10 @@ int CColumn::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& cre
 
 int CColumn::ConvertToVectorObjects(const OutlinePathTarget& target)
 {
-    const int colour = static_cast<int>(GetColorInfoCopy().m_nColor);
+    const CColorInfo thread = GetColorInfoCopy();
+    if (target.elements)
+        target.elements(PathElement::kColorGroup, &thread);
+    const int colour = static_cast<int>(thread.m_nColor);
     const OutlinePathStyle style{colour, colour, kArtLineWidth, true, false};
     int written = 0;
     for (const Contour& outline : VectorArtOutlines()) {

@@ -284,7 +284,10 @@ int CSingleline::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>&
 
 int CSingleline::ConvertToVectorObjects(const OutlinePathTarget& target)
 {
-    const OutlinePathStyle style{static_cast<int>(GetColorInfoCopy().m_nColor), CVectorObject::kNoColor, m_fWidth};
+    const CColorInfo thread = GetColorInfoCopy();
+    if (target.elements)
+        target.elements(PathElement::kColorGroup, &thread);
+    const OutlinePathStyle style{static_cast<int>(thread.m_nColor), CVectorObject::kNoColor, m_fWidth};
     int closing = 0;
     ClosePointList(true, &closing, true);
     OutlinePathTarget through = target;

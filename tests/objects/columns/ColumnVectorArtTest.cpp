@@ -174,6 +174,21 @@ TEST(ColumnVectorArt, WrittenAsAPathTheOutlineIsFilledInTheColumnsColourWithItsC
     EXPECT_EQ(text,
         "20 setlinewidth\n1.000 0.000 0.000 setrgbcolor\n0.000 0.000 moveto\n300.000 0.000 lineto\nstroke\n"
         "1 setlinewidth\n");
+    // Path elements begin with the thread colour of the object they belong to.
+    std::vector<int> codes;
+    std::int32_t thread = 0;
+    OutlinePathTarget elements;
+    elements.elements = [&](int code, const void* values) {
+        codes.push_back(code);
+        if (code == PathElement::kColorGroup)
+            thread = static_cast<const CColorInfo*>(values)->m_nColor;
+    };
+    EXPECT_EQ(column.ConvertToVectorObjects(elements), 1);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), PathElement::kColorGroup);
+    EXPECT_EQ(thread, 0x0000FF);
+    EXPECT_EQ(codes.back(), PathElement::kLineWidth);
+
     CVectorLine other;
     EXPECT_EQ(other.ConvertToVectorObjects(target), 0);
 }
