@@ -1,6 +1,7 @@
 #include "app/DesignProgram.h"
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "document/UpdateHints.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
@@ -118,6 +119,46 @@ TEST_F(ChangeTypeProgram, AddKeepsTheWalkBesideItsNewFillAsOneUndoStep)
     Command(CommandId::EditUndo)->trigger();
     ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
     EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kWalk);
+}
+
+TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)
+{
+    COru4Doc& document = design->Document();
+    auto made = std::make_unique<CDesign>(0);
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(-400, -200), CPoint2D(0, -100), CPoint2D(400, 200)}) {
+        column->m_rail1Points.Append(p, PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(p.x, p.y + 150), PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(1);
+    COutlines* source = column.get();
+    made->AddChild(std::move(column));
+    document.InsertDesign(true, std::move(made));
+    document.Selection() = {source};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-column");
+
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->Targets().setCurrentRow(8);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Replace")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    Command(CommandId::ChangeElementType)->trigger();
+    std::vector<int> kinds;
+    for (int d = 0; d < document.GetDesignCount(); ++d)
+        for (const auto& child : document.GetDesign(d)->Children())
+            kinds.push_back(child->ObjectType());
+    EXPECT_EQ(kinds, (std::vector<int>{ObjectTypeCode::kVectorFill}));
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-column-art");
 }
 
 } // namespace

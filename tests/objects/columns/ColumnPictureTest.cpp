@@ -23,13 +23,20 @@ namespace {
 
 constexpr int kCell = 400;
 
-/// A column turning a right angle: along x, then up; 60 wide.
-std::unique_ptr<CColumn1> RightAngle(int flags)
+/// The rails of a column 60 wide that turns left by 90 degrees or, sharp, by 135 degrees.
+struct CornerRails {
+    std::vector<CPoint2D> first;
+    std::vector<CPoint2D> second;
+};
+const CornerRails kRightAngle{{{0, 0}, {300, 0}, {300, 300}}, {{0, 60}, {240, 60}, {240, 300}}};
+const CornerRails kSharp{{{0, 0}, {372.4, 0}, {144.4, 228}}, {{0, 60}, {227.6, 60}, {102, 185.6}}};
+
+std::unique_ptr<CColumn1> Corner(const CornerRails& rails, int flags)
 {
     auto column = std::make_unique<CColumn1>(nullptr);
-    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0), CPoint2D(300, 300)})
+    for (const CPoint2D& p : rails.first)
         column->m_rail1Points.Append(p, PointKind::Corner);
-    for (const CPoint2D& p : {CPoint2D(0, 60), CPoint2D(240, 60), CPoint2D(240, 300)})
+    for (const CPoint2D& p : rails.second)
         column->m_rail2Points.Append(p, PointKind::Corner);
     column->m_nCornerFlags = flags;
     column->m_fCornerAngleA = 100.0f;
@@ -72,7 +79,7 @@ void DrawColumn(PictureSurface& surface, const CColumn& column, const CellMappin
 
 TEST(ColumnPicture, EachKindAndCornerTreatment)
 {
-    PictureSurface surface(5 * kCell, 2 * kCell);
+    PictureSurface surface(5 * kCell, 3 * kCell);
 
     CColumn1 pairs(nullptr);
     const CPoint2D clicks[]
@@ -111,20 +118,32 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
     for (const Case& c : {Case{0, 0}, Case{CornerFlag::kCap, 2}, Case{CornerFlag::kMiterType1, 0},
              Case{CornerFlag::kMiterType2, 2}, Case{CornerFlag::kSmooth, 0}}) {
         SCOPED_TRACE(c.flags);
-        auto column = RightAngle(c.flags);
-        EXPECT_EQ(column->GetPieces().size(), c.pieces);
-        ASSERT_FALSE(column->m_stitches.empty());
-        double worst = 0.0;
-        for (const CExpandedPoint& s : column->m_stitches)
-            worst = std::max(worst, testing::OutsideColumn(*column, s.GetPoint2D()));
-        // Rungs narrower than the least column width are widened to it, at the tips of the cut corners too.
-        EXPECT_LE(worst, column->m_stitchParam.m_dMinColWidth / 2.0 + 0.5);
-        DrawColumn(surface, *column, {cell, 1});
-        // The corner itself, three times larger.
-        PictureSurface closeUp(kCell, kCell);
-        DrawColumn(closeUp, *column, {0, 0, 3.0, CPoint2D(190, -10)});
-        const auto name = "columns-corner-" + std::to_string(cell++) + ".png";
-        EXPECT_EQ(WritePng(closeUp.GetPicture(), std::filesystem::path(::testing::TempDir()) / name), "");
+        for (const CornerRails* rails : {&kRightAngle, &kSharp}) {
+            const bool sharp = rails == &kSharp;
+            SCOPED_TRACE(sharp ? "sharp" : "right angle");
+            auto column = Corner(*rails, c.flags);
+            if (!sharp)
+                EXPECT_EQ(column->GetPieces().size(), c.pieces);
+            ASSERT_FALSE(column->m_stitches.empty());
+            double worst = 0.0;
+            for (std::size_t i = 1; i < column->m_stitches.size(); ++i) {
+                const CPoint2D from = column->m_stitches[i - 1].GetPoint2D();
+                const CPoint2D to = column->m_stitches[i].GetPoint2D();
+                for (const double t : {0.0, 0.5, 1.0})
+                    worst = std::max(worst, testing::OutsideColumn(*column, from + (to - from) * t));
+            }
+            // Rungs narrower than the least column width are widened to it, at the tips of the cut corners too.
+            EXPECT_LE(worst, column->m_stitchParam.m_dMinColWidth / 2.0 + 0.5);
+            DrawColumn(surface, *column, {cell, sharp ? 2 : 1});
+            if (sharp)
+                continue;
+            // The corner itself, three times larger.
+            PictureSurface closeUp(kCell, kCell);
+            DrawColumn(closeUp, *column, {0, 0, 3.0, CPoint2D(190, -10)});
+            const auto name = "columns-corner-" + std::to_string(cell) + ".png";
+            EXPECT_EQ(WritePng(closeUp.GetPicture(), std::filesystem::path(::testing::TempDir()) / name), "");
+        }
+        ++cell;
     }
     // Closed square rings: the closing corner is treated last, on the rails as the other corners left them.
     cell = 2;
