@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -321,6 +322,56 @@ TEST(ProgramEditing, ColumnsAreDigitizedAsPointPairsAndAsTwoRails)
     COutlines* read = reopened->Document().GetDesign(0)->GetChild(1);
     EXPECT_EQ(read->Rail1Points().size(), 3u);
     EXPECT_EQ(read->GetStitchCount(), stitches);
+}
+
+TEST(ProgramEditing, AColumnRailPointDraggedByItsMarkerRegeneratesTheColumn)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    COru4View* view = document->View();
+    QTest::qWait(50);
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    program.Trigger(CommandId::InsertColumn1);
+    for (const QPoint at :
+        {QPoint(100, 300), QPoint(100, 240), QPoint(260, 300), QPoint(260, 240), QPoint(420, 300), QPoint(420, 240)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    COutlines* column = doc.GetDesign(0)->GetChild(0);
+    ASSERT_EQ(column->Rail1Points().size(), 3u);
+    const auto lowest = [column] {
+        double y = 1e300;
+        for (const CExpandedPoint& stitch : column->Stitches())
+            y = std::min(y, stitch.GetPoint2D().y);
+        return y;
+    };
+    const double lowestBefore = lowest();
+
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+    program.Screenshot("program-column-selected.png");
+
+    // The middle point of the first rail is dragged down by its marker.
+    DigitizePoint* middle = column->Rail1Points()[1];
+    const CPoint2D was = middle->GetPoint();
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign(was, x, y);
+    const QPoint marker(static_cast<int>(x + 0.5), static_cast<int>(y + 0.5));
+    program.Drag(canvas, marker, {marker + QPoint(0, 20), marker + QPoint(0, 60), marker + QPoint(0, 80)});
+    EXPECT_LT(middle->GetPoint().y, was.y - 100) << "moved down by about 80 pixels";
+    EXPECT_LT(lowest(), lowestBefore - 100) << "the stitches follow the rail";
+    program.Screenshot("program-column-point-dragged.png");
+
+    program.Trigger(CommandId::EditUndo);
+    COutlines* undone = doc.GetDesign(0)->GetChild(0);
+    EXPECT_NEAR(undone->Rail1Points()[1]->GetPoint().y, was.y, 1.0);
 }
 
 } // namespace
