@@ -1,5 +1,6 @@
 #include "archive/XArchive.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/design/Design.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/serial/Archive.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -20,14 +21,34 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
-void ExchangeObjects(CArchive& ar, SequinObjectList& list)
+/// The objects of a list as the archive's version can read them: a class it does not know goes in the older
+/// form that stands for it (kept alive in `copies` while the archive refers to it), or is left out.
+std::vector<const COutlines*> StorableObjects(CArchive& ar, const SequinObjectList& list, SequinObjectList& copies)
 {
-    if (ar.IsStoring()) {
-        ar.WriteCount(list.size());
-        for (const auto& object : list)
-            ar.WriteObject(object.get());
-        return;
+    std::vector<const COutlines*> storable;
+    for (const auto& object : list) {
+        const COutlines* stored = object.get();
+        if (ar.StoreSchemaOf(*stored->GetRuntimeClass()) == UnsavableSchema) {
+            std::unique_ptr<COutlines> older = stored->ConvertToLegacyFill();
+            if (!older || ar.StoreSchemaOf(*older->GetRuntimeClass()) == UnsavableSchema)
+                continue;
+            stored = older.get();
+            copies.push_back(std::move(older));
+        }
+        storable.push_back(stored);
     }
+    return storable;
+}
+
+void StoreObjects(CArchive& ar, const std::vector<const COutlines*>& objects)
+{
+    ar.WriteCount(objects.size());
+    for (const COutlines* object : objects)
+        ar.WriteObject(object);
+}
+
+void LoadObjects(CArchive& ar, SequinObjectList& list)
+{
     list.clear();
     const std::size_t count = ar.ReadCount();
     for (std::size_t i = 0; i < count; ++i)
@@ -97,13 +118,27 @@ void CSequinObject::SerializeBody(CArchive& ar, std::uint32_t schema)
     if (schema < 1 || schema > CurrentSchema)
         throw CArchiveException(
             ar.IsStoring() ? CArchiveException::badSchema : CArchiveException::badIndex, "sequin: unknown layout");
+    // The older forms are made before anything is written, so that none of them can take the place of an object
+    // the archive has already seen.
+    std::vector<const COutlines*> patterns;
+    std::vector<const COutlines*> shapes;
+    if (ar.IsStoring()) {
+        m_storedCopies.clear();
+        patterns = StorableObjects(ar, m_patternObjects, m_storedCopies);
+        shapes = StorableObjects(ar, m_shapeObjects, m_storedCopies);
+    }
     std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(COutlines::classRecord) : 0;
     Exchange(ar, baseSchema);
     ar.SetObjectSchema(baseSchema);
     COutlines::Serialize(ar);
     ar.SetObjectSchema(schema);
-    ExchangeObjects(ar, m_patternObjects);
-    ExchangeObjects(ar, m_shapeObjects);
+    if (ar.IsStoring()) {
+        StoreObjects(ar, patterns);
+        StoreObjects(ar, shapes);
+    } else {
+        LoadObjects(ar, m_patternObjects);
+        LoadObjects(ar, m_shapeObjects);
+    }
     ar.SetObjectSchema(schema);
     Exchange(ar, m_dSequinHeight);
     ExchangeRect(ar, m_shapeRect);
@@ -116,6 +151,11 @@ void CSequinObject::SerializeBody(CArchive& ar, std::uint32_t schema)
     if (schema >= kSpaceSince)
         Exchange(ar, m_dSequinSpace);
     if (ar.IsLoading()) {
+        // Lists of the older layouts hold objects of the older kinds, which stand for the current ones.
+        if (schema < kSpaceSince) {
+            ConvertLegacyObjects(m_patternObjects);
+            ConvertLegacyObjects(m_shapeObjects);
+        }
         TakeShapeSize();
         CalcWireframeAt({}, 4);
         if (!m_nEditingStitches)

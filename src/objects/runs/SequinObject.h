@@ -161,6 +161,8 @@ private:
 
     SequinObjectList m_patternObjects;
     SequinObjectList m_shapeObjects;
+    /// Older forms of list objects written for an older version; they live as long as the object.
+    SequinObjectList m_storedCopies;
     std::unique_ptr<CDecorativeParams> m_pDecorative;
     std::vector<std::vector<std::vector<CPoint2D>>> m_dropGrid;
     SequinRect m_gridBounds;

@@ -119,7 +119,9 @@ public:
     /// Puts copies of the companion's contours into the empty main point list, each starting with a part start,
     /// for the forms that keep every contour in one list; answers whether it did.
     bool MergeContoursIntoMainList(bool withClosingPoints = false);
-    /// Takes the copies that `MergeContoursIntoMainList` made out again.
+    /// Takes the copies that `MergeContoursIntoMainList` made out again. A class archive refers to the objects it
+    /// has written by their address until it is done, so the copies and their handles are kept until the next
+    /// merge: a new object at the address of a dropped one would be written as a reference to it.
     void DropMergedContours();
 
     using COutlines::Serialize;
@@ -191,6 +193,9 @@ public:
     DigitizePoint m_entryPoint{CPoint2D(), PointKind::EntryPoint};
     DigitizePoint m_exitPoint{CPoint2D(), PointKind::ExitPoint};
     DigitizePointList m_originalPoints;
+    /// The merged copies last dropped, with their handle records.
+    DigitizePointList m_droppedMergePoints;
+    std::vector<std::unique_ptr<BezierStruct>> m_droppedMergeHandles;
     std::unique_ptr<CCmplxFillOutline> m_pCompanion;
     /// Edges of the curve points by horizontal band of `kEdgeBinHeight` units from the inflated bounds' bottom.
     std::vector<std::vector<EdgeBins>> m_edgeBins;

@@ -27,6 +27,8 @@ bool CVectorObject::MergeContoursIntoMainList(bool withClosingPoints)
 {
     if (!m_pCompanion || !m_mainPoints.empty())
         return false;
+    m_droppedMergePoints.clear();
+    m_droppedMergeHandles.clear();
     for (Contour contour : ObjectContours(*this)) {
         if (contour.empty())
             continue;
@@ -48,8 +50,14 @@ bool CVectorObject::MergeContoursIntoMainList(bool withClosingPoints)
 void CVectorObject::DropMergedContours()
 {
     while (!m_mainPoints.empty()) {
-        AttachHandles(m_mainPoints.back(), nullptr, nullptr);
-        m_mainPoints.RemoveBack();
+        std::unique_ptr<DigitizePoint> point = m_mainPoints.RemoveBack();
+        const auto id = static_cast<std::uint16_t>(point->GetId());
+        if (const auto found = m_pointObjects.find(id); id != 0 && found != m_pointObjects.end()) {
+            m_droppedMergeHandles.push_back(std::move(found->second));
+            m_pointObjects.erase(found);
+            m_pointOwners.erase(id);
+        }
+        m_droppedMergePoints.Append(std::move(point));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/ObjectConversion.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
 #include "platform/graphics/Picture.h"
@@ -121,6 +123,35 @@ TEST_F(SequinObjectTest, ArchivesOfBothKindsKeepPatternShapeAndAnalysis)
     }
     EXPECT_EQ(keyed.m_strShapeName, "Round");
     EXPECT_EQ(keyed.m_strPatternName, "Center");
+}
+
+TEST_F(SequinObjectTest, AShapeOfAKindTheOlderVersionLacksTravelsInItsOlderForm)
+{
+    auto square = Walk({{-30, -30}, {30, -30}, {30, 30}, {-30, 30}});
+    square->m_bClosed = 1;
+    std::vector<std::unique_ptr<COutlines>> groups;
+    ASSERT_EQ(ConvertOutlineObject(*square, nullptr, ConversionTarget::kOutlineGroup, groups, 2, 1), 1);
+    auto sequin = Sequin(60.0);
+    sequin->ShapeObjects().push_back(std::move(groups.front()));
+
+    constexpr int kLastOlderVersion = 6;
+    const auto older = testing::Store([&](CArchive& ar) { ar.WriteObject(sequin.get()); }, kLastOlderVersion);
+    const std::string bytes(older.begin(), older.end());
+    EXPECT_NE(bytes.find("CCmplxFill"), std::string::npos);
+    EXPECT_EQ(bytes.find("COutlineGroup"), std::string::npos);
+    std::unique_ptr<CSequinObject> copy;
+    testing::Load(older, [&](CArchive& ar) { copy.reset(ar.ReadObjectOf<CSequinObject>()); });
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->ShapeObjects().size(), 2u);
+    // Read back, the older form is the current kind again.
+    EXPECT_EQ(copy->ShapeObjects().back()->ObjectType(), 0x12000002);
+    EXPECT_EQ(copy->PatternObjects().size(), 3u);
+    EXPECT_EQ(copy->Stitches().size(), sequin->Stitches().size());
+    EXPECT_EQ(sequin->ShapeObjects().back()->ObjectType(), 0x12000002);
+
+    auto current = testing::RoundTrip(*sequin);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->ShapeObjects().back()->ObjectType(), 0x12000002);
 }
 
 TEST_F(SequinObjectTest, TheDropGridFindsStitchesThatPierceDroppedSequins)
