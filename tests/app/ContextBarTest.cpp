@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 
 #include <cstdlib>
 
@@ -142,6 +143,31 @@ TEST_F(ContextBarProgram, TheUnderlayPopupOpensFromTheBarAndFollowsTheSelection)
     popup->close();
     QTest::qWait(20);
     EXPECT_FALSE(bar->m_openPopup);
+}
+
+TEST_F(ContextBarProgram, TheInputBarDockedAlongTheTopShowsItsHorizontalStrips)
+{
+    CDynamicInputBar* input = app.MainFrame()->InputBar();
+    ASSERT_NE(input, nullptr);
+    Command(CommandId::ViewInputBar)->trigger();
+    auto* bar = qobject_cast<QToolBar*>(input->parentWidget());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(input->IsVertical());
+    const QSize vertical = input->size();
+
+    app.MainFrame()->addToolBar(Qt::TopToolBarArea, bar);
+    QTest::qWait(50);
+    EXPECT_FALSE(input->IsVertical());
+    CDynToolbar* strip = input->Strip(CDynamicInputBar::kMainStrip);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_GT(input->width(), input->height()) << "the strips stand side by side";
+    Screenshot(*app.MainFrame(), "input-bar-horizontal");
+
+    app.MainFrame()->addToolBar(Qt::LeftToolBarArea, bar);
+    QTest::qWait(50);
+    EXPECT_TRUE(input->IsVertical());
+    EXPECT_EQ(input->size(), vertical);
 }
 
 TEST_F(ContextBarProgram, TheInputBarFollowsTheEditMode)

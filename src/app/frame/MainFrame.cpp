@@ -270,11 +270,16 @@ void CMainFrame::CreateControlBars()
     contextBar->addWidget(m_contextBar);
 
     QToolBar* inputBar = AddToolBar(kInputBarId, tr("Input"), Qt::LeftToolBarArea, {});
-    inputBar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
     m_inputBar = new CDynamicInputBar(*m_actions, inputBar);
     m_inputBar->Create();
     m_inputBar->SetPropertyManager(nullptr, nullptr);
     inputBar->addWidget(m_inputBar);
+    // Docked along the top or bottom the bar shows its horizontal page, once the frame has laid itself out.
+    connect(inputBar, &QToolBar::orientationChanged, m_inputBar, [this](Qt::Orientation orientation) {
+        QMetaObject::invokeMethod(
+            m_inputBar, [this, orientation] { m_inputBar->SetVertical(orientation == Qt::Vertical); },
+            Qt::QueuedConnection);
+    });
     // Its buttons carry the commands' names, so the bar is wide: it is shown from the View menu.
     inputBar->hide();
 
