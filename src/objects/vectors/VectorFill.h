@@ -72,6 +72,11 @@ public:
     /// Digitizing: a point begins or continues the contour being digitized; the first point of a contour
     /// digitized after others is a hole.
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    /// The press places the point that follows the cursor. In hole mode a press while a hole or the entry is
+    /// awaited begins a new hole: a contour of the companion that takes the following input.
+    int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
+    /// The point that follows the cursor moves with it; nothing between contours.
+    int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
     /// A click fixes the point under the cursor and appends the next one, which follows the cursor until the
     /// contour is finished.
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
@@ -120,6 +125,7 @@ public:
     std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode) override;
 
     int m_nWizardLink = 0;
+    /// Holes are digitized into a finished shape: each becomes a contour of the companion as it is input.
     int m_bHoleMode = 0;
     int m_bTemplate = 0;
     int m_bTemplateStitching = 0;
@@ -130,8 +136,12 @@ private:
     void SetTemplateTitle();
     CCmplxFillOutline* BeginSubOutline();
     void CloseSubOutline(CCmplxFillOutline* sub);
+    int FinishDigitizedHole();
+    int StepBackInHole(DigitizePointList* outList);
 
     CCmplxFillOutline* m_pCurrentSub = nullptr;
+    /// The hole being digitized in hole mode, or null.
+    CCmplxFillOutline* m_pDigitizedHole = nullptr;
     /// Whether the last point of the open contour only follows the cursor and goes when the contour is finished.
     bool m_bFloatingPoint = false;
 };

@@ -34,16 +34,66 @@ int CVectorFill::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* l
     return result;
 }
 
+int CVectorFill::DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list)
+{
+    if (m_bHoleMode && Companion()) {
+        if (m_nDigitizingStage == kStageHoleOrEntry) {
+            m_nDigitizingStage = kStageOutlinePoint;
+            m_pDigitizedHole = BeginSubOutline();
+            m_pDigitizedHole->DigitizeAddPoint(position, nullptr);
+            m_pDigitizedHole->MainPoints().front()->SetType(PointKind::OutlineStart);
+            return 1;
+        }
+        if (m_pDigitizedHole)
+            return m_pDigitizedHole->DigitizeSetLastPoint(position, kind, nullptr);
+    }
+    return COutlines::DigitizeSetLastPoint(position, kind, list);
+}
+
+int CVectorFill::DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list)
+{
+    if (m_nDigitizingStage == kStageHoleOrEntry)
+        return 1;
+    if (m_bHoleMode && m_pDigitizedHole)
+        return m_pDigitizedHole->DigitizeMovePoint(position, dragging, nullptr);
+    return COutlines::DigitizeMovePoint(position, dragging, list);
+}
+
 int CVectorFill::DigitizeClick(
     const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list, DigitizePointList* target)
 {
+    if (m_bHoleMode && m_pDigitizedHole) {
+        const int result = m_pDigitizedHole->DigitizeClick(position, clickKind, bezier, zoom, nullptr, nullptr);
+        m_bFloatingPoint = true;
+        return result;
+    }
     const int result = COutlines::DigitizeClick(position, clickKind, bezier, zoom, list, target);
     m_bFloatingPoint = !m_mainPoints.empty();
     return result;
 }
 
+int CVectorFill::FinishDigitizedHole()
+{
+    CCmplxFillOutline* hole = std::exchange(m_pDigitizedHole, nullptr);
+    DigitizePointList& points = hole->MainPoints();
+    if (std::exchange(m_bFloatingPoint, false) && points.size() > 1) {
+        hole->AttachHandles(points.back(), nullptr, nullptr);
+        points.RemoveBack();
+    }
+    // A hole of fewer than three points bounds nothing and goes.
+    if (points.size() < kContourMinimum)
+        Companion()->RemoveChildOutline(hole);
+    else
+        CloseSubOutline(hole);
+    m_nDigitizingStage = kStageHoleOrEntry;
+    CalcWireframeAt({}, kRecalculate);
+    return 0;
+}
+
 int CVectorFill::DigitizeComplete(COru4ViewInterface*, int, DigitizePointList*, const CPoint2D&, int)
 {
+    if (m_bHoleMode && m_pDigitizedHole)
+        return FinishDigitizedHole();
     if (std::exchange(m_bFloatingPoint, false) && m_mainPoints.size() > OpenContourStart(m_mainPoints) + 1) {
         AttachHandles(m_mainPoints.back(), nullptr, nullptr);
         m_mainPoints.RemoveBack();
@@ -71,8 +121,23 @@ void CVectorFill::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int z
     COutlines::DrawRubberBand(surface, cursor, zoom);
 }
 
+int CVectorFill::StepBackInHole(DigitizePointList* outList)
+{
+    const int result = m_pDigitizedHole->DigitizeStepBack(nullptr, outList);
+    if (m_pDigitizedHole->MainPoints().size() > 1)
+        return result;
+    // The hole has only just begun: it goes whole.
+    Companion()->RemoveChildOutline(std::exchange(m_pDigitizedHole, nullptr));
+    m_bFloatingPoint = false;
+    m_nDigitizingStage = kStageHoleOrEntry;
+    CalcWireframeAt({}, kRecalculate);
+    return SubOutlines().empty() ? 0 : 1;
+}
+
 int CVectorFill::DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList)
 {
+    if (m_bHoleMode && m_pDigitizedHole)
+        return StepBackInHole(outList);
     if (m_mainPoints.empty())
         return 0;
     if (m_nDigitizingStage == kStageHoleOrEntry)

@@ -205,6 +205,17 @@ TEST(ObjectConversion, ARunBecomesAnOutlineGroupAndItsOutlinesBecomeRuns)
     EXPECT_TRUE(none.empty());
 }
 
+/// Draws the object's stitches into a picture of the given size (20 units of margin) in the test folder.
+void WritePicture(COutlines& object, int width, int height, const char* name)
+{
+    PictureSurface surface(width + 40, height + 40);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, static_cast<double>(height + 20)});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{MakeColorRef(0, 90, 200)});
+    params.SetColor(MakeColorRef(0, 90, 200));
+    object.Draw(params);
+    EXPECT_EQ(WritePng(surface.GetPicture(), std::filesystem::path(::testing::TempDir()) / name), "");
+}
+
 std::unique_ptr<CWalk> ClosedRectangle(double width, double height)
 {
     auto run = RunThrough({{{0, 0}, 2}, {{width, 0}, 2}, {{width, height}, 2}, {{0, height}, 2}});
@@ -241,6 +252,8 @@ TEST(ObjectConversion, AComplexFillLaysItsDirectionAcrossTheMiddleByItsHeight)
         EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(400, c.height));
         group->GenerateStitches(1);
         EXPECT_GT(group->GetStitchCount(), 100);
+        WritePicture(*group, 400, static_cast<int>(c.height),
+            c.height > 500 ? "runs-converted-complex-fill-tall.png" : "runs-converted-complex-fill.png");
     }
 }
 
@@ -282,6 +295,10 @@ TEST(ObjectConversion, ASingleLineIsAsWideAsItsSourceAndNeverNarrowerThanTenUnit
         EXPECT_DOUBLE_EQ(line->WidthPoint2()->GetPoint().x - line->WidthPoint1()->GetPoint().x, c.width);
         EXPECT_DOUBLE_EQ(line->GetWidth(), c.width);
         EXPECT_EQ(line->MainPoints().size(), 2u);
+        line->GenerateStitches(1);
+        EXPECT_GT(line->GetStitchCount(), 20);
+        if (c.width == 30.0)
+            WritePicture(*line, 300, 100, "runs-converted-single-line.png");
 
         // A single line converted again keeps its width.
         std::vector<std::unique_ptr<COutlines>> again;

@@ -343,6 +343,41 @@ TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
     EXPECT_EQ(fill.GetContourCount(), 2);
 }
 
+TEST_F(VectorFillTest, InHoleModePressesAndClicksDigitizeHolesIntoTheFinishedShape)
+{
+    auto fill = FillOf({Square(0, 0, 300)});
+    fill->BuildContours();
+    fill->m_bHoleMode = 1;
+    fill->SetFillOutlineMode(CVectorObject::kStageHoleOrEntry);
+    auto digitizeHole = [&fill](const Ring& ring) {
+        for (const CPoint2D& p : ring) {
+            fill->DigitizeSetLastPoint(p, PointKind::Corner, nullptr);
+            fill->DigitizeMovePoint(p, 0, nullptr);
+            fill->DigitizeClick(p, PointKind::Corner, 0, 100, nullptr, nullptr);
+        }
+        return fill->DigitizeComplete(nullptr, 100, nullptr, {}, 1);
+    };
+    // Finishing a hole keeps the object in input, ready for the next one.
+    EXPECT_EQ(digitizeHole(Square(50, 50, 50)), 0);
+    EXPECT_EQ(fill->GetFillOutlineKind(), CVectorObject::kStageHoleOrEntry);
+    EXPECT_EQ(digitizeHole(Clockwise(Square(150, 150, 100))), 0);
+    EXPECT_EQ(ContourPositions(*fill),
+        (std::vector<Ring>{Square(0, 0, 300), Square(50, 50, 50), Clockwise(Square(150, 150, 100))}));
+    EXPECT_TRUE(fill->MainPoints().empty());
+    EXPECT_EQ(fill->HitTestPoint(CPoint2D(75, 75)), 0);
+    EXPECT_EQ(fill->HitTestPoint(CPoint2D(120, 30)), 1);
+
+    // A hole of two points bounds nothing; one just begun goes whole with a step back.
+    EXPECT_EQ(digitizeHole({{10, 10}, {20, 10}}), 0);
+    EXPECT_EQ(fill->GetContourCount(), 3);
+    fill->DigitizeSetLastPoint({10, 200}, PointKind::Corner, nullptr);
+    fill->DigitizeClick({10, 200}, PointKind::Corner, 0, 100, nullptr, nullptr);
+    EXPECT_EQ(fill->GetContourCount(), 4);
+    EXPECT_EQ(fill->DigitizeStepBack(nullptr, nullptr), 1);
+    EXPECT_EQ(fill->GetContourCount(), 3);
+    EXPECT_EQ(fill->GetFillOutlineKind(), CVectorObject::kStageHoleOrEntry);
+}
+
 TEST_F(VectorFillTest, TheContourBeingDigitizedCountsItsPointsAndACurvedPairBoundsAnArea)
 {
     CVectorFill fill(nullptr);
