@@ -445,12 +445,11 @@ TEST(MultiDirectionFill, NoStitchOfAFillCrossedThroughAHoleCutsAcrossItsEdge)
     EXPECT_EQ(StitchesWithin(stitches, {280, 75}, 40.0 - 2.0), 0);
 }
 
-// Not mended yet, so disabled: the T's junction is bounded by three chords and must be split, but every straight
-// line through an inner corner meets one of the chords, so no split qualifies and the pieces beyond the arms'
-// lines get no rows. Splitting along the edges of an inner corner instead gives a chord chain bent by a quarter
-// turn; the strip that ends on it cannot hold both its neighbours beside it in one strip space (one attaches along
-// its rail), and the rows that cross between them leave the outline.
-TEST(MultiDirectionFill, DISABLED_EveryArmOfATCutAcrossEachArmIsFilled)
+// The T's junction is bounded by three chords, and every straight line through an inner corner meets one of them,
+// so it cannot be split. A seam parallel to the stem's line cuts the stem off at the inner corners instead: the bar
+// is sewn as one strip from arm to arm with its rows along the arms' lines, the stem with its rows along its own
+// line, and the two are joined where they meet.
+TEST(MultiDirectionFill, EveryArmOfATCutAcrossEachArmIsFilled)
 {
     const std::vector<Polygon> tee{
         {{100, 0}, {200, 0}, {200, 200}, {300, 200}, {300, 300}, {0, 300}, {0, 200}, {100, 200}}};
@@ -471,6 +470,14 @@ TEST(MultiDirectionFill, DISABLED_EveryArmOfATCutAcrossEachArmIsFilled)
         for (const CPoint2D& s : stitches)
             EXPECT_LE(fixtures::DistanceToOutline(tee, s) * (fixtures::Inside(tee, s) ? 0.0 : 1.0), 1.0)
                 << s.x << " " << s.y;
+        // One run from the entry point to the exit point, in stitches no longer than the longest allowed.
+        EXPECT_LE(stitches.front().Distance(tee.front().front()), 5.0);
+        EXPECT_LE(stitches.back().Distance(tee.front()[2]), 5.0);
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            EXPECT_LE(stitches[i].Distance(stitches[i - 1]), kMaxStitch + 1e-6);
+        // The rows run along the arms' lines, upright at both ends of the bar.
+        EXPECT_NEAR(MeanStitchAngle(stitches, 0, 30, 20.0), M_PI / 2, 0.2);
+        EXPECT_NEAR(MeanStitchAngle(stitches, 270, 300, 20.0), M_PI / 2, 0.2);
     }
 }
 

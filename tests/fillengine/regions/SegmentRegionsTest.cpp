@@ -51,6 +51,22 @@ std::vector<CSegmentRegion*> Regions(const CSegmentRegionList& list)
     return all;
 }
 
+/// The regions joined to `start` through neighbour lists.
+std::set<const CSegmentRegion*> ChainOf(const CSegmentRegion* start)
+{
+    std::set<const CSegmentRegion*> reached;
+    std::vector<const CSegmentRegion*> todo{start};
+    while (!todo.empty()) {
+        const CSegmentRegion* r = todo.back();
+        todo.pop_back();
+        if (!reached.insert(r).second)
+            continue;
+        todo.insert(todo.end(), r->successors.begin(), r->successors.end());
+        todo.insert(todo.end(), r->predecessors.begin(), r->predecessors.end());
+    }
+    return reached;
+}
+
 TEST(SegmentRegions, OneChordCutsABarIntoTwoChainedPieces)
 {
     const Polygon bar{{0, 0}, {200, 0}, {400, 0}, {400, 100}, {200, 100}, {0, 100}};
@@ -125,24 +141,16 @@ TEST(SegmentRegions, AJunctionBetweenThreeChordsIsSplitOnceAndEveryPieceIsReache
     }
     fixtures::RenderPolylines("segment-regions-y", {y}, pieces);
     ASSERT_EQ(list.regions.size(), 6u);
-    std::set<const CSegmentRegion*> reached;
-    std::vector<const CSegmentRegion*> todo{list.Root()};
-    while (!todo.empty()) {
-        const CSegmentRegion* r = todo.back();
-        todo.pop_back();
-        if (!reached.insert(r).second)
-            continue;
-        todo.insert(todo.end(), r->successors.begin(), r->successors.end());
-        todo.insert(todo.end(), r->predecessors.begin(), r->predecessors.end());
-    }
-    EXPECT_EQ(reached.size(), 6u);
+    EXPECT_EQ(ChainOf(list.Root()).size(), 6u);
     for (const auto& piece : list.regions)
         EXPECT_TRUE(piece->segment && piece->segment->mapping);
 }
 
-TEST(SegmentRegions, AJunctionThatCannotBeSplitKeepsTwoCorners)
+TEST(SegmentRegions, AJunctionThatNoLineSplitsIsPartedByASeamIntoChainsLaidApart)
 {
-    // A T whose chords leave the junction no corner to split from: every split line would cross a chord.
+    // A T whose chords leave the junction no corner to split from: every split line would cross a chord. A seam
+    // parallel to the stem's chord, between the inner corners, cuts the stem off; the bar stays one strip from
+    // arm to arm, and the two chains lie side by side along the rows in strip space.
     const Polygon t{{150, 0}, {250, 0}, {250, 150}, {250, 250}, {300, 250}, {400, 250}, {400, 350}, {300, 350},
         {200, 350}, {100, 350}, {0, 350}, {0, 250}, {100, 250}, {150, 250}, {150, 150}};
     const std::unique_ptr<COutlineRegion> region = RegionOf(t);
@@ -151,15 +159,44 @@ TEST(SegmentRegions, AJunctionThatCannotBeSplitKeepsTwoCorners)
     Link(*region, {100, 350}, {100, 250});
     CSegmentRegionList list;
     list.Build(*region);
-    bool junction = false;
-    for (const auto& piece : list.regions)
-        if (piece->boundary.size() > 6) {
-            junction = true;
-            EXPECT_EQ(piece->c, nullptr);
-            EXPECT_EQ(piece->d, nullptr);
-            EXPECT_TRUE(piece->successors.empty());
+
+    std::set<std::pair<double, double>> seamEnds;
+    region->ForEachPoint([&](const CRegionPoint* p) {
+        for (const CDirectionLineConnector& e : p->directionLinks) {
+            if (e.seam) {
+                seamEnds.emplace(p->position.x, p->position.y);
+                continue;
+            }
+            EXPECT_EQ(e.useCount, 2) << "every chord bounds two pieces";
         }
-    EXPECT_TRUE(junction);
+    });
+    EXPECT_EQ(seamEnds, (std::set<std::pair<double, double>>{{150, 250}, {250, 250}}));
+
+    ASSERT_EQ(list.regions.size(), 5u);
+    const std::set<const CSegmentRegion*> first = ChainOf(list.Root());
+    const CSegmentRegion* other = nullptr;
+    for (const auto& piece : list.regions) {
+        EXPECT_TRUE(piece->segment && piece->segment->mapping) << "every piece gets its strip mapping";
+        if (!first.contains(piece.get()))
+            other = piece.get();
+    }
+    ASSERT_TRUE(other);
+    const std::set<const CSegmentRegion*> second = ChainOf(other);
+    EXPECT_EQ(first.size() + second.size(), 5u);
+    EXPECT_EQ(std::min(first.size(), second.size()), 2u) << "the stem's end and the piece up to the seam";
+    const auto stripX = [](const std::set<const CSegmentRegion*>& chain) {
+        std::pair<double, double> range{1e300, -1e300};
+        for (const CSegmentRegion* r : chain)
+            for (int rail = 0; rail < 2; ++rail)
+                for (std::size_t i = 0; i < (rail == 0 ? r->segment->firstSide : r->segment->secondSide).size(); ++i) {
+                    const double x = r->MapRailPoint(rail, i).x;
+                    range = {std::min(range.first, x), std::max(range.second, x)};
+                }
+        return range;
+    };
+    const auto [from1, to1] = stripX(first);
+    const auto [from2, to2] = stripX(second);
+    EXPECT_TRUE(to1 < from2 || to2 < from1) << from1 << " " << to1 << " / " << from2 << " " << to2;
 }
 
 TEST(SegmentRegions, ARegionWithoutLinksGivesNoPieces)

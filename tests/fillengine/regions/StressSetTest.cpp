@@ -21,6 +21,9 @@ TEST(FillStressSet, EveryAwkwardShapeFillsWithoutFailing)
             ASSERT_TRUE(std::isfinite(stitches[i].x) && std::isfinite(stitches[i].y));
             ASSERT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
         }
+        // The run ends where it was asked to, not back where the last of several rows or cuts it took began.
+        const fixtures::Polygon& outer = shape.outlines.front();
+        EXPECT_LE(stitches.back().Distance(outer[outer.size() / 2]), 5.0);
     }
 }
 

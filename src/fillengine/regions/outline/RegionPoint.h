@@ -18,6 +18,9 @@ public:
     int reserved = 0;
     int lineId = -1; ///< the direction line that made the chord; -1 for the skeleton's chords
     int split = 0;
+    /// Set on both ends of a cut that parts a junction into pieces laid out apart: the pieces on either side
+    /// are bounded by it as by the outline, and are not neighbours across it.
+    int seam = 0;
 };
 
 /// One point of an outline region's ring.

@@ -361,6 +361,12 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         EmitPending(state);
         return;
     }
+    // A chain of rows or a move along cuts takes several edges at once: the route ends where its last edge does.
+    for (auto last = route.rbegin(); last != route.rend(); ++last)
+        if (last->edge) {
+            lastExit = ExitOf(*last);
+            break;
+        }
     EmitPending(state);
     if (state.rowPending)
         TravelAlongLevel(state, lastExit->objectKey, lastExit->position.x, nullptr);

@@ -293,8 +293,9 @@ void CSegmentRegionList::PrepareDirections(CSGFillEffects* effects, COutlineRegi
 
 void CSegmentRegionList::AddRegionOutline(CSegmentRegion* region, CScanOutlines& outlines, CSGFillEffects* effects)
 {
-    while (region && region->state == kUntouched) {
-        region->state = kReached;
+    // A region whose right side the walk wrote on its way down has its first rail still to come.
+    while (region && !(region->state & kReached)) {
+        region->state |= kReached;
         CSegmentRegion& r = *region;
         const std::vector<CRegionPoint*>& rail = r.segment->firstSide;
         if (!rail.empty()) {

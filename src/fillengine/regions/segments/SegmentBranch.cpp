@@ -1,5 +1,6 @@
 #include "fillengine/regions/segments/SegmentRegion.h"
 
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/segments/Segment.h"
@@ -91,6 +92,130 @@ CRegionPoint* InsertOnEdge(COutlineRegion& region, const CPoint2D& at, CRegionPo
 {
     // After the first point of the edge in ring order.
     return InsertRegionPoint(region, at, q->next == p ? q : p);
+}
+
+/// A seam's middle lies at least this far inside the region, and a seam is at least this long.
+constexpr double kSeamClearance = 1.0;
+
+/// Whether `i` lies on the boundary run from position `from` to position `to`, both included, walking forwards.
+bool InRun(std::size_t i, std::size_t from, std::size_t to, std::size_t n)
+{
+    return (i + n - from) % n <= (to + n - from) % n;
+}
+
+bool InsidePolygon(const std::vector<CRegionPoint*>& boundary, const CPoint2D& p)
+{
+    bool inside = false;
+    const std::size_t n = boundary.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const CPoint2D& a = boundary[i]->position;
+        const CPoint2D& b = boundary[j]->position;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+/// Whether the point lies inside the boundary and at least the clearance away from each of its edges.
+bool WellInside(const std::vector<CRegionPoint*>& boundary, const CPoint2D& p)
+{
+    const std::size_t n = boundary.size();
+    CPoint2D nearest;
+    for (std::size_t i = 0; i < n; ++i)
+        if (NearestPointOnSegment(boundary[i]->position, boundary[(i + 1) % n]->position, p, nearest) < kSeamClearance)
+            return false;
+    return InsidePolygon(boundary, p);
+}
+
+/// The first boundary edge that the ray from boundary position `at` along `direction` meets, skipping the
+/// edges at its start: false when it meets none.
+bool FirstHit(const std::vector<CRegionPoint*>& boundary, std::size_t at, const CPoint2D& direction, std::size_t& edge,
+    CPoint2D& point)
+{
+    const std::size_t n = boundary.size();
+    const CRegionPoint* start = boundary[at];
+    const CPoint2D t = start->position;
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CRegionPoint* e0 = boundary[i];
+        const CRegionPoint* e1 = boundary[(i + 1) % n];
+        if (e0 == start || e1 == start || e0->position == t || e1->position == t)
+            continue;
+        const CPoint2D span = e1->position - e0->position;
+        const double det = Cross(direction, span);
+        if (det == 0.0)
+            continue;
+        const CPoint2D gap = e0->position - t;
+        const double along = Cross(gap, span) / det;
+        const double u = Cross(gap, direction) / det;
+        if (u < 0.0 || u > 1.0 || along <= 0.0 || along >= nearest)
+            continue;
+        nearest = along;
+        edge = i;
+        point = t + direction * along;
+    }
+    return nearest < std::numeric_limits<double>::max();
+}
+
+/// The seam that cuts off the arm of one chord: from a point of the outline beside the chord, parallel to it,
+/// to the outline on the chord's other side.
+struct Seam {
+    bool found = false;
+    double reach = 0.0; ///< distance of the seam's middle from the chord's line: the farther, the more of the arm
+    std::size_t from = 0; ///< boundary position where the seam starts
+    std::size_t edge = 0; ///< boundary position of the start of the edge it ends on
+    CPoint2D end;
+};
+
+/// The farthest seam that cuts off the arm of the chord at boundary position `chord`, between the boundary
+/// runs up to the chords before and after it.
+Seam ArmSeam(const std::vector<CRegionPoint*>& boundary, std::size_t chord, std::size_t before, std::size_t after)
+{
+    const std::size_t n = boundary.size();
+    const CPoint2D c0 = boundary[chord]->position;
+    const CPoint2D c1 = boundary[(chord + 1) % n]->position;
+    const double length = c0.Distance(c1);
+    Seam best;
+    if (length == 0.0)
+        return best;
+    const CPoint2D along = (c1 - c0) * (1.0 / length);
+    // The run after the chord ends where the next chord starts; the run before starts where the last one ends.
+    const std::size_t runs[2][2] = {{(chord + 1) % n, after}, {(before + 1) % n, chord}};
+    for (int side = 0; side < 2; ++side) {
+        const std::size_t from = runs[side][0];
+        const std::size_t to = runs[side][1];
+        const std::size_t* other = runs[1 - side];
+        if (from == to)
+            continue;
+        for (std::size_t at = (from + 1) % n; at != to; at = (at + 1) % n) {
+            for (const double sign : {1.0, -1.0}) {
+                std::size_t edge = 0;
+                CPoint2D end;
+                if (!FirstHit(boundary, at, along * sign, edge, end))
+                    continue;
+                const std::size_t edgeEnd = (edge + 1) % n;
+                if (!InRun(edge, other[0], other[1], n) || !InRun(edgeEnd, other[0], other[1], n))
+                    continue;
+                const CRegionPoint* p = boundary[edge];
+                const CRegionPoint* q = boundary[edgeEnd];
+                if ((p->next != q && q->next != p) || IsLinked(p, q))
+                    continue;
+                const CPoint2D start = boundary[at]->position;
+                const CPoint2D middle = (start + end) * 0.5;
+                if (start.Distance(end) < kSeamClearance || !WellInside(boundary, middle))
+                    continue;
+                const double reach = std::fabs(Cross(along, middle - c0));
+                if (!best.found || reach > best.reach) {
+                    best.found = true;
+                    best.reach = reach;
+                    best.from = at;
+                    best.edge = edge;
+                    best.end = end;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -195,6 +320,60 @@ bool CSegmentRegionList::SplitBranchRegion(
     };
     addChord(ends[0], t, 0, 1);
     addChord(t, ends[1], 1, 0);
+    return true;
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+bool CSegmentRegionList::PartBranchRegion(
+    CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds, const std::vector<CRegionPoint*>& secondEnds)
+{
+    const std::vector<CRegionPoint*>& boundary = region.boundary;
+    const std::size_t n = boundary.size();
+    if (!source || n < 4)
+        return false;
+    // Where each chord lies on the boundary, in boundary order.
+    std::vector<std::pair<std::size_t, std::size_t>> chordAt; // boundary position, chord index
+    for (std::size_t k = 0; k < firstEnds.size(); ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            if (boundary[i] == firstEnds[k] && boundary[(i + 1) % n] == secondEnds[k]) {
+                chordAt.emplace_back(i, k);
+                break;
+            }
+    if (chordAt.size() < 3)
+        return false;
+    std::sort(chordAt.begin(), chordAt.end());
+    // The arm cut off is that of the chord lying most across the others, so the rest stays a strip.
+    Seam chosen;
+    double mostAcross = -1.0;
+    for (std::size_t i = 0; i < chordAt.size(); ++i) {
+        const std::size_t k = chordAt[i].second;
+        const CPoint2D chord = secondEnds[k]->position - firstEnds[k]->position;
+        double across = 0.0;
+        for (std::size_t j = 0; j < firstEnds.size(); ++j)
+            if (j != k)
+                across += FoldedAngle(chord, secondEnds[j]->position - firstEnds[j]->position);
+        if (across <= mostAcross)
+            continue;
+        const std::size_t before = chordAt[(i + chordAt.size() - 1) % chordAt.size()].first;
+        const std::size_t after = chordAt[(i + 1) % chordAt.size()].first;
+        const Seam seam = ArmSeam(boundary, chordAt[i].first, before, after);
+        if (!seam.found)
+            continue;
+        chosen = seam;
+        mostAcross = across;
+    }
+    if (!chosen.found)
+        return false;
+    CRegionPoint* start = boundary[chosen.from];
+    CRegionPoint* end = InsertOnEdge(*source, chosen.end, boundary[chosen.edge], boundary[(chosen.edge + 1) % n]);
+    if (end == start || IsLinked(start, end))
+        return false;
+    start->directionLinks.push_back({end, 0.0, 0, 0, -1, 0, 1});
+    end->directionLinks.push_back({start, 0.0, 0, 0, -1, 0, 1});
+    parted = true;
     return true;
 }
 

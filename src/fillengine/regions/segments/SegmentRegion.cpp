@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace corvantia {
@@ -190,6 +191,140 @@ CSegmentRegion* CSegmentRegionList::Root() const
     return root;
 }
 
+bool CSegmentRegionList::TraceFromChord(COutlineRegion& region, int& counter, bool openOnly)
+{
+    // The first point whose next point ends a chord gives the start: any chord at first, and once a seam has
+    // parted the region, a chord of a line that no piece has been traced across yet.
+    const auto startLink = [openOnly](const CRegionPoint* l) -> const CDirectionLineConnector* {
+        for (const CDirectionLineConnector& e : l->directionLinks) {
+            if (!openOnly)
+                return &e;
+            if (!e.seam && e.useCount == 0)
+                return &e;
+        }
+        return nullptr;
+    };
+    for (CRegionPoint* first : region.outlines) {
+        CRegionPoint* p = first;
+        do {
+            CRegionPoint* l = p->next;
+            if (const CDirectionLineConnector* link = startLink(l)) {
+                CRegionPoint* m = link->partner;
+                CSegmentRegion* r1 = TraceRegion(l, m, counter);
+                CSegmentRegion* r2 = nullptr;
+                // The trace may have dropped links: the chord is looked up again.
+                const CDirectionLineConnector* back = nullptr;
+                if (!openOnly && !l->directionLinks.empty())
+                    back = &l->directionLinks.front();
+                for (std::size_t i = 0; openOnly && !back && i < l->directionLinks.size(); ++i)
+                    if (l->directionLinks[i].partner == m)
+                        back = &l->directionLinks[i];
+                if (back && back->partner == m && back->useCount < 2)
+                    r2 = TraceRegion(m, l, counter);
+                if (r1 && r2) {
+                    r2->Reverse(nullptr);
+                    r1->predecessors.push_back(r2);
+                    r2->successors.push_back(r1);
+                }
+                return true;
+            }
+            p = p->next;
+        } while (p != first);
+    }
+    return false;
+}
+
+namespace {
+
+/// Every region joined to `start` through neighbour lists.
+std::vector<CSegmentRegion*> ChainOf(CSegmentRegion* start)
+{
+    std::vector<CSegmentRegion*> seen;
+    std::vector<CSegmentRegion*> open{start};
+    while (!open.empty()) {
+        CSegmentRegion* r = open.back();
+        open.pop_back();
+        if (std::find(seen.begin(), seen.end(), r) != seen.end())
+            continue;
+        seen.push_back(r);
+        open.insert(open.end(), r->successors.begin(), r->successors.end());
+        open.insert(open.end(), r->predecessors.begin(), r->predecessors.end());
+    }
+    return seen;
+}
+
+/// The lowest and highest strip x of the regions' rails.
+void StripWidth(const std::vector<CSegmentRegion*>& chain, double& lowest, double& highest)
+{
+    for (const CSegmentRegion* r : chain) {
+        if (!r->segment || !r->segment->mapping)
+            continue;
+        for (int rail = 0; rail < 2; ++rail) {
+            const std::size_t n = rail == 0 ? r->segment->firstSide.size() : r->segment->secondSide.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = r->MapRailPoint(rail, i).x;
+                lowest = std::min(lowest, x);
+                highest = std::max(highest, x);
+            }
+        }
+    }
+}
+
+/// Chains parted by a seam lie at least this far apart in strip space, and farther than the width of those laid
+/// out before, so that no row runs from one into the other even once the direction curves bend the strips.
+constexpr double kChainGap = 200.0;
+
+/// Gives a chain's root its start values and hands the strip coordinates on through the chain.
+void Propagate(CSegmentRegion* root)
+{
+    CSegment& segment = *root->segment;
+    if (!segment.firstSide.empty() && !segment.secondSide.empty()) {
+        segment.startXa = 0.0;
+        segment.startXb = segment.firstSide.front()->position.Distance(segment.secondSide.front()->position);
+    }
+    root->PropagateForward(nullptr, 0.0, 0.0);
+}
+
+CSegmentRegion* RootOf(CSegmentRegion* r, std::size_t limit)
+{
+    for (std::size_t steps = 0; !r->predecessors.empty() && steps <= limit; ++steps)
+        r = r->predecessors.front();
+    return r;
+}
+
+} // namespace
+
+void CSegmentRegionList::LayOutChains()
+{
+    // The first chain keeps its place; each further one is moved along the rows beyond those laid out before.
+    std::vector<CSegmentRegion*> laidOut = ChainOf(Root());
+    double lowest = std::numeric_limits<double>::max();
+    double highest = -std::numeric_limits<double>::max();
+    StripWidth(laidOut, lowest, highest);
+    for (const auto& owned : regions) {
+        if (std::find(laidOut.begin(), laidOut.end(), owned.get()) != laidOut.end())
+            continue;
+        CSegmentRegion* root = RootOf(owned.get(), regions.size());
+        Propagate(root);
+        const std::vector<CSegmentRegion*> chain = ChainOf(root);
+        double from = std::numeric_limits<double>::max();
+        double to = -std::numeric_limits<double>::max();
+        StripWidth(chain, from, to);
+        if (from <= to && lowest <= highest) {
+            const double shift = highest + kChainGap + (highest - lowest) - from;
+            for (CSegmentRegion* r : chain) {
+                if (!r->segment)
+                    continue;
+                r->segment->rowTransform.Translate(shift, 0.0);
+                r->segment->rowInverse = r->segment->rowTransform;
+                r->segment->rowInverse.Invert();
+            }
+            StripWidth(chain, lowest, highest);
+        }
+        laidOut.insert(laidOut.end(), chain.begin(), chain.end());
+    }
+}
+
 void CSegmentRegionList::Build(COutlineRegion& region)
 {
     source = &region;
@@ -198,42 +333,20 @@ void CSegmentRegionList::Build(COutlineRegion& region)
         p->traceMark = 0;
     });
     int counter = 1;
-    for (CRegionPoint* first : region.outlines) {
-        CRegionPoint* p = first;
-        bool started = false;
-        do {
-            CRegionPoint* l = p->next;
-            if (!l->directionLinks.empty()) {
-                CRegionPoint* m = l->directionLinks.front().partner;
-                CSegmentRegion* r1 = TraceRegion(l, m, counter);
-                CSegmentRegion* r2 = nullptr;
-                if (!l->directionLinks.empty() && l->directionLinks.front().partner == m
-                    && l->directionLinks.front().useCount < 2)
-                    r2 = TraceRegion(m, l, counter);
-                if (r1 && r2) {
-                    r2->Reverse(nullptr);
-                    r1->predecessors.push_back(r2);
-                    r2->successors.push_back(r1);
-                }
-                started = true;
-                break;
-            }
-            p = p->next;
-        } while (p != first);
-        if (started)
-            break;
-    }
+    parted = false;
+    TraceFromChord(region, counter, false);
+    // A seam leaves the pieces beyond it unreached from the first chord: each further chain starts at a line
+    // that no piece has been traced across. Every start uses up its chord, so the starts are bounded.
+    std::size_t chordEnds = 0;
+    region.ForEachPoint([&](const CRegionPoint* p) { chordEnds += p->directionLinks.size(); });
+    for (std::size_t starts = 0; parted && starts < chordEnds && TraceFromChord(region, counter, true); ++starts) { }
     if (regions.empty())
         return;
     for (const auto& r : regions)
         r->MakeSegment();
-    CSegmentRegion* root = Root();
-    CSegment& segment = *root->segment;
-    if (!segment.firstSide.empty() && !segment.secondSide.empty()) {
-        segment.startXa = 0.0;
-        segment.startXb = segment.firstSide.front()->position.Distance(segment.secondSide.front()->position);
-    }
-    root->PropagateForward(nullptr, 0.0, 0.0);
+    Propagate(Root());
+    if (parted)
+        LayOutChains();
 }
 
 CRegionPoint* InsertRegionPoint(COutlineRegion& region, const CPoint2D& position, CRegionPoint* after)

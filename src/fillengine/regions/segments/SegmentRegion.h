@@ -101,6 +101,10 @@ public:
     /// Adds one chord pair that splits a region bounded by three or more chords; true when it did.
     bool SplitBranchRegion(CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds,
         const std::vector<CRegionPoint*>& secondEnds);
+    /// For a region bounded by three or more chords that no split line reaches: cuts off the arm of the chord
+    /// that lies most across the others with a seam parallel to it; true when it did.
+    bool PartBranchRegion(CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds,
+        const std::vector<CRegionPoint*>& secondEnds);
     /// The region that no predecessor leads to, found from the first region.
     CSegmentRegion* Root() const;
 
@@ -134,8 +138,12 @@ public:
     std::unique_ptr<CScanOutlines> scanOutlines;
     std::unique_ptr<EdgeFillTransformation> edgeFill;
     int edgeFillPiece = -1;
+    /// Whether a seam parted a junction, so that the pieces form more than one chain laid out apart.
+    bool parted = false;
 
 private:
+    bool TraceFromChord(COutlineRegion& region, int& counter, bool openOnly);
+    void LayOutChains();
     void AddHoles(CSGFillEffects* effects, CScanOutlines& outlines);
     CSegmentRegion* FirstContaining(const CPoint2D& p) const;
     CSegmentRegion* OwnerOfPiece(int piece) const;

@@ -360,7 +360,7 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
             continue;
         for (const CDirectionLineConnector& e : z->directionLinks) {
             const bool entry = !bridged && ((z == a && t == b) || (z == b && t == a));
-            if (e.partner == t && e.useCount < kClosedChord && !entry) {
+            if (e.partner == t && e.useCount < kClosedChord && !entry && !e.seam) {
                 chords.first.push_back(z);
                 chords.second.push_back(t);
             }
@@ -374,7 +374,8 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
     const std::size_t effective = chords.Size() - continuing;
 
     if (effective >= 3) {
-        if (SplitBranchRegion(region, chords.first, chords.second))
+        if (SplitBranchRegion(region, chords.first, chords.second)
+            || PartBranchRegion(region, chords.first, chords.second))
             return TraceRegion(a, b, counter);
         regions.push_back(std::move(owned));
         return &region;
