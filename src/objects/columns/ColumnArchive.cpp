@@ -1,7 +1,9 @@
 #include "archive/XArchive.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnKeyedExtras.h"
 #include "objects/columns/ColumnRails.h"
+#include "objects/core/KeyedColors.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
@@ -234,7 +236,11 @@ bool CColumn::Serialize(CXArchive& ar)
             PathText(false, *list, text, false);
         }
     }
+    ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, false);
+    ExchangeKeyedHandles(ar, m_pRootFillOutline);
     SerializeDirectionPoints(ar, "DirectionPoints");
+    ExchangeKeyedLines(ar, m_auxList, m_nDigitizingState);
+    ExchangeKeyedSequin(ar, m_pSequin);
     SerializeKeyedDecorations(ar);
     if (ar.IsLoading()) {
         m_EntryPoint.SetType(kEntryPointType);

@@ -1,6 +1,8 @@
 #include "archive/XArchive.h"
+#include "objects/columns/ColumnKeyedExtras.h"
 #include "objects/columns/ColumnRails.h"
 #include "objects/columns/Singleline.h"
+#include "objects/core/KeyedColors.h"
 #include "platform/serial/Archive.h"
 
 #include <cmath>
@@ -147,7 +149,12 @@ bool CSingleline::Serialize(CXArchive& ar)
     ExchangeKeyedWidthPoint(ar, "WidthPoint2", m_pWidthPoint2, WidthPointKind::kSecond);
     ExchangeKeyedPosition(ar, "EntryPoint", m_EntryPoint);
     ExchangeKeyedPosition(ar, "ExitPoint", m_ExitPoint);
+    ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, false);
+    ExchangeKeyedHandles(ar, m_pRootFillOutline);
     SerializeDirectionPoints(ar, "DirectionPoints");
+    ExchangeKeyedLines(ar, m_auxList, m_nDigitizingState);
+    ExchangeKeyedSequin(ar, m_pSequin);
+    SerializeKeyedDecorations(ar);
     if (ar.IsLoading()) {
         m_EntryPoint.SetType(kEntryPointType);
         m_ExitPoint.SetType(kExitPointType);

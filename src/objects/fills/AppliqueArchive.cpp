@@ -1,4 +1,5 @@
 #include "archive/XArchive.h"
+#include "objects/core/KeyedColors.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/FillArchive.h"
 #include "objects/fills/FillOutline.h"
@@ -41,15 +42,6 @@ void ReadOlderNone(CStitchParam& record)
     for (int* field : {&record.m_nUnderlay1Type, &record.m_nUnderlay2Type})
         if (*field == kOlderNone)
             *field = -1;
-}
-
-void ExchangeColor(CXArchive& ar, CColorInfo& color)
-{
-    ar.Value("RGB", color.m_nColor);
-    ar.Value("Index", color.m_nColorIndex);
-    ar.Value("Code", color.m_nCode);
-    ar.Value("Chart", color.m_strType);
-    ar.Value("Name", color.m_strName);
 }
 
 } // namespace
@@ -127,32 +119,7 @@ bool CApplique::Serialize(CXArchive& ar)
     if (m_nDigitizingState == 0)
         SetDigitizingMode(1, 0.0, 0);
 
-    if (ar.ObjectBegin("Colors")) {
-        if (ar.IsStoring()) {
-            const auto store = [&ar](CColorInfo& color) {
-                ar.ObjectBegin("Color");
-                ExchangeColor(ar, color);
-                ar.ObjectEnd();
-            };
-            store(m_colorInfo);
-            for (CColorInfo& color : m_extraColors)
-                store(color);
-        } else {
-            m_extraColors.clear();
-            bool first = true;
-            while (ar.ObjectBegin("Color")) {
-                CColorInfo color;
-                ExchangeColor(ar, color);
-                ar.ObjectEnd();
-                if (first)
-                    m_colorInfo.Copy(color);
-                else
-                    m_extraColors.push_back(std::move(color));
-                first = false;
-            }
-        }
-        ar.ObjectEnd();
-    }
+    ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, true);
     if (ar.IsLoading() || m_nGroupNumber >= 0)
         ar.Value("GroupNum", m_nGroupNumber);
     if (ar.IsLoading() || m_bIsShadow)
