@@ -1,6 +1,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/runs/Connector.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
 #include "platform/graphics/Picture.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr ColorRef kRed = MakeColorRef(220, 0, 0);
 constexpr ColorRef kBlue = MakeColorRef(0, 0, 220);
 constexpr ColorRef kGreen = MakeColorRef(0, 160, 0);
+constexpr ColorRef kOrange = MakeColorRef(230, 120, 0);
 
 int CountPixels(const Picture& picture, ColorRef colour)
 {
@@ -40,7 +42,7 @@ template <class T> std::unique_ptr<T> Through(ColorRef colour, std::initializer_
     return object;
 }
 
-TEST(RunPicture, NormalBeanAndManualRunsDrawTheirStitches)
+TEST(RunPicture, NormalBeanManualAndConnectorRunsDrawTheirStitches)
 {
     RegisterDesignCoreClasses();
     auto normal = Through<CWalk>(kRed, {{{20, 20}, 2}, {{140, 200}, 3}, {{260, 20}, 3}, {{380, 200}, 2}});
@@ -48,11 +50,13 @@ TEST(RunPicture, NormalBeanAndManualRunsDrawTheirStitches)
     bean->SetWalkType(WalkKind::kBean);
     bean->GenerateStitches(1);
     auto manual = Through<CManual>(kGreen, {{{420, 20}, 2}, {{520, 60}, 2}, {{440, 140}, 2}, {{520, 330}, 2}});
+    CConnector connector(20, 340, 520, 340, 45, 0);
+    connector.m_colorInfo.m_nColor = static_cast<std::int32_t>(kOrange);
 
     PictureSurface surface(560, 360);
     surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 10, 350});
-    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kRed, kBlue, kGreen});
-    const std::vector<COutlines*> objects{normal.get(), bean.get(), manual.get()};
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kRed, kBlue, kGreen, kOrange});
+    const std::vector<COutlines*> objects{normal.get(), bean.get(), manual.get(), &connector};
     for (COutlines* object : objects) {
         params.SetColor(static_cast<ColorRef>(object->m_colorInfo.m_nColor));
         EXPECT_EQ(object->Draw(params), 1);
@@ -64,6 +68,11 @@ TEST(RunPicture, NormalBeanAndManualRunsDrawTheirStitches)
     EXPECT_GT(CountPixels(surface.GetPicture(), kRed), 300);
     EXPECT_GT(CountPixels(surface.GetPicture(), kBlue), 300);
     EXPECT_GT(CountPixels(surface.GetPicture(), kGreen), 200);
+    // The connector shows where its needle goes down along the move.
+    int marks = 0;
+    for (int x = 0; x < surface.GetPicture().Width(); ++x)
+        marks += ColorOfArgb(surface.GetPicture().Pixel(x, 10)) != MakeColorRef(255, 255, 255);
+    EXPECT_GE(marks, 10);
 }
 
 } // namespace
