@@ -2,10 +2,16 @@
 
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/vectors/VectorFill.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace corvantia {
 namespace {
@@ -33,6 +39,36 @@ class VectorLineTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterDesignCoreClasses(); }
 };
+
+TEST_F(VectorLineTest, ALineDrawsItsPathAndItsSidePathsInItsPen)
+{
+    auto line = Line({{20, 100}, {200, 160}, {380, 100}});
+    line->SetLineWidth(4.0);
+    for (const CPoint2D& p : {CPoint2D(100, 180), CPoint2D(200, 200), CPoint2D(300, 180)})
+        line->LeftPoints().Append(p, PointKind::Corner);
+    for (const CPoint2D& p : {CPoint2D(100, 100), CPoint2D(200, 120), CPoint2D(300, 100)})
+        line->RightPoints().Append(p, PointKind::Corner);
+    line->CalcWireframeAt({}, 4);
+    PictureSurface surface(400, 240);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 240});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{0});
+    EXPECT_EQ(line->Draw(params), 1);
+    EXPECT_EQ(
+        WritePng(surface.GetPicture(), std::filesystem::path(::testing::TempDir()) / "vector-line-sides.png"), "");
+    // Above the middle of the line: the left side path at y 200, the line near 160, the right side path near 140.
+    std::vector<int> rows;
+    for (int y = 0; y < surface.GetPicture().Height(); ++y)
+        if (ColorOfArgb(surface.GetPicture().Pixel(200, y)) == static_cast<ColorRef>(0x204060))
+            rows.push_back(240 - y);
+    ASSERT_FALSE(rows.empty());
+    auto near = [&rows](int y) {
+        return std::any_of(rows.begin(), rows.end(), [y](int row) { return std::abs(row - y) <= 3; });
+    };
+    EXPECT_TRUE(near(200));
+    EXPECT_TRUE(near(160));
+    EXPECT_TRUE(near(120));
+    EXPECT_FALSE(near(60));
+}
 
 TEST_F(VectorLineTest, ClosingNeedsThreePointsAndEndsThatMeet)
 {
