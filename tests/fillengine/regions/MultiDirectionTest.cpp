@@ -481,6 +481,20 @@ TEST(MultiDirectionFill, EveryArmOfATCutAcrossEachArmIsFilled)
     }
 }
 
+// A Y whose arms' lines are drawn steep across them: no line splits the junction, and cutting off the stem would
+// leave one strip bent round the notch between the arms, whose rows would cross the notch. The junction is not
+// parted there, and no stitch leaves the outline.
+TEST(MultiDirectionFill, AJunctionIsNotPartedWhereTheRestWouldBendRoundANotch)
+{
+    const std::vector<Polygon> y{
+        {{-30, 0}, {30, 0}, {30, 200}, {160, 330}, {120, 370}, {0, 250}, {-120, 370}, {-160, 330}, {-30, 200}}};
+    const std::vector<Line> lines{{{-50, 100}, {50, 100}}, {{115, 255}, {75, 395}}, {{-115, 255}, {-75, 395}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(y, lines, 10.0);
+    ASSERT_GT(stitches.size(), 20u);
+    for (const CPoint2D& s : stitches)
+        EXPECT_LE(fixtures::Inside(y, s) ? 0.0 : fixtures::DistanceToOutline(y, s), 1.0) << s.x << " " << s.y;
+}
+
 TEST(MultiDirectionFill, ARingCutOnceHasRowsAcrossItsBandAllRound)
 {
     // One line across the band, in multi-direction mode (one line alone only sets the stitch angle): the ring is

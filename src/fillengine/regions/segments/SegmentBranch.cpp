@@ -157,6 +157,24 @@ bool FirstHit(const std::vector<CRegionPoint*>& boundary, std::size_t at, const 
     return nearest < std::numeric_limits<double>::max();
 }
 
+/// Whether the chords at boundary positions `first` and `second` face each other across the region: the line
+/// between their middles crosses no other edge of it. Two such chords bound one straight strip.
+bool ChordsFace(const std::vector<CRegionPoint*>& boundary, std::size_t first, std::size_t second)
+{
+    const std::size_t n = boundary.size();
+    const auto middle
+        = [&](std::size_t at) { return (boundary[at]->position + boundary[(at + 1) % n]->position) * 0.5; };
+    const CPoint2D from = middle(first);
+    const CPoint2D to = middle(second);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == first || i == second)
+            continue;
+        if (SegmentsCross(&from, &to, &boundary[i]->position, &boundary[(i + 1) % n]->position))
+            return false;
+    }
+    return InsidePolygon(boundary, (from + to) * 0.5);
+}
+
 /// The seam that cuts off the arm of one chord: from a point of the outline beside the chord, parallel to it,
 /// to the outline on the chord's other side.
 struct Seam {
@@ -356,6 +374,10 @@ bool CSegmentRegionList::PartBranchRegion(
             if (j != k)
                 across += FoldedAngle(chord, secondEnds[j]->position - firstEnds[j]->position);
         if (across <= mostAcross)
+            continue;
+        // With three chords, the two left must bound a straight strip: between arms that meet at an angle the
+        // strip would bend round the notch between them, and its rows would cross the notch.
+        if (chordAt.size() == 3 && !ChordsFace(boundary, chordAt[(i + 1) % 3].first, chordAt[(i + 2) % 3].first))
             continue;
         const std::size_t before = chordAt[(i + chordAt.size() - 1) % chordAt.size()].first;
         const std::size_t after = chordAt[(i + 1) % chordAt.size()].first;
