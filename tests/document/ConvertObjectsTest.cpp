@@ -81,6 +81,27 @@ TEST(ChangeElementType, ReplacingTurnsAClosedWalkIntoAFillInItsPlaceAsOneUndoSte
     EXPECT_EQ(fixture.Types(), (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kWalk, ObjectTypeCode::kWalk}));
 }
 
+TEST(ChangeElementType, WalksBecomeSingleLinesAndAClosedWalkAnApplique)
+{
+    WalkDocument fixture;
+    COru4Doc& document = fixture.document;
+    fixture.Select({0, 2});
+    ConvertOptions replace;
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kSingleLineCentre, replace), 2);
+    fixture.Select({1});
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kApplique, replace), 1);
+    EXPECT_EQ(fixture.Types(),
+        (std::vector<int>{
+            ObjectTypeCode::kSingleLineColumn, ObjectTypeCode::kApplique, ObjectTypeCode::kSingleLineColumn}));
+    for (int child : {0, 2}) {
+        auto& line = static_cast<CSingleline&>(*fixture.Design().GetChild(child));
+        EXPECT_EQ(line.GetColorInfo(0)->m_nColor, kRed);
+        EXPECT_GE(line.GetWidth(), 10.0);
+        EXPECT_FALSE(line.Stitches().empty());
+    }
+    EXPECT_GT(fixture.Design().GetChild(1)->GetStitchCount(), 0);
+}
+
 TEST(ChangeElementType, AddingKeepsTheSourceAndStartsTheResultAtItsExit)
 {
     WalkDocument fixture;
