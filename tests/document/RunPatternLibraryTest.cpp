@@ -2,6 +2,7 @@
 
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
+#include "objects/condensed/DavToWf.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/functions/MachineFunctions.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 
 namespace corvantia::testing {
 namespace {
@@ -175,6 +179,68 @@ TEST_F(RunPatternLibrary, LibraryPatternIsLaidAlongThePathAndTheDesignKeepsIt)
         openedWalk->GenerateStitches(1);
         EXPECT_EQ(openedWalk->Stitches().size(), stitchCount) << withLibrary;
     }
+}
+
+/// A condensed function record: the function number and bytes 2 to 4.
+CCondensedPoint Function(int function, int b2 = 0)
+{
+    return CCondensedPoint(static_cast<char>(0x87), static_cast<std::int16_t>((function << 8) | b2), 0);
+}
+
+CCondensedPoint RunPoint(int code, int x, int y)
+{
+    return CCondensedPoint(code, IntPoint{x, y});
+}
+
+/// The objects of a condensed stream that defines pattern A as a zigzag of the given height and sews one walk
+/// that takes it.
+std::unique_ptr<CDesign> ReadStreamWithItsOwnPattern(int height)
+{
+    CondensedRecords records{Function(22, 0), RunPoint(0x81, 100, 100), RunPoint(0x81, 110, 100 + height),
+        RunPoint(0x81, 120, 100), RunPoint(0x83, 130, 100), Function(21, 1), Function(12), RunPoint(0x81, 0, 0),
+        RunPoint(0x81, 300, 0), RunPoint(0x81, 300, 300)};
+    auto design = std::make_unique<CDesign>();
+    CDavToWf converter;
+    EXPECT_TRUE(converter.ConvertList(records, *design, CDavToWf::kWholeNoLink));
+    return design;
+}
+
+/// The height of the objects' common bounding rectangle.
+double HeightOf(const std::vector<std::unique_ptr<COutlines>>& objects)
+{
+    double top = -1e9;
+    double bottom = 1e9;
+    for (const auto& object : objects) {
+        CRect2D rect;
+        if (object->GetBoundingRect(rect, 0)) {
+            top = std::max(top, std::max(rect.top, rect.bottom));
+            bottom = std::min(bottom, std::min(rect.top, rect.bottom));
+        }
+    }
+    return top - bottom;
+}
+
+TEST_F(RunPatternLibrary, APatternThatACondensedStreamDefinesIsFiledInTheLibraryForItsWalks)
+{
+    // A second stream that defines the pattern of the same name anew sews its own, not the one filed before.
+    for (const int height : {10, 40}) {
+        SCOPED_TRACE(height);
+        const auto design = ReadStreamWithItsOwnPattern(height);
+        ASSERT_EQ(design->GetChildCount(), 1);
+        auto& walk = dynamic_cast<CWalk&>(*design->GetChild(0));
+        ILibraryPattern* filed = library.FindPattern("DAV Special A", kDecorativeStitch);
+        ASSERT_NE(filed, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(static_cast<CCustom*>(filed)->GetFileName()));
+        std::vector<std::unique_ptr<COutlines>> motif;
+        filed->CopyPatternObjects(motif);
+        EXPECT_NEAR(HeightOf(motif), height, 1e-6);
+
+        EXPECT_EQ(walk.GetWalkType(), WalkKind::kDecorative);
+        EXPECT_EQ(walk.GetPattern(), filed) << "the walk takes its pattern from the library";
+        EXPECT_NEAR(HeightOf(walk.m_decorative.objects), height, 1e-6);
+        EXPECT_GT(walk.GetStitchCount(), 20);
+    }
+    EXPECT_THROW(library.AddBuiltInSpecialStitch(CWalk(), 2), std::invalid_argument);
 }
 
 TEST_F(RunPatternLibrary, RunWhosePatternIsMissingBecomesANormalRun)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
@@ -28,6 +29,14 @@ constexpr std::string_view kR1Mark = ".R1";
 constexpr std::string_view kUnsafeCharacters = "\\/:?\"<>|*";
 constexpr std::array<std::string_view, 3> kReservedNames = {"aux", "prn", "con"};
 constexpr char kOldVersionQuestion[] = "Delete the old version?";
+/// The names of the decorative stitches that condensed files define for their runs.
+constexpr std::array<std::string_view, 2> kBuiltInStitchNames = {"DAV Special A", "DAV Special B"};
+
+bool IsBuiltInStitchName(const std::string& name)
+{
+    return std::find(kBuiltInStitchNames.begin(), kBuiltInStitchNames.end(), name) != kBuiltInStitchNames.end();
+}
+
 /// The categories offered for shapes when the library has none of its own.
 constexpr char kDefaultCategories[][9] = {"Animals", "Cars", "Holiday", "Patterns", "Shapes", "Sports"};
 
@@ -219,13 +228,20 @@ void CCustomFactory::InsertCustom(CustomList<T>& list, std::unique_ptr<T> custom
 {
     T* added = custom.get();
     const std::string key = Lower(custom->m_strName);
-    auto place
-        = std::find_if(list.begin(), list.end(), [&](const auto& other) { return Lower(other->m_strName) > key; });
+    // A stitch of a built-in name goes before the earlier ones of that name, which lookups by name then pass by.
+    const bool builtIn = !id && IsBuiltInStitchName(custom->m_strName);
+    auto place = std::find_if(list.begin(), list.end(), [&](const auto& other) {
+        const std::string name = Lower(other->m_strName);
+        return builtIn ? name >= key : name > key;
+    });
     list.insert(place, std::move(custom));
-    if (!id)
+    if (!id && !builtIn)
         return;
-    auto old = std::find_if(list.begin(), list.end(),
-        [&](const auto& other) { return other.get() != added && other->m_pID && *other->m_pID == *id; });
+    auto old = std::find_if(list.begin(), list.end(), [&](const auto& other) {
+        if (other.get() == added)
+            return false;
+        return id ? other->m_pID && *other->m_pID == *id : other->m_strName == added->m_strName;
+    });
     if (old == list.end())
         return;
     PromptMessage question;
@@ -266,6 +282,18 @@ int CCustomFactory::AddSpecialStitch(std::unique_ptr<CSpecialStitch> stitch, con
     InsertCustom(m_specialStitches, std::move(stitch), id);
     WritePatternFile(added, nullptr, TieKind::kBoth, false, true);
     return 1;
+}
+
+ILibraryPattern* CCustomFactory::AddBuiltInSpecialStitch(const COutlines& object, int builtInName)
+{
+    if (builtInName < 0 || builtInName >= static_cast<int>(kBuiltInStitchNames.size()))
+        throw std::invalid_argument("no built-in stitch name of that number");
+    auto stitch = std::make_unique<CSpecialStitch>();
+    stitch->SetOutlines({&object});
+    stitch->SetName(std::string(kBuiltInStitchNames[static_cast<std::size_t>(builtInName)]));
+    CSpecialStitch* added = stitch.get();
+    AddSpecialStitch(std::move(stitch), nullptr);
+    return added;
 }
 
 int CCustomFactory::SaveCustomPatternFile(CCustom& custom)

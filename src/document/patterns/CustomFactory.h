@@ -68,6 +68,10 @@ public:
     /// replace. Answers 1.
     int AddPatternFill(std::unique_ptr<CPatternFill> fill, const CCustomID* id);
     int AddSpecialStitch(std::unique_ptr<CSpecialStitch> stitch, const CCustomID* id);
+    /// A decorative stitch of the one object under built-in name 0 ("DAV Special A") or 1 ("DAV Special B"),
+    /// added to the library; an earlier stitch of that name is its old version. Throws std::invalid_argument for
+    /// another number.
+    ILibraryPattern* AddBuiltInSpecialStitch(const COutlines& object, int builtInName) override;
     /// Rewrites the custom's file in the short form (the pattern list alone). Answers 1.
     int SaveCustomPatternFile(CCustom& custom);
     /// Removes a custom that is not in use, and its file; false when it is in use or not in the library.

@@ -14,6 +14,7 @@
 namespace corvantia {
 
 class CColumn;
+class ILibraryPattern;
 class CManual;
 class COutlines;
 class CPrjDefaults;
@@ -166,7 +167,9 @@ private:
     bool m_bInsideSymbol = false;
     bool m_bGenerateStitches = true;
     std::size_t m_nPlacementBudget = 0;
-    /// The custom patterns A and B that the stream defined, as manual runs about the origin.
+    /// The custom patterns A and B that the stream defined: filed in the pattern library when the program has
+    /// one, else kept here as manual runs about the origin.
+    std::array<ILibraryPattern*, 2> m_libraryPatterns{};
     std::array<std::unique_ptr<CManual>, 2> m_customPatterns;
     int m_nColumnModeFlag = 0;
     int m_bJump = 0;

@@ -162,7 +162,11 @@ void CDavToWf::BuildWalk(PendingRecords& records, CDesign& design)
         auto walk = std::make_unique<CWalk>(m_pDefaults.get());
         walk->StitchParam().m_nStitchKind = m_values.walkType;
         const int slot = m_nPatternSelection == 1 ? 0 : m_nPatternSelection == 2 ? 1 : -1;
-        if (slot >= 0 && m_customPatterns[slot]) {
+        if (slot >= 0 && m_libraryPatterns[slot]) {
+            // The walk takes the library's copy of the stream's own pattern.
+            walk->SetWalkType(WalkKind::kDecorative);
+            walk->SetPattern(m_libraryPatterns[slot], false);
+        } else if (slot >= 0 && m_customPatterns[slot]) {
             // The walk lays copies of the stream's own pattern along its path.
             PatternObjectList pattern;
             pattern.push_back(m_customPatterns[slot]->Clone());

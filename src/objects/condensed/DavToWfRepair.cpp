@@ -1,6 +1,7 @@
 #include "objects/condensed/DavGeometry.h"
 #include "objects/condensed/DavOutput.h"
 #include "objects/condensed/DavToWf.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/runs/Manual.h"
 #include "platform/numbers/Rounding.h"
@@ -397,7 +398,13 @@ int CDavToWf::DefineCustomPattern(CondensedRecords& records, RecordCursor& curso
     run->CalcWireframeAt(CPoint2D(), kRecalculate);
     if (m_bGenerateStitches)
         run->GenerateStitches(1);
-    m_customPatterns[which == 0 ? 0 : 1] = std::move(run);
+    const int slot = which == 0 ? 0 : 1;
+    IPatternLibrary* library = GetPatternLibrary();
+    m_libraryPatterns[slot] = library ? library->AddBuiltInSpecialStitch(*run, slot) : nullptr;
+    if (m_libraryPatterns[slot])
+        m_customPatterns[slot].reset();
+    else
+        m_customPatterns[slot] = std::move(run);
     return kCloseAndExecute;
 }
 

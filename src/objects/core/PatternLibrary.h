@@ -31,6 +31,14 @@ public:
     virtual ILibraryPattern* FindPattern(const std::string& name, int type) const = 0;
     /// The pattern fill of that name filed under the category; null when the library has none.
     virtual ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const = 0;
+    /// Files a copy of the object as the decorative stitch of a built-in name (0 or 1), which designs read from
+    /// condensed files define for their runs; the new pattern, or null from a library that files none.
+    virtual ILibraryPattern* AddBuiltInSpecialStitch(const COutlines& object, int builtInName)
+    {
+        (void)object;
+        (void)builtInName;
+        return nullptr;
+    }
 };
 
 /// The library in use, or null.
