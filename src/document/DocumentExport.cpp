@@ -62,18 +62,21 @@ bool COru4Doc::WriteDavFile(const std::filesystem::path& path)
 bool COru4Doc::WriteFdrFile(const std::filesystem::path& path)
 {
     CBarFDR disk;
+    NumberColorSequence();
     return WriteThroughDisk(disk, m_project.designs, path);
 }
 
 bool COru4Doc::WriteFmcFile(const std::filesystem::path& path)
 {
     CBarFMC disk;
+    NumberColorSequence();
     return WriteThroughDisk(disk, m_project.designs, path);
 }
 
 bool COru4Doc::WriteZskFile(const std::filesystem::path& path)
 {
     CZSK disk;
+    NumberColorSequence();
     return WriteThroughDisk(disk, m_project.designs, path);
 }
 

@@ -4,8 +4,12 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "formats/dav/CondensedFile.h"
+#include "formats/disks/fdr/FdrDisk.h"
+#include "formats/disks/fmc/FmcDisk.h"
+#include "formats/disks/zsk/ZskDisk.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
+#include "formats/home/HomeFormats.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
@@ -82,6 +86,20 @@ void GiveBlockColours(CDesign& design, const COru4Palette& palette)
     }
 }
 
+/// The stitches of a machine stitch file, read through the disk class of its kind in file mode; none when the
+/// file cannot be read or its data is no stitch data.
+std::vector<CExpandedPoint> ReadThroughDisk(CFDisk& disk, const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> expanded;
+    std::vector<std::uint8_t> condensed;
+    const CIXDirEntry file(path.string(), 0, 0, 0);
+    std::vector<CExpandedPoint> stitches;
+    if (disk.ReadDesign(0, expanded, condensed, file, true) == DiskStatus::Ok)
+        if (ReadExpStitches(expanded, stitches) != ExpReadFault::None)
+            stitches.clear();
+    return stitches;
+}
+
 } // namespace
 
 bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
@@ -116,6 +134,29 @@ bool COru4Doc::ImportDstFile(const std::filesystem::path& path, bool record)
     return ImportStitches(ReadDstFile(path), record);
 }
 
+bool COru4Doc::ImportFdrFile(const std::filesystem::path& path, bool record)
+{
+    CBarFDR disk;
+    return ImportStitches(ReadThroughDisk(disk, path), record);
+}
+
+bool COru4Doc::ImportFmcFile(const std::filesystem::path& path, bool record)
+{
+    CBarFMC disk;
+    return ImportStitches(ReadThroughDisk(disk, path), record);
+}
+
+bool COru4Doc::ImportZskFile(const std::filesystem::path& path, bool record)
+{
+    CZSK disk;
+    return ImportStitches(ReadThroughDisk(disk, path), record);
+}
+
+bool COru4Doc::ImportHomeFormatFile(const std::filesystem::path&, bool)
+{
+    return false;
+}
+
 bool COru4Doc::ImportCondensedFile(const std::filesystem::path& path, bool record)
 {
     auto design = std::make_unique<CDesign>(0);
@@ -138,6 +179,14 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
         return ImportDstFile(path);
     if (extension == ".dav")
         return ImportCondensedFile(path);
+    if (extension == ".fdr")
+        return ImportFdrFile(path);
+    if (extension == ".fmc")
+        return ImportFmcFile(path);
+    if (extension == ".zsk")
+        return ImportZskFile(path);
+    if (extension.size() > 1 && IsHomeFormatOrPec(std::string_view(extension).substr(1)))
+        return ImportHomeFormatFile(path);
     if (extension != ".ziv")
         return false;
     COru4Doc other(m_pPrompts);
@@ -152,8 +201,9 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
     return true;
 }
 
-std::vector<CExpandedPoint> COru4Doc::CollectStitches() const
+std::vector<CExpandedPoint> COru4Doc::CollectStitches()
 {
+    NumberColorSequence();
     // The saver puts a colour change wherever the next object is sewn in another colour, as every machine
     // format needs, and keeps the stitches as the objects give them otherwise.
     std::vector<CDesign*> designs;
@@ -193,6 +243,12 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
         return SaveExpFile(path);
     if (extension == ".dst")
         return WriteDstFile(path);
+    if (extension == ".fdr")
+        return WriteFdrFile(path);
+    if (extension == ".fmc")
+        return WriteFmcFile(path);
+    if (extension == ".zsk")
+        return WriteZskFile(path);
     if (extension == ".png")
         return SaveDesignImage(path);
     return false;

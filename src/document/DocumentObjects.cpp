@@ -5,6 +5,7 @@
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,12 @@ void COru4Doc::SetCurrentObject(COutlines* object)
     m_pCurrentObject = object;
     if (object)
         m_project.palette.SetCurrentColorInfo(object->GetColorInfoCopy());
+}
+
+CPrjDefaults& COru4Doc::GetNewObjectDefaults()
+{
+    m_pDefaults->LogicalPalette = m_project.palette;
+    return *m_pDefaults;
 }
 
 COutlines* COru4Doc::GetPreviousObject(const COutlines* object) const

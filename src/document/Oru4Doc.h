@@ -81,6 +81,9 @@ public:
     COru4Palette* GetProjectPalette() { return &m_project.palette; }
     /// The defaults from which new objects of the project take their parameters.
     CPrjDefaults& GetPrjDefaults() { return *m_pDefaults; }
+    /// The defaults as new objects are made from them: their palette is the project palette, so that a new object
+    /// sews in the palette's current colour.
+    CPrjDefaults& GetNewObjectDefaults();
     const CPrjDefaults& GetPrjDefaults() const { return *m_pDefaults; }
     const std::string& GetNote() const { return m_project.note; }
     void SetNote(const std::string& note) { m_project.note = note; }
@@ -284,13 +287,20 @@ public:
     bool SaveToPath(const std::filesystem::path& path, bool quiet = false);
 
     // Import and export
-    /// Adds the file's content as a new design, by the path's extension: a native file's designs, expanded
-    /// (".exp") and Tajima (".dst") stitch files. False, with the document unchanged, for an empty path, an
-    /// unknown kind or a file that cannot be read.
+    /// Adds the file's content as a new design, by the path's extension: a native file's designs, condensed
+    /// (".dav"), expanded (".exp"), Tajima (".dst"), FDR, FMC and ZSK stitch files, and home-machine formats.
+    /// False, with the document unchanged, for an empty path, an unknown kind or a file that cannot be read.
     bool ImportFile(const std::filesystem::path& path);
-    /// Reads an expanded or a Tajima stitch file into a new design holding one expanded-stitch object.
+    /// Reads an expanded, Tajima, FDR, FMC or ZSK stitch file into a new design holding one expanded-stitch
+    /// object; false, changing nothing, when the file cannot be read or holds no stitches.
     bool ImportExpandedFile(const std::filesystem::path& path, bool record = true);
     bool ImportDstFile(const std::filesystem::path& path, bool record = true);
+    bool ImportFdrFile(const std::filesystem::path& path, bool record = true);
+    bool ImportFmcFile(const std::filesystem::path& path, bool record = true);
+    bool ImportZskFile(const std::filesystem::path& path, bool record = true);
+    /// Reads a home-machine format through the home-format bridge. This machine has no bridge: nothing is read
+    /// and the answer is false.
+    bool ImportHomeFormatFile(const std::filesystem::path& path, bool record = true);
     /// Reads a condensed ".dav" file as a new design of editable objects; false, changing nothing, when the file
     /// holds none.
     bool ImportCondensedFile(const std::filesystem::path& path, bool record = true);
@@ -303,7 +313,8 @@ public:
     bool WriteDstFile(const std::filesystem::path& path);
     /// Renders the designs' stitches into a PNG picture of size x size pixels.
     bool SaveDesignImage(const std::filesystem::path& path, int size = 512) const;
-    /// Writes the design in the format of the path's extension (".ziv", ".exp", ".dst"); false for another.
+    /// Writes the design in the format of the path's extension (".ziv", ".exp", ".dst", ".fdr", ".fmc", ".zsk",
+    /// ".png"); false for another.
     bool ExportDesignFile(const std::filesystem::path& path);
 
     // Machine files for the export (file mode of the machine disk classes)
@@ -351,7 +362,10 @@ private:
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
     /// Names a colour table step and adds it to the undo list; with broadcast the views hear the hint.
     void CommitColorStep(std::unique_ptr<CActionOutlines> step, int hint, const char* name, bool broadcast = true);
-    std::vector<CExpandedPoint> CollectStitches() const;
+    /// Every colour of the designs takes its place in their colour sequence, by which the machine files place
+    /// their colour changes.
+    void NumberColorSequence();
+    std::vector<CExpandedPoint> CollectStitches();
 
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;

@@ -15,6 +15,8 @@ namespace {
 constexpr std::int32_t kShownFlag = 0x1;
 /// Sequence mode that reads the colours without giving them new places.
 constexpr int kKeepSequenceIndexes = -1;
+/// Sequence mode that gives every colour its place in the sequence.
+constexpr int kNumberSequence = 0;
 
 // Names of the colour table's undo steps.
 constexpr const char* kSetColorStep = "Thread Color";
@@ -84,6 +86,13 @@ void COru4Doc::UpdateColorTable()
         else
             entry.StatusFlags &= ~kShownFlag;
     }
+}
+
+void COru4Doc::NumberColorSequence()
+{
+    ColorSequenceArray sequence;
+    for (const auto& design : m_project.designs)
+        design->CollectColorSequence(sequence, kNumberSequence, 0, 0);
 }
 
 bool COru4Doc::SetColorOfSelection(int index, bool fromTable, const CColorInfo* colour)

@@ -1,13 +1,20 @@
 #include "DesignProgram.h"
 
+#include "app/panels/PaletteControl.h"
+#include "app/panels/PaletteDialogBar.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "formats/dst/DstFile.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 
 #include <QMdiSubWindow>
+
+#include <algorithm>
 
 namespace corvantia {
 namespace {
@@ -117,6 +124,66 @@ TEST_F(MainRoad, ObjectsDigitizedInTheProgramAreSavedAndReadBack)
         Screenshot(std::string(name) == "road.dst" ? "road-3-dst.png" : "road-3-exp.png");
     }
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+/// The middle of a swatch of the palette bar.
+QPoint SwatchCentre(const CPaletteControl& control, int index)
+{
+    for (int row = 0; row < control.m_rows; ++row)
+        for (int column = 0; column < control.m_columns; ++column)
+            if (control.GetCellIndex(column, row) == index)
+                return control.GetCellRect(row, column).center();
+    return {};
+}
+
+TEST_F(MainRoad, DigitizedObjectsSewInTheCurrentColourAndTheMachineFileChangesThreadBetweenColours)
+{
+    const CColorInfo current = Document().GetProjectPalette()->GetCurrentColorInfo();
+    Digitize(InputKind::kWalk, {{100, 150}, {250, 100}, {400, 150}});
+    ASSERT_EQ(ObjectCount(), 1);
+    COutlines* first = Document().GetDesign(0)->GetChild(0);
+    EXPECT_TRUE(first->GetColorInfo(0)->IsEqual(current)) << "the new walk takes the palette's current colour";
+
+    // The first walk is given another palette colour, then a walk digitized with nothing selected takes the
+    // current colour and one digitized after the first walk goes on in the first walk's colour.
+    Document().Selection() = {first};
+    Document().UpdateViews(nullptr, HintSelectionChanged);
+    CPaletteControl& swatches = app.MainFrame()->PaletteBar()->PaletteSwatches();
+    QTest::mouseClick(&swatches, Qt::LeftButton, {}, SwatchCentre(swatches, 4));
+    const std::int32_t chosen = Document().GetProjectPalette()->GetColor(4);
+    ASSERT_EQ(first->GetColorInfo(0)->m_nColor, chosen);
+    ASSERT_NE(chosen, current.m_nColor);
+    Document().ClearSelection(false);
+    Digitize(InputKind::kWalk, {{100, 550}, {250, 500}, {400, 550}});
+    Document().Selection() = {first};
+    Digitize(InputKind::kWalk, {{100, 350}, {250, 300}, {400, 350}});
+    ASSERT_EQ(ObjectCount(), 3);
+    const CDesign& made = *Document().GetDesign(0);
+    EXPECT_EQ(made.GetChild(1)->GetColorInfo(0)->m_nColor, chosen) << "after the first walk, in its colour";
+    EXPECT_TRUE(made.GetChild(2)->GetColorInfo(0)->IsEqual(current));
+    Screenshot("road-colours.png");
+
+    const fs::path machineFile = home.Path() / "colours.dst";
+    ASSERT_TRUE(design->ExportTo(machineFile));
+    const std::vector<CExpandedPoint> sewn = ReadDstFile(machineFile);
+    const auto changes = std::count_if(sewn.begin(), sewn.end(),
+        [](const CExpandedPoint& point) { return point.GetFunction() == ExpandedFunction::ColorChange; });
+    EXPECT_EQ(changes, 1) << "one change, from the two walks of the chosen colour to the third";
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainRoad, TheUndoFileGoesWhenTheWindowCloses)
+{
+    Digitize(InputKind::kWalk, {{100, 150}, {250, 100}, {400, 150}});
+    ASSERT_EQ(ObjectCount(), 1);
+    const fs::path undoFile = Document().UndoFile().GetPath();
+    ASSERT_TRUE(fs::exists(undoFile));
+    EXPECT_GT(fs::file_size(undoFile), 0u) << "the new walk's step keeps the design before it";
+    design->Window()->close();
+    Settle();
+    const auto open = Designs().Documents();
+    EXPECT_EQ(std::find(open.begin(), open.end(), design), open.end()) << "the design is closed without saving";
+    EXPECT_FALSE(fs::exists(undoFile));
 }
 
 } // namespace

@@ -555,7 +555,7 @@ TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
     ASSERT_TRUE(program.started);
     const fs::path designs = program.home.Path() / "Designs";
     fs::create_directories(designs);
-    std::ofstream(designs / "cap.fdr") << "x";
+    std::ofstream(designs / "cap.pes") << "x";
     program.app.AppHost().Profile().WriteString("File", "FilePath", designs.string());
 
     bool chosen = false;
@@ -566,7 +566,7 @@ TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
             if (!dialog || !dialog->isVisible())
                 continue;
             // The name is typed, as the dialog lists its folder in the background.
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("cap.fdr");
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("cap.pes");
             if (dialog->selectedFiles().isEmpty())
                 return;
             chooser.stop();

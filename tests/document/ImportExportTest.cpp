@@ -2,19 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace corvantia::testing {
 namespace {
 
+/// Two runs of stitches with a colour change between them.
 std::unique_ptr<CDesign> ExpandedDesign()
 {
     auto design = std::make_unique<CDesign>(0);
     auto expanded = std::make_unique<CExpStitch>();
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
+        if (i == 15)
+            expanded->m_stitches.emplace_back(ExpandedFunction::ColorChange, CPoint2D(140.0, 0.0));
         expanded->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 10.0, (i % 2) * 25.0));
+    }
     design->AddChild(std::move(expanded));
     return design;
+}
+
+int ColorChangesOf(CDesign& design)
+{
+    std::vector<CExpandedPoint> stitches;
+    design.AppendStitches(stitches);
+    return static_cast<int>(std::count_if(stitches.begin(), stitches.end(),
+        [](const CExpandedPoint& stitch) { return stitch.GetFunction() == ExpandedFunction::ColorChange; }));
 }
 
 TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
@@ -24,7 +37,7 @@ TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
     COru4Doc source;
     source.InsertDesign(false, ExpandedDesign());
     const int stitches = source.GetDesign(0)->GetStitchCount();
-    for (const char* name : {"Out.exp", "Out.DST", "Out.ziv"}) {
+    for (const char* name : {"Out.exp", "Out.DST", "Out.ziv", "Out.fdr", "Out.FMC", "Out.zsk"}) {
         SCOPED_TRACE(name);
         const auto path = folder.Path() / name;
         ASSERT_TRUE(source.ExportDesignFile(path));
@@ -33,6 +46,7 @@ TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
         ASSERT_TRUE(target.ImportFile(path));
         ASSERT_EQ(target.GetDesignCount(), 2);
         EXPECT_GE(target.GetDesign(1)->GetStitchCount(), stitches);
+        EXPECT_EQ(ColorChangesOf(*target.GetDesign(1)), 1);
         EXPECT_EQ(target.GetCurrentDesign(), target.GetDesign(1));
         target.Undo();
         EXPECT_EQ(target.GetDesignCount(), 1);
@@ -46,11 +60,16 @@ TEST(ImportExport, AFailedImportLeavesTheDocumentUnchanged)
     std::ofstream(folder.Path() / "Broken.ziv") << "no design in here";
     std::ofstream(folder.Path() / "Broken.exp") << "\x80";
     std::ofstream(folder.Path() / "Notes.txt") << "text";
+    for (const char* name : {"Broken.fdr", "Broken.fmc", "Design.pes"})
+        std::ofstream(folder.Path() / name) << "no stitches";
+    // ZSK data of no stitches: the lead, then the end record.
+    std::ofstream(folder.Path() / "Broken.zsk", std::ios::binary) << std::string("\0\0\0\0\xF1", 5);
     COru4Doc document;
     document.InsertDesign(false, DesignOfEveryKind());
     document.SetModifiedFlag(false);
     const auto before = Snapshot(document);
-    for (const char* name : {"Broken.ziv", "Broken.exp", "Notes.txt", "Missing.dst", ""}) {
+    for (const char* name : {"Broken.ziv", "Broken.exp", "Notes.txt", "Missing.dst", "Broken.fdr", "Broken.fmc",
+             "Broken.zsk", "Missing.fdr", "Missing.fmc", "Missing.zsk", "Design.pes", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(document.ImportFile(*name ? folder.Path() / name : std::filesystem::path()));
         EXPECT_EQ(Snapshot(document), before);

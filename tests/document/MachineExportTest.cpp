@@ -2,9 +2,12 @@
 
 #include "document/MachineExport.h"
 #include "document/NativeDesignFile.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
+#include "objects/core/KindRegistry.h"
 #include "platform/host/Prompts.h"
 #include "support/TempFolder.h"
 
@@ -157,6 +160,69 @@ TEST(MachineExport, ObjectsOfAnotherColourAreSewnAfterAColourChange)
         EXPECT_EQ(changes.front(), 10u) << "after the ten red stitches";
         EXPECT_EQ(sewn.size(), 31u);
     }
+}
+
+/// A walk as the program digitizes one: made from the defaults that new objects take, given its points and
+/// generated, then inserted into the current design as one undo step.
+COutlines& DigitizeWalk(COru4Doc& document, double y)
+{
+    std::unique_ptr<COutlines> walk = CreateObjectOfKind("Walk", &document.GetNewObjectDefaults());
+    for (const double x : {0.0, 150.0, 300.0})
+        walk->MainPoints().Append(CPoint2D(x, x == 150.0 ? y + 80.0 : y), PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    COutlines& added = *walk;
+    document.BeginUndoAction(ActionMode::DesignSet);
+    document.GetCurrentDesign()->AddChild(std::move(walk));
+    document.EndUndoAction(false, 0, HintObjectInserted);
+    return added;
+}
+
+/// For each colour change, the bands of 200 units in y of the stitches sewn just before and just after it.
+std::vector<std::pair<int, int>> BandsAroundColourChanges(const std::vector<CExpandedPoint>& points)
+{
+    constexpr double kBand = 200.0;
+    const auto sewn = Sewn(points);
+    std::vector<std::pair<int, int>> bands;
+    for (std::size_t i = 1; i + 1 < sewn.size(); ++i)
+        if (sewn[i].colourChange)
+            bands.emplace_back(static_cast<int>(sewn[i - 1].y / kBand), static_cast<int>(sewn[i + 1].y / kBand));
+    return bands;
+}
+
+TEST(MachineExport, ObjectsMadeInTheProgramSewInTheCurrentColourAndChangeThreadBetweenColours)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false);
+    COru4Palette& palette = *document.GetProjectPalette();
+    CColorInfo second;
+    CColorInfo fifth;
+    ASSERT_TRUE(palette.GetColorInfo(2, second) && palette.GetColorInfo(5, fifth));
+    ASSERT_NE(second.m_nColor, fifth.m_nColor);
+
+    palette.SetCurrentIndex(2);
+    COutlines& first = DigitizeWalk(document, 0);
+    palette.SetCurrentIndex(5);
+    COutlines& middle = DigitizeWalk(document, 200);
+    COutlines& last = DigitizeWalk(document, 400);
+    EXPECT_TRUE(first.GetColorInfo(0)->IsEqual(second)) << "a new object takes the palette's current colour";
+    EXPECT_TRUE(middle.GetColorInfo(0)->IsEqual(fifth));
+    // The colour table's entries carry no place of their own: the colour sequence gives the objects theirs.
+    document.Selection() = {&last};
+    ASSERT_TRUE(document.SetColorOfSelection(0, true));
+    ASSERT_TRUE(last.GetColorInfo(0)->IsEqual(second));
+    ASSERT_EQ(document.CountColorChanges(), 2);
+
+    ASSERT_TRUE(document.SaveExpFile(folder / "Made.exp"));
+    ASSERT_TRUE(document.WriteDstFile(folder / "Made.dst"));
+    std::vector<CExpandedPoint> exp;
+    ASSERT_TRUE(ReadExpFile(folder / "Made.exp", exp));
+    std::vector<CExpandedPoint> dst = ReadDstFile(folder / "Made.dst");
+    for (const auto* read : {&exp, &dst})
+        EXPECT_EQ(BandsAroundColourChanges(*read), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}))
+            << "the thread changes between the first walk and the second, and between the second and the third";
 }
 
 TEST(MachineExport, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)

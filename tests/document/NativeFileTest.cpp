@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sys/resource.h>
 
 namespace corvantia::testing {
 namespace {
@@ -319,6 +322,69 @@ TEST(DocumentFile, AFailedSaveLeavesTheOldFileWhole)
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_EQ(prompts.Messages().back().text,
         "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
+}
+
+/// While it lives no file can grow beyond the given size, as on a disk that is full; writing past it fails
+/// rather than stopping the program.
+class FullDiskScope {
+public:
+    explicit FullDiskScope(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDiskScope()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDiskScope(const FullDiskScope&) = delete;
+    FullDiskScope& operator=(const FullDiskScope&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("fulldisk");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    document.InsertDesign(false, DesignOfEveryKind());
+    const std::vector<std::string> names = {"Kept.ziv", "Kept.exp", "Kept.dst", "Kept.fdr", "Kept.fmc", "Kept.zsk"};
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(document.ExportDesignFile(folder.Path() / name)) << name;
+        before[name] = FileBytes(folder.Path() / name);
+    }
+    // The design grows well beyond what the full disk takes.
+    for (int i = 0; i < 20; ++i)
+        document.InsertDesign(false, DesignOfEveryKind());
+    document.SetModifiedFlag(true);
+    constexpr rlim_t kRoomLeft = 256;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto path = folder.Path() / name;
+        bool written = true;
+        {
+            FullDiskScope full(kRoomLeft);
+            written = name == "Kept.ziv" ? document.SaveDesignFile(path) : document.ExportDesignFile(path);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(FileBytes(path), before[name]);
+    }
+    EXPECT_TRUE(document.IsModified());
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().front().text,
+        "The file " + (folder.Path() / "Kept.ziv").string()
+            + " can not be accessed, it may be used by this or other application.");
+    const auto left = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+    EXPECT_EQ(left, static_cast<long>(names.size())) << "no temporary file is left behind";
 }
 
 TEST(DocumentFile, ASaveThatCannotReachItsFolderFails)

@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/OutlineGroup.h"
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -89,8 +92,6 @@ const std::vector<DefaultsRow>& Rows()
             O(CApplique, m_PlacementParams.m_dStitchLength)),
         Row<COutlineGroup>("outline group", "angle", D(DefaultStyle.Params.MainFill.StitchAngle), 35.0,
             O(COutlineGroup, m_dStitchAngle)),
-        Row<COutlineGroup>("outline group", "colour", D(DefaultStyle.Color.m_nColor), 0x123456,
-            O(COutlineGroup, m_colorInfo.m_nColor)),
         Row<COutlineGroup>("outline group", "travel length", D(StitchParams.m_dTravelLength), 30.0,
             O(COutlineGroup, m_stitchParam.m_dTravelLength)),
     };
@@ -110,6 +111,34 @@ TEST(NewObjectDefaults, EveryNewObjectTakesTheDesignsCurrentDefaults)
         row.change(defaults);
         ASSERT_NE(row.inDefaults(defaults), before) << "a row must change the default";
         EXPECT_DOUBLE_EQ(row.inNewObject(defaults), row.inDefaults(defaults)) << "the next object follows the change";
+    }
+}
+
+TEST(NewObjectDefaults, EveryNewObjectSewsInThePalettesCurrentColourWithItsPlaceStillOpen)
+{
+    constexpr int kEntry = 7;
+    CPrjDefaults defaults;
+    defaults.LogicalPalette.SetCurrentIndex(kEntry);
+    CColorInfo current;
+    ASSERT_TRUE(defaults.LogicalPalette.GetColorInfo(kEntry, current));
+    ASSERT_NE(current.m_nColor, CColorInfo().m_nColor);
+    const std::vector<std::pair<const char*, std::unique_ptr<COutlines>>> made = [&] {
+        std::vector<std::pair<const char*, std::unique_ptr<COutlines>>> objects;
+        objects.emplace_back("walk", Made<CWalk>(defaults));
+        objects.emplace_back("matched column", Made<CColumn1>(defaults));
+        objects.emplace_back("free column", Made<CColumn2>(defaults));
+        objects.emplace_back("single line", std::make_unique<CSingleline>(SinglelinePosition::kCentre, &defaults));
+        objects.emplace_back("manual stitches", Made<CManual>(defaults));
+        objects.emplace_back("complex fill", Made<CCmplxFill>(defaults));
+        objects.emplace_back("outline group", Made<COutlineGroup>(defaults));
+        return objects;
+    }();
+    for (const auto& [kind, object] : made) {
+        SCOPED_TRACE(kind);
+        const CColorInfo* colour = object->GetColorInfo(0);
+        ASSERT_NE(colour, nullptr);
+        EXPECT_TRUE(colour->IsEqual(current));
+        EXPECT_EQ(colour->m_nColorIndex, -2) << "the document gives the colour its place in the sequence";
     }
 }
 

@@ -221,6 +221,17 @@ bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& pat
         return m_document->ImportDstFile(path, true);
     case OpenAction::CondensedStitches:
         return m_document->ImportCondensedFile(path, true);
+    case OpenAction::Fdr:
+        return m_document->ImportFdrFile(path, true);
+    case OpenAction::Fmc:
+        return m_document->ImportFmcFile(path, true);
+    case OpenAction::Zsk:
+        return m_document->ImportZskFile(path, true);
+    case OpenAction::HomeFormat:
+        if (m_document->ImportHomeFormatFile(path, true))
+            return true;
+        CurrentPrompts().Tell(LookupText(IDS_READER_NOT_AVAILABLE), PromptIcon::Warning);
+        return false;
     default:
         // The document has no reader for this kind yet; say so rather than fail silently.
         CurrentPrompts().Tell(LookupText(IDS_READER_NOT_AVAILABLE), PromptIcon::Warning);

@@ -103,7 +103,7 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
         if (!OnDrawStep(false))
             m_idleTimer.stop();
     });
-    m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetPrjDefaults()); };
+    m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetNewObjectDefaults()); };
     m_document.AddObserver(this);
     m_bShowGridRuler = CurrentHost().Profile().GetInt(kChildFrameSection, kShowGridRulerKey, 0) != 0;
     LoadCursorStyle();

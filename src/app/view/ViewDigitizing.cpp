@@ -56,6 +56,9 @@ void COru4View::StartInputMethod(int kind)
                     break;
                 }
         }
+        // The new object goes on in the colour of the stitches before it.
+        if (last->IsStitchObject() && m_document.GetProjectPalette()->SetCurrentColorInfo(last->GetLastColorInfo()))
+            m_document.UpdateViews(this, kHintInputModeChanged);
     }
     m_document.EnterInputMode();
     viewport()->update();
@@ -307,7 +310,7 @@ void COru4View::InsertCreatedObject()
     std::unique_ptr<COutlines> object = std::move(m_pCreate);
     object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
     // Objects of the older kinds enter the design in the form that replaces them.
-    if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetPrjDefaults(), 1))
+    if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetNewObjectDefaults(), 1))
         object = std::move(converted);
     object->GenerateStitches(kGenerateAll);
     AddCreatedObject(std::move(object));

@@ -4,6 +4,7 @@
 #include "objects/columns/TransGuide.h"
 
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/NewObjectColor.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "platform/text/StringTable.h"
@@ -91,6 +92,8 @@ CColumn::CColumn(int objectType, const CPrjDefaults* defaults) : COutlines(objec
 {
     ApplyColumnDefaults();
     InitFromPrjDefaults(defaults, true);
+    if (defaults)
+        TakeCurrentColor(*this, *defaults);
 }
 
 CColumn::~CColumn() = default;

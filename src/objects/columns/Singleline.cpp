@@ -2,6 +2,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/core/NewObjectColor.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -73,6 +74,7 @@ CSingleline::CSingleline(std::uint32_t position, const CPrjDefaults* defaults)
     m_nCornerFlags = defaults->CapFlags;
     m_nCustomPercent = kDefaultCustomPercent;
     InitFromPrjDefaults(defaults, true);
+    TakeCurrentColor(*this, *defaults);
     UpdateName();
 }
 

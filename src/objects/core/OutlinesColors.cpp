@@ -259,8 +259,12 @@ void COutlines::CollectColorSequence(ColorSequenceArray& sequence, int mode, int
         CColorInfo color = *GetColorInfo(i);
         const bool differs = sequence.empty() || !sequence.back().color.IsEqual(color);
         const bool append = differs || (colors >= 2 && mode == 0) || (flags & kSequenceEveryColor) || letterByLetter;
-        if (!append)
+        if (!append) {
+            // A colour that goes on with the last entry is sewn in that entry's place.
+            if (mode == 0)
+                GetColorInfo(i)->m_nColorIndex = sequence.back().color.m_nColorIndex;
             continue;
+        }
         if (color.m_nColorIndex == -2 && mode != kKeepIndexes) {
             // A colour without a place yet joins the last entry when it is the same thread.
             if (!sequence.empty() && sequence.back().color.IsEqual(color)) {

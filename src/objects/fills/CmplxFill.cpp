@@ -1,5 +1,6 @@
 #include "objects/fills/CmplxFill.h"
 
+#include "objects/core/NewObjectColor.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
@@ -68,8 +69,8 @@ CCmplxFill::CCmplxFill(const CPrjDefaults* defaults) : CCmplxFill()
 {
     if (!defaults)
         return;
-    m_colorInfo = defaults->DefaultStyle.Color;
     InitFromDefaults(*defaults);
+    TakeCurrentColor(*this, *defaults);
 }
 
 CCmplxFill::~CCmplxFill()

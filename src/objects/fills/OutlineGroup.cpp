@@ -1,5 +1,6 @@
 #include "objects/fills/OutlineGroup.h"
 
+#include "objects/core/NewObjectColor.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
@@ -85,7 +86,7 @@ void COutlineGroup::InitFromDefaults(const CPrjDefaults* defaults)
         return;
     Style() = defaults->DefaultStyle;
     m_stitchParam.CopyParams(defaults->StitchParams);
-    m_colorInfo = defaults->DefaultStyle.Color;
+    TakeCurrentColor(*this, *defaults);
     m_dStitchAngle = defaults->DefaultStyle.Params.MainFill.StitchAngle;
 }
 

@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/condensed/DavOutput.h"
+#include "objects/core/NewObjectColor.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/RunTexts.h"
@@ -65,6 +66,7 @@ CManual::CManual(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kManu
     m_stitchParam.m_dStitchLength = static_cast<double>(defaults->ConnectorStLength);
     m_stitchParam.m_nValue7 = defaults->StitchParams.m_nValue7;
     m_stitchParam.m_nStitchKind = defaults->ManualWalkType;
+    TakeCurrentColor(*this, *defaults);
 }
 
 CManual::~CManual() = default;

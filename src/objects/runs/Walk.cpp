@@ -1,6 +1,7 @@
 #include "objects/runs/Walk.h"
 
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/NewObjectColor.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/text/StringTable.h"
 #include "styles/DecorativeParams.h"
@@ -60,8 +61,10 @@ CWalk::CWalk() : COutlines(ObjectTypeCode::kWalk)
 CWalk::CWalk(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kWalk)
 {
     SetRunDefaults();
-    if (defaults)
-        InitFromDefaults(defaults, true);
+    if (!defaults)
+        return;
+    InitFromDefaults(defaults, true);
+    TakeCurrentColor(*this, *defaults);
 }
 
 CWalk::~CWalk() = default;
