@@ -121,6 +121,41 @@ TEST_F(ChangeTypeProgram, AddKeepsTheWalkBesideItsNewFillAsOneUndoStep)
     EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kWalk);
 }
 
+TEST_F(ChangeTypeProgram, AWalkBecomesASingleLineColumnThroughTheDialog)
+{
+    COru4Doc& document = design->Document();
+    auto made = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D p : {CPoint2D(-400, -200), CPoint2D(0, 200), CPoint2D(400, -200)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    COutlines* source = walk.get();
+    made->AddChild(std::move(walk));
+    document.InsertDesign(true, std::move(made));
+    document.Selection() = {source};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->Targets().setCurrentRow(3);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Replace")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    Command(CommandId::ChangeElementType)->trigger();
+    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
+    COutlines* line = document.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(line->ObjectType(), ObjectTypeCode::kSingleLineColumn);
+    EXPECT_GT(line->GetStitchCount(), 50);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-single-line");
+}
+
 TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)
 {
     COru4Doc& document = design->Document();
