@@ -23,31 +23,40 @@ COru4Undo::COru4Undo()
 {
     std::error_code ignored;
     std::string pattern = (std::filesystem::temp_directory_path(ignored) / "corvantia-undo-XXXXXX").string();
+    // Without a file every step is kept in memory.
     m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0)
-        throw std::runtime_error("the undo file cannot be created");
-    m_path = pattern;
+    if (m_fd >= 0)
+        m_path = pattern;
 }
 
 COru4Undo::~COru4Undo()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
     std::error_code ignored;
     std::filesystem::remove(m_path, ignored);
+}
+
+bool COru4Undo::WriteToFile(const std::vector<std::uint8_t>& bytes, std::uint64_t offset) const
+{
+    if (m_fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 UndoRecord COru4Undo::Write(const std::vector<std::uint8_t>& bytes)
 {
     UndoRecord record{m_writePosition, bytes.size()};
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n
-            = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(m_writePosition + done));
-        if (n <= 0)
-            throw std::runtime_error("the undo file cannot be written");
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteToFile(bytes, record.offset))
+        m_heldInMemory[record.offset] = bytes;
     m_writePosition += bytes.size();
     m_records.push_back(record);
     return record;
@@ -101,6 +110,8 @@ std::unique_ptr<CObject> COru4Undo::ReadObjectAt(const CRuntimeClass& expected, 
 
 std::vector<std::uint8_t> COru4Undo::Read(const UndoRecord& record) const
 {
+    if (const auto held = m_heldInMemory.find(record.offset); held != m_heldInMemory.end())
+        return held->second;
     std::vector<std::uint8_t> bytes(record.size);
     std::size_t done = 0;
     while (done < bytes.size()) {

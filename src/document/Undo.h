@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     COru4Undo(const COru4Undo&) = delete;
     COru4Undo& operator=(const COru4Undo&) = delete;
 
-    /// Appends the bytes at the file's write position.
+    /// Appends the bytes at the file's write position. Bytes that the file cannot take (a full disk, or no file
+    /// could be made) are kept in memory under their record, so that an edit never fails for its undo step.
     UndoRecord Write(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> Read(const UndoRecord& record) const;
 
@@ -50,6 +52,9 @@ private:
     std::uint64_t m_writePosition = 0;
     /// The size of every record, by its offset.
     std::vector<UndoRecord> m_records;
+    /// The records that the file could not take, by their offset.
+    std::map<std::uint64_t, std::vector<std::uint8_t>> m_heldInMemory;
+    bool WriteToFile(const std::vector<std::uint8_t>& bytes, std::uint64_t offset) const;
     UndoRecord RecordAt(std::uint64_t offset) const;
 };
 

@@ -11,8 +11,10 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace corvantia::testing {
@@ -66,6 +68,31 @@ inline std::vector<std::uint8_t> Snapshot(const COru4Doc& document)
     }
     return file.Detach();
 }
+
+/// While it lives no file can grow beyond the given size, as on a disk that is full; writing past it fails
+/// rather than stopping the program.
+class FullDiskScope {
+public:
+    explicit FullDiskScope(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDiskScope()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDiskScope(const FullDiskScope&) = delete;
+    FullDiskScope& operator=(const FullDiskScope&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
 
 /// A folder of its own under the test's temporary folder, removed afterwards.
 class ScratchFolder {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace corvantia::testing {
 namespace {
 
@@ -109,6 +111,31 @@ TEST(Undo, TheUndoFileGoesWithTheDocument)
         EXPECT_GT(std::filesystem::file_size(undoFile), 0u);
     }
     EXPECT_FALSE(std::filesystem::exists(undoFile));
+}
+
+TEST(Undo, EditsOnAFullDiskKeepTheirStepsAndUndoAsBefore)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    std::vector<std::vector<std::uint8_t>> states{Snapshot(document)};
+    constexpr int kEdits = 6;
+    for (int step = 0; step < kEdits; ++step) {
+        // Half of the steps go to the undo file, the others meet a disk that has no room left.
+        std::optional<FullDiskScope> full;
+        if (step % 2)
+            full.emplace(1);
+        ASSERT_NO_THROW(Edit(document, step)) << "edit " << step;
+        states.push_back(Snapshot(document));
+    }
+    for (int step = kEdits; step > 0; --step) {
+        document.Undo();
+        ASSERT_EQ(Snapshot(document), states[step - 1]) << "undo back to state " << step - 1;
+    }
+    for (int step = 1; step <= kEdits; ++step) {
+        document.Redo();
+        ASSERT_EQ(Snapshot(document), states[step]) << "redo to state " << step;
+    }
 }
 
 TEST(Undo, TheUndoFileKeepsStatesAndWholeObjects)
