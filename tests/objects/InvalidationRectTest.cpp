@@ -1,6 +1,10 @@
 #include "archive/xml/XmlReadArchive.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StitchFunctions.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "platform/graphics/RecordingSurface.h"
 #include "styles/PrjDefaults.h"
@@ -29,6 +33,26 @@ public:
     }
     CRect2D m_box;
     OutlineList m_linked;
+};
+
+/// An object that keeps decorations: one collection whose copies are given as stitch boxes.
+class DecoratedObject : public COutlines, public IDecorationStore {
+public:
+    std::vector<std::unique_ptr<CDecorativeObjects>>& Decorations() override { return m_decorations; }
+    /// Adds a copy whose plain stitches span the box, with a jump outside it that must not count.
+    CDecorativeObj& AddCopy(const CRect2D& box)
+    {
+        if (m_decorations.empty())
+            m_decorations.push_back(std::make_unique<CDecorativeObjects>());
+        auto copy = std::make_unique<CDecorativeObj>();
+        copy->m_stitches = {CExpandedPoint(ExpandedFunction::Stitch, CPoint2D(box.left, box.bottom)),
+            CExpandedPoint(ExpandedFunction::Stitch, CPoint2D(box.right, box.top)),
+            CExpandedPoint(StitchFunction::Jump, CPoint2D(5000, 5000))};
+        copy->m_handle = DigitizePoint(box.Centre(), CDecorativeObj::kHandleType);
+        m_decorations.front()->m_copies.push_back(std::move(copy));
+        return *m_decorations.front()->m_copies.back();
+    }
+    std::vector<std::unique_ptr<CDecorativeObjects>> m_decorations;
 };
 
 int Width(const SurfaceRect& r)
@@ -78,6 +102,46 @@ TEST(InvalidationRect, AColourChangeKeepsItsInvalidationList)
     CColorChange change;
     change.GetInvalidateRect(surface, 100, 0);
     EXPECT_TRUE(change.GetInvalidateList().empty());
+}
+
+TEST(InvalidationRect, TheDrawRectangleCoversTheDecorationsWhoseHandlesAreGiven)
+{
+    RecordingSurface surface;
+    DecoratedObject object;
+    CDecorativeObj& first = object.AddCopy(CRect2D(100, 200, 300, 200));
+    CDecorativeObj& second = object.AddCopy(CRect2D(400, 460, 500, 420));
+    object.AddCopy(CRect2D(1000, 1100, 1200, 1100));
+
+    EXPECT_EQ(object.GetDrawRect(surface, 100, {}, 0), 0) << "no handle given";
+    DigitizePoint stranger(CPoint2D(150, 250), CDecorativeObj::kHandleType);
+    EXPECT_EQ(object.GetDrawRect(surface, 100, {&stranger}, 0), 0) << "a handle of no decoration";
+
+    // At zoom 50 the two chosen copies span x 100..460 and y 200..500: halved, with no least span.
+    ASSERT_EQ(object.GetDrawRect(surface, 50, {&second.m_handle, &first.m_handle}, 0), 1);
+    EXPECT_EQ(object.GetDeviceRect(), (SurfaceRect{50, 250, 230, 100}));
+    EXPECT_EQ(object.GetPenMargin(), 0.0);
+    EXPECT_EQ(object.GetLastDrawSource(), &second.m_handle) << "the last found in the object's order";
+
+    // The margin switch widens as the invalidation rectangle does, and a flat result is opened by one unit.
+    ASSERT_EQ(object.GetDrawRect(surface, 100, {&first.m_handle}, 1), 1);
+    EXPECT_EQ(object.GetDeviceRect(), (SurfaceRect{100 - 20, 300 + 20, 200 + 20, 200 - 20}));
+    EXPECT_EQ(object.GetPenMargin(), 20.0);
+    first.m_stitches = {CExpandedPoint(ExpandedFunction::Stitch, CPoint2D(70, 80))};
+    ASSERT_EQ(object.GetDrawRect(surface, 100, {&first.m_handle}, 0), 1);
+    EXPECT_EQ(object.GetDeviceRect(), (SurfaceRect{69, 79, 71, 81}));
+}
+
+TEST(InvalidationRect, ASequinDecorationCoversItsFaceAboutItsHandle)
+{
+    RecordingSurface surface;
+    DecoratedObject object;
+    CDecorativeObj& copy = object.AddCopy(CRect2D(100, 110, 110, 100));
+    CSequinObject sequin;
+    sequin.m_shapeRect = SequinRect{-30, -30, 30, 30};
+    object.m_decorations.front()->m_pSequin = &sequin;
+    copy.m_handle.SetPoint(CPoint2D(500, 500));
+    ASSERT_EQ(object.GetDrawRect(surface, 100, {&copy.m_handle}, 0), 1);
+    EXPECT_EQ(object.GetDeviceRect(), (SurfaceRect{100, 530, 530, 100}));
 }
 
 TEST(InvalidationRect, FullBoundsTakeInTheLinkedObjects)

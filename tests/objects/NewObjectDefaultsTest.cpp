@@ -5,7 +5,9 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "styles/PrjDefaults.h"
+#include "styles/SpecialEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,21 @@ const std::vector<DefaultsRow>& Rows()
             O(CApplique, m_PlacementParams.m_dStitchLength)),
         Row<COutlineGroup>("outline group", "angle", D(DefaultStyle.Params.MainFill.StitchAngle), 35.0,
             O(COutlineGroup, m_dStitchAngle)),
+        Row<CColumn2>("free column", "lock flags", D(LockFlags), 0x16u, O(CColumn2, m_nLockFlags)),
+        Row<CColumn2>("free column", "tie length", D(AutoTieLength), 80, O(CColumn2, m_nLockLength)),
+        Row<CColumn2>("free column", "trim length", D(AutoTrimLength), 90, O(CColumn2, m_nTrimLength)),
+        Row<CColumn2>("free column", "when to tie", D(WhenToLock), 0, O(CColumn2, m_nWhenToTie)),
+        Row<CColumn2>("free column", "tie-in type", D(TieInParams.Style), 3, O(CColumn2, m_tieIn.Style)),
+        Row<CColumn2>("free column", "tie-in width", D(TieInParams.Width), 6.5, O(CColumn2, m_tieIn.Width)),
+        Row<CColumn2>(
+            "free column", "tie-off stitches", D(TieOffParams.NumStitches), 3, O(CColumn2, m_tieOff.NumStitches)),
+        Row<CColumn2>("free column", "connectors shown", D(ShowConnectors), 1, O(CColumn2, m_bShowConnectors)),
+        Row<CColumn2>("free column", "wireframe lines", D(ShowWireframeLines), 1, O(CColumn2, m_bShowWireframeLines)),
+        Row<CVectorFill>("vector fill", "exit points shown", D(ShowExitPoints), 1, O(CVectorFill, m_bShowExitPoints)),
+        Row<CVectorFill>("vector fill", "longest filter stitch", D(StitchParams.m_filter.m_dMaxStitchLength), 70.0,
+            O(CVectorFill, m_stitchParam.m_filter.m_dMaxStitchLength)),
+        Row<CVectorFill>("vector fill", "shortest line stitch", D(StitchParams.m_dMinLineStitchLength), 9.0,
+            O(CVectorFill, m_stitchParam.m_dMinLineStitchLength)),
         Row<COutlineGroup>("outline group", "travel length", D(StitchParams.m_dTravelLength), 30.0,
             O(COutlineGroup, m_stitchParam.m_dTravelLength)),
     };
@@ -140,6 +157,26 @@ TEST(NewObjectDefaults, EveryNewObjectSewsInThePalettesCurrentColourWithItsPlace
         EXPECT_TRUE(colour->IsEqual(current));
         EXPECT_EQ(colour->m_nColorIndex, -2) << "the document gives the colour its place in the sequence";
     }
+}
+
+TEST(NewObjectDefaults, AColumnTakesTheDefaultEffectsAndWithoutDefaultsStillGetsItsEditor)
+{
+    CPrjDefaults defaults;
+    CColumn2 plain(&defaults);
+    EXPECT_EQ(plain.m_pEffects, nullptr) << "effects that are off give the object none";
+
+    defaults.Effects.SetCustomDensityType(2);
+    defaults.Effects.SetEdgeWidth(12.0);
+    CColumn2 effected(&defaults);
+    ASSERT_NE(effected.m_pEffects, nullptr);
+    EXPECT_EQ(effected.m_pEffects->GetCustomDensityType(), 2);
+    EXPECT_EQ(effected.StitchParam().m_dEdgeWidth, 12.0);
+    EXPECT_EQ(effected.StitchParam().m_pEffectCurve, &effected.m_pEffects->GetCurve());
+
+    // Without defaults the typed constructor still gives the object its point editor.
+    CColumn2 bare(static_cast<const CPrjDefaults*>(nullptr));
+    EXPECT_NE(bare.PointEditor(), nullptr);
+    EXPECT_EQ(bare.m_nLockLength, COutlines::DefaultLockLength);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "ArchiveHelpers.h"
 
+#include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/SpecialEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -320,7 +323,8 @@ TEST(OutlinesArchive, OlderVersionsGetTheirLayouts)
         EXPECT_EQ(copy->m_tieIn.Width, c.tieWidth);
         EXPECT_EQ(copy->m_curveLists.size(), c.curveLists ? 1u : 0u);
         EXPECT_EQ(copy->m_tieOff.m_strCustomName, c.customTie ? "Knot" : "");
-        EXPECT_EQ(copy->m_mainPoints.size(), 3u);
+        // Up to layout 16 the object is written from classic input: the kept classic form of its lists.
+        EXPECT_EQ(copy->m_mainPoints.size(), c.downRev >= 0 && c.downRev <= 5 ? 1u : 3u);
     }
 }
 
@@ -345,11 +349,18 @@ TEST(OutlinesArchive, OlderColumnsPairTheirRailsWithoutChangingThem)
 }
 
 /// The bytes of the base part in an early layout, written field by field as that version wrote them.
-std::vector<std::uint8_t> EarlyRecord(int schema, int lockFlags)
+std::vector<std::uint8_t> EarlyRecord(int schema, int lockFlags, int effectsKind = 0)
 {
     return Store([&](CArchive& ar) {
         for (int list = 0; list < 3; ++list)
             ar.WriteCount(0);
+        if (schema == 5) {
+            // The control points of the custom density that layout kept in place of an effects record.
+            DigitizePointList density;
+            density.Append({0, 10}, PointKind::Corner);
+            density.Append({100, 20}, PointKind::Corner);
+            density.Serialize(ar);
+        }
         if (schema <= 7)
             ar << std::string("old name");
         for (int flag = 0; flag < 7; ++flag)
@@ -359,7 +370,7 @@ std::vector<std::uint8_t> EarlyRecord(int schema, int lockFlags)
         if (schema >= 4)
             ar << std::int32_t{40} << std::int32_t{50};
         if (schema == 5)
-            ar << std::int32_t{0};
+            ar << std::int32_t{effectsKind};
         if (schema >= 6)
             ar.WriteObject(nullptr);
         if (schema >= 7)
@@ -415,6 +426,78 @@ TEST(OutlinesArchive, EarlyLockFlagsAreBroughtUpToDate)
         EXPECT_EQ(o.m_nLockLength, c.schema >= 4 ? 40 : 64);
         EXPECT_EQ(o.GetName(), "");
     }
+}
+
+TEST(OutlinesArchive, EffectsAreKeptAndTheOldestLayoutsKnowOneKindForSeveral)
+{
+    RegisterObjectBaseClasses();
+    COutlines object;
+    object.m_pEffects = std::make_unique<CSpecialEffects>();
+    object.m_pEffects->SetCustomDensityType(4);
+    object.m_pEffects->SetEdgeWidth(8.0);
+    object.m_pEffects->m_nFlags |= 0x01;
+    const auto copy = RoundTrip(object);
+    ASSERT_TRUE(copy && copy->m_pEffects);
+    EXPECT_TRUE(copy->Equals(object));
+    EXPECT_EQ(copy->m_pEffects->GetCustomDensityType(), 4);
+    EXPECT_EQ(copy->StitchParam().m_dEdgeWidth, 8.0);
+    EXPECT_EQ(copy->StitchParam().m_pEffectCurve, &copy->m_pEffects->GetCurve());
+
+    // Layout 8 (version 1) writes kind 4 as 5 and reads it so; the object itself keeps its kind.
+    const auto older = RoundTrip(object, 1);
+    ASSERT_TRUE(older && older->m_pEffects);
+    EXPECT_EQ(older->m_pEffects->GetCustomDensityType(), 5);
+    EXPECT_EQ(object.m_pEffects->GetCustomDensityType(), 4);
+    EXPECT_EQ(object.StitchParam().m_dLegacyEdgeWidth, 8.0) << "the random edge goes where those versions read it";
+
+    // Layout 5 kept the density's control points and its kind without a record of their own.
+    COutlines early;
+    Load(EarlyRecord(5, 0, 3), [&](CArchive& ar) {
+        ar.SetObjectSchema(5);
+        early.Serialize(ar);
+        EXPECT_EQ(ar.BytesLeft(), 0u);
+    });
+    ASSERT_NE(early.m_pEffects, nullptr);
+    EXPECT_EQ(early.m_pEffects->GetCurvePoints().size(), 2u);
+    EXPECT_EQ(early.m_pEffects->GetCustomDensityType(), 3);
+}
+
+TEST(OutlinesArchive, VersionsWithoutHandlesGetCurvesAsClassicPoints)
+{
+    RegisterDesignCoreClasses();
+    CWalk walk(nullptr);
+    DigitizePoint* from = walk.m_mainPoints.Append({0, 0}, PointKind::CuspBezier);
+    DigitizePoint* to = walk.m_mainPoints.Append({300, 0}, PointKind::CuspBezier);
+    const DigitizePoint out({0, 200}, PointKind::BezierHandle);
+    const DigitizePoint in({300, 200}, PointKind::BezierHandle);
+    walk.AttachAtPoint(from, nullptr, &out);
+    walk.AttachAtPoint(to, &in, nullptr);
+    walk.m_nDigitizingState = 1;
+    walk.CalcWireframeAt({}, 4);
+    const auto countBezierNodes = [](const DigitizePointList& list) {
+        return std::count_if(list.begin(), list.end(), [](const DigitizePoint* p) {
+            return p->GetType() == PointKind::CuspBezier || p->GetType() == PointKind::SmoothBezier;
+        });
+    };
+    // Version 5 writes layout 16, which keeps no handles: the curve goes as classic curve points (which the
+    // reader fits again), where the two nodes alone would have come back as a straight line.
+    const auto copy = RoundTrip(walk, 5);
+    ASSERT_TRUE(copy);
+    EXPECT_GT(copy->m_mainPoints.size(), 2u);
+    double highest = 0;
+    for (const DigitizePoint* p : copy->m_mainPoints)
+        highest = std::max(highest, p->GetPoint().y);
+    EXPECT_GT(highest, 140.0) << "a cubic with both handles 200 up rises 150";
+    EXPECT_EQ(copy->m_mainPoints.back()->GetPoint(), CPoint2D(300, 0));
+    // The object goes back to Bezier input with its own nodes and handles.
+    EXPECT_EQ(walk.m_nDigitizingState, 1);
+    ASSERT_EQ(walk.m_mainPoints.size(), 2u);
+    EXPECT_EQ(countBezierNodes(walk.m_mainPoints), 2);
+    EXPECT_NE(walk.FindHandles(walk.m_mainPoints[0]), nullptr);
+    // Version 6 writes layout 20, which keeps the handles.
+    const auto newer = RoundTrip(walk, 6);
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(countBezierNodes(newer->m_mainPoints), 2);
 }
 
 TEST(OutlinesArchive, LayoutsOutsideTheRangeAreRefused)

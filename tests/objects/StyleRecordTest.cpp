@@ -1,6 +1,7 @@
 #include "ArchiveHelpers.h"
 
 #include "archive/xml/XmlReadArchive.h"
+#include "fillengine/params/CustDensParams.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
@@ -14,7 +15,9 @@
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorLine.h"
 #include "styles/DecorativeParams.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +353,61 @@ TEST(StyleRecord, ApplyingAStyleTakesTheObjectsGroupAndRegeneratesOnlyInModeZero
         EXPECT_EQ(walk.StitchParam().m_nRetrace, 1);
         EXPECT_EQ(walk.GetStitchCount() > 0, mode == 0);
     }
+}
+
+TEST(StyleRecord, EffectsTravelBetweenTheObjectAndTheStyle)
+{
+    CColumn2 object;
+    CStyleDefaults style;
+    CSGCustDensParams& density = *style.GetEffectsParams()->CustDens;
+    CSGFillParams& fill = style.Params.MainFill;
+    density.CustomDensity = 1;
+    density.CustomDensityType = 2;
+    density.CustomDensityReverse = 1;
+    density.CustomDensityMin = 5.0;
+    density.CustomDensityMax = 30.0;
+    density.CustomBlend = 1;
+    fill.RandomEdge = 1;
+    fill.RandomEdgeType = 2;
+    fill.RandomEdgeWidth = 7.0;
+
+    object.GetParamsRecord(style, object.ObjectType(), 0, 1);
+    ASSERT_NE(object.m_pEffects, nullptr) << "effects switched on in the style give the object its own";
+    const CSpecialEffects& effects = *object.m_pEffects;
+    EXPECT_EQ(effects.GetCustomDensityType(), 2 + CSpecialEffects::kReversedOffset) << "a reversed profile";
+    EXPECT_EQ(effects.GetMinDensity(), 5.0);
+    EXPECT_EQ(effects.GetMaxDensity(), 30.0);
+    EXPECT_EQ(effects.m_nFlags, CSpecialEffects::kCustomDensityOn | 0x80u | 0x02u);
+    EXPECT_EQ(effects.GetEdgeWidth(), 7.0);
+    EXPECT_EQ(object.StitchParam().m_nFlags & 0x03, 0x02) << "the generator reads the random edge's side";
+    EXPECT_EQ(object.StitchParam().m_dEdgeWidth, 7.0);
+
+    CStyleDefaults back;
+    object.GetParamsRecord(back, object.ObjectType(), 1, 1);
+    const CSGCustDensParams& returned = *back.GetEffectsParams()->CustDens;
+    EXPECT_EQ(returned.CustomDensity, 1);
+    EXPECT_EQ(returned.CustomDensityType, 2);
+    EXPECT_EQ(returned.CustomDensityReverse, 1);
+    EXPECT_EQ(returned.CustomDensityMax, 30.0);
+    EXPECT_EQ(returned.CustomBlend, 1);
+    EXPECT_EQ(back.Params.MainFill.RandomEdge, 1);
+    EXPECT_EQ(back.Params.MainFill.RandomEdgeType, 2);
+    EXPECT_EQ(back.Params.MainFill.RandomEdgeWidth, 7.0);
+
+    // Switched off in the style, the object's effects go off with it.
+    density.CustomDensity = 0;
+    fill.RandomEdge = 0;
+    object.GetParamsRecord(style, object.ObjectType(), 0, 1);
+    EXPECT_EQ(object.m_pEffects->m_nFlags & (CSpecialEffects::kCustomDensityOn | 0x03u), 0u);
+    EXPECT_EQ(object.StitchParam().m_nFlags & 0x03, 0);
+
+    // An object without effects of its own leaves a style's effects as they are.
+    CColumn2 plain;
+    CStyleDefaults kept;
+    kept.GetEffectsParams()->CustDens->CustomDensity = 1;
+    plain.GetParamsRecord(kept, plain.ObjectType(), 1, 1);
+    EXPECT_EQ(kept.GetEffectsParams()->CustDens->CustomDensity, 1);
+    EXPECT_EQ(plain.m_pEffects, nullptr);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace corvantia::testing {
 namespace {
@@ -144,6 +147,95 @@ TEST(Wireframe, SelectedNodesMarkTheirPieces)
     object.CalcWireframePoints(object.m_mainPoints, wireframe, 1.0, false);
     EXPECT_EQ(Kinds(wireframe), (std::vector<int>{2, 2002, 2, 2}));
     EXPECT_EQ(object.GetSelectionRect(), CRect2D(99, 101, 101, -1));
+}
+
+CPoint2D Cubic(const CPoint2D (&q)[4], double t)
+{
+    const double u = 1 - t;
+    return q[0] * (u * u * u) + q[1] * (3 * u * u * t) + q[2] * (3 * u * t * t) + q[3] * (t * t * t);
+}
+
+/// How far the point lies from the nearest of the cubic pieces.
+double FromCubics(const std::vector<std::array<CPoint2D, 4>>& pieces, const CPoint2D& p)
+{
+    constexpr int kSamples = 20000;
+    double nearest = 1e9;
+    for (const auto& piece : pieces) {
+        const CPoint2D q[4] = {piece[0], piece[1], piece[2], piece[3]};
+        for (int i = 0; i <= kSamples; ++i)
+            nearest = std::min(nearest, Cubic(q, static_cast<double>(i) / kSamples).Distance(p));
+    }
+    return nearest;
+}
+
+TEST(Wireframe, ATableOfOutlinesGivesTheirPoints)
+{
+    using Pieces = std::vector<std::array<CPoint2D, 4>>;
+    struct Handles {
+        int node;
+        CPoint2D in;
+        CPoint2D out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Node> nodes;
+        std::vector<Handles> handles;
+        /// How far an evaluated point lies from the curve it must lie on.
+        std::function<double(const CPoint2D&)> offCurve;
+        /// The wireframe of a list without curves is the list itself.
+        bool straight = false;
+        /// Arcs are evaluated into points of their own kind, which outline offsets keep apart from curves.
+        int sampleKind = PointKind::CurveSample;
+    };
+    const auto circle = [](double r) { return [r](const CPoint2D& p) { return std::abs(p.Distance({0, 0}) - r); }; };
+    const Case cases[] = {
+        {"open straight", {{0, 0, 2}, {100, 0, 2}, {100, 100, 2}}, {}, nullptr, true},
+        {"closed straight", {{0, 0, 2}, {100, 0, 2}, {100, 100, 2}, {0, 100, 2}, {0, 0, 2}}, {}, nullptr, true},
+        {"open bezier with handles in the list", {{0, 0, 2}, {0, 100, 46}, {200, 100, 46}, {200, 0, 2}}, {},
+            [](const CPoint2D& p) {
+                return FromCubics(Pieces{{{{0, 0}, {0, 100}, {200, 100}, {200, 0}}}}, p);
+            }},
+        {"closed bezier of two nodes", {{0, 0, 53}, {300, 0, 53}, {0, 0, 53}},
+            {{0, {0, -100}, {0, 100}}, {1, {300, 100}, {300, -100}}, {2, {0, -100}, {0, 100}}},
+            [](const CPoint2D& p) {
+                return FromCubics(
+                    Pieces{{{{0, 0}, {0, 100}, {300, 100}, {300, 0}}}, {{{300, 0}, {300, -100}, {0, -100}, {0, 0}}}},
+                    p);
+            }},
+        {"open arc", {{-100, 0, 2}, {0, 100, 62}, {100, 0, 2}}, {}, circle(100), false, PointKind::ArcSample},
+        {"closed arcs", {{100, 0, 2}, {0, 100, 62}, {-100, 0, 2}, {0, -100, 62}, {100, 0, 2}}, {}, circle(100), false,
+            PointKind::ArcSample},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureStitchObject object;
+        object.m_mainPoints.clear();
+        for (const Node& n : c.nodes)
+            object.m_mainPoints.Append(CPoint2D(n.x, n.y), n.kind);
+        std::vector<std::unique_ptr<DigitizePoint>> handles;
+        for (const Handles& h : c.handles) {
+            handles.push_back(std::make_unique<DigitizePoint>(h.in, PointKind::BezierHandle));
+            handles.push_back(std::make_unique<DigitizePoint>(h.out, PointKind::BezierHandle));
+            object.AttachAtPoint(object.m_mainPoints[h.node], handles[handles.size() - 2].get(), handles.back().get());
+        }
+        DigitizePtArray wireframe;
+        object.CalcWireframePoints(object.m_mainPoints, wireframe, 1.0, false);
+        ASSERT_FALSE(wireframe.empty());
+        EXPECT_EQ(wireframe.front().GetPoint(), CPoint2D(c.nodes.front().x, c.nodes.front().y));
+        EXPECT_EQ(wireframe.back().GetPoint(), CPoint2D(c.nodes.back().x, c.nodes.back().y));
+        EXPECT_EQ(CountKind(wireframe, PointKind::BezierHandle), 0) << "handles never reach the wireframe";
+        if (c.straight) {
+            ASSERT_EQ(wireframe.size(), c.nodes.size());
+            for (std::size_t i = 0; i < wireframe.size(); ++i) {
+                EXPECT_EQ(wireframe[i].GetPoint(), CPoint2D(c.nodes[i].x, c.nodes[i].y)) << i;
+                EXPECT_EQ(wireframe[i].GetKind(), c.nodes[i].kind) << i;
+            }
+            continue;
+        }
+        EXPECT_GT(CountKind(wireframe, c.sampleKind), 8);
+        for (const DigitizePt& p : wireframe)
+            EXPECT_LT(c.offCurve(p.GetPoint()), 0.05) << p.GetPoint().x << ", " << p.GetPoint().y;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
@@ -251,8 +252,27 @@ void COru4View::InvalidateObject(COutlines* object, ObjectChange change, bool br
     now = Normalized(now);
     m_objectPlaces[object] = now;
     InvalidateDesignRect(now);
+    if (const QRect screen = ObjectScreenRect(object); !screen.isEmpty())
+        InvalidateDevice(&screen);
     if (bringIntoSight)
         EnsureVisible(now);
+}
+
+QRect COru4View::ObjectScreenRect(COutlines* object)
+{
+    const int zoom = m_mapping.Zoom();
+    ApplyDesignTransform(*m_surface);
+    if (!object->GetInvalidateRect(*m_surface, zoom, 0))
+        return {};
+    if (!m_selectedPoints.empty() && m_selectedPoints.front()->GetType() == CDecorativeObj::kHandleType)
+        object->GetDrawRect(*m_surface, zoom, m_selectedPoints, 0);
+    const SurfaceRect& stored = object->GetDeviceRect();
+    QRect rect(QPoint(std::min(stored.left, stored.right), std::min(stored.top, stored.bottom)),
+        QPoint(std::max(stored.left, stored.right), std::max(stored.top, stored.bottom)));
+    const int widen = static_cast<int>(std::ceil(1000.0 / zoom));
+    if (rect.width() <= 1 || rect.height() <= 1)
+        rect.adjust(-widen, -widen, widen, widen);
+    return rect;
 }
 
 // Zoom and scrolling

@@ -322,6 +322,9 @@ private:
     /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
     enum class ObjectChange { Added, Removed, Changed };
     void InvalidateObject(COutlines* object, ObjectChange change, bool bringIntoSight);
+    /// The device rectangle the object asks to be redrawn at the present zoom (its invalidation rectangle, or the
+    /// decorations whose handles are selected), widened when it is flat; empty when it has none.
+    QRect ObjectScreenRect(COutlines* object);
     void UpdateScrollSizes();
     void SyncScrollBars();
     void MoveScrollPosition(int x, int y);

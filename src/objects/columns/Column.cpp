@@ -4,7 +4,6 @@
 #include "objects/columns/TransGuide.h"
 
 #include "generator/params/ObjectTypeCodes.h"
-#include "objects/core/NewObjectColor.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "platform/text/StringTable.h"
@@ -88,12 +87,10 @@ CColumn::CColumn()
     ApplyColumnDefaults();
 }
 
-CColumn::CColumn(int objectType, const CPrjDefaults* defaults) : COutlines(objectType)
+CColumn::CColumn(int objectType, const CPrjDefaults* defaults) : COutlines(objectType, defaults)
 {
     ApplyColumnDefaults();
     InitFromPrjDefaults(defaults, true);
-    if (defaults)
-        TakeCurrentColor(*this, *defaults);
 }
 
 CColumn::~CColumn() = default;

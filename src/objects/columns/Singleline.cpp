@@ -2,7 +2,6 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
-#include "objects/core/NewObjectColor.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -65,7 +64,7 @@ CSingleline::CSingleline() : CColumn(ObjectTypeCode::kSingleLineColumn, nullptr)
 }
 
 CSingleline::CSingleline(std::uint32_t position, const CPrjDefaults* defaults)
-    : CColumn(ObjectTypeCode::kSingleLineColumn, nullptr), m_nPosition(position)
+    : CColumn(ObjectTypeCode::kSingleLineColumn, defaults), m_nPosition(position)
 {
     InitCommon();
     if (!defaults)
@@ -74,7 +73,6 @@ CSingleline::CSingleline(std::uint32_t position, const CPrjDefaults* defaults)
     m_nCornerFlags = defaults->CapFlags;
     m_nCustomPercent = kDefaultCustomPercent;
     InitFromPrjDefaults(defaults, true);
-    TakeCurrentColor(*this, *defaults);
     UpdateName();
 }
 

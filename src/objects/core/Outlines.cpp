@@ -1,6 +1,7 @@
 #include "objects/core/Outlines.h"
 
 #include "geometry/paths/MeasuredPath.h"
+#include "objects/core/NewObjectColor.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
@@ -11,6 +12,8 @@
 #include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
 #include "styles/DecorativeParams.h"
+#include "styles/PrjDefaults.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 
 #include <atomic>
@@ -54,12 +57,47 @@ COutlines::COutlines()
     InitMembers();
 }
 
-COutlines::COutlines(int objectType) : m_stitchParam(objectType)
+COutlines::COutlines(int objectType, const CPrjDefaults* defaults) : m_stitchParam(objectType)
 {
     InitMembers();
+    if (defaults)
+        TakeBaseDefaults(*defaults);
+    BindStitchParam();
     m_stitchParam.m_nObjectType = objectType;
     m_nDigitizeRail = 7;
     m_pPointEditor = std::make_unique<COutlineEdit>(*this);
+}
+
+void COutlines::TakeBaseDefaults(const CPrjDefaults& defaults)
+{
+    TakeCurrentColor(*this, defaults);
+
+    m_bShowExpandedPoints = defaults.ShowExpandedPoints;
+    m_bShowWireframePoints = defaults.ShowWireframePoints;
+    m_bShowStitches = defaults.ShowStitches;
+    m_bShowConnectors = defaults.ShowConnectors;
+    m_bShowExitPoints = defaults.ShowExitPoints;
+    m_bShowWireframeLines = defaults.ShowWireframeLines;
+    m_nLockFlags = static_cast<int>(defaults.LockFlags);
+    m_nLockLength = defaults.AutoTieLength;
+    m_nTrimLength = defaults.AutoTrimLength;
+    m_nWhenToTie = defaults.WhenToLock;
+    for (auto [tie, source] :
+        {std::pair{&m_tieIn, &defaults.TieInParams}, std::pair{&m_tieOff, &defaults.TieOffParams}}) {
+        tie->Style = source->Style;
+        tie->Width = source->Width;
+        tie->NumStitches = source->NumStitches;
+    }
+    m_bShowTieInOff = 1;
+
+    const auto effectsFlags = static_cast<int>(defaults.Effects.m_nFlags);
+    m_stitchParam.m_nFlags = effectsFlags;
+    m_stitchParam.m_filter.Copy(defaults.StitchParams.m_filter);
+    if (effectsFlags != 0) {
+        m_pEffects = std::make_unique<CSpecialEffects>(defaults.Effects);
+        m_pEffects->m_nFlags = defaults.Effects.m_nFlags;
+    }
+    m_stitchParam.m_dMinLineStitchLength = defaults.StitchParams.m_dMinLineStitchLength;
 }
 
 COutlines::~COutlines()
@@ -89,6 +127,13 @@ void COutlines::BindStitchParam()
     m_stitchParam.m_pStitches = &m_stitches;
     m_stitchParam.m_pOutlinePts1 = &m_outlinePts1;
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
+    BindEffects();
+}
+
+void COutlines::BindEffects()
+{
+    m_stitchParam.m_pEffectCurve = m_pEffects ? &m_pEffects->GetCurve() : nullptr;
+    m_stitchParam.m_dEdgeWidth = m_pEffects ? m_pEffects->GetEdgeWidth() : 0.0;
 }
 
 const CRuntimeClass* COutlines::GetRuntimeClass() const

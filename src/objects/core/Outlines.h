@@ -46,6 +46,7 @@ class CDecorativePattern;
 class CCustomID;
 struct DistortionEnvelope;
 class CStyleDefaults;
+class CSpecialEffects;
 class COutlineEdit;
 class CRectTrackerExt;
 struct EditContext;
@@ -175,8 +176,10 @@ public:
     static constexpr int kKeepStitchesInPlace = 2;
 
     COutlines();
-    /// The constructor of the kinds that report the type code held in their stitch parameter record.
-    explicit COutlines(int objectType);
+    /// The constructor of the kinds that report the type code held in their stitch parameter record. With
+    /// project defaults the object starts in the palette's current colour with the defaults' view switches,
+    /// lock and tie settings, effects and filter.
+    explicit COutlines(int objectType, const CPrjDefaults* defaults = nullptr);
     ~COutlines() override;
     COutlines(const COutlines&) = delete;
     COutlines& operator=(const COutlines&) = delete;
@@ -585,6 +588,11 @@ public:
     const SurfaceRect& GetDeviceRect() const { return m_deviceRect; }
     double GetPenMargin() const { return m_dPenMargin; }
     const std::vector<COutlines*>& GetInvalidateList() const { return m_invalidateList; }
+    /// Stores the device rectangle that the decorations whose handles are among `sources` cover, at a zoom
+    /// percentage on the surface's mapping; answers 0 when none of them is found.
+    virtual int GetDrawRect(const Surface& surface, int zoom, const std::vector<DigitizePoint*>& sources, int margin);
+    /// The handle of the last decoration that `GetDrawRect` found.
+    const DigitizePoint* GetLastDrawSource() const { return m_pLastDrawSource; }
     virtual void Transform(const CGeneralTransformation& transformation, int pointsOnly);
     virtual void Move(double dx, double dy);
     virtual void MirrorAt(double x);
@@ -799,6 +807,9 @@ public:
     SurfaceRect m_deviceRect;
     double m_dPenMargin = 0.0;
     std::vector<COutlines*> m_invalidateList;
+    const DigitizePoint* m_pLastDrawSource = nullptr;
+    /// The object's own effects (custom density profile, random edge); owned, null when it has none.
+    std::unique_ptr<CSpecialEffects> m_pEffects;
     /// The style record, made on first use (most objects made while stitches are laid out never need one).
     mutable std::unique_ptr<CStyleDefaults> m_style;
     /// Points taken out of the lists while the object was written for an older version: copies that padded
@@ -835,6 +846,12 @@ protected:
 
 private:
     void InitMembers();
+    /// What every object made with project defaults takes from them.
+    void TakeBaseDefaults(const CPrjDefaults& defaults);
+    /// Lends the effects' curve and edge width to the stitch parameter record, or clears them without effects.
+    void BindEffects();
+    /// The effects step of the style exchange: the object's effects and the style's effects record.
+    void ExchangeEffects(CStyleDefaults& style, bool toStyle);
     void BindStitchParam();
     void WritePathText(const DigitizePointList& list, std::string& text, bool writeClose);
     void ReadPathText(DigitizePointList& list, std::string_view text);

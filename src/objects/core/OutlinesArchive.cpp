@@ -5,6 +5,7 @@
 #include "objects/runs/SequinObject.h"
 #include "platform/serial/Archive.h"
 #include "styles/DecorativeParams.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 
 #include <memory>
@@ -47,6 +48,37 @@ constexpr int kPaletteColorFirst = 21;
 constexpr int kPaletteColorLast = 22;
 /// The hand-edited stitch mode that also stores the extra list of the attached fill outline.
 constexpr int kEditingWithFillList = 10;
+/// Digitising states that storing for the oldest versions switches between, and the tolerance it converts with.
+constexpr int kClassicInput = 0;
+constexpr double kClassicConversionTolerance = 1.0;
+/// The wireframe mode that computes an object's outline arrays afresh from its points.
+constexpr int kRecalculateWireframe = 4;
+/// The effects kind that versions up to `kEffectsKindRemappedUntil` know in place of the kinds below.
+constexpr int kLegacyEffectsKind = 5;
+
+/// The fill kinds write the outlines of their tree for older versions themselves, outlines included.
+bool WritesOwnOlderOutlines(int type)
+{
+    return type == ObjectTypeCode::kComplexFill || type == ObjectTypeCode::kVectorFill
+        || type == ObjectTypeCode::kApplique || type == ObjectTypeCode::kComplexFillOutline;
+}
+
+/// Moves the points written from a copy into the owner, which keeps them until it is written again: the archive
+/// knows the points it wrote by their address until it is done.
+void KeepWrittenPoints(COutlines& owner, COutlines& copy)
+{
+    for (DigitizePointList* list : {&copy.m_mainPoints, &copy.m_rail1Points, &copy.m_rail2Points})
+        while (!list->empty())
+            owner.m_paddingPoints.push_back(list->RemoveBack());
+    for (auto& point : copy.m_paddingPoints)
+        owner.m_paddingPoints.push_back(std::move(point));
+}
+
+/// Effects kinds that the oldest versions keep as `kLegacyEffectsKind`.
+bool IsRemappedEffectsKind(int kind)
+{
+    return kind == 2 || kind == 4 || kind == 8 || kind == 10;
+}
 
 std::int32_t ReadInt(CArchive& ar)
 {
@@ -226,11 +258,9 @@ void COutlines::RebuildPointOwners()
 
 void COutlines::PrepareListsForOlderSchema(int s, bool undo, int flags[3])
 {
-    // The fill kinds write the outlines of their tree for older versions themselves, outlines included.
-    const int type = ObjectType();
-    if (s >= kStyleSince || type == ObjectTypeCode::kComplexFill || type == ObjectTypeCode::kVectorFill
-        || type == ObjectTypeCode::kApplique || type == ObjectTypeCode::kComplexFillOutline)
+    if (s >= kStyleSince || WritesOwnOlderOutlines(ObjectType()))
         return;
+    const int type = ObjectType();
     const int mainMode = undo ? (s > kSplitModeUntil ? 2 : 4) : (s > kSplitModeUntil ? 1 : 3);
     const int railMode = undo ? 2 : 1;
     if (!m_mainPoints.empty())
@@ -250,15 +280,29 @@ void COutlines::StoreBase(CArchive& ar, int s)
     if (s < OldestStorableSchema || s > CurrentSchema)
         throw CArchiveException(CArchiveException::badIndex, "design object: layout cannot be written");
     m_paddingPoints.clear();
+    // Versions that keep no handles read curves as classic points only. The lists are written from a copy of the
+    // object switched to classic input, so that the object keeps its own points; the fill kinds write the
+    // outlines of their tree for older versions themselves.
+    std::unique_ptr<COutlines> classic;
+    if (s <= kSplitModeUntil && m_nDigitizingState != kClassicInput && !WritesOwnOlderOutlines(ObjectType())) {
+        classic = Clone();
+        if (classic && classic->m_outlinePts0.empty() && classic->m_outlinePts1.empty())
+            classic->CalcWireframeAt({}, kRecalculateWireframe);
+        if (classic)
+            classic->SetDigitizingMode(kClassicInput, kClassicConversionTolerance, 0);
+    }
+    COutlines& lists = classic ? *classic : *this;
     int closingFlags[3] = {0, 0, 0};
-    PrepareListsForOlderSchema(s, false, closingFlags);
+    lists.PrepareListsForOlderSchema(s, false, closingFlags);
     if (s >= kStyleSince)
         StoreStyle(ar);
-    m_mainPoints.Serialize(ar);
-    StoreRails(ar, s);
+    lists.m_mainPoints.Serialize(ar);
+    lists.StoreRails(ar, s);
     if (s >= kHandleMapSince)
         SerializeHandleRecords(ar);
-    PrepareListsForOlderSchema(s, true, closingFlags);
+    lists.PrepareListsForOlderSchema(s, true, closingFlags);
+    if (classic)
+        KeepWrittenPoints(*this, *classic);
     if (s >= kStyleSince)
         StoreColors(ar);
     if (s >= kCurveListsSince) {
@@ -270,6 +314,14 @@ void COutlines::StoreBase(CArchive& ar, int s)
     int lockFlags = m_nLockFlags;
     if (s < kTieOffBeforeTrimSince)
         lockFlags &= ~LockFlag::TieOffBeforeTrim;
+    // The oldest versions know one kind for several effects, and read the random edge from the record.
+    const int effectsKind = m_pEffects ? m_pEffects->GetCustomDensityType() : 0;
+    const bool remapEffects = m_pEffects && s <= kEffectsKindRemappedUntil && IsRemappedEffectsKind(effectsKind);
+    if (remapEffects)
+        m_pEffects->SetCustomDensityType(kLegacyEffectsKind);
+    if (m_pEffects && s <= kEffectsKindRemappedUntil && ObjectType() != ObjectTypeCode::kComplexFill
+        && m_pEffects->m_nFlags != 0)
+        m_stitchParam.m_dLegacyEdgeWidth = m_pEffects->GetEdgeWidth();
     if (s <= kNameUntil)
         ar << m_strName;
     for (int flag : {m_bHidden, m_bShowWireframeLines, m_bShowWireframePoints, m_bShowExpandedPoints, m_bShowStitches,
@@ -278,7 +330,9 @@ void COutlines::StoreBase(CArchive& ar, int s)
     WriteInt(ar, lockFlags);
     WriteInt(ar, m_nLockLength);
     WriteInt(ar, m_nTrimLength);
-    SerializeAbsentObject(ar, "special effects");
+    ar.WriteObject(m_pEffects.get());
+    if (remapEffects)
+        m_pEffects->SetCustomDensityType(effectsKind);
     if (s >= kGroupNumberSince)
         WriteInt(ar, m_nGroupNumber);
     if (s >= kLockSince) {
@@ -403,6 +457,12 @@ void COutlines::LoadBase(CArchive& ar, int s)
     if (s == kEffectsKindOnly) {
         DigitizePointList densityPoints;
         densityPoints.Serialize(ar);
+        std::vector<std::unique_ptr<DigitizePoint>> points;
+        for (const DigitizePoint* point : densityPoints)
+            points.push_back(std::make_unique<DigitizePoint>(*point));
+        m_pEffects = std::make_unique<CSpecialEffects>();
+        m_pEffects->CopyCurvePoints(points);
+        m_pEffects->RebuildCurve();
     }
     if (s <= kNameUntil) {
         std::string discarded;
@@ -420,10 +480,13 @@ void COutlines::LoadBase(CArchive& ar, int s)
         m_nLockLength = DefaultLockLength;
         m_nTrimLength = DefaultTrimLength;
     }
-    if (s == kEffectsKindOnly)
-        ReadInt(ar); // the effects kind; there is no effects record to apply it to
+    if (s == kEffectsKindOnly) {
+        const int kind = ReadInt(ar);
+        if (m_pEffects)
+            m_pEffects->SetCustomDensityType(kind);
+    }
     if (s >= kEffectsSince)
-        SerializeAbsentObject(ar, "special effects");
+        m_pEffects.reset(ar.ReadOwnedObjectOf<CSpecialEffects>());
     if (s >= kGroupNumberSince)
         m_nGroupNumber = ReadInt(ar);
     if (s >= kLockSince) {
@@ -507,6 +570,8 @@ void COutlines::AfterLoad(int s)
         m_nLockFlags |= LockFlag::TieOffBeforeTrim;
     if (s <= kAutoTieImpliesTiesUntil && (m_nLockFlags & LockFlag::AutoTie))
         m_nLockFlags |= LockFlag::TieIn | LockFlag::TieOff;
+    if (m_pEffects && s <= kEffectsKindRemappedUntil && IsRemappedEffectsKind(m_pEffects->GetCustomDensityType()))
+        m_pEffects->SetCustomDensityType(kLegacyEffectsKind);
     BindStitchParam();
 }
 

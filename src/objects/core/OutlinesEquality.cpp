@@ -1,5 +1,7 @@
 #include "objects/core/Outlines.h"
 
+#include "styles/SpecialEffects.h"
+
 #include <algorithm>
 
 namespace corvantia {
@@ -49,6 +51,18 @@ bool SameColors(const std::vector<CColorInfo>& a, const std::vector<CColorInfo>&
         a.begin(), a.end(), b.begin(), b.end(), [](const CColorInfo& x, const CColorInfo& y) { return x.IsEqual(y); });
 }
 
+/// Effects that are switched off count as none.
+bool SameEffects(const CSpecialEffects* a, const CSpecialEffects* b)
+{
+    const bool aOn = a && a->m_nFlags != 0;
+    const bool bOn = b && b->m_nFlags != 0;
+    if (!aOn || !bOn)
+        return aOn == bOn;
+    return a->m_nFlags == b->m_nFlags && a->GetCustomDensityType() == b->GetCustomDensityType()
+        && a->GetMinDensity() == b->GetMinDensity() && a->GetMaxDensity() == b->GetMaxDensity()
+        && a->GetEdgeWidth() == b->GetEdgeWidth();
+}
+
 } // namespace
 
 bool COutlines::Equals(const CXObject& other) const
@@ -76,6 +90,8 @@ bool COutlines::Equals(const CXObject& other) const
     if (!m_colorInfo.IsEqual(o->m_colorInfo) || !SameColors(m_extraColors, o->m_extraColors))
         return false;
     if (!(m_tieIn == o->m_tieIn) || !(m_tieOff == o->m_tieOff))
+        return false;
+    if (!SameEffects(m_pEffects.get(), o->m_pEffects.get()))
         return false;
     return m_nEditingStitches == 0 || SameStitches(m_stitches, o->m_stitches);
 }

@@ -1,8 +1,11 @@
 #include "objects/core/Outlines.h"
 
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/host/Surface.h"
 
 #include <algorithm>
@@ -139,6 +142,42 @@ int COutlines::InvalidateSubSelection(const Surface& surface, int zoom, int marg
     }
     const int frame = MarginFor(kSubSelectionFrameAtFullZoom, zoom);
     m_deviceRect = {total.left - frame, total.top - frame, total.right + frame, total.bottom + frame};
+    return 1;
+}
+
+int COutlines::GetDrawRect(const Surface& surface, int zoom, const std::vector<DigitizePoint*>& sources, int margin)
+{
+    if (zoom <= 0)
+        return 0;
+    std::vector<CDecorativeObjects*> collections;
+    GetDecorationList(*this, collections);
+    RectUnion covered;
+    const DigitizePoint* lastSource = nullptr;
+    for (CDecorativeObjects* collection : collections)
+        for (const auto& item : collection->m_copies) {
+            if (std::find(sources.begin(), sources.end(), &item->m_handle) == sources.end())
+                continue;
+            CRect2D rect;
+            if (item->GetStitchBounds(rect))
+                covered.Add(rect);
+            // A sequin covers its face about the place of its handle.
+            const CSequinObject* sequin = collection->m_pSequin;
+            if (sequin && sequin->m_shapeRect.Width() > 0 && sequin->m_shapeRect.Height() > 0) {
+                const SequinRect face = sequin->m_shapeRect.CentredOn(item->m_handle.GetPoint());
+                covered.Add(CRect2D(face.left, face.right, face.bottom, face.top));
+            }
+            lastSource = &item->m_handle;
+        }
+    if (!lastSource)
+        return 0;
+    CRect2D rect = covered.Any() ? Normalized(covered.Get()) : CRect2D();
+    m_dPenMargin = 0.0;
+    if (margin) {
+        InflateEmptyRect(rect, MarginFor(kMarginAtFullZoom, zoom));
+        m_dPenMargin = MarginFor(2.0 * kMarginAtFullZoom, zoom);
+    }
+    m_deviceRect = OpenedIfFlat(ToDevice(surface, ScaledRect(rect, zoom)));
+    m_pLastDrawSource = lastSource;
     return 1;
 }
 

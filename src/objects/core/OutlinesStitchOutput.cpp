@@ -5,6 +5,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "stitches/condensed/DavFunc.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 
 #include <cmath>
@@ -216,6 +217,7 @@ std::unique_ptr<COutlines> COutlines::Clone() const
 void COutlines::CopyParamsFrom(const COutlines& source)
 {
     m_stitchParam.CopyParams(source.m_stitchParam);
+    m_pEffects = source.m_pEffects ? std::make_unique<CSpecialEffects>(*source.m_pEffects) : nullptr;
     BindStitchParam();
     if (source.m_style)
         Style() = *source.m_style;

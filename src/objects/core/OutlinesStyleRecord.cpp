@@ -1,4 +1,5 @@
 #include "archive/XArchive.h"
+#include "fillengine/params/CustDensParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -6,7 +7,9 @@
 #include "properties/store/PropManagerBase.h"
 #include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -290,8 +293,62 @@ void COutlines::GetParamsRecord(CStyleDefaults& style, int objectType, int toSty
                 style.Params.SecondaryUnderlay);
         }
         ExchangeStitchLineValues(out, p, style.Params);
+        ExchangeEffects(style, out);
     }
     ExchangeTieAndView(style, out);
+}
+
+void COutlines::ExchangeEffects(CStyleDefaults& style, bool toStyle)
+{
+    constexpr std::uint32_t kBlendOn = 0x80;
+    constexpr std::uint32_t kRandomEdgeSides = 0x03;
+    CSGCustDensParams& density = *style.GetEffectsParams()->CustDens;
+    CSGFillParams& fill = style.Params.MainFill;
+    if (toStyle) {
+        // An object without effects of its own leaves the style's record as it stands: objects made from a
+        // style keep their effects there until the record comes back to them.
+        if (!m_pEffects)
+            return;
+        const CSpecialEffects& effects = *m_pEffects;
+        const int kind = effects.GetCustomDensityType();
+        const bool reversed = kind >= CSpecialEffects::kFirstReversedType;
+        density.CustomDensityType = reversed ? kind - CSpecialEffects::kReversedOffset : kind;
+        density.CustomDensityReverse = reversed ? 1 : 0;
+        density.CustomDensityMin = effects.GetMinDensity();
+        density.CustomDensityMax = effects.GetMaxDensity();
+        density.CustomDensity = (effects.m_nFlags & CSpecialEffects::kCustomDensityOn) ? 1 : 0;
+        density.CustomBlend = (effects.m_nFlags & kBlendOn) ? 1 : 0;
+        const std::uint32_t sides = effects.m_nFlags & kRandomEdgeSides;
+        fill.RandomEdge = sides != 0 ? 1 : 0;
+        if (sides != 0)
+            fill.RandomEdgeType = static_cast<std::int32_t>(sides);
+        fill.RandomEdgeWidth = effects.GetEdgeWidth();
+        return;
+    }
+    const bool anyOn = density.CustomDensity != 0 || fill.RandomEdge != 0;
+    if (!m_pEffects && !anyOn)
+        return;
+    if (!m_pEffects)
+        m_pEffects = std::make_unique<CSpecialEffects>();
+    CSpecialEffects& effects = *m_pEffects;
+    effects.SetCustomDensityType(density.CustomDensityReverse != 0
+            ? density.CustomDensityType + CSpecialEffects::kReversedOffset
+            : density.CustomDensityType);
+    effects.SetMinDensity(density.CustomDensityMin);
+    effects.SetMaxDensity(density.CustomDensityMax);
+    const auto setFlag = [&effects](std::uint32_t bits, bool on) {
+        effects.m_nFlags = on ? (effects.m_nFlags | bits) : (effects.m_nFlags & ~bits);
+    };
+    setFlag(CSpecialEffects::kCustomDensityOn, density.CustomDensity != 0);
+    setFlag(kBlendOn, density.CustomBlend != 0);
+    const std::uint32_t sides
+        = fill.RandomEdge != 0 ? static_cast<std::uint32_t>(fill.RandomEdgeType) & kRandomEdgeSides : 0;
+    setFlag(kRandomEdgeSides, false);
+    setFlag(sides, true);
+    effects.SetEdgeWidth(fill.RandomEdgeWidth);
+    // The generator reads the random edge from the stitch record.
+    m_stitchParam.m_nFlags = (m_stitchParam.m_nFlags & ~static_cast<int>(kRandomEdgeSides)) | static_cast<int>(sides);
+    BindEffects();
 }
 
 void COutlines::ExchangeStyleColor(CStyleDefaults& style, int objectType, bool toStyle)

@@ -36,7 +36,7 @@ CVectorFill::CVectorFill() : CVectorObject(ObjectTypeCode::kVectorFill)
     SetNameFromResource(FillTextId::VectorFill);
 }
 
-CVectorFill::CVectorFill(const CPrjDefaults* defaults) : CVectorObject(ObjectTypeCode::kVectorFill)
+CVectorFill::CVectorFill(const CPrjDefaults* defaults) : CVectorObject(ObjectTypeCode::kVectorFill, defaults)
 {
     m_stitchParam.m_nObjectType = ObjectTypeCode::kVectorFill;
     m_nDigitizingState = kBezierMode;

@@ -71,7 +71,7 @@ CVectorObject::CVectorObject() : COutlines(ObjectTypeCode::kNone)
 {
 }
 
-CVectorObject::CVectorObject(int objectType) : COutlines(objectType)
+CVectorObject::CVectorObject(int objectType, const CPrjDefaults* defaults) : COutlines(objectType, defaults)
 {
 }
 

@@ -58,7 +58,8 @@ public:
     static constexpr int kAutomaticFillRule = -1;
 
     CVectorObject();
-    explicit CVectorObject(int objectType);
+    /// With project defaults the object takes what every object takes from them.
+    explicit CVectorObject(int objectType, const CPrjDefaults* defaults = nullptr);
     ~CVectorObject() override;
 
     int IsVectorObject() const override { return 1; }

@@ -335,6 +335,7 @@ TEST(Applique, TwoPartsCloseTogetherAreNotConnectedAgain)
     auto applique = AppliqueWithHole(defaults);
     applique->GenerateStitches(1);
     applique->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff;
+    applique->m_nWhenToTie = 0; // always, where the design's defaults tie only when necessary
     applique->UpdateTies(nullptr, 1);
     // The placement walks end where they began; the next walk starts 200 units away and gets its tie-in.
     const auto& parts = applique->Parts();

@@ -419,6 +419,25 @@ TEST_F(VectorFillTest, ADesignKeepsItsVectorShapesInBothArchives)
     }
 }
 
+TEST_F(VectorFillTest, ManyFillsInOneArchiveAreEachWrittenAsTheirOwn)
+{
+    // Each fill writes copies of its contours; a copy that went before the archive was done could lend its place
+    // to the next fill's, which the archive would then take for the one it had already written.
+    CDesign design(0);
+    for (int i = 0; i < 6; ++i)
+        design.AddChild(FillOf({Square(400.0 * i, 0, 300), Square(400.0 * i + 100, 100, 100)}));
+    for (int version : {-1, 5}) {
+        SCOPED_TRACE(version);
+        std::unique_ptr<CDesign> copy;
+        ASSERT_NO_THROW(copy = testing::RoundTrip(design, version));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->Children().size(), 6u);
+        auto* last = dynamic_cast<CVectorFill*>(copy->Children().back().get());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(ContourPositions(*last), (std::vector<Ring>{Square(2000, 0, 300), Square(2100, 100, 100)}));
+    }
+}
+
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
 {
     CPoint2D a;
