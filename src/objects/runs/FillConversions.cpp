@@ -26,7 +26,10 @@ bool HasPlacedPoint(const DigitizePoint* point)
     return point && CWalk::IsSet(*point);
 }
 
-int FillRuleOf(int winding);
+int FillRuleOf(int winding)
+{
+    return winding ? COutlineGroup::kOddEvenRule : COutlineGroup::kNonZeroRule;
+}
 
 std::unique_ptr<COutlines> CreateOutlineGroup(const CPrjDefaults* defaults, int winding)
 {
@@ -82,11 +85,6 @@ const CColorInfo* GroupLineColour(COutlines& source)
 std::unique_ptr<COutlines> CreateFillOutline(const CPrjDefaults*, int)
 {
     return std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
-}
-
-int FillRuleOf(int winding)
-{
-    return winding ? COutlineGroup::kOddEvenRule : COutlineGroup::kNonZeroRule;
 }
 
 std::unique_ptr<COutlines> CreateComplexFill(const CPrjDefaults* defaults, int)
