@@ -191,8 +191,10 @@ void CCmplxFill::StoreFill(CArchive& ar, std::uint32_t schema)
         if (schema >= kRootOutlineSince)
             ar.WriteObject(m_pRootFillOutline.get());
     }
+    // The archive knows the points it wrote by their address until it is done: they stay until the next save.
     if (pointsInOwnList)
-        m_mainPoints.clear();
+        while (!m_mainPoints.empty())
+            m_paddingPoints.push_back(m_mainPoints.RemoveBack());
     m_outlinePts1.clear();
 }
 

@@ -399,6 +399,25 @@ TEST(CmplxFill, OutlineGroupsAreWrittenAsComplexFillsForOlderVersions)
     }
 }
 
+TEST(CmplxFill, ManyFillsInOneOlderArchiveAreEachWrittenAsTheirOwn)
+{
+    // Version 0 writes each fill's outline points into the fill's own list for the time of writing; a point that
+    // went before the archive was done could lend its place to the next fill's, which would then be written as
+    // a reference to the earlier one.
+    RegisterDesignCoreClasses();
+    CDesign design(0);
+    for (int i = 0; i < 4; ++i)
+        design.AddChild(DigitizedFill());
+    std::unique_ptr<CDesign> copy;
+    ASSERT_NO_THROW(copy = testing::RoundTrip(design, 0));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetChildCount(), 4);
+    auto* last = dynamic_cast<CCmplxFill*>(copy->GetChild(3));
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetOutlines().size(), 2u);
+    EXPECT_EQ(PositionsOf(last->GetOutlines()[1]->MainPoints()), Square(300, 200, 600, 400));
+}
+
 TEST(CmplxFill, VectorShapesAreWrittenAsVectorFillsForOlderVersions)
 {
     RegisterDesignCoreClasses();

@@ -1,0 +1,302 @@
+#include "ArchiveHelpers.h"
+
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/functions/Borer.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "objects/functions/Markers.h"
+#include "objects/runs/Connector.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
+#include "objects/vectors/VectorLine.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace corvantia::testing {
+namespace {
+
+/// Number of older program versions a design can be saved for.
+constexpr int kOlderVersions = 7;
+/// The schema word of a class that an older version does not know.
+constexpr std::uint32_t kUnknownToVersion = 0xFFFF;
+
+/// The design's defaults, which new objects and the objects a keyed archive makes start from.
+const CPrjDefaults& Defaults()
+{
+    static const CPrjDefaults defaults;
+    return defaults;
+}
+
+void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
+{
+    for (const CPoint2D& p : points)
+        list.Append(p, PointKind::Corner);
+}
+
+std::unique_ptr<COutlines> Walk()
+{
+    auto walk = std::make_unique<CWalk>(&Defaults());
+    AppendCorners(walk->m_mainPoints, {{0, 0}, {120, 10}, {240, -30}});
+    walk->m_nLockFlags = LockFlag::TieIn;
+    walk->m_nGroupNumber = 2;
+    return walk;
+}
+
+template <class Kind> std::unique_ptr<COutlines> Column(double y)
+{
+    auto column = std::make_unique<Kind>(&Defaults());
+    for (double x : {0.0, 100.0, 220.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, y + 40), PointKind::Corner);
+    }
+    return column;
+}
+
+std::unique_ptr<COutlines> Singleline()
+{
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, &Defaults());
+    AppendCorners(line->m_mainPoints, {{0, 300}, {200, 320}});
+    const CPoint2D first(0, 300);
+    const CPoint2D second(0, 330);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    return line;
+}
+
+std::unique_ptr<COutlines> Manual()
+{
+    auto manual = std::make_unique<CManual>(&Defaults());
+    for (const CPoint2D& p : {CPoint2D(10, 400), CPoint2D(60, 420), CPoint2D(90, 380)})
+        manual->CalcWireframeAt(p, 2);
+    return manual;
+}
+
+std::unique_ptr<COutlines> Fill()
+{
+    auto group = std::make_unique<COutlineGroup>(&Defaults());
+    group->AddFillOutline({{0, 500}, {300, 500}, {300, 700}, {0, 700}});
+    return group;
+}
+
+std::unique_ptr<COutlines> VectorLine()
+{
+    auto line = std::make_unique<CVectorLine>(&Defaults());
+    AppendCorners(line->MainPoints(), {{400, 0}, {500, 50}});
+    return line;
+}
+
+std::unique_ptr<COutlines> VectorFill()
+{
+    auto fill = std::make_unique<CVectorFill>(&Defaults());
+    AppendCorners(fill->MainPoints(), {{400, 100}, {520, 100}, {520, 200}, {400, 200}});
+    return fill;
+}
+
+std::unique_ptr<COutlines> Applique()
+{
+    auto applique = std::make_unique<CApplique>(&Defaults());
+    applique->SetContours({{{{600, 0}}, {{800, 0}}, {{800, 200}}, {{600, 200}}}});
+    return applique;
+}
+
+std::unique_ptr<COutlines> Expanded()
+{
+    auto expanded = std::make_unique<CExpStitch>();
+    for (const CPoint2D& p : {CPoint2D(0, -100), CPoint2D(12, -96), CPoint2D(25, -103)})
+        expanded->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    return expanded;
+}
+
+/// A design that nests, in two levels of groups, every kind of object that has a keyed element name.
+std::unique_ptr<CDesign> EveryRegisteredKind()
+{
+    auto design = std::make_unique<CDesign>();
+    design->SetName("All kinds");
+    design->AddChild(Walk());
+    design->AddChild(Column<CColumn1>(100));
+    design->AddChild(std::make_unique<CColorChange>());
+    design->AddChild(Column<CColumn2>(200));
+    design->AddChild(std::make_unique<CTrim>(true, &Defaults()));
+    auto group = std::make_unique<CDesign>();
+    group->SetName("Outer");
+    group->AddChild(Singleline());
+    group->AddChild(Manual());
+    group->AddChild(Fill());
+    auto speed = std::make_unique<CSpeed>();
+    speed->SetSpeed(700);
+    group->AddChild(std::move(speed));
+    auto inner = std::make_unique<CDesign>();
+    inner->AddChild(VectorLine());
+    inner->AddChild(VectorFill());
+    inner->AddChild(Applique());
+    auto borer = std::make_unique<CBorer>();
+    borer->SetCenter(900, 50);
+    borer->SetWidth(30);
+    inner->AddChild(std::move(borer));
+    inner->AddChild(std::make_unique<CSequin>(50, 4));
+    group->AddChild(std::move(inner));
+    auto comment = std::make_unique<CComment>();
+    comment->SetText("Frame");
+    group->AddChild(std::move(comment));
+    auto stop = std::make_unique<CStop>();
+    stop->SetValue(3);
+    group->AddChild(std::move(stop));
+    group->AddChild(Expanded());
+    design->AddChild(std::move(group));
+    design->AddChild(std::make_unique<CConnector>(0, 0, 240, -30, 40, 1));
+    design->AddChild(std::make_unique<CReturnOrigin>(&Defaults()));
+    for (const auto& child : design->Children())
+        child->Regenerate();
+    design->Regenerate();
+    return design;
+}
+
+std::vector<std::uint8_t> StoreKeyed(CDesign& design, KeyedForm form)
+{
+    CMemFile file;
+    if (form == KeyedForm::Xml) {
+        CArchive target(&file, CArchive::store);
+        CXmlStoreArchive ar(&target, true);
+        ar.ObjectBegin("Design");
+        design.Serialize(ar);
+        ar.ObjectEnd();
+        ar.Finalize();
+    } else {
+        CXBinStoreArchive ar;
+        ar.OpenStream(&file);
+        ar.WriteHeader();
+        ar.ObjectBegin("Design");
+        design.Serialize(ar);
+        ar.ObjectEnd();
+        ar.Finalize();
+    }
+    return file.Detach();
+}
+
+bool LoadKeyed(const std::vector<std::uint8_t>& bytes, KeyedForm form, CDesign& copy)
+{
+    if (form == KeyedForm::Xml) {
+        CXmlReadArchive reader(bytes.data(), bytes.size());
+        reader.SetProjectDefaults(&Defaults());
+        return reader.ObjectBegin("Design") && copy.Serialize(reader);
+    }
+    CXBinReadArchive reader;
+    reader.SetProjectDefaults(&Defaults());
+    return reader.OpenBuffer(bytes) && reader.ObjectBegin("Design") && copy.Serialize(reader);
+}
+
+/// Groups read back from keyed archives are marked as such; the rest must be as written.
+void MarkAsKeyed(CDesign& design)
+{
+    for (const auto& child : design.Children())
+        if (auto* group = dynamic_cast<CDesign*>(child.get());
+            group && group->ObjectType() == ObjectTypeCode::kDesign) {
+            group->SetDesignType(DesignType::KeyedGroup);
+            MarkAsKeyed(*group);
+        }
+}
+
+/// Kinds whose keyed form does not yet keep all that `Equals` compares: a vector line read back holds the
+/// classic form of its points beside them, an outline group's outlines and a single line's XML values come back
+/// changed. Their place and class are still checked.
+bool KeyedFormKeepsAll(const COutlines& object)
+{
+    const int type = object.ObjectType();
+    return type != ObjectTypeCode::kVectorLine && type != ObjectTypeCode::kOutlineGroup
+        && type != ObjectTypeCode::kSingleLineColumn;
+}
+
+/// Compares child by child, so that a failure names the kind that differs.
+void ExpectSameTree(const CDesign& copy, const CDesign& original, const std::string& path, bool keyed)
+{
+    ASSERT_EQ(copy.GetChildCount(), original.GetChildCount()) << path;
+    for (int i = 0; i < original.GetChildCount(); ++i) {
+        const COutlines* a = copy.GetChild(i);
+        const COutlines* b = original.GetChild(i);
+        const std::string here = path + "/" + std::to_string(i) + " " + b->GetRuntimeClass()->m_lpszClassName;
+        EXPECT_STREQ(a->GetRuntimeClass()->m_lpszClassName, b->GetRuntimeClass()->m_lpszClassName) << here;
+        const auto* group = dynamic_cast<const CDesign*>(b);
+        const bool nested = group && group->ObjectType() == ObjectTypeCode::kDesign;
+        if (!nested && (!keyed || KeyedFormKeepsAll(*b)))
+            EXPECT_TRUE(a->Equals(*b)) << here;
+        if (nested)
+            ExpectSameTree(dynamic_cast<const CDesign&>(*a), *group, here, keyed);
+    }
+}
+
+void CollectClasses(const CDesign& design, std::vector<const CRuntimeClass*>& classes)
+{
+    for (const auto& child : design.Children()) {
+        classes.push_back(child->GetRuntimeClass());
+        const auto* group = dynamic_cast<const CDesign*>(child.get());
+        if (group && group->ObjectType() == ObjectTypeCode::kDesign)
+            CollectClasses(*group, classes);
+    }
+}
+
+class EveryKindArchive : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterDesignCoreClasses(); }
+};
+
+TEST_F(EveryKindArchive, RoundTripsThroughBothKeyedForms)
+{
+    for (const KeyedForm form : {KeyedForm::Binary, KeyedForm::Xml}) {
+        SCOPED_TRACE(form == KeyedForm::Xml ? "xml" : "binary");
+        auto design = EveryRegisteredKind();
+        const auto bytes = StoreKeyed(*design, form);
+        CDesign copy;
+        ASSERT_TRUE(LoadKeyed(bytes, form, copy));
+        MarkAsKeyed(*design);
+        ExpectSameTree(copy, *design, "", true);
+    }
+}
+
+TEST_F(EveryKindArchive, RoundTripsThroughTheClassArchive)
+{
+    const auto design = EveryRegisteredKind();
+    const auto copy = RoundTrip(*design);
+    ASSERT_NE(copy, nullptr);
+    ExpectSameTree(*copy, *design, "", false);
+    EXPECT_TRUE(copy->Equals(*design));
+}
+
+TEST_F(EveryKindArchive, EachOlderVersionReadsBackOnlyTheKindsItKnows)
+{
+    const auto design = EveryRegisteredKind();
+    std::vector<const CRuntimeClass*> written;
+    CollectClasses(*design, written);
+    for (int version = 0; version < kOlderVersions; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        std::unique_ptr<CDesign> copy;
+        ASSERT_NO_THROW(copy = RoundTrip(*design, version));
+        ASSERT_NE(copy, nullptr);
+        std::vector<const CRuntimeClass*> read;
+        CollectClasses(*copy, read);
+        EXPECT_FALSE(read.empty());
+        for (const CRuntimeClass* cls : read)
+            EXPECT_NE(cls->StoreSchema(version), kUnknownToVersion) << cls->m_lpszClassName;
+        // Every object of a kind the version knows comes back.
+        for (const CRuntimeClass* cls : written) {
+            if (cls->StoreSchema(version) == kUnknownToVersion || cls == &CDesign::classRecord)
+                continue;
+            EXPECT_NE(std::find(read.begin(), read.end(), cls), read.end()) << cls->m_lpszClassName;
+        }
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
