@@ -481,6 +481,25 @@ TEST(MultiDirectionFill, EveryArmOfATCutAcrossEachArmIsFilled)
     }
 }
 
+// A hole where the stem meets the bar: a seam through it would leave the hole written through one side's strips
+// only. The seam goes below the hole, so the bar's strip reaches down round it.
+TEST(MultiDirectionFill, AHoleWhereTheArmsMeetKeepsTheSeamOutOfIt)
+{
+    const CPoint2D centre(150, 200);
+    const std::vector<Polygon> tee{
+        {{100, 0}, {200, 0}, {200, 200}, {300, 200}, {300, 300}, {0, 300}, {0, 200}, {100, 200}},
+        Circle(centre, 20, 36, true)};
+    const std::vector<Line> lines{{{40, 180}, {40, 320}}, {{260, 180}, {260, 320}}, {{80, 60}, {220, 60}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(tee, lines);
+    fixtures::Render("multi-direction-tee-hole", tee, FillWithLines(tee, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_EQ(StitchesWithin(stitches, centre, 20.0 - 2.0), 0);
+    for (const CPoint2D& s : stitches)
+        EXPECT_LE(fixtures::Inside(tee, s) ? 0.0 : fixtures::DistanceToOutline(tee, s), 1.0) << s.x << " " << s.y;
+    EXPECT_NEAR(MeanStitchAngle(stitches, 0, 30, 20.0), M_PI / 2, 0.2) << "the arms beyond the lines are sewn";
+    EXPECT_NEAR(MeanStitchAngle(stitches, 270, 300, 20.0), M_PI / 2, 0.2);
+}
+
 // A Y whose arms' lines are drawn steep across them: no line splits the junction, and cutting off the stem would
 // leave one strip bent round the notch between the arms, whose rows would cross the notch. The junction is not
 // parted there, and no stitch leaves the outline.

@@ -175,6 +175,18 @@ bool ChordsFace(const std::vector<CRegionPoint*>& boundary, std::size_t first, s
     return InsidePolygon(boundary, (from + to) * 0.5);
 }
 
+/// Whether the segment crosses an edge of one of the region's holes: a seam through a hole would leave the hole
+/// written through the pieces of one side only.
+bool CrossesHole(const COutlineRegion& region, const CPoint2D& from, const CPoint2D& to)
+{
+    bool crossed = false;
+    for (std::size_t ring = 1; ring < region.outlines.size() && !crossed; ++ring)
+        COutlineRegion::ForEachRingPoint(region.outlines[ring], [&](const CRegionPoint* p) {
+            crossed = crossed || SegmentsCross(&from, &to, &p->position, &p->next->position);
+        });
+    return crossed;
+}
+
 /// The seam that cuts off the arm of one chord: from a point of the outline beside the chord, parallel to it,
 /// to the outline on the chord's other side.
 struct Seam {
@@ -187,7 +199,8 @@ struct Seam {
 
 /// The farthest seam that cuts off the arm of the chord at boundary position `chord`, between the boundary
 /// runs up to the chords before and after it.
-Seam ArmSeam(const std::vector<CRegionPoint*>& boundary, std::size_t chord, std::size_t before, std::size_t after)
+Seam ArmSeam(const COutlineRegion& region, const std::vector<CRegionPoint*>& boundary, std::size_t chord,
+    std::size_t before, std::size_t after)
 {
     const std::size_t n = boundary.size();
     const CPoint2D c0 = boundary[chord]->position;
@@ -220,7 +233,8 @@ Seam ArmSeam(const std::vector<CRegionPoint*>& boundary, std::size_t chord, std:
                     continue;
                 const CPoint2D start = boundary[at]->position;
                 const CPoint2D middle = (start + end) * 0.5;
-                if (start.Distance(end) < kSeamClearance || !WellInside(boundary, middle))
+                if (start.Distance(end) < kSeamClearance || !WellInside(boundary, middle)
+                    || CrossesHole(region, start, end))
                     continue;
                 const double reach = std::fabs(Cross(along, middle - c0));
                 if (!best.found || reach > best.reach) {
@@ -381,7 +395,7 @@ bool CSegmentRegionList::PartBranchRegion(
             continue;
         const std::size_t before = chordAt[(i + chordAt.size() - 1) % chordAt.size()].first;
         const std::size_t after = chordAt[(i + 1) % chordAt.size()].first;
-        const Seam seam = ArmSeam(boundary, chordAt[i].first, before, after);
+        const Seam seam = ArmSeam(*source, boundary, chordAt[i].first, before, after);
         if (!seam.found)
             continue;
         chosen = seam;
