@@ -5,6 +5,7 @@
 #include "document/UpdateHints.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "styles/PrjDefaults.h"
 
@@ -199,6 +200,170 @@ TEST_F(ViewObjectCommandsProgram, ColumnStitchTypesSetTheDefaultsWhileInputAndTh
     UpdateCommands();
     EXPECT_TRUE(design->Document().Selection().empty());
     EXPECT_FALSE(zigzag->isEnabled());
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The same program, with the Insert menu's walk variants and the tool-bar buttons that start the last ones.
+class InputVariantsProgram : public ViewObjectCommandsProgram {
+protected:
+    bool Checked(CommandId id)
+    {
+        UpdateCommands();
+        return Command(id)->isChecked();
+    }
+    int WalkType() { return design->Document().GetPrjDefaults().GetWalkType(); }
+    /// Selects the objects as the tree does and lets the commands follow.
+    void Select(std::vector<COutlines*> objects)
+    {
+        design->Document().Selection() = std::move(objects);
+        design->Document().UpdateViews(nullptr, HintInputMode);
+        UpdateCommands();
+    }
+};
+
+TEST_F(InputVariantsProgram, WalkVariantsSetTheWalkTypeAndTheButtonsStartTheVariantLastUsed)
+{
+    ASSERT_TRUE(Command(CommandId::InsertWalkBean)->isVisible());
+    Command(CommandId::InsertWalkBean)->trigger();
+    EXPECT_EQ(WalkType(), WalkTypeCode::kBean);
+    EXPECT_TRUE(Checked(CommandId::InsertWalkBean));
+    EXPECT_FALSE(Checked(CommandId::InsertWalk));
+    EXPECT_TRUE(Checked(CommandId::InsertWalkStitch));
+    for (const QPoint at : kWalkPoints)
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+
+    // Walk goes back to normal stitches: the same path is sewn with about a third of the stitches.
+    Command(CommandId::InsertWalk)->trigger();
+    EXPECT_EQ(WalkType(), WalkTypeCode::kNormal);
+    EXPECT_FALSE(Checked(CommandId::InsertWalkBean));
+    EXPECT_TRUE(Checked(CommandId::InsertWalk));
+    for (const QPoint at : kWalkPoints)
+        Click(at + QPoint(0, 150));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(Walks().size(), 2u);
+    EXPECT_GT(Walks()[0]->GetStitchCount(), 2 * Walks()[1]->GetStitchCount());
+
+    Command(CommandId::InsertWalkJump)->trigger();
+    EXPECT_EQ(WalkType(), WalkTypeCode::kJump);
+    EXPECT_TRUE(Checked(CommandId::InsertWalkJump));
+    // A decorative walk needs a decorative stitch in the library.
+    EXPECT_EQ(Command(CommandId::InsertWalkDecorative)->isEnabled(), COru4View::CanInputDecorativeWalk());
+
+    // The buttons: the walk keeps the type last chosen, the column and single line their last kind.
+    Command(CommandId::EditMode)->trigger();
+    EXPECT_FALSE(Checked(CommandId::InsertWalkStitch));
+    Command(CommandId::InsertWalkStitch)->trigger();
+    EXPECT_EQ(view->GetInputKind(), InputKind::kWalk);
+    EXPECT_EQ(WalkType(), WalkTypeCode::kJump);
+    const std::pair<CommandId, int> last[] = {
+        {CommandId::InsertColumn2, InputKind::kColumn2}, {CommandId::InsertSinglelineLeft, InputKind::kSinglelineLeft}};
+    for (const auto& [command, kind] : last)
+        Command(command)->trigger();
+    Command(CommandId::EditMode)->trigger();
+    Command(CommandId::InsertColumnStitch)->trigger();
+    EXPECT_EQ(view->GetInputKind(), InputKind::kColumn2);
+    EXPECT_TRUE(Checked(CommandId::InsertColumnStitch));
+    Command(CommandId::InsertSingleline)->trigger();
+    EXPECT_EQ(view->GetInputKind(), InputKind::kSinglelineLeft);
+    EXPECT_TRUE(Checked(CommandId::InsertSingleline));
+    EXPECT_TRUE(Checked(CommandId::InsertSinglelineLeft));
+    QTest::keyClick(view, Qt::Key_Escape);
+}
+
+TEST_F(InputVariantsProgram, ClearingDirectionsAndSplicesAndHidingVectorsAreOneUndoStepEach)
+{
+    COru4Doc& document = design->Document();
+    // A point-pair column: without its pairs it is a two-rail column.
+    Command(CommandId::InsertColumn1)->trigger();
+    for (const QPoint at :
+        {QPoint(100, 300), QPoint(120, 240), QPoint(250, 320), QPoint(260, 250), QPoint(380, 300), QPoint(370, 230)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    Command(CommandId::EditMode)->trigger();
+    Select({document.GetDesign(0)->GetChild(0)});
+    ASSERT_TRUE(Command(CommandId::ClearDirectionLines)->isEnabled());
+    EXPECT_FALSE(Command(CommandId::ClearSpliceLines)->isEnabled());
+    const int steps = document.GetUndoCount();
+    Command(CommandId::ClearDirectionLines)->trigger();
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    COutlines* rails = document.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(rails->ObjectType(), InputKind::kColumn2);
+    EXPECT_GT(rails->GetStitchCount(), 20);
+    ASSERT_EQ(document.Selection().size(), 1u);
+    EXPECT_EQ(document.Selection()[0], rails);
+    Seen("object-commands-rails.png");
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), InputKind::kColumn1);
+
+    // A fill with a direction line and a splice line: each command takes its lines away.
+    Command(CommandId::InsertComplexFill)->trigger();
+    for (const QPoint at : {QPoint(450, 380), QPoint(450, 150), QPoint(650, 150), QPoint(650, 380)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(640, 370), QPoint(460, 160), QPoint(500, 370), QPoint(560, 160)})
+        Click(at);
+    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(1));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(fill->AddDirectionLine(view->DesignFromDevice(420, 300), view->DesignFromDevice(540, 200)), nullptr);
+    fill->GenerateStitches(1);
+    ASSERT_TRUE(fill->HasDirectionLines());
+    Command(CommandId::EditMode)->trigger();
+    Select({fill});
+    ASSERT_TRUE(Command(CommandId::ClearDirectionLines)->isEnabled());
+    Command(CommandId::ClearDirectionLines)->trigger();
+    fill = static_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(1));
+    EXPECT_FALSE(fill->HasDirectionLines());
+    EXPECT_EQ(fill->GetStitchCount(), 0) << "the fill waits for a new stitch direction";
+    document.Undo();
+    fill = static_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(1));
+    EXPECT_TRUE(fill->HasDirectionLines());
+
+    const CPoint2D a = view->DesignFromDevice(550, 140);
+    const CPoint2D b = view->DesignFromDevice(550, 390);
+    ASSERT_NE(fill->AddSpliceLine({a, b}), nullptr);
+    fill->GenerateStitches(1);
+    Select({fill});
+    ASSERT_TRUE(Command(CommandId::ClearSpliceLines)->isEnabled());
+    const int beforeSplices = document.GetUndoCount();
+    Command(CommandId::ClearSpliceLines)->trigger();
+    fill = static_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(1));
+    EXPECT_TRUE(fill->SpliceLines().empty());
+    EXPECT_FALSE(fill->HasDirectionLines());
+    EXPECT_EQ(document.GetUndoCount(), beforeSplices + 1);
+    Seen("object-commands-cleared-fill.png");
+
+    // Vector art lives in vector designs: Hide Vectors hides every object there and nothing else.
+    EXPECT_FALSE(Command(CommandId::HideVectors)->isEnabled());
+    CDesign* art = document.InsertDesign(false);
+    art->SetDesignType(DesignType::Vector);
+    Command(CommandId::InsertVectorLine)->trigger();
+    for (const QPoint at : {QPoint(100, 500), QPoint(300, 450), QPoint(500, 520)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    Command(CommandId::EditMode)->trigger();
+    ASSERT_EQ(document.GetDesign(1)->GetChildCount(), 1);
+    UpdateCommands();
+    ASSERT_TRUE(Command(CommandId::HideVectors)->isEnabled());
+    EXPECT_FALSE(Command(CommandId::ShowVectors)->isEnabled());
+    const int beforeHide = document.GetUndoCount();
+    Command(CommandId::HideVectors)->trigger();
+    EXPECT_EQ(document.GetUndoCount(), beforeHide + 1);
+    EXPECT_EQ(document.GetDesign(1)->GetChild(0)->m_bShowStitches, 0);
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->m_bShowStitches, 1);
+    UpdateCommands();
+    EXPECT_FALSE(Command(CommandId::HideVectors)->isEnabled());
+    ASSERT_TRUE(Command(CommandId::ShowVectors)->isEnabled());
+    Command(CommandId::ShowVectors)->trigger();
+    EXPECT_EQ(document.GetDesign(1)->GetChild(0)->m_bShowStitches, 1);
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(1)->GetChild(0)->m_bShowStitches, 0);
 }
 
 } // namespace

@@ -89,7 +89,19 @@ constexpr std::array kCommands = {
     CommandEntry{
         InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView, true},
     CommandEntry{
+        InsertWalkBean, "Digitize a walk of bean stitches\nWalk Bean Stitch", "&Bean", None, A::NeedsView, true},
+    CommandEntry{InsertWalkDecorative, "Digitize a walk of decorative stitches\nWalk Decorative Stitch", "&Decorative",
+        None, A::NeedsView, true},
+    CommandEntry{
+        InsertWalkJump, "Digitize a walk of jump stitches\nWalk Jump Stitch", "&Jump Stitch", None, A::NeedsView, true},
+    CommandEntry{InsertWalkStitch, "Digitize a walk of the stitch type last chosen\nWalk Stitch", "Walk Stitch", None,
+        A::NeedsView, true},
+    CommandEntry{
         InsertColumn1, "Digitize a satin column as pairs of points\nColumn 1", "Column &1", None, A::NeedsView, true},
+    CommandEntry{InsertColumnStitch, "Digitize a satin column of the kind last chosen\nColumn Stitch", "Column Stitch",
+        None, A::NeedsView, true},
+    CommandEntry{InsertSingleline, "Digitize a single line with the alignment last chosen\nSingleline", "Singleline",
+        None, A::NeedsView, true},
     CommandEntry{
         InsertColumn2, "Digitize a satin column as two rails\nColumn 2", "Column &2", None, A::NeedsView, true},
     CommandEntry{InsertSinglelineCentre, "Digitize a satin column centred on one line\nSingle Line Center",
@@ -140,6 +152,12 @@ constexpr std::array kCommands = {
     CommandEntry{ViewRedraw, "Draw the design again\nRedraw", "&Redraw", None, A::NeedsView, false, "view-refresh"},
     CommandEntry{ViewRuler, "Show On-screen Ruler\nRuler", "R&uler", None, A::NeedsView, true},
     CommandEntry{SatinStitch, "Sew columns in satin stitch\nSatin Stitch", "&Satin Stitch", None, A::NeedsView, true},
+    CommandEntry{HideVectors, "Hide the vector art of the design\nHide Vectors", "Hide Vectors", None, A::NeedsView},
+    CommandEntry{ShowVectors, "Show the vector art of the design\nShow Vectors", "Show Vectors", None, A::NeedsView},
+    CommandEntry{ClearDirectionLines, "Remove the stitch direction lines of the element\nClear Direction Lines",
+        "Clear Direction Lines", None, A::NeedsView},
+    CommandEntry{ClearSpliceLines, "Remove the splice lines of the fill\nClear Splice Lines", "Clear Splice Lines",
+        None, A::NeedsView},
     CommandEntry{
         ZigzagStitch, "Sew columns in zigzag stitch\nZigzag Stitch", "&Zigzag Stitch", None, A::NeedsView, true},
     CommandEntry{EStitch, "Sew columns in E stitch\nE Stitch", "&E Stitch", None, A::NeedsView, true},

@@ -160,13 +160,15 @@ void CMainFrame::CreateMenus()
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
-        {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertColumn1), Id(InsertColumn2),
-            Id(InsertSinglelineCentre), Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill),
-            Id(InsertManual), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
+        {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertWalkBean), Id(InsertWalkDecorative),
+            Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
+            Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual), 0,
+            Id(InsertVectorFill), Id(InsertVectorLine)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
-        {Id(ChangeElementType), Id(SplitElement), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch), Id(FillStitch)});
+        {Id(ChangeElementType), Id(SplitElement), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch), Id(FillStitch), 0,
+            Id(ClearDirectionLines), Id(ClearSpliceLines)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));
@@ -182,7 +184,7 @@ void CMainFrame::CreateMenus()
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
             Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow), Id(ViewZoomPrevious),
             Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), Id(ViewRuler), 0, Id(ToggleStitches),
-            Id(ToggleExpandedPoints), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
+            Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});

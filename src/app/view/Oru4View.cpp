@@ -537,6 +537,10 @@ void COru4View::ViewChanged()
             navigator->SetViewRect(VisibleDesignRect());
     if (m_viewChanged)
         m_viewChanged();
+    if (m_mapping.Zoom() != m_nCommandsZoom) {
+        m_nCommandsZoom = m_mapping.Zoom();
+        InputStateChanged();
+    }
 }
 
 // Drawing

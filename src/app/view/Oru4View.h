@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/InputKinds.h"
 #include "app/view/ViewMapping.h"
 #include "document/DocumentObserver.h"
 #include "geometry/points/Rect2D.h"
@@ -101,6 +102,8 @@ public:
     void PreviousView();
     bool CanZoomIn() const { return m_mapping.Zoom() < m_mapping.MaxZoom(); }
     bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
+    bool CanActualSize() const { return m_mapping.Zoom() != m_nActualSizeZoom; }
+    bool CanPreviousView() const { return m_nPrevZoom != m_mapping.Zoom(); }
     void SetActualSizeZoom(int zoom) { m_nActualSizeZoom = zoom; }
     /// Scrolls a design point to the middle of the window, as far as the scroll range allows.
     void CentreOn(const CPoint2D& point);
@@ -155,9 +158,19 @@ public:
     /// Chooses the kind of the objects to digitize and puts the document into input mode; new objects go after
     /// the selection.
     void StartInputMethod(int kind);
+    /// Starts a walk of the walk type (normal, bean, decorative or jump): the project defaults take the type
+    /// first. A decorative walk takes the library's first decorative stitch when the defaults name none.
+    void StartWalkInput(int walkType);
+    /// The walk type of the project defaults, which walks being input take.
+    int InputWalkType() const;
+    /// Whether the pattern library holds a decorative stitch for a decorative walk.
+    static bool CanInputDecorativeWalk();
+    /// The column and single-line kinds that were input last, which their tool-bar buttons start again.
+    int LastColumnKind() const { return m_nLastColumnKind; }
+    int LastSinglelineKind() const { return m_nLastSinglelineKind; }
     /// Leaves input for editing: an unfinished object is dropped and presses select and edit.
     void StartEditMode();
-    /// Called whenever the input kind or the document's edit mode changed, for the commands' checks.
+    /// Called whenever the input kind, the document's edit mode or the zoom changed, for the commands' checks.
     void SetInputStateSink(std::function<void()> sink) { m_inputStateChanged = std::move(sink); }
     int GetInputKind() const { return m_nInputKind; }
     /// The object being digitized point by point, or null.
@@ -186,6 +199,9 @@ public:
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
     /// dragged. True when taken.
     bool EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers);
+    /// Shift with the left button on the one selected object: the tracker keeps the proportions; a press that
+    /// tracks nothing goes to the object's edit query. True when the press was taken.
+    bool ProportionalButtonDown(COutlines* object, QPoint device, Qt::KeyboardModifiers modifiers);
     /// Applies the operation of a finished tracking to the tracked objects as one undo step.
     void CommitTrackerTransform();
     /// Puts the tracker around the selection again, in its mode or the given one.
@@ -216,6 +232,18 @@ public:
     /// right after the object in its design. False when nothing was split (the object tells the user why).
     bool SplitElement();
     bool CanSplitElement() const;
+    /// Hide Vectors and Show Vectors: every object of the vector designs hides or shows its stitches, as one undo
+    /// step over the project.
+    void SetVectorsShown(bool shown);
+    /// Whether some object of a vector design shows (`shown`) or hides its stitches.
+    bool HasVectorObjectsShown(bool shown) const;
+    /// Clear Direction Lines: the one selected fill loses its direction lines, a point-pair column becomes a
+    /// two-rail column, another column is laid out afresh; one undo step.
+    void ClearDirectionLines();
+    bool CanClearDirectionLines() const;
+    /// Clear Splice Lines: the one selected fill loses its splice lines and its direction lines; one undo step.
+    void ClearSpliceLines();
+    bool CanClearSpliceLines() const;
     /// The column stitch type commands: the type becomes the default for new columns and, when one column is
     /// selected, its own (one undo step).
     void SetColumnStitchType(int type);
@@ -364,8 +392,9 @@ private:
     COru4Doc& m_document;
     CViewMapping m_mapping;
     int m_nPrevZoom = 100;
-    /// The zoom last reported to the main window's status bar.
+    /// The zoom last reported to the main window's status bar, and the one the commands' states last saw.
     int m_nReportedZoom = 0;
+    int m_nCommandsZoom = 0;
     CPoint2D m_ptPrevZoomCentre;
     int m_nActualSizeZoom = kDefaultActualSizeZoom;
     bool m_bZoomChanged = false;
@@ -374,6 +403,8 @@ private:
     int m_nInputMode = 0x20000001;
     bool m_bInputBusy = false;
     int m_nInputKind = 0;
+    int m_nLastColumnKind = InputKind::kColumn1;
+    int m_nLastSinglelineKind = InputKind::kSinglelineCentre;
     ObjectFactory m_objectFactory;
     std::unique_ptr<COutlines> m_pCreate;
     /// 1 after a left press, 2 after a right press, until the release.

@@ -27,6 +27,8 @@ public:
     void MoveMarker(int x, int y);
     /// The marker's position along the ruler, in the ruler's pixels.
     int MarkerPosition() const { return m_bHorizontal ? m_ptMarker.x() : m_ptMarker.y(); }
+    /// The zoom in per cent at which the ruler counts.
+    float Zoom() const { return m_fZoom; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,7 +27,6 @@ struct InputCommand {
 };
 
 constexpr std::array kInputCommands{
-    InputCommand{CommandId::InsertWalk, InputKind::kWalk},
     InputCommand{CommandId::InsertColumn1, InputKind::kColumn1},
     InputCommand{CommandId::InsertColumn2, InputKind::kColumn2},
     InputCommand{CommandId::InsertSinglelineCentre, InputKind::kSinglelineCentre},
@@ -40,6 +39,25 @@ constexpr std::array kInputCommands{
 };
 
 constexpr int kEditModeInput = 0;
+
+/// The walk commands with the walk types they input.
+struct WalkCommand {
+    CommandId id;
+    int walkType;
+};
+
+constexpr std::array kWalkCommands{
+    WalkCommand{CommandId::InsertWalk, WalkTypeCode::kNormal},
+    WalkCommand{CommandId::InsertWalkBean, WalkTypeCode::kBean},
+    WalkCommand{CommandId::InsertWalkDecorative, WalkTypeCode::kDecorative},
+    WalkCommand{CommandId::InsertWalkJump, WalkTypeCode::kJump},
+};
+
+bool IsSinglelineKind(int kind)
+{
+    return kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
+        || kind == InputKind::kSinglelineRight;
+}
 
 /// The column stitch type commands with the stitch kinds they give columns.
 struct ColumnTypeCommand {
@@ -124,6 +142,48 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 view->StartInputMethod(kind);
         });
     }
+    for (const WalkCommand& command : kWalkCommands)
+        actions.OnTriggered(command.id, [activeView, type = command.walkType] {
+            if (COru4View* view = activeView())
+                view->StartWalkInput(type);
+        });
+    // The tool-bar buttons of walks, columns and single lines start the variant last used.
+    actions.OnTriggered(CommandId::InsertWalkStitch, [activeView] {
+        if (COru4View* view = activeView())
+            view->StartWalkInput(view->InputWalkType());
+    });
+    actions.OnTriggered(CommandId::InsertColumnStitch, [activeView] {
+        if (COru4View* view = activeView())
+            view->StartInputMethod(view->LastColumnKind());
+    });
+    actions.OnTriggered(CommandId::InsertSingleline, [activeView] {
+        if (COru4View* view = activeView())
+            view->StartInputMethod(view->LastSinglelineKind());
+    });
+    const bool walks = IsInputKindAvailable(InputKind::kWalk);
+    for (CommandId id : {CommandId::InsertWalk, CommandId::InsertWalkBean, CommandId::InsertWalkDecorative,
+             CommandId::InsertWalkJump, CommandId::InsertWalkStitch})
+        if (QAction* action = actions.Action(id))
+            action->setVisible(walks);
+    for (CommandId id : {CommandId::InsertColumnStitch, CommandId::InsertSingleline})
+        if (QAction* action = actions.Action(id))
+            action->setVisible(true);
+    actions.OnTriggered(CommandId::HideVectors, [activeView] {
+        if (COru4View* view = activeView())
+            view->SetVectorsShown(false);
+    });
+    actions.OnTriggered(CommandId::ShowVectors, [activeView] {
+        if (COru4View* view = activeView())
+            view->SetVectorsShown(true);
+    });
+    actions.OnTriggered(CommandId::ClearDirectionLines, [activeView] {
+        if (COru4View* view = activeView())
+            view->ClearDirectionLines();
+    });
+    actions.OnTriggered(CommandId::ClearSpliceLines, [activeView] {
+        if (COru4View* view = activeView())
+            view->ClearSpliceLines();
+    });
     actions.OnTriggered(CommandId::EditMode, [activeView] {
         if (COru4View* view = activeView())
             view->StartEditMode();
@@ -196,6 +256,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
+    for (CommandId id :
+        {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines})
+        if (QAction* action = actions.Action(id))
+            action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
              CommandId::SplitElement, CommandId::ToggleStitches, CommandId::EditGroup, CommandId::EditUngroup,
              CommandId::ViewShowGrid, CommandId::ViewDesignOrigin, CommandId::ViewSnapToGrid, CommandId::ViewGridRuler})
@@ -211,6 +275,34 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setEnabled(view != nullptr);
                 action->setChecked(view && mode == kEditModeInput && view->GetInputKind() == command.inputKind);
             }
+        const bool inputs = view && mode == kEditModeInput;
+        const int kind = view ? view->GetInputKind() : InputKind::kNone;
+        const int walkType = view ? view->InputWalkType() : 0;
+        for (const WalkCommand& command : kWalkCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                action->setEnabled(
+                    view && (command.walkType != WalkTypeCode::kDecorative || COru4View::CanInputDecorativeWalk()));
+                // A sequin walk is decorative too.
+                const bool decorative
+                    = command.walkType == WalkTypeCode::kDecorative && walkType == WalkTypeCode::kSequin;
+                action->setChecked(inputs && kind == InputKind::kWalk && (walkType == command.walkType || decorative));
+            }
+        const std::pair<CommandId, bool> lastVariants[] = {{CommandId::InsertWalkStitch, kind == InputKind::kWalk},
+            {CommandId::InsertColumnStitch, kind == InputKind::kColumn1 || kind == InputKind::kColumn2},
+            {CommandId::InsertSingleline, IsSinglelineKind(kind)}};
+        for (const auto& [id, checked] : lastVariants)
+            if (QAction* action = actions.Action(id)) {
+                action->setEnabled(view != nullptr);
+                action->setChecked(inputs && checked);
+            }
+        const std::pair<CommandId, bool> objectCommands[]
+            = {{CommandId::HideVectors, view && view->HasVectorObjectsShown(true)},
+                {CommandId::ShowVectors, view && view->HasVectorObjectsShown(false)},
+                {CommandId::ClearDirectionLines, view && view->CanClearDirectionLines()},
+                {CommandId::ClearSpliceLines, view && view->CanClearSpliceLines()}};
+        for (const auto& [id, enabled] : objectCommands)
+            if (QAction* action = actions.Action(id))
+                action->setEnabled(enabled);
         for (CommandId id : {CommandId::EditMode, CommandId::InputMode})
             if (QAction* action = actions.Action(id)) {
                 action->setEnabled(view != nullptr);
@@ -250,6 +342,13 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         for (const ViewAction& command : kViewActions)
             if (QAction* action = actions.Action(command.id))
                 action->setEnabled(view != nullptr);
+        const std::pair<CommandId, bool> zoomSteps[]
+            = {{CommandId::ViewZoomIn, view && view->CanZoomIn()}, {CommandId::ViewZoomOut, view && view->CanZoomOut()},
+                {CommandId::ViewActualSize, view && view->CanActualSize()},
+                {CommandId::ViewZoomPrevious, view && view->CanPreviousView()}};
+        for (const auto& [id, enabled] : zoomSteps)
+            if (QAction* action = actions.Action(id))
+                action->setEnabled(enabled);
         const bool fits = view && (selected > 0 || view->Document().IsProjectSelected());
         for (CommandId id : {CommandId::ViewFitSelection, CommandId::ViewCenterSelection})
             if (QAction* action = actions.Action(id))

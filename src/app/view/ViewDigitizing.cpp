@@ -10,6 +10,8 @@
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/OutlineCreate.h"
 #include "platform/text/StringTable.h"
+#include "styles/CustomLibrary.h"
+#include "styles/PrjDefaults.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -44,6 +46,11 @@ void COru4View::StartInputMethod(int kind)
 {
     m_pCreate.reset();
     m_nInputKind = kind;
+    if (kind == InputKind::kColumn1 || kind == InputKind::kColumn2)
+        m_nLastColumnKind = kind;
+    else if (kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
+        || kind == InputKind::kSinglelineRight)
+        m_nLastSinglelineKind = kind;
     // The new object goes after the last selected one, in the design that holds it.
     const std::vector<COutlines*>& selection = m_document.Selection();
     if (!selection.empty()) {
@@ -64,6 +71,27 @@ void COru4View::StartInputMethod(int kind)
     viewport()->update();
     ShowDigitizePrompt();
     InputStateChanged();
+}
+
+void COru4View::StartWalkInput(int walkType)
+{
+    CPrjDefaults& defaults = m_document.GetPrjDefaults();
+    defaults.SetWalkType(walkType, nullptr, nullptr);
+    if (walkType == WalkTypeCode::kDecorative && !defaults.EnsureDecorativeWalk())
+        return;
+    StartInputMethod(InputKind::kWalk);
+}
+
+int COru4View::InputWalkType() const
+{
+    return const_cast<COru4Doc&>(m_document).GetPrjDefaults().GetWalkType();
+}
+
+bool COru4View::CanInputDecorativeWalk()
+{
+    const ICustomLibrary* library = GetCustomLibrary();
+    ICustomLibrary::Entry first;
+    return library && library->FirstEntry(ICustomLibrary::kPatternList, first);
 }
 
 void COru4View::StartEditMode()

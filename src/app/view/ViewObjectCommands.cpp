@@ -3,10 +3,12 @@
 #include "app/view/InputKinds.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
 #include "styles/PrjDefaults.h"
 
 namespace corvantia {
@@ -28,6 +30,15 @@ constexpr int kGenerateAll = 1;
 /// The hints of a split: the object was opened in place, or a second object was inserted after it.
 constexpr int kHintSplitInPlace = 45303;
 constexpr int kHintSplitInserted = 45309;
+constexpr int kEditModeDirections = 7;
+constexpr int kEditModeSplices = 12;
+constexpr int kHintObjectsChanged = 45303;
+/// A point-pair column that loses its direction lines becomes a two-rail column, recorded as a change of type.
+constexpr int kHintDesignChanged = 45204;
+constexpr int kChangeTypeCommand = 33539;
+/// A point-pair column needs this many points to become a two-rail column.
+constexpr int kColumnPointsToConvert = 3;
+constexpr int kWireframeFinished = 4;
 /// The summary of a selection's stitches-shown flags when they differ, and before any was seen.
 constexpr int kMixed = 2;
 constexpr int kNoneSeen = -1;
@@ -224,6 +235,110 @@ bool COru4View::SelectNextUnderCursor(bool forward)
     m_document.UpdateViews(this, kHintSelection);
     SelectionChanged();
     return true;
+}
+
+void COru4View::SetVectorsShown(bool shown)
+{
+    m_document.BeginUndoAction(ActionMode::Project);
+    for (const auto& design : m_document.Designs())
+        if (design->GetDesignType() == DesignType::Vector)
+            for (const auto& child : design->Children())
+                child->m_bShowStitches = shown ? 1 : 0;
+    m_document.EndUndoAction(false, 0, kHintRepaintAll);
+    InvalidateDevice(nullptr);
+    InputStateChanged();
+}
+
+bool COru4View::HasVectorObjectsShown(bool shown) const
+{
+    for (const auto& design : m_document.Designs())
+        if (design->GetDesignType() == DesignType::Vector)
+            for (const auto& child : design->Children())
+                if ((child->m_bShowStitches != 0) == shown)
+                    return true;
+    return false;
+}
+
+namespace {
+
+/// The one selected object while the document edits objects, their directions or their splices; null otherwise.
+COutlines* SingleEditedObject(const COru4Doc& document)
+{
+    const int mode = document.GetEditMode();
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(document).Selection();
+    if (selection.size() != 1 || !(mode == kEditModeEdit || mode == kEditModeDirections || mode == kEditModeSplices))
+        return nullptr;
+    return selection.front();
+}
+
+} // namespace
+
+bool COru4View::CanClearDirectionLines() const
+{
+    const COutlines* object = SingleEditedObject(m_document);
+    return object && object->IsColumnOrFill();
+}
+
+bool COru4View::CanClearSpliceLines() const
+{
+    return dynamic_cast<COutlineGroup*>(SingleEditedObject(m_document)) != nullptr;
+}
+
+void COru4View::ClearDirectionLines()
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (selection.size() != 1)
+        return;
+    COutlines* object = selection.front();
+    if (auto* group = dynamic_cast<COutlineGroup*>(object)) {
+        m_document.BeginUndoAction(ActionMode::Objects);
+        group->ClearDirectionLines();
+        m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    } else if (object->ObjectType() == InputKind::kColumn1) {
+        // The pairs of a point-pair column are its directions: without them it is a two-rail column.
+        CDesign* top = m_document.FindContainingDesign(object);
+        CDesign* holder = top ? DirectHolder(*top, object) : nullptr;
+        auto* column = dynamic_cast<CColumn*>(object);
+        std::vector<DigitizePoint*> points;
+        object->GetAllPointLists(points);
+        if (!holder || !column || points.size() < kColumnPointsToConvert)
+            return;
+        m_document.BeginUndoAction(ActionMode::Objects);
+        std::unique_ptr<CColumn2> rails = column->ConvertToColumn2(&m_document.GetPrjDefaults());
+        rails->GenerateStitches(kGenerateAll);
+        COutlines* made = rails.get();
+        const int index = holder->IndexOfChild(object);
+        const std::unique_ptr<COutlines> replaced = holder->TakeChild(object);
+        holder->InsertChild(index, std::move(rails));
+        m_document.Selection().assign(1, made);
+        m_document.EndUndoAction(false, kChangeTypeCommand, kHintDesignChanged);
+    } else if (object->IsColumnObject()) {
+        m_document.BeginUndoAction(ActionMode::Objects);
+        object->m_stitches.clear();
+        object->CalcWireframeAt({}, kWireframeFinished);
+        object->GenerateStitches(kGenerateAll);
+        m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    } else {
+        return;
+    }
+    m_selectedPoints.clear();
+    SelectionChanged();
+    InvalidateDevice(nullptr);
+}
+
+void COru4View::ClearSpliceLines()
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    auto* group = selection.size() == 1 ? dynamic_cast<COutlineGroup*>(selection.front()) : nullptr;
+    if (!group)
+        return;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    group->SpliceLines().clear();
+    group->ClearDirectionLines();
+    m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    m_selectedPoints.clear();
+    SelectionChanged();
+    InvalidateDevice(nullptr);
 }
 
 bool COru4View::DeleteSelectedPoints()

@@ -37,6 +37,7 @@ constexpr int kHintOutlinesChanged = 45303;
 /// Point kinds of the two buttons.
 constexpr int kLeftPointType = 2;
 constexpr int kRightPointType = 3;
+constexpr int kGenerateAll = 1;
 constexpr int kDefaultConstraintThousandths = 15000;
 constexpr int kDefaultMarkerSize = 12;
 
@@ -283,6 +284,8 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
     if (object->m_bLocked)
         return hit >= 0;
+    if (shift && left && m_nInputKind != InputKind::kOutlineTool)
+        return ProportionalButtonDown(object, device, modifiers);
 
     // The object takes the press first; what it leaves goes to the tracker.
     EditContext context = MakeEditContext(modifiers);
@@ -310,6 +313,47 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
         ToggleTrackerMode();
     else
         ResetTracker();
+    return true;
+}
+
+bool COru4View::ProportionalButtonDown(COutlines* object, QPoint device, Qt::KeyboardModifiers modifiers)
+{
+    m_document.BeginUndoAction(ActionMode::Objects);
+    m_tracker.SetProportional(true);
+    const TrackerRect before = m_tracker.m_rect.Normalized();
+    if (m_tracker.HitTestHandles(device.x(), device.y(), *this) >= 0 && m_tracker.Track(*this, device.x(), device.y())
+        && m_tracker.GetOperation() >= CRectTrackerExt::OpMove) {
+        {
+            WaitCursor wait;
+            for (COutlines* tracked : m_tracker.m_tracked)
+                m_tracker.TransformObject(*tracked);
+        }
+        const TrackerRect after = m_tracker.m_rect.Normalized();
+        const bool sameSize = after.Width() == before.Width() && after.Height() == before.Height();
+        m_tracker.SetProportional(false);
+        m_tracker.ClearPending();
+        m_document.EndUndoAction(
+            false, sameSize ? CRectTrackerExt::kTextMove : CRectTrackerExt::kTextScale, kHintOutlinesChanged);
+        SelectionChanged();
+        return true;
+    }
+    m_tracker.SetProportional(false);
+    m_tracker.ClearPending();
+    // Nothing was tracked: the object answers the press, by pulling handles out of its one selected point.
+    EditContext context = MakeEditContext(modifiers);
+    const int answer = object->EditQueryAt(context, DesignFromDevice(device.x(), device.y()));
+    FinishEditStep(context);
+    if (answer == EditResult::kNothing || answer == kHintSelection) {
+        m_document.EndUndoAction(true, 0);
+        if (answer == kHintSelection)
+            m_document.UpdateViews(this, kHintSelection);
+        // A plain Shift click goes on to add the object to the selection or take it away.
+        return false;
+    }
+    object->GenerateStitches(kGenerateAll);
+    m_document.UpdateViews(this, EditResult::kSelected, object);
+    m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
+    SelectionChanged();
     return true;
 }
 
@@ -347,7 +391,7 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
     if (band.width() > kBandMinimum && band.height() > kBandMinimum) {
         m_document.ClearSelection();
         const CPoint2D a = DesignFromDevice(band.left(), band.top());
-        const CPoint2D b = DesignFromDevice(band.right(), band.bottom());
+        const CPoint2D b = DesignFromDevice(band.left() + band.width(), band.top() + band.height());
         const CRect2D area = Normalized(CRect2D(a.x, b.x, a.y, b.y));
         for (const auto& design : m_document.Designs())
             for (const auto& child : design->Children()) {
@@ -406,7 +450,10 @@ QRect COru4View::TrackRubberBand(QPoint from)
         }
         if (event.kind != InputEventKind::MouseMove && event.kind != InputEventKind::LeftUp)
             continue;
-        band = QRect(from, QPoint(static_cast<int>(event.x), static_cast<int>(event.y))).normalized();
+        // The band spans the distance the mouse went: a band from x to x + 15 is 15 units wide.
+        const QPoint to(static_cast<int>(event.x), static_cast<int>(event.y));
+        band = QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+            QSize(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
         m_rubberBand = band;
         ShowFeedback();
         if (event.kind == InputEventKind::LeftUp)

@@ -135,7 +135,9 @@ public:
     /// segment, or inserts a point where the click meets the outline. `kCtrlAction` only reshapes a segment.
     int OnButtonDown(
         EditContext& context, const CPoint2D& position, int pointType, int* selectionResult, DigitizePoint** newPoint);
-    /// The pointer resting over the object: the edit code of a selected point under it, else 0.
+    /// The edit query of a press that moved nothing: a drag away from the one selected point pulls a Bezier
+    /// handle out of it; with expanded stitches a press on the one selected stitch turns it between a stitch and
+    /// a jump. 1 when the object changed, else 0.
     int TrackPoint(EditContext& context, const CPoint2D& position);
 
     /// Follows the drag of a grabbed point, handle or segment until the button is released; 1 when something moved.
@@ -182,6 +184,10 @@ private:
     void ReshapeSegment(
         DigitizePoint& first, DigitizePoint& second, const CPoint2D& target, double t, const CPoint2D& thirdDerivative);
     void ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second);
+    /// Follows the pull from a point until the button is released; true when a handle came out of it.
+    bool PullHandle(EditContext& context, DigitizePointList& list, COutlines& holder, DigitizePoint& point);
+    /// Toggles the one selected stitch of an expanded-stitch object between a stitch and a jump.
+    int ToggleSelectedStitch(EditContext& context);
     /// Puts the partner of a point just inserted into one rail at the same fraction of the other rail's segment.
     void InsertRailPartner(int index, int targetRail, int pointType);
     void FinishEdit(int result);

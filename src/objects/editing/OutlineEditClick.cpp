@@ -141,14 +141,6 @@ int COutlineEdit::OnButtonDown(
     return EditResult::kNothing;
 }
 
-int COutlineEdit::TrackPoint(EditContext& context, const CPoint2D& position)
-{
-    if (context.selection.empty())
-        return EditResult::kNothing;
-    DigitizePoint* found = nullptr;
-    return HitTest(context, position, SelectedOnly, &found, false);
-}
-
 void COutlineEdit::FinishEdit(int result)
 {
     if (result != EditResult::kWireframeChange)

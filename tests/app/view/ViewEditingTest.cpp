@@ -345,3 +345,51 @@ TEST(ViewEditing, NextElementWalksTheObjectsUnderTheLastClickAndStitchesHideAndS
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(ViewEditing, ShiftPullsABezierHandleOutOfTheSelectedPointAsOneUndoStep)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    f.Drag({190, 240}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    f.Drag({260, 121}, {});
+    ASSERT_EQ(f.view.SelectedPoints().size(), 1u);
+    DigitizePoint* middle = walk->MainPoints()[1];
+
+    // A pull of no more than 15 logical units (0.1 mm at the actual size) leaves the point as it is.
+    const int steps = f.document.GetUndoCount();
+    f.Drag({260, 121}, {{261, 122}, {262, 122}}, 150, Qt::ShiftModifier);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    walk->FindAttachedAtPoint(middle, &in, &out);
+    EXPECT_EQ(in, nullptr);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(f.document.GetUndoCount(), steps);
+    // What pulled nothing was a Shift click, which takes the walk out of the selection.
+    EXPECT_TRUE(f.document.Selection().empty());
+    f.Drag({190, 240}, {});
+    f.Drag({260, 121}, {});
+    ASSERT_EQ(f.view.SelectedPoints().size(), 1u);
+
+    // Pulled towards the next point, the outgoing handle comes out and follows the mouse.
+    f.Drag({260, 121}, {{280, 150}, {320, 200}}, 150, Qt::ShiftModifier);
+    walk = f.document.GetDesign(0)->GetChild(0);
+    middle = walk->MainPoints()[1];
+    walk->FindAttachedAtPoint(middle, &in, &out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(in, nullptr);
+    ExpectNear(out->GetPoint(), f.Design({320, 200}), 2.0);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    f.Screenshot("view-handle-pulled.png");
+    f.document.Undo();
+    walk = f.document.GetDesign(0)->GetChild(0);
+    walk->FindAttachedAtPoint(walk->MainPoints()[1], &in, &out);
+    EXPECT_EQ(out, nullptr);
+}
+
+} // namespace
+} // namespace corvantia::testing
