@@ -4,6 +4,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/OutlineGroup.h"
 #include "styles/StyleDefaults.h"
 
@@ -335,6 +336,83 @@ TEST_F(FillRoundTripProgram, DraggingADirectionMarkerTurnsTheFillsRows)
     Screenshot("fill-direction-2-turned.png");
     Command(CommandId::EditUndo)->trigger();
     EXPECT_NEAR(Fill()->GetStitchAngle(), angle, 1e-6);
+}
+
+TEST_F(FillRoundTripProgram, NormalDirectionAndNormalSpliceLayLinesAcrossTheFillWithTheMouse)
+{
+    DigitizeFillWithHole();
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    QTest::qWait(20);
+    ASSERT_TRUE(Command(CommandId::NormalDirection)->isEnabled());
+    ASSERT_TRUE(Command(CommandId::NormalSplice)->isEnabled());
+
+    // In direction editing a drag across the fill, from outside it, lays a new stitch direction.
+    Command(CommandId::NormalDirection)->trigger();
+    EXPECT_EQ(Doc().GetEditMode(), EditMode::kStitchDirection);
+    EXPECT_TRUE(Command(CommandId::NormalDirection)->isChecked());
+    const std::vector<CPoint2D> before = Positions(Doc());
+    const int steps = Doc().GetUndoCount();
+    const std::size_t markers = Fill()->m_DirectionMarkers.size();
+    Drag({530, 300}, {{560, 340}, {600, 400}, {640, 450}});
+    EXPECT_GT(Fill()->m_DirectionMarkers.size(), markers) << "a second direction joins the first";
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_NE(Positions(Doc()), before) << "the rows follow the new direction";
+    EXPECT_GT(Fill()->GetStitchCount(), 100);
+    Screenshot("fill-lines-1-direction.png");
+
+    // In splice editing a drag from one side of the fill to the other cuts it with a splice line.
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    Command(CommandId::NormalSplice)->trigger();
+    EXPECT_EQ(Doc().GetEditMode(), EditMode::kSpliceLines);
+    EXPECT_FALSE(Command(CommandId::NormalDirection)->isChecked());
+    Drag({610, 124}, {{610, 200}, {610, 330}, {610, 416}});
+    EXPECT_EQ(Fill()->SpliceLines().size(), 1U);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 2);
+    EXPECT_GT(Fill()->GetStitchCount(), 100);
+    Screenshot("fill-lines-2-splice.png");
+
+    // The command again goes back to editing objects.
+    Command(CommandId::NormalSplice)->trigger();
+    EXPECT_EQ(Doc().GetEditMode(), EditMode::kWireframe);
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_TRUE(Fill()->SpliceLines().empty());
+}
+
+TEST_F(FillRoundTripProgram, InsertEntryExitPutsTheFillsEntryAndExitWhereTheUserClicks)
+{
+    DigitizeFillWithHole();
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    QTest::qWait(20);
+    ASSERT_TRUE(Command(CommandId::InsertEntryExit)->isEnabled());
+    Command(CommandId::InsertEntryExit)->trigger();
+    EXPECT_TRUE(Command(CommandId::InsertEntryExit)->isChecked());
+    const int steps = Doc().GetUndoCount();
+
+    // The first press is the entry, the second the exit; each is one undo step, and the fill sews from one to
+    // the other.
+    const QPoint entry(900, 130);
+    const QPoint exit(570, 410);
+    Press(entry);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    Press(exit);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 2);
+    EXPECT_FALSE(Command(CommandId::InsertEntryExit)->isChecked());
+    EXPECT_EQ(Doc().GetEditMode(), EditMode::kStitchDirection) << "a fill goes on to its directions";
+    COutlineGroup* fill = Fill();
+    EXPECT_LT(fill->GetEntryPointPtr()->GetPoint().Distance(Design(entry)), 1.0);
+    EXPECT_LT(fill->GetExitPointPtr()->GetPoint().Distance(Design(exit)), 1.0);
+    const std::vector<CPoint2D> sewn = Positions(Doc());
+    ASSERT_FALSE(sewn.empty());
+    const double near = 40.0;
+    EXPECT_LT(sewn.front().Distance(Design(entry)), near);
+    EXPECT_LT(sewn.back().Distance(Design(exit)), near);
+    Screenshot("fill-entry-exit.png");
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_GT(Fill()->GetExitPointPtr()->GetPoint().Distance(Design(exit)), 1.0);
 }
 
 } // namespace

@@ -144,9 +144,20 @@ TEST(EditingProtocol, AWalkPointIsDraggedThroughTheObjectsOwnEditor)
     EXPECT_EQ(walk.EditTrack(context, {200, 0}, 2, 0, 0), kWireframeChange);
     EXPECT_EQ(walk.MainPoints()[1]->GetPoint(), CPoint2D(260, 0));
     EXPECT_EQ(p.selection, std::vector<DigitizePoint*>{walk.MainPoints()[1]});
-    // Resting over the selected point tells the view what is under the pointer.
-    EXPECT_EQ(walk.EditQueryAt(context, {260, 0}), kOverPoint);
-    EXPECT_EQ(walk.EditQueryAt(context, {100, 100}), kNothing);
+    // The edit query of a press that tracked nothing: a pull from the one selected point towards the next one
+    // brings its outgoing handle out.
+    p.view.script.Add({InputEventKind::MouseMove, 260, -50, 0, 0, time += 100});
+    p.view.script.Add({InputEventKind::MouseMove, 260, -100, 0, 0, time += 100});
+    p.view.script.Add({InputEventKind::LeftUp, 260, -100, 0, 0, time});
+    EXPECT_EQ(walk.EditQueryAt(context, {260, 0}), 1);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    walk.FindAttachedAtPoint(walk.MainPoints()[1], &in, &out);
+    EXPECT_EQ(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(260, 100));
+    // A press that pulls nowhere changes nothing.
+    EXPECT_EQ(walk.EditQueryAt(context, {260, 0}), kNothing);
 }
 
 } // namespace

@@ -154,6 +154,12 @@ constexpr std::array kCommands = {
     CommandEntry{SatinStitch, "Sew columns in satin stitch\nSatin Stitch", "&Satin Stitch", None, A::NeedsView, true},
     CommandEntry{HideVectors, "Hide the vector art of the design\nHide Vectors", "Hide Vectors", None, A::NeedsView},
     CommandEntry{ShowVectors, "Show the vector art of the design\nShow Vectors", "Show Vectors", None, A::NeedsView},
+    CommandEntry{NormalDirection, "Edit the stitch directions of the element\nInsert Stitch Direction",
+        "Normal Direction", None, A::NeedsView, true},
+    CommandEntry{
+        NormalSplice, "Edit the splice lines of the fill\nInsert Splice", "Normal Splice", None, A::NeedsView, true},
+    CommandEntry{InsertEntryExit, "Place the entry and the exit point of the element\nInsert EntryExit",
+        "Insert EntryExit", None, A::NeedsView, true},
     CommandEntry{ClearDirectionLines, "Remove the stitch direction lines of the element\nClear Direction Lines",
         "Clear Direction Lines", None, A::NeedsView},
     CommandEntry{ClearSpliceLines, "Remove the splice lines of the fill\nClear Splice Lines", "Clear Splice Lines",

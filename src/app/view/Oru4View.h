@@ -237,6 +237,18 @@ public:
     void SetVectorsShown(bool shown);
     /// Whether some object of a vector design shows (`shown`) or hides its stitches.
     bool HasVectorObjectsShown(bool shown) const;
+    /// Normal Direction and Normal Splice: the document edits the stitch directions or the splice lines of the
+    /// selection, or, when it already does, goes back to editing objects.
+    void ToggleLineEditing(int editMode);
+    /// Whether the one selected object takes stitch directions, or splice lines, in the document's edit mode.
+    bool CanEditDirections() const;
+    bool CanEditSplices() const;
+    /// Insert EntryExit: the next two presses put the entry and then the exit point of the one selected object;
+    /// the command again while the entry is awaited turns the tool off.
+    void ToggleEntryExitInput();
+    bool CanInputEntryExit() const;
+    /// Whether the entry and exit tool awaits a press.
+    bool InputsEntryExit() const;
     /// Clear Direction Lines: the one selected fill loses its direction lines, a point-pair column becomes a
     /// two-rail column, another column is laid out afresh; one undo step.
     void ClearDirectionLines();
@@ -308,6 +320,9 @@ private:
     COutlines* SelectedColumn() const;
     /// Whether columns or single lines are being input.
     bool InputsColumns() const;
+    /// A left press while the entry and exit tool is on: the point goes to the selected object as one undo step.
+    /// True when the tool took the press.
+    bool PlaceEntryExitAt(const CPoint2D& point);
     /// Runs one measurement of the on-screen ruler from a device point.
     void MeasureWithRuler(QPointF device);
     CPoint2D DesignPointOf(QPointF device) const;
@@ -403,6 +418,8 @@ private:
     int m_nInputMode = 0x20000001;
     bool m_bInputBusy = false;
     int m_nInputKind = 0;
+    /// Which outline tool presses use while the input kind is the outline tool.
+    int m_nToolStep = 0;
     int m_nLastColumnKind = InputKind::kColumn1;
     int m_nLastSinglelineKind = InputKind::kSinglelineCentre;
     ObjectFactory m_objectFactory;

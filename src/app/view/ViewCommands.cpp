@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <tuple>
 
 namespace corvantia {
 
@@ -39,6 +40,8 @@ constexpr std::array kInputCommands{
 };
 
 constexpr int kEditModeInput = 0;
+constexpr int kEditModeDirections = 7;
+constexpr int kEditModeSplices = 12;
 
 /// The walk commands with the walk types they input.
 struct WalkCommand {
@@ -176,6 +179,18 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->SetVectorsShown(true);
     });
+    actions.OnTriggered(CommandId::NormalDirection, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleLineEditing(kEditModeDirections);
+    });
+    actions.OnTriggered(CommandId::NormalSplice, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleLineEditing(kEditModeSplices);
+    });
+    actions.OnTriggered(CommandId::InsertEntryExit, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleEntryExitInput();
+    });
     actions.OnTriggered(CommandId::ClearDirectionLines, [activeView] {
         if (COru4View* view = activeView())
             view->ClearDirectionLines();
@@ -257,7 +272,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setVisible(true);
     }
     for (CommandId id :
-        {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines})
+        {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
+            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -303,6 +319,18 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         for (const auto& [id, enabled] : objectCommands)
             if (QAction* action = actions.Action(id))
                 action->setEnabled(enabled);
+        if (QAction* action = actions.Action(CommandId::InsertEntryExit)) {
+            action->setEnabled(view && view->CanInputEntryExit());
+            action->setChecked(view && view->InputsEntryExit());
+        }
+        const std::tuple<CommandId, bool, int> lineEditing[]
+            = {{CommandId::NormalDirection, view && view->CanEditDirections(), kEditModeDirections},
+                {CommandId::NormalSplice, view && view->CanEditSplices(), kEditModeSplices}};
+        for (const auto& [id, enabled, lineMode] : lineEditing)
+            if (QAction* action = actions.Action(id)) {
+                action->setEnabled(enabled);
+                action->setChecked(enabled && mode == lineMode);
+            }
         for (CommandId id : {CommandId::EditMode, CommandId::InputMode})
             if (QAction* action = actions.Action(id)) {
                 action->setEnabled(view != nullptr);

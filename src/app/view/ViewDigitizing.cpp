@@ -198,6 +198,10 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     }
     m_bInputBusy = true;
     const CPoint2D point = InputPointOf(event->position(), event->modifiers());
+    if (left && PlaceEntryExitAt(point)) {
+        m_bInputBusy = false;
+        return;
+    }
     if (!m_pCreate && m_document.GetEditMode() != kInputEditMode) {
         EditPress(event);
         m_bInputBusy = false;

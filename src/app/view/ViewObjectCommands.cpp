@@ -11,6 +11,9 @@
 #include "objects/vectors/VectorLine.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace corvantia {
 
 namespace {
@@ -30,8 +33,11 @@ constexpr int kGenerateAll = 1;
 /// The hints of a split: the object was opened in place, or a second object was inserted after it.
 constexpr int kHintSplitInPlace = 45303;
 constexpr int kHintSplitInserted = 45309;
+constexpr int kEditModeDecorativeHandles = 4;
 constexpr int kEditModeDirections = 7;
 constexpr int kEditModeSplices = 12;
+constexpr int kEditModeEntryExit = 13;
+constexpr int kEditModeOutlineInsertion = 14;
 constexpr int kHintObjectsChanged = 45303;
 /// A point-pair column that loses its direction lines becomes a two-rail column, recorded as a change of type.
 constexpr int kHintDesignChanged = 45204;
@@ -272,6 +278,42 @@ COutlines* SingleEditedObject(const COru4Doc& document)
 }
 
 } // namespace
+
+void COru4View::ToggleLineEditing(int editMode)
+{
+    if (m_nInputKind == InputKind::kOutlineTool)
+        m_nInputKind = InputKind::kNone;
+    if (m_document.GetEditMode() == editMode) {
+        m_document.SetEditMode(kEditModeEdit);
+    } else {
+        // An object being digitized is given up: presses now edit the lines of the selection.
+        m_pCreate.reset();
+        m_document.SetEditMode(editMode);
+    }
+    m_bOnScreenRuler = false;
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+}
+
+bool COru4View::CanEditDirections() const
+{
+    constexpr int kModes[] = {kEditModeEdit, kEditModeDecorativeHandles, kEditModeDirections, kEditModeSplices,
+        kEditModeEntryExit, kEditModeOutlineInsertion};
+    const int mode = m_document.GetEditMode();
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    return selection.size() == 1 && selection.front()->IsColumnOrFill()
+        && std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
+}
+
+bool COru4View::CanEditSplices() const
+{
+    constexpr int kModes[]
+        = {kEditModeEdit, kEditModeDirections, kEditModeSplices, kEditModeEntryExit, kEditModeOutlineInsertion};
+    const int mode = m_document.GetEditMode();
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    return selection.size() == 1 && dynamic_cast<COutlineGroup*>(selection.front()) != nullptr
+        && std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
+}
 
 bool COru4View::CanClearDirectionLines() const
 {

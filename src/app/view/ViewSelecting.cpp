@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kEditModeInput = 0;
 constexpr int kEditModeEdit = 1;
+constexpr int kEditModeDirections = 7;
 /// A rubber band narrower or lower than this many pixels is a click.
 constexpr int kBandMinimum = 15;
 /// The hints of a changed selection and of changed outlines.
@@ -273,8 +274,10 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
 
     COutlines* object = selection.front();
-    // Points of the object may lie outside its frame (a single line's width points, entry and exit points).
-    if (hit < 0 && !ObjectDeviceRect(object).contains(device) && !IsOverEditablePoint(object, device)) {
+    // Points of the object may lie outside its frame (a single line's width points, entry and exit points), and
+    // stitch directions are drawn across the object from outside it.
+    const bool directions = m_document.GetEditMode() == kEditModeDirections;
+    if (hit < 0 && !directions && !ObjectDeviceRect(object).contains(device) && !IsOverEditablePoint(object, device)) {
         if (!shift && left) {
             m_document.ClearSelection();
             m_selectedPoints.clear();
