@@ -366,5 +366,27 @@ TEST_F(InputVariantsProgram, ClearingDirectionsAndSplicesAndHidingVectorsAreOneU
     EXPECT_EQ(document.GetDesign(1)->GetChild(0)->m_bShowStitches, 0);
 }
 
+TEST_F(InputVariantsProgram, RotateSwitchesTheFrameAndNamesTheModeItGoesTo)
+{
+    DigitizeWalk();
+    Select({Walks()[0]});
+    QAction* rotate = ObjectMenuItem(CommandId::ToggleRotation);
+    ASSERT_NE(rotate, nullptr);
+    ASSERT_TRUE(rotate->isVisible());
+    ASSERT_TRUE(rotate->isEnabled());
+    EXPECT_EQ(rotate->text(), "&Rotate");
+    rotate->trigger();
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeRotateSlant);
+    EXPECT_EQ(rotate->text(), "Resize / Edit");
+    Seen("object-commands-rotate.png");
+    rotate->trigger();
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeMoveScale);
+    EXPECT_EQ(rotate->text(), "&Rotate");
+    // A locked selection keeps its frame.
+    Walks()[0]->m_bLocked = true;
+    Select({Walks()[0]});
+    EXPECT_FALSE(rotate->isEnabled());
+}
+
 } // namespace
 } // namespace corvantia

@@ -158,6 +158,8 @@ constexpr std::array kCommands = {
         "Normal Direction", None, A::NeedsView, true},
     CommandEntry{
         NormalSplice, "Edit the splice lines of the fill\nInsert Splice", "Normal Splice", None, A::NeedsView, true},
+    CommandEntry{ToggleRotation, "Switch the selection frame between rotating and resizing\nToggle Rotation/Edit",
+        "&Rotate", None, A::NeedsView},
     CommandEntry{InsertEntryExit, "Place the entry and the exit point of the element\nInsert EntryExit",
         "Insert EntryExit", None, A::NeedsView, true},
     CommandEntry{ClearDirectionLines, "Remove the stitch direction lines of the element\nClear Direction Lines",

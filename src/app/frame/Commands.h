@@ -70,6 +70,7 @@ enum class CommandId : int {
     NormalDirection = 46304,
     NormalSplice = 46306,
     InsertEntryExit = 46326,
+    ToggleRotation = 33440,
     InputMode = 32859,
     ViewProjectBar = 46053,
     ViewStitchesBar = 46054,

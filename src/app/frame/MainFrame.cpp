@@ -167,8 +167,8 @@ void CMainFrame::CreateMenus()
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
-        {Id(ChangeElementType), Id(SplitElement), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch), Id(FillStitch), 0,
-            Id(ClearDirectionLines), Id(ClearSpliceLines)});
+        {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch),
+            Id(FillStitch), 0, Id(ClearDirectionLines), Id(ClearSpliceLines)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -208,6 +208,8 @@ public:
     void ResetTracker(int mode = -1);
     /// Switches the tracker between moving and scaling and rotating and slanting.
     void ToggleTrackerMode();
+    /// Whether the tracker can switch: something is selected (or a design is current) and not all of it locked.
+    bool CanToggleTrackerMode() const;
     /// An arrow key: with Shift (or while a nudge runs) the selection moves by the step, committed as one undo
     /// step when the key is released; without Shift the selected point, or the selection, steps to its neighbour.
     void MoveSelectionByKey(int key, int repeat, int step, bool down, bool shift);

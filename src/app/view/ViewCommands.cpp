@@ -187,6 +187,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->ToggleLineEditing(kEditModeSplices);
     });
+    actions.OnTriggered(CommandId::ToggleRotation, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleTrackerMode();
+    });
     actions.OnTriggered(CommandId::InsertEntryExit, [activeView] {
         if (COru4View* view = activeView())
             view->ToggleEntryExitInput();
@@ -273,7 +277,7 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     }
     for (CommandId id :
         {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
-            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit})
+            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -319,6 +323,18 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         for (const auto& [id, enabled] : objectCommands)
             if (QAction* action = actions.Action(id))
                 action->setEnabled(enabled);
+        if (QAction* action = actions.Action(CommandId::ToggleRotation)) {
+            action->setEnabled(view && view->CanToggleTrackerMode());
+            // The item names the mode it switches to.
+            const int trackerMode = view ? view->Tracker().GetMode() : CRectTrackerExt::ModeMoveScale;
+            const bool rotating
+                = trackerMode == CRectTrackerExt::ModeRotateSlant || trackerMode == CRectTrackerExt::ModeEnvelope;
+            const QString text = rotating ? QStringLiteral("Resize / Edit") : QStringLiteral("&Rotate");
+            if (action->property(kMenuTextProperty).toString() != text) {
+                action->setProperty(kMenuTextProperty, text);
+                action->setText(text);
+            }
+        }
         if (QAction* action = actions.Action(CommandId::InsertEntryExit)) {
             action->setEnabled(view && view->CanInputEntryExit());
             action->setChecked(view && view->InputsEntryExit());

@@ -194,6 +194,15 @@ void COru4View::ToggleTrackerMode()
     UpdateTracker();
     m_tracker.ToggleMode();
     viewport()->update();
+    InputStateChanged();
+}
+
+bool COru4View::CanToggleTrackerMode() const
+{
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    if (selection.empty())
+        return const_cast<COru4Doc&>(m_document).GetCurrentDesign() != nullptr;
+    return !std::all_of(selection.begin(), selection.end(), [](const COutlines* object) { return object->m_bLocked; });
 }
 
 void COru4View::EditPress(QMouseEvent* event)
