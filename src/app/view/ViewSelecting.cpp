@@ -333,7 +333,8 @@ bool COru4View::ProportionalButtonDown(COutlines* object, QPoint device, Qt::Key
     m_document.BeginUndoAction(ActionMode::Objects);
     m_tracker.SetProportional(true);
     const TrackerRect before = m_tracker.m_rect.Normalized();
-    if (m_tracker.HitTestHandles(device.x(), device.y(), *this) >= 0 && m_tracker.Track(*this, device.x(), device.y())
+    const int hit = m_tracker.HitTestHandles(device.x(), device.y(), *this);
+    if (hit >= 0 && m_tracker.Track(*this, device.x(), device.y())
         && m_tracker.GetOperation() >= CRectTrackerExt::OpMove) {
         {
             WaitCursor wait;
@@ -351,6 +352,11 @@ bool COru4View::ProportionalButtonDown(COutlines* object, QPoint device, Qt::Key
     }
     m_tracker.SetProportional(false);
     m_tracker.ClearPending();
+    // A handle's drag has had the button's release: a press that scaled nothing ends there.
+    if (hit >= CRectTrackerExt::HitTopLeft && hit <= CRectTrackerExt::HitLeft) {
+        m_document.EndUndoAction(true, 0);
+        return true;
+    }
     // Nothing was tracked: the object answers the press, by pulling handles out of its one selected point.
     EditContext context = MakeEditContext(modifiers);
     const int answer = object->EditQueryAt(context, DesignFromDevice(device.x(), device.y()));
