@@ -209,14 +209,12 @@ void MarkAsKeyed(CDesign& design)
         }
 }
 
-/// Kinds whose keyed form does not yet keep all that `Equals` compares: a vector line read back holds the
-/// classic form of its points beside them, an outline group's outlines and a single line's XML values come back
-/// changed. Their place and class are still checked.
+/// Kinds whose keyed form does not yet keep all that `Equals` compares: an outline group's outlines and a single
+/// line's XML values come back changed. Their place and class are still checked.
 bool KeyedFormKeepsAll(const COutlines& object)
 {
     const int type = object.ObjectType();
-    return type != ObjectTypeCode::kVectorLine && type != ObjectTypeCode::kOutlineGroup
-        && type != ObjectTypeCode::kSingleLineColumn;
+    return type != ObjectTypeCode::kOutlineGroup && type != ObjectTypeCode::kSingleLineColumn;
 }
 
 /// Compares child by child, so that a failure names the kind that differs.

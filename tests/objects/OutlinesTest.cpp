@@ -1,5 +1,6 @@
 #include "ArchiveHelpers.h"
 
+#include "colors/Oru4Palette.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -460,6 +461,60 @@ TEST(OutlinesArchive, EffectsAreKeptAndTheOldestLayoutsKnowOneKindForSeveral)
     ASSERT_NE(early.m_pEffects, nullptr);
     EXPECT_EQ(early.m_pEffects->GetCurvePoints().size(), 2u);
     EXPECT_EQ(early.m_pEffects->GetCustomDensityType(), 3);
+}
+
+/// The base part in layout 21, which kept one palette entry in place of the colour records.
+std::vector<std::uint8_t> PaletteColourRecord(const CPaletteColor& entry)
+{
+    constexpr int kSchema = 21;
+    return Store([&](CArchive& ar) {
+        for (int list = 0; list < 3; ++list)
+            ar.WriteCount(0);
+        ar.WriteCount(0); // handle records
+        ar << ar.StoreSchemaOf(CPaletteColor::classRecord);
+        CPaletteColor(entry).Serialize(ar);
+        ar.WriteCount(0); // curve lists
+        for (int flag = 0; flag < 7; ++flag)
+            ar << std::int32_t{0};
+        ar << std::int32_t{0} << std::int32_t{64} << std::int32_t{64}; // lock flags and lengths
+        ar.WriteObject(nullptr); // effects
+        ar << std::int32_t{-1} << std::int32_t{0} << std::int32_t{0} << std::int32_t{0}; // group, lock, tie types
+        ar << std::int32_t{0} << std::int32_t{0} << std::int32_t{1}; // when to tie, edited stitches, show ties
+        ar << std::int32_t{0}; // no decorative parameters
+        for (int i = 0; i < 4; ++i)
+            ar << std::int32_t{0};
+        ar.WriteObject(nullptr); // shadow parameters
+        ar << std::int32_t{0};
+        ar.WriteObject(nullptr); // fill outline
+        ar << std::int32_t{0} << 4.0 << 4.0 << std::int32_t{0}; // closed, tie widths, digitizing state
+        ar << std::int32_t{0} << std::int32_t{0} << std::int32_t{77}; // tie counts, object id
+        ar << std::int32_t{0} << std::int32_t{kSchema}; // no obsolete block, tree flag
+    });
+}
+
+TEST(OutlinesArchive, TheLayoutsWithAPaletteEntryGiveItsColourToTheFirstStep)
+{
+    struct Case {
+        std::int32_t flags;
+        const char* chart; ///< read back
+    };
+    for (const Case& c : {Case{1, "Poly 40"}, Case{2, "Poly 40"}, Case{3, ""}}) {
+        SCOPED_TRACE(c.flags);
+        CPaletteColor entry(0x3366CC, 1805, "Poly 40", "Sky");
+        entry.m_nFlags = c.flags;
+        COutlines o;
+        Load(PaletteColourRecord(entry), [&](CArchive& ar) {
+            ar.SetObjectSchema(21);
+            o.Serialize(ar);
+            EXPECT_EQ(ar.BytesLeft(), 0u);
+        });
+        const CColorInfo colour = o.GetColorInfoCopy();
+        EXPECT_EQ(colour.m_nColor, 0x3366CC);
+        EXPECT_EQ(colour.m_nCode, 1805);
+        EXPECT_EQ(colour.m_strName, "Sky");
+        EXPECT_EQ(colour.m_strType, c.chart);
+        EXPECT_EQ(o.m_nObjectId, 77);
+    }
 }
 
 TEST(OutlinesArchive, VersionsWithoutHandlesGetCurvesAsClassicPoints)

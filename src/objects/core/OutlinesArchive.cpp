@@ -1,4 +1,5 @@
 #include "archive/XArchive.h"
+#include "colors/Oru4Palette.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/fills/FillOutline.h"
@@ -127,6 +128,25 @@ template <class Record> void SerializeEmbedded(CArchive& ar, Record& record)
         record.Serialize(ar);
     }
     ar.SetObjectSchema(outer);
+}
+
+/// The palette entry that two layouts kept in place of a colour record becomes colour 0: its colour, thread
+/// number and name, and for the polyester and rayon kinds the thread chart it names.
+void LoadPaletteColor(CArchive& ar, COutlines& object)
+{
+    constexpr std::int32_t kKindBits = 0xFFF;
+    constexpr std::int32_t kPolyesterKind = 1;
+    constexpr std::int32_t kRayonKind = 2;
+    CPaletteColor entry;
+    SerializeEmbedded(ar, entry);
+    CColorInfo colour;
+    colour.m_nColor = entry.m_nColor;
+    colour.m_nCode = entry.m_nCode;
+    colour.m_strName = entry.m_strName;
+    const std::int32_t kind = entry.m_nFlags & kKindBits;
+    if (kind == kPolyesterKind || kind == kRayonKind)
+        colour.m_strType = entry.m_strChart;
+    object.SetColorInfo(&colour, 0);
 }
 
 /// Reads a list of objects that the base keeps no copy of and drops it; the objects must be readable.
@@ -446,7 +466,7 @@ void COutlines::LoadBase(CArchive& ar, int s)
     if (s >= kStyleSince)
         LoadColors(ar);
     if (s >= kPaletteColorFirst && s <= kPaletteColorLast)
-        throw Unavailable("a palette colour");
+        LoadPaletteColor(ar, *this);
     if (s >= kCurveListsSince) {
         const std::size_t count = ar.ReadCount(2);
         std::vector<DigitizePointList> lists(count);

@@ -25,9 +25,15 @@ std::unique_ptr<COutlines> MakeApplique(const CPrjDefaults* defaults)
     return std::make_unique<CApplique>(defaults);
 }
 
+/// The digitising state of Bezier input.
+constexpr int kBezierInput = 1;
+
 std::unique_ptr<COutlines> MakeVectorLine(const CPrjDefaults*)
 {
-    return std::make_unique<CVectorLine>();
+    // Vector lines are digitised in Bezier input; read back, the line is in the input it was drawn in.
+    auto line = std::make_unique<CVectorLine>();
+    line->m_nDigitizingState = kBezierInput;
+    return line;
 }
 
 } // namespace
