@@ -8,7 +8,9 @@
 #include "styles/KeyedFiles.h"
 #include "styles/StyleDefaults.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,19 @@ TEST(FillTypePreview, StylesAreShownAsPicturesRenderedOnceUntilTheirFileChanges)
         dialog.grab().save(QString::fromStdString((fs::temp_directory_path() / "fill-preview.png").string()));
         dialog.List()->setCurrentRow(1);
         EXPECT_EQ(dialog.Selected(), dialog.List()->item(1)->text().toStdString());
+        // A double click on a picture picks it and closes the dialog: the events as the window system sends them.
+        const QRect first = dialog.List()->visualItemRect(dialog.List()->item(0));
+        QWidget* viewport = dialog.List()->viewport();
+        const QPointF at = first.center();
+        const QPointF global = viewport->mapToGlobal(first.center());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                 QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, global, Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Selected(), dialog.List()->item(0)->text().toStdString());
     }
     {
         CFillTypePreviewDlg dialog;

@@ -1,5 +1,7 @@
 #include "app/DesignProgram.h"
 
+#include "app/dialogs/FillTypePreviewDlg.h"
+
 #include "app/panels/CustDensityView.h"
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FillTreePage.h"
@@ -20,9 +22,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 
 namespace corvantia {
 namespace {
@@ -262,6 +267,40 @@ TEST_F(TopStitchingProgram, AFillsStitchLengthIsEditedOnTheTopStitchingPageAndIt
     Command(CommandId::EditUndo)->trigger();
     EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.StLength, length);
     EXPECT_EQ(First<COutlineGroup>()->GetStitchCount(), stitches);
+
+    // The "..." beside the partition styles shows them as pictures; the one picked is the fill's new style.
+    fs::create_directories(TopStitchingStyleFolder());
+    std::ofstream(TopStitchingStylePath("Open Rows")) << "<Style/>";
+    Command(CommandId::EditSelectAll)->trigger();
+    sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName(CFillTreeProp::kTreePath));
+    page = sheet->ActivePage();
+    // A button's window is its label's.
+    auto* preview
+        = qobject_cast<QPushButton*>(page->Window(page->FindControl(CFillTreeProp::kPartitionPreviewKey)->labelId));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isEnabled());
+    int shown = -1;
+    // The picture dialog runs modally: it is answered from the event loop once it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown, &answer] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CFillTypePreviewDlg*>(window); dialog && dialog->isVisible()) {
+                answer.stop();
+                shown = dialog->List()->count();
+                dialog->List()->setCurrentRow(0);
+                dialog->accept();
+            }
+    });
+    answer.start(50);
+    const int before = Doc().GetUndoCount();
+    QTest::mouseClick(preview, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(First<COutlineGroup>()->Style().PartitionPattern, "Open Rows");
+    EXPECT_EQ(Doc().GetUndoCount(), before + 1);
 }
 
 TEST_F(TopStitchingProgram, WithAStitchTypeChosenInTheGroupFilterANewStitchTypeIsAppliedAtOnce)
