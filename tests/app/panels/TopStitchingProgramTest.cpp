@@ -376,6 +376,12 @@ TEST_F(TopStitchingProgram, TheScalePageResizesTheSelectionProportionallyAndItsF
     EXPECT_NEAR(after.top - after.bottom, (before.top - before.bottom) * 1.5, 1.0) << "proportional";
     EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.Density, density * 2.0)
         << "half the fill density: twice the row spacing";
+    // The stitches shown are those of the new parameters: sewing the fill again changes nothing.
+    COutlineGroup* resized = First<COutlineGroup>();
+    const int resizedStitches = resized->GetStitchCount();
+    resized->CalcWireframeAt({}, 4);
+    resized->GenerateStitches(1);
+    EXPECT_EQ(resized->GetStitchCount(), resizedStitches);
     page = sheet->ActivePage();
     EXPECT_DOUBLE_EQ(page->GetDoubleValue("scale.WidthPercent"), 100.0) << "the new size is the new 100 %";
     EXPECT_NEAR(page->GetDoubleValue("scale.SelectionWidth"), after.Width(), 0.01);
