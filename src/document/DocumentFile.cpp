@@ -10,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace corvantia {
 
@@ -25,6 +26,18 @@ std::string WithPath(const char* text, const std::filesystem::path& path)
     std::string message = text;
     message.replace(message.find("%s"), 2, path.string());
     return message;
+}
+
+/// A file the user has made read-only is not replaced, although its folder would let a new file take its place.
+bool IsReadOnlyFile(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status))
+        return false;
+    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (status.permissions() & kAnyWrite) == fs::perms::none || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
@@ -100,7 +113,8 @@ bool COru4Doc::SaveToPath(const std::filesystem::path& path, bool quiet)
 {
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = WriteNativeDesignFile(m_project, m_nDownRevIndex, m_pDefaults.get());
+        if (!IsReadOnlyFile(path))
+            bytes = WriteNativeDesignFile(m_project, m_nDownRevIndex, m_pDefaults.get());
     } catch (const std::exception&) {
         bytes.clear();
     }

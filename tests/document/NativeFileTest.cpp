@@ -322,6 +322,32 @@ TEST(DocumentFile, AFailedSaveLeavesTheOldFileWhole)
         "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
 }
 
+TEST(DocumentFile, ASaveOntoAReadOnlyFileFailsAndTheFileStaysWhole)
+{
+    // The folder is writable, so only the file's own mark protects it (the superuser too).
+    RegisterDocumentFixtures();
+    ScratchFolder folder("readonlyfile");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    document.InsertDesign(false, DesignOfEveryKind());
+    const auto path = folder.Path() / "Locked.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    const auto before = FileBytes(path);
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    document.GetDesign(0)->AddChild(std::make_unique<CColorChange>());
+    document.SetModifiedFlag(true);
+    EXPECT_FALSE(document.SaveDesignFile(path));
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none) << "the file stays read-only";
+    EXPECT_TRUE(document.IsModified());
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back().text,
+        "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
 TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
 {
     RegisterDocumentFixtures();
