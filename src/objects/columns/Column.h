@@ -72,6 +72,9 @@ public:
     static const CRuntimeClass classRecord;
     void Serialize(CArchive& ar) override;
     bool Serialize(CXArchive& ar) override;
+    /// Besides the base's exchange, the corner switches, angles, overlaps and the longest cap stitch travel with
+    /// the style's corner record, which the corners page edits and keyed archives keep.
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     bool Equals(const CXObject& other) const override;
 
     /// Fills the column's stitch values and corner settings from the project defaults; with applyStyle the

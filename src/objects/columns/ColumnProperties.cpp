@@ -5,7 +5,12 @@
 #include "objects/columns/Singleline.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include <cmath>
+#include <type_traits>
 
 namespace corvantia {
 
@@ -16,6 +21,9 @@ constexpr int kDeferRegeneration = 2;
 constexpr int kRecalculate = 4;
 const char* const kColumnGroup = "Fill";
 const char* const kSinglelineGroup = "Singleline";
+/// The mitering methods of the corner record ("Miter.Type").
+constexpr int kFirstMiterType = 0;
+constexpr int kSecondMiterType = 1;
 
 CStyleDefaults* ReferenceOf(CPrjDefaults* defaults)
 {
@@ -82,6 +90,42 @@ void RegisterColumnPropertyExchanges()
         ObjectTypeCode::kSingleLineColumn, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
             ApplySinglelineProperties(manager, nullptr, &defaults);
         });
+}
+
+void CColumn::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
+{
+    COutlines::GetParamsRecord(style, objectType, toStyle, skipColors);
+    CCapMiterParams& corners = style.GetCapMiterParams()->CapMiter;
+    if (toStyle) {
+        corners.Cap = (m_nCornerFlags & CornerFlag::kCap) ? 1 : 0;
+        corners.Miter = (m_nCornerFlags & (CornerFlag::kMiterType1 | CornerFlag::kMiterType2)) ? 1 : 0;
+        corners.MiterType = (m_nCornerFlags & CornerFlag::kMiterType2) ? kSecondMiterType : kFirstMiterType;
+        corners.Smooth = (m_nCornerFlags & CornerFlag::kSmooth) ? 1 : 0;
+        corners.MiterAngle = m_fCornerAngleA;
+        corners.MiterOverlap = m_nCornerCutLength;
+        corners.CapAngle = m_fCornerAngleB;
+        corners.CapOverlap = m_nCornerOffset;
+        corners.CapMaxStLen = m_nCornerMaxSpan;
+        return;
+    }
+    int flags = m_nCornerFlags & ~CornerFlag::kAnyTreatment;
+    if (corners.Cap)
+        flags |= CornerFlag::kCap;
+    if (corners.Miter)
+        flags |= corners.MiterType == kSecondMiterType ? CornerFlag::kMiterType2 : CornerFlag::kMiterType1;
+    if (corners.Smooth)
+        flags |= CornerFlag::kSmooth;
+    m_nCornerFlags = flags;
+    // A damaged record leaves the column its values.
+    const auto take = [](double value, auto& member) {
+        if (std::isfinite(value))
+            member = static_cast<std::remove_reference_t<decltype(member)>>(value);
+    };
+    take(corners.MiterAngle, m_fCornerAngleA);
+    take(corners.MiterOverlap, m_nCornerCutLength);
+    take(corners.CapAngle, m_fCornerAngleB);
+    take(corners.CapOverlap, m_nCornerOffset);
+    take(corners.CapMaxStLen, m_nCornerMaxSpan);
 }
 
 } // namespace corvantia

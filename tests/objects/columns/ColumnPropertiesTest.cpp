@@ -32,6 +32,9 @@ TEST(ColumnProperties, ASingleLinesPositionAndWidthTravelAndRenameIt)
     // The width points were dragged apart after the width was last set: the sheet shows their distance.
     source->m_pWidthPoint2->SetPoint({0, 45});
     source->m_stitchParam.m_dDensity = 3.0;
+    source->m_nCornerFlags = CornerFlag::kMiterType2 | CornerFlag::kSmooth;
+    source->m_fCornerAngleA = 100.0f;
+    source->m_nCornerMaxSpan = 90;
     CPropManager store;
     ApplySinglelineProperties(store, source.get(), nullptr);
     EXPECT_DOUBLE_EQ(source->m_fWidth, 45.0);
@@ -45,6 +48,10 @@ TEST(ColumnProperties, ASingleLinesPositionAndWidthTravelAndRenameIt)
     EXPECT_DOUBLE_EQ(target->m_fWidth, 45.0);
     EXPECT_DOUBLE_EQ(target->m_stitchParam.m_dDensity, 3.0);
     EXPECT_EQ(target->GetName(), "Single Line Left");
+    // The corners page's values travel too.
+    EXPECT_EQ(target->m_nCornerFlags, CornerFlag::kMiterType2 | CornerFlag::kSmooth);
+    EXPECT_FLOAT_EQ(target->m_fCornerAngleA, 100.0f);
+    EXPECT_EQ(target->m_nCornerMaxSpan, 90);
     EXPECT_NE(target->Stitches().size(), before.size());
 }
 

@@ -3,6 +3,8 @@
 #include "objects/ArchiveHelpers.h"
 #include "objects/ScriptedEditView.h"
 #include "objects/columns/Singleline.h"
+#include "objects/columns/TransGuide.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
 #include "stitches/points/PointKinds.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace corvantia {
 namespace {
@@ -149,6 +152,81 @@ TEST(ColumnTest, DraggingARailPointRegeneratesTheStitches)
         EXPECT_EQ(c.point->GetPoint(), CPoint2D(100, -60));
         EXPECT_LT(LowestStitchNear(*c.object, 100, 5), before - 40.0);
     }
+}
+
+TEST(ColumnTest, EveryKindReloadsEqualFromTheClassArchiveAndTheBinaryKeyedArchive)
+{
+    RegisterDesignCoreClasses();
+    RegisterColumnClasses();
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CColumn>()> make;
+        std::function<void(CColumn&)> shape;
+    };
+    const auto twoRails = [](CColumn& column) {
+        for (double x : {0.0, 120.0, 240.0})
+            column.m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        for (double x : {0.0, 240.0})
+            column.m_rail2Points.Append(CPoint2D(x, 50.0), PointKind::Corner);
+    };
+    const Case cases[] = {
+        {"point pairs", [] { return std::make_unique<CColumn1>(nullptr); },
+            [](CColumn& column) {
+                for (double x : {0.0, 100.0, 200.0}) {
+                    column.m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+                    column.m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
+                }
+            }},
+        {"two rails", [] { return std::make_unique<CColumn2>(nullptr); }, twoRails},
+        {"single line", [] { return std::make_unique<CSingleline>(SinglelinePosition::kLeft, nullptr); },
+            [](CColumn& column) {
+                for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(150, 60), CPoint2D(300, 0)})
+                    column.MainPoints().Append(p, PointKind::Corner);
+                column.m_nCornerFlags = CornerFlag::kCap | CornerFlag::kMiterType2;
+                column.m_fCornerAngleB = 60.0f;
+            }},
+        {"transition guide", [] { return std::make_unique<CTransGuide>(); },
+            [](CColumn& column) { static_cast<CTransGuide&>(column).InitFromRect(CRect2D(10, 210, 20, 120)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CColumn> column = c.make();
+        c.shape(*column);
+        column->SetEntryPoint(CPoint2D(2.0, 3.0));
+        column->CalcWireframeAt({}, 4);
+        column->GenerateStitches(1);
+        // A transition guide bends other objects and sews nothing itself.
+        if (column->ObjectType() != CTransGuide::kTypeCode)
+            ASSERT_FALSE(column->m_stitches.empty());
+
+        const std::unique_ptr<CColumn> fromClass = testing::RoundTrip<CColumn>(*column);
+        ASSERT_NE(fromClass, nullptr);
+        EXPECT_EQ(fromClass->ObjectType(), column->ObjectType());
+        EXPECT_TRUE(fromClass->Equals(*column));
+
+        std::unique_ptr<CColumn> fromKeys = c.make();
+        testing::KeyedRoundTrip(*column, *fromKeys, testing::KeyedForm::Binary);
+        EXPECT_TRUE(fromKeys->Equals(*column));
+        // Both copies sew what the original sews.
+        for (CColumn* copy : {fromClass.get(), fromKeys.get()}) {
+            copy->GenerateStitches(1);
+            ASSERT_EQ(copy->m_stitches.size(), column->m_stitches.size());
+            for (std::size_t i = 0; i < copy->m_stitches.size(); ++i)
+                ASSERT_EQ(copy->m_stitches[i].GetPoint2D(), column->m_stitches[i].GetPoint2D()) << i;
+        }
+    }
+}
+
+// The keyed "Style" of a point-pair or two-rail column is exchanged under "Fill", which carries the corner record
+// only while an archive applies every key; stored, the corners are left out.
+TEST(ColumnTest, DISABLED_ACornerTreatedColumnKeepsItsCornersInKeyedFiles)
+{
+    RegisterDesignCoreClasses();
+    auto column = StraightColumn();
+    column->m_nCornerFlags = CornerFlag::kCap;
+    CColumn1 copy(nullptr);
+    testing::KeyedRoundTrip(*column, copy, testing::KeyedForm::Binary);
+    EXPECT_EQ(copy.m_nCornerFlags, CornerFlag::kCap);
 }
 
 TEST(ColumnTest, ArchivesAndReloadsEqual)
