@@ -5,7 +5,9 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <QMdiSubWindow>
@@ -413,6 +415,46 @@ TEST_F(FillRoundTripProgram, InsertEntryExitPutsTheFillsEntryAndExitWhereTheUser
     Screenshot("fill-entry-exit.png");
     Command(CommandId::EditUndo)->trigger();
     EXPECT_GT(Fill()->GetExitPointPtr()->GetPoint().Distance(Design(exit)), 1.0);
+}
+
+TEST_F(FillRoundTripProgram, FillTypesTurnTheHoleIntoAnIslandOfTheirStitchOrASplit)
+{
+    DigitizeFillWithHole();
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    QTest::qWait(20);
+    const auto hole = [this] { return static_cast<CCmplxFillOutline*>(Fill()->GetChild(1)); };
+    ASSERT_EQ(Fill()->GetChildCount(), 2);
+    ASSERT_EQ(hole()->GetOutlineKind(), OutlineType::kHole);
+    EXPECT_TRUE(Command(CommandId::SatinFill)->isEnabled());
+    EXPECT_FALSE(Command(CommandId::FillHole)->isEnabled()) << "a fill's inner outlines are islands or splits";
+    EXPECT_TRUE(Command(CommandId::FillSplit)->isChecked()) << "a hole reads as a split";
+    const int stitches = Fill()->GetStitchCount();
+    const int steps = Doc().GetUndoCount();
+
+    // Satin Fill: the hole becomes an island sewn in satin, and its area is stitched too.
+    Command(CommandId::SatinFill)->trigger();
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_EQ(hole()->GetOutlineKind(), OutlineType::kFill);
+    EXPECT_EQ(hole()->m_Params.m_nFillKind, FillPatternCode::kStandardAlt);
+    EXPECT_GT(Fill()->GetStitchCount(), stitches);
+    EXPECT_TRUE(Command(CommandId::SatinFill)->isChecked());
+    EXPECT_FALSE(Command(CommandId::StandardFill)->isChecked());
+    Screenshot("fill-types-1-satin-island.png");
+
+    Command(CommandId::StandardFill)->trigger();
+    EXPECT_EQ(hole()->m_Params.m_nFillKind, FillPatternCode::kStandard);
+    EXPECT_TRUE(Command(CommandId::StandardFill)->isChecked());
+    Command(CommandId::FillSplit)->trigger();
+    EXPECT_EQ(hole()->GetOutlineKind(), OutlineType::kSplit);
+    EXPECT_GT(Fill()->GetStitchCount(), 0);
+    Screenshot("fill-types-2-split.png");
+
+    for (int i = 0; i < 3; ++i)
+        Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(hole()->GetOutlineKind(), OutlineType::kHole);
+    EXPECT_EQ(Fill()->GetStitchCount(), stitches);
 }
 
 } // namespace

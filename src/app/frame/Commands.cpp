@@ -160,6 +160,12 @@ constexpr std::array kCommands = {
         NormalSplice, "Edit the splice lines of the fill\nInsert Splice", "Normal Splice", None, A::NeedsView, true},
     CommandEntry{ToggleRotation, "Switch the selection frame between rotating and resizing\nToggle Rotation/Edit",
         "&Rotate", None, A::NeedsView},
+    CommandEntry{StandardFill, "Sew fills and their islands in standard fill\nStandard Fill", "Standard Fill", None,
+        A::NeedsView, true},
+    CommandEntry{
+        SatinFill, "Sew fills and their islands in satin fill\nSatin Fill", "Satin Fill", None, A::NeedsView, true},
+    CommandEntry{FillHole, "Make the outlines inside the fill holes\nHole", "Hole", None, A::NeedsView, true},
+    CommandEntry{FillSplit, "Make the outlines inside the fill splits\nSplit", "Split", None, A::NeedsView, true},
     CommandEntry{InsertEntryExit, "Place the entry and the exit point of the element\nInsert EntryExit",
         "Insert EntryExit", None, A::NeedsView, true},
     CommandEntry{ClearDirectionLines, "Remove the stitch direction lines of the element\nClear Direction Lines",

@@ -20,6 +20,14 @@
 
 namespace corvantia {
 
+/// The fill types of the view's commands.
+namespace FillType {
+inline constexpr int kStandard = 0;
+inline constexpr int kSatin = 1;
+inline constexpr int kHole = 4;
+inline constexpr int kSplit = 5;
+} // namespace FillType
+
 class CCrosshairCursor;
 class CDesignDrawPass;
 class CExpandedPoint;
@@ -251,6 +259,12 @@ public:
     bool CanInputEntryExit() const;
     /// Whether the entry and exit tool awaits a press.
     bool InputsEntryExit() const;
+    /// The fill types: Standard Fill and Satin Fill make the outlines inside the one selected fill islands of that
+    /// stitch, Split makes them splits, Hole holes (one undo step); without such outlines Standard and Satin Fill
+    /// set the type of the fills input from now on.
+    void ApplyFillType(int fillType);
+    /// 1 when the type is the one in force, 0 when another is, -1 when the command does not apply.
+    int FillTypeState(int fillType) const;
     /// Clear Direction Lines: the one selected fill loses its direction lines, a point-pair column becomes a
     /// two-rail column, another column is laid out afresh; one undo step.
     void ClearDirectionLines();
@@ -318,6 +332,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// The one selected object, or null.
+    COutlines* SingleSelected() const;
     /// The one selected object when it is a column, or null.
     COutlines* SelectedColumn() const;
     /// Whether columns or single lines are being input.

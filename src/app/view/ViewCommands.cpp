@@ -68,6 +68,14 @@ struct ColumnTypeCommand {
     int kind;
 };
 
+/// The fill type commands with the fill types they apply.
+constexpr std::array kFillTypeCommands{
+    ColumnTypeCommand{CommandId::StandardFill, FillType::kStandard},
+    ColumnTypeCommand{CommandId::SatinFill, FillType::kSatin},
+    ColumnTypeCommand{CommandId::FillHole, FillType::kHole},
+    ColumnTypeCommand{CommandId::FillSplit, FillType::kSplit},
+};
+
 constexpr std::array kColumnTypeCommands{
     ColumnTypeCommand{CommandId::SatinStitch, ColumnKind::kSatin},
     ColumnTypeCommand{CommandId::ZigzagStitch, ColumnKind::kZigzag},
@@ -227,6 +235,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
+    for (const ColumnTypeCommand& command : kFillTypeCommands) {
+        actions.OnTriggered(command.id, [activeView, type = command.kind] {
+            if (COru4View* view = activeView())
+                view->ApplyFillType(type);
+        });
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(true);
+    }
     actions.OnTriggered(CommandId::SplitElement, [activeView] {
         if (COru4View* view = activeView())
             view->SplitElement();
@@ -361,6 +377,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         for (const ColumnTypeCommand& command : kColumnTypeCommands)
             if (QAction* action = actions.Action(command.id)) {
                 const int state = view ? view->ColumnStitchTypeState(command.kind) : -1;
+                action->setEnabled(state >= 0);
+                action->setChecked(state == 1);
+            }
+        for (const ColumnTypeCommand& command : kFillTypeCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                const int state = view ? view->FillTypeState(command.kind) : -1;
                 action->setEnabled(state >= 0);
                 action->setChecked(state == 1);
             }
