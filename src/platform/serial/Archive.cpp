@@ -5,6 +5,7 @@
 #include "platform/serial/TextCodec.h"
 
 #include <memory>
+#include <utility>
 
 namespace corvantia {
 
@@ -21,6 +22,10 @@ constexpr std::uint8_t ShortLengthEscape = 0xFF;
 constexpr std::uint16_t WideStringMarker = 0xFFFE;
 constexpr std::uint16_t MediumLengthEscape = 0xFFFF;
 constexpr std::uint16_t CountEscape = 0xFFFF;
+
+/// Set by a read of an object with one owner until the next object tag is read: a back reference there is refused
+/// before the object it names is touched, as its owner may have freed it since.
+thread_local bool t_ownedReadPending = false;
 
 /// Keeps the nesting depth of object reads and refuses streams nested deeper than the archive allows.
 class DepthGuard {
@@ -239,6 +244,7 @@ const CRuntimeClass* CArchive::ReadClass(std::uint32_t tag, std::uint32_t& schem
 CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected)
 {
     const std::size_t before = m_loaded.size();
+    t_ownedReadPending = true;
     CObject* object = ReadObject(expected);
     if (object && m_loaded.size() == before)
         throw CArchiveException(CArchiveException::badClass, "an object that has one owner is referred to twice");
@@ -271,6 +277,7 @@ void CArchive::ForgetObjectsFrom(std::size_t slot)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
+    const bool owned = std::exchange(t_ownedReadPending, false);
     DepthGuard depth(m_depth);
     const std::uint32_t tag = ReadTag();
     if (tag == NullTag)
@@ -278,6 +285,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
     if (tag != NewClassTag && !(tag & BigClassTagBit)) {
         if (tag > m_loaded.size() || !m_loaded[tag - 1].object)
             throw CArchiveException(CArchiveException::badIndex, "an object reference points nowhere");
+        if (owned)
+            throw CArchiveException(CArchiveException::badClass, "an object that has one owner is referred to twice");
         CObject* known = m_loaded[tag - 1].object;
         if (expected && !known->IsKindOf(expected))
             throw CArchiveException(CArchiveException::badClass, "an object reference has the wrong class");

@@ -152,6 +152,22 @@ TEST(ClassArchive, ASkippedObjectCannotBeReferredToLater)
     EXPECT_EQ(loaded->kept, owner.get());
 }
 
+TEST(ClassArchive, AnOwnedReadRefusesABackReferenceWithoutTouchingItsObject)
+{
+    RegisterRuntimeClass(Node::classRecord);
+    Node first;
+    CMemFile file(Store(&first, &first));
+    CArchive ar(&file, CArchive::load);
+    // The owner of the first object frees it before the second read meets a reference to it.
+    delete ar.ReadOwnedObjectOf<Node>();
+    try {
+        ar.ReadOwnedObjectOf<Node>();
+        ADD_FAILURE() << "a back reference was accepted where an object has one owner";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
+}
+
 TEST(ClassArchive, CountsAndStringsAreCheckedAgainstTheBytesLeft)
 {
     CMemFile file;
