@@ -351,6 +351,12 @@ void CPartitionLine::StitchFullRow(
     SetInRow(rowCount > 0);
     if (!slanted && (rowCode % 2 == 0 || sequin))
         Emit(x0, y, countedSequin ? kSequinEnd : 0, 1, kRowStartJump * l);
+    // The places of a sequin row lie a sequin apart, which may be longer than a stitch: a stitch put between them
+    // would end the row's run of sequins. This holds also for the rows sewn outside a block of rows, such as the
+    // first and last rows of a ladder.
+    const int inRowBefore = m_graph->directStitch;
+    if (countedSequin)
+        SetInRow(true);
     double height = y;
     while (direction * p < direction * limit) {
         height = !slanted || std::fabs(x1 - x0) < 1.0 ? y : s + (p - x0) / (x1 - x0) * 2.0 * (y - s);
@@ -364,6 +370,7 @@ void CPartitionLine::StitchFullRow(
     lastPoint = CPoint2D(x1, height);
     if (trapuntoOrDecorative || sequin || rowCode == 2 || wasContinued)
         Emit(x1, y, countedSequin ? kSequinEnd : 0, kind);
+    m_graph->directStitch = inRowBefore;
 }
 
 } // namespace corvantia

@@ -21,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace corvantia {
 namespace {
@@ -208,6 +210,33 @@ TEST_F(PatternFill, ASequinFillDropsSequinsAlongItsRows)
     EXPECT_GT(drops, 10);
     EXPECT_FALSE(group->m_DecorativeObjects.empty());
     WritePicture(*group, "fill-sequins.png");
+}
+
+TEST_F(PatternFill, EveryRowOfASequinFillIsSequinedFromEndToEnd)
+{
+    // Where the first and last rows pass the engine outside its blocks of rows, their sequin places once got
+    // stitches between them, which broke the run: the rest of the row was sewn plain.
+    auto group = Square(CSGFillParams::kSequin);
+    group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        group->GenerateStitches(1);
+        std::map<long, int> dropsByRow;
+        for (const CExpandedPoint& stitch : group->Stitches())
+            if (stitch.GetFunctionCode() == ExpandedFunction::Sequin)
+                ++dropsByRow[std::lround(stitch.GetY2D())];
+        ASSERT_GE(dropsByRow.size(), 8u);
+        int most = 0;
+        for (const auto& [row, drops] : dropsByRow)
+            most = std::max(most, drops);
+        // The rows lie 50 apart; the short rows to the entry and from the exit lie near the top and bottom.
+        for (const auto& [row, drops] : dropsByRow) {
+            if (row % 50 == 0)
+                EXPECT_GE(drops, most - 1) << "row at " << row;
+            else
+                EXPECT_TRUE(row < 40 || row > 360) << "a run of sequins out of its row at " << row;
+        }
+    }
 }
 
 } // namespace
