@@ -451,6 +451,16 @@ TEST_F(FillRoundTripProgram, FillTypesTurnTheHoleIntoAnIslandOfTheirStitchOrASpl
     EXPECT_GT(Fill()->GetStitchCount(), 0);
     Screenshot("fill-types-2-split.png");
 
+    // Tiled lays a tile frame over the split; the command again takes it away.
+    ASSERT_TRUE(Command(CommandId::FillTiled)->isEnabled());
+    EXPECT_FALSE(Command(CommandId::FillTiled)->isChecked());
+    Command(CommandId::FillTiled)->trigger();
+    EXPECT_EQ(hole()->GetSplitKind(), SplitKind::kTiled);
+    EXPECT_TRUE(Command(CommandId::FillTiled)->isChecked());
+    Screenshot("fill-types-3-tiled.png");
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(hole()->GetSplitKind(), SplitKind::kNone);
+
     for (int i = 0; i < 3; ++i)
         Command(CommandId::EditUndo)->trigger();
     EXPECT_EQ(hole()->GetOutlineKind(), OutlineType::kHole);

@@ -165,6 +165,8 @@ constexpr std::array kCommands = {
     CommandEntry{
         SatinFill, "Sew fills and their islands in satin fill\nSatin Fill", "Satin Fill", None, A::NeedsView, true},
     CommandEntry{FillHole, "Make the outlines inside the fill holes\nHole", "Hole", None, A::NeedsView, true},
+    CommandEntry{
+        FillTiled, "Repeat the outlines inside the fill on a tile frame\nTiled", "Tiled", None, A::NeedsView, true},
     CommandEntry{FillSplit, "Make the outlines inside the fill splits\nSplit", "Split", None, A::NeedsView, true},
     CommandEntry{InsertEntryExit, "Place the entry and the exit point of the element\nInsert EntryExit",
         "Insert EntryExit", None, A::NeedsView, true},

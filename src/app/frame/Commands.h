@@ -75,6 +75,7 @@ enum class CommandId : int {
     SatinFill = 33601,
     FillHole = 46037,
     FillSplit = 46036,
+    FillTiled = 46038,
     InputMode = 32859,
     ViewProjectBar = 46053,
     ViewStitchesBar = 46054,

@@ -168,8 +168,8 @@ void CMainFrame::CreateMenus()
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
         {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch),
-            Id(FillStitch), 0, Id(StandardFill), Id(SatinFill), Id(FillHole), Id(FillSplit), 0, Id(NormalDirection),
-            Id(ClearDirectionLines), Id(NormalSplice), Id(ClearSpliceLines), Id(InsertEntryExit)});
+            Id(FillStitch), 0, Id(StandardFill), Id(SatinFill), Id(FillHole), Id(FillSplit), Id(FillTiled), 0,
+            Id(NormalDirection), Id(ClearDirectionLines), Id(NormalSplice), Id(ClearSpliceLines), Id(InsertEntryExit)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -265,6 +265,10 @@ public:
     void ApplyFillType(int fillType);
     /// 1 when the type is the one in force, 0 when another is, -1 when the command does not apply.
     int FillTypeState(int fillType) const;
+    /// Tiled: the outlines inside the one selected fill repeat on a tile frame, or stop doing so; one undo step.
+    void ToggleTiled();
+    /// 1 when they all repeat, 0 when not, -1 without such outlines.
+    int TiledState() const;
     /// Clear Direction Lines: the one selected fill loses its direction lines, a point-pair column becomes a
     /// two-rail column, another column is laid out afresh; one undo step.
     void ClearDirectionLines();

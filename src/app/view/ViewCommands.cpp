@@ -235,6 +235,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
+    actions.OnTriggered(CommandId::FillTiled, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleTiled();
+    });
+    if (QAction* action = actions.Action(CommandId::FillTiled))
+        action->setVisible(true);
     for (const ColumnTypeCommand& command : kFillTypeCommands) {
         actions.OnTriggered(command.id, [activeView, type = command.kind] {
             if (COru4View* view = activeView())
@@ -380,6 +386,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setEnabled(state >= 0);
                 action->setChecked(state == 1);
             }
+        if (QAction* action = actions.Action(CommandId::FillTiled)) {
+            const int state = view ? view->TiledState() : -1;
+            action->setEnabled(state >= 0);
+            action->setChecked(state == 1);
+        }
         for (const ColumnTypeCommand& command : kFillTypeCommands)
             if (QAction* action = actions.Action(command.id)) {
                 const int state = view ? view->FillTypeState(command.kind) : -1;

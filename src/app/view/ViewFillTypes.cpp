@@ -119,6 +119,32 @@ void COru4View::ApplyFillType(int fillType)
     }
 }
 
+void COru4View::ToggleTiled()
+{
+    COutlines* object = SingleSelected();
+    const std::vector<CCmplxFillOutline*> outlines = SplitOutlines(object);
+    if (outlines.empty())
+        return;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    // Each outline lays its tile frame afresh, or drops it.
+    for (CCmplxFillOutline* outline : outlines)
+        outline->SetSplitType(
+            outline->m_Params.m_bTiled ? SplitKind::kNone : SplitKind::kTiled, CPoint2D(), CPoint2D(), nullptr);
+    object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    object->GenerateStitches(kGenerateAll);
+    m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    SelectionChanged();
+    InvalidateDevice(nullptr);
+}
+
+int COru4View::TiledState() const
+{
+    const std::vector<CCmplxFillOutline*> outlines = SplitOutlines(SingleSelected());
+    if (outlines.empty())
+        return -1;
+    return ReadSplitProperties(outlines).tiled == SplitKind::kTiled ? 1 : 0;
+}
+
 int COru4View::FillTypeState(int fillType) const
 {
     COutlines* object = SingleSelected();
