@@ -65,6 +65,14 @@ bool UserAgreesToReplace(const std::filesystem::path& path)
     return CurrentPrompts().Ask({question, PromptButtons::YesNo, PromptIcon::None, 0, {}}) == PromptAnswer::Yes;
 }
 
+/// Removes what a failed write left at a path where no file was before. The writers replace a file only once the
+/// new one is whole, so a file that was there already is still the old one and stays.
+void RemoveLeftOver(const std::filesystem::path& path)
+{
+    if (FileExists(path))
+        RemoveQuietly(path);
+}
+
 /// Sets the document's older save version for the time of one write.
 class DownLevelScope {
 public:
@@ -165,12 +173,13 @@ bool ExportConvertedDesign(COru4Doc& document, std::string sourcePath, std::stri
     if (wireframe && format.wireframeOption)
         document.ConvertExpandedToWireframe();
     const std::filesystem::path output = ExportOutputPath(sourcePath, destinationFolder, format.extension);
-    const bool declined = FileExists(output) && !UserAgreesToReplace(output);
+    const bool existed = FileExists(output);
+    const bool declined = existed && !UserAgreesToReplace(output);
     bool written = !declined && WriteExportFormat(document, format, output);
     if (format.alwaysWritten)
         written = true;
-    if (!written && !declined && FileExists(output))
-        RemoveQuietly(output);
+    if (!written && !declined && !existed)
+        RemoveLeftOver(output);
     return written;
 }
 
@@ -192,10 +201,11 @@ bool ExportStyledDesign(COru4Doc& document, std::string sourcePath, std::string 
     }
     const ExportFormat format = StyledFormat(code);
     const std::filesystem::path output = ExportOutputPath(sourcePath, destinationFolder, format.extension);
+    const bool existed = FileExists(output);
     if (WriteExportFormat(document, format, output))
         return true;
-    if (FileExists(output))
-        RemoveQuietly(output);
+    if (!existed)
+        RemoveLeftOver(output);
     return false;
 }
 

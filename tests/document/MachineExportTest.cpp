@@ -248,6 +248,33 @@ TEST(MachineExport, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
     }
 }
 
+TEST(MachineExport, AConversionThatFailsOnAFullDiskKeepsTheFileItWasToReplace)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    for (int i = 0; i < 20; ++i)
+        document.InsertDesign(false, DesignOfEveryKind());
+    ReplyingPrompts yes(PromptAnswer::Yes);
+    constexpr rlim_t kRoomLeft = 256;
+    for (const int code : {ExportCode::Expanded, ExportCode::Tajima, 21}) {
+        SCOPED_TRACE(code);
+        for (const bool styled : {false, true}) {
+            const fs::path output = ExportOutputPath("Rose.ziv", folder.Path(), FindExportFormat(code).extension);
+            std::ofstream(output) << "older";
+            bool written = true;
+            {
+                FullDiskScope full(kRoomLeft);
+                written = styled ? ExportStyledDesign(document, "Rose.ziv", folder.Path().string(), code, nullptr)
+                                 : ExportConvertedDesign(document, "Rose.ziv", folder.Path(), code, false, nullptr);
+            }
+            EXPECT_FALSE(written);
+            ASSERT_TRUE(fs::exists(output)) << (styled ? "styled" : "converted");
+            EXPECT_EQ(ReadFileBytes(output).size(), 5U) << "the older file is left as it was";
+        }
+    }
+}
+
 TEST(MachineExport, FailedAndRefusedWritesLeaveNoFile)
 {
     RegisterDocumentFixtures();
