@@ -1,11 +1,15 @@
 #include "document/Oru4Doc.h"
 
+#include "document/ReadOnlyFiles.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/disks/fmc/FmcDisk.h"
 #include "formats/disks/zsk/ZskDisk.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace corvantia {
 
@@ -24,10 +28,15 @@ std::vector<CDesign*> DesignPointers(const std::vector<std::unique_ptr<CDesign>>
     return pointers;
 }
 
-/// Writes the designs through a machine disk class in file mode; the disk class reports a failed write.
-bool WriteThroughDisk(
-    CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>& designs, const std::filesystem::path& path)
+/// Writes the designs through a machine disk class in file mode; the disk class reports a failed write, and a file
+/// that may not be replaced is reported as the disk classes report theirs: the path, then the system's reason.
+bool WriteThroughDisk(CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>& designs,
+    const std::filesystem::path& path, Prompts& prompts)
 {
+    if (IsReadOnlyFile(path)) {
+        prompts.Tell(path.string() + "\n" + std::strerror(EACCES), PromptIcon::Error);
+        return false;
+    }
     disk.SetTargetDesigns(DesignPointers(designs));
     return disk.WriteDesign(0, 0, path.string(), true) == 1;
 }
@@ -63,21 +72,21 @@ bool COru4Doc::WriteFdrFile(const std::filesystem::path& path)
 {
     CBarFDR disk;
     NumberColorSequence();
-    return WriteThroughDisk(disk, m_project.designs, path);
+    return WriteThroughDisk(disk, m_project.designs, path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
 }
 
 bool COru4Doc::WriteFmcFile(const std::filesystem::path& path)
 {
     CBarFMC disk;
     NumberColorSequence();
-    return WriteThroughDisk(disk, m_project.designs, path);
+    return WriteThroughDisk(disk, m_project.designs, path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
 }
 
 bool COru4Doc::WriteZskFile(const std::filesystem::path& path)
 {
     CZSK disk;
     NumberColorSequence();
-    return WriteThroughDisk(disk, m_project.designs, path);
+    return WriteThroughDisk(disk, m_project.designs, path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
 }
 
 bool COru4Doc::WriteGnFile(const std::filesystem::path&, const std::string&)

@@ -1,5 +1,6 @@
 #include "document/Oru4Doc.h"
 
+#include "document/ReadOnlyFiles.h"
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace corvantia {
 
@@ -26,18 +26,6 @@ std::string WithPath(const char* text, const std::filesystem::path& path)
     std::string message = text;
     message.replace(message.find("%s"), 2, path.string());
     return message;
-}
-
-/// A file the user has made read-only is not replaced, although its folder would let a new file take its place.
-bool IsReadOnlyFile(const std::filesystem::path& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status))
-        return false;
-    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (status.permissions() & kAnyWrite) == fs::perms::none || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)

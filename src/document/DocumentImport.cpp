@@ -1,6 +1,7 @@
 #include "document/Oru4Doc.h"
 
 #include "document/DesignImage.h"
+#include "document/ReadOnlyFiles.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "formats/dav/CondensedFile.h"
@@ -220,11 +221,15 @@ std::vector<CExpandedPoint> COru4Doc::CollectStitches()
 
 bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
 {
+    if (IsReadOnlyFile(path))
+        return false;
     return corvantia::SaveExpFile(path, CollectStitches());
 }
 
 bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
 {
+    if (IsReadOnlyFile(path))
+        return false;
     return SaveDstFile(path, CollectStitches(), DstLabel(path));
 }
 

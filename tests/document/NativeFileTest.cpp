@@ -330,22 +330,31 @@ TEST(DocumentFile, ASaveOntoAReadOnlyFileFailsAndTheFileStaysWhole)
     RecordingPrompts prompts;
     COru4Doc document(&prompts);
     document.InsertDesign(false, DesignOfEveryKind());
-    const auto path = folder.Path() / "Locked.ziv";
-    ASSERT_TRUE(document.SaveDesignFile(path));
-    const auto before = FileBytes(path);
     namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-
-    document.GetDesign(0)->AddChild(std::make_unique<CColorChange>());
-    document.SetModifiedFlag(true);
-    EXPECT_FALSE(document.SaveDesignFile(path));
-    EXPECT_EQ(FileBytes(path), before);
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none) << "the file stays read-only";
-    EXPECT_TRUE(document.IsModified());
-    ASSERT_FALSE(prompts.Messages().empty());
-    EXPECT_EQ(prompts.Messages().back().text,
-        "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
-    fs::permissions(path, fs::perms::owner_all);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const std::string name :
+        {"Locked.ziv", "Locked.exp", "Locked.dst", "Locked.fdr", "Locked.fmc", "Locked.zsk"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.Path() / name;
+        ASSERT_TRUE(document.ExportDesignFile(path));
+        const auto before = FileBytes(path);
+        fs::permissions(path, readOnly);
+        document.GetDesign(0)->AddChild(std::make_unique<CColorChange>());
+        document.SetModifiedFlag(true);
+        const std::size_t told = prompts.Messages().size();
+        EXPECT_FALSE(name == "Locked.ziv" ? document.SaveDesignFile(path) : document.ExportDesignFile(path));
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none) << "it stays read-only";
+        EXPECT_TRUE(document.IsModified());
+        // The expanded and Tajima writers leave telling the user to their caller.
+        if (name == "Locked.exp" || name == "Locked.dst")
+            continue;
+        ASSERT_EQ(prompts.Messages().size(), told + 1);
+        EXPECT_NE(prompts.Messages().back().text.find(path.string()), std::string::npos);
+    }
+    EXPECT_EQ(prompts.Messages()[0].text,
+        "The file " + (folder.Path() / "Locked.ziv").string()
+            + " can not be accessed, it may be used by this or other application.");
 }
 
 TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
