@@ -270,6 +270,18 @@ public:
     int TakeOverDirections(const COutlineGroup& source, bool fallback);
     /// Whether a segment of a fill outline crosses the other object's wireframe.
     int IntersectsOutline(const COutlines& other) const;
+    /// Removes and deletes the index-th child (nothing beyond the children), then recomputes and regenerates;
+    /// answers 0.
+    int RemoveChildAt(int index);
+    /// Embroidery types a vector shape can be made into.
+    static constexpr int kManualFillType = 0x10000010;
+    static constexpr int kAutomaticFillType = 0x10000011;
+    static constexpr int kSingleDirectionFillType = 0x10000012;
+    /// The embroidery type suggested for the group as a vector shape: the stored choice, none (-2) for an outline
+    /// without fill, manual when asked for, else automatic for a narrow shape and single direction for a broad
+    /// one, judged by the rectangle of the outlines' perimeter and area.
+    using COutlines::GetTieIndex;
+    int GetTieIndex(bool preferManual);
     /// Grows the outer outline and shrinks the holes by the distance (or offsets the sub-selected outlines
     /// alone), refits the records and regenerates; answers 1.
     int OffsetOutlines(double distance);

@@ -10,6 +10,7 @@
 #include "objects/vectors/CurvePoints.h"
 #include "objects/vectors/VectorLine.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -437,6 +438,52 @@ int COutlineGroup::TransferDirectionPoints(GroupList& groups, const COutlineGrou
         handed = 1;
     }
     return handed;
+}
+
+int COutlineGroup::RemoveChildAt(int index)
+{
+    if (index < 0 || index >= GetChildCount())
+        return 0;
+    m_children.erase(m_children.begin() + index);
+    Recompute();
+    return 0;
+}
+
+int COutlineGroup::GetTieIndex(bool preferManual)
+{
+    constexpr int kDefaultChoice = -1;
+    const int stored = COutlines::GetTieIndex();
+    if (stored != kDefaultChoice && stored != NoTieIndex)
+        return stored;
+    if (Style().VectorParams.BrushColor.m_nColor == -1 && Style().VectorParams.PenColor.m_nColor != -1)
+        return NoTieIndex;
+    if (preferManual)
+        return kManualFillType;
+    double perimeter = 0.0;
+    for (const auto& child : m_children) {
+        const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
+        if (!outline || IsSplitLine(child.get()))
+            continue;
+        const DigitizePtArray& points = outline->CurvePoints();
+        for (std::size_t i = 1; i < points.size(); ++i)
+            perimeter += points[i].GetPoint().Distance(points[i - 1].GetPoint());
+    }
+    double area = 0.0;
+    GetNearestOutlinePoint(nullptr, &area);
+    // The sides of the rectangle that has this perimeter and area.
+    const double discriminant = perimeter * perimeter - 16.0 * area;
+    if (discriminant <= 0.0)
+        return kSingleDirectionFillType;
+    const double root = std::sqrt(discriminant);
+    const double length = (perimeter + root) / 4.0;
+    const double width = 4.0 * area / (perimeter + root);
+    const double narrow = std::min(length, width);
+    const double broad = std::max(length, width);
+    constexpr double kNarrow = 30.0;
+    constexpr double kRatherNarrow = 60.0;
+    constexpr double kElongated = 0.5;
+    return narrow < kNarrow || (narrow < kRatherNarrow && narrow / broad < kElongated) ? kAutomaticFillType
+                                                                                       : kSingleDirectionFillType;
 }
 
 int COutlineGroup::IntersectsOutline(const COutlines& other) const

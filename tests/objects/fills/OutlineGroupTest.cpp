@@ -467,3 +467,52 @@ TEST(OutlineGroup, IndexesPartsAndKeepsSmallAngleChangesOut)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(OutlineGroup, AVectorShapeSuggestsAnEmbroideryTypeByTheRectangleOfItsPerimeterAndArea)
+{
+    struct Case {
+        double width;
+        double height;
+        int suggested;
+    };
+    // 1000 x 20 and 200 x 50 are narrow; a square and 200 x 200 are broad (their perimeter squared is 16 areas).
+    for (const Case& c : {Case{1000, 20, COutlineGroup::kAutomaticFillType},
+             Case{200, 50, COutlineGroup::kAutomaticFillType}, Case{100, 100, COutlineGroup::kSingleDirectionFillType},
+             Case{200, 200, COutlineGroup::kSingleDirectionFillType},
+             Case{500, 150, COutlineGroup::kSingleDirectionFillType}}) {
+        SCOPED_TRACE(c.width);
+        COutlineGroup group(nullptr);
+        group.AddFillOutline(Rectangle(0, 0, c.width, c.height));
+        group.CalcWireframeAt({}, 4);
+        EXPECT_EQ(group.GetTieIndex(false), c.suggested);
+        EXPECT_EQ(group.GetTieIndex(true), COutlineGroup::kManualFillType);
+    }
+    COutlineGroup outline(nullptr);
+    outline.AddFillOutline(Rectangle(0, 0, 100, 100));
+    outline.Style().VectorParams.BrushColor.m_nColor = -1;
+    outline.Style().VectorParams.PenColor.m_nColor = 0x102030;
+    EXPECT_EQ(outline.GetTieIndex(true), COutlines::NoTieIndex) << "an outline without fill is no fill";
+}
+
+TEST(OutlineGroup, RemovingAChildRestitchesAndAnIndexBeyondTheChildrenChangesNothing)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    group.AddFillOutline(Rectangle(100, 100, 300, 300));
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    EXPECT_EQ(group.RemoveChildAt(2), 0);
+    EXPECT_EQ(group.RemoveChildAt(-1), 0);
+    ASSERT_EQ(group.GetChildCount(), 2);
+    const std::size_t withHole = group.Stitches().size();
+    EXPECT_EQ(group.RemoveChildAt(1), 0);
+    EXPECT_EQ(group.GetChildCount(), 1);
+    EXPECT_GT(group.Stitches().size(), withHole) << "the hole's area is sewn now";
+}
+
+} // namespace
+} // namespace corvantia
