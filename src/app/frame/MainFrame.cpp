@@ -5,6 +5,7 @@
 #include "app/bars/DynamicScaleBar.h"
 #include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
+#include "app/bars/SlowDrawDialogBar.h"
 #include "app/bars/ToolBarCustomizeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
@@ -295,7 +296,14 @@ void CMainFrame::CreateControlBars()
     m_scaleBar = new CDynamicScaleBar(scaleBar);
     m_scaleBar->Create();
     scaleBar->addWidget(m_scaleBar);
-    AddToolBar(kSlowRedrawBarId, tr("Slow Redraw"), Qt::BottomToolBarArea, {});
+    // The player has a row of its own, so that the bottom row does not make the window wider than the screen.
+    addToolBarBreak(Qt::BottomToolBarArea);
+    QToolBar* slowRedrawBar = AddToolBar(kSlowRedrawBarId, tr("Slow Redraw"), Qt::BottomToolBarArea, {});
+    m_slowDrawBar = new CSlowDrawDialogBar(*m_actions, slowRedrawBar);
+    m_slowDrawBar->LayoutControls(true);
+    slowRedrawBar->addWidget(m_slowDrawBar);
+    // Like the input bar it is shown from the View menu, so that the design window keeps its size.
+    slowRedrawBar->hide();
     statusBar()->hide();
 }
 
@@ -687,6 +695,12 @@ void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
     m_pClickedToolBar = nullptr;
 }
 
+bool CMainFrame::IsDrawToStitch() const
+{
+    const QAction* toggle = m_actions->Action(CommandId::DrawToStitch);
+    return toggle && toggle->isChecked();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     NotifyBarsOfDocument(nullptr, false);
@@ -699,6 +713,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (m_slowDrawBar)
+        m_slowDrawBar->SaveSettings(CurrentHost().Profile());
     event->accept();
 }
 

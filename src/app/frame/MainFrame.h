@@ -23,6 +23,7 @@ class CDynamicStatusBar;
 class CDynamicInputBar;
 class CDynamicMainBar;
 class CDynamicScaleBar;
+class CSlowDrawDialogBar;
 class CPaletteDialogBar;
 class CSizingTabCtrlBar;
 class CommandActions;
@@ -127,6 +128,8 @@ public:
     void SetStatusValue(int x, int y, double length, int angle) override;
     void ShowZoomPercent(int percent) override;
     COru4Nav* GetNavigator() override { return m_pNavigator; }
+    CSlowDrawDialogBar* GetSlowDrawBar() override { return m_slowDrawBar; }
+    bool IsDrawToStitch() const override;
     CHoopDatabase* GetHoopDatabase() override;
     int GetDefaultHoopId() const override;
     std::filesystem::path GetAutosaveFolder() const override;
@@ -186,6 +189,7 @@ private:
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;
+    CSlowDrawDialogBar* m_slowDrawBar = nullptr;
     CDynamicMainBar* m_contextBar = nullptr;
     CDynamicInputBar* m_inputBar = nullptr;
     COru4Nav* m_pNavigator = nullptr;

@@ -14,6 +14,7 @@ namespace corvantia {
 class COru4DocInterface;
 class COru4ViewInterface;
 class COru4Nav;
+class CSlowDrawDialogBar;
 class CHoopDatabase;
 class CLongProcessDlgInterface;
 
@@ -50,6 +51,10 @@ public:
     virtual void ShowZoomPercent(int percent) = 0;
     /// The navigator of the project bar; null when the frame has none.
     virtual COru4Nav* GetNavigator() { return nullptr; }
+    /// The slow-redraw bar, which drives the design views' slow redraw; null when the frame has none.
+    virtual CSlowDrawDialogBar* GetSlowDrawBar() { return nullptr; }
+    /// Whether Draw To Stitch is on: the design is then drawn up to the current stitch of the selected element.
+    virtual bool IsDrawToStitch() const { return false; }
     /// The hoop and machine database, opened on first use; null while it cannot be opened.
     virtual CHoopDatabase* GetHoopDatabase() { return nullptr; }
     /// The hoop of the application's project defaults, which a document without a hoop of its own takes.

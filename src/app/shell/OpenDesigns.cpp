@@ -5,9 +5,11 @@
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/MainFrameInterface.h"
 #include "app/shell/Autosave.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
+#include "app/view/SlowRedrawCommands.h"
 #include "app/view/ViewCommands.h"
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
@@ -315,10 +317,17 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
     QObject::connect(m_area, &QMdiArea::subWindowActivated, m_connections.get(), updateDocumentCommands);
     updateDocumentCommands();
 
-    m_updateViewCommands = ConnectViewCommands(actions, [this]() -> COru4View* {
+    const auto activeView = [this]() -> COru4View* {
         CDesignDocument* document = ActiveDesign();
         return document ? document->View() : nullptr;
-    });
+    };
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    m_updateViewCommands =
+        [updateView = ConnectViewCommands(actions, activeView),
+            updatePlayer = ConnectSlowRedrawCommands(actions, frame ? frame->GetSlowDrawBar() : nullptr, activeView)] {
+            updateView();
+            updatePlayer();
+        };
     QObject::connect(m_area, &QMdiArea::subWindowActivated, &actions, [this] { m_updateViewCommands(); });
 }
 

@@ -4,6 +4,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/host/Surface.h"
 #include "styles/PrjDefaults.h"
 
@@ -46,7 +47,7 @@ bool CDesignDrawPass::Step(int budget)
     while (m_design < m_document.GetDesignCount()) {
         if (!DrawObjectsOfDesign(budget)) {
             surface.SetRasterMode(oldMode);
-            return true;
+            return !m_finished;
         }
         ++m_design;
         m_object = 0;
@@ -55,6 +56,42 @@ bool CDesignDrawPass::Step(int budget)
     m_finished = true;
     return false;
 }
+
+long long CDesignDrawPass::DrawnStitches() const
+{
+    const DrawProgress& progress = m_params->m_progress;
+    return m_finishedStitches + (progress.resumeObject ? progress.resumeIndex : 0);
+}
+
+long long CDesignDrawPass::StitchesLeftFor(const COutlines* object, int resumeAt) const
+{
+    long long left = kUnbounded;
+    if (m_limit >= 0)
+        left = std::max<long long>(0, m_limit - m_finishedStitches - resumeAt);
+    if (object == m_stopObject)
+        left = std::min<long long>(left, m_stopIndex <= 0 ? 0 : std::max(0, m_stopIndex + 1 - resumeAt));
+    return left;
+}
+
+namespace {
+
+/// A group walks its own children from the first, so it cannot resume inside one and draws whole; an outline
+/// group that sews its own stitches draws them like any object.
+bool DrawsWhole(COutlines* object)
+{
+    if (!dynamic_cast<CDesign*>(object))
+        return false;
+    return !dynamic_cast<COutlineGroup*>(object) || object->Stitches().empty();
+}
+
+/// The budget that lets an object draw `left` more stitches: it draws the stitch it resumes at and `budget` more.
+int BudgetFor(long long left, int budget)
+{
+    const int bound = static_cast<int>(std::max<long long>(1, left - 1));
+    return budget > 0 ? std::min(budget, bound) : bound;
+}
+
+} // namespace
 
 bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
 {
@@ -79,13 +116,30 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
         if (object->m_bHidden)
             continue;
         m_objectBlock = params.m_nColorIndex;
-        // A group walks its own children from the first, so it cannot resume inside one: it draws whole.
-        params.m_nStitchBudget = dynamic_cast<CDesign*>(object) ? 0 : budget;
+        const int stitches = object->GetStitchCount();
+        const int resumeAt = params.m_progress.resumeObject == object ? params.m_progress.resumeIndex : 0;
+        const long long left = StitchesLeftFor(object, resumeAt);
+        if (left == 0) {
+            // The limit is reached: nothing more is drawn.
+            params.m_drawing.pop_back();
+            m_finished = true;
+            return false;
+        }
+        const bool whole = DrawsWhole(object);
+        params.m_nStitchBudget = whole ? 0 : budget;
+        if (!whole && left < stitches - resumeAt)
+            params.m_nStitchBudget = BudgetFor(left, budget);
         if (!object->Draw(params) && params.m_progress.resumeObject) {
             params.m_drawing.pop_back();
             return false;
         }
-        const int stitches = object->GetStitchCount();
+        if (object == m_stopObject) {
+            // The object that holds the stop stitch was drawn to its end: nothing after it is drawn.
+            m_finishedStitches += stitches;
+            params.m_drawing.pop_back();
+            m_finished = true;
+            return false;
+        }
         m_finishedStitches += stitches;
         // The budget is shared by the objects of one step, so a step of many small objects stays short.
         if (budget > 0)

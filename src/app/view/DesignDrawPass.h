@@ -2,6 +2,7 @@
 
 #include "platform/graphics/ColorRef.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace corvantia {
 
 class COru4Doc;
 class COru4ViewInterface;
+class COutlines;
 class COutlineDrawParams;
 class Surface;
 
@@ -28,12 +30,25 @@ public:
     bool Finished() const { return m_finished; }
     /// Stitches drawn so far by objects that the pass has finished.
     long long FinishedStitches() const { return m_finishedStitches; }
+    /// Stitches drawn so far, with those of the object under way.
+    long long DrawnStitches() const;
+    /// Ends the pass once this many stitches are drawn; -1 draws them all.
+    void SetStitchLimit(long long limit) { m_limit = limit; }
+    /// Ends the pass at a stitch of an object: the object is drawn up to the stitch of that index, nothing after.
+    void SetStopStitch(const COutlines* object, int index)
+    {
+        m_stopObject = object;
+        m_stopIndex = index;
+    }
 
     COutlineDrawParams& Params() { return *m_params; }
 
 private:
     /// Draws objects of the current design from the resume object on; false when the budget stopped one.
     bool DrawObjectsOfDesign(int& budget);
+    static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
+    /// How many more stitches the object may draw before the limit or the stop stitch.
+    long long StitchesLeftFor(const COutlines* object, int resumeAt) const;
 
     COru4Doc& m_document;
     std::unique_ptr<COutlineDrawParams> m_params;
@@ -43,6 +58,9 @@ private:
     int m_objectBlock = -1;
     bool m_finished = false;
     long long m_finishedStitches = 0;
+    long long m_limit = -1;
+    const COutlines* m_stopObject = nullptr;
+    int m_stopIndex = 0;
 };
 
 /// The display colours of a document's palette, in palette order.

@@ -129,6 +129,7 @@ COru4DocInterface* COru4View::GetDocument() const
 
 void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object)
 {
+    StopSlowRedrawFor(hint);
     switch (hint) {
     case HintNothing1:
     case HintNothing2:
@@ -631,12 +632,16 @@ bool COru4View::OnDrawStep(bool forced)
         ResetDrawPass();
     if (!m_pPassParams)
         StartPass();
+    int drawBudget = budget;
+    const bool due = PlayerStepBudget(drawBudget);
+    if (!due && !m_bPassBackground)
+        return true;
     // The picture changes under the crosshair: it goes until the pass is over and the mouse moves again.
     if (m_pCrosshair && CrosshairWanted()) {
         m_pCrosshair->Erase();
         m_pCrosshair->SetSuspended(true);
     }
-    if (DrawThreadsStep())
+    if (!PlayerLimitsDrawing() && DrawThreadsStep())
         return false;
     if (m_bFrameOnWindow) {
         // The surface draws into the picture, which must first hold what the window shows.
@@ -660,7 +665,7 @@ bool COru4View::OnDrawStep(bool forced)
         DrawGridAndOrigin();
     if (drawGridBelow)
         DrawHoop(*m_surface);
-    const bool more = m_pPassParams->Step(budget);
+    const bool more = !due || m_pPassParams->Step(drawBudget);
     if (!more && gridAbove)
         DrawGridAndOrigin();
     m_surface->End();
@@ -689,6 +694,7 @@ void COru4View::StartPass()
     m_rcDirty = QRect();
     m_pPassParams = std::make_unique<CDesignDrawPass>(m_document, *m_surface, m_mapping.Zoom(), this);
     m_bPassBackground = true;
+    PreparePlayerPass();
 }
 
 void COru4View::ResetDrawPass()
@@ -702,6 +708,7 @@ void COru4View::ResetDrawPass()
 
 void COru4View::FinishPass()
 {
+    PlayerPassFinished();
     ResetDrawPass();
 }
 

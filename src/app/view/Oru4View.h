@@ -7,6 +7,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/RectTrackerExt.h"
+#include "platform/time/Clock.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ class CCrosshairCursor;
 class CDesignDrawPass;
 class CExpandedPoint;
 class CRuler;
+class CSlowDrawDialogBar;
 class CRulerSplitterWnd;
 class COutlineEdit;
 class DigitizePoint;
@@ -155,6 +157,23 @@ public:
     bool HasRenderer() const { return m_pRenderer != nullptr; }
     /// Called after every drawing step with the step's length in microseconds; for measurement.
     void SetStepObserver(std::function<void(long long)> observer) { m_stepObserver = std::move(observer); }
+
+    // Slow redraw and the stitch position
+    /// Begin Slow Redraw: the design is drawn again stitch by stitch at the slow-redraw bar's speed; while that
+    /// runs, it ends and the rest is drawn at once.
+    void ToggleSlowRedraw();
+    bool IsSlowRedrawing() const { return m_slow.mode != SlowMode::Off; }
+    /// The player's steps (`CSlowDrawDialogBar::StepKind`) by the bar's step settings: while the slow redraw runs
+    /// they move it, otherwise they move the stitch position.
+    void StepSlowRedraw(int kind);
+    /// The bar's slider was moved: the stitch position, or the running slow redraw, goes there.
+    void OnSlowPositionChosen();
+    /// How many stitches of the design are shown: -1 all.
+    int SlowStitchPosition() const { return m_slow.stitch; }
+    /// The stitches of all designs, against which the bar's position is measured.
+    int DesignStitchTotal() const;
+    /// Stitches drawn so far by the pass under way; -1 without a pass.
+    long long PassDrawnStitches() const;
 
     // Input
     /// Makes the design object of an input kind from the document's project defaults; null for a kind that cannot
@@ -394,6 +413,21 @@ private:
     void SyncScrollBars();
     void MoveScrollPosition(int x, int y);
     void StartPass();
+    /// Sets the pass that starts up for the slow redraw, the stitch position or Draw To Stitch.
+    void PreparePlayerPass();
+    /// Settles the budget of a step for the slow redraw and the stitch position; false when nothing is due yet.
+    bool PlayerStepBudget(int& budget);
+    /// Ends a slow redraw when its pass is over.
+    void PlayerPassFinished();
+    /// Whether the player limits what the pass draws, which only the surface can draw.
+    bool PlayerLimitsDrawing() const;
+    /// A change to the design forgets the stitch position and shows all stitches again.
+    void StopSlowRedraw();
+    void StopSlowRedrawFor(int hint);
+    /// The one selected element and the index of its current stitch, for Draw To Stitch; false when there is none.
+    bool DrawToStitchTarget(COutlines*& object, int& index) const;
+    /// Moves the stitch position to the end (`forward`) or the start of the object or colour block it lies in.
+    void StepStitchPositionBy(int stepOut);
     void ResetDrawPass();
     void FinishPass();
     void DrawBackground(QPainter& painter, const QRect& area);
@@ -498,6 +532,20 @@ private:
     bool m_bPassBackground = false;
     int m_nRedrawDelay = 0;
     int m_nSkipCount = 0;
+    /// The slow redraw: off, asked to start with the next pass, or running since `start`.
+    enum class SlowMode { Off, Requested, Running };
+    struct SlowRedrawState {
+        SlowMode mode = SlowMode::Off;
+        Clock::Ticks start{};
+        /// The stitch position: how many stitches are shown; -1 all.
+        int stitch = -1;
+        /// The design's stitches, taken when a pass starts.
+        int total = 0;
+        /// Subtracted from the stitches drawn when the due count is worked out.
+        long long advance = 0;
+        /// A step by objects (±1) or colours (±2) that the bar asked for.
+        int stepState = 0;
+    } m_slow;
     QTimer m_idleTimer;
     /// Where each object that a hint named was last seen, in design units.
     std::unordered_map<const COutlines*, CRect2D> m_objectPlaces;

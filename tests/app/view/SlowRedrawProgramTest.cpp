@@ -1,0 +1,230 @@
+#include "../DesignProgram.h"
+
+#include "app/bars/SlowDrawDialogBar.h"
+#include "document/UpdateHints.h"
+#include "platform/time/Clock.h"
+
+#include <QSlider>
+#include <QSpinBox>
+
+#include <cstdlib>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kStitches = 600;
+
+/// The program with a design of one stitch object, drawn whole, and a clock that moves only when the test says.
+class SlowRedrawProgram : public NewDesignProgram {
+protected:
+    void SetUp() override
+    {
+        NewDesignProgram::SetUp();
+        ASSERT_FALSE(HasFailure());
+        bar = app.MainFrame()->GetSlowDrawBar();
+        ASSERT_NE(bar, nullptr);
+        Command(CommandId::ViewSlowRedrawBar)->trigger();
+        ASSERT_TRUE(bar->isVisible());
+        COru4Doc& document = view->Document();
+        if (!document.GetCurrentDesign())
+            document.InsertDesign(false);
+        auto stitches = std::make_unique<CExpStitch>();
+        for (int i = 0; i < kStitches; ++i)
+            stitches->m_stitches.emplace_back(ExpandedFunction::Stitch,
+                CPoint2D(-400.0 + (i % 40) * 20.0 + (i / 40 % 2) * 10.0, -200.0 + i / 40 * 25.0));
+        object = stitches.get();
+        document.GetCurrentDesign()->AddChild(std::move(stitches));
+        SetCurrentClock(&clock);
+        view->FitWindow();
+        view->DrawAll();
+        whole = view->RetainedPicture().copy();
+    }
+    void TearDown() override { SetCurrentClock(nullptr); }
+
+    /// Draws the steps the idle loop would run now, without letting time pass.
+    void DrawDue()
+    {
+        constexpr int kSteps = 50;
+        for (int i = 0; i < kSteps && view->OnDrawStep(false); ++i) { }
+    }
+    void Advance(int milliseconds)
+    {
+        clock.Advance(std::chrono::milliseconds(milliseconds));
+        DrawDue();
+    }
+    void Screenshot(const char* name)
+    {
+        if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+            app.MainFrame()->grab().save(QString("%1/%2.png").arg(folder, name));
+    }
+    QImage Picture() const { return view->RetainedPicture().copy(); }
+
+    ManualClock clock;
+    CSlowDrawDialogBar* bar = nullptr;
+    CExpStitch* object = nullptr;
+    QImage whole;
+};
+
+TEST_F(SlowRedrawProgram, PlaysTheStitchesAtTheBarsSpeedAndStopsAtTheEnd)
+{
+    // Speed 1 sews 800 stitches a minute: 40 stitches in three seconds.
+    bar->SpeedSpin()->setValue(1);
+    EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 800.0);
+    Command(CommandId::BeginSlowRedraw)->trigger();
+    EXPECT_TRUE(view->IsSlowRedrawing());
+    EXPECT_TRUE(Command(CommandId::BeginSlowRedraw)->isChecked());
+    DrawDue();
+    EXPECT_LE(view->PassDrawnStitches(), 2);
+
+    Advance(3000);
+    EXPECT_NEAR(view->PassDrawnStitches(), 40, 2);
+    const QImage early = Picture();
+    Advance(6000);
+    EXPECT_NEAR(view->PassDrawnStitches(), 120, 2);
+    EXPECT_NEAR(bar->Slider()->value(), 100 * 120 / kStitches, 1);
+    EXPECT_NE(early, Picture());
+    EXPECT_NE(whole, Picture());
+    Screenshot("slow-redraw-playing");
+
+    // A faster speed (8000 stitches a minute) counts from the moment it is set.
+    const long long before = view->PassDrawnStitches();
+    bar->SpeedSpin()->setValue(10);
+    Advance(1);
+    Advance(1500);
+    EXPECT_NEAR(view->PassDrawnStitches() - before, 200, 3);
+
+    Advance(60000);
+    EXPECT_FALSE(view->IsSlowRedrawing());
+    EXPECT_FALSE(view->HasDrawingWork());
+    EXPECT_FALSE(Command(CommandId::BeginSlowRedraw)->isChecked());
+    EXPECT_EQ(bar->Slider()->value(), 100);
+    EXPECT_EQ(whole, Picture());
+    Screenshot("slow-redraw-finished");
+}
+
+TEST_F(SlowRedrawProgram, BeginSlowRedrawAgainOrGoToEndDrawsTheRestAtOnce)
+{
+    for (const CommandId stop : {CommandId::BeginSlowRedraw, CommandId::SlowGoToEnd}) {
+        Command(CommandId::BeginSlowRedraw)->trigger();
+        Advance(2000);
+        ASSERT_GT(view->PassDrawnStitches(), 0);
+        Command(stop)->trigger();
+        EXPECT_FALSE(view->IsSlowRedrawing());
+        view->DrawAll();
+        EXPECT_EQ(whole, Picture());
+        EXPECT_EQ(bar->Slider()->value(), 100);
+    }
+}
+
+TEST_F(SlowRedrawProgram, TheSliderAndTheStepButtonsSetHowManyStitchesAreShown)
+{
+    // A click beside the handle moves the slider a page (10 %) back: 90 % of the stitches are shown.
+    QSlider* slider = bar->Slider();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(4, slider->height() / 2));
+    EXPECT_EQ(view->SlowStitchPosition(), kStitches * 90 / 100);
+    view->DrawAll();
+    const QImage most = Picture();
+    EXPECT_NE(whole, most);
+    Screenshot("slow-redraw-position");
+
+    // Step Back moves 5 % of the stitches; Go to beginning shows none, Go to End all again.
+    Command(CommandId::SlowStepBack)->trigger();
+    EXPECT_EQ(view->SlowStitchPosition(), kStitches * 85 / 100);
+    EXPECT_EQ(slider->value(), 85);
+    Command(CommandId::SlowGoToBeginning)->trigger();
+    EXPECT_EQ(view->SlowStitchPosition(), 0);
+    EXPECT_EQ(slider->value(), 0);
+    view->DrawAll();
+    const QImage none = Picture();
+    EXPECT_NE(none, most);
+    Command(CommandId::SlowStepForward)->trigger();
+    EXPECT_EQ(view->SlowStitchPosition(), kStitches * 5 / 100);
+    Command(CommandId::SlowGoToEnd)->trigger();
+    EXPECT_EQ(view->SlowStitchPosition(), -1);
+    EXPECT_EQ(slider->value(), 100);
+    view->DrawAll();
+    EXPECT_EQ(whole, Picture());
+
+    // An edit of the design shows every stitch again.
+    Command(CommandId::SlowGoToBeginning)->trigger();
+    view->Document().UpdateViews(nullptr, HintStitchesChanged, object);
+    EXPECT_EQ(view->SlowStitchPosition(), -1);
+}
+
+TEST_F(SlowRedrawProgram, DrawToStitchDrawsTheSelectedElementUpToItsCurrentStitch)
+{
+    COru4Doc& document = view->Document();
+    document.Selection() = {object};
+    document.SelectedStitches() = {&object->m_stitches[100]};
+    view->Redraw();
+    view->DrawAll();
+    const QImage selectedWhole = Picture();
+
+    Command(CommandId::DrawToStitch)->trigger();
+    EXPECT_TRUE(Command(CommandId::DrawToStitch)->isChecked());
+    view->DrawAll();
+    const QImage toStitch = Picture();
+    EXPECT_NE(selectedWhole, toStitch);
+    Screenshot("draw-to-stitch");
+
+    // The same picture as the first 101 stitches shown by the stitch position.
+    Command(CommandId::DrawToStitch)->trigger();
+    bar->m_nSmallStepMode = CSlowDrawDialogBar::SmallByStitches;
+    bar->m_nSmallStepStitches = 101;
+    Command(CommandId::SlowGoToBeginning)->trigger();
+    Command(CommandId::SlowStepForward)->trigger();
+    ASSERT_EQ(view->SlowStitchPosition(), 101);
+    view->DrawAll();
+    EXPECT_EQ(toStitch, Picture());
+}
+
+struct StepCase {
+    int smallMode;
+    int kind;
+    int from;
+    int count;
+    int expectedStitch;
+    int expectedSlider;
+};
+
+TEST_F(SlowRedrawProgram, BarStepsMoveTheStitchIndexByItsSettings)
+{
+    using Bar = CSlowDrawDialogBar;
+    const StepCase cases[] = {
+        {Bar::SmallByStitches, Bar::StepBack, 30, 1000, 0, 0},
+        {Bar::SmallByStitches, Bar::StepForward, 980, 1000, -1, 100},
+        {Bar::SmallByStitches, Bar::StepForward, 100, 1000, 150, 15},
+        {Bar::SmallByPercent, Bar::StepBack, 10, 50, 7, 14},
+        {Bar::SmallByPercent, Bar::StepForward, 10, 50, 12, 24},
+        {Bar::SmallByPercent, Bar::GoToBeginning, 10, 50, 0, 0},
+        {Bar::SmallByPercent, Bar::GoToEnd, 10, 50, -1, 100},
+    };
+    bar->m_nSmallStepStitches = 50;
+    bar->m_nSmallStepPercent = 5;
+    for (const StepCase& each : cases) {
+        bar->m_nSmallStepMode = each.smallMode;
+        int stepOut = 0;
+        int stitch = each.from;
+        bar->Step(each.kind, stepOut, stitch, each.count);
+        EXPECT_EQ(stitch, each.expectedStitch) << each.kind << " from " << each.from;
+        EXPECT_EQ(bar->Slider()->value(), each.expectedSlider) << each.kind << " from " << each.from;
+        EXPECT_EQ(stepOut, 0);
+    }
+    int stepOut = 0;
+    int stitch = 10;
+    bar->m_nSmallStepMode = Bar::SmallByObject;
+    bar->Step(Bar::StepForward, stepOut, stitch, 50);
+    EXPECT_EQ(stepOut, Bar::kStepObject);
+    EXPECT_EQ(stitch, 11);
+
+    bar->SetSliderPos(0.256);
+    EXPECT_DOUBLE_EQ(bar->Position(), 25.6);
+    EXPECT_EQ(bar->Slider()->value(), 26);
+    bar->SetSpeed(0);
+    EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 400.0);
+    bar->SetSpeed(50);
+    EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 40000.0);
+}
+
+} // namespace
+} // namespace corvantia::testing
