@@ -71,6 +71,7 @@ void CSlowDrawDialogBar::LayoutControls(bool create)
     m_spin->setToolTip(tr("Slow Redraw Speed"));
     m_spin->setRange(kMinSpeed, kMaxSpeed);
     m_spin->setMinimumWidth(kSpeedWidth);
+    m_spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_spin->setValue(std::clamp(profile.GetInt(kSection, kSpeedKey, kDefaultSpeed) & kLowBits, kMinSpeed, kMaxSpeed));
     SetSpeed(m_spin->value());
     layout->addWidget(m_spin);
@@ -96,6 +97,8 @@ void CSlowDrawDialogBar::LayoutControls(bool create)
     addButton(CommandId::SlowStepForward, QStyle::SP_MediaSeekForward);
     addButton(CommandId::SlowGoToEnd, QStyle::SP_MediaSkipForward);
     addButton(CommandId::DrawToStitch, QStyle::SP_CustomBase);
+    // The bar keeps its controls together at the left of its row.
+    layout->addStretch();
 }
 
 void CSlowDrawDialogBar::SaveSettings(SettingsProfile& profile) const
