@@ -267,13 +267,17 @@ TEST(FillStitching, RowsCoverTheShapeStayInsideAndFormOneRun)
     CheckCoverage({4.0, 8.0, 12.0});
 }
 
-// Not mended yet, so disabled: at the widest row spacings a few turns still leave the outline. On the star the
-// travel from a spike's tip runs straight back across the gap beside it (8.4 units out at density 20); on the
-// wavy outline a travel level passes over a wave's dip (1.7), and the turns on the ring's hole and the star's
-// flanks cut across their bends (1.04, 1.06).
-TEST(FillStitching, DISABLED_RowsCoverTheShapeAndStayInsideAtTheWidestRowSpacings)
+// At the widest row spacings a row reaches out far beyond the one before (the star's horizontal spikes), and a
+// travel from a spike's tip must run back along the spike, not across the gap beside it.
+TEST(FillStitching, RowsCoverTheShapeAndStayInsideAtTheWidestRowSpacing)
 {
-    CheckCoverage({16.0, 20.0});
+    CheckCoverage({20.0});
+}
+
+// Not mended yet, so disabled: at density 16 a row of the wavy outline passes over a wave's dip (1.7 units out).
+TEST(FillStitching, DISABLED_RowsCoverTheShapeAndStayInsideAtTheSecondWidestRowSpacing)
+{
+    CheckCoverage({16.0});
 }
 
 // After a move along a cut, travel runs along a level offset from the cut toward the next row's start. On a finely

@@ -76,8 +76,14 @@ private:
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
     bool NearestInside(double level, double& x);
     /// The stitch points from a point to a level that keep inside the regions, the last one on the level; none
-    /// when the way would leap a gap.
-    std::vector<CPoint2D> WayToLevel(const CPoint2D& from, double level);
+    /// when the way would leap a gap. A step is halved at most `mostHalvings` times to turn round a corner.
+    std::vector<CPoint2D> WayToLevel(const CPoint2D& from, double level, int mostHalvings);
+    /// Whether the straight stitch between two points keeps inside the regions.
+    bool SegmentInside(const CPoint2D& from, const CPoint2D& to);
+    /// The points between two points of a travel run that keep it inside the regions where the straight stitch
+    /// would leave them: along the boundary to the level of `to`, then along that level. None where the straight
+    /// stitch keeps inside or no such way is found.
+    std::vector<CPoint2D> WayInside(const CPoint2D& from, const CPoint2D& to);
     void EmitPending(StitchState& state);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);

@@ -28,6 +28,10 @@ constexpr double kCutLevelOffset = 2.0;
 constexpr double kWayStep = 1.0;
 /// ...and keeps only the bends that stray farther than this from a straight stitch.
 constexpr double kWayTolerance = 0.5;
+/// A travel stitch may pass this far beside the shape, beyond what its ends do, before it is led round.
+constexpr double kStrayTolerance = 1.0;
+/// A step of the way is halved at most this often to find its way round a corner.
+constexpr int kWayHalvings = 6;
 /// Region spans at one height closer than this count as joined.
 constexpr double kSpanJoinTolerance = 1e-6;
 /// Underlay kinds and route codes that sew one point per row.
@@ -167,24 +171,31 @@ bool CPartitionGraph::NearestInside(double level, double& x)
     return nearest < std::numeric_limits<double>::max();
 }
 
-std::vector<CPoint2D> CPartitionGraph::WayToLevel(const CPoint2D& from, double level)
+std::vector<CPoint2D> CPartitionGraph::WayToLevel(const CPoint2D& from, double level, int mostHalvings)
 {
     // Level by level, the x nearest to the one before that lies inside: the way keeps to the shape and slides
-    // along its boundary wherever the boundary leans across it. A way whose step would leap a gap, to another
-    // part of the shape, is no way: the answer is empty.
+    // along its boundary wherever the boundary leans across it. A step whose middle falls outside is taken in
+    // halves, so that the way turns round the corners between the levels; a step that still leaps a gap, to
+    // another part of the shape, is no way: the answer is empty.
     std::vector<CPoint2D> walk{from};
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(level - from.y) / kWayStep)));
-    for (int i = 1; i <= steps; ++i) {
-        const double y = i == steps ? level : from.y + (level - from.y) * i / steps;
+    const auto stepTo = [&](const auto& self, double y, int halvings) -> bool {
         CPoint2D next(walk.back().x, y);
         if (!NearestInside(y, next.x))
-            return {};
+            return false;
         const CPoint2D middle = (walk.back() + next) * 0.5;
         double middleInside = middle.x;
-        if (!NearestInside(middle.y, middleInside) || std::abs(middleInside - middle.x) > kWayTolerance)
-            return {};
+        if (!NearestInside(middle.y, middleInside) || std::abs(middleInside - middle.x) > kWayTolerance) {
+            if (halvings >= mostHalvings)
+                return false;
+            return self(self, (walk.back().y + y) / 2.0, halvings + 1) && self(self, y, halvings + 1);
+        }
         walk.push_back(next);
-    }
+        return true;
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(level - from.y) / kWayStep)));
+    for (int i = 1; i <= steps; ++i)
+        if (!stepTo(stepTo, i == steps ? level : from.y + (level - from.y) * i / steps, 0))
+            return {};
     // Only the points where the way bends leave the straight line between their neighbours.
     std::vector<CPoint2D> way{walk.front()};
     std::size_t anchor = 0;
@@ -199,6 +210,40 @@ std::vector<CPoint2D> CPartitionGraph::WayToLevel(const CPoint2D& from, double l
     }
     way.push_back(walk.back());
     way.erase(way.begin());
+    return way;
+}
+
+bool CPartitionGraph::SegmentInside(const CPoint2D& from, const CPoint2D& to)
+{
+    // How far a point lies beside the regions along its level; the ends may lie outside by the pull compensation,
+    // and the stitch between them may stray as far and a little farther.
+    const auto stray = [this](const CPoint2D& p) {
+        double x = p.x;
+        return NearestInside(p.y, x) ? std::abs(x - p.x) : std::numeric_limits<double>::max();
+    };
+    const double allowance = kStrayTolerance + std::max(stray(from), stray(to));
+    // Beside a boundary that runs nearly along the levels, a point lies close to the shape on a neighbouring
+    // level.
+    const auto close = [&](const CPoint2D& p) {
+        return stray(p) <= allowance || stray({p.x, p.y - allowance}) <= allowance
+            || stray({p.x, p.y + allowance}) <= allowance;
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil(Length(to - from) / kWayStep)));
+    for (int i = 1; i < steps; ++i)
+        if (!close(from + (to - from) * (static_cast<double>(i) / steps)))
+            return false;
+    return true;
+}
+
+std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPoint2D& to)
+{
+    if (SegmentInside(from, to))
+        return {};
+    std::vector<CPoint2D> way = WayToLevel(from, to.y, kWayHalvings);
+    if (way.empty() || !SegmentInside(way.back(), to))
+        return {};
+    if (way.back().x == to.x)
+        way.pop_back();
     return way;
 }
 
@@ -223,7 +268,10 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
     // leave the shape. (Where the needle stands elsewhere, a bridge or link leads on from it.)
     double from = state.currentX;
     if (lastPoint.x == state.currentX && lastPoint.y != level) {
-        const std::vector<CPoint2D> way = WayToLevel(lastPoint, level);
+        // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape.
+        std::vector<CPoint2D> way = WayToLevel(lastPoint, level, 0);
+        if (way.empty() && !SegmentInside(lastPoint, {lastPoint.x, level}))
+            way = WayToLevel(lastPoint, level, kWayHalvings);
         for (std::size_t i = 0; i + 1 < way.size(); ++i)
             EmitPoint(way[i], state.currentKey, state.currentKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         if (!way.empty())
@@ -529,16 +577,30 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
             EmitPending(state);
             TravelAlongLevel(state, kl, p.graph.x, r);
             state.EndMove();
-        } else if (!state.pending.empty()) {
-            const CFillLinePoint last = state.pending.back(); // a copy: the points added below move the list
-            const double distance = Length(p.design - last.design);
-            if (distance > TravelLength / 2.0) {
-                const int pieces = static_cast<int>(std::ceil(2.0 * distance / TravelLength));
-                for (int j = 1; j < pieces; ++j) {
+        } else {
+            // The run reaches the crossing from its last point, or from the needle where it starts, across
+            // whatever lies between: where that leaves the shape, it follows the boundary instead.
+            const bool fromNeedle = state.pending.empty() && lastPoint.x != kUnset;
+            if (fromNeedle || !state.pending.empty())
+                for (const CPoint2D& w : WayInside(fromNeedle ? lastPoint : state.pending.back().graph, p.graph)) {
                     CFillLinePoint q = p;
-                    q.graph = last.graph + (p.graph - last.graph) * (static_cast<double>(j) / pieces);
-                    q.design = MapPoint(q.graph, kl, kr, left, right, nullptr);
+                    q.graph = w;
+                    // A run along the boundary keeps close to it: its curve may not cut across a row's width.
+                    q.leftX = q.rightX = w.x;
+                    q.design = MapPoint(w, kl, kl, kUnset, kUnset, nullptr);
                     state.pending.push_back(q);
+                }
+            if (!state.pending.empty()) {
+                const CFillLinePoint last = state.pending.back(); // a copy: the points added below move the list
+                const double distance = Length(p.design - last.design);
+                if (distance > TravelLength / 2.0) {
+                    const int pieces = static_cast<int>(std::ceil(2.0 * distance / TravelLength));
+                    for (int j = 1; j < pieces; ++j) {
+                        CFillLinePoint q = p;
+                        q.graph = last.graph + (p.graph - last.graph) * (static_cast<double>(j) / pieces);
+                        q.design = MapPoint(q.graph, kl, kr, left, right, nullptr);
+                        state.pending.push_back(q);
+                    }
                 }
             }
         }
@@ -665,6 +727,11 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
             } else if (row.candidate != 0 && row.gapFlag) {
                 made = StitchShortRow(static_cast<int>(a), row);
             } else if (m_stitchLine) {
+                // The turn from the row before runs straight to this row's start, unless that would cut
+                // across the outline where the row reaches out farther than the one before.
+                if (a > 0 && lastPoint.x != kUnset)
+                    for (const CPoint2D& w : WayInside(lastPoint, {startX, row.level}))
+                        EmitPoint(w, leftKey, leftKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
                 made = m_stitchLine->StitchRow(
                     this, region, startX, endX, row.level, leftKey, rightKey, 1, endMode, nullptr);
             }
