@@ -296,5 +296,30 @@ TEST_F(EveryKindArchive, EachOlderVersionReadsBackOnlyTheKindsItKnows)
     }
 }
 
+TEST_F(EveryKindArchive, AReferenceToPointsAFillLetGoWhileLoadingIsRefused)
+{
+    // A vector fill turns the points it reads into contours and frees them; the walk after it names one of them.
+    CDesign design;
+    auto fill = VectorFill();
+    auto walk = Walk();
+    DigitizePoint* shared = fill->MainPoints().front();
+    COutlines* sharer = walk.get();
+    sharer->m_mainPoints.InsertAt(1, std::unique_ptr<DigitizePoint>(shared));
+    design.AddChild(std::move(fill));
+    design.AddChild(std::move(walk));
+    const auto bytes = Store([&](CArchive& ar) { ar.WriteObject(&design); });
+    sharer->m_mainPoints.Remove(shared).release();
+
+    auto cause = CArchiveException::none;
+    Load(bytes, [&](CArchive& ar) {
+        try {
+            std::unique_ptr<CObject> copy(ar.ReadObject(&CDesign::classRecord));
+        } catch (const CArchiveException& e) {
+            cause = e.m_cause;
+        }
+    });
+    EXPECT_EQ(cause, CArchiveException::badIndex);
+}
+
 } // namespace
 } // namespace corvantia::testing

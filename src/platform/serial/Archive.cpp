@@ -51,7 +51,10 @@ CArchive::CArchive(CFile* file, Mode mode) : m_file(file), m_mode(mode)
 {
 }
 
-CArchive::~CArchive() = default;
+CArchive::~CArchive()
+{
+    ForgetObjectsFrom(0);
+}
 
 void CArchive::RequireFile() const
 {
@@ -271,8 +274,12 @@ void CArchive::SkipObject(const CRuntimeClass* expected)
 
 void CArchive::ForgetObjectsFrom(std::size_t slot)
 {
-    for (std::size_t i = slot; i < m_loaded.size(); ++i)
-        m_loaded[i].object = nullptr;
+    for (std::size_t i = slot; i < m_loaded.size(); ++i) {
+        CArchiveLoadEntry& entry = m_loaded[i];
+        if (entry.object)
+            entry.object->m_loadEntry = nullptr;
+        entry.object = nullptr;
+    }
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
@@ -302,7 +309,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
     if (!object)
         throw CArchiveException(CArchiveException::badClass, "a stored class cannot be created");
     const std::size_t slot = m_loaded.size();
-    m_loaded.push_back({nullptr, object.get(), schema});
+    object->m_loadEntry = &m_loaded.emplace_back(CArchiveLoadEntry{nullptr, object.get(), schema});
     m_objectSchema = schema;
     try {
         object->Serialize(*this);

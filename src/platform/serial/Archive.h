@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,12 +37,21 @@ public:
     Cause m_cause;
 };
 
+/// What a loading archive knows of one tag it has read: a class with its stored schema, or an object. An object
+/// clears its entry when it is destroyed, whoever destroys it, so a back reference can only reach a live object.
+struct CArchiveLoadEntry {
+    const CRuntimeClass* cls = nullptr;
+    CObject* object = nullptr;
+    std::uint32_t schema = 0;
+};
+
 template <class T>
 concept ArchiveNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 /// Stores values to or loads them from a byte stream, little-endian, field by field. Objects go through the
 /// class-tag mechanism: a new class is written with its schema and name once, later objects of it by a class
-/// reference, and an object met again by a back reference, so a shared object is stored once.
+/// reference, and an object met again by a back reference, so a shared object is stored once. A back reference on
+/// load to an object that has been destroyed since it was read raises `badIndex`.
 /// Every read is checked against the bytes left: a short stream raises `endOfFile`, never reads past the end.
 /// The schema in force for the object being read, and the older program version a save is made for, are fields of
 /// the archive.
@@ -138,12 +148,6 @@ private:
     /// Objects read from this slot on are gone: later references to them point nowhere.
     void ForgetObjectsFrom(std::size_t slot);
 
-    struct Loaded {
-        const CRuntimeClass* cls = nullptr;
-        CObject* object = nullptr;
-        std::uint32_t schema = 0;
-    };
-
     CFile* m_file;
     Mode m_mode;
     std::uint32_t m_objectSchema = 0xFFFFFFFFu;
@@ -151,7 +155,8 @@ private:
     int m_depth = 0;
     std::uint32_t m_nextIndex = 1;
     std::unordered_map<const void*, std::uint32_t> m_stored;
-    std::vector<Loaded> m_loaded;
+    /// Entries keep their addresses as the table grows: the objects read hold them.
+    std::deque<CArchiveLoadEntry> m_loaded;
 };
 
 } // namespace corvantia

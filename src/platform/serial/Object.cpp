@@ -1,8 +1,16 @@
 #include "platform/serial/Object.h"
 
+#include "platform/serial/Archive.h"
+
 namespace corvantia {
 
 const CRuntimeClass CObject::classRecord{"CObject", NoSchema, nullptr, nullptr, {}};
+
+CObject::~CObject()
+{
+    if (m_loadEntry)
+        m_loadEntry->object = nullptr;
+}
 
 const CRuntimeClass* CObject::GetRuntimeClass() const
 {

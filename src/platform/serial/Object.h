@@ -4,13 +4,18 @@
 
 namespace corvantia {
 
+struct CArchiveLoadEntry;
+
 /// Root of every object that the class archive can store, load and create by class name.
 class CObject {
 public:
     CObject() = default;
-    CObject(const CObject&) = default;
-    CObject& operator=(const CObject&) = default;
-    virtual ~CObject() = default;
+    /// A copy is an object of its own: no archive has read it.
+    CObject(const CObject&) noexcept { }
+    CObject& operator=(const CObject&) noexcept { return *this; }
+    /// An object that a loading archive created leaves that archive's table, so that later back references to it
+    /// in the same stream are refused rather than followed.
+    virtual ~CObject();
 
     virtual const CRuntimeClass* GetRuntimeClass() const;
     /// Writes or reads the object's own fields; the base has none.
@@ -19,6 +24,11 @@ public:
     bool IsKindOf(const CRuntimeClass* cls) const;
 
     static const CRuntimeClass classRecord;
+
+private:
+    friend class CArchive;
+    /// The entry of the loading archive that created this object, while both exist.
+    CArchiveLoadEntry* m_loadEntry = nullptr;
 };
 
 /// A creation function for a class record: `&CreateInstance<CExpandedPoint>`.

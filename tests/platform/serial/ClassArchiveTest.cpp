@@ -158,14 +158,58 @@ TEST(ClassArchive, AnOwnedReadRefusesABackReferenceWithoutTouchingItsObject)
     Node first;
     CMemFile file(Store(&first, &first));
     CArchive ar(&file, CArchive::load);
-    // The owner of the first object frees it before the second read meets a reference to it.
-    delete ar.ReadOwnedObjectOf<Node>();
+    // The first object keeps its owner; a second owner may not name it (a freed one is refused further below).
+    std::unique_ptr<Node> owner(ar.ReadOwnedObjectOf<Node>());
     try {
         ar.ReadOwnedObjectOf<Node>();
         ADD_FAILURE() << "a back reference was accepted where an object has one owner";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badClass);
     }
+}
+
+TEST(ClassArchive, AReferenceToAnObjectFreedSinceItWasReadIsRefused)
+{
+    RegisterRuntimeClass(Node::classRecord);
+    Node grandchild;
+    Node child;
+    child.child = &grandchild;
+    Node parent;
+    parent.child = &child;
+    // The parent, its child and grandchild, then references to the child and to the grandchild.
+    const auto bytes = Store(&parent, &child);
+    const auto deeper = Store(&parent, &grandchild);
+
+    // Whoever frees an object that the archive read, a later reference to it points nowhere.
+    for (const auto* stream : {&bytes, &deeper}) {
+        CMemFile file(*stream);
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<Node> a(ar.ReadObjectOf<Node>());
+        ASSERT_TRUE(a && a->child && a->child->child);
+        delete a->child->child;
+        delete a->child;
+        a->child = nullptr;
+        try {
+            ar.ReadObjectOf<Node>();
+            ADD_FAILURE() << "a freed object was handed out";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    }
+
+    // A copy is not the object read, and an object may outlive its archive.
+    RegisterRuntimeClass(Fixed::classRecord);
+    Fixed fixed;
+    std::unique_ptr<Fixed> kept;
+    {
+        CMemFile file(Store(&fixed, &fixed));
+        CArchive ar(&file, CArchive::load);
+        kept.reset(ar.ReadObjectOf<Fixed>());
+        ASSERT_TRUE(kept);
+        std::make_unique<Fixed>(*kept).reset();
+        EXPECT_EQ(ar.ReadObjectOf<Fixed>(), kept.get());
+    }
+    kept.reset();
 }
 
 TEST(ClassArchive, CountsAndStringsAreCheckedAgainstTheBytesLeft)
