@@ -22,6 +22,33 @@ void Screenshot(QWidget& window, const char* name)
         window.grab().save(QString("%1/%2.png").arg(folder, name));
 }
 
+/// Puts a generated object into a design of its own in the document and selects it.
+COutlines* InsertSelected(COru4Doc& document, std::unique_ptr<COutlines> object)
+{
+    object->CalcWireframeAt({}, 4);
+    object->GenerateStitches(1);
+    COutlines* placed = object.get();
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(std::move(object));
+    document.InsertDesign(true, std::move(made));
+    document.Selection() = {placed};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    return placed;
+}
+
+std::unique_ptr<CWalk> WalkThrough(std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D p : points)
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    return walk;
+}
+
+std::unique_ptr<CWalk> ClosedTriangle()
+{
+    return WalkThrough({CPoint2D(-400, -300), CPoint2D(400, -300), CPoint2D(0, 400), CPoint2D(-400, -300)});
+}
+
 using ChangeTypeProgram = NewDesignProgram;
 
 TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUndoStep)
@@ -31,17 +58,7 @@ TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUnd
     EXPECT_TRUE(command->isVisible());
 
     COru4Doc& document = design->Document();
-    auto made = std::make_unique<CDesign>(0);
-    auto walk = std::make_unique<CWalk>();
-    for (const CPoint2D p : {CPoint2D(-400, -300), CPoint2D(400, -300), CPoint2D(0, 400), CPoint2D(-400, -300)})
-        walk->m_mainPoints.Append(p, PointKind::Corner);
-    walk->CalcWireframeAt({}, 4);
-    walk->GenerateStitches(1);
-    COutlines* source = walk.get();
-    made->AddChild(std::move(walk));
-    document.InsertDesign(true, std::move(made));
-    document.Selection() = {source};
-    document.UpdateViews(nullptr, HintSelectionChanged);
+    COutlines* source = InsertSelected(document, ClosedTriangle());
     source->m_bLocked = 1;
     const int steps = document.GetUndoCount();
 
@@ -85,17 +102,7 @@ TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUnd
 TEST_F(ChangeTypeProgram, AddKeepsTheWalkBesideItsNewFillAsOneUndoStep)
 {
     COru4Doc& document = design->Document();
-    auto made = std::make_unique<CDesign>(0);
-    auto walk = std::make_unique<CWalk>();
-    for (const CPoint2D p : {CPoint2D(-400, -300), CPoint2D(400, -300), CPoint2D(0, 400), CPoint2D(-400, -300)})
-        walk->m_mainPoints.Append(p, PointKind::Corner);
-    walk->CalcWireframeAt({}, 4);
-    walk->GenerateStitches(1);
-    COutlines* source = walk.get();
-    made->AddChild(std::move(walk));
-    document.InsertDesign(true, std::move(made));
-    document.Selection() = {source};
-    document.UpdateViews(nullptr, HintSelectionChanged);
+    InsertSelected(document, ClosedTriangle());
     const int steps = document.GetUndoCount();
 
     QTimer::singleShot(100, [&] {
@@ -124,17 +131,7 @@ TEST_F(ChangeTypeProgram, AddKeepsTheWalkBesideItsNewFillAsOneUndoStep)
 TEST_F(ChangeTypeProgram, AWalkBecomesASingleLineColumnThroughTheDialog)
 {
     COru4Doc& document = design->Document();
-    auto made = std::make_unique<CDesign>(0);
-    auto walk = std::make_unique<CWalk>();
-    for (const CPoint2D p : {CPoint2D(-400, -200), CPoint2D(0, 200), CPoint2D(400, -200)})
-        walk->m_mainPoints.Append(p, PointKind::Corner);
-    walk->CalcWireframeAt({}, 4);
-    walk->GenerateStitches(1);
-    COutlines* source = walk.get();
-    made->AddChild(std::move(walk));
-    document.InsertDesign(true, std::move(made));
-    document.Selection() = {source};
-    document.UpdateViews(nullptr, HintSelectionChanged);
+    InsertSelected(document, WalkThrough({CPoint2D(-400, -200), CPoint2D(0, 200), CPoint2D(400, -200)}));
 
     QTimer::singleShot(100, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -159,19 +156,12 @@ TEST_F(ChangeTypeProgram, AWalkBecomesASingleLineColumnThroughTheDialog)
 TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)
 {
     COru4Doc& document = design->Document();
-    auto made = std::make_unique<CDesign>(0);
     auto column = std::make_unique<CColumn1>(nullptr);
     for (const CPoint2D& p : {CPoint2D(-400, -200), CPoint2D(0, -100), CPoint2D(400, 200)}) {
         column->m_rail1Points.Append(p, PointKind::Corner);
         column->m_rail2Points.Append(CPoint2D(p.x, p.y + 150), PointKind::Corner);
     }
-    column->CalcWireframeAt({}, 4);
-    column->GenerateStitches(1);
-    COutlines* source = column.get();
-    made->AddChild(std::move(column));
-    document.InsertDesign(true, std::move(made));
-    document.Selection() = {source};
-    document.UpdateViews(nullptr, HintSelectionChanged);
+    InsertSelected(document, std::move(column));
     QTest::qWait(50);
     Screenshot(*app.MainFrame(), "change-type-column");
 
