@@ -267,6 +267,65 @@ std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records)
     return exp;
 }
 
+namespace {
+
+/// Turns records into points without the ".exp" bytes in between; each record gives what its ".exp" form reads as.
+class DstPointDecoder {
+public:
+    explicit DstPointDecoder(std::vector<CExpandedPoint>& points) : m_points(points) { }
+
+    /// Answers false once a position leaves the range an ".exp" reader accepts.
+    bool Add(const DstRecord& r)
+    {
+        switch (r.kind) {
+        case DstKind::Sequin:
+            m_sequinMode = !m_sequinMode;
+            return true;
+        case DstKind::Jump:
+            // In sequin mode the jump is a sequin drop, which reads as a plain stitch after its marker.
+            return MoveAndAppend(r, m_sequinMode ? ExpandedFunction::Stitch : kJumpFunction);
+        case DstKind::ColorChange:
+            Append(ExpandedFunction::ColorChange);
+            return (r.dx == 0 && r.dy == 0) || MoveAndAppend(r, kJumpFunction);
+        default:
+            return MoveAndAppend(r, ExpandedFunction::Stitch);
+        }
+    }
+
+private:
+    void Append(int function) { m_points.emplace_back(function, CPoint2D(m_x, m_y)); }
+    bool MoveAndAppend(const DstRecord& r, int function)
+    {
+        m_x += r.dx;
+        m_y += r.dy;
+        Append(function);
+        return std::abs(m_x) <= ExpRecord::kCoordinateLimit && std::abs(m_y) <= ExpRecord::kCoordinateLimit;
+    }
+
+    std::vector<CExpandedPoint>& m_points;
+    int m_x = 0, m_y = 0;
+    bool m_sequinMode = false;
+};
+
+} // namespace
+
+bool DecodeDstPoints(std::span<const std::uint8_t> records, std::vector<CExpandedPoint>& out)
+{
+    const std::size_t kept = out.size();
+    out.reserve(kept + records.size() / kDstRecordSize);
+    DstPointDecoder decoder(out);
+    for (std::size_t at = 0; at + kDstRecordSize <= records.size(); at += kDstRecordSize) {
+        const DstRecord r = DecodeDstRecord(records.data() + at);
+        if (r.kind == DstKind::End)
+            break;
+        if (!decoder.Add(r)) {
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string ReadDstLabel(std::span<const std::uint8_t> file)
 {
     const std::size_t end = std::min<std::size_t>(file.size(), 20);
@@ -292,8 +351,7 @@ std::vector<CExpandedPoint> ReadDstFile(const std::filesystem::path& path)
     std::vector<CExpandedPoint> points;
     if (file.size() <= static_cast<std::size_t>(kDstHeaderSize))
         return points;
-    const std::vector<std::uint8_t> exp = DecodeDst(std::span(file).subspan(kDstHeaderSize));
-    ReadExpStitches(exp, points);
+    DecodeDstPoints(std::span(file).subspan(kDstHeaderSize), points);
     return points;
 }
 

@@ -34,6 +34,11 @@ std::vector<std::uint8_t> WriteDst(std::span<const CExpandedPoint> points, const
 /// the last whole record.
 std::vector<std::uint8_t> DecodeDst(std::span<const std::uint8_t> records);
 
+/// The records after the header decoded straight into expanded points, exactly as reading the ".exp" bytes of
+/// `DecodeDst` gives them: positions from (0, 0), and no points at all when a position leaves the ".exp" range.
+/// Answers false in that case, leaving out as it was.
+bool DecodeDstPoints(std::span<const std::uint8_t> records, std::vector<CExpandedPoint>& out);
+
 /// The label of a DST header, up to its first NUL or carriage return; empty for bytes that are not a header.
 std::string ReadDstLabel(std::span<const std::uint8_t> file);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -121,6 +123,43 @@ TEST(DstFile, SequinsSwitchTheSequinMode)
     for (std::size_t at = 0; at + 3 <= body.size(); at += 3)
         toggles += DecodeDstRecord(body.data() + at).kind == DstKind::Sequin;
     EXPECT_EQ(toggles, 2); // and off again before the jump
+}
+
+/// Reading records straight into points must give what reading their ".exp" form gives, stitch for stitch.
+TEST(DstFile, PointsDecodedStraightFromRecordsMatchTheirExpandedForm)
+{
+    std::mt19937 random(7);
+    // Control bytes of every kind: stitches, jumps, colour changes, sequin toggles and the end record.
+    const std::uint8_t controls[] = {0x03, 0x83, 0xC3, 0x43, 0x23, 0x97, 0xF3};
+    std::vector<Bytes> cases = {{}, {0x00, 0x00}, Body(WriteDst(std::vector{At(0, 1000, -700)}, ""))};
+    for (int n = 0; n < 200; ++n) {
+        Bytes records(3 * (random() % 400) + random() % 3);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            records[i] = static_cast<std::uint8_t>(random());
+        for (std::size_t i = 2; i < records.size(); i += 3)
+            records[i] = static_cast<std::uint8_t>((records[i] & 0x3C) | controls[random() % std::size(controls)]);
+        cases.push_back(records);
+    }
+    // Always the largest move up: the position leaves the ".exp" range and nothing is read.
+    constexpr std::size_t kClimb = 3 * 300;
+    cases.push_back(Bytes(kClimb, 0));
+    for (std::size_t i = 0; i < kClimb; i += 3)
+        cases.back()[i + 2] = 0x27;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        std::vector<CExpandedPoint> expected = {At(0, 1, 2)}, direct = {At(0, 1, 2)};
+        const bool inRange = ReadExpStitches(DecodeDst(cases[c]), expected) == ExpReadFault::None;
+        EXPECT_EQ(DecodeDstPoints(cases[c], direct), inRange);
+        ASSERT_EQ(direct.size(), expected.size());
+        for (std::size_t i = 0; i < direct.size(); ++i) {
+            EXPECT_EQ(direct[i].GetFunctionCode(), expected[i].GetFunctionCode());
+            EXPECT_EQ(direct[i].GetPoint2D().x, expected[i].GetPoint2D().x);
+            EXPECT_EQ(direct[i].GetPoint2D().y, expected[i].GetPoint2D().y);
+        }
+    }
+    std::vector<CExpandedPoint> none;
+    EXPECT_FALSE(DecodeDstPoints(cases.back(), none));
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace
