@@ -68,7 +68,8 @@ template <class Kind> std::unique_ptr<COutlines> Column(double y)
 std::unique_ptr<COutlines> Singleline()
 {
     auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, &Defaults());
-    AppendCorners(line->m_mainPoints, {{0, 300}, {200, 320}});
+    // The XML form keeps coordinates to a thousandth: a level line has its computed column corners on that grid.
+    AppendCorners(line->m_mainPoints, {{0, 300}, {200, 300}});
     const CPoint2D first(0, 300);
     const CPoint2D second(0, 330);
     line->SetWidthPoint(&first, WidthPointKind::kFirst);
@@ -209,16 +210,8 @@ void MarkAsKeyed(CDesign& design)
         }
 }
 
-/// Kinds whose keyed form does not yet keep all that `Equals` compares: an outline group's outlines and a single
-/// line's XML values come back changed. Their place and class are still checked.
-bool KeyedFormKeepsAll(const COutlines& object)
-{
-    const int type = object.ObjectType();
-    return type != ObjectTypeCode::kOutlineGroup && type != ObjectTypeCode::kSingleLineColumn;
-}
-
 /// Compares child by child, so that a failure names the kind that differs.
-void ExpectSameTree(const CDesign& copy, const CDesign& original, const std::string& path, bool keyed)
+void ExpectSameTree(const CDesign& copy, const CDesign& original, const std::string& path)
 {
     ASSERT_EQ(copy.GetChildCount(), original.GetChildCount()) << path;
     for (int i = 0; i < original.GetChildCount(); ++i) {
@@ -228,10 +221,10 @@ void ExpectSameTree(const CDesign& copy, const CDesign& original, const std::str
         EXPECT_STREQ(a->GetRuntimeClass()->m_lpszClassName, b->GetRuntimeClass()->m_lpszClassName) << here;
         const auto* group = dynamic_cast<const CDesign*>(b);
         const bool nested = group && group->ObjectType() == ObjectTypeCode::kDesign;
-        if (!nested && (!keyed || KeyedFormKeepsAll(*b)))
-            EXPECT_TRUE(a->Equals(*b)) << here;
         if (nested)
-            ExpectSameTree(dynamic_cast<const CDesign&>(*a), *group, here, keyed);
+            ExpectSameTree(dynamic_cast<const CDesign&>(*a), *group, here);
+        else
+            EXPECT_TRUE(a->Equals(*b)) << here;
     }
 }
 
@@ -259,7 +252,7 @@ TEST_F(EveryKindArchive, RoundTripsThroughBothKeyedForms)
         CDesign copy;
         ASSERT_TRUE(LoadKeyed(bytes, form, copy));
         MarkAsKeyed(*design);
-        ExpectSameTree(copy, *design, "", true);
+        ExpectSameTree(copy, *design, "");
     }
 }
 
@@ -268,7 +261,7 @@ TEST_F(EveryKindArchive, RoundTripsThroughTheClassArchive)
     const auto design = EveryRegisteredKind();
     const auto copy = RoundTrip(*design);
     ASSERT_NE(copy, nullptr);
-    ExpectSameTree(*copy, *design, "", false);
+    ExpectSameTree(*copy, *design, "");
     EXPECT_TRUE(copy->Equals(*design));
 }
 

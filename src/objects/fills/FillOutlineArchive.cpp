@@ -114,6 +114,9 @@ bool CCmplxFillOutline::Serialize(CXArchive& ar)
 {
     if (ar.IsStoring())
         ExchangeSplitStyle(true);
+    else
+        // The element carries only the split group: the rest of the record keeps the outline's own values.
+        GetParamsRecord(Style(), ObjectType(), 1, 0);
     SerializeStyleElement(ar, kSplitGroup);
     if (ar.IsLoading())
         ExchangeSplitStyle(false);
