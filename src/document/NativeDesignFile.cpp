@@ -5,10 +5,13 @@
 #include "archive/xml/XmlStoreArchive.h"
 #include "artwork/picture/Image.h"
 #include "document/DesignImage.h"
+#include "document/patterns/CustomFactory.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/runs/Walk.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "styles/PrjDefaults.h"
@@ -43,10 +46,12 @@ NativeProject& NativeProject::operator=(NativeProject&&) noexcept = default;
 namespace {
 
 /// Layout of the project chunk and of the older object stream; the second adds the selection groups, the third
-/// marks whether the groups follow and adds the project defaults.
-constexpr std::uint32_t ProjectSchema = 3;
+/// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use.
+constexpr std::uint32_t ProjectSchema = 4;
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
+constexpr std::uint32_t PatternsSinceProjectSchema = 4;
+constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
 constexpr const char* DefaultStyleElement = "DefaultStyle";
@@ -134,6 +139,30 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::uniqu
     }
     if (schema >= DefaultsSinceProjectSchema)
         defaults = ReadProjectDefaults(chunk);
+    if (schema >= PatternsSinceProjectSchema)
+        project.carriedPatterns.reset(chunk.ReadOwnedObjectOf<CCustomFactory>());
+}
+
+/// The library stitch that the object sews, if any.
+CSpecialStitch* StitchOf(COutlines& object)
+{
+    if (auto* walk = dynamic_cast<CWalk*>(&object))
+        return dynamic_cast<CSpecialStitch*>(walk->GetPattern());
+    return dynamic_cast<CSpecialStitch*>(FindLibraryPattern(object.GetDecorativePatternName(), DecorativeStitchType));
+}
+
+/// The decorative stitches of the library that the designs' objects use, copied so that the file carries them.
+std::unique_ptr<CCustomFactory> CollectCarriedPatterns(const std::vector<std::unique_ptr<CDesign>>& designs)
+{
+    auto carried = std::make_unique<CCustomFactory>(std::filesystem::path());
+    for (const auto& design : designs) {
+        OutlineList objects;
+        design->CollectObjects(objects);
+        for (COutlines* object : objects)
+            if (CSpecialStitch* stitch = StitchOf(*object))
+                carried->CarrySpecialStitch(*stitch);
+    }
+    return carried;
 }
 
 void WriteVersionChunk(CRiffListArchive& form)
@@ -305,6 +334,8 @@ void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, c
     if (withGroups)
         project.selGroups->Serialize(chunk);
     WriteProjectDefaults(chunk, defaults);
+    const auto carried = CollectCarriedPatterns(project.designs);
+    chunk.WriteObject(carried->IsEmpty() ? nullptr : carried.get());
 }
 
 void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
@@ -436,6 +467,11 @@ bool ReadNativeDesignFile(
         if (error)
             *error = e.what();
         return false;
+    }
+    if (read.carriedPatterns) {
+        if (auto* library = dynamic_cast<CCustomFactory*>(GetPatternLibrary()))
+            library->ImportShapes(*read.carriedPatterns);
+        read.carriedPatterns.reset();
     }
     project = std::move(read);
     if (defaults && readDefaults) {

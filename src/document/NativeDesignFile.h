@@ -10,6 +10,7 @@
 namespace corvantia {
 
 class CArchive;
+class CCustomFactory;
 class CDesign;
 class CImage;
 class CFile;
@@ -46,6 +47,8 @@ struct NativeProject {
     std::vector<std::unique_ptr<CImage>> pictures;
     /// The named selection groups of the designs' objects.
     CSelGroupsSlot selGroups;
+    /// The decorative stitches a file that was read carries, until they go into the library.
+    std::unique_ptr<CCustomFactory> carriedPatterns;
 
     NativeProject();
     ~NativeProject();
@@ -77,9 +80,10 @@ bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject&
     CPrjDefaults* defaults = nullptr);
 
 /// The project chunk "proj" of a form: the project settings, the designs, their selection groups and the project
-/// defaults with their default style (its parameter groups in a keyed archive under "DefaultStyle"). Loading
-/// appends the designs read and replaces the groups; the defaults read go to `defaults` (left empty when the
-/// chunk has none).
+/// defaults with their default style (its parameter groups in a keyed archive under "DefaultStyle"), then the
+/// library of the decorative stitches that the objects use (none when they use none). Loading appends the designs
+/// read and replaces the groups; the defaults read go to `defaults` (left empty when the chunk has none), the
+/// stitches to the project's `carriedPatterns`.
 void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, const CPrjDefaults* defaults);
 void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults);
 /// The project defaults as the project chunk keeps them: the record, its default style and the style's

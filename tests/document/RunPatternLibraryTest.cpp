@@ -181,6 +181,66 @@ TEST_F(RunPatternLibrary, LibraryPatternIsLaidAlongThePathAndTheDesignKeepsIt)
     }
 }
 
+TEST_F(RunPatternLibrary, ADesignBringsItsStitchIntoALibraryThatLacksIt)
+{
+    auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {400, 0}, {400, 200}});
+    ASSERT_TRUE(walk->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true));
+    const StitchArray saved = walk->Stitches();
+    ASSERT_GT(saved.size(), 40u);
+
+    ScratchFolder files("carried-stitch");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    const auto path = files.Path() / "Carried.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    // Another user's library, which has never held the stitch; the file is opened twice.
+    TempFolder otherFolder;
+    CCustomFactory other(otherFolder.Path());
+    SetPatternLibrary(&other);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+        ASSERT_EQ(other.GetSpecialStitchCount(), 1) << "a file opened again brings no second copy";
+        CSpecialStitch* imported = other.GetSpecialStitchAt(0);
+        EXPECT_EQ(imported->m_strName, "*Zigzag");
+        EXPECT_TRUE(std::filesystem::is_empty(otherFolder.Path())) << "an imported stitch writes no file";
+
+        auto* opened = dynamic_cast<CWalk*>(reopened.GetDesign(0)->Children().at(0).get());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->GetPattern(), imported) << "the walk finds the stitch under the name it was made with";
+        EXPECT_EQ(opened->Style().GetWalkDecorativeParams()->DecorativePattern, "Zigzag");
+        opened->GenerateStitches(1);
+        ASSERT_EQ(opened->Stitches().size(), saved.size());
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            EXPECT_NEAR(opened->Stitches()[i].GetPoint2D().Distance(saved[i].GetPoint2D()), 0.0, 1e-6) << i;
+    }
+
+    // Saved again from there, the file carries the stitch under its own name, not the marked one.
+    COru4Doc again(&prompts);
+    ASSERT_EQ(again.OnOpenDocument(path), OpenResult::Opened);
+    ASSERT_TRUE(again.SaveDesignFile(path));
+    TempFolder thirdFolder;
+    CCustomFactory third(thirdFolder.Path());
+    SetPatternLibrary(&third);
+    COru4Doc last(&prompts);
+    ASSERT_EQ(last.OnOpenDocument(path), OpenResult::Opened);
+    ASSERT_EQ(third.GetSpecialStitchCount(), 1);
+    EXPECT_EQ(third.GetSpecialStitchAt(0)->m_strName, "*Zigzag");
+
+    // The user's own stitch of that name comes before the one the design brought in.
+    SetPatternLibrary(&library);
+    COru4Doc home(&prompts);
+    ASSERT_EQ(home.OnOpenDocument(path), OpenResult::Opened);
+    ASSERT_EQ(library.GetSpecialStitchCount(), 2);
+    EXPECT_EQ(library.GetSpecialStitchAt(1)->m_strName, "*Zigzag");
+    EXPECT_EQ(library.FindPattern("Zigzag", kDecorativeStitch), library.GetSpecialStitchAt(0));
+}
+
 /// A condensed function record: the function number and bytes 2 to 4.
 CCondensedPoint Function(int function, int b2 = 0)
 {

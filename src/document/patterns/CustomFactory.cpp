@@ -340,10 +340,9 @@ CCustom* CCustomFactory::FindCustomInList(bool specialStitches, const CCustomID*
 CCustom* CCustomFactory::FindCustom(const std::string& name, int type) const
 {
     if (type == CustomType::kDecorativeStitch) {
-        for (const auto& stitch : m_specialStitches)
-            if (stitch->m_strName == name)
-                return stitch.get();
-        return nullptr;
+        if (CSpecialStitch* own = SpecialStitchNamed(name))
+            return own;
+        return name.empty() || name.front() == ImportedMark ? nullptr : SpecialStitchNamed(ImportedMark + name);
     }
     if (type == CustomType::kTie)
         return nullptr;

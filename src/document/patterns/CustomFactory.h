@@ -52,8 +52,15 @@ public:
     /// a file that cannot be written is skipped. Answers 1.
     int ConvertLegacyLibrary(const std::filesystem::path& root);
     /// Takes over the other library's decorative stitches, each named with a leading "*" and never read from a
-    /// file; its pattern fills stay with it.
+    /// file; its pattern fills stay with it. A stitch whose marked name this library already holds is left out, so
+    /// a design opened again brings no second copy.
     void ImportShapes(CCustomFactory& other);
+    /// Puts a copy of the stitch (its content read first) into this library as a design carries it: under its own
+    /// name without the mark of an import, no file written. A stitch of that name already carried is kept.
+    void CarrySpecialStitch(CSpecialStitch& stitch);
+    bool IsEmpty() const { return m_specialStitches.empty() && m_patternFills.empty(); }
+    /// The mark in front of the names of stitches that designs brought into the library.
+    static constexpr char ImportedMark = '*';
 
     /// Writes or reads the default sequin shape, sequin stitches and colour in the settings.
     void ExchangeSequinDefaults(SettingsProfile& settings, bool save);
@@ -79,6 +86,8 @@ public:
 
     CCustom* FindCustomInList(bool specialStitches, const CCustomID* id) const;
     /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).
+    /// Objects keep the name a stitch had where they were made: when the library has no stitch of its own by that
+    /// name, the one a design brought in under the marked name answers.
     CCustom* FindCustom(const std::string& name, int type) const;
     ILibraryPattern* FindPattern(const std::string& name, int type) const override { return FindCustom(name, type); }
     ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const override;
@@ -110,6 +119,7 @@ public:
     int m_nDefaultSequinColor = -1;
 
 private:
+    CSpecialStitch* SpecialStitchNamed(const std::string& name) const;
     template <class T> void InsertCustom(CustomList<T>& list, std::unique_ptr<T> custom, const CCustomID* id);
     void WritePatternFile(CCustom& custom, const std::string* category, int tieKind, bool r1, bool withDesign);
     void LoadFolder(const std::filesystem::path& root, int folderIndex);

@@ -24,7 +24,6 @@ constexpr char kDefaultSequinKey[] = "DefaultSequin";
 constexpr char kDefaultSequinStitchesKey[] = "DefaultSequinStitches";
 constexpr char kDefaultSequinColorKey[] = "DefaultSequinColor";
 constexpr char kDefaultSequinName[] = "5mm Sequin";
-constexpr char kImportedMark = '*';
 constexpr char kBackupSuffix[] = ".bak";
 
 CObject* CreateFactory()
@@ -185,11 +184,47 @@ int CCustomFactory::ConvertLegacyLibrary(const std::filesystem::path& root)
 void CCustomFactory::ImportShapes(CCustomFactory& other)
 {
     for (auto& stitch : other.m_specialStitches) {
-        stitch->m_strName.insert(stitch->m_strName.begin(), kImportedMark);
+        stitch->m_strName.insert(stitch->m_strName.begin(), ImportedMark);
+        if (SpecialStitchNamed(stitch->m_strName))
+            continue;
         stitch->m_bPrepared = true;
         m_specialStitches.push_back(std::move(stitch));
     }
     other.m_specialStitches.clear();
+}
+
+void CCustomFactory::CarrySpecialStitch(CSpecialStitch& stitch)
+{
+    std::string name = stitch.m_strName;
+    if (!name.empty() && name.front() == ImportedMark)
+        name.erase(name.begin());
+    if (name.empty() || SpecialStitchNamed(name))
+        return;
+    if (!stitch.IsLoaded())
+        stitch.LoadPattern();
+    // The copy goes through the archive form, the form the design file keeps it in.
+    CMemFile memory;
+    {
+        CArchive store(&memory, CArchive::store);
+        store.WriteObject(&stitch);
+        store.Flush();
+    }
+    memory.Seek(0);
+    CArchive load(&memory, CArchive::load);
+    std::unique_ptr<CSpecialStitch> copy(load.ReadOwnedObjectOf<CSpecialStitch>());
+    if (!copy)
+        return;
+    copy->m_strName = name;
+    copy->m_bPrepared = true;
+    m_specialStitches.push_back(std::move(copy));
+}
+
+CSpecialStitch* CCustomFactory::SpecialStitchNamed(const std::string& name) const
+{
+    for (const auto& stitch : m_specialStitches)
+        if (stitch->m_strName == name)
+            return stitch.get();
+    return nullptr;
 }
 
 void CCustomFactory::ExchangeSequinDefaults(SettingsProfile& settings, bool save)
