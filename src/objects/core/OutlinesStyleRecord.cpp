@@ -6,6 +6,7 @@
 #include "platform/numbers/Rounding.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/DecorativeParams.h"
+#include "styles/LockKeys.h"
 #include "styles/PrjDefaults.h"
 #include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
@@ -43,6 +44,11 @@ constexpr int kStyleEdgeFill = 4;
 constexpr int kStyleTackle = 5;
 constexpr int kStyleDecorative = 106;
 constexpr int kStyleSequin = 108;
+
+/// The style group of columns and outline groups, and where the single line's style keeps its corners.
+constexpr const char* kColumnStyleGroup = "Fill";
+constexpr const char* kCornerPage = "Top Stitching::Corners";
+constexpr const char* kCornerSection = "corners.";
 
 /// Complex fills write an underlay type of 0 as the fill underlay and read it back through this table.
 constexpr int kComplexUnderlayNone = -1;
@@ -428,7 +434,7 @@ std::string COutlines::StyleGroupName() const
     if (type == ObjectTypeCode::kWalk)
         return "Walk";
     if (IsColumnObject() || type == ObjectTypeCode::kOutlineGroup)
-        return "Fill";
+        return kColumnStyleGroup;
     if (type == ObjectTypeCode::kLettering)
         return "Lettering";
     return GetKindName();
@@ -479,6 +485,15 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
         manager.SetArchive(&ar);
         style.ExchangeProperties(
             manager, ar.IsStoring() ? CStyleDefaults::kDefine : CStyleDefaults::kApply, group, 0, nullptr);
+        // The fill group leaves out the corner settings unless every key is taken; a column keeps its corners
+        // there, so they go beside the group under the keys the single line uses.
+        if (IsColumnObject() && group == kColumnStyleGroup && manager.KeyFilterMode() != kKeyFilterAll) {
+            const bool defining = manager.IsDefining();
+            manager.SetDefining(ar.IsStoring());
+            manager.BeginGroup(kCornerPage, true);
+            ExchangeCornerParams(manager, style.GetCapMiterParams()->CapMiter, kCornerSection);
+            manager.SetDefining(defining);
+        }
         manager.SetSection("");
     }
     ExchangeStyleExtras(ar);

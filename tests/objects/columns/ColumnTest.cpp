@@ -217,16 +217,44 @@ TEST(ColumnTest, EveryKindReloadsEqualFromTheClassArchiveAndTheBinaryKeyedArchiv
     }
 }
 
-// The keyed "Style" of a point-pair or two-rail column is exchanged under "Fill", which carries the corner record
-// only while an archive applies every key; stored, the corners are left out.
-TEST(ColumnTest, DISABLED_ACornerTreatedColumnKeepsItsCornersInKeyedFiles)
+// The keyed "Style" of a point-pair or two-rail column is exchanged under "Fill"; the corners travel with it.
+TEST(ColumnTest, ACornerTreatedColumnKeepsItsCornersInKeyedFiles)
 {
     RegisterDesignCoreClasses();
-    auto column = StraightColumn();
-    column->m_nCornerFlags = CornerFlag::kCap;
-    CColumn1 copy(nullptr);
-    testing::KeyedRoundTrip(*column, copy, testing::KeyedForm::Binary);
-    EXPECT_EQ(copy.m_nCornerFlags, CornerFlag::kCap);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CColumn>()> make;
+        int flags;
+    };
+    const Case cases[] = {
+        {"point pairs, cap and miter 2", [] { return std::make_unique<CColumn1>(nullptr); },
+            CornerFlag::kCap | CornerFlag::kMiterType2},
+        {"two rails, miter 1 and smooth", [] { return std::make_unique<CColumn2>(nullptr); },
+            CornerFlag::kMiterType1 | CornerFlag::kSmooth},
+    };
+    for (const Case& c : cases)
+        for (const testing::KeyedForm form : {testing::KeyedForm::Binary, testing::KeyedForm::Xml}) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<CColumn> column = c.make();
+            for (double x : {0.0, 100.0, 200.0}) {
+                column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+                column->m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
+            }
+            column->m_nCornerFlags = c.flags;
+            column->m_fCornerAngleA = 80.0f;
+            column->m_nCornerCutLength = 25;
+            column->m_fCornerAngleB = 60.0f;
+            column->m_nCornerOffset = 5;
+            column->m_nCornerMaxSpan = 90;
+            std::unique_ptr<CColumn> copy = c.make();
+            testing::KeyedRoundTrip(*column, *copy, form);
+            EXPECT_EQ(copy->m_nCornerFlags, c.flags);
+            EXPECT_FLOAT_EQ(copy->m_fCornerAngleA, 80.0f);
+            EXPECT_EQ(copy->m_nCornerCutLength, 25);
+            EXPECT_FLOAT_EQ(copy->m_fCornerAngleB, 60.0f);
+            EXPECT_EQ(copy->m_nCornerOffset, 5);
+            EXPECT_EQ(copy->m_nCornerMaxSpan, 90);
+        }
 }
 
 TEST(ColumnTest, ArchivesAndReloadsEqual)
