@@ -1,5 +1,6 @@
 #include "formats/disks/fdr/FdrDisk.h"
 #include "DiskImageFixture.h"
+#include "formats/disks/fmc/FmcDisk.h"
 #include "formats/exp/ExpFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -61,6 +62,39 @@ TEST_F(FdrDiskTest, LongDesignsTakeSeveralPartsAndFullDisksRefuse)
 
     Design(240000);
     EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "10", false), DiskStatus::DiskFull);
+}
+
+// Both machines' records hold seven bits a direction: longer moves arrive as jumps leading to the same place.
+TEST(FdrData, MovesLongerThanOneRecordReachTheirPlaceInBothFormats)
+{
+    const std::array<int, 100> needles = CBarFDR().Needles();
+    const std::vector<CExpandedPoint> points = {CExpandedPoint(0, {5, 0}), CExpandedPoint(4, {300, 0}),
+        CExpandedPoint(0, {440, -10}), CExpandedPoint(4, {-400, 900}), CExpandedPoint(0, {-390, 905})};
+    using Codec = std::vector<std::uint8_t> (*)(const std::vector<CExpandedPoint>&, const std::array<int, 100>&);
+    using Decoder = std::vector<std::uint8_t> (*)(std::span<const std::uint8_t>);
+    const struct {
+        const char* name;
+        Codec encode;
+        Decoder decode;
+    } formats[] = {
+        {"FDR",
+            [](const std::vector<CExpandedPoint>& p, const std::array<int, 100>& n) { return EncodeFdrDesign(p, n); },
+            [](std::span<const std::uint8_t> d) { return DecodeFdrDesign(d); }},
+        {"FMC",
+            [](const std::vector<CExpandedPoint>& p, const std::array<int, 100>& n) { return EncodeFmcDesign(p, n); },
+            [](std::span<const std::uint8_t> d) { return DecodeFmcDesign(d); }},
+    };
+    for (const auto& format : formats) {
+        std::vector<CExpandedPoint> back;
+        ASSERT_EQ(ReadExpStitches(format.decode(format.encode(points, needles)), back), ExpReadFault::None)
+            << format.name;
+        std::vector<IntPoint> stitched;
+        for (const CExpandedPoint& point : back)
+            if (point.GetFunctionCode() == 0)
+                stitched.push_back(point.GetPoint());
+        EXPECT_EQ(stitched, (std::vector<IntPoint>{{5, 0}, {440, -10}, {-390, 905}})) << format.name;
+        EXPECT_GT(back.size(), points.size()) << format.name << ": long moves are cut into jumps";
+    }
 }
 
 TEST(FdrData, RecordsAndNeedles)

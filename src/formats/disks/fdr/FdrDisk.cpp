@@ -36,6 +36,9 @@ constexpr std::uint8_t kJumpCode = 0x81;
 constexpr std::uint8_t kSequinCode = 0x82;
 constexpr std::uint8_t kTrimCode = 0x86;
 constexpr std::uint8_t kStitchCode = 0x80;
+/// Move sizes take seven bits.
+constexpr int kSizeMask = 0x7F;
+constexpr int kMaxStep = 127;
 
 std::uint16_t Word(const std::uint8_t* at)
 {
@@ -64,6 +67,18 @@ FdrRecords EncodeFdrRecords(std::span<const CExpandedPoint> points, const std::a
     data.reserve(kRecordSize * points.size());
     IntPoint last{0, 0};
     std::size_t colorChange = 0;
+    auto put = [&](std::uint8_t code, int dx, int dy) {
+        if (dx < 0)
+            code |= kNegativeX;
+        if (dy < 0)
+            code |= kNegativeY;
+        data.push_back(code);
+        data.push_back(static_cast<std::uint8_t>(std::abs(dy) & kSizeMask));
+        data.push_back(static_cast<std::uint8_t>(std::abs(dx) & kSizeMask));
+        out.minX = std::min(out.minX, dx), out.maxX = std::max(out.maxX, dx), out.sumX += dx;
+        out.minY = std::min(out.minY, dy), out.maxY = std::max(out.maxY, dy), out.sumY += dy;
+        ++out.records;
+    };
     for (const CExpandedPoint& point : points) {
         const int f = point.GetFunctionCode();
         std::uint8_t code = kStitchCode;
@@ -79,17 +94,15 @@ FdrRecords EncodeFdrRecords(std::span<const CExpandedPoint> points, const std::a
             dx = at.x - last.x;
             dy = at.y - last.y;
             last = at;
+            // A record holds seven bits a direction: a longer move is led by equal jumps so that none overflows.
+            while (std::abs(dx) > kMaxStep || std::abs(dy) > kMaxStep) {
+                const int pieces = (std::max(std::abs(dx), std::abs(dy)) + kMaxStep - 1) / kMaxStep;
+                put(kJumpCode, dx / pieces, dy / pieces);
+                dx -= dx / pieces;
+                dy -= dy / pieces;
+            }
         }
-        if (dx < 0)
-            code |= kNegativeX;
-        if (dy < 0)
-            code |= kNegativeY;
-        data.push_back(code);
-        data.push_back(static_cast<std::uint8_t>(std::abs(dy) & 0x7F));
-        data.push_back(static_cast<std::uint8_t>(std::abs(dx) & 0x7F));
-        out.minX = std::min(out.minX, dx), out.maxX = std::max(out.maxX, dx), out.sumX += dx;
-        out.minY = std::min(out.minY, dy), out.maxY = std::max(out.maxY, dy), out.sumY += dy;
-        ++out.records;
+        put(code, dx, dy);
     }
     out.colorChanges = static_cast<int>(colorChange);
     return out;
