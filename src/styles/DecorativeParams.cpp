@@ -15,7 +15,7 @@ std::unique_ptr<CCustomID> CopyId(const CCustomID* id)
 CDecorativeParams::CDecorativeParams() = default;
 CDecorativeParams::~CDecorativeParams() = default;
 
-CDecorativeParams::CDecorativeParams(const CDecorativeParams& other)
+CDecorativeParams::CDecorativeParams(const CDecorativeParams& other) : CObject()
 {
     *this = other;
 }

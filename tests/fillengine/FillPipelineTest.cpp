@@ -221,10 +221,12 @@ TEST(FillPipeline, AFillRequestFromTheChoicesItWroteBackGivesTheSameStitches)
         SeedRandom15(500);
         const PipelineRun second = RunFill(objects, 0.2, 0, entry, exit, &kept, profile);
         ASSERT_FALSE(first.stitches.empty());
-        if (c.autoUnderlay)
+        if (c.autoUnderlay) {
             EXPECT_NE(first.params.PrimaryUnderlay.Type, CSGUnderlayParams::kNone);
-        if (c.lastChoice >= 0)
+        }
+        if (c.lastChoice >= 0) {
             EXPECT_EQ(first.params.MainFill.StitchType, c.lastChoice);
+        }
         EXPECT_TRUE(SameStitches(first.stitches, second.stitches));
         std::string picture = std::string("choices-") + c.name;
         std::replace(picture.begin(), picture.end(), ' ', '-');

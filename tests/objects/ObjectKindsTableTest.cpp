@@ -236,10 +236,11 @@ TEST_F(ObjectKinds, InvalidationRectanglesCoverTheBounds)
         EXPECT_GE(std::max(device.left, device.right), static_cast<int>(bounds.right));
         EXPECT_LE(std::min(device.top, device.bottom), static_cast<int>(bounds.bottom));
         EXPECT_GE(std::max(device.top, device.bottom), static_cast<int>(bounds.top));
-        if (row.baseInvalidation)
+        if (row.baseInvalidation) {
             EXPECT_EQ(device,
                 (SurfaceRect{static_cast<int>(bounds.left), static_cast<int>(bounds.top),
                     static_cast<int>(bounds.right), static_cast<int>(bounds.bottom)}));
+        }
         EXPECT_EQ(object->GetInvalidateList(), (std::vector<COutlines*>{object.get()}));
     }
 }

@@ -64,8 +64,9 @@ TEST_F(StitchRowsTest, RowsFollowTheSewingOrderWithObjectAndColourChangeRows)
         EXPECT_EQ(place.object, Child(c.object));
         EXPECT_EQ(place.stitch, c.index);
         EXPECT_EQ(place.design, document.GetDesign(0));
-        if (*c.position)
+        if (*c.position) {
             EXPECT_EQ(rows.CellText(c.row, 0), c.position);
+        }
     }
     EXPECT_EQ(rows.CellText(0, 0), Child(0)->GetName());
     EXPECT_EQ(rows.RowImage(5), 7);

@@ -64,8 +64,9 @@ TEST(RulerScale, InchRulersCountWholeInchesAndGiveWayToQuarters)
     // No sixteenth tick shares a place with a quarter tick.
     for (const RulerTick& a : ticks)
         for (const RulerTick& b : ticks)
-            if (a.length == 8 && b.length == 4)
+            if (a.length == 8 && b.length == 4) {
                 EXPECT_GT(std::abs(a.position - b.position), 1.25);
+            }
 }
 
 TEST(RulerScale, TheVerticalRulerCountsDownwardsAndZoomSpreadsTheTicks)

@@ -169,11 +169,13 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     // Picture pixels are looked at between the grid's lines, which are drawn over the pictures.
     const DevicePoint picturePlace = view->Mapping().DeviceFromDesign({2.5, -37.5});
     const DevicePoint pictureTop = view->Mapping().DeviceFromDesign({2.5, 17.5});
-    if (view->HasRenderer())
+    if (view->HasRenderer()) {
         EXPECT_EQ(
             drawn.pixel(static_cast<int>(picturePlace.x), static_cast<int>(picturePlace.y)) & 0xFFFFFFu, 0x30A050u);
-    if (view->HasRenderer())
+    }
+    if (view->HasRenderer()) {
         EXPECT_EQ(drawn.pixel(static_cast<int>(pictureTop.x), static_cast<int>(pictureTop.y)) & 0xFFFFFFu, 0xD02020u);
+    }
     EXPECT_TRUE(gridAt(drawn, {-100, 7.5}));
     EXPECT_GT(threads.first, 2 * flat.first);
     EXPECT_GT(threads.second, 4 * flat.second);

@@ -122,8 +122,9 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
             const bool sharp = rails == &kSharp;
             SCOPED_TRACE(sharp ? "sharp" : "right angle");
             auto column = Corner(*rails, c.flags);
-            if (!sharp)
+            if (!sharp) {
                 EXPECT_EQ(column->GetPieces().size(), c.pieces);
+            }
             ASSERT_FALSE(column->m_stitches.empty());
             double worst = 0.0;
             for (std::size_t i = 1; i < column->m_stitches.size(); ++i) {

@@ -196,8 +196,9 @@ TEST(ColumnTest, EveryKindReloadsEqualFromTheClassArchiveAndTheBinaryKeyedArchiv
         column->CalcWireframeAt({}, 4);
         column->GenerateStitches(1);
         // A transition guide bends other objects and sews nothing itself.
-        if (column->ObjectType() != CTransGuide::kTypeCode)
+        if (column->ObjectType() != CTransGuide::kTypeCode) {
             ASSERT_FALSE(column->m_stitches.empty());
+        }
 
         const std::unique_ptr<CColumn> fromClass = testing::RoundTrip<CColumn>(*column);
         ASSERT_NE(fromClass, nullptr);

@@ -65,8 +65,9 @@ TEST(VectorExport, RunsAndManualStitchesWriteTheirPathInTheirThreadColour)
     target.text = &text;
     target.elements = [&codes, &walk](int code, const void* values) {
         codes.push_back(code);
-        if (code == PathElement::kColorGroup)
+        if (code == PathElement::kColorGroup) {
             EXPECT_EQ(static_cast<const CColorInfo*>(values)->m_nColor, walk.m_colorInfo.m_nColor);
+        }
     };
     ASSERT_TRUE(walk.WriteOutlinePath(target));
     EXPECT_EQ(text,
