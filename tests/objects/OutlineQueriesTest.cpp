@@ -36,6 +36,17 @@ TEST(OutlineQueries, StitchesAreSelectedInARectangle)
     EXPECT_EQ(walk->SelectStitchesInRect(&document, CRect2D(0, 50, 50, 0)), 0);
 }
 
+TEST(OutlineQueries, AnObjectWithoutOutlinesTakesNoDigitisedElement)
+{
+    auto target = Stitched(kRed, {{0, 0}, {100, 0}});
+    auto source = Stitched(kRed, {});
+    source->MainPoints().Append(CPoint2D(10, 10), PointKind::Corner);
+    source->MainPoints().Append(CPoint2D(90, 10), PointKind::Corner);
+    for (int kind : {1, 3, 7, 8, 2})
+        EXPECT_EQ(target->FindNearestPoint(*source, 1, nullptr, kind, 100), 0) << kind;
+    EXPECT_EQ(source->MainPoints().size(), 2u);
+}
+
 TEST(OutlineQueries, StyleKeysFollowTheStitchType)
 {
     struct Case {

@@ -650,6 +650,11 @@ public:
     /// Attaches a digitised outline to the tree, or makes it the root of a complex fill. Answers 0 when the outline
     /// was not taken; it then stays with the caller.
     virtual int PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline);
+    /// Takes a newly digitised element into this object: the object decides what `source`'s points become (a hole,
+    /// a split, a direction or splice line) by the element kind, and empties `source`'s point list. `flag` asks
+    /// for outlines of other kinds too; `defaults` may be null; `zoom` is the view's zoom in percent. The base
+    /// object takes nothing and answers 0.
+    virtual int FindNearestPoint(COutlines& source, int flag, const CPrjDefaults* defaults, int elementKind, int zoom);
     virtual int GetFillOutlineState();
     virtual void SetFillOutlineMode(int mode);
     virtual int GetFillOutlineKind() const;

@@ -108,6 +108,11 @@ void COutlines::CreateFillOutline()
     m_pCurrentFillOutline->m_bSmoothCurves = m_bSmoothCurves;
 }
 
+int COutlines::FindNearestPoint(COutlines&, int, const CPrjDefaults*, int, int)
+{
+    return 0;
+}
+
 int COutlines::PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline)
 {
     if (!outline)
