@@ -108,6 +108,10 @@ public:
     void SetRelativeDirection(const CPoint2D& direction);
     /// Fills the split group of the style record from this outline, or this outline from it.
     void ExchangeSplitStyle(bool toRecord);
+    /// Finishes a digitised outline. With defaults it takes their outline settings and split group first. A
+    /// non-zero mode asks for an open split line, which the outline becomes unless its ends meet (or the defaults
+    /// ask for holes or fills); otherwise the outline is closed (smoothly with a non-zero close mode).
+    void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode) override;
 
     // Editing: the outline's own points and frame first, then the objects embedded in it, then the outlines
     // below it.

@@ -268,6 +268,15 @@ public:
     /// Takes the stitch angle, the records that fit and the direction lines that cross from another group;
     /// with the fallback a straight line from its first direction when nothing else was taken.
     int TakeOverDirections(const COutlineGroup& source, bool fallback);
+    /// Takes a newly digitised element in, by its kind: a direction line (7); a splice line (8), whose ends
+    /// are anchored on the nearest outlines (0 when either end finds no anchor or the line is too short at the
+    /// zoom); with `flag` any other kind as a new fill outline of the defaults' outline kind, nested in the one
+    /// selected split line. Stitch directions and dragged splices (1, 3) are not taken. The source is left
+    /// without points by every element it gives.
+    int FindNearestPoint(COutlines& source, int flag, const CPrjDefaults* defaults, int elementKind, int zoom) override;
+    /// The direction of the first direction-points record, else of the first direction line with points; zero
+    /// without either.
+    CPoint2D FirstDirection() const;
     /// Whether a segment of a fill outline crosses the other object's wireframe.
     int IntersectsOutline(const COutlines& other) const;
     /// Removes and deletes the index-th child (nothing beyond the children), then recomputes and regenerates;
@@ -391,6 +400,11 @@ private:
     int DirectionAlongOutline(const CPoint2D& first, const CPoint2D& second);
     /// The search segment of a refit with both ends free: the records' line through the fill's rectangle.
     bool RefitSearchSegment(const DirectionEnds& ends, CPoint2D& from, CPoint2D& to);
+    void TakeDirectionLine(COutlines& source);
+    int TakeSpliceLine(COutlines& source, int zoom);
+    void TakeFillOutline(COutlines& source, const CPrjDefaults* defaults);
+    /// Puts a splice end on its anchor and gives both the anchor's link value (a new one for a fresh anchor).
+    void LinkSpliceEnd(DigitizePoint& end, DigitizePoint& anchor);
     /// The direction of the first record, else of the first direction line, handed to every split line.
     void PassDirectionToSplits();
     /// The main point of a child under the position, by the size of the point markers at the zoom.

@@ -224,15 +224,7 @@ int COutlineGroup::RecalcColumnPieces()
 
 void COutlineGroup::PassDirectionToSplits()
 {
-    CPoint2D direction;
-    if (!m_DirectionEnds.empty())
-        direction = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
-    else
-        for (const auto& object : m_auxList)
-            if (const COutlines* line = DirectionLineOf(object.get()); line && !line->MainPoints().empty()) {
-                direction = line->MainPoints().back()->GetPoint() - line->MainPoints().front()->GetPoint();
-                break;
-            }
+    const CPoint2D direction = FirstDirection();
     if (direction.x == 0.0 && direction.y == 0.0)
         return;
     for (const auto& child : m_children)
