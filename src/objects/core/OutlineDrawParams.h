@@ -33,6 +33,9 @@ public:
     int m_nZoom = 100;
     /// Non-zero while the object drawn is the only selected one.
     int m_nHighlight = 0;
+    /// Non-zero while shapes are drawn inverted over the picture (not-xor), so that drawing them once more takes
+    /// them off again, as the feedback of a drag.
+    int m_bXorDrawing = 0;
     int m_nSelected = 0;
     /// Size of the point markers, from the "PointSize" option.
     int m_nPointSize = 12;

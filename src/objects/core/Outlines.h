@@ -51,6 +51,8 @@ class COutlineEdit;
 class CRectTrackerExt;
 struct EditContext;
 struct OutlinePathTarget;
+class CEditView;
+class CRegion2D;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -289,6 +291,12 @@ public:
     /// Selects into the document's stitch selection the stitches inside the rectangle; answers an edit code.
     virtual int HitTestVector(COru4DocInterface* document, const CRect2D& rect);
     virtual int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect);
+    /// Adds to the context's selection what of the object lies in the region (a lasso's loop, in design units),
+    /// without emptying the selection first; answers an edit code, 0 when the object selects nothing this way.
+    virtual int SelectInRegion(EditContext& context, const CRegion2D& region);
+    /// Runs an interactive outline input on the object from a press at the position, such as a further contour
+    /// of a shape; answers whether the object took one. The base takes none.
+    virtual int HitTestEdge(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode);
 
     // Digitizing: the tools turn mouse and key events into these steps. A null list means the main list.
     /// What a click answers when it placed the object's last point: the input is complete.

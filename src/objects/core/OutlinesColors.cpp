@@ -144,7 +144,8 @@ int COutlines::SetColorInfo(const CColorInfo* info, int number)
         }
         number = 0;
     }
-    CColorInfo* target = GetColorInfo(number);
+    // The object's own record, whichever record a subclass hands out as its colour.
+    CColorInfo* target = COutlines::GetColorInfo(number);
     if (!target || target->IsEqual(*info))
         return 0;
     CopyColorFields(*target, *info);

@@ -528,6 +528,16 @@ int COutlines::ClearStitchSelection(COru4DocInterface*, const CRect2D&)
     return 0;
 }
 
+int COutlines::SelectInRegion(EditContext&, const CRegion2D&)
+{
+    return 0;
+}
+
+int COutlines::HitTestEdge(CEditView&, COru4ViewInterface*, const CPoint2D&, int)
+{
+    return 0;
+}
+
 namespace {
 
 /// A sequin through the renderer, in design units: filled in its colour with a white hole and black rims in 3-D,

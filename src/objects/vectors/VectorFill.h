@@ -88,6 +88,9 @@ public:
     /// The band from the points given so far to the cursor; none between contours, while a hole or the entry
     /// point is awaited.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
+    /// The hole tool: a further contour digitized from a press on the shape becomes a hole of it; a fill rule that
+    /// was chosen becomes odd-even. Answers whether a contour was taken; a cancelled one leaves the shape as it was.
+    int HitTestEdge(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode) override;
     /// Takes back the last input point; a contour just begun goes whole.
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
 

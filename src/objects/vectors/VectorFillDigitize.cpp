@@ -1,3 +1,4 @@
+#include "objects/editing/OutlineCreate.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorFill.h"
 
@@ -153,6 +154,30 @@ int CVectorFill::DigitizeStepBack(DigitizePointList* list, DigitizePointList* ou
     }
     CalcWireframeAt({}, kRecalculate);
     return result;
+}
+
+int CVectorFill::HitTestEdge(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode)
+{
+    // What stands in the main list joins the contours first, so that the input begins a contour of its own.
+    BuildContours();
+    m_nDigitizingStage = kStageHoleOrEntry;
+    COutlineCreate create(*this);
+    const bool took = create.Track(view, viewInterface, position, mode);
+    if (!took) {
+        // A cancelled input leaves the contour it began: it goes, and the shape is as it was.
+        while (!m_mainPoints.empty()) {
+            AttachHandles(m_mainPoints.back(), nullptr, nullptr);
+            m_mainPoints.RemoveBack();
+        }
+        m_bFloatingPoint = false;
+        m_nDigitizingStage = kStageHoleOrEntry;
+        CalcWireframeAt({}, kRecalculate);
+        return 0;
+    }
+    BuildContours();
+    if (m_nFillRule != kAutomaticFillRule)
+        m_nFillRule = FillRule::kOddEven;
+    return 1;
 }
 
 } // namespace corvantia

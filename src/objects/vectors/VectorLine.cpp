@@ -114,6 +114,47 @@ void CVectorLine::CalcWireframeAt(const CPoint2D& position, int kind)
     CVectorObject::CalcWireframeAt(position, kind);
 }
 
+DigitizePointList* CVectorLine::ActiveList(DigitizePointList* list)
+{
+    if (m_nActiveList < 0)
+        return &m_leftPoints;
+    if (m_nActiveList > 0)
+        return &m_rightPoints;
+    return list;
+}
+
+int CVectorLine::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list)
+{
+    return COutlines::DigitizeAddPoint(position, ActiveList(list));
+}
+
+int CVectorLine::DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list)
+{
+    return COutlines::DigitizeMovePoint(position, dragging, ActiveList(list));
+}
+
+int CVectorLine::DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list)
+{
+    return COutlines::DigitizeSetLastPoint(position, kind, ActiveList(list));
+}
+
+int CVectorLine::DigitizeClick(
+    const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list, DigitizePointList* target)
+{
+    return COutlines::DigitizeClick(position, clickKind, bezier, zoom, ActiveList(list), target);
+}
+
+int CVectorLine::DigitizeComplete(
+    COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close)
+{
+    return COutlines::DigitizeComplete(view, zoom, ActiveList(list), position, close);
+}
+
+int CVectorLine::DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList)
+{
+    return COutlines::DigitizeStepBack(ActiveList(list), outList);
+}
+
 void CVectorLine::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
     if (!pointsOnly)

@@ -54,6 +54,19 @@ public:
     /// that point. Nothing, with a message for a point that cannot take a split, otherwise.
     SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
 
+    /// Digitizing goes into the list that the active list selector names: the left side below 0, the right side
+    /// above 0, otherwise the list the caller gives.
+    int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
+    int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
+    int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
+        DigitizePointList* target) override;
+    int DigitizeComplete(
+        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
+    /// The list that digitizing goes into, `list` where the selector names no side.
+    DigitizePointList* ActiveList(DigitizePointList* list);
+
     DigitizePointList& LeftPoints() { return m_leftPoints; }
     DigitizePointList& RightPoints() { return m_rightPoints; }
     const DigitizePtArray& LeftCurvePoints() const { return m_outlinePts0; }

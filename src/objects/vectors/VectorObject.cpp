@@ -132,18 +132,46 @@ void CVectorObject::BackupPoints(int mode)
         break;
     }
 }
+bool CVectorObject::IsLine() const
+{
+    return ObjectType() == ObjectTypeCode::kVectorLine;
+}
+
+bool CVectorObject::IsOwnColorNumber(int number)
+{
+    return number == 0 || number == -1;
+}
+
 int CVectorObject::SetColorInfo(const CColorInfo* info, int number)
 {
-    if (!info || (number != 0 && number != -1))
+    if (!info || !IsOwnColorNumber(number))
         return 0;
-    if (ObjectType() == ObjectTypeCode::kVectorLine) {
+    // The record keeps the thread's names as well as the colour that the pen or brush takes. The answer tells the
+    // document whether anything changed, so that the change becomes an undo step.
+    CColorInfo& record = *GetColorInfo(0);
+    const bool recordChanged = !record.IsEqual(*info);
+    if (IsLine())
         SetLineColor(info->m_nColor);
-        Style().VectorParams.PenColor = *info;
-    } else {
+    else
         SetFillColor(info->m_nColor);
-        Style().VectorParams.BrushColor = *info;
-    }
-    return COutlines::SetColorInfo(info, 0);
+    record = *info;
+    const int ownChanged = COutlines::SetColorInfo(info, 0);
+    return recordChanged || ownChanged ? 1 : 0;
+}
+
+CColorInfo* CVectorObject::GetColorInfo(int number)
+{
+    if (!IsOwnColorNumber(number))
+        return nullptr;
+    return IsLine() ? &Style().VectorParams.PenColor : &Style().VectorParams.BrushColor;
+}
+
+int CVectorObject::ApplyColorInfo(CColorInfo* out, int number)
+{
+    if (number != 0 || !out)
+        return 0;
+    out->Copy(IsLine() ? Style().VectorParams.PenColor : Style().VectorParams.BrushColor);
+    return 1;
 }
 
 int CVectorObject::GetFillColor() const

@@ -4,6 +4,7 @@
 #include "objects/vectors/OutlineTests.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +69,13 @@ public:
     std::uint64_t GetCapabilities() const override;
     /// Artwork takes no part in the design's colour sequence.
     void CollectColorSequence(ColorSequenceArray&, int, int, int) override { }
-    /// A colour given to the object colours its brush (a line: its pen) as well as the object.
+    /// A colour given to the object colours its brush (a line: its pen) as well as the object; only the object's
+    /// own colour (0, or -1 for the colour in use) takes one.
     int SetColorInfo(const CColorInfo* info, int number) override;
+    /// The colour record of the brush, of the pen for a line; null for any colour but the object's own.
+    CColorInfo* GetColorInfo(int number) override;
+    /// Copies the brush's colour record (a line's: the pen's) for colour 0; 0 for any other.
+    int ApplyColorInfo(CColorInfo* out, int number) override;
     int GetEditFlags() const override { return 1; }
     int HasEditFlags() const override { return 0; }
 
@@ -144,6 +150,9 @@ public:
     /// Answers `kPointsSelected` when any did, else `kSelectionCleared` when the selection held points, else 0.
     using COutlines::HitTestVector;
     int HitTestVector(std::vector<DigitizePoint*>& selection, const CRect2D& rect);
+    /// Adds the points whose rounded positions lie in the region to the selection, closing points of contours left
+    /// out; answers `kPointsSelected` when any did, else 0. Nothing while stitches are edited.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     /// Places unset entry and exit points at the corners of the bounds (a line: at its ends).
     void SetDefaultEntryExit(int flag) override;
     int GetFullBoundingRect(CRect2D& rect) override;
@@ -203,7 +212,12 @@ public:
     static constexpr double kEdgeBinHeight = 4.0;
 
 protected:
+    bool IsLine() const;
+    static bool IsOwnColorNumber(int number);
     void BuildEdgeBins(const CRect2D& bounds);
+    /// Adds the main points that the test wants to the selection, the closing points of contours left out;
+    /// answers `kPointsSelected` when any point was wanted, else 0.
+    int SelectPointsWhere(std::vector<DigitizePoint*>& selection, const std::function<bool(const CPoint2D&)>& wanted);
     /// Draws curve arrays as one path of figures: filled by the rule with the brush colour when `fill` is not
     /// `kNoColor`, then stroked with the pen.
     void DrawFigures(COutlineDrawParams& params, const std::vector<const DigitizePtArray*>& figures, int fill,

@@ -52,7 +52,8 @@ void CVectorObject::DrawFigures(COutlineDrawParams& params, const std::vector<co
             paths.back().push_back({RoundToInt(p.x * scale), RoundToInt(p.y * scale)});
         }
 
-    const RasterMode previousMode = surface->SetRasterMode(RasterMode::Copy);
+    const RasterMode previousMode
+        = surface->SetRasterMode(params.m_bXorDrawing ? RasterMode::NotXor : RasterMode::Copy);
     const Pen previousPen = surface->CurrentPen();
     if (fill != kNoColor) {
         std::vector<AreaEdge> edges;

@@ -1,4 +1,6 @@
+#include "geometry/points/Region2D.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorObject.h"
 #include "platform/host/Prompts.h"
@@ -6,6 +8,7 @@
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvantia {
 
@@ -93,9 +96,24 @@ int CVectorObject::HitTestVector(std::vector<DigitizePoint*>& selection, const C
         return 0;
     const int cleared = selection.empty() ? 0 : kSelectionCleared;
     selection.clear();
-    int result = cleared;
+    const int selected = SelectPointsWhere(selection, [&rect](const CPoint2D& p) { return InRect(rect, p); });
+    return selected ? selected : cleared;
+}
+
+int CVectorObject::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    if (m_mainPoints.empty() || context.editMode == EditMode::kStitches)
+        return 0;
+    return SelectPointsWhere(context.selection,
+        [&region](const CPoint2D& p) { return region.Contains(CPoint2D(RoundToInt(p.x), RoundToInt(p.y))); });
+}
+
+int CVectorObject::SelectPointsWhere(
+    std::vector<DigitizePoint*>& selection, const std::function<bool(const CPoint2D&)>& wanted)
+{
+    int result = 0;
     // The repeated points that close contours are not offered: they stand on their contour's first point.
-    const bool contours = m_mainPoints.front()->GetType() == PointKind::OutlineStart;
+    const bool contours = !m_mainPoints.empty() && m_mainPoints.front()->GetType() == PointKind::OutlineStart;
     std::size_t contourStart = 0;
     for (std::size_t i = 0; i < m_mainPoints.size(); ++i) {
         DigitizePoint* point = m_mainPoints[i];
@@ -104,9 +122,10 @@ int CVectorObject::HitTestVector(std::vector<DigitizePoint*>& selection, const C
         const bool last = i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart;
         const bool closing
             = contours && last && i > contourStart && point->GetPoint() == m_mainPoints[contourStart]->GetPoint();
-        if (closing || !InRect(rect, point->GetPoint()))
+        if (closing || !wanted(point->GetPoint()))
             continue;
-        selection.push_back(point);
+        if (!IsSelected(selection, point))
+            selection.push_back(point);
         result = kPointsSelected;
     }
     return result;

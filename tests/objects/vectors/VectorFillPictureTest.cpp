@@ -117,5 +117,40 @@ TEST(VectorFillPicture, ATracedOutlineSmoothedStronglyBecomesFewCurves)
     EXPECT_EQ(PixelAt(surface.GetPicture(), 420, 285 - 140), kFill);
 }
 
+TEST(VectorFillPicture, InvertedDrawingShowsTheShapeAndDrawingItAgainTakesItOff)
+{
+    RegisterDesignCoreClasses();
+    auto ring = Shape({{{20, 20}, {200, 20}, {200, 200}, {20, 200}}, {{80, 80}, {140, 80}, {110, 150}}});
+    ring->SetFillColor(static_cast<int>(kFill));
+    ring->SetLineColor(static_cast<int>(kPen));
+    ring->SetLineWidth(4.0);
+
+    PictureSurface surface(240, 240);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 235});
+    COutlineDrawParams background(surface, 100, std::vector<ColorRef>{kThread});
+    auto under = Shape({{{0, 100}, {240, 100}, {240, 130}, {0, 130}}});
+    under->SetFillColor(static_cast<int>(kThread));
+    under->Draw(background);
+    const Picture before = surface.GetPicture();
+
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kThread});
+    params.m_bXorDrawing = 1;
+    ring->Draw(params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "vector-fill-inverted.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+    // Inverted over white, the area shows the inverse of its colour's complement: the colour itself.
+    EXPECT_EQ(PixelAt(surface.GetPicture(), 50, 235 - 50), kFill);
+    EXPECT_NE(PixelAt(surface.GetPicture(), 50, 235 - 115), kThread);
+    EXPECT_EQ(surface.CurrentRasterMode(), RasterMode::Copy);
+    ring->Draw(params);
+    const Picture& after = surface.GetPicture();
+    int differing = 0;
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width(); ++x)
+            differing += after.Pixel(x, y) != before.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
 } // namespace corvantia

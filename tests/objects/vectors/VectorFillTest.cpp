@@ -12,6 +12,7 @@
 #include "platform/graphics/RecordingSurface.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -436,6 +437,46 @@ TEST_F(VectorFillTest, ManyFillsInOneArchiveAreEachWrittenAsTheirOwn)
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(ContourPositions(*last), (std::vector<Ring>{Square(2000, 0, 300), Square(2100, 100, 100)}));
     }
+}
+
+TEST_F(VectorFillTest, AColourGoesIntoTheBrushOfAShapeAndThePenOfALineAndTheObjectsOwnRecord)
+{
+    CColorInfo thread;
+    thread.m_nColor = 0x2040A0;
+    thread.m_strType = "Polyneon";
+    thread.m_strName = "Royal";
+    CVectorFill fill(nullptr);
+    CVectorLine line(nullptr);
+    struct Case {
+        CVectorObject* object;
+        CColorInfo* record;
+        int (CVectorObject::*look)() const;
+    };
+    for (const Case& c : {Case{&fill, &fill.Style().VectorParams.BrushColor, &CVectorObject::GetFillColor},
+             Case{&line, &line.Style().VectorParams.PenColor, &CVectorObject::GetLineColor}}) {
+        EXPECT_EQ(c.object->SetColorInfo(&thread, 0), 1);
+        EXPECT_EQ(c.object->SetColorInfo(&thread, -1), 0);
+        EXPECT_EQ((c.object->*c.look)(), 0x2040A0);
+        // The record handed out is the brush's (the line's pen's), and it keeps the thread's names.
+        EXPECT_EQ(c.object->GetColorInfo(0), c.record);
+        EXPECT_EQ(c.object->GetColorInfo(-1), c.record);
+        EXPECT_EQ(c.record->m_strName, "Royal");
+        EXPECT_EQ(c.object->GetColorInfoCopy().m_strName, "Royal");
+        EXPECT_EQ(c.object->GetColorInfoCopy().m_nColor, 0x2040A0);
+        CColorInfo out;
+        EXPECT_EQ(c.object->ApplyColorInfo(&out, 0), 1);
+        EXPECT_EQ(out.m_strType, "Polyneon");
+        // A shape has one colour of its own: no other number takes or gives one.
+        EXPECT_EQ(c.object->GetColorInfo(1), nullptr);
+        EXPECT_EQ(c.object->ApplyColorInfo(&out, 1), 0);
+        CColorInfo other;
+        other.m_nColor = 0x00FF00;
+        EXPECT_EQ(c.object->SetColorInfo(&other, 2), 0);
+        EXPECT_EQ((c.object->*c.look)(), 0x2040A0);
+    }
+    // The fill's pen record and the line's brush record are left alone.
+    EXPECT_NE(fill.Style().VectorParams.PenColor.m_strName, "Royal");
+    EXPECT_NE(line.Style().VectorParams.BrushColor.m_strName, "Royal");
 }
 
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)

@@ -101,6 +101,33 @@ TEST_F(VectorLineTest, MirroringSwapsTheSidePaths)
     ASSERT_EQ(line->RightPoints().size(), 1u);
 }
 
+TEST_F(VectorLineTest, DigitizingGoesIntoTheSideTheSelectorNames)
+{
+    auto line = Line({{0, 0}, {200, 0}});
+    struct Case {
+        int selector;
+        DigitizePointList* side;
+    };
+    for (const Case& c : {Case{-1, &line->LeftPoints()}, Case{1, &line->RightPoints()}}) {
+        line->m_nActiveList = c.selector;
+        line->DigitizeAddPoint({60, 30.0 * c.selector}, nullptr);
+        line->DigitizeSetLastPoint({60, 30.0 * c.selector}, PointKind::Corner, nullptr);
+        line->DigitizeClick({120, 40.0 * c.selector}, PointKind::Corner, 0, 100, nullptr, nullptr);
+        EXPECT_GE(c.side->size(), 1u);
+        EXPECT_EQ(c.side->front()->GetPoint(), CPoint2D(60, 30.0 * c.selector));
+        const std::size_t before = c.side->size();
+        line->DigitizeStepBack(nullptr, nullptr);
+        EXPECT_LT(c.side->size(), before);
+    }
+    // The line itself took none of it; with no side named, the caller's list takes the input.
+    EXPECT_EQ(line->MainPoints().size(), 2u);
+    line->m_nActiveList = 0;
+    DigitizePointList own;
+    line->DigitizeAddPoint({5, 5}, &own);
+    EXPECT_EQ(own.size(), 1u);
+    EXPECT_EQ(line->ActiveList(&own), &own);
+}
+
 TEST_F(VectorLineTest, ArchivesKeepSidePathsAndOlderLayoutsLoadOpen)
 {
     auto line = Line({{0, 0}, {100, 0}, {100, 100}});
