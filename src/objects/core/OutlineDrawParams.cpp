@@ -1,9 +1,16 @@
 #include "objects/core/OutlineDrawParams.h"
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
 constexpr ColorRef kGreyed = 0xC0C0C0;
+}
+
+bool DrawHighlight::Lists(const COutlines* object) const
+{
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
 }
 
 CColorDrawParams::CColorDrawParams(std::vector<ColorRef> palette) : m_palette(std::move(palette))

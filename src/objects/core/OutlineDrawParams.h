@@ -7,6 +7,7 @@
 #include "objects/core/drawing/ShadedStitchPen.h"
 #include "platform/graphics/ColorRef.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,14 @@ class CExpandedPoint;
 class Surface;
 class DigitizePoint;
 class CRenderer3d;
+
+/// What a pass's pre-draw hook answers: the objects that the view highlights, while it is active.
+struct DrawHighlight {
+    bool active = false;
+    std::vector<const COutlines*> objects;
+
+    bool Lists(const COutlines* object) const;
+};
 
 /// The device and the view of one drawing pass.
 class CBasicDrawParams {
@@ -36,6 +45,10 @@ public:
     /// Non-zero while shapes are drawn inverted over the picture (not-xor), so that drawing them once more takes
     /// them off again, as the feedback of a drag.
     int m_bXorDrawing = 0;
+    /// Runs before a shape draws itself; its answer, when there is one, tells which objects the view highlights.
+    std::function<const DrawHighlight*()> m_preDraw;
+    /// Runs the pre-draw hook; null without one.
+    const DrawHighlight* RunPreDraw() const { return m_preDraw ? m_preDraw() : nullptr; }
     int m_nSelected = 0;
     /// Size of the point markers, from the "PointSize" option.
     int m_nPointSize = 12;

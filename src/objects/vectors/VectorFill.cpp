@@ -257,6 +257,18 @@ void CVectorFill::AddHoles(COutlines& other)
     GenerateStitches(1);
 }
 
+int CVectorFill::FindNearestPoint(COutlines& source, int, const CPrjDefaults*, int, int)
+{
+    if (&source == this)
+        return 0;
+    auto* fill = dynamic_cast<CVectorFill*>(&source);
+    const bool hasPoints = fill && fill->Companion() ? !fill->SubOutlines().empty() : !source.MainPoints().empty();
+    if (!hasPoints)
+        return 0;
+    AddHoles(source);
+    return 1;
+}
+
 void CVectorFill::CalcWireframeAt(const CPoint2D& position, int kind)
 {
     if (kind != kRecalculate && kind != kRebuildOnly) {

@@ -103,6 +103,9 @@ public:
     /// Adds the contours of another fill, or the other object's main points as one contour, as holes; the
     /// other object's main point list is emptied.
     void AddHoles(COutlines& other);
+    /// A newly digitised element given to the shape becomes its hole or holes (`AddHoles`); answers whether the
+    /// element had any points to give.
+    int FindNearestPoint(COutlines& source, int flag, const CPrjDefaults* defaults, int elementKind, int zoom) override;
 
     int ApplyStitchColor(const CColorInfo& info);
     /// Switches the walk stitches of a template outline on or off and regenerates.

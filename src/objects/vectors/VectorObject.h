@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/core/Outlines.h"
+#include "objects/core/drawing/AreaFill.h"
 #include "objects/vectors/OutlineTests.h"
 
 #include <cstdint>
@@ -46,6 +47,8 @@ public:
     /// A colour value that stands for "no colour".
     static constexpr int kNoColor = -1;
     static constexpr int kDefaultSmoothing = 50;
+    /// The outline colour of shapes while the view highlights some of them.
+    static constexpr int kHighlightOutline = 0;
     /// Digitizing stage after a contour was closed: a hole or the entry point comes next.
     static constexpr int kStageHoleOrEntry = 35;
     /// Resolution of the outline's evaluation into curve points.
@@ -221,7 +224,7 @@ protected:
     /// Draws curve arrays as one path of figures: filled by the rule with the brush colour when `fill` is not
     /// `kNoColor`, then stroked with the pen.
     void DrawFigures(COutlineDrawParams& params, const std::vector<const DigitizePtArray*>& figures, int fill,
-        const VectorPen& pen, bool oddEven);
+        const VectorPen& pen, bool oddEven, AreaPattern pattern = AreaPattern::Solid);
     /// Closes the main point list for the time of the evaluation when the outline is closed.
     void EvaluateMainPoints(DigitizePtArray& out);
 };

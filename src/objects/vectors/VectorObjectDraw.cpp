@@ -33,7 +33,7 @@ bool StartsContour(const DigitizePtArray& points)
 } // namespace
 
 void CVectorObject::DrawFigures(COutlineDrawParams& params, const std::vector<const DigitizePtArray*>& figures,
-    int fill, const VectorPen& pen, bool oddEven)
+    int fill, const VectorPen& pen, bool oddEven, AreaPattern pattern)
 {
     Surface* surface = params.m_pSurface;
     if (!surface)
@@ -63,7 +63,7 @@ void CVectorObject::DrawFigures(COutlineDrawParams& params, const std::vector<co
                 const SurfacePoint& b = path[(i + 1) % path.size()];
                 edges.push_back({CPoint2D(a.x, a.y), CPoint2D(b.x, b.y)});
             }
-        FillAreaByRule(*surface, edges, oddEven, static_cast<ColorRef>(fill));
+        FillAreaByRule(*surface, edges, oddEven, static_cast<ColorRef>(fill), pattern);
     }
     const Pen device = DevicePen(pen, m_dPenWidth, params.m_nZoom);
     if (device.style != PenStyle::None) {
@@ -87,6 +87,7 @@ int CVectorObject::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)
         return 1;
+    params.RunPreDraw();
     const bool closed = StartsContour(CurvePoints());
     const int fill = closed ? GetFillColor() : kNoColor;
     if (CRenderer3d* renderer = params.GetViewFlags()) {
@@ -114,14 +115,33 @@ int CVectorFill::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)
         return 1;
-    // A template outline is a dotted guide without fill.
-    const int fill = m_bTemplate ? kNoColor : GetFillColor();
+    const DrawHighlight* highlight = params.RunPreDraw();
+    const bool listed = highlight && highlight->Lists(this);
+    const bool dotted = m_pen.style == VectorPen::kDotted;
     if (CRenderer3d* renderer = params.GetViewFlags()) {
-        renderer->DrawOutline3d(params, GetLineColor(), fill, m_dPenWidth, CurvePoints(), this,
-            m_pen.style == VectorPen::kDotted ? 1 : 0, nullptr, nullptr, false);
+        // A template outline is a dotted guide without fill. While the view highlights, shapes are outlined in
+        // black and only the highlighted ones keep their fill.
+        int line = GetLineColor();
+        int fill = GetFillColor();
+        bool dots = dotted;
+        if (m_bTemplate) {
+            fill = kNoColor;
+        } else if (highlight && highlight->active) {
+            const bool shown = listed && params.m_nHighlight;
+            line = kHighlightOutline;
+            fill = shown ? fill : kNoColor;
+            dots = shown;
+        } else {
+            dots = false;
+        }
+        renderer->DrawOutline3d(
+            params, line, fill, m_dPenWidth, CurvePoints(), this, dots ? 1 : 0, nullptr, nullptr, false);
         return 1;
     }
-    DrawFigures(params, {&CurvePoints()}, fill, m_pen, GetFillRule() == FillRule::kOddEven);
+    const int fill = m_bTemplate ? kNoColor : GetFillColor();
+    const AreaPattern pattern
+        = params.m_nHighlight && listed && fill != kNoColor ? AreaPattern::DiagonalCross : AreaPattern::Solid;
+    DrawFigures(params, {&CurvePoints()}, fill, m_pen, GetFillRule() == FillRule::kOddEven, pattern);
     return 1;
 }
 

@@ -152,5 +152,48 @@ TEST(VectorFillPicture, InvertedDrawingShowsTheShapeAndDrawingItAgainTakesItOff)
     EXPECT_EQ(differing, 0);
 }
 
+TEST(VectorFillPicture, AShapeTheViewHighlightsIsHatchedAndTheOthersStayFilled)
+{
+    RegisterDesignCoreClasses();
+    auto marked = Shape({{{20, 20}, {140, 20}, {140, 140}, {20, 140}}});
+    auto plain = Shape({{{160, 20}, {280, 20}, {280, 140}, {160, 140}}});
+    for (CVectorFill* fill : {marked.get(), plain.get()}) {
+        fill->SetFillColor(static_cast<int>(kFill));
+        fill->SetLineColor(static_cast<int>(kPen));
+    }
+    PictureSurface surface(300, 160);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 155});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kThread});
+    DrawHighlight highlight{true, {marked.get()}};
+    int hooks = 0;
+    params.m_preDraw = [&] {
+        ++hooks;
+        return &highlight;
+    };
+    params.m_nHighlight = 1;
+    marked->Draw(params);
+    plain->Draw(params);
+    EXPECT_EQ(hooks, 2);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "vector-fill-highlighted.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+    const Picture& picture = surface.GetPicture();
+    int hatched = 0;
+    int filled = 0;
+    for (int y = 155 - 130; y <= 155 - 30; ++y)
+        for (int x = 30; x <= 130; ++x) {
+            hatched += PixelAt(picture, x, y) == kFill;
+            filled += PixelAt(picture, x + 140, y) == kFill;
+        }
+    // Two diagonals in every eight pixels of a row are drawn; the other shape is filled whole.
+    EXPECT_EQ(filled, 101 * 101);
+    EXPECT_GT(hatched, 101 * 101 / 5);
+    EXPECT_LT(hatched, 101 * 101 / 3);
+    // Without the highlight asked, the listed shape is filled whole too.
+    params.m_nHighlight = 0;
+    marked->Draw(params);
+    EXPECT_EQ(PixelAt(surface.GetPicture(), 61, 155 - 60), kFill);
+}
+
 } // namespace
 } // namespace corvantia

@@ -479,6 +479,31 @@ TEST_F(VectorFillTest, AColourGoesIntoTheBrushOfAShapeAndThePenOfALineAndTheObje
     EXPECT_NE(line.Style().VectorParams.BrushColor.m_strName, "Royal");
 }
 
+TEST_F(VectorFillTest, AnElementGivenToTheShapeBecomesItsHoleAndAFillGivesAllItsContours)
+{
+    auto fill = FillOf({Square(0, 0, 600)});
+    COutlines& shape = *fill;
+    CVectorLine line(nullptr);
+    for (const CPoint2D& p : Square(100, 100, 100))
+        line.MainPoints().Append(p, PointKind::Corner);
+    line.CalcWireframeAt({}, 4);
+    EXPECT_EQ(shape.FindNearestPoint(line, 1, nullptr, 0, 100), 1);
+    EXPECT_TRUE(line.MainPoints().empty());
+    EXPECT_EQ(fill->GetContourCount(), 2);
+    EXPECT_EQ(fill->HitTestPoint(CPoint2D(150, 150)), 0);
+
+    auto ring = FillOf({Square(300, 300, 200), Square(350, 350, 50)});
+    EXPECT_EQ(shape.FindNearestPoint(*ring, 1, nullptr, 0, 100), 1);
+    EXPECT_EQ(ContourPositions(*fill),
+        (std::vector<Ring>{Square(0, 0, 600), Square(100, 100, 100), Square(300, 300, 200), Square(350, 350, 50)}));
+
+    // Nothing to give, or the shape itself, is not taken.
+    CVectorLine empty(nullptr);
+    EXPECT_EQ(shape.FindNearestPoint(empty, 1, nullptr, 0, 100), 0);
+    EXPECT_EQ(shape.FindNearestPoint(shape, 1, nullptr, 0, 100), 0);
+    EXPECT_EQ(fill->GetContourCount(), 4);
+}
+
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
 {
     CPoint2D a;

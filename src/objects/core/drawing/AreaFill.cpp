@@ -8,7 +8,30 @@
 
 namespace corvantia {
 
-void FillAreaByRule(Surface& surface, const std::vector<AreaEdge>& edges, bool oddEven, ColorRef color)
+namespace {
+
+int Modulo(int value, int divisor)
+{
+    const int rest = value % divisor;
+    return rest < 0 ? rest + divisor : rest;
+}
+
+/// The pixels of a span that lie on the lines of a diagonal cross hatch, each drawn as a line one pixel long.
+void HatchSpan(Surface& surface, int from, int to, int row)
+{
+    if (from > to)
+        std::swap(from, to);
+    for (int x = from; x < to; ++x)
+        if (Modulo(x + row, kHatchSpacing) == 0 || Modulo(x - row, kHatchSpacing) == 0) {
+            const SurfacePoint dot[] = {{x, row}, {x + 1, row}};
+            surface.Polyline(dot);
+        }
+}
+
+} // namespace
+
+void FillAreaByRule(
+    Surface& surface, const std::vector<AreaEdge>& edges, bool oddEven, ColorRef color, AreaPattern pattern)
 {
     if (edges.empty())
         return;
@@ -37,8 +60,13 @@ void FillAreaByRule(Surface& surface, const std::vector<AreaEdge>& edges, bool o
             const bool inside = oddEven ? (winding & 1) != 0 : winding != 0;
             if (!inside)
                 continue;
-            const SurfacePoint span[]
-                = {{RoundToInt(crossings[i].first), row}, {RoundToInt(crossings[i + 1].first), row}};
+            const int from = RoundToInt(crossings[i].first);
+            const int to = RoundToInt(crossings[i + 1].first);
+            if (pattern == AreaPattern::DiagonalCross) {
+                HatchSpan(surface, from, to, row);
+                continue;
+            }
+            const SurfacePoint span[] = {{from, row}, {to, row}};
             surface.Polyline(span);
         }
     }
