@@ -3,9 +3,13 @@
 #include "geometry/curves/BezierApprox.h"
 #include "geometry/curves/ThreePointArc.h"
 #include "geometry/transform/GeneralTransformation.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/vectors/VectorFill.h"
 #include "stitches/points/DigitizePointList.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -160,6 +164,102 @@ std::vector<PathPoint> CollectPoints(const DigitizePointList& list, const Outlin
     }
     return points;
 }
+
+std::atomic<bool> g_exportIdle{true};
+
+/// Whether the object's outline is taken as digitised: the fill kinds keep their contours' turns themselves.
+bool KeepsItsTurns(const COutlines* object)
+{
+    if (!object)
+        return false;
+    const int type = object->ObjectType();
+    return type == ObjectTypeCode::kOutlineGroup || type == ObjectTypeCode::kVectorFill
+        || type == ObjectTypeCode::kApplique;
+}
+
+/// The signed area of a contour as a vector fill of its points measures it, closed onto its first point.
+double FillArea(const std::vector<PathPoint>& points, std::size_t begin, std::size_t end)
+{
+    CVectorFill fill(nullptr);
+    for (std::size_t i = begin; i < end; ++i)
+        fill.MainPoints().Append(
+            points[i].source->GetPoint(), static_cast<short>(i == begin ? PointKind::OutlineStart : points[i].kind));
+    if (points[end - 1].source->GetPoint() != points[begin].source->GetPoint())
+        fill.MainPoints().Append(points[begin].source->GetPoint(), PointKind::Corner);
+    fill.CalcWireframeAt({}, 4);
+    return fill.GetColumnWidthAt(0);
+}
+
+/// The signed area of contour `index`: the object's own measure where it has one. A column's answer is its
+/// width, not an area, so a column's contours are measured as fills.
+double ContourArea(
+    const std::vector<PathPoint>& points, std::size_t begin, std::size_t end, int index, COutlines* object)
+{
+    if (object && !object->IsColumnObject())
+        if (const double area = object->GetColumnWidthAt(index); area != 0.0)
+            return area;
+    return FillArea(points, begin, end);
+}
+
+/// Points the handles of moved points at their own positions again.
+void KeepHandlesOwn(std::vector<PathPoint>& points)
+{
+    for (PathPoint& p : points) {
+        p.left = p.left ? &p.leftPosition : nullptr;
+        p.right = p.right ? &p.rightPosition : nullptr;
+    }
+}
+
+void ReverseContour(std::vector<PathPoint>& points, std::size_t begin, std::size_t end)
+{
+    std::reverse(
+        points.begin() + static_cast<std::ptrdiff_t>(begin), points.begin() + static_cast<std::ptrdiff_t>(end));
+    // Walked the other way, a point's handle into it is the one that led out of it.
+    for (std::size_t i = begin; i < end; ++i) {
+        std::swap(points[i].leftPosition, points[i].rightPosition);
+        std::swap(points[i].left, points[i].right);
+    }
+    KeepHandlesOwn(points);
+    points[begin].kind = PointKind::OutlineStart;
+    points[end - 1].kind = PointKind::Corner;
+}
+
+/// Turns the outer contour counter-clockwise and every further contour clockwise; answers whether any turned.
+bool OrientContours(std::vector<PathPoint>& points, COutlines* object)
+{
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (points[i].kind == PointKind::OutlineStart)
+            starts.push_back(i);
+    starts.push_back(points.size());
+    bool turned = false;
+    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+        const std::size_t begin = starts[c];
+        const std::size_t end = starts[c + 1];
+        if (end - begin < 2)
+            continue;
+        const double area = ContourArea(points, begin, end, static_cast<int>(c), object);
+        if (c == 0 ? area < 0.0 : area > 0.0) {
+            ReverseContour(points, begin, end);
+            turned = true;
+        }
+    }
+    return turned;
+}
+
+} // namespace
+
+bool IllustratorExportIdle()
+{
+    return g_exportIdle.load();
+}
+
+void SetIllustratorExportIdle(bool idle)
+{
+    g_exportIdle.store(idle);
+}
+
+namespace {
 
 bool OnOneLine(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c)
 {
@@ -318,7 +418,15 @@ bool WriteOutlinePath(const DigitizePointList& points, const OutlinePathStyle& s
     if (widePen)
         out.LineWidth(style.penWidth);
     out.Color(color, !style.filled);
-    PathWalk(CollectPoints(points, target), out, target.splitIndex).Run();
+    std::vector<PathPoint> walked = CollectPoints(points, target);
+    int splitIndex = target.splitIndex;
+    if (target.elements && style.filled && IllustratorExportIdle() && !KeepsItsTurns(target.object) && !walked.empty()
+        && OrientContours(walked, target.object) && splitIndex >= 0) {
+        splitIndex = static_cast<int>(walked.size()) - splitIndex - 1;
+        std::rotate(walked.begin(), walked.begin() + 1, walked.end());
+        KeepHandlesOwn(walked);
+    }
+    PathWalk(std::move(walked), out, splitIndex).Run();
     if (style.filled) {
         out.Close();
         if (style.fillColor == -1)

@@ -60,6 +60,11 @@ struct OutlinePathTarget {
     int splitIndex = -1;
 };
 
+/// Set while no artwork export is writing; a filled outline written as elements then has its outer outline run
+/// counter-clockwise and its holes clockwise. An export that keeps the outlines as digitised clears it meanwhile.
+bool IllustratorExportIdle();
+void SetIllustratorExportIdle(bool idle);
+
 /// Writes one digitised outline (straight points, Bezier points and handles, smooth-curve runs, several
 /// contours) as PostScript path text and/or path elements. Answers false, writing nothing, when the colour it
 /// would paint with is none.

@@ -120,6 +120,40 @@ TEST(OutlinePath, ElementsCarryTheSamePathAndTheSplitPoint)
     EXPECT_EQ(split, CPoint2D(90, 0));
 }
 
+TEST(OutlinePath, FilledElementsRunTheOutlineCounterClockwiseAndItsHolesClockwise)
+{
+    // Digitized the other way round: the boundary clockwise, the hole counter-clockwise.
+    const DigitizePointList ring = Points({{{0, 0}, 30}, {{0, 100}, 2}, {{100, 100}, 2}, {{100, 0}, 2}, {{0, 0}, 2},
+        {{30, 30}, 30}, {{70, 30}, 2}, {{70, 70}, 2}, {{30, 70}, 2}, {{30, 30}, 2}});
+    const auto corners = [&ring](bool elements, bool filled) {
+        std::vector<CPoint2D> path;
+        std::string text;
+        OutlinePathTarget target;
+        if (elements)
+            target.elements = [&path](int code, const void* values) {
+                if (code == PathElement::kMoveTo || code == PathElement::kLineTo)
+                    path.push_back(*static_cast<const CPoint2D*>(values));
+            };
+        else
+            target.text = &text;
+        EXPECT_TRUE(WriteOutlinePath(ring, {0, 0xFF, 1.0, filled, false}, target));
+        return elements ? path : std::vector<CPoint2D>{};
+    };
+    const std::vector<CPoint2D> turned{
+        {0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {30, 30}, {30, 70}, {70, 70}, {70, 30}, {30, 30}};
+    const std::vector<CPoint2D> asDigitized{
+        {0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}, {30, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 30}};
+    EXPECT_EQ(corners(true, true), turned);
+    // Unfilled, or while an export keeps the outlines as they are, the points go out as digitized.
+    EXPECT_EQ(corners(true, false), asDigitized);
+    SetIllustratorExportIdle(false);
+    EXPECT_EQ(corners(true, true), asDigitized);
+    SetIllustratorExportIdle(true);
+    // The text form is never turned.
+    EXPECT_NE(
+        Text(ring, {0, 0xFF, 1.0, true, false}).find("0.000 0.000 moveto\n0.000 100.000 lineto\n"), std::string::npos);
+}
+
 TEST(OutlinePath, HandlesOfTheObjectShapeTheCurves)
 {
     CVectorObject object;
