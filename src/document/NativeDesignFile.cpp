@@ -6,15 +6,21 @@
 #include "artwork/picture/Image.h"
 #include "document/DesignImage.h"
 #include "document/patterns/CustomFactory.h"
+#include "fillengine/params/StitchParams.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
+#include "objects/columns/Column.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,15 +149,50 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::uniqu
         project.carriedPatterns.reset(chunk.ReadOwnedObjectOf<CCustomFactory>());
 }
 
-/// The library stitch that the object sews, if any.
-CSpecialStitch* StitchOf(COutlines& object)
+/// The library patterns that the object sews: whatever its stitch kind takes by name from the library.
+std::vector<ILibraryPattern*> PatternsSewnBy(COutlines& object)
 {
-    if (auto* walk = dynamic_cast<CWalk*>(&object))
-        return dynamic_cast<CSpecialStitch*>(walk->GetPattern());
-    return dynamic_cast<CSpecialStitch*>(FindLibraryPattern(object.GetDecorativePatternName(), DecorativeStitchType));
+    std::vector<ILibraryPattern*> patterns;
+    auto add = [&patterns](const std::string& name, int type) {
+        if (ILibraryPattern* pattern = FindLibraryPattern(name, type))
+            patterns.push_back(pattern);
+    };
+    auto addSequin = [&add](const CDecorativeParams& record) {
+        add(record.SequinPattern, CustomType::kSequinPattern);
+        add(record.SequinShape, CustomType::kSequinShape);
+    };
+    if (auto* walk = dynamic_cast<CWalk*>(&object)) {
+        if (ILibraryPattern* pattern = walk->GetPattern())
+            patterns.push_back(pattern);
+        if (walk->GetWalkType() == WalkKind::kSequin)
+            addSequin(*walk->Style().GetWalkSequinParams());
+        return patterns;
+    }
+    if (dynamic_cast<COutlineGroup*>(&object)) {
+        const int stitchType = object.Style().Params.MainFill.StitchType;
+        if (stitchType == CSGFillParams::kDecorative)
+            add(object.Style().GetFillDecorativeParams()->DecorativePattern, DecorativeStitchType);
+        else if (stitchType == CSGFillParams::kSequin)
+            addSequin(*object.Style().GetFillSequinParams());
+        return patterns;
+    }
+    const CDecorativeParams* record = object.m_pDecorativeParams.get();
+    if (!record)
+        return patterns;
+    if (record->Mode == CDecorativeParams::kSequinMode) {
+        if (dynamic_cast<CColumn*>(&object))
+            addSequin(*object.Style().GetFillSequinParams());
+        if (record->SequinPatternId)
+            add(record->SequinPatternId->m_strName, CustomType::kSequinPattern);
+        if (record->SequinId)
+            add(record->SequinId->m_strName, CustomType::kSequinShape);
+    } else if (record->PatternId) {
+        add(record->PatternId->m_strName, DecorativeStitchType);
+    }
+    return patterns;
 }
 
-/// The decorative stitches of the library that the designs' objects use, copied so that the file carries them.
+/// The patterns of the library that the designs' objects sew, copied so that the file carries them.
 std::unique_ptr<CCustomFactory> CollectCarriedPatterns(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
     auto carried = std::make_unique<CCustomFactory>(std::filesystem::path());
@@ -159,8 +200,9 @@ std::unique_ptr<CCustomFactory> CollectCarriedPatterns(const std::vector<std::un
         OutlineList objects;
         design->CollectObjects(objects);
         for (COutlines* object : objects)
-            if (CSpecialStitch* stitch = StitchOf(*object))
-                carried->CarrySpecialStitch(*stitch);
+            for (ILibraryPattern* pattern : PatternsSewnBy(*object))
+                if (auto* custom = dynamic_cast<CCustom*>(pattern))
+                    carried->CarryCustom(*custom);
     }
     return carried;
 }
@@ -469,8 +511,10 @@ bool ReadNativeDesignFile(
         return false;
     }
     if (read.carriedPatterns) {
-        if (auto* library = dynamic_cast<CCustomFactory*>(GetPatternLibrary()))
+        if (auto* library = dynamic_cast<CCustomFactory*>(GetPatternLibrary())) {
             library->ImportShapes(*read.carriedPatterns);
+            library->ImportPatternFills(*read.carriedPatterns);
+        }
         read.carriedPatterns.reset();
     }
     project = std::move(read);

@@ -8,6 +8,9 @@
 namespace corvantia::testing {
 namespace {
 
+/// Machine files keep whole tenths of a millimetre.
+constexpr double kFileResolution = 1.0;
+
 /// Two runs of stitches with a colour change between them.
 std::unique_ptr<CDesign> ExpandedDesign()
 {
@@ -30,6 +33,26 @@ int ColorChangesOf(CDesign& design)
         [](const CExpandedPoint& stitch) { return stitch.GetFunction() == ExpandedFunction::ColorChange; }));
 }
 
+/// The design's needle points in sewing order, with the number of points sewn before each colour change.
+struct SewnPoints {
+    std::vector<CPoint2D> points;
+    std::vector<std::size_t> colourChangesAfter;
+};
+
+SewnPoints SewnPointsOf(CDesign& design)
+{
+    std::vector<CExpandedPoint> stitches;
+    design.AppendStitches(stitches);
+    SewnPoints sewn;
+    for (const CExpandedPoint& stitch : stitches) {
+        if (stitch.GetFunction() == ExpandedFunction::Stitch)
+            sewn.points.push_back(stitch.GetPoint2D());
+        else if (stitch.GetFunction() == ExpandedFunction::ColorChange)
+            sewn.colourChangesAfter.push_back(sewn.points.size());
+    }
+    return sewn;
+}
+
 TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
 {
     RegisterDocumentFixtures();
@@ -47,6 +70,13 @@ TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
         ASSERT_EQ(target.GetDesignCount(), 2);
         EXPECT_GE(target.GetDesign(1)->GetStitchCount(), stitches);
         EXPECT_EQ(ColorChangesOf(*target.GetDesign(1)), 1);
+        // Every needle point comes back where it was sewn, and the thread changes after the same point.
+        const SewnPoints sent = SewnPointsOf(*source.GetDesign(0));
+        const SewnPoints back = SewnPointsOf(*target.GetDesign(1));
+        ASSERT_EQ(back.points.size(), sent.points.size());
+        for (std::size_t i = 0; i < sent.points.size(); ++i)
+            EXPECT_LE(back.points[i].Distance(sent.points[i]), kFileResolution) << i;
+        EXPECT_EQ(back.colourChangesAfter, sent.colourChangesAfter);
         EXPECT_EQ(target.GetCurrentDesign(), target.GetDesign(1));
         target.Undo();
         EXPECT_EQ(target.GetDesignCount(), 1);

@@ -4,7 +4,16 @@
 #include "document/NativeDesignFile.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
+#include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <typeinfo>
 
 namespace corvantia::testing {
 namespace {
@@ -42,6 +52,73 @@ NativeProject SampleProject()
     return project;
 }
 
+void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
+{
+    for (const CPoint2D& p : points)
+        list.Append(p, PointKind::Corner);
+}
+
+template <class Kind> std::unique_ptr<COutlines> Column(const CPrjDefaults& defaults, double y)
+{
+    auto column = std::make_unique<Kind>(&defaults);
+    for (double x : {0.0, 100.0, 220.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, y + 40), PointKind::Corner);
+    }
+    return column;
+}
+
+/// A design of the objects that are digitized: runs, columns of both kinds, a single line, manual stitches, a fill
+/// with a hole, an applique and vector shapes, every one with its stitches generated.
+std::unique_ptr<CDesign> DigitizedDesign(const CPrjDefaults& defaults)
+{
+    auto design = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>(&defaults);
+    AppendCorners(walk->m_mainPoints, {{0, 0}, {120, 10}, {240, -30}});
+    design->AddChild(std::move(walk));
+    design->AddChild(Column<CColumn1>(defaults, 100));
+    design->AddChild(Column<CColumn2>(defaults, 200));
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, &defaults);
+    AppendCorners(line->m_mainPoints, {{0, 300}, {200, 300}});
+    const CPoint2D first(0, 300);
+    const CPoint2D second(0, 330);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    design->AddChild(std::move(line));
+    auto manual = std::make_unique<CManual>(&defaults);
+    for (const CPoint2D& p : {CPoint2D(10, 400), CPoint2D(60, 420), CPoint2D(90, 380)})
+        manual->CalcWireframeAt(p, 2);
+    design->AddChild(std::move(manual));
+    auto fill = std::make_unique<COutlineGroup>(&defaults);
+    fill->AddFillOutline({{0, 500}, {600, 500}, {600, 900}, {0, 900}});
+    fill->AddFillOutline({{200, 600}, {400, 600}, {400, 800}, {200, 800}});
+    design->AddChild(std::move(fill));
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours({{{{700, 0}}, {{900, 0}}, {{900, 200}}, {{700, 200}}}});
+    design->AddChild(std::move(applique));
+    auto vectorFill = std::make_unique<CVectorFill>(&defaults);
+    AppendCorners(vectorFill->MainPoints(), {{700, 300}, {820, 300}, {820, 400}, {700, 400}});
+    design->AddChild(std::move(vectorFill));
+    auto vectorLine = std::make_unique<CVectorLine>(&defaults);
+    AppendCorners(vectorLine->MainPoints(), {{700, 500}, {800, 550}});
+    design->AddChild(std::move(vectorLine));
+    for (const auto& child : design->Children()) {
+        child->CalcWireframeAt({}, 4);
+        child->GenerateStitches(1);
+    }
+    return design;
+}
+
+::testing::AssertionResult SameStitches(const StitchArray& a, const StitchArray& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " stitches against " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].GetFunctionCode() != b[i].GetFunctionCode() || a[i].GetPoint2D() != b[i].GetPoint2D())
+            return ::testing::AssertionFailure() << "stitch " << i << " differs";
+    return ::testing::AssertionSuccess();
+}
+
 template <class T> T At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 {
     T value{};
@@ -56,7 +133,9 @@ std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 
 TEST(NativeFile, OpensAgainEqualObjectByObject)
 {
-    const NativeProject project = SampleProject();
+    const CPrjDefaults defaults;
+    NativeProject project = SampleProject();
+    project.designs.push_back(DigitizedDesign(defaults));
     NativeProject read;
     std::string error;
     ASSERT_TRUE(ReadNativeDesignFile(WriteNativeDesignFile(project), read, &error)) << error;
@@ -78,6 +157,17 @@ TEST(NativeFile, OpensAgainEqualObjectByObject)
             EXPECT_TRUE(copy.GetChild(i)->Equals(*original.GetChild(i)));
         }
         EXPECT_TRUE(copy.Equals(original));
+    }
+    // Generated again, every digitized object sews the stitches it was saved with.
+    for (int i = 0; i < project.designs[2]->GetChildCount(); ++i) {
+        const COutlines& original = *project.designs[2]->GetChild(i);
+        COutlines& copy = *read.designs[2]->GetChild(i);
+        SCOPED_TRACE(original.GetKindName());
+        copy.GenerateStitches(1);
+        const bool artwork = typeid(original) == typeid(CVectorFill) || typeid(original) == typeid(CVectorLine);
+        EXPECT_EQ(original.GetStitchCount() > 0, !artwork) << "vector shapes are drawn, not sewn";
+        EXPECT_EQ(copy.GetStitchCount(), original.GetStitchCount());
+        EXPECT_TRUE(SameStitches(copy.Stitches(), original.Stitches()));
     }
     const auto* expanded = dynamic_cast<const CExpStitch*>(read.designs[0]->GetChild(6));
     ASSERT_NE(expanded, nullptr);

@@ -2,9 +2,11 @@
 
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
+#include "fillengine/params/StitchParams.h"
 #include "objects/condensed/DavToWf.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/PatternLibrary.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/SequinObject.h"
@@ -239,6 +241,70 @@ TEST_F(RunPatternLibrary, ADesignBringsItsStitchIntoALibraryThatLacksIt)
     ASSERT_EQ(library.GetSpecialStitchCount(), 2);
     EXPECT_EQ(library.GetSpecialStitchAt(1)->m_strName, "*Zigzag");
     EXPECT_EQ(library.FindPattern("Zigzag", kDecorativeStitch), library.GetSpecialStitchAt(0));
+}
+
+/// A square fill of 400 units whose stitch type takes the fixture's patterns.
+std::unique_ptr<COutlineGroup> PatternedFill(int stitchType)
+{
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
+    group->Style().Params.MainFill.StitchType = stitchType;
+    group->Style().GetFillDecorativeParams()->DecorativePattern = "Zigzag";
+    CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
+    sequin.SequinPattern = "Cup";
+    sequin.SequinShape = "Square";
+    if (stitchType == CSGFillParams::kSequin)
+        sequin.Mode = CDecorativeParams::kSequinMode;
+    group->CalcWireframeAt({}, 4);
+    return group;
+}
+
+TEST_F(RunPatternLibrary, AFillOpenedWhereTheLibraryLacksItsPatternsSewsAsSaved)
+{
+    struct Case {
+        const char* name;
+        int stitchType;
+        int stitchesBroughtIn;
+        int fillsBroughtIn;
+    };
+    for (const Case& c :
+        {Case{"decorative", CSGFillParams::kDecorative, 1, 0}, Case{"sequin", CSGFillParams::kSequin, 0, 2}}) {
+        SCOPED_TRACE(c.name);
+        SetPatternLibrary(&library);
+        auto group = PatternedFill(c.stitchType);
+        group->GenerateStitches(1);
+        const StitchArray saved = group->Stitches();
+        ASSERT_GT(saved.size(), 100u);
+
+        ScratchFolder files("carried-fill");
+        RecordingPrompts prompts;
+        COru4Doc document(&prompts);
+        auto design = std::make_unique<CDesign>(0);
+        design->AddChild(std::move(group));
+        document.InsertDesign(false, std::move(design));
+        const auto path = files.Path() / "Fill.ziv";
+        ASSERT_TRUE(document.SaveDesignFile(path));
+
+        TempFolder otherFolder;
+        CCustomFactory other(otherFolder.Path());
+        SetPatternLibrary(&other);
+        for (int opening = 0; opening < 2; ++opening) {
+            COru4Doc reopened(&prompts);
+            ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+            EXPECT_EQ(other.GetSpecialStitchCount(), c.stitchesBroughtIn) << opening;
+            EXPECT_EQ(static_cast<int>(other.PatternFills().size()), c.fillsBroughtIn) << opening;
+            EXPECT_TRUE(std::filesystem::is_empty(otherFolder.Path())) << "brought-in patterns write no file";
+            COutlines* opened = reopened.GetDesign(0)->Children().at(0).get();
+            opened->GenerateStitches(1);
+            ASSERT_EQ(opened->Stitches().size(), saved.size()) << opening;
+            for (std::size_t i = 0; i < saved.size(); ++i) {
+                ASSERT_EQ(opened->Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
+                ASSERT_NEAR(opened->Stitches()[i].GetPoint2D().Distance(saved[i].GetPoint2D()), 0.0, 1e-6) << i;
+            }
+        }
+        for (const auto& fill : other.PatternFills())
+            EXPECT_EQ(fill->m_strName.front(), CCustomFactory::ImportedMark) << fill->m_strName;
+    }
 }
 
 /// A condensed function record: the function number and bytes 2 to 4.

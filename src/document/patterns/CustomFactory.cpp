@@ -339,24 +339,29 @@ CCustom* CCustomFactory::FindCustomInList(bool specialStitches, const CCustomID*
 
 CCustom* CCustomFactory::FindCustom(const std::string& name, int type) const
 {
-    if (type == CustomType::kDecorativeStitch) {
-        if (CSpecialStitch* own = SpecialStitchNamed(name))
-            return own;
-        return name.empty() || name.front() == ImportedMark ? nullptr : SpecialStitchNamed(ImportedMark + name);
-    }
+    if (CCustom* own = FindOwnCustom(name, type))
+        return own;
+    const bool mayBeImported = type == CustomType::kDecorativeStitch || type == CustomType::kSequinShape
+        || type == CustomType::kSequinPattern;
+    if (!mayBeImported || name.empty() || name.front() == ImportedMark)
+        return nullptr;
+    return FindOwnCustom(ImportedMark + name, type);
+}
+
+CCustom* CCustomFactory::FindOwnCustom(const std::string& name, int type) const
+{
+    if (type == CustomType::kDecorativeStitch)
+        return SpecialStitchNamed(name);
     if (type == CustomType::kTie)
         return nullptr;
     const bool tieLookup = type == CustomType::kTieIn || type == CustomType::kTieOut;
+    if (!tieLookup)
+        return PatternFillNamed(name, type);
     const int wantedKind = type == CustomType::kTieIn ? TieKind::kTieIn : TieKind::kTieOut;
-    for (const auto& fill : m_patternFills) {
-        if (fill->m_strName != name)
-            continue;
-        if (!tieLookup && fill->m_nType == type)
-            return fill.get();
-        if (tieLookup && fill->m_nType == CustomType::kTie
+    for (const auto& fill : m_patternFills)
+        if (fill->m_strName == name && fill->m_nType == CustomType::kTie
             && (fill->m_nTieKind == TieKind::kBoth || fill->m_nTieKind == wantedKind))
             return fill.get();
-    }
     return nullptr;
 }
 

@@ -55,9 +55,13 @@ public:
     /// file; its pattern fills stay with it. A stitch whose marked name this library already holds is left out, so
     /// a design opened again brings no second copy.
     void ImportShapes(CCustomFactory& other);
-    /// Puts a copy of the stitch (its content read first) into this library as a design carries it: under its own
-    /// name without the mark of an import, no file written. A stitch of that name already carried is kept.
-    void CarrySpecialStitch(CSpecialStitch& stitch);
+    /// Takes over the other library's pattern fills in the same way. A design brings its sequin shapes and
+    /// patterns in with its stitches, so that its sequins sew where the library lacks them.
+    void ImportPatternFills(CCustomFactory& other);
+    /// Puts a copy of the pattern (its content read first) into this library as a design carries it: under its
+    /// own name without the mark of an import, no file written. A pattern of that name and kind already carried is
+    /// kept.
+    void CarryCustom(CCustom& custom);
     bool IsEmpty() const { return m_specialStitches.empty() && m_patternFills.empty(); }
     /// The mark in front of the names of stitches that designs brought into the library.
     static constexpr char ImportedMark = '*';
@@ -86,8 +90,8 @@ public:
 
     CCustom* FindCustomInList(bool specialStitches, const CCustomID* id) const;
     /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).
-    /// Objects keep the name a stitch had where they were made: when the library has no stitch of its own by that
-    /// name, the one a design brought in under the marked name answers.
+    /// Objects keep the name a pattern had where they were made: when the library has no pattern of its own by
+    /// that name and kind, the one a design brought in under the marked name answers.
     CCustom* FindCustom(const std::string& name, int type) const;
     ILibraryPattern* FindPattern(const std::string& name, int type) const override { return FindCustom(name, type); }
     ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const override;
@@ -120,6 +124,9 @@ public:
 
 private:
     CSpecialStitch* SpecialStitchNamed(const std::string& name) const;
+    /// The pattern of exactly that name, without looking for one a design brought in.
+    CCustom* FindOwnCustom(const std::string& name, int type) const;
+    CPatternFill* PatternFillNamed(const std::string& name, int type) const;
     template <class T> void InsertCustom(CustomList<T>& list, std::unique_ptr<T> custom, const CCustomID* id);
     void WritePatternFile(CCustom& custom, const std::string* category, int tieKind, bool r1, bool withDesign);
     void LoadFolder(const std::filesystem::path& root, int folderIndex);

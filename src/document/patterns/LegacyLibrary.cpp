@@ -181,6 +181,34 @@ int CCustomFactory::ConvertLegacyLibrary(const std::filesystem::path& root)
     return 1;
 }
 
+namespace {
+
+/// The name a design carries a pattern under: without the mark of an import.
+std::string CarriedName(const std::string& name)
+{
+    if (!name.empty() && name.front() == CCustomFactory::ImportedMark)
+        return name.substr(1);
+    return name;
+}
+
+/// A copy of the pattern (its content read first) through the archive form, the form a design file keeps it in.
+template <class T> std::unique_ptr<T> ArchivedCopy(T& custom)
+{
+    if (!custom.IsLoaded())
+        custom.LoadPattern();
+    CMemFile memory;
+    {
+        CArchive store(&memory, CArchive::store);
+        store.WriteObject(&custom);
+        store.Flush();
+    }
+    memory.Seek(0);
+    CArchive load(&memory, CArchive::load);
+    return std::unique_ptr<T>(load.ReadOwnedObjectOf<T>());
+}
+
+} // namespace
+
 void CCustomFactory::ImportShapes(CCustomFactory& other)
 {
     for (auto& stitch : other.m_specialStitches) {
@@ -193,30 +221,48 @@ void CCustomFactory::ImportShapes(CCustomFactory& other)
     other.m_specialStitches.clear();
 }
 
-void CCustomFactory::CarrySpecialStitch(CSpecialStitch& stitch)
+void CCustomFactory::ImportPatternFills(CCustomFactory& other)
 {
-    std::string name = stitch.m_strName;
-    if (!name.empty() && name.front() == ImportedMark)
-        name.erase(name.begin());
-    if (name.empty() || SpecialStitchNamed(name))
-        return;
-    if (!stitch.IsLoaded())
-        stitch.LoadPattern();
-    // The copy goes through the archive form, the form the design file keeps it in.
-    CMemFile memory;
-    {
-        CArchive store(&memory, CArchive::store);
-        store.WriteObject(&stitch);
-        store.Flush();
+    for (auto& fill : other.m_patternFills) {
+        fill->m_strName.insert(fill->m_strName.begin(), ImportedMark);
+        if (PatternFillNamed(fill->m_strName, fill->m_nType))
+            continue;
+        fill->m_bPrepared = true;
+        m_patternFills.push_back(std::move(fill));
     }
-    memory.Seek(0);
-    CArchive load(&memory, CArchive::load);
-    std::unique_ptr<CSpecialStitch> copy(load.ReadOwnedObjectOf<CSpecialStitch>());
-    if (!copy)
+    other.m_patternFills.clear();
+}
+
+void CCustomFactory::CarryCustom(CCustom& custom)
+{
+    const std::string name = CarriedName(custom.m_strName);
+    if (name.empty())
         return;
-    copy->m_strName = name;
-    copy->m_bPrepared = true;
-    m_specialStitches.push_back(std::move(copy));
+    if (auto* stitch = dynamic_cast<CSpecialStitch*>(&custom)) {
+        if (SpecialStitchNamed(name))
+            return;
+        if (std::unique_ptr<CSpecialStitch> copy = ArchivedCopy(*stitch)) {
+            copy->m_strName = name;
+            copy->m_bPrepared = true;
+            m_specialStitches.push_back(std::move(copy));
+        }
+    } else if (auto* fill = dynamic_cast<CPatternFill*>(&custom)) {
+        if (PatternFillNamed(name, fill->m_nType))
+            return;
+        if (std::unique_ptr<CPatternFill> copy = ArchivedCopy(*fill)) {
+            copy->m_strName = name;
+            copy->m_bPrepared = true;
+            m_patternFills.push_back(std::move(copy));
+        }
+    }
+}
+
+CPatternFill* CCustomFactory::PatternFillNamed(const std::string& name, int type) const
+{
+    for (const auto& fill : m_patternFills)
+        if (fill->m_strName == name && fill->m_nType == type)
+            return fill.get();
+    return nullptr;
 }
 
 CSpecialStitch* CCustomFactory::SpecialStitchNamed(const std::string& name) const
