@@ -1,6 +1,7 @@
 #include "document/DocumentFixtures.h"
 
 #include "archive/riff/RiffArchive.h"
+#include "artwork/picture/Image.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
 #include "nativefile/NativeTrailer.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace corvantia::testing {
@@ -370,6 +372,68 @@ TEST_F(PatternLibrary, LegacyLibraryIsConvertedOnceAndMovedAside)
     ASSERT_EQ(again->GetSpecialStitchCount(), 1);
     EXPECT_EQ(again->GetSpecialStitchAt(0)->m_strName, "*Wave");
     EXPECT_TRUE(again->GetSpecialStitchAt(0)->IsLoaded());
+}
+
+/// The schema word in the class tag that opens the archived object, and the 32-bit value that follows the class name.
+struct ArchivedHeader {
+    std::uint16_t schema = 0;
+    std::int32_t firstValue = 0;
+};
+
+ArchivedHeader HeaderOf(CObject& object, int downRevIndex)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.SetDownRevIndex(downRevIndex);
+    ar.WriteObject(&object);
+    ar.Flush();
+    const std::vector<std::uint8_t> bytes = file.Detach();
+    // A new class tag: 0xFFFF, the schema, the length of the name, the name.
+    ArchivedHeader header;
+    std::memcpy(&header.schema, bytes.data() + 2, sizeof header.schema);
+    std::uint16_t nameLength = 0;
+    std::memcpy(&nameLength, bytes.data() + 4, sizeof nameLength);
+    std::memcpy(&header.firstValue, bytes.data() + 6 + nameLength, sizeof header.firstValue);
+    return header;
+}
+
+TEST(PatternLibraryRecords, EachOlderVersionWritesTheSchemasOfTheDownLevelTables)
+{
+    RegisterDocumentFixtures();
+    using Schemas = std::vector<int>;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CObject>()> make;
+        int current;
+        Schemas older;
+        /// The layout number written first in the record's data (the pattern base data, the library's schema),
+        /// or empty where the record writes none.
+        Schemas firstValue;
+        int currentFirstValue;
+    };
+    const Schemas patternBase{1, 1, 1, 1, 1, 1, 2};
+    const Case cases[] = {
+        {"picture", [] { return std::make_unique<CImage>(); }, 38, {35, 35, 35, 35, 37, 37, 37}, {}, 0},
+        {"pattern fill", [] { return std::make_unique<CPatternFill>(); }, 6, {1, 1, 1, 1, 1, 5, 5}, patternBase, 3},
+        {"decorative stitch", [] { return std::make_unique<CSpecialStitch>(); }, 2, {2, 2, 2, 2, 2, 2, 2}, patternBase,
+            3},
+        {"library", [] { return std::make_unique<CCustomFactory>(std::filesystem::path()); }, 3, {1, 1, 1, 1, 1, 3, 3},
+            {1, 1, 1, 1, 1, 3, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CObject> object = c.make();
+        const ArchivedHeader current = HeaderOf(*object, -1);
+        EXPECT_EQ(current.schema, c.current);
+        if (!c.firstValue.empty())
+            EXPECT_EQ(current.firstValue, c.currentFirstValue);
+        for (int index = 0; index < static_cast<int>(c.older.size()); ++index) {
+            const ArchivedHeader older = HeaderOf(*object, index);
+            EXPECT_EQ(older.schema, c.older[index]) << "version index " << index;
+            if (!c.firstValue.empty())
+                EXPECT_EQ(older.firstValue, c.firstValue[index]) << "version index " << index;
+        }
+    }
 }
 
 } // namespace
