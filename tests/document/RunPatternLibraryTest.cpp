@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -296,6 +297,15 @@ TEST_F(RunPatternLibrary, AFillOpenedWhereTheLibraryLacksItsPatternsSewsAsSaved)
             EXPECT_TRUE(std::filesystem::is_empty(otherFolder.Path())) << "brought-in patterns write no file";
             COutlines* opened = reopened.GetDesign(0)->Children().at(0).get();
             opened->GenerateStitches(1);
+            if (const char* pictures = std::getenv("CORVANTIA_RENDER_DIR")) {
+                PictureSurface surface(440, 440);
+                surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 20, 420});
+                COutlineDrawParams params(surface, 100, {0x804000});
+                params.SetColor(0x804000);
+                opened->DrawDesign(params);
+                WritePng(surface.GetPicture(),
+                    std::filesystem::path(pictures) / (std::string("carried-") + c.name + ".png"));
+            }
             ASSERT_EQ(opened->Stitches().size(), saved.size()) << opening;
             for (std::size_t i = 0; i < saved.size(); ++i) {
                 ASSERT_EQ(opened->Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
