@@ -156,6 +156,10 @@ public:
     /// Adds the points whose rounded positions lie in the region to the selection, closing points of contours left
     /// out; answers `kPointsSelected` when any did, else 0. Nothing while stitches are edited.
     int SelectInRegion(EditContext& context, const CRegion2D& region) override;
+    /// Takes back the last input point: a pulled-out handle of the last point first (the point stays as a cusp),
+    /// else the point, with a handle point that then ends the list. The stage steps back with it. 0 when no point
+    /// is left.
+    int TakeBackLastPoint();
     /// Places unset entry and exit points at the corners of the bounds (a line: at its ends).
     void SetDefaultEntryExit(int flag) override;
     int GetFullBoundingRect(CRect2D& rect) override;

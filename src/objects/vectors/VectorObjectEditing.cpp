@@ -19,6 +19,8 @@ constexpr std::size_t kClosedContourMinimum = 3;
 constexpr std::size_t kOpenOutlineMinimum = 2;
 constexpr double kUnsetCoordinate = 32000.0;
 constexpr int kRecalculate = 4;
+/// Digitizing stage while the points of a contour arrive.
+constexpr int kStageOutlinePoint = 30;
 
 bool IsSelected(const std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
 {
@@ -129,6 +131,35 @@ int CVectorObject::SelectPointsWhere(
         result = kPointsSelected;
     }
     return result;
+}
+
+int CVectorObject::TakeBackLastPoint()
+{
+    if (m_mainPoints.empty())
+        return 0;
+    if (m_nDigitizingStage == kStageHoleOrEntry)
+        m_nDigitizingStage = kStageOutlinePoint;
+    if (m_mainPoints.back()->GetType() == PointKind::OutlineStart)
+        m_nDigitizingStage = kStageHoleOrEntry;
+    DigitizePoint* last = m_mainPoints.back();
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    FindAttachedAtPoint(last, &in, &out);
+    if (out) {
+        // The handle pulled out of the last point goes first; the point stays as a cusp.
+        const DigitizePoint keep = in ? *in : DigitizePoint();
+        AttachAtPoint(last, in ? &keep : nullptr, nullptr);
+        last->SetType(PointKind::CuspBezier);
+    } else {
+        AttachHandles(last, nullptr, nullptr);
+        m_mainPoints.RemoveBack();
+        if (!m_mainPoints.empty() && m_mainPoints.back()->GetType() == PointKind::BezierHandle)
+            m_mainPoints.RemoveBack();
+    }
+    if (m_mainPoints.empty())
+        return 0;
+    CalcWireframeAt({}, kRecalculate);
+    return 1;
 }
 
 void CVectorObject::SetDefaultEntryExit(int)

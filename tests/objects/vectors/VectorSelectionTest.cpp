@@ -84,6 +84,45 @@ TEST_F(VectorSelectionTest, ALassoAddsThePointsInsideItsLoopButNeverAContoursClo
     EXPECT_TRUE(selection.empty());
 }
 
+TEST_F(VectorSelectionTest, TakingBackGoesHandleFirstThenPointAndStepsTheStageBack)
+{
+    CVectorLine line(nullptr);
+    for (const auto& [p, kind] :
+        {std::pair{CPoint2D(0, 0), 2}, {CPoint2D(50, 50), 46}, {CPoint2D(100, 0), 2}, {CPoint2D(200, 0), 2}})
+        line.MainPoints().Append(p, static_cast<short>(kind));
+    DigitizePoint* last = line.MainPoints().back();
+    line.AttachHandles(last, nullptr, std::make_unique<DigitizePoint>(CPoint2D(250, 40), PointKind::BezierHandle));
+    line.CalcWireframeAt({}, 4);
+    line.SetFillOutlineMode(CVectorObject::kStageHoleOrEntry);
+
+    // The pulled-out handle goes first and the point stays, now a cusp.
+    EXPECT_EQ(line.TakeBackLastPoint(), 1);
+    ASSERT_EQ(line.MainPoints().size(), 4u);
+    EXPECT_EQ(line.MainPoints().back()->GetType(), PointKind::CuspBezier);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    line.FindAttachedAtPoint(line.MainPoints().back(), &in, &out);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(line.GetFillOutlineKind(), 30);
+    // Then the point; a handle point left at the end goes with the next one.
+    EXPECT_EQ(line.TakeBackLastPoint(), 1);
+    EXPECT_EQ(line.MainPoints().size(), 3u);
+    EXPECT_EQ(line.TakeBackLastPoint(), 1);
+    ASSERT_EQ(line.MainPoints().size(), 1u);
+    EXPECT_EQ(line.MainPoints().back()->GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(line.TakeBackLastPoint(), 0);
+    EXPECT_EQ(line.TakeBackLastPoint(), 0);
+
+    // Taking back onto a contour's first point waits for a hole or the entry again.
+    CVectorLine shape(nullptr);
+    shape.MainPoints().Append({0, 0}, PointKind::OutlineStart);
+    shape.MainPoints().Append({10, 0}, PointKind::Corner);
+    shape.MainPoints().Append({20, 20}, PointKind::OutlineStart);
+    shape.SetFillOutlineMode(30);
+    EXPECT_EQ(shape.TakeBackLastPoint(), 1);
+    EXPECT_EQ(shape.GetFillOutlineKind(), CVectorObject::kStageHoleOrEntry);
+}
+
 class HoleToolView : public testing::ScriptedEditView {
 public:
     void Click(double x, double y)
