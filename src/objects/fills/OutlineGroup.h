@@ -274,6 +274,11 @@ public:
     /// selected split line. Stitch directions and dragged splices (1, 3) are not taken. The source is left
     /// without points by every element it gives.
     int FindNearestPoint(COutlines& source, int flag, const CPrjDefaults* defaults, int elementKind, int zoom) override;
+    /// Lays the pattern fill of that name from the library's "Patterns" out as tiled splits centred where the
+    /// splits of the pattern before stood (else on the fill); the stitches are not made again. A name that the
+    /// library does not hold changes nothing, unless it is empty or begins with '*': the pattern's splits then
+    /// go. Answers 1 when the children changed.
+    int SetNameParam(const std::string& name) override;
     /// The direction of the first direction-points record, else of the first direction line with points; zero
     /// without either.
     CPoint2D FirstDirection() const;
@@ -400,6 +405,9 @@ private:
     int DirectionAlongOutline(const CPoint2D& first, const CPoint2D& second);
     /// The search segment of a refit with both ends free: the records' line through the fill's rectangle.
     bool RefitSearchSegment(const DirectionEnds& ends, CPoint2D& from, CPoint2D& to);
+    /// Removes the split lines the test picks from the children and the sub-selection; `centre`, when given,
+    /// takes the centre of the last one removed. Answers how many went.
+    int RemovePatternSplits(bool (*goes)(const CCmplxFillOutline&), CPoint2D* centre);
     void TakeDirectionLine(COutlines& source);
     int TakeSpliceLine(COutlines& source, int zoom);
     void TakeFillOutline(COutlines& source, const CPrjDefaults* defaults);

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "objects/fills/OutlineGroup.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace corvantia::testing {
 
@@ -25,6 +31,46 @@ inline int StitchesWithin(const COutlineGroup& group, double x0, double y0, doub
         count += p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1;
     }
     return count;
+}
+
+/// Draws the fill's stitches (blue) into CORVANTIA_RENDER_DIR/NAME.png when that variable is set.
+inline void RenderStitches(const std::string& name, const COutlineGroup& group)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder || group.Stitches().empty())
+        return;
+    CPoint2D low(1e300, 1e300);
+    CPoint2D high(-1e300, -1e300);
+    for (const CExpandedPoint& stitch : group.Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        low = CPoint2D(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = CPoint2D(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    const double scale = 700.0 / std::max(1.0, std::max(high.x - low.x, high.y - low.y));
+    Picture picture(760, 760, 0xffffffff);
+    for (std::size_t i = 1; i < group.Stitches().size(); ++i) {
+        const CPoint2D a = group.Stitches()[i - 1].GetPoint2D();
+        const CPoint2D b = group.Stitches()[i].GetPoint2D();
+        const int n = static_cast<int>(a.Distance(b) * scale) + 1;
+        for (int k = 0; k <= n; ++k) {
+            const CPoint2D p = a + (b - a) * (static_cast<double>(k) / n);
+            const int px = static_cast<int>(30 + (p.x - low.x) * scale);
+            const int py = static_cast<int>(730 - (p.y - low.y) * scale);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, 0xff2040c0);
+        }
+    }
+    // Needle points in red, where splits show as breaks in the rows' pattern.
+    for (const CExpandedPoint& stitch : group.Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        const int px = static_cast<int>(30 + (p.x - low.x) * scale);
+        const int py = static_cast<int>(730 - (p.y - low.y) * scale);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (picture.Contains(px + dx, py + dy))
+                    picture.SetPixel(px + dx, py + dy, 0xffd02020);
+    }
+    WritePng(picture, std::string(folder) + "/" + name + ".png");
 }
 
 } // namespace corvantia::testing

@@ -1,3 +1,4 @@
+#include "../FakePatternLibrary.h"
 #include "FillChecks.h"
 
 #include "objects/fills/FillClasses.h"
@@ -167,6 +168,66 @@ TEST_F(OutlineGroupElements, DefaultsAskingForSplitsGiveAnOpenSplitLineInsideThe
     EXPECT_EQ(group.GetChildCount(), children);
     ASSERT_EQ(split->ChildOutlines().size(), 1u);
     EXPECT_EQ(split->ChildOutlines().front()->GetParentOutline(), split);
+}
+
+/// A pattern fill of two squares 40 apart, as a user keeps it in the library.
+testing::FakePattern::Objects TwoSquares()
+{
+    testing::FakePattern::Objects objects;
+    for (double x : {0.0, 60.0}) {
+        auto square = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+        for (const CPoint2D& p : Rectangle(x, 0, x + 20, 20))
+            square->MainPoints().Append(p, PointKind::Corner);
+        square->m_bClosed = 1;
+        square->CalcWireframeAt({}, 4);
+        objects.push_back(std::move(square));
+    }
+    return objects;
+}
+
+TEST_F(OutlineGroupElements, APatternFillIsLaidOutAsTiledSplitsCentredOnTheFillAndReplacedByTheNext)
+{
+    testing::FakePatternLibrary library;
+    library.Add(testing::FakePatternLibrary::kCategoryPattern, "Squares", TwoSquares);
+    group.RemoveChildAt(1); // the splits land in the middle of the fill
+    const std::size_t plain = group.Stitches().size();
+    const int children = group.GetChildCount();
+    const auto splits = [this] {
+        std::vector<CCmplxFillOutline*> found;
+        for (const auto& child : group.Children())
+            if (COutlineGroup::IsSplitLine(child.get()))
+                found.push_back(static_cast<CCmplxFillOutline*>(child.get()));
+        return found;
+    };
+
+    ASSERT_EQ(group.SetNameParam("Squares"), 1);
+    ASSERT_EQ(splits().size(), 2u);
+    CRect2D first;
+    CRect2D second;
+    ASSERT_TRUE(splits()[0]->GetBoundingRect(first, 0) && splits()[1]->GetBoundingRect(second, 0));
+    // The pair, 80 wide and 20 high, sits around the fill's centre (200, 150).
+    EXPECT_EQ(std::min(first.left, first.right), 160.0);
+    EXPECT_EQ(std::max(second.left, second.right), 240.0);
+    EXPECT_EQ(std::min(first.top, first.bottom), 140.0);
+    for (CCmplxFillOutline* split : splits()) {
+        EXPECT_EQ(split->GetSplitKind(), SplitKind::kTiled);
+        EXPECT_EQ(split->GetOutlineKind(), OutlineType::kSplit);
+    }
+
+    // The next pattern takes the place of the one before; unknown names change nothing; '*' names clear.
+    group.m_SubSelection = {splits()[0]};
+    ASSERT_EQ(group.SetNameParam("Squares"), 1);
+    EXPECT_EQ(splits().size(), 2u);
+    EXPECT_TRUE(group.m_SubSelection.empty());
+    group.GenerateStitches(1);
+    EXPECT_NE(group.Stitches().size(), plain);
+    testing::RenderStitches("fill-pattern-splits", group);
+    EXPECT_EQ(group.SetNameParam("Nowhere"), 0);
+    EXPECT_EQ(splits().size(), 2u);
+    EXPECT_EQ(group.SetNameParam("*Brought"), 1);
+    EXPECT_TRUE(splits().empty());
+    EXPECT_EQ(group.GetChildCount(), children);
+    EXPECT_EQ(group.SetNameParam(""), 0);
 }
 
 TEST(FillOutlineFinishing, AnOutlineClosesOrStaysAnOpenSplitByModeAndEnds)
