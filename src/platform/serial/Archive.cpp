@@ -181,7 +181,7 @@ void CArchive::WriteTag(std::uint32_t index, bool isClass)
 
 void CArchive::WriteClass(const CRuntimeClass& cls)
 {
-    if (const auto known = m_stored.find(&cls); known != m_stored.end()) {
+    if (const auto known = m_storedClasses.find(&cls); known != m_storedClasses.end()) {
         WriteTag(known->second, true);
         return;
     }
@@ -191,7 +191,7 @@ void CArchive::WriteClass(const CRuntimeClass& cls)
     *this << NewClassTag << static_cast<std::uint16_t>(StoreSchemaOf(cls) & 0xFFFF)
           << static_cast<std::uint16_t>(name.size());
     Write(name.data(), name.size());
-    m_stored.emplace(&cls, m_nextIndex++);
+    m_storedClasses.emplace(&cls, m_nextIndex++);
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -200,15 +200,16 @@ void CArchive::WriteObject(const CObject* object)
         *this << NullTag;
         return;
     }
-    if (const auto known = m_stored.find(object); known != m_stored.end()) {
-        WriteTag(known->second, false);
+    const auto known = m_storedObjects.find(object);
+    if (known != m_storedObjects.end() && known->second.identity == object->Identity()) {
+        WriteTag(known->second.index, false);
         return;
     }
     const CRuntimeClass* cls = object->GetRuntimeClass();
     if (!cls || cls->m_wSchema == NoSchema)
         throw CArchiveException(CArchiveException::badClass, "an object of a class without a schema was stored");
     WriteClass(*cls);
-    m_stored.emplace(object, m_nextIndex++);
+    m_storedObjects.insert_or_assign(object, StoredObject{m_nextIndex++, object->Identity()});
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

@@ -50,11 +50,11 @@ concept ArchiveNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 /// Stores values to or loads them from a byte stream, little-endian, field by field. Objects go through the
 /// class-tag mechanism: a new class is written with its schema and name once, later objects of it by a class
-/// reference, and an object met again by a back reference, so a shared object is stored once. A back reference on
-/// load to an object that has been destroyed since it was read raises `badIndex`.
-/// Every read is checked against the bytes left: a short stream raises `endOfFile`, never reads past the end.
-/// The schema in force for the object being read, and the older program version a save is made for, are fields of
-/// the archive.
+/// reference, and an object met again by a back reference, so a shared object is stored once. An object is known
+/// by its identity, not only its address: one made during the save where a written one was freed is new. A back
+/// reference on load to an object that has been destroyed since it was read raises `badIndex`. Every read is checked
+/// against the bytes left: a short stream raises `endOfFile`, never reads past the end. The schema in force for the
+/// object being read, and the older program version a save is made for, are fields of the archive.
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
@@ -154,7 +154,14 @@ private:
     int m_downRevIndex = -1;
     int m_depth = 0;
     std::uint32_t m_nextIndex = 1;
-    std::unordered_map<const void*, std::uint32_t> m_stored;
+    std::unordered_map<const CRuntimeClass*, std::uint32_t> m_storedClasses;
+    /// An object written: its tag and which object it was, as the address may be taken by a new object once the
+    /// first is freed during the save.
+    struct StoredObject {
+        std::uint32_t index = 0;
+        std::uint64_t identity = 0;
+    };
+    std::unordered_map<const CObject*, StoredObject> m_storedObjects;
     /// Entries keep their addresses as the table grows: the objects read hold them.
     std::deque<CArchiveLoadEntry> m_loaded;
 };

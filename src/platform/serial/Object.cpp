@@ -2,9 +2,30 @@
 
 #include "platform/serial/Archive.h"
 
+#include <atomic>
+
 namespace corvantia {
 
 const CRuntimeClass CObject::classRecord{"CObject", NoSchema, nullptr, nullptr, {}};
+
+namespace {
+
+/// Threads take identities in blocks, so that making many objects at once does not contend for one counter.
+constexpr std::uint64_t kIdentityBlock = 4096;
+std::atomic<std::uint64_t> g_nextIdentityBlock{1};
+
+} // namespace
+
+std::uint64_t CObject::NextIdentity() noexcept
+{
+    thread_local std::uint64_t next = 0;
+    thread_local std::uint64_t end = 0;
+    if (next == end) {
+        next = g_nextIdentityBlock.fetch_add(1, std::memory_order_relaxed) * kIdentityBlock;
+        end = next + kIdentityBlock;
+    }
+    return next++;
+}
 
 CObject::~CObject()
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 namespace corvantia {
 namespace {
@@ -210,6 +211,36 @@ TEST(ClassArchive, AReferenceToAnObjectFreedSinceItWasReadIsRefused)
         EXPECT_EQ(ar.ReadObjectOf<Fixed>(), kept.get());
     }
     kept.reset();
+}
+
+TEST(ClassArchive, AnObjectMadeWhereAWrittenOneWasFreedIsWrittenAsItself)
+{
+    RegisterRuntimeClass(Node::classRecord);
+    // Both objects take the same storage, as a freed object's memory is often handed to the next one made.
+    alignas(Node) unsigned char storage[sizeof(Node)];
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        Node* first = new (storage) Node;
+        first->value = 1;
+        ar.WriteObject(first);
+        first->~Node();
+        Node* second = new (storage) Node;
+        second->value = 2;
+        ar.WriteObject(second);
+        // Still the same object: a back reference.
+        ar.WriteObject(second);
+        second->~Node();
+    }
+    CMemFile input(file.Detach());
+    CArchive ar(&input, CArchive::load);
+    std::unique_ptr<Node> first(ar.ReadObjectOf<Node>());
+    std::unique_ptr<Node> second(ar.ReadObjectOf<Node>());
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->value, 1);
+    EXPECT_EQ(second->value, 2);
+    EXPECT_EQ(ar.ReadObjectOf<Node>(), second.get());
 }
 
 TEST(ClassArchive, CountsAndStringsAreCheckedAgainstTheBytesLeft)
