@@ -165,6 +165,10 @@ public:
     int HitTestPoint(const CPoint2D& position) override;
     /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    /// The lasso: adds the stitches in the region while stitches are edited; else selects the outlines whose
+    /// points all lie in it (their points then leave the point selection) and the points of the first outlines
+    /// asked.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     /// The centre of the bounding rectangle when it hits the fill, else the nearest outline point to it.
     CPoint2D GetCenter() override;
     /// The signed area of the index-th child's outline.
@@ -381,6 +385,9 @@ private:
     bool EditDirection(EditContext& context, const CPoint2D& position, int mode, int a, int b, int& result);
     /// Replaces the record under the press by a direction line (curved for the right button).
     bool ConvertRecordAt(const EditContext& context, const CPoint2D& position, int mode);
+    /// With ALT and a selected point linked with a splice line's end, draws a side path of that splice line from
+    /// the press (the side the press lies on); true when the press went to it, with the answer in `result`.
+    bool DrawSpliceSide(EditContext& context, const CPoint2D& position, int& result);
     int EditSpliceLines(EditContext& context, const CPoint2D& position, int mode, int a, int b, int result);
     bool GrabSpliceEnd(EditContext& context, CVectorLine& splice, const CPoint2D& position, GrabbedSpliceEnd& grabbed);
     int DropSpliceEnd(EditContext& context, GrabbedSpliceEnd& grabbed);

@@ -254,10 +254,10 @@ int COutlineGroup::EditQueryAt(EditContext& context, const CPoint2D& position)
 
 int COutlineGroup::EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
-    // Splice side lists are drawn with the splice line's own interactive creation, which vector lines do not
-    // offer yet; the press then goes on as any other.
     if (!context.document || context.editMode == EditMode::kStitches)
         return COutlines::EditTrack(context, position, mode, a, b);
+    if (int drawn = kNothing; DrawSpliceSide(context, position, drawn))
+        return drawn;
 
     const int over = EditEndAt(context, position, kClassify, 0);
     if (over == kOverEntry || over == kOverExit) {

@@ -1,4 +1,6 @@
+#include "geometry/points/Region2D.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/numbers/Rounding.h"
@@ -181,6 +183,37 @@ double COutlineGroup::GetColumnWidthAt(double index)
         }
     closeFigure(points->size());
     return sum / 2.0;
+}
+
+int COutlineGroup::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    const auto inRegion
+        = [&region](const CPoint2D& p) { return region.Contains(CPoint2D(RoundToInt(p.x), RoundToInt(p.y))); };
+    if (context.editMode == kStitchEditMode) {
+        if (!context.document)
+            return 0;
+        std::vector<CExpandedPoint*>& selected = context.document->SelectedStitches();
+        for (CExpandedPoint& stitch : m_stitches)
+            if (region.Contains(stitch.GetPoint2D()))
+                selected.push_back(&stitch);
+        return selected.empty() ? 0 : kStitchesSelected;
+    }
+    int result = 0;
+    m_SubSelection.clear();
+    for (const auto& child : m_children) {
+        if (m_SubSelection.empty()) {
+            const int answer = child->SelectInRegion(context, region);
+            if (answer != 0 && answer != kSelectionCleared)
+                result = answer;
+        }
+        const DigitizePointList& points = child->MainPoints();
+        if (std::all_of(points.begin(), points.end(), [&](const DigitizePoint* p) { return inRegion(p->GetPoint()); }))
+            m_SubSelection.push_back(child.get());
+    }
+    // Whole outlines taken by the loop stand for their points.
+    if (!m_SubSelection.empty())
+        context.selection.clear();
+    return result;
 }
 
 } // namespace corvantia

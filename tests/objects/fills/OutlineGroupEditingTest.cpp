@@ -1,6 +1,7 @@
 #include "../ScriptedEditView.h"
 #include "FillChecks.h"
 
+#include "geometry/points/Region2D.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
@@ -301,6 +302,87 @@ TEST(OutlineGroupEditing, TheOwnerOfAPointIsTheChildOrLineThatHoldsIt)
         f.group->SpliceLines().front().get());
     EXPECT_EQ(f.group->FindChildContaining(line->MainPoints().front()), line);
     EXPECT_EQ(f.group->FindChildContaining(f.group->GetEntryPointPtr()), nullptr);
+}
+
+TEST(OutlineGroupEditing, AnAltPressBesideALinkedSpliceEndDrawsASidePathThatRunsFromTheFirstEnd)
+{
+    struct Case {
+        CPoint2D selected;
+        CPoint2D press;
+        CPoint2D click;
+        bool left;
+    };
+    const Case cases[] = {
+        {{0, 100}, {20, 120}, {130, 120}, false}, // above the line from the first end: the second side
+        {{0, 100}, {20, 80}, {130, 80}, true}, // below it: the first side
+        {{150, 100}, {130, 120}, {20, 120}, false}, // drawn from the last end, then turned round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press.y);
+        GroupFixture f;
+        ASSERT_TRUE(f.group->AddSpliceBetween(100, {0, 100}, {150, 100}));
+        for (const auto& child : f.group->Children())
+            for (DigitizePoint* p : child->MainPoints())
+                if (p->GetPoint() == c.selected)
+                    f.selection.push_back(p);
+        ASSERT_EQ(f.selection.size(), 1u);
+        double x = 0;
+        double y = 0;
+        f.view.DeviceFromDesign(c.press, x, y);
+        f.view.script.Add({InputEventKind::LeftUp, x, y, 0, 0, 100});
+        f.view.DeviceFromDesign(c.click, x, y);
+        f.view.script.Add({InputEventKind::LeftDown, x, y, 0, 0, 300});
+        f.view.script.Add({InputEventKind::LeftUp, x, y, 0, 0, 310});
+        f.view.script.Add({InputEventKind::KeyDown, 0, 0, InputKey::kReturn, 0, 400});
+        EditContext context = f.Context(EditMode::kSpliceLines);
+        context.modifiers = kModifierAlt;
+        EXPECT_EQ(f.group->EditTrack(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
+
+        CVectorLine& splice = *f.group->SpliceLines().front();
+        DigitizePointList& side = c.left ? splice.LeftPoints() : splice.RightPoints();
+        EXPECT_TRUE((c.left ? splice.RightPoints() : splice.LeftPoints()).empty());
+        ASSERT_GE(side.size(), 2u);
+        EXPECT_LT(side.front()->GetPoint().x, side.back()->GetPoint().x);
+        EXPECT_EQ(splice.m_nActiveList, 0);
+    }
+}
+
+TEST(OutlineGroupEditing, ACancelledSidePathLeavesTheSpliceLineWithoutOne)
+{
+    GroupFixture f;
+    ASSERT_TRUE(f.group->AddSpliceBetween(100, {0, 100}, {150, 100}));
+    for (DigitizePoint* p : f.Outer().MainPoints())
+        if (p->GetPoint() == CPoint2D(0, 100))
+            f.selection.push_back(p);
+    f.view.script.Add({InputEventKind::LeftUp, 20, -120, 0, 0, 100});
+    f.view.script.Add({InputEventKind::LeftDown, 130, -120, 0, 0, 300});
+    f.view.script.Add({InputEventKind::LeftUp, 130, -120, 0, 0, 310});
+    f.view.script.Add({InputEventKind::KeyDown, 0, 0, InputKey::kEscape, 0, 400});
+    EditContext context = f.Context(EditMode::kSpliceLines);
+    context.modifiers = kModifierAlt;
+    EXPECT_EQ(f.group->EditTrack(context, {20, 120}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_TRUE(f.group->SpliceLines().front()->RightPoints().empty());
+}
+
+TEST(OutlineGroupEditing, ALassoSelectsTheOutlinesWhollyInsideItOrTheirPointsOrTheStitches)
+{
+    GroupFixture f;
+    EditContext context = f.Context(EditMode::kWireframe);
+    // Round the hole: the hole is selected as a whole and its points give way to it.
+    EXPECT_NE(f.group->SelectInRegion(context, CRegion2D(Rectangle(140, 90, 260, 210))), 0);
+    EXPECT_EQ(f.group->m_SubSelection, std::vector<COutlines*>{&f.Hole()});
+    EXPECT_TRUE(f.selection.empty());
+    // One corner of the hole outside: the points inside are selected, no outline.
+    EXPECT_EQ(f.group->SelectInRegion(context, CRegion2D(Rectangle(140, 90, 240, 210))), 45400);
+    EXPECT_TRUE(f.group->m_SubSelection.empty());
+    EXPECT_EQ(f.selection.size(), 2u);
+
+    f.group->GenerateStitches(1);
+    EditContext stitches = f.Context(EditMode::kStitches);
+    EXPECT_EQ(f.group->SelectInRegion(stitches, CRegion2D(Rectangle(10, 10, 100, 100))), 45400);
+    EXPECT_FALSE(f.document.stitches.empty());
+    for (const CExpandedPoint* s : f.document.stitches)
+        EXPECT_TRUE(s->GetPoint2D().x >= 10 && s->GetPoint2D().x <= 100);
 }
 
 } // namespace
