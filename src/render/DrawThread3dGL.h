@@ -137,7 +137,7 @@ public:
     int EndOverlay(int type);
     static int SetDrawMode(int rasterCode, bool enable);
     int SetRasterCode(int rasterCode) override { return SetDrawMode(rasterCode, true); }
-    int IsXorDrawing() const;
+    int IsXorDrawing() const override;
 
     // State
     double SetBlendMode(double value);
@@ -149,6 +149,10 @@ public:
     void PushRotation(double degrees, const CPoint2D& centre);
 
     void SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind) override;
+
+    /// Plane or surface drawing: in surface mode the objects hand their stitches over as positions in space.
+    int GetRenderMode() const override { return m_nRenderMode; }
+    void SetRenderMode(int mode) { m_nRenderMode = mode; }
 
     // Primitives, in design units
     void BeginLines() override;
@@ -163,9 +167,9 @@ public:
         std::int32_t colour, int stipple);
     void DrawPolygon(const CPoint2D* points, int count, const COutlineDrawParams& params, std::int32_t colour,
         int stipple, bool filled) override;
-    void BeginPolyline(const COutlineDrawParams& params, std::int32_t colour, int stipple, bool smooth);
-    void AddVertex(const CPoint2D& point);
-    void EndPolyline(int stipple);
+    void BeginPolyline(const COutlineDrawParams& params, std::int32_t colour, int stipple, bool smooth) override;
+    void AddVertex(const CPoint2D& point) override;
+    void EndPolyline(int stipple) override;
     void BeginPoints(const COutlineDrawParams& params, std::int32_t colour, double size);
     void EndPoints();
     void DrawBezier(const COutlineDrawParams& params, const CPoint2D& p0, const CPoint2D& p1, const CPoint2D& p2,
@@ -183,6 +187,9 @@ public:
     /// The thread model list for a stitch of the length at the zoom, and the factor its length is scaled by.
     void ChooseStitchModel(double length, int& list, double& scale, int zoom) const;
     int DrawStitch3d(COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to) override;
+    int DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
+        const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth) override;
+    void DrawSymbol(const COutlineDrawParams& params, const CPoint2D& centre, int symbol, int sizePixels) override;
     /// Draws a whole object through its own drawing code; answers the colour it started with.
     std::int32_t DrawObjectCached(COutlines& object, std::int32_t colour, COutlineDrawParams& params);
     void EnableThreadTexture(const COutlineDrawParams& params);
@@ -322,6 +329,7 @@ private:
     int m_nDrawn = 0;
     int m_nCulled = 0;
     int m_nStitchSequence = 0;
+    int m_nRenderMode = ModePlane;
     bool m_bObjectListsStale = true;
     double m_dRibbonHalfWidth = 1.9;
     double m_dLowBuiltWidth = 5.0;

@@ -21,6 +21,9 @@ constexpr double kSegmentUnits = 856.0;
 constexpr int kMinSegments = 12;
 /// Flattening tolerance of Bezier curves: squared length of the longest piece left straight.
 constexpr double kBezierResolution = 126.0;
+/// Symbols are drawn with lines this many pixels wide, rings with this many sides.
+constexpr GLfloat kSymbolLineWidth = 3.0f;
+constexpr int kSymbolRingSegments = 48;
 
 void SetGlColor(std::int32_t colour, double alpha)
 {
@@ -518,6 +521,32 @@ void CDrawThread3dGL::CallList(unsigned list, const CAffineTransformation* trans
 void CDrawThread3dGL::DeleteList(unsigned list)
 {
     glDeleteLists(list, 1);
+}
+
+void CDrawThread3dGL::DrawSymbol(const COutlineDrawParams& params, const CPoint2D& centre, int symbol, int sizePixels)
+{
+    // Design units per pixel, in the units the model is scaled to.
+    const double half = sizePixels / 2.0 * LogicalUnitsPerPixel(100) / m_dScale;
+    SuspendBatch();
+    SelectColor(static_cast<std::int32_t>(kBlack), params, KindFlat);
+    glLineWidth(kSymbolLineWidth);
+    if (symbol == SymbolEntry) {
+        glBegin(GL_LINE_LOOP);
+        for (int i = 0; i < kSymbolRingSegments; ++i) {
+            const double a = 2 * M_PI * i / kSymbolRingSegments;
+            glVertex3d(centre.x + half * std::cos(a), centre.y + half * std::sin(a), 0);
+        }
+        glEnd();
+    } else if (symbol == SymbolExit) {
+        glBegin(GL_LINES);
+        glVertex3d(centre.x - half, centre.y - half, 0);
+        glVertex3d(centre.x + half, centre.y + half, 0);
+        glVertex3d(centre.x + half, centre.y - half, 0);
+        glVertex3d(centre.x - half, centre.y + half, 0);
+        glEnd();
+    }
+    glLineWidth(1.0f);
+    ResumeBatch();
 }
 
 } // namespace corvantia

@@ -1,6 +1,7 @@
 #include "render/DrawThread3dGL.h"
 #include "render/gl/GlHeaders.h"
 
+#include "geometry/points/Vector3.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 
@@ -34,6 +35,34 @@ bool Overlaps(const CRect2D& a, const CRect2D& b)
 bool IsEmpty(const CRect2D& r)
 {
     return r.left == 0 && r.right == 0 && r.top == 0 && r.bottom == 0;
+}
+
+/// Stitches that are neither column nor fill stitches are drawn this much thinner on a surface at low detail.
+constexpr double kThinSurfaceStitch = 0.6;
+/// Short stitches rise less from the surface than long ones.
+constexpr double kShortStitchModel = 20.0;
+constexpr double kShortStitchRise = 0.25;
+constexpr double kLongStitchRise = 0.5;
+
+Vector3 Normalised(const Vector3& v)
+{
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length == 0)
+        return {0, 0, 1};
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+/// The normal a surface stitch's model is raised along: the mean of the end normals, leaned away from the
+/// stitch's midpoint direction.
+Vector3 SurfaceStitchNormal(const Vector3& from, const Vector3& to, const Vector3& fromNormal, const Vector3& toNormal)
+{
+    const Vector3 mean{
+        (fromNormal.x + toNormal.x) / 2, (fromNormal.y + toNormal.y) / 2, (fromNormal.z + toNormal.z) / 2};
+    const Vector3 middle{(from.x + to.x) / 2, (from.y + to.y) / 2, (from.z + to.z) / 2};
+    const double length = std::sqrt(middle.x * middle.x + middle.y * middle.y + middle.z * middle.z);
+    if (length == 0)
+        return Normalised(mean);
+    return Normalised({mean.x - middle.x / length, mean.y - middle.y / length, mean.z + middle.z / length});
 }
 
 } // namespace
@@ -98,6 +127,59 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
     glTranslated(from.x, from.y, 0);
     glRotated(angle, 0, 0, 1);
     glScaled(m_options.m_dThreadWidth / built, scale, 1);
+    glCallList(list);
+    glPopMatrix();
+    return 1;
+}
+
+int CDrawThread3dGL::DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
+    const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth)
+{
+    const std::int32_t colour = static_cast<std::int32_t>(params.GetColor());
+    if (colour != m_nColorKey || (!m_b3D && params.m_bDimmed)) {
+        SuspendBatch();
+        SelectColor(colour, params, KindStitch);
+        ResumeBatch();
+    }
+    ++m_nStitchSequence;
+    ++m_nDrawn;
+    if (!m_b3D) {
+        if (m_nLineLevel == 0)
+            glBegin(GL_LINES);
+        glVertex3d(from.x, from.y, -from.z);
+        glVertex3d(to.x, to.y, -to.z);
+        if (m_nLineLevel == 0)
+            glEnd();
+        return 1;
+    }
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double dz = from.z - to.z;
+    const double plane = std::hypot(dx, dy);
+    const double space = std::sqrt(dz * dz + plane * plane) * m_dAreaFactor1;
+    if (space == 0)
+        return 1;
+    int list = 0;
+    double scale = 0;
+    ChooseStitchModel(space, list, scale, params.m_nZoom);
+    const double modelLength = space / scale;
+    const double along = scale * plane / space;
+
+    const bool lowModel = list >= LowModelBase && list < LowModelBase + ModelVariants;
+    double width = m_options.m_dThreadWidth / (lowModel ? m_dLowBuiltWidth : m_dHighBuiltWidth);
+    width = (std::abs(std::sin(angle)) * (m_dAreaFactor2 - 1) + 1) * width / m_dAreaFactor1;
+    if (!fullWidth && params.m_nZoom < m_options.m_nEffectiveHighDetailZoom)
+        width *= kThinSurfaceStitch;
+    const double rise = (modelLength < kShortStitchModel ? kShortStitchRise : kLongStitchRise) * width;
+    const Vector3 normal = SurfaceStitchNormal(from, to, fromNormal, toNormal);
+
+    const double beta = std::atan2(dy, dx) - M_PI / 2;
+    const double c = std::cos(beta);
+    const double s = std::sin(beta);
+    const GLdouble matrix[16] = {width * c, width * s, 0, 0, -s * along, c * along, dz / modelLength, 0,
+        rise * normal.x, rise * normal.y, rise * normal.z, 0, from.x, from.y, -from.z, 1};
+    glPushMatrix();
+    glMultMatrixd(matrix);
     glCallList(list);
     glPopMatrix();
     return 1;

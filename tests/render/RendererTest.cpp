@@ -931,3 +931,133 @@ TEST(Renderer3dObjects, DigitisedPointMarkersAreDrawnThroughTheRenderer)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// Maps a point one way on the plane and another way into space: the plane moves it 150 units to the right, the
+/// space keeps it where it is and lifts it a little off the fabric (the plane's own projection is a thin slab; an
+/// area that maps designs into space projects its own).
+class LiftedSurface : public CGeneralTransformation {
+public:
+    void TransformPoint(CPoint2D& point) const override { point.x += 150; }
+    void TransformPointEx(CPoint2D& point, Vector3* position, Vector3* normal) const override
+    {
+        if (position)
+            *position = {point.x, point.y, 0.5};
+        if (normal)
+            *normal = {0, 0, 1};
+    }
+};
+
+/// Draws a walk through the lifted surface, with the renderer on that surface or on the plane, as an area that
+/// maps designs onto a garment does.
+class SurfaceArea : public COutlines {
+public:
+    explicit SurfaceArea(bool onSurface)
+        : m_onSurface(onSurface), m_walk(testing::Stitches(0xE04020, testing::Walk({{40, 100}, {200, 100}})))
+    {
+    }
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        rect = CRect2D(0, 400, 300, 0);
+        return 1;
+    }
+    int Draw(COutlineDrawParams& params) override
+    {
+        auto* renderer = dynamic_cast<CDrawThread3dGL*>(params.GetViewFlags());
+        if (!renderer)
+            return 1;
+        if (m_onSurface)
+            renderer->SetRenderMode(CRenderer3d::ModeSurface);
+        params.m_transformation.Add(&m_lift, false);
+        m_walk->Draw(params);
+        params.m_transformation.RemoveLast();
+        renderer->SetRenderMode(CRenderer3d::ModePlane);
+        return 1;
+    }
+
+private:
+    bool m_onSurface;
+    LiftedSurface m_lift;
+    std::unique_ptr<CExpStitch> m_walk;
+};
+
+TEST(Renderer3dObjects, OnASurfaceStitchesFollowTheirPositionsInSpace)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    for (bool threeD : {false, true}) {
+        for (bool onSurface : {false, true}) {
+            SCOPED_TRACE(std::string(threeD ? "threads" : "lines") + (onSurface ? " on the surface" : " on the plane"));
+            TestScene scene;
+            auto design = std::make_unique<CDesign>(0);
+            design->AddChild(std::make_unique<SurfaceArea>(onSurface));
+            scene.designs.push_back(std::move(design));
+            const auto picture = Render(scene, threeD);
+            ASSERT_TRUE(picture);
+            if (onSurface)
+                WritePng(*picture,
+                    std::filesystem::temp_directory_path()
+                        / (threeD ? "corvantia-render-surface-3d.png" : "corvantia-render-surface-flat.png"));
+            // On the surface the walk lies where its positions in space are; on the plane where the mapping puts it.
+            for (const double x : {70.0, 120.0, 170.0}) {
+                SCOPED_TRACE(x);
+                EXPECT_EQ(Drawn(*picture, x, 100), onSurface);
+                EXPECT_EQ(Drawn(*picture, x + 150, 100), !onSurface);
+            }
+        }
+    }
+}
+
+/// Shows the entry and exit points of an outline and its wireframe of two outlines.
+class EntryExitAndWireframe : public COutlines {
+public:
+    EntryExitAndWireframe() : COutlines(ObjectTypeCode::kManual)
+    {
+        m_bShowWireframeLines = 1;
+        m_outlinePts0 = {DigitizePt({40, 250}, PointKind::Corner), DigitizePt({160, 250}, PointKind::Corner),
+            DigitizePt({240, 250}, PointKind::OutlineStart), DigitizePt({360, 250}, PointKind::Corner)};
+    }
+    int GetBoundingRect(CRect2D& rect, int) override
+    {
+        rect = CRect2D(0, 400, 300, 0);
+        return 1;
+    }
+    int Draw(COutlineDrawParams& params) override
+    {
+        DrawDigitizePoint(nullptr, params, DigitizePoint({100, 150}, PointKind::EntryPoint), 0, nullptr, nullptr);
+        DrawDigitizePoint(nullptr, params, DigitizePoint({300, 150}, PointKind::ExitPoint), 0, nullptr, nullptr);
+        DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, nullptr);
+        return 1;
+    }
+};
+
+TEST(Renderer3dObjects, EntryAndExitSymbolsAndWireframesAreDrawnThroughTheRenderer)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TestScene scene;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::make_unique<EntryExitAndWireframe>());
+    scene.designs.push_back(std::move(design));
+    const auto picture = Render(scene, false);
+    ASSERT_TRUE(picture);
+    WritePng(*picture, std::filesystem::temp_directory_path() / "corvantia-render-entry-exit.png");
+    // Both symbols are 32 pixels across whatever the zoom: 16 units here. The entry is a ring around its point.
+    EXPECT_FALSE(Drawn(*picture, 100, 150));
+    EXPECT_TRUE(Drawn(*picture, 108, 150));
+    EXPECT_TRUE(Drawn(*picture, 100, 142));
+    EXPECT_FALSE(Drawn(*picture, 111, 150));
+    // The exit is an X through its point.
+    EXPECT_TRUE(Drawn(*picture, 300, 150));
+    EXPECT_TRUE(Drawn(*picture, 305, 155));
+    EXPECT_FALSE(Drawn(*picture, 308, 150));
+    // The wireframe is two polylines: nothing joins the first outline's end to the second one's start.
+    EXPECT_TRUE(Drawn(*picture, 100, 250));
+    EXPECT_TRUE(Drawn(*picture, 300, 250));
+    EXPECT_FALSE(Drawn(*picture, 200, 250));
+}
+
+} // namespace
+} // namespace corvantia::testing

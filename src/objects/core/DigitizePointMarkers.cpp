@@ -34,6 +34,8 @@ constexpr std::int32_t kRendererRedSquare = 0x0000FF;
 constexpr std::int32_t kNoFill = -1;
 /// Markers through a renderer are a little smaller than their pixel size.
 constexpr double kRendererMarkerScale = 0.6;
+/// The renderer's entry and exit symbols, in pixels.
+constexpr int kRendererSymbolSize = 32;
 /// The needle point a renderer shows: a cross of this half-length in design units at zoom 100, at least 2.5 below
 /// zoom 200.
 constexpr double kRendererNeedleSpan = 500.0;
@@ -71,6 +73,8 @@ public:
     virtual void Dot() = 0;
     /// Whether the shapes go to a renderer, which sizes some markers its own way.
     virtual bool IsRenderer() const = 0;
+    /// One of the renderer's symbols; only a renderer has them.
+    virtual void Symbol(int) { }
 
     void Triangle(double h, double t)
     {
@@ -223,6 +227,7 @@ public:
         m_renderer.DrawLine(m_params, {m_at.x, m_at.y - arm}, {m_at.x, m_at.y + arm}, kBlack, 0, false);
     }
     bool IsRenderer() const override { return true; }
+    void Symbol(int symbol) override { m_renderer.DrawSymbol(m_params, m_at, symbol, kRendererSymbolSize); }
 
 private:
     /// The renderer's y axis points up, so screen offsets turn over.
@@ -344,9 +349,13 @@ void DrawShape(MarkerCanvas& canvas, const COutlines* owner, const COutlineDrawP
     case PointKind::EntryPoint:
     case PointKind::ExitPoint:
         if ((!owner || owner->m_bShowSpecialPoints) && params.m_bMarkerFlag1) {
+            const bool entry = kind == PointKind::EntryPoint;
+            if (canvas.IsRenderer()) {
+                canvas.Symbol(entry ? CRenderer3d::SymbolEntry : CRenderer3d::SymbolExit);
+                break;
+            }
             canvas.SetPen(kBlack, kBoldPen);
-            canvas.SetRendererColors(kNoFill, kBlack);
-            if (kind == PointKind::EntryPoint)
+            if (entry)
                 canvas.Circle(size.f);
             else
                 canvas.Cross(size.f);

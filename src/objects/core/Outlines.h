@@ -584,6 +584,15 @@ public:
         COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation);
     /// Inverts the outline of the object's rectangle, to mark it while it is dragged.
     virtual void DrawXorOutline(COutlineDrawParams& params);
+    /// Draws the visible handles of the list's nodes with the lines that join them to their nodes, inverting on a
+    /// surface so that drawing them again takes them away.
+    void DrawHandles(COutlineDrawParams& params, const DigitizePointList& list,
+        const CGeneralTransformation* transformation, const void* caller);
+    /// Whether the point is one of the handles shown for editing.
+    virtual int ContainsPoint(const COutlineDrawParams& params, const DigitizePoint* point) const;
+    /// The digitising rubber band of a curve input: the pending freehand run from the last point, or the line from
+    /// the anchor to the cursor and the preview of the curve that the last handle starts; 1 when it drew anything.
+    int DrawRubberBand(const DigitizePointList* list, Surface& surface, int zoom);
     /// The bounds of the object together with its linked objects, normalised; 0 when none has bounds.
     virtual int GetFullBoundingRect(CRect2D& rect);
     virtual int GetInvalidateRect(CRect2D& rect);

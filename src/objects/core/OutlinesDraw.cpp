@@ -1,3 +1,4 @@
+#include "geometry/points/Vector3.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -95,6 +96,10 @@ private:
     void DrawStitch(const StitchArray& stitches, int i, SurfacePoint at);
     /// The same through the renderer, in design units; answers false when the renderer drew nothing.
     bool DrawStitchThroughRenderer(const StitchArray& stitches, int i, SurfacePoint at);
+    /// Whether stitches go onto the surface that the transformation maps the design onto.
+    bool OnSurface() const { return m_transform && m_renderer->GetRenderMode() == CRenderer3d::ModeSurface; }
+    /// One stitch between two design positions, both mapped into space with their surface normals.
+    void DrawStitchOnSurface(const CPoint2D& from, const CPoint2D& to);
     /// Answers false when drawing stopped early, at index `stoppedAt`.
     bool DrawRange(Range range, int& stoppedAt);
     /// With a renderer in 3-D, the needle-point crosses of the whole object in one batch.
@@ -282,9 +287,9 @@ bool StitchPainter::DrawStitchThroughRenderer(const StitchArray& stitches, int i
     CPoint2D from = m_lastDesign;
     CPoint2D to = own;
     bool drawn = true;
+    CPoint2D start = stitches[i > 0 ? i - 1 : i].GetPoint2D();
+    CPoint2D end = stitches[i].GetPoint2D();
     if (m_transform && m_transform->IsClipping() && i > 0) {
-        CPoint2D start = stitches[i - 1].GetPoint2D();
-        CPoint2D end = stitches[i].GetPoint2D();
         int clipped = 0;
         if (!m_transform->CheckSegment(start, end, &clipped)) {
             m_lastDesign = own;
@@ -297,13 +302,36 @@ bool StitchPainter::DrawStitchThroughRenderer(const StitchArray& stitches, int i
         }
     }
     DrawPendingSequin(at, to, m_sequinSize);
-    if (m_penDown)
+    if (m_penDown && OnSurface())
+        DrawStitchOnSurface(i > 0 ? start : end, end);
+    else if (m_penDown)
         drawn = m_renderer->DrawStitch3d(m_params, from, to) != 0;
     m_penDown = true;
     // The next segment starts from this stitch's own place, even when this one was clipped short.
     m_lastDesign = own;
     m_last = at;
     return drawn;
+}
+
+void StitchPainter::DrawStitchOnSurface(const CPoint2D& from, const CPoint2D& to)
+{
+    const auto intoSpace = [this](CPoint2D p, Vector3& position, Vector3& normal) {
+        // A transformation without depth leaves the position alone: the stitch then lies on the plane.
+        position = {std::nan(""), 0, 0};
+        normal = {0, 0, 1};
+        m_transform->TransformPointEx(p, &position, &normal);
+        if (std::isnan(position.x))
+            position = {p.x, p.y, 0};
+    };
+    Vector3 fromPosition;
+    Vector3 fromNormal;
+    Vector3 toPosition;
+    Vector3 toNormal;
+    intoSpace(from, fromPosition, fromNormal);
+    intoSpace(to, toPosition, toNormal);
+    const double angle = from == to ? 0.0 : std::atan2(to.y - from.y, to.x - from.x);
+    const bool fullWidth = m_object.IsColumnOrFill() || m_object.ObjectType() == ObjectTypeCode::kComplexFill;
+    m_renderer->DrawStitch3dOnSurface(m_params, fromPosition, toPosition, fromNormal, toNormal, angle, fullWidth);
 }
 
 void StitchPainter::DrawStitch(const StitchArray& stitches, int i, SurfacePoint at)

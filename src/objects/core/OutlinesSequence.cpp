@@ -21,7 +21,7 @@ constexpr int kStitchEditingMode = 3;
 constexpr int kStitchesSelected = 45400;
 constexpr int kStitchSelectionCleared = 45401;
 
-bool ContainsPoint(const CRect2D& rect, IntPoint p)
+bool RectContains(const CRect2D& rect, IntPoint p)
 {
     const CRect2D r = Normalized(rect);
     // Left and bottom edges belong to the rectangle, right and top do not.
@@ -66,7 +66,7 @@ int COutlines::SelectStitchesInRect(COru4DocInterface* document, const CRect2D& 
     const int count = GetStitchCount();
     for (int i = 0; i < count; ++i) {
         CExpandedPoint* stitch = GetStitch(i);
-        if (!stitch || !ContainsPoint(rect, stitch->GetPoint()))
+        if (!stitch || !RectContains(rect, stitch->GetPoint()))
             continue;
         if (answer != kStitchesSelected) {
             current.push_back(stitch);

@@ -12,6 +12,7 @@ class CPoint2D;
 struct CRect2D;
 class DigitizePt;
 class Picture;
+struct Vector3;
 
 /// What design objects draw through when a pass renders with OpenGL instead of a surface: the renderer stores
 /// itself in the draw parameters for the pass, and every stitch of a stitch-producing object goes to it.
@@ -37,11 +38,32 @@ public:
     static constexpr int RasterNotXor = 10;
     static constexpr int RasterCopy = 13;
 
+    /// Drawing modes: stitches on the plane, or on a surface in space that a transformation maps the design onto.
+    static constexpr int ModePlane = 0;
+    static constexpr int ModeSurface = 2;
+
+    /// Symbols the renderer draws at a fixed pixel size: the entry point (a ring) and the exit point (an X).
+    static constexpr int SymbolEntry = 0x400;
+    static constexpr int SymbolExit = 0x401;
+
     virtual ~CRenderer3d() = default;
+
+    virtual int GetRenderMode() const = 0;
 
     /// One stitch from one needle point to the next, in design units; 1 when drawn, 0 when it lay outside
     /// what the pass shows.
     virtual int DrawStitch3d(COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to) = 0;
+
+    /// One stitch on the surface, between two positions in space with their surface normals; the angle is that of
+    /// the stitch in the plane before mapping, and the full-width flag keeps column and fill stitches at their whole
+    /// width where others are drawn thinner. Answers 1.
+    virtual int DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
+        const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth)
+        = 0;
+
+    /// A symbol centred on a position in the model's units (design units unless the model is scaled), black, its
+    /// size in pixels whatever the zoom and the scale.
+    virtual void DrawSymbol(const COutlineDrawParams& params, const CPoint2D& centre, int symbol, int sizePixels) = 0;
 
     /// Selects a colour of a kind for what is drawn next.
     virtual void SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind) = 0;
@@ -60,6 +82,13 @@ public:
     virtual void DrawPolygon(const CPoint2D* points, int count, const COutlineDrawParams& params, std::int32_t colour,
         int stipple, bool filled)
         = 0;
+    /// A line strip: begun in a colour, dotted or dashed by the stipple and smoothed on request, then its vertices
+    /// in design units, then ended with the stipple it was begun with.
+    virtual void BeginPolyline(const COutlineDrawParams& params, std::int32_t colour, int stipple, bool smooth) = 0;
+    virtual void AddVertex(const CPoint2D& point) = 0;
+    virtual void EndPolyline(int stipple) = 0;
+    /// Non-zero while the renderer inverts what it draws (not-xor), as it does for feedback drawn twice.
+    virtual int IsXorDrawing() const = 0;
     /// A numbered marker beside a position.
     virtual void DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number) = 0;
     /// Sets the raster operation; answers the one before.
