@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -274,6 +275,84 @@ TEST_F(InputVariantsProgram, WalkVariantsSetTheWalkTypeAndTheButtonsStartTheVari
     EXPECT_TRUE(Checked(CommandId::InsertSingleline));
     EXPECT_TRUE(Checked(CommandId::InsertSinglelineLeft));
     QTest::keyClick(view, Qt::Key_Escape);
+}
+
+TEST_F(InputVariantsProgram, CtrlOrShiftOnAnInputButtonConvertsTheSelectionToItsKindAndKeepsItSelected)
+{
+    // The button of the input bar that runs the command; a fly-out's button is made to run it as the user does by
+    // choosing it from the fly-out.
+    const auto button = [this](CommandId id) -> QToolButton* {
+        for (QObject* associated : Command(id)->associatedObjects()) {
+            if (auto* each = qobject_cast<QToolButton*>(associated); each && each->isVisible())
+                return each;
+            if (auto* menu = qobject_cast<QMenu*>(associated))
+                if (auto* flyout = qobject_cast<QToolButton*>(menu->parent()); flyout && flyout->isVisible()) {
+                    emit menu->triggered(Command(id));
+                    return flyout;
+                }
+        }
+        return nullptr;
+    };
+    const auto kinds = [this] {
+        std::vector<int> types;
+        for (COutlines* each : design->Document().Selection())
+            types.push_back(each->ObjectType());
+        return types;
+    };
+    DigitizeWalk();
+    // The input bar holds the buttons.
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    Select({Walks()[0]});
+
+    // Ctrl on the walk button after bean stitch was last chosen: the walk is sewn in bean stitch and stays
+    // selected for editing.
+    design->Document().GetPrjDefaults().SetWalkType(WalkTypeCode::kBean, nullptr, nullptr);
+    QToolButton* walkButton = button(CommandId::InsertWalkStitch);
+    ASSERT_NE(walkButton, nullptr);
+    QTest::mouseClick(walkButton, Qt::LeftButton, Qt::ControlModifier);
+    UpdateCommands();
+    EXPECT_EQ(kinds(), std::vector<int>{ObjectTypeCode::kWalk});
+    EXPECT_EQ(Walks()[0]->GetWalkType(), WalkTypeCode::kBean);
+    EXPECT_NE(design->Document().GetEditMode(), 0) << "input does not start";
+
+    // Ctrl on Single Line Right converts, and the button's command that follows makes Right the variant that the
+    // generic button starts; so does Shift on Single Line Left.
+    QTest::mouseClick(button(CommandId::InsertSinglelineRight), Qt::LeftButton, Qt::ControlModifier);
+    UpdateCommands();
+    EXPECT_EQ(kinds(), std::vector<int>{ObjectTypeCode::kSingleLineColumn});
+    EXPECT_EQ(view->LastSinglelineKind(), InputKind::kSinglelineRight);
+    EXPECT_EQ(view->GetInputKind(), InputKind::kSinglelineRight);
+    Command(CommandId::EditUndo)->trigger();
+    UpdateCommands();
+    Select({Walks()[0]});
+    const int steps = design->Document().GetUndoCount();
+    QToolButton* left = button(CommandId::InsertSinglelineLeft);
+    ASSERT_NE(left, nullptr);
+    QTest::mouseClick(left, Qt::LeftButton, Qt::ShiftModifier);
+    UpdateCommands();
+    EXPECT_EQ(kinds(), std::vector<int>{ObjectTypeCode::kSingleLineColumn});
+    EXPECT_NE(design->Document().GetEditMode(), 0) << "input does not start";
+    EXPECT_EQ(view->LastSinglelineKind(), InputKind::kSinglelineLeft);
+    EXPECT_EQ(design->Document().GetUndoCount(), steps + 1);
+    Seen("input-button-shift-singleline.png");
+
+    // Without a selection the click is swallowed: nothing converts and no input starts.
+    Select({});
+    const int kind = view->GetInputKind();
+    const int before = design->Document().GetUndoCount();
+    QTest::mouseClick(walkButton, Qt::LeftButton, Qt::ControlModifier);
+    UpdateCommands();
+    EXPECT_EQ(view->GetInputKind(), kind);
+    EXPECT_NE(design->Document().GetEditMode(), 0) << "input does not start";
+    EXPECT_EQ(design->Document().GetUndoCount(), before);
+    EXPECT_FALSE(walkButton->isDown());
+
+    // A plain click starts the input as before.
+    QTest::mouseClick(walkButton, Qt::LeftButton);
+    UpdateCommands();
+    EXPECT_EQ(design->Document().GetEditMode(), 0) << "a plain click starts the input";
+    EXPECT_EQ(view->GetInputKind(), InputKind::kWalk);
 }
 
 TEST_F(InputVariantsProgram, ClearingDirectionsAndSplicesAndHidingVectorsAreOneUndoStepEach)

@@ -180,6 +180,16 @@ constexpr std::array kCommands = {
     CommandEntry{
         FillTiled, "Repeat the outlines inside the fill on a tile frame\nTiled", "Tiled", None, A::NeedsView, true},
     CommandEntry{FillSplit, "Make the outlines inside the fill splits\nSplit", "Split", None, A::NeedsView, true},
+    CommandEntry{
+        InsertHole, "Insert a hole into the selected object\nInsert Hole", "Complex &Hole", None, A::NeedsView, true},
+    CommandEntry{
+        InsertSplit, "Insert a split into the selected fill\nInsert Split", "Insert Split", None, A::NeedsView, true},
+    CommandEntry{InsertIsland, "Insert an island into the selected fill\nInsert Island", "Insert Island", None,
+        A::NeedsView, true},
+    CommandEntry{CurvedDirection, "Draw a curved stitch direction across the fill\nCurved Direction",
+        "Curved Direction", None, A::NeedsView, true},
+    CommandEntry{CurvedSplice, "Draw a curved splice line across the fill\nCurved Splice", "Curved Splice", None,
+        A::NeedsView, true},
     CommandEntry{InsertEntryExit, "Place the entry and the exit point of the element\nInsert EntryExit",
         "Insert EntryExit", None, A::NeedsView, true},
     CommandEntry{ClearDirectionLines, "Remove the stitch direction lines of the element\nClear Direction Lines",

@@ -164,13 +164,14 @@ void CMainFrame::CreateMenus()
         {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertWalkBean), Id(InsertWalkDecorative),
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
             Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual), 0,
-            Id(InsertVectorFill), Id(InsertVectorLine)});
+            Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
         {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch),
             Id(FillStitch), 0, Id(StandardFill), Id(SatinFill), Id(FillHole), Id(FillSplit), Id(FillTiled), 0,
-            Id(NormalDirection), Id(ClearDirectionLines), Id(NormalSplice), Id(ClearSpliceLines), Id(InsertEntryExit)});
+            Id(NormalDirection), Id(CurvedDirection), Id(ClearDirectionLines), Id(NormalSplice), Id(CurvedSplice),
+            Id(ClearSpliceLines), Id(InsertEntryExit)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -26,6 +26,16 @@ inline constexpr int kSinglelineLeft = 0x10010008;
 inline constexpr int kSinglelineRight = 0x10020008;
 } // namespace InputKind
 
+/// The tool steps of the outline tool kind: which element the next line drawn goes into the selected object as.
+namespace OutlineTool {
+/// A hole, a split or an island, by the outline type of the project defaults.
+inline constexpr int kInsertion = 0;
+inline constexpr int kEntry = 5;
+inline constexpr int kExit = 6;
+inline constexpr int kCurvedDirection = 7;
+inline constexpr int kCurvedSplice = 8;
+} // namespace OutlineTool
+
 /// A new object of the input kind, made from the project defaults through the kind registry; null when the
 /// program has no class for the kind.
 std::unique_ptr<COutlines> CreateInputObject(int inputKind, const CPrjDefaults& defaults);

@@ -278,6 +278,22 @@ public:
     bool CanInputEntryExit() const;
     /// Whether the entry and exit tool awaits a press.
     bool InputsEntryExit() const;
+    /// The tools that draw an outline or a line into the one selected object: a hole, a split or an island
+    /// (`OutlineTool::kInsertion` with the outline type), a curved direction or a curved splice. The command again
+    /// while its tool is on turns it off.
+    void ToggleOutlineTool(int toolStep, int outlineType = 0);
+    bool CanUseOutlineTool(int toolStep) const;
+    /// Whether that tool is on.
+    bool UsesOutlineTool(int toolStep, int outlineType = 0) const;
+    /// A click with Ctrl or Shift on a button that starts an input method converts the selected objects to the
+    /// button's kind first (Shift also makes the button's variant the one its generic button starts); the button's
+    /// command then follows and keeps the converted objects selected. True when the click is to be swallowed:
+    /// Ctrl or Shift without a selection.
+    bool InputButtonClicked(int commandId, bool ctrl, bool shift);
+    /// Whether a Ctrl or Shift click on the button converts the selection.
+    static bool IsInputButton(int commandId);
+    /// The button that a generic button (walk, column, single line) stands for: the variant used last.
+    int ButtonOfLastVariant(int commandId) const;
     /// The fill types: Standard Fill and Satin Fill make the outlines inside the one selected fill islands of that
     /// stitch, Split makes them splits, Hole holes (one undo step); without such outlines Standard and Satin Fill
     /// set the type of the fills input from now on.
@@ -374,6 +390,12 @@ private:
     /// The middle button outside digitizing: moves on from input to editing.
     void AdvanceGuidedInput();
     void AddCreatedObject(std::unique_ptr<COutlines> object);
+    /// A press with an outline tool on: a new line is drawn from the point. False when no tool that draws is on.
+    bool BeginOutlineToolAt(const CPoint2D& point);
+    /// The line drawn with an outline tool goes into the one selected object as one undo step.
+    void InsertIntoSelected(std::unique_ptr<COutlines> element);
+    /// The prompt that the outline tool shows, or empty.
+    std::string OutlineToolPrompt() const;
     void DrawDigitizeFeedback(QPainter& painter);
     void DrawEditFeedback(QPainter& painter);
     /// The marker of the stitch chosen in the stitch list: four arrow heads and a cross round it.
@@ -476,6 +498,8 @@ private:
     int m_nInputKind = 0;
     /// Which outline tool presses use while the input kind is the outline tool.
     int m_nToolStep = 0;
+    /// Set by a converting button click for the command that follows it: the selection stays, input does not start.
+    bool m_bKeepSelectionOnce = false;
     int m_nLastColumnKind = InputKind::kColumn1;
     int m_nLastSinglelineKind = InputKind::kSinglelineCentre;
     ObjectFactory m_objectFactory;

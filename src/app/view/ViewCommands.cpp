@@ -6,13 +6,16 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "styles/PrjDefaults.h"
 
 #include "objects/editing/SelGroups.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <array>
@@ -37,6 +40,21 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertManual, InputKind::kManual},
     InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},
     InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
+};
+
+/// The outline tools with their tool steps and, for insertions, the outline type they insert.
+struct OutlineToolCommand {
+    CommandId id;
+    int toolStep;
+    int outlineType;
+};
+
+constexpr std::array kOutlineToolCommands{
+    OutlineToolCommand{CommandId::InsertHole, OutlineTool::kInsertion, OutlineType::kHole},
+    OutlineToolCommand{CommandId::InsertSplit, OutlineTool::kInsertion, OutlineType::kSplit},
+    OutlineToolCommand{CommandId::InsertIsland, OutlineTool::kInsertion, OutlineType::kFill},
+    OutlineToolCommand{CommandId::CurvedDirection, OutlineTool::kCurvedDirection, 0},
+    OutlineToolCommand{CommandId::CurvedSplice, OutlineTool::kCurvedSplice, 0},
 };
 
 constexpr int kEditModeInput = 0;
@@ -139,10 +157,52 @@ constexpr std::array kViewActions{
     ViewAction{CommandId::ViewDisplayHoop, [](COru4View& view) { view.ToggleDisplayHoop(); }},
 };
 
+/// Watches the left-button releases on the program's tool buttons: a Ctrl or Shift click on a button that starts
+/// an input method goes to the active view before the button's command runs, and may be swallowed there.
+class InputButtonClicks final : public QObject {
+public:
+    InputButtonClicks(CommandActions& actions, std::function<COru4View*()> activeView)
+        : QObject(&actions), m_actions(actions), m_activeView(std::move(activeView))
+    {
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* button = qobject_cast<QToolButton*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool ctrl = (mouse->modifiers() & Qt::ControlModifier) != 0;
+        const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
+        if (!button || mouse->button() != Qt::LeftButton || (!ctrl && !shift) || !button->defaultAction()
+            || !button->isDown() || !button->rect().contains(mouse->position().toPoint()))
+            return false;
+        COru4View* view = m_activeView();
+        const int id = CommandOf(button->defaultAction());
+        if (!view || !COru4View::IsInputButton(id) || !view->InputButtonClicked(id, ctrl, shift))
+            return false;
+        button->setDown(false);
+        return true;
+    }
+
+    int CommandOf(const QAction* action) const
+    {
+        for (const auto& [id, each] : m_actions.All())
+            if (each == action)
+                return id;
+        return 0;
+    }
+
+    CommandActions& m_actions;
+    std::function<COru4View*()> m_activeView;
+};
+
 } // namespace
 
 std::function<void()> ConnectViewCommands(CommandActions& actions, std::function<COru4View*()> activeView)
 {
+    qApp->installEventFilter(new InputButtonClicks(actions, activeView));
     for (const InputCommand& command : kInputCommands) {
         QAction* action = actions.Action(command.id);
         if (!action)
@@ -203,6 +263,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->ToggleEntryExitInput();
     });
+    for (const OutlineToolCommand& command : kOutlineToolCommands) {
+        actions.OnTriggered(command.id, [activeView, command] {
+            if (COru4View* view = activeView())
+                view->ToggleOutlineTool(command.toolStep, command.outlineType);
+        });
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(true);
+    }
     actions.OnTriggered(CommandId::ClearDirectionLines, [activeView] {
         if (COru4View* view = activeView())
             view->ClearDirectionLines();
@@ -361,6 +429,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setEnabled(view && view->CanInputEntryExit());
             action->setChecked(view && view->InputsEntryExit());
         }
+        for (const OutlineToolCommand& command : kOutlineToolCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                action->setEnabled(view && view->CanUseOutlineTool(command.toolStep));
+                action->setChecked(view && view->UsesOutlineTool(command.toolStep, command.outlineType));
+            }
         const std::tuple<CommandId, bool, int> lineEditing[]
             = {{CommandId::NormalDirection, view && view->CanEditDirections(), kEditModeDirections},
                 {CommandId::NormalSplice, view && view->CanEditSplices(), kEditModeSplices}};

@@ -20,6 +20,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace corvantia {
 
@@ -51,8 +52,13 @@ void COru4View::StartInputMethod(int kind)
     else if (kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
         || kind == InputKind::kSinglelineRight)
         m_nLastSinglelineKind = kind;
-    // The new object goes after the last selected one, in the design that holds it.
+    // After a button click that converted the selection the converted objects stay selected for editing.
     const std::vector<COutlines*>& selection = m_document.Selection();
+    if (std::exchange(m_bKeepSelectionOnce, false) && !selection.empty()) {
+        InputStateChanged();
+        return;
+    }
+    // The new object goes after the last selected one, in the design that holds it.
     if (!selection.empty()) {
         COutlines* last = selection.back();
         if (CDesign* design = m_document.FindContainingDesign(last)) {
@@ -340,6 +346,10 @@ bool COru4View::FinishInput(bool close)
 void COru4View::InsertCreatedObject()
 {
     std::unique_ptr<COutlines> object = std::move(m_pCreate);
+    if (m_nInputKind == InputKind::kOutlineTool) {
+        InsertIntoSelected(std::move(object));
+        return;
+    }
     object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
     // Objects of the older kinds enter the design in the form that replaces them.
     if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetNewObjectDefaults(), 1))

@@ -281,8 +281,10 @@ COutlines* SingleEditedObject(const COru4Doc& document)
 
 void COru4View::ToggleLineEditing(int editMode)
 {
-    if (m_nInputKind == InputKind::kOutlineTool)
+    if (m_nInputKind == InputKind::kOutlineTool) {
         m_nInputKind = InputKind::kNone;
+        m_nToolStep = 0;
+    }
     if (m_document.GetEditMode() == editMode) {
         m_document.SetEditMode(kEditModeEdit);
     } else {

@@ -283,6 +283,12 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
 
     COutlines* object = selection.front();
+    // With an outline tool on, the press draws a new element for the object, wherever it lies.
+    if (m_nInputKind == InputKind::kOutlineTool) {
+        if (object->m_bLocked || !left)
+            return false;
+        return BeginOutlineToolAt(InputPointOf(QPointF(device), modifiers));
+    }
     // Points of the object may lie outside its frame (a single line's width points, entry and exit points), and
     // stitch directions are drawn across the object from outside it.
     const bool directions = m_document.GetEditMode() == kEditModeDirections;
@@ -564,6 +570,9 @@ void COru4View::UpdateCursor(QPoint device)
     default:
         break;
     }
+    // The outline tools draw wherever the pointer is.
+    if (m_nInputKind == InputKind::kOutlineTool)
+        shape = Qt::CrossCursor;
     // While the crosshair follows the mouse it is the only pointer.
     viewport()->setCursor(m_pCrosshair ? Qt::BlankCursor : shape);
 }

@@ -5,6 +5,8 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -137,6 +139,99 @@ TEST(ViewDigitizing, BackspaceTakesPointsBackAndEndsTheInputWhenNoneIsLeft)
     EXPECT_EQ(view.ObjectBeingDigitized(), nullptr);
     EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 0);
     EXPECT_EQ(document.GetUndoCount(), 0);
+}
+
+/// A fill that keeps what an outline tool hands it: the points of the line drawn and the element kind.
+class TakingFill : public LineWalk {
+public:
+    int IsColumnOrFill() const override { return 1; }
+    int FindNearestPoint(COutlines& source, int flag, const CPrjDefaults* defaults, int elementKind, int) override
+    {
+        ++calls;
+        kind = elementKind;
+        everyKind = flag;
+        hadDefaults = defaults != nullptr;
+        taken = source.MainPoints().size();
+        return answer;
+    }
+    int answer = 1;
+    int calls = 0;
+    int kind = -1;
+    int everyKind = 0;
+    bool hadDefaults = false;
+    std::size_t taken = 0;
+};
+
+TEST(ViewDigitizing, AnOutlineToolHandsTheLineDrawnToTheSelectedObjectAsOneUndoStep)
+{
+    TestApplication();
+    struct Case {
+        int toolStep;
+        int answer;
+        int undoSteps;
+    };
+    for (const Case& test : {Case{OutlineTool::kInsertion, 1, 1}, Case{OutlineTool::kCurvedDirection, 1, 1},
+             Case{OutlineTool::kCurvedSplice, 1, 1}, Case{OutlineTool::kCurvedSplice, 0, 0}}) {
+        SCOPED_TRACE(test.toolStep);
+        COru4Doc document;
+        document.SetProjectSize(2000, 2000);
+        document.InsertDesign(false);
+        auto owned = std::make_unique<TakingFill>();
+        TakingFill* fill = owned.get();
+        fill->answer = test.answer;
+        for (const CPoint2D& at : {CPoint2D(-600, -600), CPoint2D(600, -600), CPoint2D(600, 600)})
+            fill->MainPoints().Append(at, PointKind::Corner);
+        fill->GenerateStitches(1);
+        document.GetDesign(0)->AddChild(std::move(owned));
+        document.Selection() = {fill};
+        document.SetEditMode(1);
+        COru4View view(document);
+        view.resize(640, 480);
+        view.show();
+        view.DrawAll();
+
+        view.ToggleOutlineTool(test.toolStep);
+        EXPECT_TRUE(view.UsesOutlineTool(test.toolStep));
+        for (const QPoint& at : {QPoint(250, 200), QPoint(390, 200), QPoint(390, 300)})
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        ASSERT_NE(view.ObjectBeingDigitized(), nullptr) << "the press on the selection starts a line";
+        QTest::keyClick(&view, Qt::Key_Return);
+        EXPECT_EQ(view.ObjectBeingDigitized(), nullptr);
+        EXPECT_EQ(fill->calls, 1);
+        EXPECT_EQ(fill->kind, test.toolStep) << "the tool step says what the line becomes";
+        EXPECT_EQ(fill->everyKind, 1);
+        EXPECT_TRUE(fill->hadDefaults);
+        EXPECT_GE(fill->taken, 3u);
+        EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 1) << "the line does not become an object of its own";
+        EXPECT_EQ(document.GetUndoCount(), test.undoSteps);
+        EXPECT_EQ(document.Selection(), std::vector<COutlines*>{fill});
+    }
+}
+
+TEST(ViewDigitizing, TheHoleToolWorksInItsOwnEditModeAndTheInsertionToolsSetTheOutlineType)
+{
+    TestApplication();
+    COru4Doc document;
+    document.InsertDesign(false);
+    auto owned = std::make_unique<TakingFill>();
+    document.Selection() = {owned.get()};
+    document.GetDesign(0)->AddChild(std::move(owned));
+    document.SetEditMode(1);
+    COru4View view(document);
+    EXPECT_TRUE(view.CanUseOutlineTool(OutlineTool::kInsertion));
+    EXPECT_FALSE(view.CanUseOutlineTool(OutlineTool::kCurvedSplice)) << "splices are lines of an outline group";
+
+    view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kHole);
+    EXPECT_EQ(document.GetEditMode(), 14);
+    EXPECT_TRUE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kHole));
+    view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit);
+    EXPECT_EQ(document.GetPrjDefaults().FillOutlineParams.m_nOutlineType, OutlineType::kSplit);
+    EXPECT_EQ(document.GetPrjDefaults().DefaultStyle.GetStitchLineParams()->OutlineType, OutlineType::kSplit);
+    EXPECT_TRUE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit));
+    EXPECT_FALSE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kHole));
+    view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit);
+    EXPECT_FALSE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit));
+    EXPECT_EQ(view.GetInputKind(), InputKind::kNone);
 }
 
 } // namespace
