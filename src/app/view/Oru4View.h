@@ -394,6 +394,8 @@ private:
     bool BeginOutlineToolAt(const CPoint2D& point);
     /// The line drawn with an outline tool goes into the one selected object as one undo step.
     void InsertIntoSelected(std::unique_ptr<COutlines> element);
+    /// The state of a fill type command while an outline tool is on: it sets the type of the outlines inserted.
+    int InsertedOutlineTypeState(int fillType, COutlines* object) const;
     /// The prompt that the outline tool shows, or empty.
     std::string OutlineToolPrompt() const;
     void DrawDigitizeFeedback(QPainter& painter);

@@ -2,6 +2,7 @@
 
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "styles/PrjDefaults.h"
@@ -82,6 +83,35 @@ bool OutlineKindOf(int fillType, int& kind, int& pattern)
 
 } // namespace
 
+int COru4View::InsertedOutlineTypeState(int fillType, COutlines* object) const
+{
+    if (fillType != FillType::kStandard && fillType != FillType::kSatin && fillType != FillType::kHole
+        && fillType != FillType::kSplit)
+        return -1;
+    // Inside a column or fill an outline is an island or a split; a hole is inserted as a split.
+    const bool columnOrFill = object && object->IsColumnOrFill();
+    if (fillType == FillType::kHole && columnOrFill)
+        return -1;
+    // Any other object (a vector fill) takes holes only.
+    if (object && !columnOrFill && object->ObjectType() != ObjectTypeCode::kComplexFill)
+        return fillType == FillType::kHole ? 1 : -1;
+    const CFillOutlineParams& insert = m_document.GetPrjDefaults().FillOutlineParams;
+    int kind = insert.m_nOutlineType;
+    if (columnOrFill && kind == OutlineType::kHole)
+        kind = OutlineType::kSplit;
+    switch (fillType) {
+    case FillType::kHole:
+        return kind == OutlineType::kHole ? 1 : 0;
+    case FillType::kSplit:
+        return kind == OutlineType::kSplit ? 1 : 0;
+    default:
+        return kind == OutlineType::kFill
+                && (insert.m_nFillKind == FillPatternCode::kStandardAlt) == (fillType == FillType::kSatin)
+            ? 1
+            : 0;
+    }
+}
+
 COutlines* COru4View::SingleSelected() const
 {
     const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
@@ -110,6 +140,19 @@ void COru4View::ApplyFillType(int fillType)
         InvalidateDevice(nullptr);
         return;
     }
+    // With an outline tool on, the type is that of the outlines it inserts.
+    if (m_nInputKind == InputKind::kOutlineTool) {
+        int kind = 0;
+        int pattern = 0;
+        if (!OutlineKindOf(fillType, kind, pattern))
+            return;
+        CFillOutlineParams& insert = m_document.GetPrjDefaults().FillOutlineParams;
+        insert.m_nOutlineType = kind;
+        if (kind == OutlineType::kFill)
+            insert.m_nFillKind = pattern;
+        InputStateChanged();
+        return;
+    }
     // Otherwise the type is the project's for fills input from now on.
     if (fillType == FillType::kStandard || fillType == FillType::kSatin) {
         FillPatternRequest request;
@@ -123,8 +166,15 @@ void COru4View::ToggleTiled()
 {
     COutlines* object = SingleSelected();
     const std::vector<CCmplxFillOutline*> outlines = SplitOutlines(object);
-    if (outlines.empty())
+    if (m_nInputKind == InputKind::kOutlineTool || outlines.empty()) {
+        // The outlines inserted from now on repeat on a tile frame, or stop doing so.
+        CPrjDefaults& defaults = m_document.GetPrjDefaults();
+        const int tiled = defaults.FillOutlineParams.m_bTiled ? 0 : 1;
+        defaults.FillOutlineParams.m_bTiled = tiled;
+        defaults.DefaultStyle.GetStitchLineParams()->Tiled = tiled;
+        InputStateChanged();
         return;
+    }
     m_document.BeginUndoAction(ActionMode::Objects);
     // Each outline lays its tile frame afresh, or drops it.
     for (CCmplxFillOutline* outline : outlines)
@@ -139,7 +189,16 @@ void COru4View::ToggleTiled()
 
 int COru4View::TiledState() const
 {
-    const std::vector<CCmplxFillOutline*> outlines = SplitOutlines(SingleSelected());
+    COutlines* object = SingleSelected();
+    const std::vector<CCmplxFillOutline*> outlines = SplitOutlines(object);
+    if (m_nInputKind == InputKind::kOutlineTool) {
+        const CFillOutlineParams& insert = m_document.GetPrjDefaults().FillOutlineParams;
+        // Holes inserted into a complex fill have no tile frame.
+        if (insert.m_nOutlineType == OutlineType::kHole && object
+            && object->ObjectType() == ObjectTypeCode::kComplexFill)
+            return -1;
+        return insert.m_bTiled ? 1 : 0;
+    }
     if (outlines.empty())
         return -1;
     return ReadSplitProperties(outlines).tiled == SplitKind::kTiled ? 1 : 0;
@@ -149,6 +208,8 @@ int COru4View::FillTypeState(int fillType) const
 {
     COutlines* object = SingleSelected();
     const std::vector<CCmplxFillOutline*> outlines = SplitOutlines(object);
+    if (m_nInputKind == InputKind::kOutlineTool)
+        return InsertedOutlineTypeState(fillType, object);
     if (!outlines.empty()) {
         // A fill's hole stays what it is: its outlines become islands or splits.
         if (fillType != FillType::kStandard && fillType != FillType::kSatin && fillType != FillType::kSplit)

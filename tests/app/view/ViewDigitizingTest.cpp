@@ -229,6 +229,22 @@ TEST(ViewDigitizing, TheHoleToolWorksInItsOwnEditModeAndTheInsertionToolsSetTheO
     EXPECT_EQ(document.GetPrjDefaults().DefaultStyle.GetStitchLineParams()->OutlineType, OutlineType::kSplit);
     EXPECT_TRUE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit));
     EXPECT_FALSE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kHole));
+
+    // While the tool is on, the fill types set the outlines it inserts; inside a fill there are no holes.
+    const CFillOutlineParams& insert = document.GetPrjDefaults().FillOutlineParams;
+    view.ApplyFillType(FillType::kSatin);
+    EXPECT_EQ(insert.m_nOutlineType, OutlineType::kFill);
+    EXPECT_EQ(insert.m_nFillKind, FillPatternCode::kStandardAlt);
+    EXPECT_EQ(view.FillTypeState(FillType::kSatin), 1);
+    EXPECT_EQ(view.FillTypeState(FillType::kStandard), 0);
+    EXPECT_EQ(view.FillTypeState(FillType::kHole), -1);
+    view.ApplyFillType(FillType::kSplit);
+    EXPECT_EQ(view.FillTypeState(FillType::kSplit), 1);
+    EXPECT_EQ(view.TiledState(), 0);
+    view.ToggleTiled();
+    EXPECT_EQ(view.TiledState(), 1);
+    EXPECT_EQ(document.GetUndoCount(), 0) << "tool settings are no edits";
+
     view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit);
     EXPECT_FALSE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit));
     EXPECT_EQ(view.GetInputKind(), InputKind::kNone);
