@@ -104,15 +104,17 @@ protected:
     }
     /// The outline, Enter, the hole, Enter, Enter again to leave the outlines, then exit, entry and the two ends
     /// of the direction line.
-    void DigitizeFillWithHole()
+    void DigitizeFillWithHole(bool withHole = true)
     {
         Command(CommandId::InsertComplexFill)->trigger();
         for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
             Click(at);
         Enter();
-        for (const QPoint at : kHole)
-            Click(at);
-        Enter();
+        if (withHole) {
+            for (const QPoint at : kHole)
+                Click(at);
+            Enter();
+        }
         Enter();
         for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
             Click(at);
@@ -465,6 +467,99 @@ TEST_F(FillRoundTripProgram, FillTypesTurnTheHoleIntoAnIslandOfTheirStitchOrASpl
         Command(CommandId::EditUndo)->trigger();
     EXPECT_EQ(hole()->GetOutlineKind(), OutlineType::kHole);
     EXPECT_EQ(Fill()->GetStitchCount(), stitches);
+}
+
+TEST_F(FillRoundTripProgram, OutlineToolsDrawHolesSplitsIslandsAndCurvedLinesIntoTheSelectedFill)
+{
+    DigitizeFillWithHole(false);
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    ASSERT_EQ(Fill()->GetChildCount(), 1);
+    QTest::qWait(20);
+    const int plainStitches = Fill()->GetStitchCount();
+
+    // Each insertion tool draws an outline with clicks and Enter; the fill takes it as an inner outline of the
+    // tool's type in one undo step, and the tool stays on for the next one.
+    struct Insertion {
+        CommandId command;
+        int outlineType;
+        const char* picture;
+    };
+    for (const Insertion& insertion : {Insertion{CommandId::InsertHole, OutlineType::kHole, "outline-tool-hole.png"},
+             Insertion{CommandId::InsertSplit, OutlineType::kSplit, "outline-tool-split.png"},
+             Insertion{CommandId::InsertIsland, OutlineType::kFill, "outline-tool-island.png"}}) {
+        SCOPED_TRACE(insertion.picture);
+        // Undo gives the design back as it was, without a selection.
+        if (Doc().Selection().empty())
+            Press({580, 400});
+        QTest::qWait(20);
+        ASSERT_TRUE(Command(insertion.command)->isEnabled());
+        Command(insertion.command)->trigger();
+        EXPECT_TRUE(Command(insertion.command)->isChecked());
+        const int steps = Doc().GetUndoCount();
+        for (const QPoint at : kHole)
+            Click(at);
+        Enter();
+        EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+        ASSERT_EQ(Fill()->GetChildCount(), 2);
+        const auto* inner = static_cast<CCmplxFillOutline*>(Fill()->GetChild(1));
+        EXPECT_EQ(inner->GetOutlineKind(), insertion.outlineType);
+        // Its corners are where the user clicked.
+        const auto [low, high] = HoleBounds();
+        double lowX = 1e9;
+        double highY = -1e9;
+        for (const auto& point : inner->MainPoints()) {
+            lowX = std::min(lowX, point->GetPoint().x);
+            highY = std::max(highY, point->GetPoint().y);
+        }
+        EXPECT_NEAR(lowX, low.x, 1.0);
+        EXPECT_NEAR(highY, high.y, 1.0);
+        EXPECT_GT(Fill()->GetStitchCount(), 0);
+        if (insertion.outlineType == OutlineType::kHole) {
+            EXPECT_LT(Fill()->GetStitchCount(), plainStitches) << "the hole's area is left unstitched";
+        }
+        EXPECT_TRUE(Command(insertion.command)->isChecked()) << "the tool stays on";
+        Screenshot(insertion.picture);
+        Command(CommandId::EditUndo)->trigger();
+        EXPECT_EQ(Fill()->GetChildCount(), 1);
+        EXPECT_EQ(Fill()->GetStitchCount(), plainStitches);
+        Command(insertion.command)->trigger();
+        EXPECT_FALSE(Command(insertion.command)->isChecked());
+    }
+
+    // The hole tool leaves its edit mode behind; the curved lines are drawn while editing.
+    EXPECT_EQ(Doc().GetEditMode(), 14);
+    Command(CommandId::EditMode)->trigger();
+    // A curved direction is drawn point by point across the fill and turns its rows.
+    Press({580, 400});
+    QTest::qWait(20);
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    ASSERT_TRUE(Command(CommandId::CurvedDirection)->isEnabled());
+    Command(CommandId::CurvedDirection)->trigger();
+    EXPECT_TRUE(Command(CommandId::CurvedDirection)->isChecked());
+    const std::size_t directions = Fill()->DirectionList().size();
+    const std::vector<CPoint2D> rows = Positions(Doc());
+    for (const QPoint at : {QPoint(600, 150), QPoint(720, 260), QPoint(860, 400)})
+        Click(at);
+    Enter();
+    EXPECT_EQ(Fill()->DirectionList().size(), directions + 1);
+    EXPECT_NE(Positions(Doc()), rows);
+    Screenshot("outline-tool-curved-direction.png");
+    Command(CommandId::CurvedDirection)->trigger();
+    EXPECT_FALSE(Command(CommandId::CurvedDirection)->isChecked());
+
+    // A curved splice runs from one side of the fill to the other.
+    Command(CommandId::CurvedSplice)->trigger();
+    EXPECT_TRUE(Command(CommandId::CurvedSplice)->isChecked());
+    for (const QPoint at : {QPoint(700, 120), QPoint(660, 270), QPoint(700, 420)})
+        Click(at);
+    Enter();
+    EXPECT_EQ(Fill()->SpliceLines().size(), 1U);
+    EXPECT_GT(Fill()->GetStitchCount(), 100);
+    Screenshot("outline-tool-curved-splice.png");
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_TRUE(Fill()->SpliceLines().empty());
 }
 
 } // namespace
