@@ -117,14 +117,22 @@ void DstEncoder::Encode(int function, IntPoint at)
     }
     int dx = at.x - m_current.x, dy = at.y - m_current.y;
     // A move longer than one record is led by equal jumps, cut toward zero, until the rest fits: a move of up to
-    // twice the reach gets one jump of half the move.
-    while (std::abs(dx) > kDstMaxStep || std::abs(dy) > kDstMaxStep) {
-        const int longest = std::max(std::abs(dx), std::abs(dy));
-        const int pieces = (longest + kDstMaxStep - 1) / kDstMaxStep;
-        const int stepX = dx / pieces, stepY = dy / pieces;
-        Record(stepX, stepY, DstControl::kJump);
-        dx -= stepX;
-        dy -= stepY;
+    // twice the reach gets one jump of half the move. In sequin mode a jump drops a sequin, so the leading jumps
+    // are written with the mode off and the mode comes back for the record itself.
+    if (std::abs(dx) > kDstMaxStep || std::abs(dy) > kDstMaxStep) {
+        const bool sequins = m_sequinMode;
+        if (sequins)
+            Put(kSequinToggle);
+        while (std::abs(dx) > kDstMaxStep || std::abs(dy) > kDstMaxStep) {
+            const int longest = std::max(std::abs(dx), std::abs(dy));
+            const int pieces = (longest + kDstMaxStep - 1) / kDstMaxStep;
+            const int stepX = dx / pieces, stepY = dy / pieces;
+            Record(stepX, stepY, DstControl::kJump);
+            dx -= stepX;
+            dy -= stepY;
+        }
+        if (sequins)
+            Put(kSequinToggle);
     }
     Record(dx, dy, IsJump(function) ? DstControl::kJump : 0);
     m_current = at;

@@ -119,11 +119,14 @@ void ExpWriter::Put(std::uint8_t a, std::uint8_t b)
     m_bytes.push_back(b);
 }
 
-void ExpWriter::PutMove(const IntPoint& to)
+void ExpWriter::PutMove(const IntPoint& to, std::optional<std::uint8_t> function)
 {
     const int dx = to.x - m_last.x, dy = to.y - m_last.y;
     if (!FitsByte(dx) || !FitsByte(dy))
         PutLeadingJumps(to);
+    // The function's escape goes after the leading jumps, right in front of the move it belongs to.
+    if (function)
+        Put(kEscape, *function);
     Put(static_cast<std::uint8_t>(to.x - m_last.x), static_cast<std::uint8_t>(to.y - m_last.y));
     m_last = to;
 }
@@ -157,17 +160,14 @@ void ExpWriter::Add(const CExpandedPoint& point)
         Put(0, 0);
         break;
     case ExpandedFunction::Sequin:
-        if (m_sequinRecords) {
-            Put(kEscape, kIgnored);
-            PutMove(RecordPosition(point));
-        }
+        if (m_sequinRecords)
+            PutMove(RecordPosition(point), kIgnored);
         break;
     case ExpandedFunction::Stitch:
         PutMove(RecordPosition(point));
         break;
     default:
-        Put(kEscape, static_cast<std::uint8_t>(function));
-        PutMove(RecordPosition(point));
+        PutMove(RecordPosition(point), static_cast<std::uint8_t>(function));
         break;
     }
 }

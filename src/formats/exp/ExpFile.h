@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
 
 private:
     void Put(std::uint8_t a, std::uint8_t b);
-    void PutMove(const IntPoint& to);
+    /// The move to a position, behind the escape and code of a function when one is given.
+    void PutMove(const IntPoint& to, std::optional<std::uint8_t> function = std::nullopt);
     void PutLeadingJumps(const IntPoint& to);
 
     std::vector<std::uint8_t> m_bytes;

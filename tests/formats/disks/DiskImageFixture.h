@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/disks/FDisk.h"
 #include "objects/DesignFixtures.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -8,12 +9,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace corvantia::testing {
+
+/// Takes every free directory entry of a track for a part of another machine's design, as a disk written
+/// elsewhere can hold them.
+inline void FillFreeEntries(
+    CFDisk& disk, int drive, int cylinder, std::uint8_t freeMark, const std::uint8_t (&entry)[32])
+{
+    for (int sector = 1; sector <= 16; ++sector) {
+        std::array<std::uint8_t, 256> bytes{};
+        ASSERT_EQ(disk.ReadSector(bytes.data(), drive, cylinder, sector, 0), 0);
+        for (std::size_t at = 0; at < bytes.size(); at += 32)
+            if (bytes[at] == freeMark)
+                std::copy(std::begin(entry), std::end(entry), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        ASSERT_EQ(disk.WriteSector(bytes.data(), drive, cylinder, sector, 0), 0);
+    }
+}
 
 /// A freshly formatted disk image in one drive of a disk object, a one-walk design to write, and the prompts
 /// that the disk answers through.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace corvantia {
@@ -62,6 +63,19 @@ TEST_F(FdrDiskTest, LongDesignsTakeSeveralPartsAndFullDisksRefuse)
 
     Design(240000);
     EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "10", false), DiskStatus::DiskFull);
+}
+
+TEST_F(FdrDiskTest, AFullDirectoryRefusesAnotherDesign)
+{
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "5:ROSE", false), 0);
+    std::uint8_t foreign[32] = {1, 'O', 'T', 'H', 'E', 'R', ' ', ' ', ' ', 'U', '9', '8'};
+    std::fill(foreign + 12, foreign + 28, 0xFF);
+    testing::FillFreeEntries(m_disk, kDrive, 40, 0xFF, foreign);
+    EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "6:LEAF", false), DiskStatus::DirectoryFull);
+    EXPECT_EQ(DiskStatusText(DiskStatus::DirectoryFull), "Directory is full");
+    const std::vector<CIXDirEntry*> entries = List();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0]->GetName(), "5:ROSE    ") << "the designs already there stay readable";
 }
 
 // Both machines' records hold seven bits a direction: longer moves arrive as jumps leading to the same place.

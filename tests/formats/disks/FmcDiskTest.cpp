@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace corvantia {
@@ -63,6 +64,19 @@ TEST_F(FmcDiskTest, LongDesignsTakeSeveralEntriesAndFullDisksRefuse)
 
     Design(240000);
     EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "10", false), DiskStatus::DiskFull);
+}
+
+TEST_F(FmcDiskTest, AFullDirectoryRefusesAnotherDesign)
+{
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "3", false), 0);
+    std::uint8_t foreign[32] = {0, 'B', '0', '0', ' ', ' ', ' ', ' ', ' ', 'D', 'A', 'T'};
+    std::fill(foreign + 16, foreign + 32, 0xFF);
+    testing::FillFreeEntries(m_disk, kDrive, 2, 0xE5, foreign);
+    EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "4", false), DiskStatus::DirectoryFull);
+    EXPECT_EQ(DiskStatusText(DiskStatus::DirectoryFull), "Directory is full");
+    const std::vector<CIXDirEntry*> entries = List();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->GetName(), "3:") << "the designs already there stay readable";
 }
 
 TEST(FmcData, HeaderEndRecordAndExactTrims)

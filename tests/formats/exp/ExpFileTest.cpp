@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace corvantia {
@@ -107,6 +108,20 @@ TEST(ExpFile, FilesRoundTripAndFaultsAreShown)
     SetCurrentPrompts(nullptr);
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_EQ(prompts.Messages().back().text.rfind(path.string() + "\n", 0), 0u);
+
+    // A climb of 129 steps of 127 leaves the range; nothing is read and the program says why.
+    Bytes climb;
+    for (int i = 0; i < 130; ++i)
+        climb.insert(climb.end(), {0x7F, 0x00});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(climb.data()), climb.size());
+    prompts.Clear();
+    SetCurrentPrompts(&prompts);
+    back.assign(1, At(0, 1, 1));
+    EXPECT_FALSE(ReadExpFile(path, back));
+    SetCurrentPrompts(nullptr);
+    EXPECT_EQ(back.size(), 1u);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "Invalid expanded file information, file open operation cancelled");
 }
 
 } // namespace

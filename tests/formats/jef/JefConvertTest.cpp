@@ -1,10 +1,14 @@
 #include "formats/jef/JefConvert.h"
 #include "formats/jef/JefDesign.h"
 #include "formats/jef/JefExports.h"
+#include "platform/time/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace corvantia {
@@ -92,6 +96,25 @@ TEST(ExpToJef, SmallestImageHasItsSizeAndExtents)
     EXPECT_EQ(U32At(jef, 52), 550);
     EXPECT_EQ(U32At(jef, 60), 545);
     EXPECT_EQ(U32At(jef, 100), U32At(jef, 84));
+}
+
+TEST(ExpToJef, HeaderCarriesTheLocalDateOfWriting)
+{
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 2;
+    local.tm_isdst = -1;
+    const ManualClock clock(std::chrono::system_clock::from_time_t(std::mktime(&local)));
+    SetCurrentClock(&clock);
+    const Bytes jef = Convert({0x05, 0x00, 0x80, 0x10});
+    SetCurrentClock(nullptr);
+    EXPECT_EQ(std::string(jef.begin() + 8, jef.begin() + 22), "20260307090502");
+    EXPECT_EQ(U32At(jef, 4), 20) << "the version ends just before the date";
+    EXPECT_EQ(jef[22], 0) << "the group mark follows the date";
 }
 
 TEST(ExpToJef, OrdinaryStepsNeverCarryTheMark)

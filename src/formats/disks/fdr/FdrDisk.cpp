@@ -142,6 +142,10 @@ std::vector<std::uint8_t> DecodeFdrRecords(std::span<const std::uint8_t> data, s
             exp.insert(exp.end(), {0x80, 0x04, x, y});
             break;
         case 2:
+            // A sequin drop carries the move to its point; it is sewn there as a stitch, so that the records
+            // after it keep their places.
+            exp.insert(exp.end(), {x, y});
+            break;
         case 4:
             break;
         case 6:

@@ -172,10 +172,9 @@ public:
                 Open(kJumpBlock);
             Position(x, y);
             break;
-        case 16:
-            End();
-            break;
         default:
+            // These machines have no sequin device: a sequin point writes nothing, as trims do. Written as the
+            // end of the data, it would cut off everything that follows it.
             break;
         }
     }
