@@ -245,8 +245,17 @@ void CActionOutlines::Redo(COru4Doc& /*document*/)
     Restore(m_after);
 }
 
-CActionPrjDefaults::CActionPrjDefaults(COru4Doc& document) : m_document(document), m_before(Record())
+CActionPrjDefaults::CActionPrjDefaults(COru4Doc& document)
+    : m_document(document), m_before(Record()), m_groupsBefore(CopyGroups())
 {
+}
+
+CActionPrjDefaults::ParameterGroups CActionPrjDefaults::CopyGroups() const
+{
+    ParameterGroups copies;
+    for (const auto& [name, group] : m_document.GetPrjDefaults().DefaultStyle.SubStyles)
+        copies.emplace(name, std::make_unique<CStyleDefaults>(*group));
+    return copies;
 }
 
 CActionPrjDefaults::~CActionPrjDefaults() = default;
@@ -265,7 +274,7 @@ UndoRecord CActionPrjDefaults::Record() const
     return m_document.UndoFile().Write(file.Detach());
 }
 
-void CActionPrjDefaults::Restore(const UndoRecord& record)
+void CActionPrjDefaults::Restore(const UndoRecord& record, const ParameterGroups& groups)
 {
     CMemFile file(m_document.UndoFile().Read(record));
     CArchive ar(&file, CArchive::load);
@@ -282,6 +291,12 @@ void CActionPrjDefaults::Restore(const UndoRecord& record)
     current = *defaults;
     current.Name = std::move(name);
     current.StyleHasChanged = changed;
+    CStyleDefaults& style = current.DefaultStyle;
+    style.SubStyles.clear();
+    for (const auto& [groupName, group] : groups)
+        style.SubStyles.emplace(groupName, std::make_unique<CStyleDefaults>(*group));
+    // Stores made from the groups as they were before show values they no longer hold.
+    style.ReleaseGroupManagers();
 }
 
 void CActionPrjDefaults::Commit(int commandId, int textId)
@@ -289,16 +304,17 @@ void CActionPrjDefaults::Commit(int commandId, int textId)
     m_nCommandId = commandId;
     m_nTextId = textId;
     m_after = Record();
+    m_groupsAfter = CopyGroups();
 }
 
 void CActionPrjDefaults::Undo(COru4Doc& /*document*/)
 {
-    Restore(m_before);
+    Restore(m_before, m_groupsBefore);
 }
 
 void CActionPrjDefaults::Redo(COru4Doc& /*document*/)
 {
-    Restore(m_after);
+    Restore(m_after, m_groupsAfter);
 }
 
 CActionImage::CActionImage(COru4Doc& document, const CImage* /*picture*/)

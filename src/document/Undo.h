@@ -14,6 +14,7 @@ class COutlines;
 class CDesign;
 class CImage;
 class CObject;
+class CStyleDefaults;
 struct CRuntimeClass;
 
 /// Where a recorded state lies in the undo file.
@@ -133,12 +134,18 @@ public:
     void Redo(COru4Doc& document) override;
 
 private:
+    /// The parameter groups of the defaults' style, which the record's archive does not hold.
+    using ParameterGroups = std::map<std::string, std::unique_ptr<CStyleDefaults>>;
+
     UndoRecord Record() const;
-    void Restore(const UndoRecord& record);
+    ParameterGroups CopyGroups() const;
+    void Restore(const UndoRecord& record, const ParameterGroups& groups);
 
     COru4Doc& m_document;
     UndoRecord m_before;
     UndoRecord m_after;
+    ParameterGroups m_groupsBefore;
+    ParameterGroups m_groupsAfter;
 };
 
 /// An undo step over one design, such as a new or replaced design: the whole project is recorded around it.

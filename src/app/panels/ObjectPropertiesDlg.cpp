@@ -6,6 +6,7 @@
 #include "app/panels/FillTreePage.h"
 #include "app/panels/FunctionPages.h"
 #include "app/panels/OutlinePages.h"
+#include "app/panels/ProjectStyleProperties.h"
 #include "app/panels/PropertyBinding.h"
 #include "app/panels/RunTreePages.h"
 #include "app/panels/ScalePage.h"
@@ -100,7 +101,7 @@ bool FocusTakesEnter()
 } // namespace
 
 CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent)
-    : QDialog(parent), m_scale(std::make_unique<CStyleScaleParams>())
+    : QDialog(parent), m_scale(std::make_unique<CStyleScaleParams>()), m_style(std::make_unique<CStyleDefaults>())
 {
     setWindowTitle(kCaption);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -238,22 +239,36 @@ std::vector<std::string> CObjectPropertiesDlg::ListedPaths() const
 
 void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
 {
+    const bool wasProject = m_project;
     m_document = document;
     m_pendingKeys.clear();
     m_apply->setEnabled(false);
-    m_manager = std::make_unique<CPropManager>();
-    if (!document || !DefineSelectionProperties(*document, *m_manager))
-        m_manager.reset();
-    else
-        DefineScalePageProperties(*document, *m_manager, *m_scale);
-    m_reference = std::make_unique<CPropManager>();
-    if (!m_manager || !DefineSelectionDefaults(*document, *m_reference))
+    m_project = document && document->Selection().empty();
+    if (m_project) {
+        // Nothing selected: the defaults that new objects of the chosen group take are edited.
+        if (!wasProject)
+            m_projectGroup = document->GetCurrentGroup();
+        CPrjDefaults& defaults = document->GetPrjDefaults();
+        defaults.SyncStyle(true);
+        *m_style = defaults.DefaultStyle;
         m_reference.reset();
-    m_selectionGroups = m_manager ? CollectSelectionGroups(document->Selection()) : SelectionGroups{};
-    // A lone single line is edited as a single line whatever group was chosen before.
-    if (m_manager && m_selectionGroups.kinds == std::set<std::string>{kSinglelineGroup}
-        && document->GetCurrentGroup() != kSinglelineGroup)
-        document->SetCurrentGroup({});
+        m_selectionGroups = {};
+        DefineProjectGroup();
+    } else {
+        m_manager = std::make_unique<CPropManager>();
+        if (!document || !DefineSelectionProperties(*document, *m_manager))
+            m_manager.reset();
+        else
+            DefineScalePageProperties(*document, *m_manager, *m_scale);
+        m_reference = std::make_unique<CPropManager>();
+        if (!m_manager || !DefineSelectionDefaults(*document, *m_reference))
+            m_reference.reset();
+        m_selectionGroups = m_manager ? CollectSelectionGroups(document->Selection()) : SelectionGroups{};
+        // A lone single line is edited as a single line whatever group was chosen before.
+        if (m_manager && m_selectionGroups.kinds == std::set<std::string>{kSinglelineGroup}
+            && document->GetCurrentGroup() != kSinglelineGroup)
+            document->SetCurrentGroup({});
+    }
     FillGroupFilter();
     UpdateCommands();
     for (CDynTreePageBase* page : m_allPages)
@@ -373,7 +388,7 @@ void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const
     CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
     if (!definition || !ReadControl(*page, key, *definition))
         return;
-    if (ApplyStitchTypeAtOnce(key))
+    if (!m_project && ApplyStitchTypeAtOnce(key))
         return;
     NoteChange(key);
 }
@@ -405,12 +420,12 @@ void CObjectPropertiesDlg::FillGroupFilter()
     m_filterKeys.clear();
     if (!m_document || !m_manager)
         return;
-    for (const GroupFilterEntry& entry : GroupFilterEntries(m_selectionGroups, false)) {
+    for (const GroupFilterEntry& entry : GroupFilterEntries(m_selectionGroups, m_project)) {
         m_groupFilter->addItem(QString::fromStdString(entry.text));
         m_filterKeys.push_back(entry.key);
     }
-    const std::string& current = m_document->GetCurrentGroup();
-    if (current.empty()) {
+    const std::string& current = m_project ? m_projectGroup : m_document->GetCurrentGroup();
+    if (current.empty() && !m_project) {
         m_groupFilter->setCurrentIndex(m_filterKeys.empty() ? -1 : 0);
         return;
     }
@@ -431,6 +446,16 @@ void CObjectPropertiesDlg::OnGroupFilterChanged(int index)
     if (!m_document || !m_manager || index < 0 || index >= static_cast<int>(m_filterKeys.size()))
         return;
     const std::string group = m_filterKeys[index];
+    if (m_project) {
+        // The edits made so far stay in the style record; the sheet shows the chosen group's defaults.
+        m_projectGroup = group;
+        DefineProjectGroup();
+        UpdatePageFilter();
+        if (CDynTreePageBase* page = ActivePage())
+            LoadPageValues(*page);
+        FillGroupFilter();
+        return;
+    }
     // Changes made under the group shown so far are applied before the group changes.
     if (m_apply->isEnabled())
         OnApplyNow();
@@ -440,8 +465,25 @@ void CObjectPropertiesDlg::OnGroupFilterChanged(int index)
     FillGroupFilter();
 }
 
+void CObjectPropertiesDlg::DefineProjectGroup()
+{
+    auto manager = std::make_unique<CPropManager>();
+    DefineStyleGroupProperties(*m_style, m_projectGroup, *manager);
+    m_manager = std::move(manager);
+}
+
+void CObjectPropertiesDlg::NoteProjectChange(const std::string& key)
+{
+    ApplyStyleGroupKey(*m_style, *m_manager, key, &m_document->GetPrjDefaults().DefaultStyle);
+    DefineProjectGroup();
+    if (CDynTreePageBase* page = ActivePage())
+        LoadPageValues(*page);
+}
+
 void CObjectPropertiesDlg::NoteChange(const std::string& key)
 {
+    if (m_project)
+        NoteProjectChange(key);
     if (std::find(m_pendingKeys.begin(), m_pendingKeys.end(), key) == m_pendingKeys.end())
         m_pendingKeys.push_back(key);
     if (IsAutoApply())
@@ -520,10 +562,12 @@ bool CObjectPropertiesDlg::PasteProperties()
 
 void CObjectPropertiesDlg::UpdateCommands()
 {
+    // The project defaults are neither saved into themselves nor copied onto objects.
+    const bool objects = m_document && m_manager && !m_project;
     if (m_saveDefaults)
-        m_saveDefaults->setEnabled(m_document && m_manager);
+        m_saveDefaults->setEnabled(objects);
     if (m_copy)
-        m_copy->setEnabled(m_document && m_manager);
+        m_copy->setEnabled(objects);
     if (m_paste)
         m_paste->setEnabled(m_document && m_clipboard);
 }
@@ -532,6 +576,11 @@ void CObjectPropertiesDlg::OnApplyNow()
 {
     if (!m_document || !m_manager || m_pendingKeys.empty())
         return;
+    if (m_project) {
+        StoreProjectStyle(*m_document, *m_style);
+        SetSelection(m_document);
+        return;
+    }
     std::vector<std::string> scaleKeys;
     std::vector<std::string> otherKeys;
     for (const std::string& key : m_pendingKeys)

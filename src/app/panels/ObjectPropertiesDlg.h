@@ -23,6 +23,7 @@ namespace corvantia {
 
 class COru4Doc;
 class CPropManager;
+class CStyleDefaults;
 class CStyleScaleParams;
 
 /// The sheet beside the view in which the parameters of the selected objects are edited key by key. Its pages
@@ -45,8 +46,11 @@ public:
     explicit CObjectPropertiesDlg(QWidget* parent = nullptr);
     ~CObjectPropertiesDlg() override;
 
-    /// Shows the selected objects of the document; null shows nothing.
+    /// Shows the selected objects of the document, or with nothing selected its project defaults for the group
+    /// chosen in the group filter; null shows nothing.
     void SetSelection(COru4Doc* document);
+    /// Whether the sheet edits the project defaults: the document has nothing selected.
+    bool IsProjectLevel() const { return m_project; }
     void OnApplyNow();
 
     /// Activates the listed page of that name (the last part of its path), else the first listed page; false
@@ -109,6 +113,10 @@ private:
     bool ApplyStitchTypeAtOnce(const std::string& key);
     void RestorePlacement();
     void SavePlacement();
+    /// The project defaults of the group chosen at project level, defined afresh from the style record.
+    void DefineProjectGroup();
+    /// Takes an edit at project level into the style record; its values are shown again.
+    void NoteProjectChange(const std::string& key);
 
     COru4Doc* m_document = nullptr;
     std::unique_ptr<CPropManager> m_manager;
@@ -136,6 +144,12 @@ private:
     /// The scale page's proportions, width adjustments and scale factors, kept from one selection to the next.
     std::unique_ptr<CStyleScaleParams> m_scale;
     bool m_loading = false;
+    /// Set while nothing is selected: the sheet edits the project defaults through `m_style`.
+    bool m_project = false;
+    /// The project defaults' style as edited, until it is applied.
+    std::unique_ptr<CStyleDefaults> m_style;
+    /// The group whose defaults are edited at project level ("" for every element).
+    std::string m_projectGroup;
     /// Set once the stored placement was restored: from then on every move and resize is stored.
     bool m_trackPlacement = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
+#include "properties/store/PropManagerBase.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -353,6 +355,60 @@ TEST(ObjectProperties, ResetReturnsAPropertyToTheProjectDefaults)
     ASSERT_TRUE(sheet.ResetProperty(CWalkTreeProp::kTreePath, "walk.StLength"));
     EXPECT_DOUBLE_EQ(fixture.Walk()->GetStitchLength(), byDefault);
     EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+}
+
+/// The stitch length that new walks take from the project defaults.
+double DefaultWalkLength(COru4Doc& document)
+{
+    CPropManagerBase* walks = document.GetPrjDefaults().DefaultStyle.GetGroupManagerFor("Walk", -1);
+    return walks ? walks->GetDouble("walk.StLength") : 0.0;
+}
+
+TEST(ObjectProperties, WithNothingSelectedTheChosenGroupsDefaultsAreEditedAsOneUndoStep)
+{
+    TestHome home;
+    WalkDocument fixture;
+    fixture.document.Selection().clear();
+    const double byDefault = DefaultWalkLength(fixture.document);
+    ASSERT_GT(byDefault, 0.0);
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(false);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(sheet.IsProjectLevel());
+    const std::vector<std::string>& keys = sheet.FilterKeys();
+    EXPECT_EQ(keys.size(), 23u) << "the project offers every group";
+    EXPECT_EQ(sheet.GroupFilter()->currentIndex(), 0);
+    EXPECT_EQ(sheet.GroupFilter()->currentText(), "All Elements");
+    EXPECT_FALSE(sheet.CopyAction()->isEnabled());
+    EXPECT_FALSE(sheet.SaveDefaultsAction()->isEnabled());
+
+    const auto walk = std::find(keys.begin(), keys.end(), "Walk");
+    ASSERT_NE(walk, keys.end());
+    const int walkEntry = static_cast<int>(walk - keys.begin());
+    emit sheet.GroupFilter()->activated(walkEntry);
+    ASSERT_TRUE(sheet.SelectPageByName(CWalkTreeProp::kTreePath));
+    QLineEdit* edit = LengthEdit(sheet);
+    ASSERT_NE(edit, nullptr) << "the walk's page lists the defaults of new walks";
+    const int steps = fixture.document.GetUndoCount();
+    Type(edit, "4");
+    EXPECT_DOUBLE_EQ(DefaultWalkLength(fixture.document), byDefault) << "nothing is stored before Apply Now";
+    QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(DefaultWalkLength(fixture.document), 40.0);
+    EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(fixture.Walk()->GetStitchLength(), 30.0) << "objects keep their own values";
+    EXPECT_EQ(sheet.GroupFilter()->currentIndex(), walkEntry) << "the chosen group stays shown";
+    EXPECT_EQ(LengthEdit(sheet)->text(), "4.0");
+    EXPECT_EQ(fixture.document.GetCurrentGroup(), "") << "the project's choice is not the objects' group";
+    sheet.grab().toImage().save("/tmp/panels-sheet-project.png");
+
+    fixture.document.Undo();
+    EXPECT_DOUBLE_EQ(DefaultWalkLength(fixture.document), byDefault);
+    fixture.Select();
+    sheet.SetSelection(&fixture.document);
+    EXPECT_FALSE(sheet.IsProjectLevel());
+    EXPECT_EQ(LengthEdit(sheet)->text(), "3.0");
 }
 
 TEST(ObjectProperties, TheSheetOpensWhereItWasLastPlaced)
