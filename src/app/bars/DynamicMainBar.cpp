@@ -1,13 +1,18 @@
 #include "app/bars/DynamicMainBar.h"
 
+#include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicUnderlayPopup.h"
-
+#include "app/dialogs/FillTypePreviewDlg.h"
+#include "app/panels/SelectionProperties.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
 #include "platform/units/Measurements.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ValueDef.h"
+#include "styles/StyleDefaults.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 namespace corvantia {
@@ -62,6 +67,32 @@ constexpr NumberEditRange kStopCount{1.0, 1.0, 65535.0, 0, PV_COUNT, 1.0, 1.0};
 constexpr NumberEditRange kMachineValue{250.0, 1.0, 1000.0, 0, PV_COUNT, 5.0, 1.0};
 constexpr NumberEditRange kPragmaValue{250.0, -32767.0, 32767.0, 0, PV_COUNT, 5.0, 1.0};
 constexpr NumberEditRange kCommentArgument{1.0, 1.0, 200.0, 0, PV_COUNT, 1.0, 1.0};
+
+/// A command button of a strip: its key and command; a null key stands for a separator.
+struct StripButton {
+    const char* key;
+    int command;
+};
+
+constexpr StripButton kAlignButtons[]{{"Align.AlignTop", 33549}, {"Align.AlignBottom", 33550},
+    {"Align.AlignLeft", 33551}, {"Align.AlignRight", 33565}, {"Align.AlignCenterHorz", 33556},
+    {"Align.AlignCenterVert", 33557}, {"Align.SpaceEvenVert", 33561}, {"Align.SpaceEvenHorz", 33563}, {nullptr, 0}};
+constexpr StripButton kCombineButtons[]{{"Combine.Union", 40155}, {"Combine.Subtract", 40156}, {nullptr, 0}};
+
+/// The options the list buttons of the fill strip carry: which of the two lists a button drops down.
+constexpr int kPartitionListOption = 0;
+constexpr int kPatternListOption = 1;
+constexpr const char* kNoPatternText = "*None";
+constexpr int kNoPatternValue = 0;
+
+/// Names become the items of a list whose values number them from 1.
+void NumberedItems(const std::vector<std::string>& from, std::vector<std::string>& names, std::vector<int>& values)
+{
+    for (const std::string& name : from) {
+        names.push_back(name);
+        values.push_back(static_cast<int>(names.size()));
+    }
+}
 
 /// Whether an integer of the store is set: neither zero nor mixed.
 bool IsOn(int value)
@@ -122,7 +153,8 @@ struct SharedKinds {
 
 } // namespace
 
-CDynamicMainBar::CDynamicMainBar(QWidget* parent) : CDynamicPropertyBar(parent)
+CDynamicMainBar::CDynamicMainBar(const CommandActions& actions, QWidget* parent)
+    : CDynamicPropertyBar(parent), m_actions(actions)
 {
     m_boldFont = m_normalFont;
     m_boldFont.setPixelSize(kBoldFontPixels);
@@ -136,10 +168,60 @@ QFont CDynamicMainBar::GetControlFont() const
     return m_bBoldFont ? m_boldFont : m_normalFont;
 }
 
+void CDynamicMainBar::BuildStrips()
+{
+    for (const auto& [name, buttons] : {std::pair{kAlignStrip, std::span<const StripButton>(kAlignButtons)},
+             std::pair{kCombineStrip, std::span<const StripButton>(kCombineButtons)}}) {
+        auto* strip = new CDynToolbar(m_actions, CDynToolbar::kOneRow, this);
+        for (const StripButton& button : buttons) {
+            if (button.key)
+                strip->AddButton(button.key, button.command);
+            else
+                strip->AddSeparator();
+        }
+        strip->UpdateButtons();
+        m_strips[name] = strip;
+    }
+    auto* fill = new CDynToolbar(m_actions, CDynToolbar::kOneRow, this);
+    fill->AddCheckButton(kShortStitchKey, "Short Stitches", *this);
+    fill->AddListButton(kPartitionPatternKey, "Partition Style", *this);
+    fill->AddListButton(kPatternFillKey, "Pattern Fill", *this);
+    fill->SetButtonOption(kPartitionPatternKey, kPartitionListOption);
+    fill->SetButtonOption(kPatternFillKey, kPatternListOption);
+    fill->UpdateButtons();
+    m_strips[kFillPropertiesStrip] = fill;
+}
+
+CDynToolbar* CDynamicMainBar::Strip(const std::string& name) const
+{
+    const auto found = m_strips.find(name);
+    return found == m_strips.end() ? nullptr : found->second;
+}
+
+void CDynamicMainBar::ShowStrip(const std::string& name)
+{
+    SetControlState(name, 1, false);
+    if (CDynToolbar* strip = Strip(name))
+        strip->UpdateButtons();
+}
+
+void CDynamicMainBar::ResetControlState(Record* record)
+{
+    CDynamicPropertyBar::ResetControlState(record);
+    if (!record)
+        for (const auto& [name, strip] : m_strips)
+            strip->ClearButtonMarks();
+}
+
 void CDynamicMainBar::BuildControls()
 {
+    BuildStrips();
     BeginRow({}, {}, 0);
     AddPlaceholder({}, kGapWidth, 0);
+    BeginRow({}, {}, 0);
+    AddCustomWindow(kAlignStrip, Strip(kAlignStrip), nullptr);
+    AddCustomWindow(kCombineStrip, Strip(kCombineStrip), nullptr);
+    EndGroup();
     BuildWalkGroup();
     BuildParamsGroup();
     BeginRow("AppliqueParams", {}, 0);
@@ -189,6 +271,7 @@ void CDynamicMainBar::BuildParamsGroup()
     AddComboBox("fill.sequin.SequinShape", "Shape:", 120, kDropHeight, false, true);
     AddNumberEdit("pullcomp.PullComp", "Pull %:", {}, kPullPercent);
     AddNumberEdit("singleline.Width", "Width:", {}, kWidth);
+    AddCustomWindow(kFillPropertiesStrip, Strip(kFillPropertiesStrip), nullptr);
     AddComboBox("lettering.Alphabets", "Alphabet:", 150, 300, false, true);
     AddNumberEdit("lettering.letters.Height", "Height:", {}, kLetterHeight);
     AddComboBox("lettering.baseline.Type", "Line:", 80, kDropHeight, false, true);
@@ -251,6 +334,10 @@ void CDynamicMainBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* do
         // The kind of an object being digitized is the view's; the bar shows the colour only then.
         const int kind = digitizing ? 0 : SelectionKind(document->Selection());
         ShowGroup("Color");
+        if (!digitizing && document->Selection().size() > 1) {
+            ShowStrip(kAlignStrip);
+            ShowStrip(kCombineStrip);
+        }
         ShowKindGroups(kind);
     }
     RefreshControl();
@@ -304,6 +391,7 @@ void CDynamicMainBar::ShowFillGroups()
         ShowGroup(group);
     if (!m_manager)
         return;
+    ShowStrip(kFillPropertiesStrip);
     m_manager->SetSection({});
     if (m_manager->GetInt("fill.AutoStitchType") != 0)
         SetControlState("fill.StitchType", 1, false);
@@ -313,6 +401,101 @@ void CDynamicMainBar::ShowFillGroups()
         SetControlState("underlay.primary.Type", 1, false);
         SetControlState("underlay.secondary.Type", 1, false);
     }
+    LoadFillButtons();
+}
+
+void CDynamicMainBar::LoadFillButtons()
+{
+    CDynToolbar* strip = Strip(kFillPropertiesStrip);
+    if (!strip || !m_manager)
+        return;
+    m_manager->SetSection({});
+    strip->SetButtonInt(kShortStitchKey, m_manager->GetInt(kShortStitchKey), false);
+    for (const char* key : {kPartitionPatternKey, kPatternFillKey})
+        strip->SetButtonText(key, m_manager->GetString(key), false);
+    strip->ClearButtonMarks();
+    strip->UpdateButtons();
+}
+
+int CDynamicMainBar::GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
+{
+    if (key == kPartitionPatternKey) {
+        NumberedItems(TopStitchingStyleNames(), names, values);
+        return 1;
+    }
+    if (key == kPatternFillKey) {
+        names.push_back(kNoPatternText);
+        values.push_back(kNoPatternValue);
+        NumberedItems(PatternFillNames(), names, values);
+        return 1;
+    }
+    return CDynamicPropertyBar::GetComboItems(key, names, values);
+}
+
+void CDynamicMainBar::OnValueChanged(const std::string& key)
+{
+    if (key == kPartitionPatternKey) {
+        ApplyPartitionStyle();
+        return;
+    }
+    const CDynToolbar* strip = Strip(kFillPropertiesStrip);
+    if (strip && strip->HasPropertyButton(key)) {
+        if (m_document && ReadButton(key))
+            ApplySelectionProperties(*m_document, *m_manager, {key});
+        return;
+    }
+    CDynamicPropertyBar::OnValueChanged(key);
+}
+
+bool CDynamicMainBar::ReadButton(const std::string& key)
+{
+    const CDynToolbar* strip = Strip(kFillPropertiesStrip);
+    CValueDef* definition = FindStoreDefinition(key);
+    if (!strip || !definition)
+        return false;
+    switch (definition->kind) {
+    case kIntValue:
+    case kBoolValue: {
+        const int value = strip->GetButtonInt(key);
+        if (value == kMixedInt)
+            return false;
+        static_cast<CIntValueDef*>(definition)->value = value;
+        return true;
+    }
+    case kStringValue: {
+        const std::string text = strip->GetButtonText(key);
+        if (text == kMixedText)
+            return false;
+        auto* string = static_cast<CStringValueDef*>(definition);
+        string->value = text;
+        string->modified = 1;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+/// A stored top-stitching style holds the fills and underlays a fill takes by its width, and its pull
+/// compensation: the selection takes them all, and the style's name, as one undo step. A style that cannot be
+/// read leaves the selection as it was.
+void CDynamicMainBar::ApplyPartitionStyle()
+{
+    const CDynToolbar* strip = Strip(kFillPropertiesStrip);
+    if (!strip || !m_document || m_document->Selection().empty())
+        return;
+    std::string name = strip->GetButtonText(kPartitionPatternKey);
+    CStyleDefaults style;
+    if (name == kMixedText || !LoadTopStitchingStyle(style, name))
+        return;
+    CPropManager loaded;
+    loaded.SetDefining(true);
+    style.ExchangeTopStitchingGroups(loaded, 0);
+    loaded.BeginGroup("Top Stitching", false);
+    loaded.SetSection("fill.");
+    loaded.ExchangeString("PartitionPattern", &name);
+    loaded.SetSection({});
+    PasteSelectionProperties(*m_document, loaded);
 }
 
 } // namespace corvantia

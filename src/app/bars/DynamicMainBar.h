@@ -3,15 +3,21 @@
 #include "app/bars/DynamicPropertyBar.h"
 #include "app/panels/DynPopup.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace corvantia {
 
+class CDynToolbar;
 class COutlines;
+class CommandActions;
 
 /// The context bar: the properties of the selection, laid out in one row of keyed groups of which only those that
 /// fit the selected objects are shown. An edit in it is applied to every selected object as one undo step. A click
-/// on the primary underlay opens the underlay popup, which follows the selection while it is open.
+/// on the primary underlay opens the underlay popup, which follows the selection while it is open. Its tool strips
+/// hold the commands that act on several objects and the property buttons of fills: short stitches, a stored
+/// partition style and a pattern fill.
 class CDynamicMainBar final : public CDynamicPropertyBar, public CDynPopupOwner {
     Q_OBJECT
 public:
@@ -21,7 +27,17 @@ public:
     /// The control whose click opens the underlay popup.
     static constexpr const char* kUnderlayOpener = "underlay.primary.Type";
 
-    explicit CDynamicMainBar(QWidget* parent = nullptr);
+    /// The strip of the fill property buttons and its keys.
+    static constexpr const char* kFillPropertiesStrip = "Fill.Properties";
+    static constexpr const char* kShortStitchKey = "fill.ShortStitch";
+    static constexpr const char* kPartitionPatternKey = "fill.PartitionPattern";
+    static constexpr const char* kPatternFillKey = "fill.PatternFillName";
+    /// The strips shown while several objects are selected.
+    static constexpr const char* kAlignStrip = "AlignToolbar";
+    static constexpr const char* kCombineStrip = "CombineToolbar";
+
+    /// The strips' command buttons run the actions' commands.
+    CDynamicMainBar(const CommandActions& actions, QWidget* parent = nullptr);
 
     void SetPropertyManager(CPropManagerBase* manager, COru4Doc* document) override;
 
@@ -33,8 +49,22 @@ public:
     QFont GetControlFont() const override;
     void BuildControls() override;
     void OnControlClicked(const std::string& key, QWidget* control) override;
+    void ResetControlState(Record* record = nullptr) override;
+    int GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
+    void OnValueChanged(const std::string& key) override;
+
+    /// The tool strip of that name, or null.
+    CDynToolbar* Strip(const std::string& name) const;
 
 private:
+    void BuildStrips();
+    void ShowStrip(const std::string& name);
+    /// The fill property buttons show the selection's values.
+    void LoadFillButtons();
+    /// Stores the value of a property button into the store's definition of its key; false without either.
+    bool ReadButton(const std::string& key);
+    /// Gives the selection the partition settings of the stored top-stitching style named in its button.
+    void ApplyPartitionStyle();
     void BuildWalkGroup();
     void BuildParamsGroup();
     void BuildFunctionControls();
@@ -42,6 +72,8 @@ private:
     void ShowKindGroups(int kind);
     void ShowFillGroups();
 
+    const CommandActions& m_actions;
+    std::map<std::string, CDynToolbar*> m_strips;
     QFont m_boldFont;
     bool m_bBoldFont = false;
 };

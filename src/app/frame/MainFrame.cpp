@@ -269,7 +269,7 @@ void CMainFrame::CreateControlBars()
 
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* contextBar = AddToolBar(kContextBarId, tr("Property Bar"), Qt::TopToolBarArea, {});
-    m_contextBar = new CDynamicMainBar(contextBar);
+    m_contextBar = new CDynamicMainBar(*m_actions, contextBar);
     m_contextBar->Create();
     m_contextBar->SetPropertyManager(nullptr, nullptr);
     contextBar->addWidget(m_contextBar);

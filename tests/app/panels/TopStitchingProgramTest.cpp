@@ -1,5 +1,7 @@
 #include "app/DesignProgram.h"
 
+#include "app/bars/DynToolbar.h"
+#include "app/bars/DynamicMainBar.h"
 #include "app/dialogs/FillTypePreviewDlg.h"
 
 #include "app/panels/CustDensityView.h"
@@ -9,6 +11,7 @@
 #include "app/panels/ScalePage.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/view/Oru4View.h"
+#include "archive/XArchive.h"
 #include "document/Oru4Doc.h"
 #include "fillengine/params/CustDensParams.h"
 #include "geometry/points/Rect2D.h"
@@ -16,6 +19,8 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/KeyedFiles.h"
 #include "styles/StyleDefaults.h"
 
 #include <QAbstractItemView>
@@ -23,8 +28,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +135,87 @@ protected:
         window.grab().save(QString::fromStdString((fs::temp_directory_path() / name).string()));
     }
 };
+
+/// Writes a top-stitching style whose fills by width have that density.
+void WriteTopStitchingStyle(const std::string& name, double density)
+{
+    fs::create_directories(TopStitchingStyleFolder());
+    CStyleDefaults style;
+    style.Params.AutoFill1.Density = density;
+    style.Params.AutoFill2.Density = density;
+    ASSERT_TRUE(WriteKeyedDocument(TopStitchingStylePath(name), "Style", [&style](CXArchive& archive) {
+        archive.ObjectBegin("Fill");
+        CPropManager writer;
+        writer.SetArchive(&archive);
+        style.ExchangeTopStitchingGroups(writer, 1);
+        writer.SetSection("");
+        writer.SetArchive(nullptr);
+        archive.ObjectEnd();
+    }));
+}
+
+/// Opens a list button of a strip and picks the item of that name.
+void PickFromList(QToolButton& button, const QString& item)
+{
+    QMenu* menu = button.menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+        if (action->text() == item) {
+            action->trigger();
+            return;
+        }
+    FAIL() << "no item " << item.toStdString();
+}
+
+TEST_F(TopStitchingProgram, TheContextBarsFillButtonsSetShortStitchesAndApplyAStoredStyleAsOneUndoStepEach)
+{
+    constexpr double kStyleDensity = 21.0;
+    WriteTopStitchingStyle("Dense", kStyleDensity);
+    DigitizeColumn();
+    Command(CommandId::EditMode)->trigger();
+    Command(CommandId::EditSelectAll)->trigger();
+    QTest::qWait(20);
+    CDynamicMainBar* bar = app.MainFrame()->ContextBar();
+    CDynToolbar* strip = bar->Strip(CDynamicMainBar::kFillPropertiesStrip);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible()) << "a column shows the fill buttons";
+    EXPECT_FALSE(bar->Strip(CDynamicMainBar::kAlignStrip)->isVisible()) << "one object has nothing to align";
+
+    QToolButton* shortStitch = strip->PropertyButton(CDynamicMainBar::kShortStitchKey);
+    ASSERT_NE(shortStitch, nullptr);
+    const bool had = First<CColumn>()->Style().Params.MainFill.ShortStitch != 0;
+    EXPECT_EQ(shortStitch->isChecked(), had);
+    int steps = Doc().GetUndoCount();
+    QTest::mouseClick(shortStitch, Qt::LeftButton);
+    EXPECT_EQ(First<CColumn>()->Style().Params.MainFill.ShortStitch != 0, !had);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    QTest::qWait(20);
+    EXPECT_EQ(strip->PropertyButton(CDynamicMainBar::kShortStitchKey)->isChecked(), !had) << "the bar follows";
+
+    QToolButton* styles = strip->PropertyButton(CDynamicMainBar::kPartitionPatternKey);
+    ASSERT_NE(styles, nullptr);
+    ASSERT_NE(First<CColumn>()->Style().Params.AutoFill1.Density, kStyleDensity);
+    steps = Doc().GetUndoCount();
+    PickFromList(*styles, "Dense");
+    const CColumn* column = First<CColumn>();
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_DOUBLE_EQ(column->Style().Params.AutoFill1.Density, kStyleDensity);
+    EXPECT_DOUBLE_EQ(column->Style().Params.AutoFill2.Density, kStyleDensity);
+    EXPECT_EQ(column->Style().PartitionPattern, "Dense");
+    QTest::qWait(20);
+    EXPECT_EQ(strip->GetButtonText(CDynamicMainBar::kPartitionPatternKey), "Dense");
+    Screenshot(*app.MainFrame(), "context-bar-fill-buttons.png");
+
+    // A style that cannot be read leaves the column as it was.
+    std::ofstream(TopStitchingStylePath("Broken")) << "not a style";
+    steps = Doc().GetUndoCount();
+    PickFromList(*strip->PropertyButton(CDynamicMainBar::kPartitionPatternKey), "Broken");
+    EXPECT_EQ(Doc().GetUndoCount(), steps);
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NE(First<CColumn>()->Style().Params.AutoFill1.Density, kStyleDensity);
+}
 
 TEST_F(TopStitchingProgram, UnderlayAndPullCompOfAColumnAndAFillApplyAsOneUndoStep)
 {
