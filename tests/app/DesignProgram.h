@@ -45,9 +45,10 @@ public:
     void EndProgress() override { }
     void BeginWait() override { }
     void EndWait() override { }
-    void Beep() override { }
+    void Beep() override { ++beeps; }
 
     std::vector<std::string> messages;
+    int beeps = 0;
     PromptAnswer saveAnswer = PromptAnswer::No;
 };
 

@@ -3,6 +3,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
 
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -32,6 +34,26 @@ constexpr int kSliderRange = 100;
 
 /// The profile keeps the spin's position in its low 16 bits.
 constexpr int kLowBits = 0xFFFF;
+
+/// The speed field takes digits only: anything else typed into it is taken out again with a beep.
+class SpeedSpinBox final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        QString digits;
+        for (const QChar c : input)
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                digits += c;
+        if (digits.size() != input.size()) {
+            CurrentPrompts().Beep();
+            pos = std::max<int>(0, pos - static_cast<int>(input.size() - digits.size()));
+            input = digits;
+        }
+        return QSpinBox::validate(input, pos);
+    }
+};
 
 } // namespace
 
@@ -66,7 +88,7 @@ void CSlowDrawDialogBar::LayoutControls(bool create)
     };
     addButton(CommandId::BeginSlowRedraw, QStyle::SP_MediaPlay);
 
-    m_spin = new QSpinBox(this);
+    m_spin = new SpeedSpinBox(this);
     m_spin->setObjectName(QStringLiteral("SlowRedrawSpeed"));
     m_spin->setToolTip(tr("Slow Redraw Speed"));
     m_spin->setRange(kMinSpeed, kMaxSpeed);

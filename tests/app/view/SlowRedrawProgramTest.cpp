@@ -4,6 +4,7 @@
 #include "document/UpdateHints.h"
 #include "platform/time/Clock.h"
 
+#include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -224,6 +225,23 @@ TEST_F(SlowRedrawProgram, BarStepsMoveTheStitchIndexByItsSettings)
     EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 400.0);
     bar->SetSpeed(50);
     EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 40000.0);
+}
+
+TEST_F(SlowRedrawProgram, TheSpeedFieldTakesDigitsOnlyAndBeepsAtAnythingElse)
+{
+    QSpinBox* spin = bar->SpeedSpin();
+    ASSERT_NE(spin, nullptr);
+    QLineEdit* edit = spin->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    const int beeps = prompts.beeps;
+    QTest::keyClicks(edit, "1a5");
+    EXPECT_EQ(edit->text(), "15");
+    EXPECT_EQ(prompts.beeps, beeps + 1);
+    EXPECT_EQ(spin->value(), 15);
+    EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 15 * 800.0);
 }
 
 } // namespace
