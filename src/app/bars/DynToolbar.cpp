@@ -92,11 +92,14 @@ void CDynToolbar::UpdateButtons()
     adjustSize();
 }
 
-CDynToolbar::PropertyEntry& CDynToolbar::AddPropertyButton(const std::string& key, const std::string& name)
+CDynToolbar::PropertyEntry& CDynToolbar::AddPropertyButton(
+    const std::string& key, const std::string& name, const QIcon& picture)
 {
     PropertyEntry& entry = m_properties[key];
     entry.button = MakeButton(this);
     entry.button->setObjectName(QString::fromStdString(key));
+    entry.button->setIcon(picture);
+    entry.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     entry.name = name;
     entry.value = kMixedInt;
     entry.text = kMixedText;
@@ -105,9 +108,10 @@ CDynToolbar::PropertyEntry& CDynToolbar::AddPropertyButton(const std::string& ke
     return entry;
 }
 
-void CDynToolbar::AddCheckButton(const std::string& key, const std::string& name, CDynamicControls& owner)
+void CDynToolbar::AddCheckButton(
+    const std::string& key, const std::string& name, const QIcon& picture, CDynamicControls& owner)
 {
-    PropertyEntry& entry = AddPropertyButton(key, name);
+    PropertyEntry& entry = AddPropertyButton(key, name, picture);
     entry.button->setCheckable(true);
     connect(entry.button, &QToolButton::clicked, this, [this, key, &owner](bool checked) {
         SetButtonInt(key, checked ? 1 : 0, true);
@@ -115,9 +119,10 @@ void CDynToolbar::AddCheckButton(const std::string& key, const std::string& name
     });
 }
 
-void CDynToolbar::AddListButton(const std::string& key, const std::string& name, CDynamicControls& owner)
+void CDynToolbar::AddListButton(
+    const std::string& key, const std::string& name, const QIcon& picture, CDynamicControls& owner)
 {
-    PropertyEntry& entry = AddPropertyButton(key, name);
+    PropertyEntry& entry = AddPropertyButton(key, name, picture);
     entry.button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(entry.button);
     entry.button->setMenu(menu);

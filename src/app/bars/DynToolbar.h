@@ -7,6 +7,7 @@
 #include <vector>
 
 class QGridLayout;
+class QIcon;
 class QMenu;
 class QToolButton;
 
@@ -37,8 +38,9 @@ public:
     /// Shows each property button's value and fits the strip to its buttons, as their commands came and went.
     void UpdateButtons();
 
-    void AddCheckButton(const std::string& key, const std::string& name, CDynamicControls& owner);
-    void AddListButton(const std::string& key, const std::string& name, CDynamicControls& owner);
+    /// Property buttons show their picture; the name and the value are their tool tip.
+    void AddCheckButton(const std::string& key, const std::string& name, const QIcon& picture, CDynamicControls& owner);
+    void AddListButton(const std::string& key, const std::string& name, const QIcon& picture, CDynamicControls& owner);
     /// A per-button option; the strip keeps it for its owner.
     void SetButtonOption(const std::string& key, int option);
     int GetButtonOption(const std::string& key) const;
@@ -69,7 +71,7 @@ private:
     };
 
     void Place(QWidget* widget);
-    PropertyEntry& AddPropertyButton(const std::string& key, const std::string& name);
+    PropertyEntry& AddPropertyButton(const std::string& key, const std::string& name, const QIcon& picture);
     void UpdateButton(PropertyEntry& entry);
     void FillList(const std::string& key, QMenu& menu, CDynamicControls& owner);
 

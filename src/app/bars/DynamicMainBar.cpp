@@ -11,6 +11,12 @@
 #include "properties/values/ValueDef.h"
 #include "styles/StyleDefaults.h"
 
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+
+#include <algorithm>
 #include <array>
 #include <span>
 #include <utility>
@@ -84,6 +90,38 @@ constexpr int kPartitionListOption = 0;
 constexpr int kPatternListOption = 1;
 constexpr const char* kNoPatternText = "*None";
 constexpr int kNoPatternValue = 0;
+
+/// The pictures of the fill strip's buttons, drawn small so that the bar stays narrow.
+enum class FillPictureKind { ShortStitches, Partitions, Pattern };
+constexpr int kPictureSize = 16;
+
+QIcon FillPicture(FillPictureKind kind)
+{
+    QPixmap picture(kPictureSize, kPictureSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    switch (kind) {
+    case FillPictureKind::ShortStitches:
+        // Stitches alternately long and short, as short stitches make them at a curve's inside.
+        for (int x = 2; x < kPictureSize - 1; x += 3)
+            painter.drawLine(x, 2 + ((x / 3) % 2) * 5, x, kPictureSize - 3);
+        break;
+    case FillPictureKind::Partitions:
+        // Rows of stitches whose needle points are offset from row to row.
+        for (int row = 0; row < 4; ++row)
+            for (int x = (row % 2) * 3; x < kPictureSize; x += 6)
+                painter.drawLine(x, 2 + row * 4, std::min(x + 4, kPictureSize - 1), 2 + row * 4);
+        break;
+    case FillPictureKind::Pattern:
+        // A repeated motif.
+        for (int y = 3; y < kPictureSize; y += 5)
+            for (int x = 3; x < kPictureSize; x += 5)
+                painter.drawPolygon(QPolygon({QPoint(x, y - 2), QPoint(x + 2, y), QPoint(x, y + 2), QPoint(x - 2, y)}));
+        break;
+    }
+    return QIcon(picture);
+}
 
 /// Names become the items of a list whose values number them from 1.
 void NumberedItems(const std::vector<std::string>& from, std::vector<std::string>& names, std::vector<int>& values)
@@ -183,9 +221,9 @@ void CDynamicMainBar::BuildStrips()
         m_strips[name] = strip;
     }
     auto* fill = new CDynToolbar(m_actions, CDynToolbar::kOneRow, this);
-    fill->AddCheckButton(kShortStitchKey, "Short Stitches", *this);
-    fill->AddListButton(kPartitionPatternKey, "Partition Style", *this);
-    fill->AddListButton(kPatternFillKey, "Pattern Fill", *this);
+    fill->AddCheckButton(kShortStitchKey, "Short Stitches", FillPicture(FillPictureKind::ShortStitches), *this);
+    fill->AddListButton(kPartitionPatternKey, "Partition Style", FillPicture(FillPictureKind::Partitions), *this);
+    fill->AddListButton(kPatternFillKey, "Pattern Fill", FillPicture(FillPictureKind::Pattern), *this);
     fill->SetButtonOption(kPartitionPatternKey, kPartitionListOption);
     fill->SetButtonOption(kPatternFillKey, kPatternListOption);
     fill->UpdateButtons();

@@ -14,6 +14,7 @@
 #include "app/frame/ToolBarButtons.h"
 #include "app/panels/PaletteDialogBar.h"
 #include "app/panels/stitches/Oru4Stitches.h"
+#include "app/panels/tree/Oru4Tree.h"
 #include "app/panels/tree/Oru4TreeFrame.h"
 #include "app/shell/Application.h"
 #include "app/shell/Autosave.h"
@@ -226,7 +227,8 @@ void CMainFrame::CreateControlBars()
     statusBar()->setObjectName("StatusBar");
     const auto lookup = [this](int id) { return m_actions->Action(id); };
     CSizingTabCtrlBar* projectBar = AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
-    projectBar->AddPage(tr("Project"), 0, new COru4TreeFrame(lookup));
+    auto* treeFrame = new COru4TreeFrame(lookup);
+    projectBar->AddPage(tr("Project"), 0, treeFrame);
     auto* projectStitches = new COru4Stitches();
     projectStitches->SetCommandLookup(lookup);
     projectBar->AddPage(tr("Stitches"), 0, projectStitches);
@@ -237,6 +239,20 @@ void CMainFrame::CreateControlBars()
         auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
         return frame ? frame->View() : nullptr;
     };
+    // The tree picks points in the active view of the document it shows, which keeps and draws them.
+    const auto viewOf = [activeView](COru4Doc& document) -> COru4View* {
+        COru4View* view = activeView();
+        return view && view->GetDocument() == &document ? view : nullptr;
+    };
+    treeFrame->Tree()->SetPointSelection(
+        [viewOf](COru4Doc& document) -> std::vector<DigitizePoint*>* {
+            COru4View* view = viewOf(document);
+            return view ? &view->SelectedPoints() : nullptr;
+        },
+        [viewOf](COru4Doc& document) {
+            if (COru4View* view = viewOf(document))
+                view->viewport()->update();
+        });
     m_pNavigator->SetViewMovers(
         [activeView](const CPoint2D& point) {
             if (COru4View* view = activeView())

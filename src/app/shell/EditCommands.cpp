@@ -6,6 +6,7 @@
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "objects/core/ExpStitch.h"
 #include "platform/text/StringTable.h"
 
 #include <QAction>
@@ -37,6 +38,20 @@ std::string StepName(const CAction& step)
         return std::string(prompt.substr(prompt.rfind('\n') + 1));
     }
     return kUnnamedStep;
+}
+
+/// With stitches of one expanded-stitch object selected, Delete takes out those stitches, as one undo step,
+/// rather than the object; false when the selection is not such.
+bool DeleteSelectedStitches(COru4Doc& document)
+{
+    const std::vector<COutlines*>& selection = document.Selection();
+    auto* stitches = selection.size() == 1 ? dynamic_cast<CExpStitch*>(selection.front()) : nullptr;
+    if (!stitches || document.SelectedStitches().empty())
+        return false;
+    document.BeginUndoAction(ActionMode::Objects);
+    const int deleted = stitches->DeleteSelectedStitches(document);
+    document.EndUndoAction(deleted == 0, static_cast<int>(CommandId::EditDelete), HintObjectsChanged);
+    return true;
 }
 
 } // namespace
@@ -168,8 +183,11 @@ void CEditCommands::SelectAll()
 
 void CEditCommands::Delete()
 {
-    if (CDesignDocument* active = Active())
-        active->Document().DeleteSelection();
+    if (CDesignDocument* active = Active()) {
+        COru4Doc& document = active->Document();
+        if (!DeleteSelectedStitches(document))
+            document.DeleteSelection();
+    }
     Refresh();
 }
 

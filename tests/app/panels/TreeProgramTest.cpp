@@ -11,6 +11,7 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
@@ -270,6 +271,101 @@ TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
     EXPECT_LE(list.currentIndex().row(), std::max(ctrlRow - 100, 0));
     ASSERT_EQ(document.SelectedStitches().size(), 1u);
     Shoot("/tmp/stitch-list.png");
+}
+
+TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    COru4Tree& tree = *frame->Tree();
+    COru4View* view = active->View();
+    ASSERT_NE(view, nullptr);
+    if (!tree.ShowsPointList())
+        tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+    tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
+    COutlines* walk = document.GetDesign(document.GetDesignCount() - 2)->GetChild(1);
+    tree.expand(tree.Model().IndexOf(tree.ItemOf(walk)));
+    std::vector<Oru4TreeViewData*> rows;
+    std::vector<Oru4TreeViewData*> below{tree.ItemOf(walk)};
+    while (!below.empty()) {
+        Oru4TreeViewData* item = below.back();
+        below.pop_back();
+        for (auto it = item->children.rbegin(); it != item->children.rend(); ++it)
+            below.push_back(it->get());
+        if (item->kind == TreeItemKind::Point)
+            rows.push_back(item);
+    }
+    ASSERT_GE(rows.size(), 3u);
+    for (Oru4TreeViewData* row : rows)
+        tree.scrollTo(tree.Model().IndexOf(row));
+    const auto click = [&tree](Oru4TreeViewData* row, Qt::KeyboardModifiers keys) {
+        tree.scrollTo(tree.Model().IndexOf(row));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, keys, LabelPoint(tree, *row));
+        QTest::qWait(20);
+    };
+
+    // A plain click makes the walk the one selected object and picks its point alone.
+    click(rows[0], {});
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{walk});
+    EXPECT_EQ(view->SelectedPoints(), std::vector<DigitizePoint*>{rows[0]->point});
+    // Ctrl adds a point and takes it away again; Shift picks the rows from the caret's.
+    click(rows[2], Qt::ControlModifier);
+    EXPECT_EQ(view->SelectedPoints(), (std::vector<DigitizePoint*>{rows[0]->point, rows[2]->point}));
+    EXPECT_TRUE(rows[0]->selected && rows[2]->selected && !rows[1]->selected) << "the rows show the view's points";
+    click(rows[2], Qt::ControlModifier);
+    EXPECT_EQ(view->SelectedPoints(), std::vector<DigitizePoint*>{rows[0]->point});
+    click(rows[0], {});
+    click(rows[2], Qt::ShiftModifier);
+    EXPECT_EQ(view->SelectedPoints(), (std::vector<DigitizePoint*>{rows[0]->point, rows[1]->point, rows[2]->point}));
+    EXPECT_TRUE(rows[1]->selected);
+    Shoot("/tmp/tree-picked-points.png");
+    tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+}
+
+/// The expanded-stitch object of the document and its stitch count; -1 when there is none.
+int ExpandedStitchCount(COru4Doc& document)
+{
+    for (int d = 0; d < document.GetDesignCount(); ++d)
+        for (const auto& child : document.GetDesign(d)->Children())
+            if (const auto* stitches = dynamic_cast<const CExpStitch*>(child.get()))
+                return static_cast<int>(stitches->m_stitches.size());
+    return -1;
+}
+
+TEST_F(TreeProgram, DeleteInTheStitchListTakesOutTheSelectedStitchesOfExpandedStitchesAsOneUndoStep)
+{
+    ASSERT_NE(frame, nullptr);
+    COru4Doc& document = active->Document();
+    auto design = std::make_unique<CDesign>(0);
+    auto made = std::make_unique<CExpStitch>();
+    for (int i = 0; i < 30; ++i)
+        made->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 12.5, (i % 4) * 20.0));
+    CExpStitch* stitches = made.get();
+    design->AddChild(std::move(made));
+    document.InsertDesign(false, std::move(design));
+    document.UpdateViews(nullptr, HintAll);
+    frame->ToggleStitchColumn();
+    COru4Stitches& list = *frame->Stitches();
+    document.Selection() = {stitches};
+    document.UpdateViews(nullptr, HintDesignChanged);
+    QTest::qWait(20);
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(ExpandedStitchCount(document), 30) << "without a selected stitch Delete takes nothing";
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(document.SelectedStitches().size(), 1u);
+    const int steps = document.GetUndoCount();
+    const int rows = list.Model().rowCount({});
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(ExpandedStitchCount(document), 29) << "the object stays, without its selected stitch";
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    QTest::qWait(20);
+    EXPECT_EQ(list.Model().rowCount({}), rows - 1) << "the list follows";
+    document.Undo();
+    EXPECT_EQ(ExpandedStitchCount(document), 30);
 }
 
 TEST_F(TreeProgram, KeysBoxesAndDoubleClicksInTheTreeAndClicksInTheStitchList)

@@ -26,6 +26,7 @@ constexpr const char* kSection = "Stitches";
 constexpr int kLayoutVersion = 1;
 constexpr int kProgramProperties = 33063;
 constexpr int kEditMode = 1;
+constexpr int kEditDelete = 33016;
 constexpr int kAltStep = 10;
 constexpr int kCtrlStep = 100;
 constexpr int kRowHeight = 17;
@@ -412,6 +413,10 @@ void COru4Stitches::keyPressEvent(QKeyEvent* event)
         if (StepStitch(event->key(), event->modifiers()))
             return;
         break;
+    case Qt::Key_Delete:
+        if (DeleteKey())
+            return;
+        break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const bool hadStitches = m_document && !m_document->SelectedStitches().empty();
@@ -424,6 +429,23 @@ void COru4Stitches::keyPressEvent(QKeyEvent* event)
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+/// Delete clears the view's selected points; with stitches of one expanded-stitch object selected, or of one object
+/// while the document edits, it runs Edit/Delete on them.
+bool COru4Stitches::DeleteKey()
+{
+    if (!m_document || m_document->Selection().empty())
+        return false;
+    const std::vector<COutlines*>& selection = m_document->Selection();
+    Broadcast(HintPointsDeselected, selection.front());
+    if (selection.size() != 1 || !selection.front() || m_document->SelectedStitches().empty())
+        return false;
+    if (selection.front()->ObjectType() != ObjectTypeCode::kExpandedStitches && m_document->GetEditMode() != kEditMode)
+        return false;
+    if (QAction* remove = m_commandLookup ? m_commandLookup(kEditDelete) : nullptr; remove && remove->isEnabled())
+        remove->trigger();
+    return true;
 }
 
 void COru4Stitches::mouseDoubleClickEvent(QMouseEvent* event)

@@ -84,6 +84,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool DeleteKey();
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -266,6 +266,11 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         return;
     case HintStitchesSelected:
     case HintPointsDeselected:
+        // The view picked points or let them go: their rows follow.
+        if (Oru4TreeViewData* item = object ? ItemOf(object) : nullptr) {
+            SelectPointItems(*item);
+            viewport()->update();
+        }
         return;
     case HintObjectsChanged:
     case 45304:

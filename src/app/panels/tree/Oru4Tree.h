@@ -20,6 +20,7 @@ namespace corvantia {
 
 class CActionOutlines;
 class CDesign;
+class DigitizePoint;
 class COru4Doc;
 class COutlines;
 class ObjectTreeModel;
@@ -117,6 +118,14 @@ public:
     /// The program's commands that the context menus offer; unknown commands are left out.
     void SetCommandLookup(std::function<QAction*(int)> lookup) { m_commandLookup = std::move(lookup); }
 
+    /// The points picked for editing live in the design view that shows a document: `points` answers that view's
+    /// list (null without such a view), `changed` has the view show a list the tree changed.
+    using PointSelection = std::function<std::vector<DigitizePoint*>*(COru4Doc& document)>;
+    void SetPointSelection(PointSelection points, std::function<void(COru4Doc& document)> changed);
+    /// Selects the point rows under an object's item whose points the view has picked, while that object is the
+    /// one selected.
+    void SelectPointItems(Oru4TreeViewData& record);
+
     // Geometry of an item's parts in viewport coordinates
     QRect StateRect(const QModelIndex& index) const;
     QRect ImageRect(const QModelIndex& index) const;
@@ -163,7 +172,11 @@ private:
 
     void SelectObjectsOf(Oru4TreeViewData& record);
     void SelectColourPart(Oru4TreeViewData& part, bool ctrl, bool shift);
-    void SelectPointRow(Oru4TreeViewData& row);
+    void SelectPointRow(Oru4TreeViewData& row, bool ctrl, bool shift);
+    /// Picks points in the view for a click on a point row: Shift the rows from the caret's, Ctrl one more or
+    /// one fewer, else this one alone.
+    void PickPoints(std::vector<DigitizePoint*>& points, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl,
+        bool shift) const;
     void GenericClick(Oru4TreeViewData& record);
     bool ShowsColourBlocksOf(const Oru4TreeViewData& record) const;
     void ToggleSelection(Oru4TreeViewData& record);
@@ -240,6 +253,8 @@ private:
 
     std::function<QAction*(int)> m_commandLookup;
     std::map<int, QAction*> m_ownActions;
+    PointSelection m_pointSelection;
+    std::function<void(COru4Doc&)> m_pointsChanged;
 };
 
 } // namespace corvantia

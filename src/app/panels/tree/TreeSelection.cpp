@@ -111,6 +111,9 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
                         part->selected = part->colourIndex >= 0 && object->IsColorUsed(part->colourIndex);
         }
     }
+    if (m_document && m_document->Selection().size() == 1)
+        if (Oru4TreeViewData* item = ItemOf(m_document->Selection().front()))
+            SelectPointItems(*item);
     for (Oru4TreeViewData* parent : parents)
         if (!parent->children.empty())
             PropagateStates(*parent->children.front(), true);
@@ -186,7 +189,7 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* r
         break;
     case TreeItemKind::PointList:
     case TreeItemKind::Point:
-        SelectPointRow(*record);
+        SelectPointRow(*record, ctrl, shift);
         break;
     case TreeItemKind::ColorBlock:
     case TreeItemKind::Object:
@@ -262,7 +265,13 @@ void COru4Tree::SelectColourPart(Oru4TreeViewData& part, bool ctrl, bool shift)
     Broadcast(HintDesignChanged);
 }
 
-void COru4Tree::SelectPointRow(Oru4TreeViewData& row)
+void COru4Tree::SetPointSelection(PointSelection points, std::function<void(COru4Doc&)> changed)
+{
+    m_pointSelection = std::move(points);
+    m_pointsChanged = std::move(changed);
+}
+
+void COru4Tree::SelectPointRow(Oru4TreeViewData& row, bool ctrl, bool shift)
 {
     // The object that owns the point becomes the one selected object.
     Oru4TreeViewData* owner = row.parent;
@@ -270,17 +279,65 @@ void COru4Tree::SelectPointRow(Oru4TreeViewData& row)
         owner = owner->parent;
     if (!owner || !owner->object)
         return;
+    Oru4TreeViewData* caret = Caret();
     std::vector<COutlines*>& selection = m_document->Selection();
     if (selection.size() != 1 || selection.front() != owner->object) {
         m_document->ClearSelection();
         m_document->EnterEditMode();
         selection.push_back(owner->object);
         MakeDesignCurrent(*owner);
+        // The views hear of the new selection before they are given its points.
+        Broadcast(HintDesignChanged);
+        caret = nullptr;
     }
+    std::vector<DigitizePoint*>* points = m_pointSelection ? m_pointSelection(*m_document) : nullptr;
+    if (points && row.kind == TreeItemKind::Point && row.point)
+        PickPoints(*points, row, caret, ctrl, shift);
     SelectFromDocument(false);
-    row.selected = true;
+    if (!points)
+        row.selected = true;
     SetCaret(&row);
-    Broadcast(HintDesignChanged);
+    if (points && m_pointsChanged)
+        m_pointsChanged(*m_document);
+}
+
+void COru4Tree::PickPoints(
+    std::vector<DigitizePoint*>& points, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl, bool shift) const
+{
+    if (shift && caret && caret != &row && caret->kind == TreeItemKind::Point && caret->parent == row.parent) {
+        // The rows of one list from the caret's to this one, both included, in tree order.
+        points.clear();
+        bool inside = false;
+        for (const auto& sibling : row.parent->children) {
+            const bool end = sibling.get() == caret || sibling.get() == &row;
+            if (end)
+                inside = !inside;
+            if ((inside || end) && sibling->point)
+                points.push_back(sibling->point);
+        }
+        return;
+    }
+    if (ctrl) {
+        if (const auto found = std::find(points.begin(), points.end(), row.point); found != points.end())
+            points.erase(found);
+        else
+            points.push_back(row.point);
+        return;
+    }
+    points.assign(1, row.point);
+}
+
+void COru4Tree::SelectPointItems(Oru4TreeViewData& record)
+{
+    std::vector<DigitizePoint*>* points = m_pointSelection && m_document ? m_pointSelection(*m_document) : nullptr;
+    const std::vector<COutlines*>& selection = m_document ? m_document->Selection() : std::vector<COutlines*>{};
+    if (!points || selection.size() != 1 || record.object != selection.front())
+        return;
+    std::vector<Oru4TreeViewData*> below;
+    CollectInOrder(record, below);
+    for (Oru4TreeViewData* item : below)
+        if (item->kind == TreeItemKind::Point && item->point)
+            item->selected = std::find(points->begin(), points->end(), item->point) != points->end();
 }
 
 void COru4Tree::SelectObjectsOf(Oru4TreeViewData& record)
