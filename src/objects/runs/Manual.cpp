@@ -3,7 +3,6 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/condensed/DavOutput.h"
-#include "objects/core/NewObjectColor.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/RunTexts.h"
@@ -58,7 +57,7 @@ CManual::CManual() : COutlines(ObjectTypeCode::kManual)
     SetManualDefaults();
 }
 
-CManual::CManual(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kManual)
+CManual::CManual(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kManual, defaults)
 {
     SetManualDefaults();
     if (!defaults)
@@ -66,7 +65,6 @@ CManual::CManual(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kManu
     m_stitchParam.m_dStitchLength = static_cast<double>(defaults->ConnectorStLength);
     m_stitchParam.m_nValue7 = defaults->StitchParams.m_nValue7;
     m_stitchParam.m_nStitchKind = defaults->ManualWalkType;
-    TakeCurrentColor(*this, *defaults);
 }
 
 CManual::~CManual() = default;

@@ -1,7 +1,6 @@
 #include "objects/runs/Walk.h"
 
 #include "generator/params/ObjectTypeCodes.h"
-#include "objects/core/NewObjectColor.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/text/StringTable.h"
 #include "styles/DecorativeParams.h"
@@ -58,13 +57,10 @@ CWalk::CWalk() : COutlines(ObjectTypeCode::kWalk)
     ValidateStitchType();
 }
 
-CWalk::CWalk(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kWalk)
+CWalk::CWalk(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kWalk, defaults)
 {
     SetRunDefaults();
-    if (!defaults)
-        return;
     InitFromDefaults(defaults, true);
-    TakeCurrentColor(*this, *defaults);
 }
 
 CWalk::~CWalk() = default;
