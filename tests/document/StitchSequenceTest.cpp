@@ -183,5 +183,28 @@ TEST(SpecialStitchSizesEmpty, APatternWithoutObjectsGivesNothingAndNeverGrows)
     EXPECT_EQ(empty.Variants().size(), 1u);
 }
 
+TEST(SpecialStitchSizesDegenerate, APatternWithoutLengthGivesNoScaledSize)
+{
+    RegisterDocumentFixtures();
+    const struct {
+        const char* name;
+        std::initializer_list<CPoint2D> points;
+    } cases[] = {
+        {"ends where it starts", {{0, 0}, {0, 120}, {0, 0}}},
+        {"ends left of its start", {{200, 0}, {100, 80}, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        auto walk = WalkThrough(c.points);
+        CSpecialStitch stitch("", "Degenerate");
+        stitch.SetOutlines({walk.get()});
+        stitch.m_bPrepared = true;
+        EXPECT_LT(stitch.GetWidthInt(), 1) << c.name;
+        const CObject user{};
+        const auto* sized = stitch.GetSizedPoints(&user, 300, 100.0, 100.0, false);
+        ASSERT_NE(sized, nullptr) << c.name;
+        EXPECT_TRUE(sized->empty()) << c.name << ": nothing to scale a length from";
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

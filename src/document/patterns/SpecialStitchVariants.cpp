@@ -207,6 +207,9 @@ int CSpecialStitch::GetHeightInt() const
 
 void CSpecialStitch::BuildVariant(SizedPoints& entry)
 {
+    // A pattern that ends where it starts has no length to scale another length from.
+    if (m_variants.front().length < 1)
+        return;
     StitchObjectList copies;
     for (const auto& object : m_outlines)
         copies.push_back(object->Clone());
