@@ -10,6 +10,7 @@
 #include "formats/disks/zsk/ZskDisk.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
+#include "formats/exp/JumpTrims.h"
 #include "formats/home/HomeFormats.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "objects/core/ExpStitch.h"
@@ -17,6 +18,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/host/Host.h"
 
 #include <algorithm>
 #include <cctype>
@@ -125,7 +127,7 @@ bool COru4Doc::ImportStitchList(std::vector<CExpandedPoint> stitches, bool recor
 bool COru4Doc::ImportExpandedFile(const std::filesystem::path& path, bool record)
 {
     std::vector<CExpandedPoint> stitches;
-    if (!ReadExpFile(path, stitches))
+    if (!ReadExpFile(path, stitches, JumpsForTrim(CurrentHost().Profile())))
         return false;
     return ImportStitches(std::move(stitches), record);
 }

@@ -1,4 +1,6 @@
 #include "DocumentFixtures.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,48 @@ TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
         EXPECT_EQ(target.GetCurrentDesign(), target.GetDesign(1));
         target.Undo();
         EXPECT_EQ(target.GetDesignCount(), 1);
+    }
+}
+
+// An expanded file read into the document cuts every run of jumps between two stitches with a trim once the run
+// is as long as "Options"/"JumpsForTrim" asks (3 when unset, 0 to keep the file as it is).
+TEST(ImportExport, AnExpandedFileTakesATrimBeforeALongRunOfJumps)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("jumpsfortrim");
+    WindowlessHost host(folder.Path() / "config", folder.Path() / "shipped", folder.Path() / "user");
+    SetCurrentHost(&host);
+    struct Restore {
+        ~Restore() { SetCurrentHost(nullptr); }
+    } restore;
+    struct Case {
+        int setting; // -1: not in the profile
+        int jumps;
+        int trims;
+    };
+    const Case cases[] = {{-1, 3, 1}, {-1, 2, 0}, {0, 3, 0}, {2, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting) + " " + std::to_string(c.jumps));
+        if (c.setting >= 0)
+            host.Profile().WriteInt("Options", "JumpsForTrim", c.setting);
+        std::string bytes = {10, 0};
+        for (int i = 0; i < c.jumps; ++i)
+            bytes += std::string{'\x80', '\x04', 100, 0};
+        bytes += std::string{10, 5};
+        const auto path = folder.Path() / "Jumps.exp";
+        std::ofstream(path, std::ios::binary) << bytes;
+        COru4Doc document;
+        ASSERT_TRUE(document.ImportFile(path));
+        std::vector<CExpandedPoint> stitches;
+        document.GetDesign(document.GetDesignCount() - 1)->AppendStitches(stitches);
+        std::vector<int> functions;
+        for (const CExpandedPoint& stitch : stitches)
+            functions.push_back(stitch.GetFunction());
+        std::vector<int> expected = {ExpandedFunction::Stitch};
+        expected.insert(expected.end(), c.trims, ExpandedFunction::Trim);
+        expected.insert(expected.end(), c.jumps, 4);
+        expected.push_back(ExpandedFunction::Stitch);
+        EXPECT_EQ(functions, expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "formats/exp/ExpFile.h"
 
+#include "formats/exp/JumpTrims.h"
 #include "formats/io/RecordPosition.h"
 #include "formats/io/StitchFileIO.h"
 #include "platform/host/Prompts.h"
@@ -202,14 +203,15 @@ bool SaveExpFile(const std::filesystem::path& path, std::span<const CExpandedPoi
     return WriteFileBytes(path, WriteExpBytes(points));
 }
 
-bool ReadExpFile(const std::filesystem::path& path, std::vector<CExpandedPoint>& out)
+bool ReadExpFile(const std::filesystem::path& path, std::vector<CExpandedPoint>& out, int trimThreshold)
 {
     std::string error;
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, &error);
+    std::vector<std::uint8_t> bytes = ReadFileBytes(path, &error);
     if (!error.empty()) {
         ShowMessage(path.string() + "\n" + error, PromptIcon::Error);
         return false;
     }
+    InsertTrimsForJumps(bytes, trimThreshold);
     const ExpReadFault fault = ReadExpStitches(bytes, out);
     if (fault == ExpReadFault::OutOfRange)
         ShowMessage(kInvalidExpandedFile, PromptIcon::None);

@@ -62,7 +62,8 @@ ExpReadFault ReadExpStitches(std::span<const std::uint8_t> bytes, std::vector<CE
 bool SaveExpFile(const std::filesystem::path& path, std::span<const CExpandedPoint> points);
 
 /// Reads a ".exp" file. A file that cannot be opened shows the path and the system's reason; data out of range
-/// shows the program's message; both answer false and leave out as it was.
-bool ReadExpFile(const std::filesystem::path& path, std::vector<CExpandedPoint>& out);
+/// shows the program's message; both answer false and leave out as it was. With a trim threshold above 0, every
+/// run of at least that many jumps between two stitches is read with a trim in front (InsertTrimsForJumps).
+bool ReadExpFile(const std::filesystem::path& path, std::vector<CExpandedPoint>& out, int trimThreshold = 0);
 
 } // namespace corvantia
