@@ -190,6 +190,35 @@ TEST(ExpStitchEditing, EndCleanupTakesShortStitchesWithinItsBudget)
     EXPECT_EQ(jumps.m_stitches.front().GetPoint2D(), CPoint2D(4, 0));
 }
 
+/// A satin column of `legs` legs 30 wide, one unit further on at every stitch.
+StitchArray Column(int legs)
+{
+    StitchArray s;
+    for (int i = 0; i <= legs; ++i)
+        s.emplace_back(0, CPoint2D(i, i % 2 == 0 ? 0 : 30));
+    return s;
+}
+
+TEST(ExpStitchEditing, EndCleanupLeavesAColumnAndTakesAFoldBeforeAWalk)
+{
+    // Each end of a column turns back by less than five degrees, as a tie does, yet it is a column.
+    for (const bool atStart : {true, false}) {
+        CExpStitch column;
+        column.m_stitches = Column(40);
+        column.CleanupEnd(atStart, 3);
+        EXPECT_EQ(column.m_stitches.size(), 41u) << atStart;
+    }
+
+    // A fold ahead of a straight walk is a tie: the fold goes.
+    CExpStitch walk;
+    walk.m_stitches = {CExpandedPoint(0, {0, 0}), CExpandedPoint(0, {1, 30})};
+    for (const CExpandedPoint& p : Line(10, 30, 2))
+        walk.m_stitches.push_back(p);
+    walk.CleanupEnd(true, 3);
+    ASSERT_EQ(walk.m_stitches.size(), 10u);
+    EXPECT_EQ(walk.m_stitches.front().GetPoint2D(), CPoint2D(2, 0));
+}
+
 TEST(ExpStitchEditing, SelectionAndDeletion)
 {
     CExpStitch o;

@@ -606,6 +606,8 @@ TEST(OutlinesText, PathTextKeepsKindsAndHandles)
     EXPECT_EQ(read.m_bSmoothCurves, 1);
 
     COutlines older;
+    // In Bezier input closing leaves the points as read (classic input would turn the curve points into nodes).
+    older.m_nDigitizingState = 1;
     std::string olderText = "1.5 2 m 3 4 a\r\n5 6 L 7 8 m 9 cp";
     older.PathText(false, older.m_mainPoints, olderText, false);
     ASSERT_EQ(older.m_mainPoints.size(), 4u);
@@ -613,6 +615,37 @@ TEST(OutlinesText, PathTextKeepsKindsAndHandles)
     EXPECT_EQ(older.m_mainPoints[3]->GetType(), PointKind::OutlineStart);
     EXPECT_EQ(older.m_bClosed, 1);
     EXPECT_EQ(older.m_bSmoothCurves, 0);
+}
+
+class ClosedOutline : public COutlines {
+public:
+    int IsClosed() const override { return m_bClosed; }
+};
+
+TEST(OutlinesText, AClosingCurveReadsBackAsTheFirstPointsHandle)
+{
+    ClosedOutline original;
+    DigitizePoint* first = original.m_mainPoints.Append({0, 0}, PointKind::Corner);
+    original.m_mainPoints.Append({100, 0}, PointKind::Corner);
+    original.m_mainPoints.Append({100, 100}, PointKind::Corner);
+    const DigitizePoint in({-20, 20}, PointKind::BezierHandle);
+    original.AttachAtPoint(first, &in, nullptr);
+    original.m_bClosed = 1;
+    std::string text;
+    original.PathText(true, original.m_mainPoints, text, false);
+    EXPECT_EQ(text, "0 0 m 100 0 L 100 100 L 100 100 -20 20 0 0 C cp ");
+
+    ClosedOutline read;
+    read.m_nDigitizingState = 1;
+    read.PathText(false, read.m_mainPoints, text, false);
+    ASSERT_EQ(read.m_mainPoints.size(), 3u);
+    EXPECT_EQ(read.m_bClosed, 1);
+    DigitizePoint* readIn = nullptr;
+    DigitizePoint* readOut = nullptr;
+    read.FindAttachedAtPoint(read.m_mainPoints[0], &readIn, &readOut);
+    ASSERT_NE(readIn, nullptr);
+    EXPECT_EQ(readIn->GetPoint(), CPoint2D(-20, 20));
+    EXPECT_EQ(readOut, nullptr);
 }
 
 TEST(OutlinesText, StitchTextRoundTrip)

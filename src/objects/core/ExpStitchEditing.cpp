@@ -1,5 +1,6 @@
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/GeneralTransformation.h"
+#include "objects/core/ColumnEnds.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -65,12 +66,24 @@ public:
         m_stitches.erase(m_stitches.begin() + static_cast<std::ptrdiff_t>(Index(k)));
         return taken;
     }
+    /// Puts a record back in first place.
+    void PutBack(const CExpandedPoint& stitch)
+    {
+        m_stitches.insert(m_atStart ? m_stitches.begin() : m_stitches.end(), stitch);
+    }
 
 private:
     std::size_t Index(std::size_t k) const { return m_atStart ? k : m_stitches.size() - 1 - k; }
     StitchArray& m_stitches;
     bool m_atStart;
 };
+
+/// Whether the stitches begin (or end) with a satin column.
+bool EndsInColumn(const StitchArray& stitches, bool atStart, bool strict)
+{
+    ColumnSegment segment;
+    return FindColumnSegment(stitches, atStart, strict, segment);
+}
 
 } // namespace
 
@@ -118,6 +131,19 @@ void CExpStitch::CleanupEnd(bool atStart, double minimumLength)
             break;
         }
     }
+    // The legs of a column that reaches this end are no tie, also when one or two records ahead of it
+    // are left over: those go and the column stays.
+    if (EndsInColumn(m_stitches, atStart, true))
+        return;
+    const CExpandedPoint first = end.Take(0);
+    if (EndsInColumn(m_stitches, atStart, true))
+        return;
+    const CExpandedPoint second = end.Take(0);
+    if (EndsInColumn(m_stitches, atStart, false))
+        return;
+    end.PutBack(second);
+    end.PutBack(first);
+
     if (end.size() < 3)
         return;
     const CPoint2D p0 = end[0].GetPoint2D();

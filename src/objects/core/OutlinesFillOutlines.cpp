@@ -283,6 +283,7 @@ int COutlines::DeleteSelectedSubOutlines()
     if (root && root->GetOutlineKind() == OutlineType::kParent && root->ChildOutlines().empty()
         && root->m_EmbeddedObjects.empty())
         m_pRootFillOutline.reset();
+    m_invalidateList = {this};
     return answer;
 }
 

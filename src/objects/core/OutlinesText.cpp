@@ -141,6 +141,9 @@ void COutlines::ReadPathText(DigitizePointList& list, std::string_view text)
         }
         if (token == "cp") {
             m_bClosed = 1;
+            // The closing curve came back as a copy of the first point: the implicit form takes it off again.
+            if (ObjectType() != ObjectTypeCode::kColumnMatched)
+                SplitAtPoint(&list, nullptr, 0, nullptr);
         } else if (token == "S" && !stack.empty()) {
             const double value = pop();
             if (lastRead)

@@ -5,6 +5,7 @@
 #include "objects/fills/FillTexts.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
+#include "platform/graphics/RecordingSurface.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,12 @@ TEST(FillOutlineServicesTest, DeletingTheSubSelectionRemovesOutlinesAndAnEmptyGr
     EXPECT_EQ(walk.DeleteSelectedSubOutlines(), 0);
 
     walk.SelectSubOutline(fill);
+    RecordingSurface surface;
+    ASSERT_EQ(walk.GetInvalidateRect(surface, 100, 0), 1);
+    EXPECT_EQ(walk.GetInvalidateList(), (std::vector<COutlines*>{fill}));
     EXPECT_EQ(walk.DeleteSelectedSubOutlines(), 1);
+    // The view invalidates the object itself, not the outline that has gone.
+    EXPECT_EQ(walk.GetInvalidateList(), (std::vector<COutlines*>{&walk}));
     CCmplxFillOutline* root = walk.GetRootFillOutline();
     ASSERT_NE(root, nullptr);
     // The hole of the removed outline stays, now under the root.
