@@ -156,6 +156,8 @@ public:
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
     /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    /// The lasso: stitches in the region while stitches are edited, else it only clears the point selection.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     /// The points that the user can select and move: the outlines', the exit and entry, and the direction's.
     void CollectManualPoints(std::vector<DigitizePoint*>& list) const;
 

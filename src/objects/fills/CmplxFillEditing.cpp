@@ -1,3 +1,4 @@
+#include "geometry/points/Region2D.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
@@ -349,6 +350,27 @@ int CCmplxFill::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
         if (std::find(m_SubSelection.begin(), m_SubSelection.end(), outline) == m_SubSelection.end())
             m_SubSelection.push_back(outline);
     return kSelectionChanged;
+}
+
+int CCmplxFill::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    if (context.editMode == kStitchEditMode) {
+        if (!context.document)
+            return 0;
+        std::vector<CExpandedPoint*>& selected = context.document->SelectedStitches();
+        int result = selected.empty() ? 0 : kSelectionCleared;
+        selected.clear();
+        for (CExpandedPoint& stitch : m_stitches)
+            if (region.Contains(stitch.GetPoint2D())) {
+                selected.push_back(&stitch);
+                result = kStitchesSelected;
+            }
+        return result;
+    }
+    // The loop takes no points of an older fill: it only lets go of those selected.
+    const int result = context.selection.empty() ? 0 : kSelectionCleared;
+    context.selection.clear();
+    return result;
 }
 
 void CCmplxFill::CollectManualPoints(std::vector<DigitizePoint*>& list) const

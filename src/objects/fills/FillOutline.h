@@ -84,6 +84,10 @@ public:
     bool IsSplitLine() const { return m_Params.m_nOutlineType != OutlineType::kHole; }
     CCmplxFillOutline* GetParentOutline() const { return m_pParentOutline; }
     const std::vector<std::unique_ptr<CCmplxFillOutline>>& ChildOutlines() const { return m_ChildOutlines; }
+    /// Writes the outline and then each child as paths, painted and filled in the export colour with no width.
+    /// Answers 0.
+    using CVectorObject::ConvertToVectorObjects;
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override;
     /// Appends an outline to the children and makes this outline its parent.
     CCmplxFillOutline* AddChildOutline(std::unique_ptr<CCmplxFillOutline> child);
     /// Takes a child out of the tree and hands it to the caller; null when it is not a child of this outline.

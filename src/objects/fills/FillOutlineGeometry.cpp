@@ -1,5 +1,8 @@
 #include "objects/fills/FillOutline.h"
+#include "objects/vectors/OutlinePath.h"
+#include "objects/vectors/OutlineTests.h"
 #include "platform/numbers/Rounding.h"
+#include "stitches/points/PointKinds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -10,6 +13,8 @@ namespace corvantia {
 namespace {
 
 constexpr int kSelectionChanged = 45313;
+/// The pen and brush colour (0x00BBGGRR) in which fill outlines are written as paths.
+constexpr int kPathExportColor = 0x010000;
 constexpr int kSelectedPointKindOffset = 2000;
 
 CRect2D Normalised(CRect2D r)
@@ -181,6 +186,24 @@ int CCmplxFillOutline::CollectOutlinesInRect(std::vector<CCmplxFillOutline*>& li
         if (const int childAnswer = child->CollectOutlinesInRect(list, rect); childAnswer && !answer)
             answer = childAnswer;
     return answer;
+}
+
+int CCmplxFillOutline::ConvertToVectorObjects(const OutlinePathTarget& target)
+{
+    m_brush.style = VectorBrush::kSolid;
+    m_pen.style = VectorPen::kSolid;
+    SetFillColor(kPathExportColor);
+    SetLineColor(kPathExportColor);
+    SetLineWidth(0.0);
+    const bool filled = !CurvePoints().empty() && CurvePoints().front().GetType() == PointKind::OutlineStart;
+    const OutlinePathStyle style{
+        GetLineColor(), GetFillColor(), m_dPenWidth, filled, GetFillRule() == FillRule::kOddEven};
+    OutlinePathTarget own = target;
+    own.object = this;
+    WriteOutlinePath(m_mainPoints, style, own);
+    for (const auto& child : m_ChildOutlines)
+        child->ConvertToVectorObjects(target);
+    return 0;
 }
 
 } // namespace corvantia

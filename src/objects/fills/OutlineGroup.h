@@ -2,6 +2,7 @@
 
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/design/Design.h"
+#include "objects/vectors/VectorContours.h"
 
 #include <memory>
 #include <vector>
@@ -95,6 +96,17 @@ public:
     CVectorLine* AddSpliceLine(const std::vector<CPoint2D>& points);
     /// A new fill outline (a hole until the fill knows better) holding the points as corners.
     CCmplxFillOutline* AddFillOutline(const std::vector<CPoint2D>& points);
+    /// A copy of the fill as vector art: its outlines alone, without stitches, splits, direction and splice
+    /// lines, entry or exit.
+    int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created) override;
+    /// Writes the outlines (not the splits) as one path: in the thread colour with a pen of width 1, or for a
+    /// vector shape in the artwork's colours and width, filled by the fill rule. Names the thread colour first.
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override;
+    /// With a 3D renderer, over a fill drawn selected (or forced to be): the guide lines of the point pairs and the
+    /// splice lines with their side paths; forced alone on an unlocked fill, the outlines as well.
+    void Draw3DGuides(COutlineDrawParams& params, int forceSelected);
+    /// The contours of the fill outlines (not the splits) with their curve handles.
+    std::vector<Contour> FillContours();
     /// The angle of the first direction-points record when there is one, else the stored stitch angle.
     double GetStitchAngle() const;
     void SetStitchAngle(double degrees) { m_dStitchAngle = degrees; }
@@ -227,6 +239,13 @@ public:
     /// Moves the point by the offset onto an outline point there, else onto the nearest outline.
     void SnapToOutline(int zoom, DigitizePoint& point, const CPoint2D& offset);
     std::vector<UndoInsertPoint> m_UndoInsertPoints;
+    /// Points of the fill outlines taken two at a time, each pair a guide line. The outlines own the points; a pair
+    /// whose point has left its outline is dropped by `PrunePointPairs` before the list is used.
+    std::vector<DigitizePoint*> m_PointPairs;
+    /// Drops the pairs of `m_PointPairs` with a point that no fill outline holds any more, and an unpaired last point.
+    void PrunePointPairs();
+    /// Whether the point is in the point list of one of the fill outlines.
+    bool HoldsOutlinePoint(const DigitizePoint* point) const;
     /// Deletes the splice lines that end at the point or share its link, with the records attached to them.
     int RemoveSplicesAtPoint(const DigitizePoint* point);
     /// Deletes the selected points and what depends on them: stitches while stitches are edited, direction
@@ -398,6 +417,7 @@ private:
     int SelectChildAt(EditContext& context, const CPoint2D& position, int mode, int result);
     int MoveRecordEnd(int markerIndex, const CPoint2D& target);
     int DeleteSelectedStitches(COru4DocInterface& document);
+    bool DeletePointPair(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
     bool DeleteMarker(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
     /// The record ends on a child with their cached positions.
     std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> RecordEndsOn(int child);
@@ -465,6 +485,7 @@ private:
     void RebuildEdgeBins(const CRect2D& bounds);
     void SerializeKeyedLines(CXArchive& ar);
     void SerializeDirectionRecords(CArchive& ar);
+    void SerializePointPairs(CArchive& ar);
     void SerializeKeyedOutlines(CXArchive& ar);
 
     std::vector<std::unique_ptr<CVectorLine>> m_SpliceLines;

@@ -56,6 +56,30 @@ void COutlineGroup::SerializeDirectionRecords(CArchive& ar)
     m_bHasDirectionPoints = m_directionPoints.empty() ? 0 : 1;
 }
 
+void COutlineGroup::SerializePointPairs(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        PrunePointPairs();
+        ar.WriteCount(m_PointPairs.size());
+        for (const DigitizePoint* point : m_PointPairs)
+            ar.WriteObject(point);
+        return;
+    }
+    // The points were stored with the outlines that own them, so each comes back as a reference to one of them.
+    // A point met here first belongs to no outline: it is let go, and its pair with it.
+    m_PointPairs.clear();
+    const std::size_t count = ar.ReadCount();
+    std::vector<std::unique_ptr<CObject>> strays;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CObject> keeper;
+        CObject* point = ar.ReadReferencedObject(&DigitizePoint::classRecord, keeper);
+        m_PointPairs.push_back(static_cast<DigitizePoint*>(point));
+        if (keeper)
+            strays.push_back(std::move(keeper));
+    }
+    PrunePointPairs();
+}
+
 void COutlineGroup::Serialize(CArchive& ar)
 {
     const std::uint32_t schema
@@ -88,8 +112,7 @@ void COutlineGroup::Serialize(CArchive& ar)
     Exchange(ar, decorations);
     if (decorations != 0)
         throw CArchiveException(CArchiveException::badSchema, "outline group: decorative runs are not available");
-    std::vector<std::unique_ptr<DigitizePoint>> pointPairs;
-    ExchangeObjects(ar, pointPairs);
+    SerializePointPairs(ar);
     std::int32_t fillRule = m_nFillRule;
     Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction
     Exchange(ar, m_InVectorList);

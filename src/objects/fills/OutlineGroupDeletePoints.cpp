@@ -83,6 +83,22 @@ bool COutlineGroup::DeleteMarker(DigitizePoint* point, std::vector<DigitizePoint
     return true;
 }
 
+bool COutlineGroup::DeletePointPair(DigitizePoint* point, std::vector<DigitizePoint*>& selection)
+{
+    const auto found = std::find(m_PointPairs.begin(), m_PointPairs.end(), point);
+    if (point->GetType() != kFixedMarker || found == m_PointPairs.end())
+        return false;
+    const auto first = m_PointPairs.begin() + (found - m_PointPairs.begin()) / 2 * 2;
+    if (first + 1 == m_PointPairs.end())
+        return false;
+    for (DigitizePoint* end : {first[0], first[1]}) {
+        end->SetType(PointKind::Corner);
+        Deselect(selection, end);
+    }
+    m_PointPairs.erase(first, first + 2);
+    return true;
+}
+
 void COutlineGroup::DeleteOutlineRecords(int outlineIndex)
 {
     for (std::size_t r = m_directionPoints.size(); r-- > 0;) {
@@ -161,6 +177,10 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
     // Direction markers and splice lines that end at a selected point go first.
     for (DigitizePoint* point : std::vector<DigitizePoint*>(selection)) {
         if (DeleteMarker(point, selection)) {
+            deleted = true;
+            continue;
+        }
+        if (DeletePointPair(point, selection)) {
             deleted = true;
             continue;
         }
@@ -260,6 +280,7 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
             deleted = true;
     }
 
+    PrunePointPairs();
     if (!deleted)
         return 0;
     // The selection keeps only points that are still there.

@@ -1,5 +1,6 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/AreaFill.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -16,6 +17,23 @@ namespace {
 /// Splice lines are drawn green, direction lines red, as the user digitised them.
 constexpr ColorRef kSpliceColor = 0x00FF00;
 constexpr ColorRef kDirectionColor = 0x0000FF;
+
+/// Colours (0x00BBGGRR) of the guide lines drawn in 3D over a selected fill.
+constexpr std::int32_t kPairGuideColor = 0x000000;
+constexpr std::int32_t kSideListGuideColor = 0x5000C0;
+constexpr std::int32_t kSpliceGuideColor = 0x00FF00;
+constexpr std::int32_t kOutlineGuideColor = 0xFF0000;
+
+void DrawGuide(
+    CRenderer3d& renderer, const COutlineDrawParams& params, const DigitizePtArray& points, std::int32_t colour)
+{
+    if (points.size() < 2)
+        return;
+    renderer.BeginPolyline(params, colour, CRenderer3d::StippleNone, false);
+    for (const DigitizePt& pt : points)
+        renderer.AddVertex(pt.GetPoint());
+    renderer.EndPolyline(CRenderer3d::StippleNone);
+}
 
 void DrawLine(Surface& surface, const DigitizePtArray& points, int zoom, ColorRef color)
 {
@@ -78,7 +96,36 @@ int COutlineGroup::Draw(COutlineDrawParams& params)
             outline->DrawEntryExitMarks(params, 0, nullptr);
         }
     DrawEntryExitMarks(params, 0, 0);
+    Draw3DGuides(params, 0);
     return finished;
+}
+
+void COutlineGroup::Draw3DGuides(COutlineDrawParams& params, int forceSelected)
+{
+    CRenderer3d* renderer = params.GetViewFlags();
+    if (!renderer)
+        return;
+    const int wasSelected = params.m_nSelected;
+    const bool byForceOnly = forceSelected && !wasSelected;
+    if (forceSelected)
+        params.m_nSelected = 1;
+    if (params.m_nSelected) {
+        PrunePointPairs();
+        for (std::size_t i = 0; i + 1 < m_PointPairs.size(); i += 2)
+            renderer->DrawLine(params, m_PointPairs[i]->GetPoint(), m_PointPairs[i + 1]->GetPoint(), kPairGuideColor,
+                CRenderer3d::StippleNone, false);
+        for (const auto& splice : m_SpliceLines) {
+            DrawGuide(*renderer, params, splice->LeftCurvePoints(), kSideListGuideColor);
+            DrawGuide(*renderer, params, splice->RightCurvePoints(), kSideListGuideColor);
+            DrawGuide(*renderer, params, splice->CurvePoints(), kSpliceGuideColor);
+        }
+    }
+    if (byForceOnly && !m_bLocked)
+        for (const auto& child : m_children)
+            if (const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
+                outline && !IsSplitLine(child.get()))
+                DrawGuide(*renderer, params, outline->CurvePoints(), kOutlineGuideColor);
+    params.m_nSelected = wasSelected;
 }
 
 int COutlineGroup::DrawDesign(COutlineDrawParams& params)

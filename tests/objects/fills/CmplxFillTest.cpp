@@ -1,7 +1,9 @@
 #include "../ScriptedEditView.h"
 
+#include "geometry/points/Region2D.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
@@ -523,6 +525,39 @@ TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)
     std::vector<DigitizePoint*> points;
     fill->CollectManualPoints(points);
     EXPECT_EQ(points.size(), 4u + 4u + 2u + 2u) << "outline, hole, exit and entry, direction";
+}
+
+/// Hands out its stitch selection while stitches are edited.
+class StitchEditingDocument final : public COru4DocInterface {
+public:
+    int GetEditingMode() const override { return 3; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return stitches; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return stitches; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+
+    std::vector<CExpandedPoint*> stitches;
+};
+
+TEST(CmplxFill, ALassoTakesStitchesWhileTheyAreEditedAndOtherwiseOnlyLetsGoOfPoints)
+{
+    auto fill = DigitizedFill();
+    ScriptView view;
+    std::vector<DigitizePoint*> selection{fill->GetOutlines()[0]->MainPoints()[0]};
+    EditContext context{view, selection};
+    const CRegion2D loop(std::vector<CPoint2D>{{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}});
+    EXPECT_EQ(fill->SelectInRegion(context, loop), 45401);
+    EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(fill->SelectInRegion(context, loop), 0);
+
+    fill->Stitches() = {CExpandedPoint(0, {10, 10}), CExpandedPoint(0, {5000, 5000}), CExpandedPoint(0, {20, 20})};
+    StitchEditingDocument document;
+    context.document = &document;
+    context.editMode = 3;
+    EXPECT_EQ(fill->SelectInRegion(context, loop), 45400);
+    EXPECT_EQ(document.stitches, (std::vector<CExpandedPoint*>{&fill->Stitches()[0], &fill->Stitches()[2]}));
+    EXPECT_EQ(fill->SelectInRegion(context, CRegion2D(std::vector<CPoint2D>{{0, 0}, {1, 0}, {1, 1}})), 45401);
+    EXPECT_TRUE(document.stitches.empty());
 }
 
 TEST(CmplxFillPicture, TheDigitizedFillAndTheGroupItBecomes)

@@ -5,6 +5,7 @@
 #include "objects/fills/FillTexts.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/OutlinePath.h"
 #include "platform/graphics/RecordingSurface.h"
 #include "styles/PrjDefaults.h"
 
@@ -246,6 +247,33 @@ TEST(FillOutlineServicesTest, CopiesKeepTheFillOutlineTree)
     ASSERT_EQ(first.ChildOutlines().size(), 1u);
     EXPECT_EQ(first.ChildOutlines()[0]->GetParentOutline(), &first);
     EXPECT_EQ(root->ChildOutlines()[1]->GetOutlineKind(), OutlineType::kFill);
+}
+
+TEST(FillOutlineServicesTest, AnOutlineWritesItselfAndThenItsHolesAsPathsInTheExportColour)
+{
+    auto outline = Outline(OutlineType::kFill, 0, 0, 400, 300);
+    outline->AddChildOutline(Outline(OutlineType::kHole, 100, 100, 200, 200));
+    std::vector<CPoint2D> starts;
+    std::vector<int> colours;
+    // No pen width goes out ahead of the outline: the width is 0.
+    bool widthFirst = false;
+    OutlinePathTarget target;
+    target.elements = [&](int code, const void* values) {
+        if (code == PathElement::kMoveTo)
+            starts.push_back(*static_cast<const CPoint2D*>(values));
+        else if (code == PathElement::kColor)
+            colours.push_back(*static_cast<const int*>(values));
+        else if (code == PathElement::kLineWidth && starts.empty())
+            widthFirst = true;
+    };
+    EXPECT_EQ(outline->ConvertToVectorObjects(target), 0);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0], CPoint2D(0, 0));
+    EXPECT_EQ(starts[1], CPoint2D(100, 100));
+    ASSERT_FALSE(colours.empty());
+    for (int colour : colours)
+        EXPECT_EQ(colour, 0x010000);
+    EXPECT_FALSE(widthFirst);
 }
 
 } // namespace

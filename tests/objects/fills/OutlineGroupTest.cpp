@@ -5,6 +5,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
@@ -213,6 +214,46 @@ TEST(OutlineGroup, ClassArchiveKeepsThePartsAndLeavesOlderVersionsOut)
     EXPECT_EQ(copy->Stitches().size(), group->Stitches().size());
     // Older versions keep fills in another form: the group has no layout for them.
     EXPECT_EQ(COutlineGroup::classRecord.StoreSchema(0), UnsavableSchema);
+}
+
+TEST(OutlineGroup, AsVectorArtTheFillKeepsOnlyItsOutlines)
+{
+    RegisterFillClasses();
+    auto group = HolesSpliceAndDirections(2);
+    group->SetEntryPoint(10.0, 20.0);
+    group->GenerateStitches(1);
+    std::vector<std::unique_ptr<COutlines>> created;
+    ASSERT_EQ(group->ConvertToVectorObjects(created), 1);
+    ASSERT_EQ(created.size(), 1u);
+    auto* art = dynamic_cast<COutlineGroup*>(created.front().get());
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->GetFillOutlineCount(), 3);
+    EXPECT_TRUE(art->Stitches().empty());
+    EXPECT_TRUE(art->SpliceLines().empty());
+    EXPECT_TRUE(art->DirectionList().empty());
+    EXPECT_TRUE(art->m_directionPoints.empty());
+    EXPECT_EQ(art->GetEntryPointPtr()->GetPoint(), CPoint2D(CDesign::UnsetPosition, CDesign::UnsetPosition));
+    EXPECT_EQ(art->m_InVectorList, 1);
+    // The original is untouched.
+    EXPECT_EQ(group->SpliceLines().size(), 1u);
+
+    // As a path: the thread colour first, then one area of three contours in it.
+    std::vector<int> codes;
+    int moves = 0;
+    std::vector<int> colours;
+    OutlinePathTarget target;
+    target.elements = [&](int code, const void* values) {
+        codes.push_back(code);
+        moves += code == PathElement::kMoveTo ? 1 : 0;
+        if (code == PathElement::kColor)
+            colours.push_back(*static_cast<const int*>(values));
+    };
+    EXPECT_EQ(group->ConvertToVectorObjects(target), 1);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), PathElement::kColorGroup);
+    EXPECT_EQ(moves, 3);
+    for (int colour : colours)
+        EXPECT_EQ(colour, static_cast<int>(group->GetColorInfoCopy().m_nColor));
 }
 
 TEST(OutlineGroup, KindRegistryMakesTheGroup)
