@@ -6,7 +6,9 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorContours.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
@@ -190,6 +192,32 @@ TEST_F(ObjectTreeTest, AColourBlockIsSelectedOnlyWhileAllItsObjectsAre)
     tree.ClickSelect(Qt::NoModifier, tree.ItemOf(design.GetChild(0)), nullptr);
     tree.ClickSelect(Qt::ShiftModifier, block, tree.ItemOf(design.GetChild(0)));
     EXPECT_EQ(document.Selection().size(), 3u);
+}
+
+TEST_F(ObjectTreeTest, AnAppliqueShowsTheColoursOfItsPassesAsItsEntries)
+{
+    auto design = std::make_unique<CDesign>(0);
+    auto applique = std::make_unique<CApplique>(nullptr);
+    const std::vector<CPoint2D> square{{0, 0}, {600, 0}, {600, 600}, {0, 600}};
+    std::vector<Contour> contours(1);
+    for (const CPoint2D& corner : square)
+        contours.front().push_back({corner});
+    applique->SetContours(contours);
+    applique->m_EnableTackdown = 1;
+    applique->m_EnableCoverStitch = 1;
+    applique->m_ColorChangeAfterOutline = 1;
+    applique->m_ColorChangeAfterTackdown = 1;
+    applique->RecountColors();
+    applique->CalcWireframeAt({}, 4);
+    COutlines* added = applique.get();
+    design->AddChild(std::move(applique));
+    document.InsertDesign(false, std::move(design));
+    Attach();
+    Oru4TreeViewData* item = tree.ItemOf(added);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->children.size(), 3u) << "placement, tackdown and cover colours";
+    for (const auto& entry : item->children)
+        EXPECT_EQ(entry->kind, TreeItemKind::ColorPart);
 }
 
 TEST_F(ObjectTreeTest, MergingABlockGivesItTheColourBeforeItAsOneUndoStep)
