@@ -2,11 +2,14 @@
 
 #include "formats/dav/CondensedFile.h"
 #include "formats/io/StitchFileIO.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
 #include "stitches/condensed/EmbData.h"
 #include "stitches/points/PointKinds.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +92,13 @@ std::unique_ptr<CDesign> DesignOfOutlines()
     group->CalcWireframeAt({}, 4);
     group->GenerateStitches(1);
     design->AddChild(std::move(group));
+
+    auto stop = std::make_unique<CStop>();
+    stop->SetColorInfo(&blue, 0);
+    design->AddChild(std::move(stop));
+    auto manual = std::make_unique<CManual>(nullptr);
+    Append(manual->MainPoints(), {{1500, 0}, {1560, 40}, {1620, 0}, {1680, 40}});
+    design->AddChild(std::unique_ptr<COutlines>(&Finished(*manual.release(), blue)));
     return design;
 }
 
@@ -135,11 +146,15 @@ TEST(CondensedFile, ADesignComesBackAsTheSameObjectsAndWritesTheSameRecords)
     ASSERT_EQ(reader.GetDesignCount(), 1);
     CDesign& original = *source.GetDesign(0);
     CDesign& read = *reader.GetDesign(0);
-    // A colour change stands where the colour changes.
+    // A colour change stands where the colour changes. Condensed records have no form for a stop, so it does
+    // not come back.
     std::vector<int> expected = KindsOf(original);
     expected.insert(expected.begin() + 4, ObjectTypeCode::kColorChange);
+    expected.erase(std::find(expected.begin(), expected.end(), ObjectTypeCode::kStop));
     EXPECT_EQ(KindsOf(read), expected);
     for (int i = 0, j = 0; i < original.GetChildCount() && j < read.GetChildCount(); ++i, ++j) {
+        if (original.GetChild(i)->ObjectType() == ObjectTypeCode::kStop)
+            ++i;
         if (read.GetChild(j)->ObjectType() == ObjectTypeCode::kColorChange
             && original.GetChild(i)->ObjectType() != ObjectTypeCode::kColorChange)
             ++j;
@@ -155,8 +170,13 @@ TEST(CondensedFile, ADesignComesBackAsTheSameObjectsAndWritesTheSameRecords)
     const auto second = folder.Path() / "Again.dav";
     ASSERT_TRUE(reader.WriteDavFile(second));
     // The objects read write the same records; only the fill's direction line, which the fill clips to its
-    // outline, may move by a unit.
-    const CondensedList before = ReadDavBytes(ReadFileBytes(first));
+    // outline, may move by a unit. The stop left nothing but a second needle-up record, which reading drops.
+    const CondensedList written = ReadDavBytes(ReadFileBytes(first));
+    std::vector<const CEmbData*> before;
+    const auto isNeedleUp = [](const CEmbData& r) { return r.Byte(0) == 0x87 && r.Byte(1) == 9; };
+    for (const auto& record : written)
+        if (before.empty() || !isNeedleUp(*record) || !isNeedleUp(*before.back()))
+            before.push_back(record.get());
     const CondensedList after = ReadDavBytes(ReadFileBytes(second));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -177,6 +197,64 @@ TEST(CondensedFile, ADesignComesBackAsTheSameObjectsAndWritesTheSameRecords)
     const auto picture = std::filesystem::path(::testing::TempDir()) / "condensed-read-back.png";
     ASSERT_TRUE(reader.SaveDesignImage(picture));
     std::printf("picture: %s\n", picture.c_str());
+}
+
+/// Writes condensed records as a ".dav" file, as another program may have made it.
+void WriteRecords(const std::filesystem::path& path, std::initializer_list<CCondensedPoint> records)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const CCondensedPoint& record : records) {
+        const DavRecordBytes encoded = EncodeRecord(record);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+CCondensedPoint At(int code, int x, int y)
+{
+    return CCondensedPoint(code, IntPoint{x, y});
+}
+
+CCondensedPoint Function(int function, int b2 = 0)
+{
+    return CCondensedPoint(static_cast<char>(0x87), static_cast<std::int16_t>((function << 8) | b2), 0);
+}
+
+TEST(CondensedFile, SymbolsPatternsAndOneSidedCurvesBecomeObjects)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("symbols");
+    const auto path = folder.Path() / "Symbols.dav";
+    // A stored symbol (an L-shaped walk) placed at (500, 500) pointing up; a column whose curve point lies on
+    // one rail; a custom pattern that the last walk takes as its decoration.
+    WriteRecords(path,
+        {Function(16, 0), At(0x81, 0, 0), At(0x81, 100, 0), Function(10), At(0x81, 0, 0), At(0x81, 100, 0),
+            At(0x81, 100, 50), At(0x84, 100, 50), Function(17, 0), Function(10), At(0x81, 500, 500), At(0x84, 500, 600),
+            Function(9), Function(17, 1), Function(10), At(0x81, 0, 1000), At(0x82, 0, 1060), At(0x83, 100, 970),
+            At(0x82, 200, 1000), At(0x82, 200, 1060), Function(9), Function(22, 0), At(0x81, 100, 100),
+            At(0x81, 110, 110), At(0x81, 120, 100), At(0x83, 130, 100), Function(21, 1), Function(12), At(0x81, 0, 0),
+            At(0x81, 300, 0), At(0x81, 300, 300)});
+    COru4Doc reader;
+    ASSERT_TRUE(reader.ImportFile(path));
+    ASSERT_EQ(reader.GetDesignCount(), 1);
+    const CDesign& read = *reader.GetDesign(0);
+    ASSERT_EQ(KindsOf(read),
+        (std::vector<int>{ObjectTypeCode::kWalk, ObjectTypeCode::kColumnMatched, ObjectTypeCode::kWalk}));
+
+    // The symbol's walk, turned a quarter round about its origin and moved to the anchor.
+    const std::vector<std::vector<CPoint2D>> placed = {{{500, 500}, {500, 600}, {450, 600}}};
+    EXPECT_EQ(OutlinesOf(*read.GetChild(0)), placed);
+
+    COutlines& column = *read.GetChild(1);
+    ASSERT_EQ(column.Rail1Points().size(), 3u);
+    ASSERT_EQ(column.Rail2Points().size(), 3u);
+    EXPECT_EQ(column.Rail1Points()[1]->GetType(), PointKind::Curve);
+    EXPECT_EQ(column.Rail2Points()[1]->GetType(), PointKind::Curve) << "the curve is repaired onto both rails";
+
+    auto& walk = dynamic_cast<CWalk&>(*read.GetChild(2));
+    EXPECT_EQ(walk.GetWalkType(), WalkKind::kDecorative);
+    EXPECT_EQ(OutlinesOf(walk), (std::vector<std::vector<CPoint2D>>{{{0, 0}, {300, 0}, {300, 300}}}));
 }
 
 TEST(CondensedFile, ADamagedFileChangesNothing)

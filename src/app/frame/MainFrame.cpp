@@ -7,6 +7,7 @@
 #include "app/bars/SizingTabCtrlBar.h"
 #include "app/bars/SlowDrawDialogBar.h"
 #include "app/bars/ToolBarCustomizeDlg.h"
+#include "app/dialogs/DiskOptionsDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
@@ -105,11 +106,14 @@ const std::initializer_list<int> kStandardButtons = {Id(FileNew), Id(FileOpen), 
 
 } // namespace
 
-CMainFrame::CMainFrame(COru4App& app) : m_app(app), m_prompts(std::make_unique<WindowPrompts>(this))
+CMainFrame::CMainFrame(COru4App& app)
+    : m_app(app), m_prompts(std::make_unique<WindowPrompts>(this)),
+      m_diskOptions(std::make_unique<CWindowDiskOptions>(this))
 {
     SetMainFrameInterface(this);
     SetCurrentHost(this);
     SetCurrentPrompts(this);
+    SetCurrentDiskOptions(m_diskOptions.get());
     setObjectName("MainFrame");
     setWindowTitle(QString::fromStdString(LookupText(IDS_WINDOW_TITLE)));
     setAcceptDrops(true);
@@ -139,6 +143,7 @@ CMainFrame::CMainFrame(COru4App& app) : m_app(app), m_prompts(std::make_unique<W
 
 CMainFrame::~CMainFrame()
 {
+    SetCurrentDiskOptions(nullptr);
     SetCurrentPrompts(nullptr);
     SetCurrentHost(&m_app.AppHost());
     SetMainFrameInterface(nullptr);

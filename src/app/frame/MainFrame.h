@@ -28,6 +28,7 @@ class CPaletteDialogBar;
 class CSizingTabCtrlBar;
 class CommandActions;
 class WindowPrompts;
+class CWindowDiskOptions;
 
 /// The main window: menus and bars, the design windows' area, the frame timer, the hand-over of files from a
 /// later start, and the services of CMainFrameInterface.
@@ -179,6 +180,7 @@ private:
 
     COru4App& m_app;
     std::unique_ptr<WindowPrompts> m_prompts;
+    std::unique_ptr<CWindowDiskOptions> m_diskOptions;
     CAcceleratorManager m_accelerators;
     CommandActions* m_actions = nullptr;
     QMdiArea* m_mdiArea = nullptr;

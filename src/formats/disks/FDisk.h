@@ -125,6 +125,8 @@ public:
         const CIXDirEntry& entry, bool fromFile)
         = 0;
     virtual int DeleteDesign(int drive, const CIXDirEntry& entry) = 0;
+    /// Shows the kind's options dialog; with hideCancel set it can only be closed with OK. Answers a status.
+    virtual int ShowOptions(int drive, bool hideCancel) = 0;
     virtual bool HasOptions() const = 0;
     /// Writes the target designs under the name; with toFile set the name is a file path.
     virtual int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) = 0;

@@ -1,5 +1,6 @@
 #include "formats/disks/fdr/FdrDisk.h"
 
+#include "formats/disks/DiskOptions.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
@@ -465,6 +466,12 @@ int CBarFDR::WriteToDisk(int drive, int number, const std::string& label, std::v
     return DiskStatus::Ok;
 }
 
+int CBarFDR::ShowOptions(int /*drive*/, bool hideCancel)
+{
+    CurrentDiskOptions().ShowFdrOptions(m_needles, hideCancel, {});
+    return DiskStatus::Ok;
+}
+
 int CBarFDR::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     std::vector<CExpandedPoint> points;
@@ -476,6 +483,7 @@ int CBarFDR::WriteDesign(int drive, int reserved, const std::string& name, bool 
         return EncodeFdrDesign(points, m_needles);
     };
     if (toFile) {
+        ShowOptions(drive, true);
         std::string error;
         if (WriteFileBytes(name, encode(), &error))
             return 1;

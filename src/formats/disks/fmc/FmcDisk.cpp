@@ -1,5 +1,6 @@
 #include "formats/disks/fmc/FmcDisk.h"
 
+#include "formats/disks/DiskOptions.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
@@ -351,6 +352,12 @@ int CBarFMC::WriteToDisk(int drive, int number, const std::vector<std::uint8_t>&
     return DiskStatus::Ok;
 }
 
+int CBarFMC::ShowOptions(int /*drive*/, bool hideCancel)
+{
+    CurrentDiskOptions().ShowFdrOptions(m_needles, hideCancel, {});
+    return DiskStatus::Ok;
+}
+
 int CBarFMC::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     auto encode = [&] {
@@ -362,6 +369,7 @@ int CBarFMC::WriteDesign(int drive, int reserved, const std::string& name, bool 
         return EncodeFmcDesign(points, m_needles);
     };
     if (toFile) {
+        ShowOptions(drive, true);
         std::string error;
         if (WriteFileBytes(name, encode(), &error))
             return 1;

@@ -39,8 +39,9 @@ public:
     int ReadDesign(int drive, std::vector<std::uint8_t>& expanded, std::vector<std::uint8_t>& condensed,
         const CIXDirEntry& entry, bool fromFile) override;
     int DeleteDesign(int drive, const CIXDirEntry& entry) override;
-    /// The needle dialog belongs to the program's window and is not part of this library.
-    bool HasOptions() const override { return false; }
+    /// The needle dialog of FDR designs.
+    int ShowOptions(int drive, bool hideCancel) override;
+    bool HasOptions() const override { return true; }
     int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 

@@ -1,6 +1,7 @@
 #include "formats/disks/solvane/SolvaneDisk.h"
 
 #include "formats/dav/CondensedFile.h"
+#include "formats/disks/DiskOptions.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
@@ -652,6 +653,14 @@ bool CSolvane::IsValidName(const std::string& name)
     const char* end = name.data() + name.size();
     const auto [ptr, error] = std::from_chars(name.data(), end, number);
     return error == std::errc{} && ptr == end && number >= kFirstNumber && number <= kLastNumber;
+}
+
+int CSolvane::ShowOptions(int /*drive*/, bool /*hideCancel*/)
+{
+    // The dialog gives back the values it shows when it closes, after Cancel too: those it started with or last
+    // loaded from the defaults.
+    CurrentDiskOptions().ShowSolvaneOptions(m_heights);
+    return DiskStatus::Ok;
 }
 
 int CSolvane::WriteDesign(int drive, int /*reserved*/, const std::string& name, bool /*toFile*/)

@@ -78,8 +78,9 @@ public:
     int ReadDesign(int drive, std::vector<std::uint8_t>& expanded, std::vector<std::uint8_t>& condensed,
         const CIXDirEntry& entry, bool fromFile) override;
     int DeleteDesign(int drive, const CIXDirEntry& entry) override;
-    /// The heights are set through SetHeights; there is no dialog of the disk's own.
-    bool HasOptions() const override { return false; }
+    /// "Solvane Sizes": the four design heights.
+    int ShowOptions(int drive, bool hideCancel) override;
+    bool HasOptions() const override { return true; }
     int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 

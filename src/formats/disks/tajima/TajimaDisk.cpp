@@ -1,10 +1,13 @@
 #include "formats/disks/tajima/TajimaDisk.h"
 
+#include "formats/disks/DiskOptions.h"
 #include "formats/disks/tajima/FatRootDirectory.h"
 #include "formats/dst/DstRecord.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <algorithm>
@@ -24,6 +27,8 @@ constexpr int kLabelLength = 11;
 constexpr int kBaseNameLength = 8;
 constexpr int kHeaderPeek = 20;
 constexpr int kLargestNumberedName = 1000;
+constexpr char kOptionsSection[] = "Ixport";
+constexpr char kJumpsPerTrimKey[] = "TajCnt";
 
 using Sector = std::array<std::uint8_t, kSectorSize>;
 
@@ -62,6 +67,36 @@ std::string Upper(std::string text)
 void CTajimaFD::SetJumpsPerTrim(int jumps)
 {
     m_jumpsPerTrim = std::clamp(jumps, kMinJumpsPerTrim, kMaxJumpsPerTrim);
+}
+
+int CTajimaFD::JumpsPerTrimSetting()
+{
+    return CurrentHost().Profile().GetInt(kOptionsSection, kJumpsPerTrimKey, kDefaultJumpsPerTrim);
+}
+
+int CTajimaFD::ShowOptions(int drive, bool writeForm)
+{
+    TajimaOptions options{m_internalName, JumpsPerTrimSetting(), false};
+    if (!CurrentDiskOptions().ShowTajimaOptions(options, writeForm))
+        return DiskStatus::Ok;
+    SetJumpsPerTrim(options.jumpsPerTrim);
+    CurrentHost().Profile().WriteInt(kOptionsSection, kJumpsPerTrimKey, m_jumpsPerTrim);
+    m_internalName = options.internalName;
+    if (writeForm || !options.updateBootRecord)
+        return DiskStatus::Ok;
+    // The boot sector is read first so that a drive without a readable diskette is left alone.
+    int status = SetFormat(DiskFormat::Dd720K, drive);
+    LockDrive(drive);
+    Sector boot{};
+    if (!status)
+        status = ReadSector(boot.data(), drive, 0, 1, 0);
+    if (!status) {
+        boot.fill(0xE5);
+        std::memcpy(boot.data(), kBoot720, sizeof kBoot720);
+        status = WriteSector(boot.data(), drive, 0, 1, 0);
+    }
+    UnlockDrive(drive);
+    return status;
 }
 
 int CTajimaFD::DetectFormat(int drive)
@@ -261,8 +296,11 @@ std::vector<std::uint8_t> CTajimaFD::EncodeTarget(const std::string& label)
 
 int CTajimaFD::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
+    m_jumpsPerTrim = std::clamp(JumpsPerTrimSetting(), kMinJumpsPerTrim, kMaxJumpsPerTrim);
     if (toFile) {
         const std::string path = name.substr(0, name.find('='));
+        if (!m_quiet)
+            ShowOptions(drive, true);
         std::string label = m_internalName.substr(0, kDstLabelLength);
         label.resize(kDstLabelLength, ' ');
         std::string error;

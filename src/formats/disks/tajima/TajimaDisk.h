@@ -6,8 +6,8 @@
 namespace corvantia {
 
 /// Tajima machine floppies: FAT12 diskettes labelled "TAJIMA" whose root directory holds DST files, and DST files
-/// at any path. The options dialog of the machine's window is not part of this library, so the jumps per trim and
-/// the internal name are set by the caller.
+/// at any path. Trims become as many jumps as the options keep under "Ixport"/"TajCnt"; file writes show the
+/// options first unless the disk was made quiet.
 class CTajimaFD final : public CFDisk {
 public:
     /// With quiet set, file writes ask nothing.
@@ -18,12 +18,14 @@ public:
     int ReadDesign(int drive, std::vector<std::uint8_t>& expanded, std::vector<std::uint8_t>& condensed,
         const CIXDirEntry& entry, bool fromFile) override;
     int DeleteDesign(int drive, const CIXDirEntry& entry) override;
-    bool HasOptions() const override { return false; }
+    /// "Tajima File Options"; in the write form the boot record stays as it is.
+    int ShowOptions(int drive, bool writeForm) override;
+    bool HasOptions() const override { return true; }
     int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
-    void SetJumpsPerTrim(int jumps);
     int JumpsPerTrim() const { return m_jumpsPerTrim; }
+    const std::string& InternalName() const { return m_internalName; }
     void SetInternalName(const std::string& name) { m_internalName = name; }
 
     /// The file name that a design name takes on the disk, or an empty text for a name the disk cannot hold.
@@ -31,6 +33,9 @@ public:
     static std::string DiskFileName(const std::string& name, std::string* label);
 
 private:
+    /// The jumps per trim kept in the profile.
+    static int JumpsPerTrimSetting();
+    void SetJumpsPerTrim(int jumps);
     int Format144(int drive);
     int Format720(int drive);
     std::vector<std::uint8_t> EncodeTarget(const std::string& label);

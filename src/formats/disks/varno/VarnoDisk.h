@@ -40,6 +40,7 @@ public:
     int ReadDesign(int drive, std::vector<std::uint8_t>& expanded, std::vector<std::uint8_t>& condensed,
         const CIXDirEntry& entry, bool fromFile) override;
     int DeleteDesign(int drive, const CIXDirEntry& entry) override;
+    int ShowOptions(int, bool) override { return 0; }
     bool HasOptions() const override { return false; }
     int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;

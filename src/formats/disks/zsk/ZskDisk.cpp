@@ -1,5 +1,6 @@
 #include "formats/disks/zsk/ZskDisk.h"
 
+#include "formats/disks/DiskOptions.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
@@ -360,9 +361,21 @@ std::vector<std::uint8_t> CZSK::EncodeTarget()
     return EncodeZskDesign(points, m_needles);
 }
 
+int CZSK::ShowOptions(int /*drive*/, bool /*hideCancel*/)
+{
+    std::array<int, ZskNeedleTable::kSize> needles{};
+    for (int i = 0; i < ZskNeedleTable::kSize; ++i)
+        needles[static_cast<std::size_t>(i)] = m_needles.Needle(i);
+    if (CurrentDiskOptions().ShowFdrOptions(needles, false, "ZSK Options"))
+        for (int i = 0; i < ZskNeedleTable::kSize; ++i)
+            m_needles.SetNeedle(i, needles[static_cast<std::size_t>(i)]);
+    return DiskStatus::Ok;
+}
+
 int CZSK::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     if (toFile) {
+        ShowOptions(drive, false);
         std::string error;
         if (WriteFileBytes(name, EncodeTarget(), &error))
             return 1;

@@ -37,6 +37,8 @@ public:
     int ReadDesign(int drive, std::vector<std::uint8_t>& expanded, std::vector<std::uint8_t>& condensed,
         const CIXDirEntry& entry, bool fromFile) override;
     int DeleteDesign(int drive, const CIXDirEntry& entry) override;
+    /// "ZSK Options": the needle dialog on this disk's needle table.
+    int ShowOptions(int drive, bool hideCancel) override;
     bool HasOptions() const override { return true; }
     int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
