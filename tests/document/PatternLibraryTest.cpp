@@ -5,6 +5,7 @@
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
 #include "nativefile/NativeTrailer.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/settings/SettingsProfile.h"
@@ -372,6 +373,25 @@ TEST_F(PatternLibrary, LegacyLibraryIsConvertedOnceAndMovedAside)
     ASSERT_EQ(again->GetSpecialStitchCount(), 1);
     EXPECT_EQ(again->GetSpecialStitchAt(0)->m_strName, "*Wave");
     EXPECT_TRUE(again->GetSpecialStitchAt(0)->IsLoaded());
+}
+
+TEST_F(PatternLibrary, TheSampleSequinIsBuiltOnceFromTheDefaultShape)
+{
+    CCustomFactory library(folder.Path());
+    SettingsProfile settings;
+    EXPECT_EQ(library.GetDefaultSequinObject(settings), nullptr) << "no shape of the default name";
+    library.AddPatternFill(Shape("5mm Sequin", CustomType::kSequinShape), nullptr);
+    CSequinObject* sample = library.GetDefaultSequinObject(settings);
+    ASSERT_NE(sample, nullptr) << "the defaults are read when no shape is chosen";
+    EXPECT_EQ(sample->m_strShapeName, "5mm Sequin");
+    EXPECT_EQ(sample->ShapeObjects().size(), 2u);
+    EXPECT_EQ(library.GetDefaultSequinObject(settings), sample) << "kept for the next caller";
+
+    library.ExchangeSequinDefaults(settings, true);
+    EXPECT_EQ(settings.GetString("Settings", "DefaultSequin", ""), "5mm Sequin");
+    CSequinObject* rebuilt = library.GetDefaultSequinObject(settings);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->m_strShapeName, "5mm Sequin");
 }
 
 /// The schema word in the class tag that opens the archived object, and the 32-bit value that follows the class name.

@@ -5,6 +5,7 @@
 #include "nativefile/NativeTrailer.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"

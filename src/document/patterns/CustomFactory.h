@@ -13,6 +13,7 @@
 namespace corvantia {
 
 class CArchive;
+class CSequinObject;
 class Prompts;
 class SettingsProfile;
 
@@ -66,8 +67,12 @@ public:
     /// The mark in front of the names of stitches that designs brought into the library.
     static constexpr char ImportedMark = '*';
 
-    /// Writes or reads the default sequin shape, sequin stitches and colour in the settings.
+    /// Writes or reads the default sequin shape, sequin stitches and colour in the settings; writing lets the
+    /// sample sequin go.
     void ExchangeSequinDefaults(SettingsProfile& settings, bool save);
+    /// The sample sequin of the default sequin shape, built on first use (the defaults read from the settings when
+    /// no shape is chosen yet); null without a default shape.
+    CSequinObject* GetDefaultSequinObject(SettingsProfile& settings);
 
     const std::filesystem::path& Root() const { return m_root; }
 
@@ -121,6 +126,7 @@ public:
     CPatternFill* m_pDefaultSequinShape = nullptr;
     CPatternFill* m_pDefaultSequinStitches = nullptr;
     int m_nDefaultSequinColor = -1;
+    std::unique_ptr<CSequinObject> m_pDefaultSequinObject;
 
 private:
     CSpecialStitch* SpecialStitchNamed(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "archive/riff/RiffArchive.h"
 #include "document/patterns/CustomFactory.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/serial/RuntimeClass.h"
@@ -25,6 +26,8 @@ constexpr char kDefaultSequinStitchesKey[] = "DefaultSequinStitches";
 constexpr char kDefaultSequinColorKey[] = "DefaultSequinColor";
 constexpr char kDefaultSequinName[] = "5mm Sequin";
 constexpr char kBackupSuffix[] = ".bak";
+/// The height the sample sequin of the default shape is built for.
+constexpr double kSampleSequinHeight = 50.0;
 
 CObject* CreateFactory()
 {
@@ -276,6 +279,7 @@ CSpecialStitch* CCustomFactory::SpecialStitchNamed(const std::string& name) cons
 void CCustomFactory::ExchangeSequinDefaults(SettingsProfile& settings, bool save)
 {
     if (save) {
+        m_pDefaultSequinObject.reset();
         if (m_pDefaultSequinShape)
             settings.WriteString(kSettingsSection, kDefaultSequinKey, m_pDefaultSequinShape->m_strName);
         if (m_pDefaultSequinStitches)
@@ -298,6 +302,24 @@ void CCustomFactory::ExchangeSequinDefaults(SettingsProfile& settings, bool save
     if (!stitches.empty())
         m_pDefaultSequinStitches = lastOfType(CustomType::kSequinPattern, stitches);
     m_nDefaultSequinColor = settings.GetInt(kSettingsSection, kDefaultSequinColorKey, -1);
+}
+
+CSequinObject* CCustomFactory::GetDefaultSequinObject(SettingsProfile& settings)
+{
+    if (m_pDefaultSequinObject)
+        return m_pDefaultSequinObject.get();
+    if (!m_pDefaultSequinShape)
+        ExchangeSequinDefaults(settings, false);
+    if (!m_pDefaultSequinShape)
+        return nullptr;
+    CPatternFill& shape = *m_pDefaultSequinShape;
+    if (!shape.IsLoaded())
+        shape.LoadPattern();
+    auto sequin = std::make_unique<CSequinObject>();
+    sequin->BuildFromPattern({}, shape.GetOutlineList(), kSampleSequinHeight, nullptr, nullptr, false, true);
+    sequin->m_strShapeName = shape.m_strName;
+    m_pDefaultSequinObject = std::move(sequin);
+    return m_pDefaultSequinObject.get();
 }
 
 std::unique_ptr<CCustomFactory> OpenCustomLibrary(SettingsProfile& settings, const std::filesystem::path& legacyFile,
