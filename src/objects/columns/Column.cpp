@@ -6,7 +6,9 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/DecorativePattern.h"
 #include "platform/text/StringTable.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -170,6 +172,14 @@ void CColumn::InitFromPrjDefaults(const CPrjDefaults* defaults, bool /*applyStyl
     default:
         p.m_dDensity = source.m_dDensity;
         break;
+    }
+    // The custom pattern kinds start with the project's decorative parameters; other kinds have none.
+    const bool patternKind = p.m_nStitchKind == kCustomEStitch || p.m_nStitchKind == kCustomEdgeFill;
+    if (patternKind && defaults->DecorativeParams) {
+        m_pDecorativeParams = std::make_unique<CDecorativeParams>(*defaults->DecorativeParams);
+    } else {
+        m_pDecorativeParams.reset();
+        m_pDecorativePattern.reset();
     }
 }
 

@@ -233,8 +233,13 @@ protected:
     std::uint32_t SerializeBase(CArchive& ar);
     /// The archive of the digitised column kinds, whose own class record is given.
     void SerializeDigitized(CArchive& ar, const CRuntimeClass& own);
-    /// Recomputes both rail arrays, closing the rails for the computation when the column is closed.
+    /// Recomputes both rail arrays, closing the rails for the computation when the column is closed, and places
+    /// them under the object's transformation.
     void RecalculateRails();
+    /// Moves the decorations placed by hand by a shift, and sews them again where they now lie.
+    void ShiftDecorations(const CAffineTransformation& shift);
+    /// A stored position (the entry or exit point, for one) placed under the object's transformation.
+    CPoint2D Placed(const DigitizePoint& point) const;
     /// The rail that receives the next point, and the other one.
     DigitizePointList& ActiveRail() { return m_nDigitizeRail == ColumnRail::kSecond ? m_rail2Points : m_rail1Points; }
     /// Removes the newest point of a rail the way taking back a click does: only its Bezier handle when it has
@@ -268,7 +273,10 @@ protected:
     std::unique_ptr<CSGTransformation> CreateStitchEffect();
     /// Generates the satin on the column's rails, or through a stitch effect on the rails carried into its plain
     /// space, the stitches then carried back.
-    void GenerateSatin();
+    void GenerateSatin(bool layPattern);
+    /// After the rungs of a custom E stitch were sewn marked, gives the column its kind back and, when asked,
+    /// lays its pattern or sequins along the marked rungs.
+    void LayPatternOnMarkedRungs(bool layPattern);
     /// Runs the stitch generator, through the corner treatment and pieces when corner flags are set, on the
     /// given rails between the given entry and exit.
     void GenerateAlongRails(

@@ -1,5 +1,6 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnUnrolling.h"
 #include "objects/core/ObjectTypes.h"
@@ -173,8 +174,14 @@ void CColumn::GenerateFillUnderlay(const CPoint2D* end)
         return;
     const bool matchSections = !(ObjectType() == ObjectTypeCode::kColumnFree && !m_bHasDirectionPoints);
     const ColumnUnrolling unrolled(m_outlinePts1, m_outlinePts2, matchSections);
-    const CPoint2D entry = m_EntryPoint.GetPoint();
-    const UnderlayStrip strip = SampleStrip(unrolled, entry, end ? *end : entry);
+    const CPoint2D entry = Placed(m_EntryPoint);
+    CPoint2D placedEnd = entry;
+    if (end) {
+        placedEnd = *end;
+        if (m_pTransformation)
+            m_pTransformation->TransformPoint(placedEnd);
+    }
+    const UnderlayStrip strip = SampleStrip(unrolled, entry, placedEnd);
     const double length = unrolled.Length();
 
     // A place across the strip keeps its share of the rung's width.

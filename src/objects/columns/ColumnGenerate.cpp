@@ -21,7 +21,12 @@ namespace corvantia {
 
 namespace {
 
+constexpr int kCustomEStitchKind = 6;
 constexpr int kCustomEdgeFillKind = 7;
+/// The stitch kind under which the generator marks the rungs that a custom E stitch lays its pattern along.
+constexpr int kMarkedRungsKind = 213;
+/// A generation that must neither clean up nor lay decorations again.
+constexpr int kKeepDecorativeOutput = 10;
 /// Rails carried into a stitch effect's plain space get a point at least this often.
 constexpr double kEffectRailStep = 5.0;
 /// No stretch of a rail gets more points than this, however long a damaged file makes it.
@@ -80,7 +85,7 @@ class LentValues {
 public:
     explicit LentValues(CStitchParam& record)
         : m_record(record), m_underlay1(record.m_nUnderlay1Type), m_underlay2(record.m_nUnderlay2Type),
-          m_flags(record.m_nFlags), m_curve(record.m_pEffectCurve)
+          m_flags(record.m_nFlags), m_curve(record.m_pEffectCurve), m_leastStitch(record.m_filter.m_dMinStitchLength)
     {
     }
     ~LentValues()
@@ -89,6 +94,7 @@ public:
         m_record.m_nUnderlay2Type = m_underlay2;
         m_record.m_nFlags = m_flags;
         m_record.m_pEffectCurve = m_curve;
+        m_record.m_filter.m_dMinStitchLength = m_leastStitch;
     }
     LentValues(const LentValues&) = delete;
     LentValues& operator=(const LentValues&) = delete;
@@ -99,6 +105,7 @@ private:
     int m_underlay2;
     int m_flags;
     const std::vector<DigitizePt>* m_curve;
+    double m_leastStitch;
 };
 
 } // namespace
@@ -187,7 +194,7 @@ std::unique_ptr<CSGTransformation> CColumn::CreateStitchEffect()
     return CreateObjectEffect(m_auxList, style.GetEffectsParams()->DistortionEffect, bounds);
 }
 
-void CColumn::GenerateStitches(int /*reason*/)
+void CColumn::GenerateStitches(int reason)
 {
     m_bBoundsValid = 0;
     // Decorations the user placed by hand are laid again as they stand; otherwise generation makes them anew.
@@ -200,6 +207,12 @@ void CColumn::GenerateStitches(int /*reason*/)
     if (!HasRails())
         return;
     PrepareStyleForGeneration();
+    // Only the custom pattern kinds lay patterns; any other kind gives its decorative parameters up.
+    const int kind = m_stitchParam.m_nStitchKind;
+    if (m_pDecorativeParams && kind != kCustomEStitchKind && kind != kCustomEdgeFillKind) {
+        m_pDecorativeParams.reset();
+        m_pDecorativePattern.reset();
+    }
     RenewSequinObject();
     // The underlay kinds and the custom density are lent to the generator for this call only.
     CStitchParam& p = m_stitchParam;
@@ -210,6 +223,9 @@ void CColumn::GenerateStitches(int /*reason*/)
             if (*kind == UnderlayType::kFill)
                 *kind = UnderlayType::kNone;
     LendCustomDensity();
+    // Decorations keep every stitch of their pattern, however short.
+    if (m_pDecorativeParams)
+        p.m_filter.m_dMinStitchLength = 0.0;
     FillDefaultEnds();
     if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
         return;
@@ -221,13 +237,18 @@ void CColumn::GenerateStitches(int /*reason*/)
     // The fill underlay goes first, from the entry back to the entry, where the satin begins; the generator
     // starts its array afresh, so the underlay is set aside meanwhile.
     StitchArray underlay;
-    if (fillUnderlay) {
+    const bool patterned = m_pDecorativeParams
+        && (m_pDecorativeParams->Mode == 0 || m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode);
+    if (patterned) {
+        // The generator marks the rungs, along which the pattern is laid once they are sewn.
+        p.m_nStitchKind = kMarkedRungsKind;
+    } else if (fillUnderlay) {
         GenerateFillUnderlay(nullptr);
         underlay = std::move(m_stitches);
         m_stitches.clear();
     }
     m_pPieces.clear();
-    GenerateSatin();
+    GenerateSatin(reason != kKeepDecorativeOutput);
     m_stitches.insert(
         m_stitches.begin(), std::make_move_iterator(underlay.begin()), std::make_move_iterator(underlay.end()));
 }
@@ -276,23 +297,41 @@ void CColumn::ReLayDecorations()
     }
 }
 
-void CColumn::GenerateSatin()
+void CColumn::GenerateSatin(bool layPattern)
 {
     const std::unique_ptr<CSGTransformation> effect = CreateStitchEffect();
+    // The rail arrays already lie under the object's placement; the stored ends are carried there.
+    const CPoint2D entry = Placed(m_EntryPoint);
+    const CPoint2D exit = Placed(m_ExitPoint);
     if (!effect) {
-        GenerateAlongRails(m_outlinePts1, m_outlinePts2, m_EntryPoint.GetPoint(), m_ExitPoint.GetPoint());
+        GenerateAlongRails(m_outlinePts1, m_outlinePts2, entry, exit);
+        LayPatternOnMarkedRungs(layPattern);
         return;
     }
     // The generator lays its rungs in the effect's plain space, where they run straight; carried back, they
-    // bend with the effect while their ends stay on the rails.
+    // bend with the effect while their ends stay on the rails. A pattern goes on in plain space and bends with
+    // them; sequins are dropped where the stitches finally lie.
     GenerateAlongRails(IntoEffectSpace(m_outlinePts1, *effect), IntoEffectSpace(m_outlinePts2, *effect),
-        IntoEffectSpace(m_EntryPoint.GetPoint(), *effect), IntoEffectSpace(m_ExitPoint.GetPoint(), *effect));
+        IntoEffectSpace(entry, *effect), IntoEffectSpace(exit, *effect));
+    const bool sequins = m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode;
+    if (!sequins)
+        LayPatternOnMarkedRungs(layPattern);
     for (CExpandedPoint& stitch : m_stitches) {
         double x = stitch.GetX2D();
         double y = stitch.GetY2D();
         effect->CalcStitch(x, y);
         stitch.SetPoint2D({x, y});
     }
+    LayPatternOnMarkedRungs(layPattern);
+}
+
+void CColumn::LayPatternOnMarkedRungs(bool layPattern)
+{
+    if (m_stitchParam.m_nStitchKind != kMarkedRungsKind)
+        return;
+    m_stitchParam.m_nStitchKind = kCustomEStitchKind;
+    if (layPattern)
+        BuildDecorativeOutput(*this);
 }
 
 void CColumn::GenerateAlongRails(

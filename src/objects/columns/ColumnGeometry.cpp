@@ -4,6 +4,8 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnUnrolling.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "platform/numbers/Rounding.h"
 
 #include <algorithm>
@@ -133,6 +135,27 @@ std::vector<CPoint2D> CColumn::GetRegionPolygon() const
     return polygon;
 }
 
+void CColumn::ShiftDecorations(const CAffineTransformation& shift)
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    double shx = 0.0;
+    double shy = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    shift.GetComponents(sx, sy, shx, shy, dx, dy, nullptr);
+    for (const auto& decorations : m_DecorativeObjects) {
+        for (DigitizePt& point : decorations->m_path) {
+            CPoint2D p = point.GetPoint();
+            shift.TransformPoint(p);
+            point.SetPoint(p);
+        }
+        for (const auto& copy : decorations->m_copies)
+            copy->MoveBy(dx, dy);
+    }
+    GenerateStitches(1);
+}
+
 void CColumn::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
     COutlines::Transform(transformation, pointsOnly);
@@ -141,10 +164,17 @@ void CColumn::Transform(const CGeneralTransformation& transformation, int points
     for (DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint})
         if (IsSet(*point))
             transformation.TransformDigitizePoint(*point);
-    // Stitches placed by hand follow a shift only; any other transformation gives them up.
-    const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation);
-    if (m_nEditingStitches == kKeepStitchesInPlace && !(affine && affine->IsPureTranslation()))
-        m_nEditingStitches = 0;
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->Transform(transformation, 0);
+    if (m_nEditingStitches == kKeepStitchesInPlace) {
+        // Decorations placed by hand follow a shift; any other transformation gives them up.
+        const auto* affine
+            = transformation.IsAffine() ? dynamic_cast<const CAffineTransformation*>(&transformation) : nullptr;
+        if (affine && affine->IsPureTranslation())
+            ShiftDecorations(*affine);
+        else
+            m_nEditingStitches = 0;
+    }
     CalcWireframeAt({}, kRecalculate);
 }
 

@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/DistortionTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
@@ -20,13 +21,17 @@ constexpr int kRecalculate = 4;
 constexpr int kConvertCloseMode = 0;
 constexpr int kConvertEveryPart = 1;
 
-/// The centre of an object's rectangle, each coordinate the whole-number mean of its two sides.
-std::optional<CPoint2D> WholeCentre(COutlines& object)
+/// The centre of an object's rectangle, each coordinate the whole-number mean of its two sides, carried back
+/// from where the placement shows it to where the object's points lie.
+std::optional<CPoint2D> WholeCentre(COutlines& object, const CAffineTransformation* placement)
 {
     CRect2D rect;
     if (!object.GetBoundingRect(rect, 0))
         return std::nullopt;
-    return CPoint2D(std::trunc((rect.left + rect.right) / 2.0), std::trunc((rect.top + rect.bottom) / 2.0));
+    CPoint2D centre(std::trunc((rect.left + rect.right) / 2.0), std::trunc((rect.top + rect.bottom) / 2.0));
+    if (placement)
+        placement->InverseTransform(centre);
+    return centre;
 }
 
 bool CameFromPattern(const CCmplxFillOutline& outline)
@@ -62,8 +67,9 @@ std::vector<std::unique_ptr<CCmplxFillOutline>> PatternOutlines(ILibraryPattern&
     return outlines;
 }
 
-/// Turns the outlines so that the pattern's direction runs along x, and makes them splits.
-void AlignOutlines(std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines)
+/// Turns the outlines so that the pattern's direction runs along x, places them under the column's placement and
+/// makes them splits.
+void AlignOutlines(std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines, const CAffineTransformation* placement)
 {
     CPoint2D direction(1.0, 0.0);
     for (const auto& outline : outlines)
@@ -73,6 +79,7 @@ void AlignOutlines(std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines)
     const CPoint2D none;
     for (auto& outline : outlines) {
         outline->Rotate(-angle, nullptr);
+        outline->SetTransformation(placement);
         outline->CalcWireframeAt(CPoint2D(), kRecalculate);
         const int split = outline->GetSplitKind();
         const CCmplxFillOutline* parent = outline->GetParentOutline();
@@ -113,11 +120,33 @@ void CentreOutlines(std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines, c
     }
 }
 
+/// Shrinks the outlines about the anchor by the scale of the column's placement, so that the pattern shows at its
+/// own size however the column is scaled. A placement that collapses a unit length leaves them as they are.
+void CancelPlacementScale(
+    std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines, const CAffineTransformation& placement, CPoint2D anchor)
+{
+    CPoint2D origin = anchor;
+    CPoint2D unit = anchor + CPoint2D(1.0, 0.0);
+    placement.TransformPoint(origin);
+    placement.TransformPoint(unit);
+    const double scale = std::hypot(unit.x - origin.x, unit.y - origin.y);
+    if (!(scale > 0.0))
+        return;
+    CAffineTransformation shrink;
+    shrink.Translate(-anchor.x, -anchor.y);
+    shrink.Scale(1.0 / scale, 1.0 / scale);
+    shrink.Translate(anchor.x, anchor.y);
+    for (auto& outline : outlines) {
+        outline->Transform(shrink, 0);
+        outline->CalcWireframeAt(CPoint2D(), kRecalculate);
+    }
+}
+
 } // namespace
 
 bool CColumn::ApplyPattern(const std::string& name)
 {
-    CPoint2D anchor = WholeCentre(*this).value_or(CPoint2D());
+    CPoint2D anchor = WholeCentre(*this, m_pTransformation).value_or(CPoint2D());
     // A new pattern replaces the outlines of the one before, in its place.
     if (m_pRootFillOutline) {
         std::vector<const CCmplxFillOutline*> earlier;
@@ -126,7 +155,8 @@ bool CColumn::ApplyPattern(const std::string& name)
                 earlier.push_back(child.get());
         for (const CCmplxFillOutline* child : earlier) {
             std::unique_ptr<CCmplxFillOutline> removed = m_pRootFillOutline->RemoveChildOutline(child);
-            if (std::optional<CPoint2D> centre = WholeCentre(*removed))
+            // An outline's rectangle is that of its own points, which need no carrying back.
+            if (std::optional<CPoint2D> centre = WholeCentre(*removed, nullptr))
                 anchor = *centre;
         }
     }
@@ -135,11 +165,15 @@ bool CColumn::ApplyPattern(const std::string& name)
         return false;
     std::vector<std::unique_ptr<CCmplxFillOutline>> outlines = PatternOutlines(*pattern);
     if (!outlines.empty()) {
-        AlignOutlines(outlines);
+        AlignOutlines(outlines, m_pTransformation);
         CentreOutlines(outlines, anchor);
+        if (m_pTransformation)
+            CancelPlacementScale(outlines, *m_pTransformation, anchor);
     }
-    if (!m_pRootFillOutline)
+    if (!m_pRootFillOutline) {
         m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+        m_pRootFillOutline->SetTransformation(m_pTransformation);
+    }
     for (auto& outline : outlines)
         m_pRootFillOutline->AddChildOutline(std::move(outline));
     CalcWireframeAt(CPoint2D(), kRecalculate);
@@ -178,12 +212,12 @@ void CColumn::AddInlaidOutlines(COutlineGroup& group, double width, double heigh
         std::vector<DigitizePoint*> points;
         taken->GetAllPointLists(points);
         for (DigitizePoint* point : points) {
-            CPoint2D p = point->GetPoint();
+            CPoint2D p = Placed(*point);
             distortion.InverseTransform(p);
             point->SetPoint(p);
         }
         for (DigitizePoint* handle : {&taken->m_CenterTilePoint, &taken->m_XTilePoint, &taken->m_YTilePoint}) {
-            CPoint2D p = handle->GetPoint();
+            CPoint2D p = Placed(*handle);
             distortion.InverseTransform(p);
             handle->SetPoint(p);
         }

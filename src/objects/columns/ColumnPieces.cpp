@@ -188,7 +188,9 @@ void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
         }
         if (collected.empty())
             piece.m_EntryPoint.SetPoint(entry);
+        piece.SetTransformation(m_pTransformation);
         piece.GenerateStitches(1);
+        piece.SetTransformation(nullptr);
         last = piece.m_ExitPoint.GetPoint();
         if (reversed) {
             const CPoint2D in = piece.m_EntryPoint.GetPoint();
@@ -226,7 +228,9 @@ void CColumn::GeneratePieces(const CPoint2D& entry, const CPoint2D& exit)
     CCol1Piece& final = *m_pPieces[nearest];
     final.m_EntryPoint.SetPoint(last);
     final.m_ExitPoint.SetPoint(exit);
+    final.SetTransformation(m_pTransformation);
     final.GenerateStitches(1);
+    final.SetTransformation(nullptr);
     collected.insert(collected.end(), final.m_stitches.begin(), final.m_stitches.end());
 
     m_stitches = std::move(collected);

@@ -1,5 +1,6 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
 #include "stitches/points/PointKinds.h"
@@ -79,8 +80,19 @@ void CColumn::RecalculateRails()
     CalcWireframePoints(m_rail2Points, m_outlinePts2, 1.0, false);
     if (lendClosingPoint)
         ClosePointList(false, &marks, false);
+    // The rail arrays are what is shown and sewn: they lie where the object's placement puts its points.
+    if (m_pTransformation)
+        Transform(*m_pTransformation, 1);
     m_outlinePts1.shrink_to_fit();
     m_outlinePts2.shrink_to_fit();
+}
+
+CPoint2D CColumn::Placed(const DigitizePoint& point) const
+{
+    CPoint2D position = point.GetPoint();
+    if (m_pTransformation)
+        m_pTransformation->TransformPoint(position);
+    return position;
 }
 
 int CColumn::OnCloseOutline()

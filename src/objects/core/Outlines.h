@@ -28,6 +28,7 @@ class CArchive;
 class CXArchive;
 class COutlineDrawParams;
 class CGeneralTransformation;
+class CAffineTransformation;
 class CMeasuredPath;
 class CImageEdgeDetector;
 class Surface;
@@ -718,6 +719,11 @@ public:
     /// Letters of embedded lettering that are selected; plain objects have none.
     virtual void CollectSelectedLetters(OutlineList& letters);
     CCmplxFillOutline* GetRootFillOutline() const { return m_pRootFillOutline.get(); }
+    /// The placement the object is shown and sewn under (a letter's, for one); null when it has none.
+    const CAffineTransformation* GetTransformation() const { return m_pTransformation; }
+    /// Places the object under a transformation that its owner keeps alive (null for none), and the outlines
+    /// of its decorative handles with it.
+    void SetTransformation(const CAffineTransformation* transformation);
     CCmplxFillOutline* GetCurrentFillOutline() const { return m_pCurrentFillOutline; }
 
 public:
@@ -844,6 +850,8 @@ public:
     /// The pattern objects, sequin shape and measures that belong with those parameters; held in memory only
     /// (they are loaded again from the library).
     std::unique_ptr<CDecorativePattern> m_pDecorativePattern;
+    /// The placement the object is shown and sewn under; not owned, and never stored or copied.
+    const CAffineTransformation* m_pTransformation = nullptr;
     /// The root of the object's fill-outline tree; owned.
     std::unique_ptr<CCmplxFillOutline> m_pRootFillOutline;
     /// The outline that new outlines and the fill-outline calls go to: the root or a new hole under it.

@@ -37,6 +37,13 @@ bool KeepsHandleShape(const CGeneralTransformation& t)
 
 } // namespace
 
+void COutlines::SetTransformation(const CAffineTransformation* transformation)
+{
+    m_pTransformation = transformation;
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->SetTransformation(transformation);
+}
+
 void COutlines::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
     if (pointsOnly) {

@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/FakePatternLibrary.h"
 #include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
@@ -109,6 +110,16 @@ TEST_F(ColumnPatternInlay, APatternIsInlaidOnceAtTheColumnsCentre)
     EXPECT_TRUE(Inlaid(*column).empty());
 }
 
+TEST_F(ColumnPatternInlay, TheInlayMovesWithItsColumn)
+{
+    auto column = EdgeFilledColumn();
+    ASSERT_TRUE(column->ApplyPattern("Square"));
+    column->Move(30, -20);
+    const auto outlines = Inlaid(*column);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(Centre(*outlines[0]), CPoint2D(230, 40));
+}
+
 TEST_F(ColumnPatternInlay, OtherObjectsOfThePatternBecomeSplitOutlines)
 {
     auto column = EdgeFilledColumn();
@@ -117,6 +128,33 @@ TEST_F(ColumnPatternInlay, OtherObjectsOfThePatternBecomeSplitOutlines)
     ASSERT_EQ(outlines.size(), 1u);
     EXPECT_EQ(outlines[0]->GetOutlineKind(), OutlineType::kSplit);
     EXPECT_EQ(Centre(*outlines[0]), CPoint2D(200, 60));
+}
+
+TEST_F(ColumnPatternInlay, UnderAScaledPlacementThePatternKeepsItsOwnSize)
+{
+    CAffineTransformation placement;
+    placement.Scale(2.0, 2.0);
+    auto column = EdgeFilledColumn();
+    column->SetTransformation(&placement);
+    column->CalcWireframeAt({}, 4);
+    ASSERT_TRUE(column->ApplyPattern("Square"));
+    const auto outlines = Inlaid(*column);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->GetTransformation(), &placement);
+    EXPECT_EQ(column->GetRootFillOutline()->GetTransformation(), &placement);
+
+    // The column shows 800 by 240 with its centre at (400, 120), which is (200, 60) of its points; the square
+    // lies there at half its size, so that the placement shows it 60 wide.
+    EXPECT_EQ(Centre(*outlines[0]), CPoint2D(200, 60));
+    CRect2D rect;
+    const_cast<CCmplxFillOutline*>(outlines[0])->GetBoundingRect(rect, 0);
+    EXPECT_NEAR(std::fabs(rect.right - rect.left), 30.0, 1e-9);
+    EXPECT_NEAR(std::fabs(rect.top - rect.bottom), 30.0, 1e-9);
+
+    // Applied again, one square, in the same place and at the same size.
+    ASSERT_TRUE(column->ApplyPattern("Square"));
+    ASSERT_EQ(Inlaid(*column).size(), 1u);
+    EXPECT_EQ(Centre(*Inlaid(*column)[0]), CPoint2D(200, 60));
 }
 
 /// How many needle points of the column lie on the upright line at x, inside the column.

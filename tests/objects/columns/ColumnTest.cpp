@@ -1,5 +1,6 @@
 #include "objects/columns/Column.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/ScriptedEditView.h"
 #include "objects/columns/Singleline.h"
@@ -90,6 +91,61 @@ TEST(ColumnTest, GeneratesStitchesBetweenTheRails)
     for (const CExpandedPoint& stitch : column->m_stitches)
         furthest = std::max(furthest, stitch.GetX2D());
     EXPECT_GT(furthest, 210.0);
+}
+
+/// A column bent to a right angle at (200, 0), 40 wide, digitised as point pairs.
+std::unique_ptr<CColumn1> BentColumn()
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (const auto& [inner, outer] : {std::pair{CPoint2D(0, 40), CPoint2D(0, 0)},
+             std::pair{CPoint2D(160, 40), CPoint2D(200, 0)}, std::pair{CPoint2D(160, 200), CPoint2D(200, 200)}}) {
+        column->m_rail1Points.Append(inner, PointKind::Corner);
+        column->m_rail2Points.Append(outer, PointKind::Corner);
+    }
+    // Corner treatments take the right angle.
+    column->m_fCornerAngleA = 100.0f;
+    column->m_fCornerAngleB = 100.0f;
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+TEST(ColumnTest, APlacedColumnIsSewnWhereItsPlacementShowsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CColumn1>()> make;
+        int cornerFlags;
+    };
+    CAffineTransformation placement;
+    placement.Translate(1000.0, 500.0);
+    for (const Case& c : {Case{"straight", StraightColumn, 0}, Case{"capped corner", BentColumn, 1},
+             Case{"mitred corner", BentColumn, 8}}) {
+        SCOPED_TRACE(c.name);
+        auto plain = c.make();
+        plain->m_nCornerFlags = c.cornerFlags;
+        plain->GenerateStitches(1);
+        auto placed = c.make();
+        placed->m_nCornerFlags = c.cornerFlags;
+        placed->SetTransformation(&placement);
+        placed->CalcWireframeAt({}, 4);
+        placed->GenerateStitches(1);
+
+        // The digitised points stay; what is shown and sewn moves with the placement, the ends too.
+        EXPECT_EQ(placed->m_rail1Points.front()->GetPoint(), plain->m_rail1Points.front()->GetPoint());
+        EXPECT_EQ(
+            placed->m_outlinePts1.front().GetPoint(), plain->m_outlinePts1.front().GetPoint() + CPoint2D(1000, 500));
+        EXPECT_EQ(placed->m_EntryPoint.GetPoint(), plain->m_EntryPoint.GetPoint());
+        ASSERT_EQ(placed->m_stitches.size(), plain->m_stitches.size());
+        for (std::size_t i = 0; i < plain->m_stitches.size(); ++i) {
+            const CPoint2D expected = plain->m_stitches[i].GetPoint2D() + CPoint2D(1000, 500);
+            ASSERT_NEAR(placed->m_stitches[i].GetX2D(), expected.x, 1e-6) << i;
+            ASSERT_NEAR(placed->m_stitches[i].GetY2D(), expected.y, 1e-6) << i;
+        }
+        if (c.cornerFlags != 0)
+            EXPECT_FALSE(placed->GetPieces().empty());
+        for (const auto& piece : placed->GetPieces())
+            EXPECT_EQ(piece->GetTransformation(), nullptr);
+    }
 }
 
 TEST(ColumnTest, EmptyFirstRailKeepsOldStitches)

@@ -269,5 +269,67 @@ TEST(DecorativeOutput, ASequinEdgeFillColumnLaysItsRunsOutAsSequins)
     std::printf("picture: %s\n", path.c_str());
 }
 
+/// A straight column 200 long and 60 wide of the stitch kind, with the zigzag as its pattern.
+std::unique_ptr<CColumn1> PatternedColumn(int kind)
+{
+    RegisterDesignCoreClasses();
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (double x : {0.0, 100.0, 200.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 60.0), PointKind::Corner);
+    }
+    column->m_stitchParam.m_nStitchKind = kind;
+    column->CalcDecorativeSpacing(Zigzag());
+    column->m_stitchParam.m_dDensity = 20.0;
+    column->m_stitchParam.m_nUnderlay1Type = -1;
+    column->m_stitchParam.m_filter.m_dMinStitchLength = 4.0;
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+TEST(DecorativeOutput, ACustomEStitchColumnLaysItsPatternAlongItsRungs)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int reason;
+        bool keepsParameters;
+        bool laid;
+    };
+    for (const Case& c : {Case{"custom E stitch", 6, 1, true, true}, Case{"kept output", 6, 10, true, false},
+             Case{"satin", 0, 1, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto column = PatternedColumn(c.kind);
+        ASSERT_NE(column->GetDecorativeParams(), nullptr);
+        column->GenerateStitches(c.reason);
+
+        EXPECT_EQ(column->m_stitchParam.m_nStitchKind, c.kind);
+        EXPECT_DOUBLE_EQ(column->m_stitchParam.m_filter.m_dMinStitchLength, 4.0);
+        EXPECT_EQ(column->GetDecorativeParams() != nullptr, c.keepsParameters);
+        EXPECT_EQ(!column->m_DecorativeObjects.empty(), c.laid);
+        ASSERT_FALSE(column->m_stitches.empty());
+        int marks = 0;
+        for (const CExpandedPoint& stitch : column->m_stitches) {
+            const int code = std::abs(stitch.GetFunctionCode());
+            marks += code == kRunStart || code == kRunMark;
+            EXPECT_GE(stitch.GetX2D(), -30.0);
+            EXPECT_LE(stitch.GetX2D(), 230.0);
+        }
+        // The rungs are sewn marked while the pattern waits; laid, no mark is left.
+        EXPECT_EQ(marks > 0, c.keepsParameters && !c.laid);
+        if (!c.laid)
+            continue;
+        PictureSurface surface(500, 200);
+        surface.SetTransform(SurfaceMatrix{2, 0, 0, -2, 30, 160});
+        const ColorRef blue = MakeColorRef(0, 0, 200);
+        COutlineDrawParams params(surface, 100, std::vector<ColorRef>{blue});
+        params.SetColor(blue);
+        column->Draw(params);
+        const auto path = std::filesystem::path(::testing::TempDir()) / "column-custom-e-stitch.png";
+        EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+        std::printf("picture: %s\n", path.c_str());
+    }
+}
+
 } // namespace
 } // namespace corvantia
