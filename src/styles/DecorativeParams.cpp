@@ -40,6 +40,7 @@ CDecorativeParams& CDecorativeParams::operator=(const CDecorativeParams& other)
     AutoAdjust = other.AutoAdjust;
     EffectsOn = other.EffectsOn;
     PatternBaseWidth = other.PatternBaseWidth;
+    Kind = other.Kind;
     PatternId = CopyId(other.PatternId.get());
     SequinPatternId = CopyId(other.SequinPatternId.get());
     SequinId = CopyId(other.SequinId.get());

@@ -52,7 +52,10 @@ public:
     int AutoAdjust = 1;
     /// The decorative effects switch of fill pattern 209.
     int EffectsOn = 0;
+    /// The length of one copy of the pattern before it is scaled; 0 while the pattern's own length holds.
     double PatternBaseWidth = 0.0;
+    /// The decorative kind of a custom column's pattern. A sequin record of kind 2 is framed like a pattern.
+    int Kind = 0;
     std::unique_ptr<CCustomID> PatternId;
     std::unique_ptr<CCustomID> SequinPatternId;
     std::unique_ptr<CCustomID> SequinId;

@@ -56,6 +56,17 @@ public:
     /// Inlays the outlines of the library's pattern fill of that name (category "Patterns") inside the column,
     /// in place of an earlier pattern's and where that lay, and stitches again. False when there is none.
     bool ApplyPattern(const std::string& name);
+    /// Gives a column without decorative handles a frame for its pattern around its centre: as long as the
+    /// pattern's base length and as wide as its height at the width percentage (the spacing without a pattern),
+    /// half that and moved by it for a custom edge fill.
+    void CreateDecorativeHandles();
+    /// Before a custom column is generated: makes its handles, or gives them their setting, and takes the size
+    /// the user gave them as the pattern's spacing, length and percentages. Without decorative parameters the
+    /// handles are given up (kept while they hold inlaid outlines).
+    void UpdateDecorativeHandles();
+    /// The frame that files written for older versions kept as stitch values: the handles set to the stitch
+    /// length along and the spacing across.
+    void FitDecorativeHandlesToStitchValues();
     static constexpr int CurrentSchema = 7;
     /// A coordinate of this value in both axes marks an entry or exit point as not set.
     static constexpr double kUnsetCoordinate = 32000.0;

@@ -214,6 +214,7 @@ void CColumn::GenerateStitches(int reason)
         m_pDecorativePattern.reset();
     }
     RenewSequinObject();
+    UpdateDecorativeHandles();
     // The underlay kinds and the custom density are lent to the generator for this call only.
     CStitchParam& p = m_stitchParam;
     const LentValues lent(p);

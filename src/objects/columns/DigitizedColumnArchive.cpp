@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint32_t kStitchesSince = 3;
 constexpr std::uint32_t kReliableClosedSince = 5;
 constexpr std::uint32_t kNewestSchema = 5;
+/// Up to this layout a custom pattern's frame was kept as the stitch length and spacing.
+constexpr std::uint32_t kHandlesInStitchValuesUntil = 4;
 /// The oldest schema has a plain object base part instead of the column part.
 constexpr std::uint32_t kPlainBaseSchema = 1;
 constexpr int kEditingStitchesLoaded = 10;
@@ -62,6 +64,12 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
         m_stitchParam.Serialize(ar);
     }
     ar.SetObjectSchema(schema);
+    // Older layouts keep a custom pattern's size in the stitch values; its frame is brought in line with them.
+    if (m_pDecorativeParams && schema <= kHandlesInStitchValuesUntil) {
+        if (ar.IsLoading())
+            RecalculateRails();
+        FitDecorativeHandlesToStitchValues();
+    }
 
     const bool knownSchema = schema >= kPlainBaseSchema && schema <= kNewestSchema;
     if (ar.IsStoring()) {

@@ -1,10 +1,12 @@
 #include "objects/core/DecorativeOutput.h"
+#include "geometry/points/VectorMath.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/FakePatternLibrary.h"
 #include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
@@ -328,6 +330,45 @@ TEST(DecorativeOutput, ACustomEStitchColumnLaysItsPatternAlongItsRungs)
         const auto path = std::filesystem::path(::testing::TempDir()) / "column-custom-e-stitch.png";
         EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
         std::printf("picture: %s\n", path.c_str());
+    }
+}
+
+TEST(DecorativeOutput, ACustomColumnsHandlesFrameItsPatternAndSizeItWhenDragged)
+{
+    struct Case {
+        int kind;
+        int setting;
+        double widthShare;
+    };
+    for (const Case& c : {Case{6, SplitKind::kPatternFrameB, 1.0}, Case{7, SplitKind::kPatternFrame, 0.5}}) {
+        SCOPED_TRACE(c.kind);
+        auto column = PatternedColumn(c.kind);
+        const double height = column->GetDecorativePattern()->patternHeight;
+        const double length = column->GetDecorativePattern()->layout.patternWidth;
+        column->GenerateStitches(1);
+        CCmplxFillOutline* handles = column->GetRootFillOutline();
+        ASSERT_NE(handles, nullptr);
+        EXPECT_EQ(handles->GetSplitKind(), c.setting);
+        const CPoint2D origin = handles->m_CenterTilePoint.GetPoint();
+        EXPECT_NEAR(PointDistance(origin, handles->m_XTilePoint.GetPoint()), length, 1e-9);
+        EXPECT_NEAR(PointDistance(origin, handles->m_YTilePoint.GetPoint()), height * c.widthShare, 1e-9);
+        // At its own size the pattern sets the spacing across and the stitch length along.
+        EXPECT_NEAR(column->m_stitchParam.m_dDensity, height, 1e-9);
+        EXPECT_NEAR(column->m_stitchParam.m_dStitchLength, length, 1e-9);
+
+        // Dragged to twice its length and width, the frame doubles both and both percentages.
+        handles->m_XTilePoint.SetPoint(origin + (handles->m_XTilePoint.GetPoint() - origin) * 2.0);
+        handles->m_YTilePoint.SetPoint(origin + (handles->m_YTilePoint.GetPoint() - origin) * 2.0);
+        column->GenerateStitches(1);
+        EXPECT_NEAR(column->m_stitchParam.m_dDensity, 2.0 * height, 1e-9);
+        EXPECT_NEAR(column->m_stitchParam.m_dStitchLength, 2.0 * length, 1e-9);
+        EXPECT_NEAR(column->GetDecorativeParams()->DecWidth, 200.0, 1e-9);
+        EXPECT_NEAR(column->GetDecorativeParams()->DecHeight, 200.0, 1e-9);
+
+        // A column that is no longer of a custom kind gives the frame up.
+        column->m_stitchParam.m_nStitchKind = 0;
+        column->GenerateStitches(1);
+        EXPECT_EQ(column->GetRootFillOutline(), nullptr);
     }
 }
 
