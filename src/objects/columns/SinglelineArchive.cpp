@@ -126,8 +126,11 @@ void CSingleline::AfterBinaryLoad(std::uint32_t schema)
 {
     if (schema == kOldestSchema)
         m_nCornerFlags = kOldestCornerFlags;
-    if (schema <= kLastUnreliableClosed)
+    // Lines of the older layouts kept their curves as curve points; the point list is repaired into today's form.
+    if (schema <= kLastUnreliableClosed) {
         m_bClosed = 0;
+        SplitAtPoint(&m_mainPoints, nullptr, 0, nullptr);
+    }
     m_stitchParam.m_pStitches = &m_stitches;
     m_stitchParam.m_pOutlinePts1 = &m_outlinePts1;
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;

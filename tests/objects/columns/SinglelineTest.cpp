@@ -194,6 +194,27 @@ TEST(SinglelineTest, ClassArchiveKeepsTheLineAndWritesOlderLayouts)
     const auto oldest = testing::RoundTrip(*line, 0);
     ASSERT_TRUE(oldest);
     EXPECT_EQ(oldest->m_nCornerFlags, CornerFlag::kSmooth);
+
+    // A curve point of an older layout is read into the Bezier form of curves; today's layout keeps it.
+    const auto curved = Line({{0, 0}, {100, 60}, {200, 0}}, 20, SinglelinePosition::kCentre, 50);
+    curved->m_mainPoints[1]->SetType(PointKind::Curve);
+    curved->CalcWireframeAt({}, 4);
+    struct Case {
+        int version;
+        std::vector<int> kinds;
+    };
+    for (const Case& c : {Case{0, {PointKind::Corner, PointKind::SmoothBezier, PointKind::CuspBezier}},
+             Case{1, {PointKind::Corner, PointKind::SmoothBezier, PointKind::CuspBezier}},
+             Case{-1, {PointKind::Corner, PointKind::Curve, PointKind::Corner}}}) {
+        SCOPED_TRACE(c.version);
+        const auto read = c.version < 0 ? testing::RoundTrip(*curved) : testing::RoundTrip(*curved, c.version);
+        ASSERT_TRUE(read);
+        std::vector<int> kinds;
+        for (const DigitizePoint* point : read->m_mainPoints)
+            kinds.push_back(point->GetType());
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(read->m_mainPoints[1]->GetPoint(), CPoint2D(100, 60));
+    }
 }
 
 TEST(SinglelineTest, WidthIsArchivedAsAWholeNumber)
