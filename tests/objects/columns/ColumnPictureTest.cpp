@@ -77,6 +77,29 @@ void DrawColumn(PictureSurface& surface, const CColumn& column, const CellMappin
     surface.Polyline(stitches);
 }
 
+TEST(ColumnPicture, WithoutALeastWidthNoStitchOfATreatedCornerLeavesTheColumn)
+{
+    for (const int flags : {CornerFlag::kCap, CornerFlag::kMiterType1, CornerFlag::kMiterType2, CornerFlag::kSmooth}) {
+        SCOPED_TRACE(flags);
+        for (const CornerRails* rails : {&kRightAngle, &kSharp}) {
+            SCOPED_TRACE(rails == &kSharp ? "sharp" : "right angle");
+            auto column = Corner(*rails, flags);
+            // No pull compensation and no widening of short rungs: the stitches keep to the rails.
+            column->m_stitchParam.m_dMinColWidth = 0.0;
+            column->GenerateStitches(1);
+            ASSERT_FALSE(column->m_stitches.empty());
+            double worst = 0.0;
+            for (std::size_t i = 1; i < column->m_stitches.size(); ++i) {
+                const CPoint2D from = column->m_stitches[i - 1].GetPoint2D();
+                const CPoint2D to = column->m_stitches[i].GetPoint2D();
+                for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0})
+                    worst = std::max(worst, testing::OutsideColumn(*column, from + (to - from) * t));
+            }
+            EXPECT_LE(worst, 1e-6);
+        }
+    }
+}
+
 TEST(ColumnPicture, EachKindAndCornerTreatment)
 {
     PictureSurface surface(5 * kCell, 3 * kCell);
