@@ -3,6 +3,7 @@
 #include "archive/xml/XmlStoreArchive.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectBaseClasses.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
@@ -218,6 +219,8 @@ TEST(OutlineGroup, ClassArchiveKeepsThePartsAndLeavesOlderVersionsOut)
 
 TEST(OutlineGroup, AsVectorArtTheFillKeepsOnlyItsOutlines)
 {
+    // The vector art is a copy made through the class archive, which reads digitised points.
+    RegisterObjectBaseClasses();
     RegisterFillClasses();
     auto group = HolesSpliceAndDirections(2);
     group->SetEntryPoint(10.0, 20.0);
