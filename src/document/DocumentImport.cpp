@@ -7,6 +7,7 @@
 #include "formats/dav/CondensedFile.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/disks/fmc/FmcDisk.h"
+#include "formats/disks/tajima/TajimaDisk.h"
 #include "formats/disks/zsk/ZskDisk.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
@@ -232,7 +233,9 @@ bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
 {
     if (IsReadOnlyFile(path))
         return false;
-    return SaveDstFile(path, CollectStitches(), DstLabel(path));
+    // A trim is written as the number of small jumps the user chose for Tajima files.
+    const int jumpsPerTrim = std::clamp(CTajimaFD::JumpsPerTrimSetting(), kMinJumpsPerTrim, kMaxJumpsPerTrim);
+    return SaveDstFile(path, CollectStitches(), DstLabel(path), jumpsPerTrim);
 }
 
 bool COru4Doc::SaveDesignImage(const std::filesystem::path& path, int size) const

@@ -9,6 +9,8 @@
 #include "formats/io/StitchFileIO.h"
 #include "objects/core/KindRegistry.h"
 #include "platform/host/Prompts.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/SettingsProfile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,41 @@ TEST(MachineExport, StitchFormatsReadBackWithTheSameStitchesAndColourChanges)
             EXPECT_EQ(sewn[i].colourChange, expected[i].colourChange);
         }
     }
+}
+
+TEST(MachineExport, ADstFileWritesATrimAsTheJumpsTheUserChose)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
+    SetCurrentHost(&host);
+    struct Restore {
+        ~Restore() { SetCurrentHost(nullptr); }
+    } restore;
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    auto run = std::make_unique<CExpStitch>();
+    run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(0.0, 0.0));
+    run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(20.0, 0.0));
+    run->m_stitches.emplace_back(ExpandedFunction::Trim, CPoint2D(20.0, 0.0));
+    run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(40.0, 0.0));
+    design->AddChild(std::move(run));
+    document.InsertDesign(false, std::move(design));
+
+    // Each trim jump goes out and comes back: a record of +0.1 mm, then one of -0.1 mm.
+    const auto outwardJumps = [&](int chosen) {
+        host.Profile().WriteInt("Ixport", "TajCnt", chosen);
+        const fs::path path = folder / "Trim.dst";
+        EXPECT_TRUE(document.WriteDstFile(path));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+        int count = 0;
+        for (std::size_t i = 512; i + 3 <= bytes.size(); i += 3)
+            count += bytes[i] == 0x01 && bytes[i + 1] == 0x00 && static_cast<unsigned char>(bytes[i + 2]) == 0x83;
+        return count;
+    };
+    EXPECT_EQ(outwardJumps(2), 1);
+    EXPECT_EQ(outwardJumps(10), 5);
 }
 
 TEST(MachineExport, ObjectsOfAnotherColourAreSewnAfterAColourChange)

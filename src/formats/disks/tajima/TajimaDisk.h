@@ -32,9 +32,10 @@ public:
     /// The label after a ":" goes to label.
     static std::string DiskFileName(const std::string& name, std::string* label);
 
-private:
-    /// The jumps per trim kept in the profile.
+    /// The jumps per trim kept in the profile, which DST files written anywhere use for a trim.
     static int JumpsPerTrimSetting();
+
+private:
     void SetJumpsPerTrim(int jumps);
     int Format144(int drive);
     int Format720(int drive);
