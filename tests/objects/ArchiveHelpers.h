@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace corvantia::testing {
@@ -49,26 +50,38 @@ template <class T> std::unique_ptr<T> RoundTrip(const T& object, int downRev = -
 /// One object written into a keyed archive of either form under the element "Object" and read back into another.
 enum class KeyedForm { Xml, Binary };
 
-inline void KeyedRoundTrip(CXObject& original, CXObject& copy, KeyedForm form)
+/// The XML text of one object written under the element "Object".
+inline std::string KeyedXml(CXObject& original)
 {
     CMemFile file;
+    {
+        CArchive target(&file, CArchive::store);
+        CXmlStoreArchive xml(&target, true);
+        xml.WriteHeader();
+        xml.ObjectBegin("Object");
+        original.Serialize(static_cast<CXArchive&>(xml));
+        xml.ObjectEnd();
+        xml.Finalize();
+        target.Flush();
+    }
+    const auto bytes = file.Detach();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline void ReadKeyedXml(const std::string& text, CXObject& copy)
+{
+    CXmlReadArchive xml(text.data(), text.size());
+    if (xml.ObjectBegin("Object"))
+        copy.Serialize(static_cast<CXArchive&>(xml));
+}
+
+inline void KeyedRoundTrip(CXObject& original, CXObject& copy, KeyedForm form)
+{
     if (form == KeyedForm::Xml) {
-        {
-            CArchive target(&file, CArchive::store);
-            CXmlStoreArchive xml(&target, true);
-            xml.WriteHeader();
-            xml.ObjectBegin("Object");
-            original.Serialize(static_cast<CXArchive&>(xml));
-            xml.ObjectEnd();
-            xml.Finalize();
-            target.Flush();
-        }
-        const auto bytes = file.Detach();
-        CXmlReadArchive xml(bytes.data(), bytes.size());
-        if (xml.ObjectBegin("Object"))
-            copy.Serialize(static_cast<CXArchive&>(xml));
+        ReadKeyedXml(KeyedXml(original), copy);
         return;
     }
+    CMemFile file;
     {
         CXBinStoreArchive ar;
         ar.OpenStream(&file);

@@ -110,8 +110,17 @@ double CDecorativePattern::CalcDecorativeSpacing(const PatternObjectList& source
     layout.patternWidth = std::max(pattern.Width() - kBoundsMargin, shape.Width());
     if (!sequinShape.empty())
         layout.patternWidth *= shape.Height() / kReferenceSequinSize;
+    originalWidth = layout.patternWidth;
     patternCurrent = 0;
     return patternHeight;
+}
+
+void CDecorativePattern::MeasureAgain()
+{
+    PatternObjectList installed = std::move(objects);
+    const int current = patternCurrent;
+    CalcDecorativeSpacing(installed);
+    patternCurrent = current;
 }
 
 void CDecorativePattern::ScaleTo(double widthFactor, double heightFactor)

@@ -23,13 +23,18 @@ public:
     /// their first plain stitch lies at the origin, and the pattern's width (its length along the path) and
     /// height are taken from their extent. Answers the height, 0 for an empty pattern.
     double CalcDecorativeSpacing(const PatternObjectList& source);
+    /// Measures the installed objects once more, as they now stand.
+    void MeasureAgain();
     /// Scales the pattern's objects to the requested factors when they differ from those applied so far.
     void ScaleTo(double widthFactor, double heightFactor);
 
     PatternObjectList objects;
     PatternObjectList sequinShape;
     DecorationLayout layout;
+    /// The pattern's height as measured, before any scaling ("DecOriginalVerSpace").
     double patternHeight = 50.0;
+    /// The pattern's width as measured, before any scaling ("DecOriginalHorSpace").
+    double originalWidth = 50.0;
     double appliedScaleX = 1.0;
     double appliedScaleY = 1.0;
     /// The library name of the installed pattern; empty while it came from elsewhere.

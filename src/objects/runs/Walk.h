@@ -193,6 +193,7 @@ private:
     void AfterBinaryLoad(std::uint32_t schema);
     void ExchangeStyleExtras(CXArchive& ar) override;
     void ExchangeDecorations(CXArchive& ar);
+    void ExchangeOriginalSpacing(CXArchive& ar);
     void ExchangeSequinObject(CXArchive& ar);
     void FillUnsetEnds();
     void GenerateDecorations();

@@ -223,6 +223,7 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
             pattern.appliedScaleX = m_patternWidthPercent / kFullPercent;
             pattern.appliedScaleY = m_patternHeightPercent / kFullPercent;
         }
+        ExchangeOriginalSpacing(ar);
     }
     ar.Value("DecSpace", pattern.layout.patternWidth);
     if (ar.ObjectBegin("DecObjects")) {
@@ -235,6 +236,25 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
     }
     if (m_stitchParam.m_nStitchKind == WalkKind::kSequin)
         ExchangeSequinObject(ar);
+}
+
+void CWalk::ExchangeOriginalSpacing(CXArchive& ar)
+{
+    CDecorativePattern& pattern = m_decorative;
+    if (ar.IsStoring()) {
+        ar.Value("DecOriginalHorSpace", pattern.originalWidth);
+        ar.Value("DecOriginalVerSpace", pattern.patternHeight);
+        return;
+    }
+    double width = 0.0;
+    double height = 0.0;
+    if (ar.Value("DecOriginalHorSpace", width) && ar.Value("DecOriginalVerSpace", height)) {
+        pattern.originalWidth = width;
+        pattern.patternHeight = height;
+    } else if (!pattern.objects.empty()) {
+        // Older files leave the measures out; the stored objects give them again.
+        pattern.MeasureAgain();
+    }
 }
 
 void CWalk::ExchangeSequinObject(CXArchive& ar)

@@ -98,8 +98,33 @@ TEST(DecorativeRun, BothArchivesKeepThePatternAndItsCopies)
         testing::KeyedRoundTrip(*walk, keyed, form);
         EXPECT_TRUE(keyed.Equals(*walk));
         EXPECT_DOUBLE_EQ(keyed.m_decorative.layout.patternWidth, 38.0);
+        EXPECT_DOUBLE_EQ(keyed.m_decorative.originalWidth, 38.0);
+        EXPECT_DOUBLE_EQ(keyed.m_decorative.patternHeight, 18.0);
         keyed.GenerateStitches(1);
         EXPECT_EQ(keyed.Stitches().size(), walk->Stitches().size());
+    }
+}
+
+TEST(DecorativeRun, AKeyedFileWithoutThePatternsMeasuresHasItMeasuredAgain)
+{
+    auto walk = DecorativeRun({{{0, 0}, 2}, {{400, 0}, 2}});
+    walk->m_decorative.patternHeight = 99.0;
+    walk->m_decorative.originalWidth = 99.0;
+    std::string text = testing::KeyedXml(*walk);
+    for (const std::string name : {"DecOriginalHorSpace", "DecOriginalVerSpace"}) {
+        ASSERT_NE(text.find(name), std::string::npos);
+        CWalk stored;
+        testing::ReadKeyedXml(text, stored);
+        EXPECT_DOUBLE_EQ(stored.m_decorative.patternHeight, 99.0);
+
+        // Without either measure the stored pattern is measured again.
+        std::string older = text;
+        for (std::size_t at = older.find(name); at != std::string::npos; at = older.find(name))
+            older.replace(at, name.size(), "Unknown" + name.substr(7));
+        CWalk reread;
+        testing::ReadKeyedXml(older, reread);
+        EXPECT_DOUBLE_EQ(reread.m_decorative.patternHeight, 18.0) << name;
+        EXPECT_DOUBLE_EQ(reread.m_decorative.originalWidth, 38.0) << name;
     }
 }
 
