@@ -354,6 +354,10 @@ CWalk::SplitResult CWalk::SplitClosedAt(int index)
 CWalk::SplitResult CWalk::SplitOpenAt(int index)
 {
     auto second = std::make_unique<CWalk>();
+    // The new run sews like this one: it starts from this run's style record, brought up to date first.
+    GetParamsRecord(Style(), ObjectTypeCode::kWalk, 1, 0);
+    second->Style() = Style();
+    second->GetParamsRecord(second->Style(), ObjectTypeCode::kWalk, 0, 0);
     const CPoint2D unset(kUnsetCoordinate, kUnsetCoordinate);
     m_entryPoint.SetPoint(unset);
     m_exitPoint.SetPoint(unset);

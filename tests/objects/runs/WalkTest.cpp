@@ -198,6 +198,9 @@ TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
 {
     auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});
     walk->SetStitchLength(30.0);
+    CDecorativeParams& decorative = *walk->Style().GetWalkDecorativeParams();
+    decorative.DecorativePattern = "*Leaf";
+    decorative.AutoAdjust = DecorationLayout::kNone;
     std::vector<DigitizePoint*> middle{walk->MainPoints()[2]};
     CWalk::SplitResult result = walk->SplitAtSelection(middle);
     ASSERT_TRUE(result.created);
@@ -210,6 +213,9 @@ TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
     EXPECT_EQ(second->MainPoints().front()->GetPoint(), CPoint2D(200, 0));
     EXPECT_EQ(second->MainPoints().back()->GetPoint(), CPoint2D(400, 0));
     EXPECT_EQ(second->GetStitchLength(), 30.0);
+    EXPECT_EQ(second->Style().Params.StitchLine.StLength, 30.0);
+    EXPECT_EQ(second->Style().GetWalkDecorativeParams()->DecorativePattern, "*Leaf");
+    EXPECT_EQ(second->Style().GetWalkDecorativeParams()->AutoAdjust, DecorationLayout::kNone);
     EXPECT_FALSE(second->Stitches().empty());
 
     // The ends of an open run cannot be split.
