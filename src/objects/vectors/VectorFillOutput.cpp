@@ -28,8 +28,7 @@ bool IsFillLike(const COutlines& object)
 
 bool IsUnplaced(const DigitizePoint* point)
 {
-    return !point || (point->GetX() == kUnsetCoordinate && point->GetY() == kUnsetCoordinate)
-        || (point->GetX() == 0.0 && point->GetY() == 0.0);
+    return !point || (point->GetX() == kUnsetCoordinate && point->GetY() == kUnsetCoordinate);
 }
 
 /// The outline that a fill is left and entered on: a vector fill's curve points, a complex fill's root outline.

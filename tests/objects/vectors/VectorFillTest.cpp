@@ -244,6 +244,12 @@ TEST_F(VectorFillTest, NeighbouringFillsAreLeftAndEnteredOnTheirFacingSides)
     ConnectEntryExit(*fill, &run);
     EXPECT_EQ(fill->GetExitPointPtr()->GetPoint(), CPoint2D(0, 50));
     EXPECT_EQ(run.GetEntryPointPtr()->GetPoint(), CPoint2D(-100, 50));
+
+    // A point placed at the origin is placed like any other.
+    run.GetEntryPointPtr()->SetPoint(CPoint2D(0, 0));
+    ConnectEntryExit(*fill, &run);
+    EXPECT_EQ(run.GetEntryPointPtr()->GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(fill->GetExitPointPtr()->GetPoint(), CPoint2D(0, 0));
 }
 
 TEST_F(VectorFillTest, TwoBoundaryPointsSplitTheFillAndAHoleGoesWithItsPiece)
