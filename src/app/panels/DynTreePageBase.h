@@ -12,6 +12,9 @@ namespace corvantia {
 class COru4Doc;
 class CDynTreePageBase;
 
+/// The automatic settings of a style that a page can have edited in a style editor of its sheet.
+enum class StyleEditorKind { Underlay = 1, Fill = 2 };
+
 /// What a tree page asks of the sheet that owns it.
 class CTreePageOwner {
 public:
@@ -33,6 +36,20 @@ public:
         (void)key;
         (void)at;
         return 0;
+    }
+    /// Whether the sheet can edit the automatic settings of that kind for its pages.
+    virtual bool HasStyleEditor(StyleEditorKind kind) const
+    {
+        (void)kind;
+        return false;
+    }
+    /// Edits the automatic settings of that kind in a modal style editor over the sheet's values; true when the
+    /// editor ended with OK and its values went back to the sheet as a change of `page`.
+    virtual bool RunStyleEditor(CDynTreePageBase& page, StyleEditorKind kind)
+    {
+        (void)page;
+        (void)kind;
+        return false;
     }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/store/PropertyGroup.h"
+#include "properties/values/ValueDef.h"
 #include "styles/PrjDefaults.h"
 #include "styles/ScaleParams.h"
 #include "styles/StyleDefaults.h"
@@ -79,6 +80,10 @@ constexpr int kGroupFilterListWidth = 160;
 constexpr const char* kFillStitchTypeKey = "fill.StitchType";
 constexpr const char* kFillTypePrefix = "Fill.";
 constexpr const char* kSinglelineGroup = "Singleline";
+/// The property group of the objects with top stitching: columns and fills.
+constexpr const char* kTopStitchingGroup = "Fill";
+/// The keys of the automatic underlay's width bands and their ranges.
+constexpr const char* kUnderlayBandPrefix = "underlay.auto";
 constexpr int kInputMode = 0;
 /// Asks a style group's defaults without narrowing them to a stitch type.
 constexpr int kNoStyleType = -1;
@@ -86,6 +91,25 @@ constexpr int kNoStyleType = -1;
 bool StartsWith(const std::string& text, const std::string& start)
 {
     return text.compare(0, start.size(), start) == 0;
+}
+
+void CollectKeys(const CValueDef* definition, std::vector<std::string>& keys)
+{
+    if (!definition)
+        return;
+    keys.push_back(definition->Key());
+    for (const CValueDef* item : definition->items)
+        CollectKeys(item, keys);
+}
+
+/// The keys that a store defines in one group, depth first.
+std::vector<std::string> DefinedKeys(CPropManagerBase& manager, const std::string& group)
+{
+    std::vector<std::string> keys;
+    if (const PropertyGroup* found = manager.FindGroup(group))
+        for (const CValueDef* definition : found->definitions)
+            CollectKeys(definition, keys);
+    return keys;
 }
 
 /// Enter belongs to a multi-line edit or an open list rather than to the sheet.
@@ -100,8 +124,9 @@ bool FocusTakesEnter()
 
 } // namespace
 
-CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent)
-    : QDialog(parent), m_scale(std::make_unique<CStyleScaleParams>()), m_style(std::make_unique<CStyleDefaults>())
+CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent, Mode mode)
+    : QDialog(parent), m_scale(std::make_unique<CStyleScaleParams>()), m_style(std::make_unique<CStyleDefaults>()),
+      m_mode(mode)
 {
     setWindowTitle(kCaption);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -114,30 +139,7 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent)
     m_emptyPage->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(m_emptyPage);
 
-    AddPage(std::make_unique<CBorerTreeProp>());
-    AddPage(std::make_unique<CSpeedTreeProp>());
-    AddPage(std::make_unique<CThreadFeedTreeProp>());
-    AddPage(std::make_unique<CPragmaTreeProp>());
-    AddPage(std::make_unique<CCommentTreeProp>());
-    AddPage(std::make_unique<CStopTreeProp>());
-    AddPage(std::make_unique<CFillTreeProp>());
-    AddPage(std::make_unique<COutlineTypeTreeProp>());
-    AddPage(std::make_unique<CWalkTreeProp>());
-    AddPage(std::make_unique<CCrossStitchTreeProp>());
-    AddPage(std::make_unique<CAppliqueTreeProp>());
-    AddPage(std::make_unique<CSinglelineTreeProp>());
-    AddPage(std::make_unique<CVectorTreeProp>());
-    AddPage(std::make_unique<CApplicationAreaTreeProp>());
-    AddPage(std::make_unique<CUnderlayTreeProp>());
-    AddPage(std::make_unique<CPullCompTreeProp>());
-    AddPage(std::make_unique<CCornersTreeProp>());
-    AddPage(std::make_unique<CEffectsTreeProp>());
-    for (auto& variant : MakeVariantPages())
-        AddPage(std::move(variant));
-    AddPage(std::make_unique<CTieInAndOffTreeProp>());
-    AddPage(std::make_unique<CFilterTreeProp>());
-    AddPage(std::make_unique<CStatusTreeProp>());
-    AddPage(std::make_unique<CBlankTreeProp>());
+    AddModePages();
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         ShowPage(item ? PageAt(item->data(0, kPathRole).toString().toStdString()) : nullptr);
@@ -157,10 +159,20 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent)
     m_apply->setEnabled(false);
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApplyNow(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (IsStyleEditor()) {
+            // The caller hands the values back once the editor has ended.
+            accept();
+            return;
+        }
         OnApplyNow();
         hide();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        if (IsStyleEditor())
+            reject();
+        else
+            hide();
+    });
 
     auto* toolBar = new QToolBar(this);
     m_groupFilter = new QComboBox(toolBar);
@@ -189,9 +201,48 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent)
     layout->addWidget(toolBar);
     layout->addLayout(body, 1);
     layout->addLayout(foot);
+    if (IsStyleEditor()) {
+        // A style editor edits one style record: no selection to filter, copy or apply at once.
+        toolBar->hide();
+        m_autoApply->hide();
+        m_autoApply->setChecked(false);
+    }
 }
 
 CObjectPropertiesDlg::~CObjectPropertiesDlg() = default;
+
+void CObjectPropertiesDlg::AddModePages()
+{
+    if (m_mode == Mode::UnderlayStyle) {
+        AddPage(std::make_unique<CUnderlayTreeProp>(nullptr, true));
+        AddPage(std::make_unique<CBlankTreeProp>());
+        return;
+    }
+    AddPage(std::make_unique<CBorerTreeProp>());
+    AddPage(std::make_unique<CSpeedTreeProp>());
+    AddPage(std::make_unique<CThreadFeedTreeProp>());
+    AddPage(std::make_unique<CPragmaTreeProp>());
+    AddPage(std::make_unique<CCommentTreeProp>());
+    AddPage(std::make_unique<CStopTreeProp>());
+    AddPage(std::make_unique<CFillTreeProp>());
+    AddPage(std::make_unique<COutlineTypeTreeProp>());
+    AddPage(std::make_unique<CWalkTreeProp>());
+    AddPage(std::make_unique<CCrossStitchTreeProp>());
+    AddPage(std::make_unique<CAppliqueTreeProp>());
+    AddPage(std::make_unique<CSinglelineTreeProp>());
+    AddPage(std::make_unique<CVectorTreeProp>());
+    AddPage(std::make_unique<CApplicationAreaTreeProp>());
+    AddPage(std::make_unique<CUnderlayTreeProp>());
+    AddPage(std::make_unique<CPullCompTreeProp>());
+    AddPage(std::make_unique<CCornersTreeProp>());
+    AddPage(std::make_unique<CEffectsTreeProp>());
+    for (auto& variant : MakeVariantPages())
+        AddPage(std::move(variant));
+    AddPage(std::make_unique<CTieInAndOffTreeProp>());
+    AddPage(std::make_unique<CFilterTreeProp>());
+    AddPage(std::make_unique<CStatusTreeProp>());
+    AddPage(std::make_unique<CBlankTreeProp>());
+}
 
 void CObjectPropertiesDlg::AddPage(std::unique_ptr<CDynTreePageBase> page)
 {
@@ -239,7 +290,17 @@ std::vector<std::string> CObjectPropertiesDlg::ListedPaths() const
 
 void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
 {
+    if (IsStyleEditor()) {
+        // A style editor shows its style record whatever is selected.
+        m_apply->setEnabled(false);
+        DefineEditorManager();
+        UpdatePageFilter();
+        if (CDynTreePageBase* page = ActivePage())
+            page->Activate();
+        return;
+    }
     const bool wasProject = m_project;
+    m_styleFromSelection = false;
     m_document = document;
     m_pendingKeys.clear();
     m_apply->setEnabled(false);
@@ -388,6 +449,10 @@ void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const
     CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
     if (!definition || !ReadControl(*page, key, *definition))
         return;
+    if (IsStyleEditor()) {
+        NoteEditorChange(key);
+        return;
+    }
     if (!m_project && ApplyStitchTypeAtOnce(key))
         return;
     NoteChange(key);
@@ -482,10 +547,20 @@ void CObjectPropertiesDlg::NoteProjectChange(const std::string& key)
 
 void CObjectPropertiesDlg::NoteChange(const std::string& key)
 {
+    RecordChange(key);
+    ApplyOrOffer();
+}
+
+void CObjectPropertiesDlg::RecordChange(const std::string& key)
+{
     if (m_project)
         NoteProjectChange(key);
     if (std::find(m_pendingKeys.begin(), m_pendingKeys.end(), key) == m_pendingKeys.end())
         m_pendingKeys.push_back(key);
+}
+
+void CObjectPropertiesDlg::ApplyOrOffer()
+{
     if (IsAutoApply())
         OnApplyNow();
     else
@@ -574,6 +649,14 @@ void CObjectPropertiesDlg::UpdateCommands()
 
 void CObjectPropertiesDlg::OnApplyNow()
 {
+    if (IsStyleEditor()) {
+        if (m_parentSheet) {
+            ReturnToParent();
+            m_parentSheet->OnApplyNow();
+        }
+        m_apply->setEnabled(false);
+        return;
+    }
     if (!m_document || !m_manager || m_pendingKeys.empty())
         return;
     if (m_project) {
@@ -591,6 +674,103 @@ void CObjectPropertiesDlg::OnApplyNow()
         ApplySelectionProperties(*m_document, *m_manager, otherKeys);
     // The objects now hold the applied values: show them as they are.
     SetSelection(m_document);
+}
+
+bool CObjectPropertiesDlg::HasStyleEditor(StyleEditorKind kind) const
+{
+    return !IsStyleEditor() && kind == StyleEditorKind::Underlay;
+}
+
+bool CObjectPropertiesDlg::RunStyleEditor(CDynTreePageBase& page, StyleEditorKind kind)
+{
+    if (!HasStyleEditor(kind) || !m_document || !m_manager)
+        return false;
+    if (!m_project)
+        TakeSelectionStyle();
+    CObjectPropertiesDlg editor(this, Mode::UnderlayStyle);
+    editor.StyleRecord() = *m_style;
+    editor.StyleRecord().Params.ApplyAdvancedParams(nullptr);
+    editor.SetParentSheet(this, &page, kind);
+    editor.SetSelection(nullptr);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    editor.ReturnToParent();
+    return true;
+}
+
+void CObjectPropertiesDlg::SetParentSheet(CObjectPropertiesDlg* parent, CDynTreePageBase* page, StyleEditorKind kind)
+{
+    m_parentSheet = parent;
+    m_ownerPage = page;
+    m_returnKind = kind;
+}
+
+void CObjectPropertiesDlg::TakeSelectionStyle()
+{
+    if (m_styleFromSelection || !m_document)
+        return;
+    // The first object with top stitching lends its style; without one the project defaults do.
+    *m_style = m_document->GetPrjDefaults().DefaultStyle;
+    for (const COutlines* object : m_document->Selection())
+        if (object && ObjectPropertyGroup(*object) == kTopStitchingGroup) {
+            *m_style = object->Style();
+            break;
+        }
+    m_styleFromSelection = true;
+}
+
+void CObjectPropertiesDlg::DefineEditorManager()
+{
+    auto manager = std::make_unique<CPropManager>();
+    m_style->ExchangeTopStitchingGroups(*manager, 0);
+    m_manager = std::move(manager);
+}
+
+void CObjectPropertiesDlg::NoteEditorChange(const std::string& key)
+{
+    m_style->ApplyEditedKey(*m_manager, key, nullptr, nullptr, true);
+    DefineEditorManager();
+    if (CDynTreePageBase* page = ActivePage())
+        LoadPageValues(*page);
+    m_apply->setEnabled(true);
+}
+
+void CObjectPropertiesDlg::ReturnToParent()
+{
+    if (!m_parentSheet || !m_manager)
+        return;
+    if (m_returnKind == StyleEditorKind::Underlay)
+        m_parentSheet->TakeReturnedUnderlay(*this);
+}
+
+void CObjectPropertiesDlg::TakeReturnedUnderlay(CObjectPropertiesDlg& editor)
+{
+    const std::vector<std::string> groups{CUnderlayTreeProp::kTreePath};
+    std::vector<std::string> bandKeys;
+    for (const std::string& key : DefinedKeys(*editor.m_manager, CUnderlayTreeProp::kTreePath))
+        if (StartsWith(key, kUnderlayBandPrefix))
+            bandKeys.push_back(key);
+    bool taken = false;
+    for (const std::string& key : bandKeys) {
+        // A change at project level defines the store afresh: each key is looked up in the store of its turn.
+        const CValueDef* from = FindDefinition(*editor.m_manager, groups, key);
+        CValueDef* to = m_manager ? FindDefinition(*m_manager, groups, key) : nullptr;
+        if (!from || !to || !CopyDefinitionValue(*from, *to))
+            continue;
+        RecordChange(key);
+        taken = true;
+    }
+    CValueDef* automatic
+        = m_manager ? FindDefinition(*m_manager, groups, CUnderlayTreeProp::kAutoUnderlayKey) : nullptr;
+    if (!taken || !automatic || (automatic->kind != kIntValue && automatic->kind != kBoolValue))
+        return;
+    // The switch goes last: storing it makes every object take the band of its median width.
+    static_cast<CIntValueDef*>(automatic)->value = 1;
+    std::erase(m_pendingKeys, CUnderlayTreeProp::kAutoUnderlayKey);
+    RecordChange(CUnderlayTreeProp::kAutoUnderlayKey);
+    if (CDynTreePageBase* page = ActivePage())
+        LoadPageValues(*page);
+    ApplyOrOffer();
 }
 
 /// The stored place is restored the first time the sheet shows; a corner outside the work area of its screen

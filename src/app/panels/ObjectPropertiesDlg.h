@@ -43,8 +43,23 @@ public:
     /// What the context menu of a property answers when it reset the property.
     static constexpr int kPropertyReset = 4;
 
-    explicit CObjectPropertiesDlg(QWidget* parent = nullptr);
+    /// What the sheet edits: the selected objects or the project defaults, or, as a modal style editor, a copy
+    /// of a style record whose automatic fill or underlay settings go back to the sheet that opened it.
+    enum class Mode { Objects = 0, UnderlayStyle = 3 };
+
+    explicit CObjectPropertiesDlg(QWidget* parent = nullptr, Mode mode = Mode::Objects);
     ~CObjectPropertiesDlg() override;
+
+    Mode SheetMode() const { return m_mode; }
+    bool IsStyleEditor() const { return m_mode != Mode::Objects; }
+    /// The working copy of all values: in a style editor the edited style.
+    CStyleDefaults& StyleRecord() { return *m_style; }
+    /// A style editor hands its values back to `parent` as a change of `page` of that sheet.
+    void SetParentSheet(CObjectPropertiesDlg* parent, CDynTreePageBase* page, StyleEditorKind kind);
+    /// Hands the automatic underlay bands of this style editor back to its parent sheet as changes of the owner
+    /// page: every band key, then the automatic underlay switch, by which each object takes the band that its own
+    /// median width falls into. Nothing without a parent sheet.
+    void ReturnToParent();
 
     /// Shows the selected objects of the document, or with nothing selected its project defaults for the group
     /// chosen in the group filter; null shows nothing.
@@ -91,8 +106,23 @@ public:
     void LoadPageValues(CDynTreePageBase& page) override;
     COru4Doc* PageDocument() override { return m_document; }
     int OnPageContextMenu(const std::string& treePath, const std::string& key, const QPoint& at) override;
+    bool HasStyleEditor(StyleEditorKind kind) const override;
+    bool RunStyleEditor(CDynTreePageBase& page, StyleEditorKind kind) override;
 
 private:
+    void AddModePages();
+    /// A style editor's pages show the automatic settings of its style record, defined afresh.
+    void DefineEditorManager();
+    /// Takes an edit in a style editor into its style record; the values are shown again.
+    void NoteEditorChange(const std::string& key);
+    /// The style record that a style editor opened over the selection starts from.
+    void TakeSelectionStyle();
+    /// Takes the underlay bands of a style editor as changes of the selection or of the project defaults.
+    void TakeReturnedUnderlay(CObjectPropertiesDlg& editor);
+    /// Notes a changed key without applying it.
+    void RecordChange(const std::string& key);
+    /// Applies the recorded changes while "Auto-Apply" is ticked, else offers Apply Now.
+    void ApplyOrOffer();
     void AddPage(std::unique_ptr<CDynTreePageBase> page);
     bool SuppliesPage(const std::string& treePath) const;
     void UpdatePageFilter();
@@ -150,6 +180,12 @@ private:
     std::unique_ptr<CStyleDefaults> m_style;
     /// The group whose defaults are edited at project level ("" for every element).
     std::string m_projectGroup;
+    Mode m_mode = Mode::Objects;
+    CObjectPropertiesDlg* m_parentSheet = nullptr;
+    CDynTreePageBase* m_ownerPage = nullptr;
+    StyleEditorKind m_returnKind = StyleEditorKind::Underlay;
+    /// Set once the style record holds the selection's values for a style editor; cleared by every selection.
+    bool m_styleFromSelection = false;
     /// Set once the stored placement was restored: from then on every move and resize is stored.
     bool m_trackPlacement = false;
 };

@@ -102,17 +102,19 @@ void CUnderlayTreeProp::BuildControls()
 }
 
 /// In the band form the automatic underlay switch and its editor have no place; in the plain form the manual
-/// rows are greyed while automatic underlay is on. The "..." editor of the presets needs the underlay style
-/// editor, which is not available yet, so its button keeps no value and stays collapsed.
+/// rows are greyed while automatic underlay is on, and the "..." button then opens the sheet's editor of the
+/// width bands.
 void CUnderlayTreeProp::RefreshControl(Record* record)
 {
     if (!record) {
-        SetControlState(KeyPrefix() + kAutoUnderlayEditKey, 0, false);
         if (m_autoUnderlayBands) {
+            SetControlState(KeyPrefix() + kAutoUnderlayEditKey, 0, false);
             SetControlState(KeyPrefix() + kAutoUnderlayKey, 0, false);
         } else {
             const int automatic = GetIntValue(KeyPrefix() + kAutoUnderlayKey);
             const bool on = automatic != 0 && automatic != kMixedInt;
+            const bool editable = on && Owner() && Owner()->HasStyleEditor(StyleEditorKind::Underlay);
+            SetControlState(KeyPrefix() + kAutoUnderlayEditKey, editable ? 1 : 0, false);
             m_enableFilter = on ? kAutoUnderlayKey : "";
         }
     }
@@ -121,9 +123,15 @@ void CUnderlayTreeProp::RefreshControl(Record* record)
 
 void CUnderlayTreeProp::OnValueChanged(const std::string& key)
 {
-    if (key == KeyPrefix() + kAutoUnderlayEditKey)
+    if (key == KeyPrefix() + kAutoUnderlayEditKey) {
+        if (Owner() && Owner()->RunStyleEditor(*this, StyleEditorKind::Underlay))
+            SetModified(true);
         return;
+    }
     CDynTreePageBase::OnValueChanged(key);
+    // The switch decides whether the manual rows or the band editor are offered.
+    if (key == KeyPrefix() + kAutoUnderlayKey)
+        RefreshControl();
 }
 
 } // namespace corvantia

@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -549,6 +550,86 @@ TEST_F(TopStitchingProgram, AColumnAndAFillShowTheirDifferencesAsMixedAndAnOutOf
     EXPECT_DOUBLE_EQ(First<CColumn>()->Style().Params.MainFill.ShortStitchScale, 400.0);
     EXPECT_DOUBLE_EQ(First<COutlineGroup>()->Style().Params.MainFill.ShortStitchScale, 400.0);
     sheet->SetAutoApply(false);
+}
+
+/// The modal window that a click opened, once it shows.
+CObjectPropertiesDlg* OpenEditor()
+{
+    auto* editor = dynamic_cast<CObjectPropertiesDlg*>(QApplication::activeModalWidget());
+    return editor && editor->IsStyleEditor() ? editor : nullptr;
+}
+
+TEST_F(TopStitchingProgram, TheUnderlayBandsAreEditedInTheirOwnEditorAndTakenBackOnApplyAsOneUndoStep)
+{
+    DigitizeColumn();
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(sheet->SelectPageByName("Underlay"));
+    CDynTreePageBase* page = sheet->ActivePage();
+    ASSERT_EQ(page->TreePath(), CUnderlayTreeProp::kTreePath);
+    ASSERT_NE(page->FindControl(CUnderlayTreeProp::kAutoUnderlayKey), nullptr);
+    auto* automatic
+        = qobject_cast<QCheckBox*>(page->Window(page->FindControl(CUnderlayTreeProp::kAutoUnderlayKey)->labelId));
+    ASSERT_NE(automatic, nullptr);
+    const auto editButton = [&page] {
+        return qobject_cast<QPushButton*>(
+            page->Window(page->FindControl(CUnderlayTreeProp::kAutoUnderlayEditKey)->labelId));
+    };
+    if (automatic->isChecked()) {
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    }
+    EXPECT_FALSE(editButton()->isVisible()) << "without automatic underlay there are no bands to edit";
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    ASSERT_NE(First<CColumn>()->Style().Params.AutoUnderlay, 0);
+    page = sheet->ActivePage();
+    ASSERT_TRUE(editButton()->isVisible());
+
+    const CSGStitchParams before = First<CColumn>()->Style().Params;
+    const int steps = Doc().GetUndoCount();
+    // Cancel hands nothing back.
+    QTimer::singleShot(0, [] {
+        if (CObjectPropertiesDlg* editor = OpenEditor())
+            editor->reject();
+    });
+    QTest::mouseClick(editButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled());
+    EXPECT_FALSE(page->IsModified());
+
+    double returnedBound = 0.0;
+    std::vector<std::string> editorPages;
+    QTimer::singleShot(0, [&, this] {
+        CObjectPropertiesDlg* editor = OpenEditor();
+        if (!editor)
+            return;
+        editorPages = editor->ListedPaths();
+        const double bound = editor->StyleRecord().Params.WidthVal[2];
+        TypeInto(*editor, CUnderlayTreeProp::kTreePath, "underlay.auto.Range1b", QString::number(bound / 10.0 + 1.0));
+        Choose(*editor, CUnderlayTreeProp::kTreePath, "underlay.auto0.primary.Type", "ZigZag");
+        returnedBound = editor->StyleRecord().Params.WidthVal[2];
+        Screenshot(*editor, "underlay-style-editor.png");
+        editor->accept();
+    });
+    QTest::mouseClick(editButton(), Qt::LeftButton);
+    EXPECT_EQ(editorPages, (std::vector<std::string>{CUnderlayTreeProp::kTreePath}));
+    EXPECT_NE(returnedBound, before.WidthVal[2]);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(Doc().GetUndoCount(), steps) << "the bands wait for Apply Now like any change";
+    ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    const CSGStitchParams& after = First<CColumn>()->Style().Params;
+    EXPECT_DOUBLE_EQ(after.WidthVal[2], returnedBound);
+    EXPECT_EQ(after.AutoPrimaryUnderlays[0].Type, CSGUnderlayParams::kZigZag);
+    EXPECT_NE(after.AutoUnderlay, 0) << "the column keeps choosing its underlay by width";
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_DOUBLE_EQ(First<CColumn>()->Style().Params.WidthVal[2], before.WidthVal[2]);
+    EXPECT_EQ(First<CColumn>()->Style().Params.AutoPrimaryUnderlays[0].Type, before.AutoPrimaryUnderlays[0].Type);
 }
 
 } // namespace
