@@ -6,6 +6,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/runs/RunTexts.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
@@ -31,6 +32,10 @@ constexpr int kRecalculate = 4;
 constexpr double kCondensedStitchLength = 38.0;
 constexpr int kCondensedMaxStitch = 127;
 constexpr int kStitchLengthCode = 0;
+/// Line width of the segments in a 3-D view, in pixels.
+constexpr double kLineWidth3d = 0.4;
+/// A line colour that tells the renderer to keep the colour selected last.
+constexpr std::int32_t kKeepSelectedColour = -3;
 
 template <class T> void Exchange(CArchive& ar, T& value)
 {
@@ -43,6 +48,47 @@ template <class T> void Exchange(CArchive& ar, T& value)
 int RoundHalfUp(double v)
 {
     return RoundToInt(v);
+}
+
+CPoint2D DrawnPosition(const COutlineDrawParams& params, const CExpandedPoint& stitch)
+{
+    CPoint2D position = stitch.GetPoint2D();
+    if (params.m_transformation.GetCount() > 0)
+        params.m_transformation.TransformPoint(position);
+    return position;
+}
+
+void DrawPixels(Surface& surface, const COutlineDrawParams& params, const StitchArray& shown)
+{
+    const RasterMode previous = surface.SetRasterMode(RasterMode::Copy);
+    const bool transformed = params.m_transformation.GetCount() > 0;
+    const auto device = [&](int v) {
+        return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) * params.m_nZoom / 100,
+            std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    for (const CExpandedPoint& stitch : shown) {
+        const CPoint2D position = DrawnPosition(params, stitch);
+        const IntPoint p = stitch.GetPoint();
+        const int x = transformed ? RoundHalfUp(position.x) : p.x;
+        const int y = transformed ? RoundHalfUp(position.y) : p.y;
+        surface.SetPixel({device(x), device(y)}, kBlack);
+    }
+    surface.SetRasterMode(previous);
+}
+
+void DrawSegments3d(CRenderer3d& renderer, const COutlineDrawParams& params, const StitchArray& shown)
+{
+    const int previous = renderer.SetRasterCode(CRenderer3d::RasterCopy);
+    CPoint2D from = DrawnPosition(params, shown.front());
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const CPoint2D to = DrawnPosition(params, shown[i]);
+        renderer.SetLineWidth(kLineWidth3d);
+        if (i == 1)
+            renderer.SelectColor(static_cast<std::int32_t>(params.GetColor()), params, CRenderer3d::KindBlended);
+        renderer.DrawLine(params, from, to, kKeepSelectedColour, CRenderer3d::StippleNone, false);
+        from = to;
+    }
+    renderer.SetRasterCode(previous);
 }
 
 } // namespace
@@ -145,30 +191,20 @@ int CConnector::GetColumnOutline(CondensedList& list)
 
 int CConnector::Draw(COutlineDrawParams& params)
 {
+    CRenderer3d* renderer = params.GetViewFlags();
     Surface* surface = params.m_pSurface;
-    if (!surface)
+    if (!renderer && !surface)
         return 1;
+    // A move that one step covers still shows where it leads from and to.
     StitchArray shown = m_stitches;
     if (shown.empty()) {
         shown.emplace_back(0, CPoint2D(m_begin.x, m_begin.y));
         shown.emplace_back(0, CPoint2D(m_end.x, m_end.y));
     }
-    const RasterMode previous = surface->SetRasterMode(RasterMode::Copy);
-    const bool transformed = params.m_transformation.GetCount() > 0;
-    for (const CExpandedPoint& stitch : shown) {
-        CPoint2D position = stitch.GetPoint2D();
-        if (transformed)
-            params.m_transformation.TransformPoint(position);
-        const IntPoint p = stitch.GetPoint();
-        const int x = transformed ? RoundHalfUp(position.x) : p.x;
-        const int y = transformed ? RoundHalfUp(position.y) : p.y;
-        const auto device = [&](int v) {
-            return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) * params.m_nZoom / 100,
-                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        };
-        surface->SetPixel({device(x), device(y)}, kBlack);
-    }
-    surface->SetRasterMode(previous);
+    if (renderer)
+        DrawSegments3d(*renderer, params, shown);
+    else
+        DrawPixels(*surface, params, shown);
     return 1;
 }
 

@@ -30,7 +30,8 @@ public:
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetColumnOutline(CondensedList& list) override;
-    /// One black pixel per stitch, or at both ends while the move has no stitches.
+    /// One black pixel per stitch, or at both ends while the move has no stitches; in a 3-D view the steps as
+    /// lines from stitch to stitch.
     int Draw(COutlineDrawParams& params) override;
 
     IntPoint m_end;

@@ -3,14 +3,73 @@
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "stitches/condensed/DavFunc.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace corvantia {
 namespace {
+
+/// Writes down, in order, what a drawing asks of the renderer.
+class CallRecorder final : public CRenderer3d {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::pair<CPoint2D, CPoint2D>> lines;
+    int raster = RasterNotXor;
+
+    int GetRenderMode() const override { return ModePlane; }
+    int DrawStitch3d(COutlineDrawParams&, const CPoint2D&, const CPoint2D&) override
+    {
+        calls.push_back("stitch");
+        return 1;
+    }
+    int DrawStitch3dOnSurface(
+        COutlineDrawParams&, const Vector3&, const Vector3&, const Vector3&, const Vector3&, double, bool) override
+    {
+        return 1;
+    }
+    void DrawSymbol(const COutlineDrawParams&, const CPoint2D&, int, int) override { }
+    void SelectColor(std::int32_t colour, const COutlineDrawParams&, int kind) override
+    {
+        calls.push_back("colour " + std::to_string(colour) + " kind " + std::to_string(kind));
+    }
+    void BeginLines() override { }
+    void EndLines() override { }
+    void DrawLine(const COutlineDrawParams&, const CPoint2D& from, const CPoint2D& to, std::int32_t colour, int stipple,
+        bool) override
+    {
+        calls.push_back("line " + std::to_string(colour) + " " + std::to_string(stipple));
+        lines.emplace_back(from, to);
+    }
+    void DrawRect(double, double, double, double, const COutlineDrawParams&, std::int32_t, int, bool) override { }
+    void DrawEllipse(const CRect2D&, const COutlineDrawParams&, std::int32_t, int, bool) override { }
+    void DrawPolygon(const CPoint2D*, int, const COutlineDrawParams&, std::int32_t, int, bool) override { }
+    void BeginPolyline(const COutlineDrawParams&, std::int32_t, int, bool) override { }
+    void AddVertex(const CPoint2D&) override { }
+    void EndPolyline(int) override { }
+    int IsXorDrawing() const override { return 0; }
+    void DrawNumberLabel(const COutlineDrawParams&, const CPoint2D&, int) override { }
+    int SetRasterCode(int rasterCode) override
+    {
+        calls.push_back("raster " + std::to_string(rasterCode));
+        const int before = raster;
+        raster = rasterCode;
+        return before;
+    }
+    void SetScale(double) override { }
+    void SetLineWidth(double width) override { calls.push_back("width " + std::to_string(width)); }
+    double LogicalUnitsPerPixel(int) const override { return 1.0; }
+    void DrawOutline3d(COutlineDrawParams&, std::int32_t, std::int32_t, double, const std::vector<DigitizePt>&,
+        COutlines*, int, const Picture*, const CGeneralTransformation*, bool) override
+    {
+    }
+};
 
 TEST(Connector, StitchesOnlyWhenOneStepDoesNotCoverTheMove)
 {
@@ -72,6 +131,41 @@ TEST(Connector, AMoveWithoutStitchesDrawsItsTwoEnds)
             black += ColorOfArgb(surface.GetPicture().Pixel(x, y)) == kBlack;
     EXPECT_EQ(black, 2);
     EXPECT_TRUE(connector.Stitches().empty());
+}
+
+TEST(Connector, A3DViewDrawsTheStepsAsLinesInTheCurrentColour)
+{
+    RegisterDesignCoreClasses();
+    constexpr ColorRef kThread = 0x2040C0;
+    struct Case {
+        IntPoint end;
+        std::size_t segments;
+    };
+    // A move without stitches still shows as one line between its ends; a stitched one as a line per step.
+    for (const Case& c : {Case{{30, 10}, 1}, Case{{130, 10}, 3}}) {
+        CConnector connector(10, 10, c.end.x, c.end.y, 45, 0);
+        const std::size_t stitches = connector.Stitches().size();
+        CallRecorder renderer;
+        COutlineDrawParams params;
+        params.SetColor(kThread);
+        params.SetRenderer(&renderer);
+        EXPECT_EQ(connector.Draw(params), 1);
+
+        ASSERT_EQ(renderer.lines.size(), c.segments) << c.end.x;
+        EXPECT_EQ(renderer.lines.front().first, CPoint2D(10, 10));
+        EXPECT_EQ(renderer.lines.back().second, CPoint2D(c.end.x, c.end.y));
+        for (std::size_t i = 1; i < renderer.lines.size(); ++i)
+            EXPECT_EQ(renderer.lines[i].first, renderer.lines[i - 1].second);
+        std::vector<std::string> expected{
+            "raster 13", "width 0.400000", "colour " + std::to_string(kThread) + " kind 4", "line -3 0"};
+        for (std::size_t i = 1; i < c.segments; ++i) {
+            expected.push_back("width 0.400000");
+            expected.push_back("line -3 0");
+        }
+        expected.push_back("raster 10");
+        EXPECT_EQ(renderer.calls, expected);
+        EXPECT_EQ(connector.Stitches().size(), stitches);
+    }
 }
 
 TEST(Connector, ArchiveKeepsBothEndsAndRegenerates)
