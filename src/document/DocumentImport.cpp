@@ -20,6 +20,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Host.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -213,9 +214,10 @@ std::vector<CExpandedPoint> COru4Doc::CollectStitches()
     std::vector<CDesign*> designs;
     for (const auto& design : m_project.designs)
         designs.push_back(design.get());
-    // The files end where the last object ends, without a return to the origin.
+    // The document's settings decide whether the machine goes back to the origin at the end.
     CSaveParams params;
-    params.returnToOrigin = false;
+    params.returnToOrigin = m_pDefaults->ReturnToOrigin != 0;
+    params.connectorStitchLength = m_pDefaults->ConnectorStLength;
     StitchArray stitches;
     CExpandedFileSave saver;
     saver.CollectDesign(stitches, designs, &params);

@@ -191,7 +191,10 @@ TEST(FillObjectsFile, AnOutlineThatCannotBeFilledLeavesTheRestOfTheDesignSewnSav
     ASSERT_NE(first, exported.end());
     EXPECT_LT(first - exported.begin(), 12) << "only the approach from the origin lies before the fill";
     EXPECT_GT(exported.end() - first, sewn / 2);
-    EXPECT_TRUE(std::all_of(first, exported.end(), inSound));
+    // After the fill the needle only moves back to the origin.
+    const auto afterFill = std::find_if_not(first, exported.end(), inSound);
+    EXPECT_TRUE(std::all_of(afterFill, exported.end(), [](const CExpandedPoint& p) { return p.GetFunction() == 4; }));
+    EXPECT_EQ(exported.back().GetPoint(), IntPoint{});
 
     // The design saves, opens again with every object, draws, and takes further edits.
     const auto path = folder.Path() / "Unfillable.ziv";

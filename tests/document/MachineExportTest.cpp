@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace corvantia::testing {
@@ -159,6 +161,64 @@ TEST(MachineExport, ADstFileWritesATrimAsTheJumpsTheUserChose)
     };
     EXPECT_EQ(outwardJumps(2), 1);
     EXPECT_EQ(outwardJumps(10), 5);
+}
+
+TEST(MachineExport, TheMachineGoesBackToTheOriginWhenTheSettingsAskForIt)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
+    SetCurrentHost(&host);
+    struct Restore {
+        ~Restore() { SetCurrentHost(nullptr); }
+    } restore;
+    constexpr int kJump = 4;
+    const CPoint2D end(300.0, 200.0);
+    struct Case {
+        int returnToOrigin;
+        int connectorLength;
+    };
+    for (const Case c : {Case{1, 45}, Case{1, 30}, Case{0, 45}}) {
+        SCOPED_TRACE(::testing::Message() << c.returnToOrigin << " " << c.connectorLength);
+        host.Profile().WriteInt("Settings", "ReturnToOrigin", c.returnToOrigin);
+        host.Profile().WriteInt("Settings", "ConnectorStLength", c.connectorLength);
+        COru4Doc document;
+        auto design = std::make_unique<CDesign>(0);
+        auto run = std::make_unique<CExpStitch>();
+        for (int i = 0; i <= 10; ++i)
+            run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(end.x * i / 10, end.y * i / 10));
+        design->AddChild(std::move(run));
+        document.InsertDesign(false, std::move(design));
+
+        ASSERT_TRUE(document.SaveExpFile(folder / "Back.exp"));
+        std::vector<CExpandedPoint> exp;
+        ASSERT_TRUE(ReadExpFile(folder / "Back.exp", exp));
+        ASSERT_TRUE(document.WriteDstFile(folder / "Back.dst"));
+        std::vector<CExpandedPoint> dst = ReadDstFile(folder / "Back.dst");
+        for (const auto* read : {&exp, &dst}) {
+            // Where the needle goes, sewing or moving.
+            std::vector<CPoint2D> moves;
+            for (const CExpandedPoint& point : *read)
+                if (point.GetFunction() == ExpandedFunction::Stitch || point.GetFunction() == kJump)
+                    moves.push_back(point.GetPoint2D());
+            const auto runEnd = std::find_if(moves.begin(), moves.end(),
+                [&](const CPoint2D& p) { return std::hypot(p.x - end.x, p.y - end.y) < 1.0; });
+            ASSERT_NE(runEnd, moves.end());
+            const std::size_t last = static_cast<std::size_t>(runEnd - moves.begin());
+            if (!c.returnToOrigin) {
+                EXPECT_EQ(last + 1, moves.size()) << "the file ends where the run ends";
+                continue;
+            }
+            // The way back goes in steps of the connector length and ends on the origin.
+            const double way = std::hypot(end.x, end.y);
+            EXPECT_GE(moves.size() - last - 1, static_cast<std::size_t>(std::ceil(way / c.connectorLength)));
+            for (std::size_t i = last + 1; i < moves.size(); ++i)
+                EXPECT_LE(
+                    std::hypot(moves[i].x - moves[i - 1].x, moves[i].y - moves[i - 1].y), c.connectorLength + 1.0);
+            EXPECT_NEAR(moves.back().x, 0.0, 1.0);
+            EXPECT_NEAR(moves.back().y, 0.0, 1.0);
+        }
+    }
 }
 
 TEST(MachineExport, ObjectsOfAnotherColourAreSewnAfterAColourChange)

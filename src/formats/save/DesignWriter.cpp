@@ -59,6 +59,7 @@ public:
         m_object = origin.get();
         m_design = last.design;
         m_design->AddChild(std::move(origin));
+        m_object->LinkToObject(params.connectorStitchLength, last.object);
     }
     ~TemporaryReturn()
     {

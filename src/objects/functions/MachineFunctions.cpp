@@ -7,6 +7,7 @@
 #include "objects/core/OutputSinks.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/core/StatusInfo.h"
+#include "objects/runs/Connector.h"
 #include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/units/Measurements.h"
@@ -367,6 +368,38 @@ int CReturnOrigin::EmitCondensedFunction(CondensedList& list)
     list.push_back(std::make_unique<CDavFunc09>());
     list.push_back(std::make_unique<CDavFunc29>());
     return 1;
+}
+
+namespace {
+
+/// Where the machine stands after `object`: its last output stitch that is neither a trim nor a colour change,
+/// else the end of its connector when it sews nothing at all, else the origin.
+IntPoint LastRealStitch(COutlines* object)
+{
+    if (!object)
+        return {};
+    const int count = object->GetStitchCount();
+    if (count == 0) {
+        const COutlines* connector = object->GetConnector();
+        return connector && connector->GetStitchCount() > 0 ? connector->GetLastStitchPoint() : IntPoint{};
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const CExpandedPoint* stitch = object->GetStitchAndPart(i, nullptr);
+        const int function = stitch->GetFunctionCode();
+        if (function != ExpandedFunction::Trim && function != ExpandedFunction::ColorChange)
+            return stitch->GetPoint();
+    }
+    return {};
+}
+
+} // namespace
+
+void CReturnOrigin::LinkToObject(int length, COutlines* other)
+{
+    constexpr int kStitchAlways = 1;
+    const IntPoint from = LastRealStitch(other);
+    const IntPoint to = GetStitchCount() > 0 ? GetLastStitchPoint() : IntPoint{};
+    SetConnector(std::make_unique<CConnector>(from.x, from.y, to.x, to.y, length, kStitchAlways));
 }
 
 // Speed

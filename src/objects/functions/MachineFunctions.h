@@ -100,6 +100,8 @@ public:
     std::string GetKindName() const override;
     int EmitCondensedFunction(CondensedList& list) override;
     int DrawDesign(COutlineDrawParams& params) override;
+    /// Connects the way back from the last real stitch of `other` to the return point, in steps of `length`.
+    void LinkToObject(int length, COutlines* other) override;
 };
 
 /// A change of sewing speed.

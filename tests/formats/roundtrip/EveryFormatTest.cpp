@@ -166,9 +166,12 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
     const testing::TempFolder scratch;
     const std::filesystem::path& folder = scratch.Path();
     auto design = EveryFunctionDesign();
+    // The way back to the origin has a test of its own; here every format ends where the design ends.
+    CSaveParams params;
+    params.returnToOrigin = false;
     CExpandedFileSave collector;
     Points collected;
-    ASSERT_TRUE(collector.CollectDesign(collected, {design.get()}, nullptr));
+    ASSERT_TRUE(collector.CollectDesign(collected, {design.get()}, &params));
     const std::vector<IntPoint> stitches = Positions(collected, ExpandedFunction::Stitch);
     const IntPoint sequin = Positions(collected, ExpandedFunction::Sequin).at(0);
     const IntPoint jumpEnd = Positions(collected, kJump).at(0);
@@ -190,7 +193,7 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
     };
     const auto exp = [&] {
         CExpandedFileSave saver;
-        EXPECT_TRUE(saver.Save(folder / "design.exp", {design.get()}, nullptr));
+        EXPECT_TRUE(saver.Save(folder / "design.exp", {design.get()}, &params));
         Points back;
         EXPECT_TRUE(ReadExpFile(folder / "design.exp", back));
         return back;

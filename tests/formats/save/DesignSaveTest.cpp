@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace corvantia {
@@ -128,9 +129,16 @@ TEST(ExpandedSave, DesignsReachEachFormatAndReadBack)
     EXPECT_EQ(CountFunction(fromExp, ExpandedFunction::Trim), 1);
     EXPECT_EQ(CountFunction(fromDst, ExpandedFunction::Trim), 0);
     EXPECT_EQ(CountFunction(fromDst, ExpandedFunction::ColorChange), 1);
-    // The opening jump, the trim as jumps there and back, and one and two jumps ahead of the moves of 14 and
-    // 30 mm, which are longer than a record.
-    EXPECT_EQ(CountFunction(fromDst, 4), 1 + kDefaultJumpsPerTrim + 3);
+    // The opening jump, the trim as jumps there and back, one and two jumps ahead of the moves of 14 and 30 mm,
+    // which are longer than a record, and the way back to the origin.
+    const auto lastStitch = std::find_if(stitches.rbegin(), stitches.rend(),
+        [](const CExpandedPoint& p) { return p.GetFunctionCode() == ExpandedFunction::Stitch; });
+    const auto wayBack = std::count_if(stitches.rbegin(), lastStitch, [](const CExpandedPoint& p) {
+        return p.GetFunctionCode() == 4 && p.GetPoint() != IntPoint{};
+    }) + 1;
+    ASSERT_GT(wayBack, 1);
+    EXPECT_EQ(stitches.back().GetPoint(), IntPoint{});
+    EXPECT_EQ(CountFunction(fromDst, 4), 1 + kDefaultJumpsPerTrim + 3 + wayBack);
 }
 
 TEST(CondensedSave, RecordsOfADesign)

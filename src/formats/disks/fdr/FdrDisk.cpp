@@ -479,6 +479,8 @@ int CBarFDR::WriteDesign(int drive, int reserved, const std::string& name, bool 
         CExpandedFileSave saver;
         CSaveParams params;
         params.singleOutput = true;
+        // A design on a disk ends where its last object ends.
+        params.returnToOrigin = false;
         saver.CollectDesign(points, TargetDesigns(), &params);
         return EncodeFdrDesign(points, m_needles);
     };

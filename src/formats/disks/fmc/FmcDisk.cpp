@@ -365,6 +365,8 @@ int CBarFMC::WriteDesign(int drive, int reserved, const std::string& name, bool 
         CExpandedFileSave saver;
         CSaveParams params;
         params.singleOutput = true;
+        // A design on a disk ends where its last object ends.
+        params.returnToOrigin = false;
         saver.CollectDesign(points, TargetDesigns(), &params);
         return EncodeFmcDesign(points, m_needles);
     };

@@ -439,6 +439,8 @@ std::vector<std::uint8_t> EncodeSolvaneDesign(const std::vector<CDesign*>& desig
     CExpandedFileSave saver;
     CSaveParams params;
     params.singleOutput = true;
+    // A design on a disk ends where its last object ends.
+    params.returnToOrigin = false;
     saver.CollectDesign(points, designs, &params);
     for (const CExpandedPoint& point : points)
         encoder.Encode(point);

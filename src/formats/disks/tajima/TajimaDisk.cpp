@@ -290,6 +290,8 @@ std::vector<std::uint8_t> CTajimaFD::EncodeTarget(const std::string& label)
     CExpandedFileSave saver;
     CSaveParams params;
     params.singleOutput = true;
+    // A design on a disk ends where its last object ends.
+    params.returnToOrigin = false;
     saver.CollectDesign(points, TargetDesigns(), &params);
     return WriteDst(points, label, m_jumpsPerTrim);
 }

@@ -434,6 +434,8 @@ int CVarnoFD::WriteDesign(int drive, int reserved, const std::string& requested,
             CExpandedFileSave saver;
             CSaveParams params;
             params.singleOutput = true;
+            // A design on a disk ends where its last object ends.
+            params.returnToOrigin = false;
             saver.CollectDesign(points, TargetDesigns(), &params);
             bytes = EncodeExpanded(points);
         }

@@ -357,6 +357,8 @@ std::vector<std::uint8_t> CZSK::EncodeTarget()
     CExpandedFileSave saver;
     CSaveParams params;
     params.singleOutput = true;
+    // A design on a disk ends where its last object ends.
+    params.returnToOrigin = false;
     saver.CollectDesign(points, TargetDesigns(), &params);
     return EncodeZskDesign(points, m_needles);
 }
