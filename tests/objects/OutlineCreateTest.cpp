@@ -1,13 +1,18 @@
 #include "ScriptedEditView.h"
 
+#include "objects/columns/Singleline.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineCreate.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/input/InputSource.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace corvantia::testing {
@@ -31,6 +36,64 @@ public:
 
     unsigned time = 0;
 };
+
+TEST(OutlineCreate, ThePromptFollowsTheKindOfObjectAndItsInputStage)
+{
+    constexpr int kCurve = 3;
+    constexpr int kStraight = -1;
+    enum Kind { kWalk, kManualKind, kSingleline, kFill, kVectorFill };
+    struct Case {
+        Kind kind;
+        int stage;
+        int pointKind;
+        bool holeGiven;
+        int text;
+        bool beep;
+    };
+    const Case cases[] = {
+        {kWalk, 0, kCurve, false, EditText::kNextPointPrompt, false},
+        {kManualKind, 0, kCurve, false, EditText::kOnlyStraightManual, true},
+        {kManualKind, 0, kStraight, false, EditText::kNextPointPrompt, false},
+        {kSingleline, SinglelineStage::kLine, kCurve, false, EditText::kNextLinePointPrompt, false},
+        {kSingleline, SinglelineStage::kFirstWidthPoint, kStraight, false, EditText::kFirstWidthPrompt, false},
+        {kSingleline, SinglelineStage::kComplete, kStraight, false, EditText::kSecondWidthPrompt, false},
+        {kSingleline, SinglelineStage::kFirstWidthPoint, kCurve, false, EditText::kOnlyStraightWidth, true},
+        {kFill, CCmplxFill::kStageOutlineStarted, kCurve, false, EditText::kNextOutlinePointPrompt, false},
+        {kFill, CCmplxFill::kStageOutline, kStraight, false, EditText::kHoleOrEntryPrompt, false},
+        {kFill, CCmplxFill::kStageOutline, kStraight, true, EditText::kNextOutlinePointPrompt, false},
+        {kFill, CCmplxFill::kStageExit, kStraight, false, EditText::kEntryPointPrompt, false},
+        {kFill, CCmplxFill::kStageEntry, kStraight, false, EditText::kExitPointPrompt, false},
+        {kFill, CCmplxFill::kStageExit, kCurve, false, EditText::kOnlyStraightSpecial, true},
+        {kFill, CCmplxFill::kStageDirectionStart, kCurve, false, EditText::kDirectionLinePrompt, false},
+        {kFill, CCmplxFill::kStageDirectionEnd, kStraight, false, EditText::kSecondDirectionPrompt, false},
+        {kVectorFill, CVectorObject::kStageHoleOrEntry, kStraight, false, EditText::kHoleOrEntryPrompt, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<COutlines> object;
+        switch (c.kind) {
+        case kWalk:
+            object = std::make_unique<CWalk>(nullptr);
+            break;
+        case kManualKind:
+            object = std::make_unique<CManual>();
+            break;
+        case kSingleline:
+            object = std::make_unique<CSingleline>();
+            break;
+        case kFill:
+            object = std::make_unique<CCmplxFill>();
+            break;
+        case kVectorFill:
+            object = std::make_unique<CVectorFill>();
+            break;
+        }
+        object->SetFillOutlineMode(c.stage);
+        bool beep = !c.beep;
+        EXPECT_EQ(COutlineCreate::PromptId(*object, c.pointKind, c.holeGiven, &beep), c.text)
+            << "kind " << c.kind << " stage " << c.stage << " point kind " << c.pointKind;
+        EXPECT_EQ(beep, c.beep) << "kind " << c.kind << " stage " << c.stage;
+    }
+}
 
 TEST(OutlineCreate, PressesGivePointsAndEnterFinishesAWalkWithItsStitches)
 {

@@ -129,6 +129,14 @@ COru4DocInterface* COru4View::GetDocument() const
 
 void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object)
 {
+    ApplyHint(hint, object);
+    // Whatever the hint, the rulers and the prompt show the state it left.
+    ShowPositionStatus(kRulerRedraw);
+    ShowDigitizePrompt();
+}
+
+void COru4View::ApplyHint(int hint, COutlines* object)
+{
     StopSlowRedrawFor(hint);
     switch (hint) {
     case HintNothing1:

@@ -387,6 +387,10 @@ private:
     /// angle.
     CPoint2D InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers) const;
     void ShowDigitizePrompt();
+    /// What a document change does to the view: redraws, scrolls or resets what the hint names.
+    void ApplyHint(int hint, COutlines* object);
+    /// The text of the digitizing prompt for the object under construction or the input state; 0 for none.
+    int DigitizePromptId() const;
     /// The middle button outside digitizing: moves on from input to editing.
     void AdvanceGuidedInput();
     void AddCreatedObject(std::unique_ptr<COutlines> object);

@@ -5,6 +5,7 @@
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
@@ -29,6 +30,11 @@ namespace {
 /// The document's edit mode in which presses digitize new objects.
 constexpr int kInputEditMode = 0;
 /// Point kinds of a press: a left press adds a corner, a right press a curve point.
+/// The edit modes of direction and splice lines, and the outline tool's steps for straight ones.
+constexpr int kEditModeDirections = 7;
+constexpr int kEditModeSplices = 12;
+constexpr int kStraightDirectionStep = 1;
+constexpr int kStraightSpliceStep = 3;
 constexpr int kLeftPressKind = 2;
 constexpr int kRightPressKind = 3;
 /// The undo step of a new object covers the whole design set.
@@ -155,12 +161,40 @@ CPoint2D COru4View::InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers
     return point;
 }
 
+int COru4View::DigitizePromptId() const
+{
+    if (m_pCreate) {
+        // An applique is digitized as the outlined objects are.
+        if (m_pCreate->ObjectType() == ObjectTypeCode::kApplique)
+            return COutlineCreate::OutlineStagePromptId(m_pCreate->GetFillOutlineKind(), false);
+        return COutlineCreate::PromptId(*m_pCreate, m_nLastPointKind, false, nullptr);
+    }
+    const int mode = const_cast<COru4Doc&>(m_document).GetEditMode();
+    if (mode == kInputEditMode)
+        return EditText::kFirstPointPrompt;
+    if (m_nInputKind == InputKind::kOutlineTool) {
+        switch (m_nToolStep) {
+        case OutlineTool::kInsertion:
+            return EditText::kHoleOrEntryPrompt;
+        case kStraightDirectionStep:
+        case OutlineTool::kCurvedDirection:
+            return EditText::kDirectionLinePrompt;
+        case kStraightSpliceStep:
+        case OutlineTool::kCurvedSplice:
+            return EditText::kSpliceLinePrompt;
+        default:
+            return 0;
+        }
+    }
+    if (mode == kEditModeDirections)
+        return EditText::kDirectionLinePrompt;
+    return mode == kEditModeSplices ? EditText::kSpliceLinePrompt : 0;
+}
+
 void COru4View::ShowDigitizePrompt()
 {
-    if (m_pCreate)
-        ShowSizeStatus(LookupText(COutlineCreate::PromptId(*m_pCreate, m_nLastPointKind, false, nullptr)), 1);
-    else if (m_document.GetEditMode() == kInputEditMode && m_nInputKind != 0)
-        ShowSizeStatus(LookupText(EditText::kFirstPointPrompt), 1);
+    const int text = DigitizePromptId();
+    ShowSizeStatus(text ? LookupText(text) : std::string(), 1);
 }
 
 bool COru4View::BeginInputAt(const CPoint2D& point)

@@ -1,10 +1,12 @@
 #include "objects/editing/OutlineCreate.h"
 
 #include "geometry/points/PointKinds.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/CmplxFill.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
 #include "platform/text/StringTable.h"
@@ -40,16 +42,57 @@ COutlineCreate::COutlineCreate(COutlines& object) : m_object(object)
 
 COutlineCreate::~COutlineCreate() = default;
 
-int COutlineCreate::PromptId(const COutlines& object, int kind, bool, bool* beep)
+int COutlineCreate::OutlineStagePromptId(int stage, bool holeGiven)
 {
-    if (beep)
-        *beep = false;
-    if (kind == PointKind::Curve && object.ObjectType() == ObjectTypeCode::kManual) {
-        if (beep)
-            *beep = true;
-        return EditText::kOnlyStraightManual;
+    switch (stage) {
+    case CCmplxFill::kStageOutlineStarted:
+        return EditText::kNextOutlinePointPrompt;
+    case CCmplxFill::kStageExit:
+        return EditText::kEntryPointPrompt;
+    case CCmplxFill::kStageEntry:
+        return EditText::kExitPointPrompt;
+    case CCmplxFill::kStageDirectionStart:
+        return EditText::kDirectionLinePrompt;
+    case CCmplxFill::kStageDirectionEnd:
+        return EditText::kSecondDirectionPrompt;
+    case CCmplxFill::kStageOutline:
+        return holeGiven ? EditText::kNextOutlinePointPrompt : EditText::kHoleOrEntryPrompt;
+    default:
+        return EditText::kNextPointPrompt;
     }
-    return EditText::kNextPointPrompt;
+}
+
+int COutlineCreate::PromptId(const COutlines& object, int kind, bool holeGiven, bool* beep)
+{
+    const int type = object.ObjectType();
+    const int stage = object.GetFillOutlineKind();
+    const bool widthStage = stage == SinglelineStage::kFirstWidthPoint || stage == SinglelineStage::kComplete;
+    const bool specialStage = stage == CCmplxFill::kStageExit || stage == CCmplxFill::kStageEntry;
+    int refused = 0;
+    if (kind == PointKind::Curve) {
+        if (type == ObjectTypeCode::kManual)
+            refused = EditText::kOnlyStraightManual;
+        else if (type == ObjectTypeCode::kSingleLineColumn && widthStage)
+            refused = EditText::kOnlyStraightWidth;
+        else if (type == ObjectTypeCode::kComplexFill && specialStage)
+            refused = EditText::kOnlyStraightSpecial;
+    }
+    if (beep)
+        *beep = refused != 0;
+    if (refused)
+        return refused;
+    switch (type) {
+    case ObjectTypeCode::kSingleLineColumn:
+        if (stage == SinglelineStage::kFirstWidthPoint)
+            return EditText::kFirstWidthPrompt;
+        return stage == SinglelineStage::kComplete ? EditText::kSecondWidthPrompt : EditText::kNextLinePointPrompt;
+    case ObjectTypeCode::kComplexFill:
+    case ObjectTypeCode::kVectorFill:
+    case ObjectTypeCode::kCrossStitchWalk:
+        return OutlineStagePromptId(stage, holeGiven);
+    default:
+        return EditText::kNextPointPrompt;
+    }
 }
 
 void COutlineCreate::ShowPrompt(CEditView& view, int kind)

@@ -29,9 +29,12 @@ public:
     /// not start. A complete object has its wireframe and stitches made.
     bool Track(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& start, int mode);
 
-    /// The text of the prompt for the object after a point of the kind (3 for a curve point, else -1); `beep`
-    /// tells that the object takes no such point.
+    /// The text of the prompt for the object's input stage after a point of the kind (3 for a curve point, else
+    /// -1); `beep` tells that the object takes no such point. `holeGiven` chooses the prompt of a fill that waits
+    /// for a hole or its entry point.
     static int PromptId(const COutlines& object, int kind, bool holeGiven, bool* beep);
+    /// The prompt of an outlined object (a fill, vector fill, applique or cross-stitch walk) in an input stage.
+    static int OutlineStagePromptId(int stage, bool holeGiven);
 
 private:
     void ShowPrompt(CEditView& view, int kind);

@@ -5,6 +5,8 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/EditTexts.h"
+#include "objects/fills/CmplxFill.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -248,6 +250,50 @@ TEST(ViewDigitizing, TheHoleToolWorksInItsOwnEditModeAndTheInsertionToolsSetTheO
     view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit);
     EXPECT_FALSE(view.UsesOutlineTool(OutlineTool::kInsertion, OutlineType::kSplit));
     EXPECT_EQ(view.GetInputKind(), InputKind::kNone);
+}
+
+TEST(ViewDigitizing, ThePromptNamesWhatTheNextClickPlaces)
+{
+    TestApplication();
+    RegisterEditTexts();
+    COru4Doc document;
+    document.SetProjectSize(2000, 2000);
+    document.InsertDesign(false);
+    COru4View view(document);
+    view.resize(640, 480);
+    view.show();
+    std::string prompt = "unset";
+    view.SetStatusSink([&prompt](const std::string& text, int pane) {
+        if (pane == 1)
+            prompt = text;
+    });
+    view.SetObjectFactory([](int) -> std::unique_ptr<COutlines> { return std::make_unique<CCmplxFill>(); });
+    constexpr int kFillKind = 0x10000010;
+    view.SetInputKind(kFillKind);
+    view.DrawAll();
+
+    document.SetEditMode(0);
+    document.UpdateViews(nullptr, 0);
+    EXPECT_EQ(prompt, "Input first point of element");
+    for (const QPoint& at : {QPoint(200, 150), QPoint(400, 150), QPoint(400, 300)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(prompt, "Input next outline point or hit <Enter> to finish outline.") << "the fill's outline is input";
+    QTest::keyClick(&view, Qt::Key_Escape);
+    ASSERT_EQ(view.ObjectBeingDigitized(), nullptr);
+
+    // Outside input the edit modes of direction and splice lines say how to draw one.
+    view.SetInputKind(InputKind::kNone);
+    struct Case {
+        int editMode;
+        const char* text;
+    };
+    for (const Case& test : {Case{7, "Left click + drag to input direction line (right+drag to define end points)"},
+             Case{12, "Click and drag on outline to insert splice line"}, Case{1, ""}}) {
+        document.SetEditMode(test.editMode);
+        document.UpdateViews(nullptr, 0);
+        EXPECT_EQ(prompt, test.text) << "edit mode " << test.editMode;
+    }
 }
 
 } // namespace
