@@ -425,4 +425,37 @@ void RegisterColumnClasses()
         RegisterRuntimeClass(*record);
 }
 
+namespace {
+constexpr int kFirstRailEditList = 2;
+constexpr int kSecondRailEditList = 4;
+} // namespace
+
+DigitizePointList* CColumn::GetEditList(int kind)
+{
+    if (kind == kFirstRailEditList)
+        return &m_rail1Points;
+    if (kind == kSecondRailEditList)
+        return &m_rail2Points;
+    return nullptr;
+}
+
+void CColumn::CopyParamsFrom(const COutlines& source)
+{
+    COutlines::CopyParamsFrom(source);
+    if (const auto* column = dynamic_cast<const CColumn*>(&source)) {
+        m_nCornerFlags = column->m_nCornerFlags;
+        m_fCornerAngleA = column->m_fCornerAngleA;
+        m_nCornerCutLength = column->m_nCornerCutLength;
+        m_fCornerAngleB = column->m_fCornerAngleB;
+        m_nCornerOffset = column->m_nCornerOffset;
+        m_nCornerMaxSpan = column->m_nCornerMaxSpan;
+        // The corner treatment shapes the outline the bounds were measured on.
+        m_bBoundsValid = 0;
+    }
+    if (const CDecorativeParams* params = source.GetDecorativeParams())
+        m_pDecorativeParams = std::make_unique<CDecorativeParams>(*params);
+    else
+        m_pDecorativeParams.reset();
+}
+
 } // namespace corvantia

@@ -177,6 +177,10 @@ public:
     /// point's relative arc position on the nearer rail.
     double DistanceToRail(const CPoint2D& point, const CColumn* column, bool firstRailOnly, bool position) const;
     virtual int HasDirectionPoints() const { return m_bHasDirectionPoints; }
+    /// The point list an editor works on: 2 the first rail, 4 the second; null for any other kind.
+    virtual DigitizePointList* GetEditList(int kind);
+    /// Also takes another column's corner treatment and makes the decorative parameters equal to the source's.
+    void CopyParamsFrom(const COutlines& source) override;
     /// Gives a point-pair column one direction line at the start of each inner section, and marks the
     /// direction lines of any column as made.
     void InitDirectionPoints();

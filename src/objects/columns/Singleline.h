@@ -143,7 +143,7 @@ public:
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     /// The main point list for kind 0; null otherwise.
-    DigitizePointList* GetEditList(int kind);
+    DigitizePointList* GetEditList(int kind) override;
     /// Steps the selected point along the line and then the width points.
     int SelectNextPoint(std::vector<DigitizePoint*>& selection, int count, bool forward);
     int GetOutlineCount(int flags) override;

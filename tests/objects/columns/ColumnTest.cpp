@@ -8,7 +8,9 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,53 @@ TEST(ColumnTest, EndPointsAreFoundInOrder)
     EXPECT_EQ(column->GetEndPoint(2, point), 2);
     EXPECT_EQ(point, CPoint2D(200.0, 40.0));
     EXPECT_DOUBLE_EQ(column->GetMeanEndWidth(), 40.0);
+}
+
+TEST(ColumnTest, EditListsAreTheRailsByKind)
+{
+    auto column = StraightColumn();
+    const struct {
+        int kind;
+        DigitizePointList* expected;
+    } cases[] = {{2, &column->m_rail1Points}, {4, &column->m_rail2Points}, {0, nullptr}, {3, nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(column->GetEditList(c.kind), c.expected) << c.kind;
+}
+
+TEST(ColumnTest, CopiedParamsTakeCornersOnlyFromAColumnAndAlwaysMatchTheDecorativeParams)
+{
+    CColumn1 column(nullptr);
+    column.m_nCornerFlags = 3;
+    column.m_fCornerAngleA = 60.0f;
+    column.m_nCornerCutLength = 11;
+    column.m_fCornerAngleB = 30.0f;
+    column.m_nCornerOffset = 7;
+    column.m_nCornerMaxSpan = 90;
+    column.m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    column.m_pDecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    CWalk run;
+    const CColumn1 factory(nullptr);
+    struct Case {
+        const COutlines* from;
+        const CColumn* cornersOf;
+        bool decorative;
+    };
+    for (const Case& c : {Case{&column, &column, true}, Case{&run, &factory, false}}) {
+        auto copy = StraightColumn();
+        copy->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+        copy->CopyParamsFrom(*c.from);
+        EXPECT_EQ(copy->m_nCornerFlags, c.cornersOf->m_nCornerFlags);
+        EXPECT_FLOAT_EQ(copy->m_fCornerAngleA, c.cornersOf->m_fCornerAngleA);
+        EXPECT_EQ(copy->m_nCornerCutLength, c.cornersOf->m_nCornerCutLength);
+        EXPECT_FLOAT_EQ(copy->m_fCornerAngleB, c.cornersOf->m_fCornerAngleB);
+        EXPECT_EQ(copy->m_nCornerOffset, c.cornersOf->m_nCornerOffset);
+        EXPECT_EQ(copy->m_nCornerMaxSpan, c.cornersOf->m_nCornerMaxSpan);
+        ASSERT_EQ(copy->GetDecorativeParams() != nullptr, c.decorative) << c.decorative;
+        if (c.decorative) {
+            EXPECT_EQ(copy->GetDecorativeParams()->Mode, CDecorativeParams::kSequinMode);
+            EXPECT_NE(copy->GetDecorativeParams(), column.GetDecorativeParams());
+        }
+    }
 }
 
 TEST(ColumnTest, GeneratesStitchesBetweenTheRails)
