@@ -47,6 +47,19 @@ std::unique_ptr<CWalk> RunThrough(int kind, std::initializer_list<CPoint2D> poin
     return walk;
 }
 
+/// Saves the object as the only one of a design, in a ".ziv" file of that name in the folder.
+std::filesystem::path SaveAlone(std::unique_ptr<COutlines> object, const ScratchFolder& files, const char* name)
+{
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(object));
+    document.InsertDesign(false, std::move(design));
+    const auto path = files.Path() / name;
+    EXPECT_TRUE(document.SaveDesignFile(path));
+    return path;
+}
+
 /// A library pattern fill of that kind made of the objects.
 void AddPatternFill(CCustomFactory& library, const std::string& name, int type, const CustomOutlineList& objects)
 {
@@ -193,12 +206,7 @@ TEST_F(RunPatternLibrary, ADesignBringsItsStitchIntoALibraryThatLacksIt)
 
     ScratchFolder files("carried-stitch");
     RecordingPrompts prompts;
-    COru4Doc document(&prompts);
-    auto design = std::make_unique<CDesign>(0);
-    design->AddChild(std::move(walk));
-    document.InsertDesign(false, std::move(design));
-    const auto path = files.Path() / "Carried.ziv";
-    ASSERT_TRUE(document.SaveDesignFile(path));
+    const auto path = SaveAlone(std::move(walk), files, "Carried.ziv");
 
     // Another user's library, which has never held the stitch; the file is opened twice.
     TempFolder otherFolder;
@@ -279,12 +287,7 @@ TEST_F(RunPatternLibrary, AFillOpenedWhereTheLibraryLacksItsPatternsSewsAsSaved)
 
         ScratchFolder files("carried-fill");
         RecordingPrompts prompts;
-        COru4Doc document(&prompts);
-        auto design = std::make_unique<CDesign>(0);
-        design->AddChild(std::move(group));
-        document.InsertDesign(false, std::move(design));
-        const auto path = files.Path() / "Fill.ziv";
-        ASSERT_TRUE(document.SaveDesignFile(path));
+        const auto path = SaveAlone(std::move(group), files, "Fill.ziv");
 
         TempFolder otherFolder;
         CCustomFactory other(otherFolder.Path());
