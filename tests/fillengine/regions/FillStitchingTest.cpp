@@ -274,8 +274,9 @@ TEST(FillStitching, RowsCoverTheShapeAndStayInsideAtTheWidestRowSpacing)
     CheckCoverage({20.0});
 }
 
-// Not mended yet, so disabled: at density 16 a row of the wavy outline passes over a wave's dip (1.7 units out).
-TEST(FillStitching, DISABLED_RowsCoverTheShapeAndStayInsideAtTheSecondWidestRowSpacing)
+// At density 16 a move along a cut ends beside a wave whose dip reaches down to the cut: the travel keeps to the
+// cut, which the needle reaches on the boundary inward of where the last row ended.
+TEST(FillStitching, RowsCoverTheShapeAndStayInsideAtTheSecondWidestRowSpacing)
 {
     CheckCoverage({16.0});
 }

@@ -500,15 +500,39 @@ TEST(MultiDirectionFill, AHoleWhereTheArmsMeetKeepsTheSeamOutOfIt)
     EXPECT_NEAR(MeanStitchAngle(stitches, 270, 300, 20.0), M_PI / 2, 0.2);
 }
 
-// A Y whose arms' lines are drawn steep across them: no line splits the junction, and cutting off the stem would
-// leave one strip bent round the notch between the arms, whose rows would cross the notch. The junction is not
-// parted there, and no stitch leaves the outline.
-TEST(MultiDirectionFill, AJunctionIsNotPartedWhereTheRestWouldBendRoundANotch)
+// A Y whose arms meet at an angle, each cut by a line across it: no row direction through an inner corner splits
+// the junction, and cutting off one arm would leave the other two as one strip bent round the notch between them.
+// A seam through the notch leaves each line in a part of its own: the stem and both arms are sewn, each with rows
+// along its own line, and no row crosses the notch.
+TEST(MultiDirectionFill, EveryArmOfAYCutAcrossEachArmIsFilled)
+{
+    const std::vector<Polygon> y{
+        {{-30, 0}, {30, 0}, {30, 200}, {160, 330}, {120, 370}, {0, 250}, {-120, 370}, {-160, 330}, {-30, 200}}};
+    const std::vector<Line> lines{{{-50, 100}, {50, 100}}, {{70, 340}, {130, 280}}, {{-70, 340}, {-130, 280}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(y, lines);
+    fixtures::Render("multi-direction-y", y, FillWithLines(y, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LE(fixtures::WidestGap(y, stitches, 0.5), 4.0 + 0.5);
+    for (const CPoint2D& s : stitches)
+        EXPECT_LE(fixtures::Inside(y, s) ? 0.0 : fixtures::DistanceToOutline(y, s), 1.0) << s.x << " " << s.y;
+    EXPECT_LE(stitches.front().Distance(y.front().front()), 5.0);
+    EXPECT_LE(stitches.back().Distance(y.front()[2]), 5.0);
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        EXPECT_LE(stitches[i].Distance(stitches[i - 1]), kMaxStitch + 1e-6);
+    // Across the stem the rows run level; across each arm's end they run square to the arm.
+    EXPECT_NEAR(MeanStitchAngle(stitches, -25, 25, 20.0), 0.0, 0.2);
+    EXPECT_NEAR(MeanStitchAngle(stitches, 110, 160, 20.0), M_PI / 4, 0.2);
+    EXPECT_NEAR(MeanStitchAngle(stitches, -160, -110, 20.0), M_PI / 4, 0.2);
+}
+
+// The same Y with its arms' lines drawn steep across them: the seam through the notch keeps every stitch inside.
+TEST(MultiDirectionFill, AYWithSteepLinesIsSeamedThroughItsNotchAndStaysInside)
 {
     const std::vector<Polygon> y{
         {{-30, 0}, {30, 0}, {30, 200}, {160, 330}, {120, 370}, {0, 250}, {-120, 370}, {-160, 330}, {-30, 200}}};
     const std::vector<Line> lines{{{-50, 100}, {50, 100}}, {{115, 255}, {75, 395}}, {{-115, 255}, {-75, 395}}};
     const std::vector<CPoint2D> stitches = FillWithLines(y, lines, 10.0);
+    fixtures::Render("multi-direction-y-steep", y, stitches);
     ASSERT_GT(stitches.size(), 20u);
     for (const CPoint2D& s : stitches)
         EXPECT_LE(fixtures::Inside(y, s) ? 0.0 : fixtures::DistanceToOutline(y, s), 1.0) << s.x << " " << s.y;

@@ -259,19 +259,29 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
     };
     // The level is offset from the cut so that travel does not lie on the cut's rows; where the offset stretch
     // would leave the shape (a dent reaching down to the cut between the two x), it keeps to the cut itself.
+    // Both stretches start where the needle reaches their level, which on a leaning boundary lies inward of the x
+    // where the last row ended.
+    const auto startAt = [&](double at) {
+        double x = state.currentX;
+        NearestInside(at, x);
+        return x;
+    };
     double level = state.travelLevel;
-    if (level != state.cutLevel && !StretchInside(level, state.currentX, endAt(level))
-        && StretchInside(state.cutLevel, state.currentX, endAt(state.cutLevel)))
+    if (level != state.cutLevel && !StretchInside(level, startAt(level), endAt(level))
+        && StretchInside(state.cutLevel, startAt(state.cutLevel), endAt(state.cutLevel)))
         level = state.cutLevel;
     // It starts within the shape at its level. The needle may stand where the last row ended, on another level
     // and on a slanted boundary: it goes to the level along the boundary, since straight up or down it would
-    // leave the shape. (Where the needle stands elsewhere, a bridge or link leads on from it.)
+    // leave the shape. Where the needle stands elsewhere, at the end of a bridge or link on the cut, it goes from
+    // there to the level the same way.
     double from = state.currentX;
-    if (lastPoint.x == state.currentX && lastPoint.y != level) {
+    const bool onLastRow = lastPoint.x == state.currentX;
+    const CPoint2D standing = onLastRow ? lastPoint : CPoint2D(state.currentX, state.cutLevel);
+    if (standing.y != level) {
         // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape.
-        std::vector<CPoint2D> way = WayToLevel(lastPoint, level, 0);
-        if (way.empty() && !SegmentInside(lastPoint, {lastPoint.x, level}))
-            way = WayToLevel(lastPoint, level, kWayHalvings);
+        std::vector<CPoint2D> way = WayToLevel(standing, level, 0);
+        if (way.empty() && !SegmentInside(standing, {standing.x, level}))
+            way = WayToLevel(standing, level, kWayHalvings);
         for (std::size_t i = 0; i + 1 < way.size(); ++i)
             EmitPoint(way[i], state.currentKey, state.currentKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         if (!way.empty())

@@ -250,6 +250,83 @@ Seam ArmSeam(const COutlineRegion& region, const std::vector<CRegionPoint*>& bou
     return best;
 }
 
+/// Directions tried through each corner when no row direction splits a junction: every 2 degrees.
+constexpr int kCornerSplitDirections = 90;
+
+/// Scores the split line through boundary position `at` along the direction as the branch split does, and keeps
+/// it in `best` when it is better. With `chordParts` set, a line counts only when at least that many of the three
+/// parts of the boundary it leaves hold a chord.
+void ConsiderSplit(const std::vector<CRegionPoint*>& boundary, std::size_t at, const CPoint2D& direction,
+    const std::vector<CRegionPoint*>& firstEnds, const std::vector<CRegionPoint*>& secondEnds, int chordParts,
+    Split& best)
+{
+    const std::size_t n = boundary.size();
+    const CPoint2D t = boundary[at]->position;
+    const CPoint2D before = boundary[(at + n - 1) % n]->position;
+    const CPoint2D after = boundary[(at + 1) % n]->position;
+    if (!(Cross(direction, before - t) * Cross(direction, after - t) > 0.0))
+        return;
+    std::size_t edges[2];
+    CPoint2D points[2];
+    if (!FindCrossings(boundary, at, direction, edges, points))
+        return;
+    if (IsLinked(boundary[edges[0]], boundary[(edges[0] + 1) % n])
+        || IsLinked(boundary[edges[1]], boundary[(edges[1] + 1) % n]))
+        return;
+    // The three parts of the boundary the split leaves, walked from T.
+    const std::size_t r0 = (edges[0] + n - at) % n;
+    const std::size_t r1 = (edges[1] + n - at) % n;
+    const std::size_t firstEdge = r0 < r1 ? edges[0] : edges[1];
+    const std::size_t secondEdge = r0 < r1 ? edges[1] : edges[0];
+    const std::size_t rf = std::min(r0, r1);
+    const std::size_t rs = std::max(r0, r1);
+    const bool holds[3] = {HoldsChord(boundary, at, rf), HoldsChord(boundary, (firstEdge + 1) % n, rs - rf - 1),
+        HoldsChord(boundary, (secondEdge + 1) % n, n - rs - 1)};
+    if (std::count(std::begin(holds), std::end(holds), true) < std::min(chordParts, 3))
+        return;
+    double score = 0.0;
+    for (const bool h : holds)
+        if (h)
+            score -= kChordPartBonus;
+    for (std::size_t k = 0; k < firstEnds.size(); ++k) {
+        const CPoint2D chord = secondEnds[k]->position - firstEnds[k]->position;
+        const double weight = std::hypot(chord.x, chord.y) * FoldedAngle(chord, direction);
+        score += weight * weight;
+    }
+    if (score < best.score) {
+        best.score = score;
+        best.at = at;
+        best.edges[0] = edges[0];
+        best.edges[1] = edges[1];
+        best.points[0] = points[0];
+        best.points[1] = points[1];
+        best.found = true;
+    }
+}
+
+/// Adds the chosen split to the outline: from each crossing to the split point, a chord chained there, or a seam.
+bool AddSplitChords(COutlineRegion& source, const std::vector<CRegionPoint*>& boundary, const Split& split, bool seam)
+{
+    const std::size_t n = boundary.size();
+    CRegionPoint* t = boundary[split.at];
+    CRegionPoint* ends[2];
+    for (int side = 0; side < 2; ++side)
+        ends[side] = InsertOnEdge(
+            source, split.points[side], boundary[split.edges[side]], boundary[(split.edges[side] + 1) % n]);
+    if (IsLinked(ends[0], t) || IsLinked(ends[1], t) || ends[0] == t || ends[1] == t)
+        return false;
+    // Chords are chained at the split point; a seam is no chord, so nothing chains there.
+    const int seamFlag = seam ? 1 : 0;
+    const int chained = seam ? 0 : 1;
+    const auto addLink = [seamFlag](CRegionPoint* p, CRegionPoint* q, int splitAtP, int splitAtQ) {
+        p->directionLinks.push_back({q, 0.0, 0, 0, -1, splitAtP, seamFlag});
+        q->directionLinks.push_back({p, 0.0, 0, 0, -1, splitAtQ, seamFlag});
+    };
+    addLink(ends[0], t, 0, chained);
+    addLink(t, ends[1], chained, 0);
+    return true;
+}
+
 } // namespace
 
 bool CSegmentRegionList::SplitBranchRegion(
@@ -291,45 +368,7 @@ bool CSegmentRegionList::SplitBranchRegion(
                 const CPoint2D direction = segment.GetRowDirectionAt(t->position);
                 if (direction == CPoint2D())
                     continue;
-                const CPoint2D before = boundary[(at + n - 1) % n]->position;
-                const CPoint2D after = boundary[(at + 1) % n]->position;
-                if (!(Cross(direction, before - t->position) * Cross(direction, after - t->position) > 0.0))
-                    continue;
-                std::size_t edges[2];
-                CPoint2D points[2];
-                if (!FindCrossings(boundary, at, direction, edges, points))
-                    continue;
-                if (IsLinked(boundary[edges[0]], boundary[(edges[0] + 1) % n])
-                    || IsLinked(boundary[edges[1]], boundary[(edges[1] + 1) % n]))
-                    continue;
-                // The three parts of the boundary the split leaves, walked from T.
-                const std::size_t r0 = (edges[0] + n - at) % n;
-                const std::size_t r1 = (edges[1] + n - at) % n;
-                const std::size_t firstEdge = r0 < r1 ? edges[0] : edges[1];
-                const std::size_t secondEdge = r0 < r1 ? edges[1] : edges[0];
-                const std::size_t rf = std::min(r0, r1);
-                const std::size_t rs = std::max(r0, r1);
-                double score = 0.0;
-                if (HoldsChord(boundary, at, rf))
-                    score -= kChordPartBonus;
-                if (HoldsChord(boundary, (firstEdge + 1) % n, rs - rf - 1))
-                    score -= kChordPartBonus;
-                if (HoldsChord(boundary, (secondEdge + 1) % n, n - rs - 1))
-                    score -= kChordPartBonus;
-                for (std::size_t k = 0; k < firstEnds.size(); ++k) {
-                    const CPoint2D chord = secondEnds[k]->position - firstEnds[k]->position;
-                    const double weight = std::hypot(chord.x, chord.y) * FoldedAngle(chord, direction);
-                    score += weight * weight;
-                }
-                if (score < best.score) {
-                    best.score = score;
-                    best.at = at;
-                    best.edges[0] = edges[0];
-                    best.edges[1] = edges[1];
-                    best.points[0] = points[0];
-                    best.points[1] = points[1];
-                    best.found = true;
-                }
+                ConsiderSplit(boundary, at, direction, firstEnds, secondEnds, 0, best);
             }
         }
     }
@@ -337,21 +376,33 @@ bool CSegmentRegionList::SplitBranchRegion(
     region.b = entryB;
     region.c = region.d = nullptr;
     region.segment.reset();
-    if (!best.found)
+    return best.found && AddSplitChords(*source, boundary, best, false);
+}
+
+bool CSegmentRegionList::SplitBranchAcrossCorner(
+    CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds, const std::vector<CRegionPoint*>& secondEnds)
+{
+    const std::vector<CRegionPoint*>& boundary = region.boundary;
+    const std::size_t n = boundary.size();
+    if (!source || n < 3)
         return false;
-    CRegionPoint* t = boundary[best.at];
-    CRegionPoint* ends[2];
-    for (int side = 0; side < 2; ++side)
-        ends[side] = InsertOnEdge(
-            *source, best.points[side], boundary[best.edges[side]], boundary[(best.edges[side] + 1) % n]);
-    if (IsLinked(ends[0], t) || IsLinked(ends[1], t) || ends[0] == t || ends[1] == t)
+    // Every direction through every corner of the boundary; only a line that leaves each chord in a part of its
+    // own will do, so that every piece it leaves is a strip between two chords.
+    Split best;
+    for (std::size_t at = 0; at < n; ++at) {
+        if (!boundary[at]->directionLinks.empty() || (at > 0 && boundary[at - 1]->position == boundary[at]->position))
+            continue;
+        for (int step = 0; step < kCornerSplitDirections; ++step) {
+            const double angle = std::numbers::pi * step / kCornerSplitDirections;
+            ConsiderSplit(boundary, at, {std::cos(angle), std::sin(angle)}, firstEnds, secondEnds,
+                static_cast<int>(firstEnds.size()), best);
+        }
+    }
+    // The line is a seam: each part becomes a chain of its own, its rows along its own chord, laid apart from
+    // the others in strip space and joined to them by bridges, so that no row runs from one arm into the next.
+    if (!best.found || !AddSplitChords(*source, boundary, best, true))
         return false;
-    const auto addChord = [](CRegionPoint* p, CRegionPoint* q, int splitAtP, int splitAtQ) {
-        p->directionLinks.push_back({q, 0.0, 0, 0, -1, splitAtP});
-        q->directionLinks.push_back({p, 0.0, 0, 0, -1, splitAtQ});
-    };
-    addChord(ends[0], t, 0, 1);
-    addChord(t, ends[1], 1, 0);
+    parted = true;
     return true;
 }
 

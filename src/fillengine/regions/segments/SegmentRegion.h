@@ -105,6 +105,10 @@ public:
     /// that lies most across the others with a seam parallel to it; true when it did.
     bool PartBranchRegion(CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds,
         const std::vector<CRegionPoint*>& secondEnds);
+    /// For a junction that neither splits along its rows nor parts (arms meeting at an angle): splits it by the
+    /// straight line through one of its corners that leaves every chord in a part of its own; true when it did.
+    bool SplitBranchAcrossCorner(CSegmentRegion& region, const std::vector<CRegionPoint*>& firstEnds,
+        const std::vector<CRegionPoint*>& secondEnds);
     /// The region that no predecessor leads to, found from the first region.
     CSegmentRegion* Root() const;
 

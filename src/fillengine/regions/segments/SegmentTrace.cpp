@@ -375,7 +375,8 @@ CSegmentRegion* CSegmentRegionList::TraceRegion(CRegionPoint* a, CRegionPoint* b
 
     if (effective >= 3) {
         if (SplitBranchRegion(region, chords.first, chords.second)
-            || PartBranchRegion(region, chords.first, chords.second))
+            || PartBranchRegion(region, chords.first, chords.second)
+            || SplitBranchAcrossCorner(region, chords.first, chords.second))
             return TraceRegion(a, b, counter);
         regions.push_back(std::move(owned));
         return &region;
