@@ -2,9 +2,11 @@
 
 #include "archive/binary/XBinReadArchive.h"
 #include "archive/binary/XBinStoreArchive.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,68 @@ TEST(ExpStitch, ExtentDistanceAndEnds)
     EXPECT_EQ(run.m_stitches.size(), 4u);
     EXPECT_FALSE(run.StripEndJumps(false)); // a colour change comes before the first plain stitch
     EXPECT_EQ(run.m_stitches.size(), 3u);
+}
+
+/// A satin column of zigzag stitches across 100 units, 4 apart, 200 long.
+StitchArray SatinColumn()
+{
+    StitchArray s;
+    for (int i = 0; i <= 50; ++i)
+        s.emplace_back(0, CPoint2D(i * 4.0, i % 2 == 0 ? 0.0 : 100.0));
+    return s;
+}
+
+/// Restores the program's choice of expanded stitch processing after a test.
+class ExpandedScaleSetting {
+public:
+    explicit ExpandedScaleSetting(int on) : m_before(GetApplicationExpandedScale()) { SetApplicationExpandedScale(on); }
+    ~ExpandedScaleSetting() { SetApplicationExpandedScale(m_before); }
+    ExpandedScaleSetting(const ExpandedScaleSetting&) = delete;
+    ExpandedScaleSetting& operator=(const ExpandedScaleSetting&) = delete;
+
+private:
+    int m_before;
+};
+
+TEST(ExpStitch, ResizingStitchesTheColumnAgainAtTheNewSizeOnlyWithExpandedStitchProcessing)
+{
+    CAffineTransformation doubling;
+    doubling.Scale(2.0, 2.0);
+    doubling.Translate(30.0, -20.0);
+    {
+        const ExpandedScaleSetting setting(0);
+        CExpStitch moved;
+        moved.m_stitches = SatinColumn();
+        moved.Transform(doubling, 0);
+        ASSERT_EQ(moved.m_stitches.size(), SatinColumn().size()) << "without processing every record only moves";
+        EXPECT_EQ(moved.m_stitches[1].GetPoint2D(), CPoint2D(38.0, 180.0));
+    }
+    const ExpandedScaleSetting setting(1);
+    CExpStitch column;
+    column.m_stitches = SatinColumn();
+    column.Transform(doubling, 0);
+    // Twice as long at the same density: about twice the stitches, spanning the doubled and moved extent.
+    EXPECT_GT(column.m_stitches.size(), SatinColumn().size() * 3 / 2);
+    const CRect2D extent = column.CalcStitchRect(true);
+    EXPECT_NEAR(extent.left, 30.0, 8.0);
+    EXPECT_NEAR(extent.right, 430.0, 8.0);
+    EXPECT_NEAR(extent.bottom, -20.0, 8.0);
+    EXPECT_NEAR(extent.top, 180.0, 8.0);
+
+    for (const bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        // A move, or a mirror the processing cannot stitch, moves every record.
+        CAffineTransformation other;
+        if (mirror)
+            other.Scale(-1.0, 1.0);
+        else
+            other.Translate(5.0, 5.0);
+        CExpStitch o;
+        o.m_stitches = SatinColumn();
+        o.Transform(other, 0);
+        ASSERT_EQ(o.m_stitches.size(), SatinColumn().size());
+        EXPECT_EQ(o.m_stitches[1].GetPoint2D(), mirror ? CPoint2D(-4.0, 100.0) : CPoint2D(9.0, 105.0));
+    }
 }
 
 } // namespace

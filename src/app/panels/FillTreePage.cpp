@@ -18,6 +18,9 @@ constexpr int kPatternCombo = 160;
 constexpr int kSequenceWidth = 65;
 constexpr int kTextHeight = 24;
 constexpr int kPreviewButtonInset = 20;
+constexpr int kEditButtonInset = 8;
+/// The widths that bound the narrow and the wide range.
+constexpr NumberEditRange kWidthBound{45.0, 0.0, 1000.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
 constexpr const char* kPreviewText = "...";
 constexpr const char* kNoPatternText = "*None";
 constexpr int kNoPatternValue = 0;
@@ -43,74 +46,137 @@ CFillTreeProp::CFillTreeProp(QWidget* parent) : CDynTreePageBase(parent)
     SetTreePath(kTreePath);
 }
 
+CFillTreeFabricStyleProp::CFillTreeFabricStyleProp(QWidget* parent) : CFillTreeProp(parent)
+{
+    SetBuildAutoSection(true);
+    SetAutoSectionAsRow(true);
+}
+
 void CFillTreeProp::BuildControls()
 {
+    m_collapsingKeys.clear();
     BeginGroup("", "", 0);
-    AddComboBox("fill.StitchType", "Stitch Type:", kWideCombo, kComboListHeight, false, true);
-    AddCheckBox("fill.AutoStitchType", "Choose Stitch Type by Width");
+    if (m_autoSection) {
+        const std::string section = Collapsing("FillAutoSection");
+        if (m_autoSectionAsRow)
+            BeginRow(section, "", 0);
+        else
+            BeginGroup(section, "", 0);
+        AddAutoBlock(true);
+        AddAutoBlock(false);
+        EndGroup();
+    } else {
+        AddComboBox("fill.StitchType", "Stitch Type:", kWideCombo, kComboListHeight, false, true);
+        BeginRow("", "", 0);
+        AddCheckBox(Collapsing(kAutoStitchTypeKey), "Choose Stitch Type by Width");
+        AddButton(Collapsing(kAutoStitchTypeEditKey), kPreviewText, kEditButtonInset);
+        EndGroup();
+        AddFillRows("fill.", "", true);
+    }
+    EndGroup();
+    CollapseBuiltRows();
+}
 
-    BeginGroup("FillDensity", "Density", kHasGroupBox);
-    AddCheckBox("fill.AutoDensity", "Auto Density");
-    AddNumberEdit("fill.Density", "Density:", "pts.", kDensity);
-    AddNumberEdit("fill.AutoDensityPercent", "Auto Density:", "%", kAutoDensityPercent);
-    EndGroup();
+std::string CFillTreeProp::Collapsing(const std::string& key)
+{
+    m_collapsingKeys.push_back(key);
+    return key;
+}
 
-    BeginGroup("FillStitchLine", "Stitch Line", kHasGroupBox);
-    BeginRow("fill.StitchLine.RandomFill", "", kRadioGroup);
-    AddRadioButton("fill.StitchLine.RandomFill.0", "Standard");
-    AddRadioButton("fill.StitchLine.RandomFill.1", "Random");
-    EndGroup();
-    AddNumberEdit("fill.StitchLine.StLength", "Stitch Length:", "pts.", kStitchLength);
-    AddComboBox("fill.StitchLine.RandomFillType", "Random Type:", kRandomTypeCombo, kComboListHeight, false, true);
-    AddNumberEdit("fill.StitchLine.RandomFillFactor", "Random Factor:", "%", kRandomFactor);
-    AddNumberEdit("fill.StitchLine.MinLineStitchLength", "Min Stitch Length:", "pts.", kStitchLengthFromZero);
-    EndGroup();
-
-    BeginGroup("FillPartitions", "Partitions", kHasGroupBox);
-    BeginRow("FillPartitionPattern", "", 0);
-    AddComboBox(kPartitionPatternKey, "Pattern:", kPatternCombo, kComboListHeight, false, true);
-    AddButton(kPartitionPreviewKey, kPreviewText, kPreviewButtonInset);
-    EndGroup();
-    AddNumberEdit("fill.StitchLine.NumPartLine", "# Partitions", "", kPartitionCount);
-    Record* sequence = AddTextEdit("fill.StitchLine.PartitionSequence", "Part Seq", kSequenceWidth, kTextHeight);
-    if (auto* edit = qobject_cast<QLineEdit*>(Window(sequence->controlId)))
-        edit->setAlignment(Qt::AlignRight);
-    AddNumberEdit("fill.StitchLine.PartLineAngle", "Angle", "deg.", kAngle);
-    EndGroup();
-
-    BeginRow("FillPattern", "", 0);
-    AddComboBox(kPatternFillKey, "Pattern Fill:", kPatternCombo, kComboListHeight, false, true);
-    AddButton(kPatternPreviewKey, kPreviewText, kPreviewButtonInset);
-    EndGroup();
-
-    BeginGroup("FillTrapunto", "", 0);
-    AddCheckBox("fill.Trapunto", "Trapunto");
-    AddCheckBox("fill.TraceTrapuntoBorder", "Trace Trapunto Border");
-    EndGroup();
-    AddCheckBox("fill.ShortStitch", "Short Stitches");
-    AddNumberEdit("fill.SatinValue", "Use Satin for stitch lines less than:", "pts.", kSatinLength);
-    AddNumberEdit("fill.StitchAngle", "Stitch Angle:", "deg.", kAngle);
-    EndGroup();
-
-    for (const char* key : {"fill.AutoStitchType", "fill.AutoDensity", "fill.Density", "fill.AutoDensityPercent",
-             "FillDensity", "fill.StitchLine.RandomFill", "fill.StitchLine.StLength", "fill.StitchLine.RandomFillType",
-             "fill.StitchLine.RandomFillFactor", "fill.StitchLine.MinLineStitchLength", "FillStitchLine",
-             "FillPartitionPattern", kPartitionPatternKey, kPartitionPreviewKey, "fill.StitchLine.NumPartLine",
-             "fill.StitchLine.PartitionSequence", "fill.StitchLine.PartLineAngle", "FillPartitions", "FillPattern",
-             kPatternFillKey, kPatternPreviewKey, "fill.Trapunto", "fill.TraceTrapuntoBorder", "FillTrapunto",
-             "fill.ShortStitch", "fill.SatinValue", "fill.StitchAngle"})
+void CFillTreeProp::CollapseBuiltRows()
+{
+    for (const std::string& key : m_collapsingKeys)
         SetHideWhenDisabled(key, true);
 }
 
-/// A picture button is offered while the selection supplies its list's key.
+/// The settings for narrow or wide objects under their width range: the narrow range starts at nothing and ends
+/// at the threshold, which the wide range starts from.
+void CFillTreeProp::AddAutoBlock(bool narrow)
+{
+    const std::string section = narrow ? kNarrowSection : kWideSection;
+    const std::string level = narrow ? "auto1." : "auto2.";
+    BeginGroup(Collapsing(level + "Fill"), "", kHasGroupBox);
+    BeginRow(Collapsing(level + "Range"), "", 0);
+    if (narrow) {
+        AddNumberEdit(Collapsing(kNarrowStartKey), "Range:", "pts.", kWidthBound, true);
+        AddNumberEdit(Collapsing(kThresholdKey), "To:", "pts.", kWidthBound);
+    } else {
+        AddNumberEdit(Collapsing(kWideStartKey), "Greater than:", "pts.", kWidthBound, true);
+    }
+    EndGroup();
+    AddComboBox(Collapsing(section + "StitchType"), "Stitch Type:", kWideCombo, kComboListHeight, false, true);
+    AddFillRows(section, level, false);
+    EndGroup();
+}
+
+void CFillTreeProp::AddFillRows(const std::string& section, const std::string& groupPrefix, bool styleLists)
+{
+    const auto key = [this, &section](const char* name) { return Collapsing(section + name); };
+    const auto group = [this, &groupPrefix](const char* name) { return Collapsing(groupPrefix + name); };
+
+    BeginGroup(group("FillDensity"), "Density", kHasGroupBox);
+    AddCheckBox(key("AutoDensity"), "Auto Density");
+    AddNumberEdit(key("Density"), "Density:", "pts.", kDensity);
+    AddNumberEdit(key("AutoDensityPercent"), "Auto Density:", "%", kAutoDensityPercent);
+    EndGroup();
+
+    BeginGroup(group("FillStitchLine"), "Stitch Line", kHasGroupBox);
+    const std::string randomFill = key("StitchLine.RandomFill");
+    BeginRow(randomFill, "", kRadioGroup);
+    AddRadioButton(Collapsing(randomFill + ".0"), "Standard");
+    AddRadioButton(Collapsing(randomFill + ".1"), "Random");
+    EndGroup();
+    AddNumberEdit(key("StitchLine.StLength"), "Stitch Length:", "pts.", kStitchLength);
+    AddComboBox(key("StitchLine.RandomFillType"), "Random Type:", kRandomTypeCombo, kComboListHeight, false, true);
+    AddNumberEdit(key("StitchLine.RandomFillFactor"), "Random Factor:", "%", kRandomFactor);
+    AddNumberEdit(key("StitchLine.MinLineStitchLength"), "Min Stitch Length:", "pts.", kStitchLengthFromZero);
+    EndGroup();
+
+    BeginGroup(group("FillPartitions"), "Partitions", kHasGroupBox);
+    if (styleLists) {
+        BeginRow(Collapsing("FillPartitionPattern"), "", 0);
+        AddComboBox(Collapsing(kPartitionPatternKey), "Pattern:", kPatternCombo, kComboListHeight, false, true);
+        AddButton(Collapsing(kPartitionPreviewKey), kPreviewText, kPreviewButtonInset);
+        EndGroup();
+    }
+    AddNumberEdit(key("StitchLine.NumPartLine"), "# Partitions", "", kPartitionCount);
+    Record* sequence = AddTextEdit(key("StitchLine.PartitionSequence"), "Part Seq", kSequenceWidth, kTextHeight);
+    if (auto* edit = qobject_cast<QLineEdit*>(Window(sequence->controlId)))
+        edit->setAlignment(Qt::AlignRight);
+    AddNumberEdit(key("StitchLine.PartLineAngle"), "Angle", "deg.", kAngle);
+    EndGroup();
+
+    if (styleLists) {
+        BeginRow(Collapsing("FillPattern"), "", 0);
+        AddComboBox(Collapsing(kPatternFillKey), "Pattern Fill:", kPatternCombo, kComboListHeight, false, true);
+        AddButton(Collapsing(kPatternPreviewKey), kPreviewText, kPreviewButtonInset);
+        EndGroup();
+    }
+
+    BeginGroup(group("FillTrapunto"), "", 0);
+    AddCheckBox(key("Trapunto"), "Trapunto");
+    AddCheckBox(key("TraceTrapuntoBorder"), "Trace Trapunto Border");
+    EndGroup();
+    AddCheckBox(key("ShortStitch"), "Short Stitches");
+    AddNumberEdit(key("SatinValue"), "Use Satin for stitch lines less than:", "pts.", kSatinLength);
+    AddNumberEdit(key("StitchAngle"), "Stitch Angle:", "deg.", kAngle);
+}
+
+/// A picture button is offered while the selection supplies its list's key, and the editor of the narrow and
+/// wide settings while every selected object chooses its stitch type by width.
 void CFillTreeProp::RefreshControl(Record* record)
 {
-    if (!record)
+    if (!record && !m_autoSection) {
         for (auto [list, button] :
             {std::pair{kPartitionPatternKey, kPartitionPreviewKey}, std::pair{kPatternFillKey, kPatternPreviewKey}}) {
             const Record* listed = FindControl(KeyPrefix() + list);
             SetControlState(KeyPrefix() + button, listed ? listed->valueCount : 0, false);
         }
+        const int automatic = GetIntValue(KeyPrefix() + kAutoStitchTypeKey);
+        const bool on = automatic != 0 && automatic != kMixedInt;
+        const bool editable = on && KeyPrefix().empty() && Owner() && Owner()->HasStyleEditor(StyleEditorKind::Fill);
+        SetControlState(KeyPrefix() + kAutoStitchTypeEditKey, editable ? 1 : 0, false);
+    }
     CDynTreePageBase::RefreshControl(record);
 }
 
@@ -146,7 +212,15 @@ void CFillTreeProp::OnValueChanged(const std::string& key)
         ChooseByPicture(KeyPrefix() + kPatternFillKey, true);
         return;
     }
+    if (plain == kAutoStitchTypeEditKey) {
+        if (Owner() && Owner()->RunStyleEditor(*this, StyleEditorKind::Fill))
+            SetModified(true);
+        return;
+    }
     CDynTreePageBase::OnValueChanged(key);
+    // The switch decides whether the editor of the narrow and wide settings is offered.
+    if (plain == kAutoStitchTypeKey)
+        RefreshControl();
 }
 
 void CFillTreeProp::ChooseByPicture(const std::string& key, bool patterns)

@@ -84,6 +84,8 @@ constexpr const char* kSinglelineGroup = "Singleline";
 constexpr const char* kTopStitchingGroup = "Fill";
 /// The keys of the automatic underlay's width bands and their ranges.
 constexpr const char* kUnderlayBandPrefix = "underlay.auto";
+/// The width measured into a fill block, which describes the object rather than its settings.
+constexpr const char* kMeasuredWidthKey = ".MedianWidth";
 constexpr int kInputMode = 0;
 /// Asks a style group's defaults without narrowing them to a stitch type.
 constexpr int kNoStyleType = -1;
@@ -215,6 +217,11 @@ void CObjectPropertiesDlg::AddModePages()
 {
     if (m_mode == Mode::UnderlayStyle) {
         AddPage(std::make_unique<CUnderlayTreeProp>(nullptr, true));
+        AddPage(std::make_unique<CBlankTreeProp>());
+        return;
+    }
+    if (m_mode == Mode::FillStyle) {
+        AddPage(std::make_unique<CFillTreeFabricStyleProp>());
         AddPage(std::make_unique<CBlankTreeProp>());
         return;
     }
@@ -678,7 +685,7 @@ void CObjectPropertiesDlg::OnApplyNow()
 
 bool CObjectPropertiesDlg::HasStyleEditor(StyleEditorKind kind) const
 {
-    return !IsStyleEditor() && kind == StyleEditorKind::Underlay;
+    return !IsStyleEditor() && (kind == StyleEditorKind::Underlay || kind == StyleEditorKind::Fill);
 }
 
 bool CObjectPropertiesDlg::RunStyleEditor(CDynTreePageBase& page, StyleEditorKind kind)
@@ -687,7 +694,7 @@ bool CObjectPropertiesDlg::RunStyleEditor(CDynTreePageBase& page, StyleEditorKin
         return false;
     if (!m_project)
         TakeSelectionStyle();
-    CObjectPropertiesDlg editor(this, Mode::UnderlayStyle);
+    CObjectPropertiesDlg editor(this, kind == StyleEditorKind::Fill ? Mode::FillStyle : Mode::UnderlayStyle);
     editor.StyleRecord() = *m_style;
     editor.StyleRecord().Params.ApplyAdvancedParams(nullptr);
     editor.SetParentSheet(this, &page, kind);
@@ -741,17 +748,41 @@ void CObjectPropertiesDlg::ReturnToParent()
         return;
     if (m_returnKind == StyleEditorKind::Underlay)
         m_parentSheet->TakeReturnedUnderlay(*this);
+    else
+        m_parentSheet->TakeReturnedFill(*this);
 }
 
 void CObjectPropertiesDlg::TakeReturnedUnderlay(CObjectPropertiesDlg& editor)
 {
-    const std::vector<std::string> groups{CUnderlayTreeProp::kTreePath};
     std::vector<std::string> bandKeys;
     for (const std::string& key : DefinedKeys(*editor.m_manager, CUnderlayTreeProp::kTreePath))
         if (StartsWith(key, kUnderlayBandPrefix))
             bandKeys.push_back(key);
+    TakeReturnedKeys(editor, CUnderlayTreeProp::kTreePath, bandKeys, CUnderlayTreeProp::kAutoUnderlayKey);
+}
+
+/// The narrow and wide blocks go back with the threshold; the range starts only show, and the widths measured
+/// into the blocks belong to the objects.
+void CObjectPropertiesDlg::TakeReturnedFill(CObjectPropertiesDlg& editor)
+{
+    std::vector<std::string> fillKeys;
+    for (const std::string& key : DefinedKeys(*editor.m_manager, CFillTreeProp::kTreePath)) {
+        const bool block
+            = StartsWith(key, CFillTreeProp::kNarrowSection) || StartsWith(key, CFillTreeProp::kWideSection);
+        const bool shownOnly = key == CFillTreeProp::kNarrowStartKey || key == CFillTreeProp::kWideStartKey
+            || key.ends_with(kMeasuredWidthKey);
+        if (block && !shownOnly)
+            fillKeys.push_back(key);
+    }
+    TakeReturnedKeys(editor, CFillTreeProp::kTreePath, fillKeys, CFillTreeProp::kAutoStitchTypeKey);
+}
+
+void CObjectPropertiesDlg::TakeReturnedKeys(CObjectPropertiesDlg& editor, const std::string& group,
+    const std::vector<std::string>& keys, const std::string& switchKey)
+{
+    const std::vector<std::string> groups{group};
     bool taken = false;
-    for (const std::string& key : bandKeys) {
+    for (const std::string& key : keys) {
         // A change at project level defines the store afresh: each key is looked up in the store of its turn.
         const CValueDef* from = FindDefinition(*editor.m_manager, groups, key);
         CValueDef* to = m_manager ? FindDefinition(*m_manager, groups, key) : nullptr;
@@ -760,14 +791,13 @@ void CObjectPropertiesDlg::TakeReturnedUnderlay(CObjectPropertiesDlg& editor)
         RecordChange(key);
         taken = true;
     }
-    CValueDef* automatic
-        = m_manager ? FindDefinition(*m_manager, groups, CUnderlayTreeProp::kAutoUnderlayKey) : nullptr;
+    CValueDef* automatic = m_manager ? FindDefinition(*m_manager, groups, switchKey) : nullptr;
     if (!taken || !automatic || (automatic->kind != kIntValue && automatic->kind != kBoolValue))
         return;
-    // The switch goes last: storing it makes every object take the band of its median width.
+    // The switch goes last: storing it makes every object choose from the returned settings by its own width.
     static_cast<CIntValueDef*>(automatic)->value = 1;
-    std::erase(m_pendingKeys, CUnderlayTreeProp::kAutoUnderlayKey);
-    RecordChange(CUnderlayTreeProp::kAutoUnderlayKey);
+    std::erase(m_pendingKeys, switchKey);
+    RecordChange(switchKey);
     if (CDynTreePageBase* page = ActivePage())
         LoadPageValues(*page);
     ApplyOrOffer();
@@ -778,8 +808,25 @@ void CObjectPropertiesDlg::TakeReturnedUnderlay(CObjectPropertiesDlg& editor)
 void CObjectPropertiesDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_trackPlacement)
+    if (IsStyleEditor())
+        FitToActivePage();
+    else if (!m_trackPlacement)
         RestorePlacement();
+}
+
+/// A style editor shows its one page whole where the screen allows, so that blocks side by side need no
+/// scrolling.
+void CObjectPropertiesDlg::FitToActivePage()
+{
+    CDynTreePageBase* page = ActivePage();
+    if (!page || !page->widget())
+        return;
+    layout()->activate();
+    const QSize around = size() - page->viewport()->size();
+    QSize wanted = (page->widget()->size() + around).expandedTo(size());
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size());
+    resize(wanted);
 }
 
 void CObjectPropertiesDlg::RestorePlacement()

@@ -45,7 +45,7 @@ public:
 
     /// What the sheet edits: the selected objects or the project defaults, or, as a modal style editor, a copy
     /// of a style record whose automatic fill or underlay settings go back to the sheet that opened it.
-    enum class Mode { Objects = 0, UnderlayStyle = 3 };
+    enum class Mode { Objects = 0, FillStyle = 2, UnderlayStyle = 3 };
 
     explicit CObjectPropertiesDlg(QWidget* parent = nullptr, Mode mode = Mode::Objects);
     ~CObjectPropertiesDlg() override;
@@ -56,9 +56,11 @@ public:
     CStyleDefaults& StyleRecord() { return *m_style; }
     /// A style editor hands its values back to `parent` as a change of `page` of that sheet.
     void SetParentSheet(CObjectPropertiesDlg* parent, CDynTreePageBase* page, StyleEditorKind kind);
-    /// Hands the automatic underlay bands of this style editor back to its parent sheet as changes of the owner
-    /// page: every band key, then the automatic underlay switch, by which each object takes the band that its own
-    /// median width falls into. Nothing without a parent sheet.
+    /// Hands the automatic settings of this style editor back to its parent sheet as changes of the owner page.
+    /// An underlay editor hands back every band key, then the automatic underlay switch, by which each object
+    /// takes the band that its own median width falls into; a fill editor hands back the narrow and wide fill
+    /// settings with their threshold, then the automatic stitch type switch, by which each object takes the
+    /// settings of its own width. Nothing without a parent sheet.
     void ReturnToParent();
 
     /// Shows the selected objects of the document, or with nothing selected its project defaults for the group
@@ -119,6 +121,12 @@ private:
     void TakeSelectionStyle();
     /// Takes the underlay bands of a style editor as changes of the selection or of the project defaults.
     void TakeReturnedUnderlay(CObjectPropertiesDlg& editor);
+    /// Takes the narrow and wide fill settings of a style editor as changes of the selection or of the defaults.
+    void TakeReturnedFill(CObjectPropertiesDlg& editor);
+    /// Takes the given keys of a style editor's page group as changes, then `switchKey` switched on, which makes
+    /// every object choose from the returned settings by its width; nothing when no key was taken.
+    void TakeReturnedKeys(CObjectPropertiesDlg& editor, const std::string& group, const std::vector<std::string>& keys,
+        const std::string& switchKey);
     /// Notes a changed key without applying it.
     void RecordChange(const std::string& key);
     /// Applies the recorded changes while "Auto-Apply" is ticked, else offers Apply Now.
@@ -142,6 +150,7 @@ private:
     /// A change of the fill stitch type while a stitch type's group is chosen is applied at once; true when it was.
     bool ApplyStitchTypeAtOnce(const std::string& key);
     void RestorePlacement();
+    void FitToActivePage();
     void SavePlacement();
     /// The project defaults of the group chosen at project level, defined afresh from the style record.
     void DefineProjectGroup();

@@ -1,7 +1,9 @@
 #include "objects/core/ExpStitch.h"
 
 #include "archive/XArchive.h"
+#include "generator/recognizer/ExpandedStitchExports.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutputSinks.h"
@@ -9,6 +11,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
 #include "platform/text/StringTable.h"
+#include "styles/StyleSubRecords.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -27,6 +30,9 @@ constexpr std::size_t kRecordImageBytes = 40;
 constexpr std::size_t kCompactRecordBytes = 5;
 constexpr int kSequinDiameter = 50;
 constexpr int kSequinFunction = 16;
+/// The stitch processing that stitches columns, fills and runs again; a percentage of 100 keeps a value.
+constexpr int kRegenerateMode = 0;
+constexpr double kNeutralPercent = 100.0;
 /// How far a flat extent is widened, and how far the extent grows for hit tests.
 constexpr int kFlatWidening = 10;
 constexpr int kInflate = 20;
@@ -296,13 +302,50 @@ bool CExpStitch::StripEndJumps(bool atStart)
     return true;
 }
 
+void CExpStitch::ProcessStitches(double columnDensity, double fillDensity, double runStitchFactor,
+    double fillStitchLength, double scaleX, double scaleY)
+{
+    ProcessExpandedStitches(&m_stitches, columnDensity, fillDensity, runStitchFactor, fillStitchLength, scaleX, scaleY,
+        kRegenerateMode, kNeutralPercent, kNeutralPercent, 0.0, 0.0, nullptr, nullptr, 0.0, nullptr, kNeutralPercent,
+        0.0);
+    m_bRectValid = false;
+}
+
+void CExpStitch::Scale(double scaleX, double scaleY)
+{
+    const double percent = scaleX == scaleY ? kNeutralPercent * scaleX : kNeutralPercent * (scaleX + scaleY) / 2.0;
+    ProcessStitches(percent, percent, percent, percent, scaleX, scaleY);
+}
+
+/// With "Expanded Stitch Processing" on, a resize along the axes stitches the columns, fills and runs again at
+/// the new size, keeping their densities; anything else moves every record.
 void CExpStitch::Transform(const CGeneralTransformation& transformation, int partsOnly)
 {
     if (partsOnly)
         return;
-    for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
-        for (CExpandedPoint& stitch : *stitches)
-            stitch.SetPoint2D(transformation.TransformCopy(stitch.GetPoint2D()));
+    for (std::size_t i = 0; i < m_mainPoints.size(); ++i)
+        transformation.TransformDigitizePoint(*m_mainPoints[i]);
+    const auto* affine
+        = transformation.IsAffine() ? static_cast<const CAffineTransformation*>(&transformation) : nullptr;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double shearX = 0.0;
+    double shearY = 0.0;
+    double moveX = 0.0;
+    double moveY = 0.0;
+    if (affine && affine->IsAxisAligned() && !affine->IsPureTranslation())
+        affine->GetComponents(scaleX, scaleY, shearX, shearY, moveX, moveY, nullptr);
+    // A factor that is not positive would leave the stitches where they are while the move still applied.
+    const bool reprocess = affine && affine->IsAxisAligned() && !affine->IsPureTranslation() && scaleX > 0.0
+        && scaleY > 0.0 && GetApplicationExpandedScale() != 0;
+    if (reprocess) {
+        Scale(scaleX, scaleY);
+        Move(std::floor(moveX + 0.5), std::floor(moveY + 0.5));
+    } else {
+        for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
+            for (CExpandedPoint& stitch : *stitches)
+                stitch.SetPoint2D(transformation.TransformCopy(stitch.GetPoint2D()));
+    }
     m_bRectValid = false;
 }
 

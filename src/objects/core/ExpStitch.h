@@ -44,6 +44,14 @@ public:
     /// Flags: 1 widens a flat or empty-looking extent and inflates it for hit tests.
     int GetBoundingRect(CRect2D& rect, int flags) override;
     void Transform(const CGeneralTransformation& transformation, int partsOnly) override;
+    using COutlines::Scale;
+    /// Stitches the columns, fills and runs of the content again: densities, the run stitch length and the fill
+    /// stitch length in percent of the present ones (100 keeps a value), at the scale factors, which multiply
+    /// the coordinates.
+    void ProcessStitches(double columnDensity, double fillDensity, double runStitchFactor, double fillStitchLength,
+        double scaleX, double scaleY);
+    /// Resizes the content about the origin by stitching it again at the new size.
+    void Scale(double scaleX, double scaleY);
     void TransformParts(const CGeneralTransformation&) override { }
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
     /// Every colour change among the stitches counts, besides the change, if any, from the running colour to

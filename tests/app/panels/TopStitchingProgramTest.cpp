@@ -632,5 +632,94 @@ TEST_F(TopStitchingProgram, TheUnderlayBandsAreEditedInTheirOwnEditorAndTakenBac
     EXPECT_EQ(First<CColumn>()->Style().Params.AutoPrimaryUnderlays[0].Type, before.AutoPrimaryUnderlays[0].Type);
 }
 
+TEST_F(TopStitchingProgram, TheFillsByWidthAreEditedInTheirOwnEditorAndChosenByEachObjectsWidthOnApply)
+{
+    DigitizeColumn();
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(sheet->SelectPageByName(CFillTreeProp::kTreePath));
+    CDynTreePageBase* page = sheet->ActivePage();
+    ASSERT_EQ(page->TreePath(), CFillTreeProp::kTreePath);
+    const auto control = [&page](const char* key) {
+        const CDynamicControls::Record* record = page->FindControl(key);
+        return record ? page->Window(record->labelId) : nullptr;
+    };
+    auto* automatic = qobject_cast<QCheckBox*>(control(CFillTreeProp::kAutoStitchTypeKey));
+    ASSERT_NE(automatic, nullptr);
+    if (automatic->isChecked()) {
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    }
+    ASSERT_EQ(First<CColumn>()->Style().Params.AutoStitchType, 0);
+    ASSERT_NE(control(CFillTreeProp::kAutoStitchTypeEditKey), nullptr);
+    EXPECT_FALSE(control(CFillTreeProp::kAutoStitchTypeEditKey)->isVisible())
+        << "without the choice by width there is nothing to edit";
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    ASSERT_NE(First<CColumn>()->Style().Params.AutoStitchType, 0);
+    page = sheet->ActivePage();
+    auto* editButton = qobject_cast<QPushButton*>(control(CFillTreeProp::kAutoStitchTypeEditKey));
+    ASSERT_NE(editButton, nullptr);
+    ASSERT_TRUE(editButton->isVisible());
+
+    const CSGStitchParams before = First<CColumn>()->Style().Params;
+    ASSERT_NE(before.AutoFill2.StitchType, CSGFillParams::kZigZag);
+    const int steps = Doc().GetUndoCount();
+    QTimer::singleShot(0, [] {
+        if (CObjectPropertiesDlg* editor = OpenEditor())
+            editor->reject();
+    });
+    QTest::mouseClick(editButton, Qt::LeftButton);
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled()) << "Cancel hands nothing back";
+    EXPECT_FALSE(page->IsModified());
+
+    std::vector<std::string> editorPages;
+    bool narrowStartReadOnly = false;
+    double returnedThreshold = 0.0;
+    QTimer::singleShot(0, [&, this] {
+        CObjectPropertiesDlg* editor = OpenEditor();
+        if (!editor)
+            return;
+        editorPages = editor->ListedPaths();
+        ASSERT_TRUE(editor->SelectPageByName(CFillTreeProp::kTreePath));
+        CDynTreePageBase* editorPage = editor->ActivePage();
+        EXPECT_EQ(editorPage->FindControl("fill.Density"), nullptr) << "the editor shows no fill of the objects";
+        const CDynamicControls::Record* start = editorPage->FindControl(CFillTreeProp::kNarrowStartKey);
+        ASSERT_NE(start, nullptr);
+        auto* startEdit = qobject_cast<QLineEdit*>(editorPage->Window(start->controlId));
+        narrowStartReadOnly = startEdit && startEdit->isReadOnly();
+        // Every width from a tenth of a millimetre up is wide: the column takes the wide settings.
+        TypeInto(*editor, CFillTreeProp::kTreePath, CFillTreeProp::kThresholdKey, "0.1");
+        Choose(*editor, CFillTreeProp::kTreePath, "fill.auto2.StitchType", "ZigZag");
+        returnedThreshold = editor->StyleRecord().Params.AutoStitchTypeThreshold;
+        Screenshot(*editor, "fill-style-editor.png");
+        editor->accept();
+    });
+    QTest::mouseClick(editButton, Qt::LeftButton);
+    EXPECT_EQ(editorPages, (std::vector<std::string>{CFillTreeProp::kTreePath}));
+    EXPECT_TRUE(narrowStartReadOnly) << "the narrow range starts at nothing";
+    EXPECT_NE(returnedThreshold, before.AutoStitchTypeThreshold);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(Doc().GetUndoCount(), steps) << "the settings wait for Apply Now like any change";
+    ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    const CSGStitchParams& after = First<CColumn>()->Style().Params;
+    EXPECT_DOUBLE_EQ(after.AutoStitchTypeThreshold, returnedThreshold);
+    EXPECT_EQ(after.AutoFill2.StitchType, CSGFillParams::kZigZag);
+    EXPECT_EQ(after.MainFill.StitchType, CSGFillParams::kZigZag) << "the column is wider than the threshold";
+    EXPECT_NE(after.AutoStitchType, 0) << "the column keeps choosing its stitch type by width";
+    Screenshot(*sheet, "fill-style-returned.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    const CSGStitchParams& undone = First<CColumn>()->Style().Params;
+    EXPECT_DOUBLE_EQ(undone.AutoStitchTypeThreshold, before.AutoStitchTypeThreshold);
+    EXPECT_EQ(undone.AutoFill2.StitchType, before.AutoFill2.StitchType);
+    EXPECT_EQ(undone.MainFill.StitchType, before.MainFill.StitchType);
+}
+
 } // namespace
 } // namespace corvantia

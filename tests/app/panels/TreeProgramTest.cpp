@@ -46,6 +46,12 @@ std::unique_ptr<CWalk> MakeWalk(double y, std::int32_t colour)
     return walk;
 }
 
+/// How far round a point its marker reaches, the grey below which a pixel counts as dark, and the dark pixels
+/// that filling a marker adds at the least.
+constexpr int kMarkerReach = 6;
+constexpr int kDarkGrey = 80;
+constexpr int kFilledMarkerPixels = 10;
+
 /// The pixels of a picture in one colour.
 int CountPixels(const QImage& picture, QRgb colour)
 {
@@ -305,12 +311,32 @@ TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)
         QTest::qWait(20);
     };
 
+    // The dark pixels round the point of a row in the view: a picked point shows a filled marker.
+    const auto darkAround = [view](const Oru4TreeViewData& row) {
+        view->DrawAll();
+        QTest::qWait(20);
+        double x = 0;
+        double y = 0;
+        view->DeviceFromDesign(row.point->GetPoint(), x, y);
+        const QImage seen = view->viewport()->grab().toImage();
+        int dark = 0;
+        for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy)
+            for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx) {
+                const QPoint at(static_cast<int>(x) + dx, static_cast<int>(y) + dy);
+                if (seen.rect().contains(at) && qGray(seen.pixel(at)) < kDarkGrey)
+                    ++dark;
+            }
+        return dark;
+    };
+
     // A plain click makes the walk the one selected object and picks its point alone.
     click(rows[0], {});
     EXPECT_EQ(document.Selection(), std::vector<COutlines*>{walk});
     EXPECT_EQ(view->SelectedPoints(), std::vector<DigitizePoint*>{rows[0]->point});
+    const int unpicked = darkAround(*rows[2]);
     // Ctrl adds a point and takes it away again; Shift picks the rows from the caret's.
     click(rows[2], Qt::ControlModifier);
+    EXPECT_GT(darkAround(*rows[2]), unpicked + kFilledMarkerPixels) << "the view marks the picked point";
     EXPECT_EQ(view->SelectedPoints(), (std::vector<DigitizePoint*>{rows[0]->point, rows[2]->point}));
     EXPECT_TRUE(rows[0]->selected && rows[2]->selected && !rows[1]->selected) << "the rows show the view's points";
     click(rows[2], Qt::ControlModifier);
@@ -320,6 +346,58 @@ TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)
     EXPECT_EQ(view->SelectedPoints(), (std::vector<DigitizePoint*>{rows[0]->point, rows[1]->point, rows[2]->point}));
     EXPECT_TRUE(rows[1]->selected);
     Shoot("/tmp/tree-picked-points.png");
+    tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+}
+
+TEST_F(TreeProgram, AttachedObjectsShowAsRowsWithTheirPointsAndArePickedIntoTheirOwnersSubSelection)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    COru4Tree& tree = *frame->Tree();
+    COutlines* walk = document.GetDesign(document.GetDesignCount() - 2)->GetChild(1);
+    for (const double y : {40.0, 60.0}) {
+        walk->m_AttachedObjects.push_back(MakeWalk(y, 0xFF0000));
+        walk->m_AttachedObjects.back()->SetName(y < 50.0 ? "Guide A" : "Guide B");
+    }
+    if (!tree.ShowsPointList())
+        tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+    document.UpdateViews(nullptr, HintAll);
+    tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
+    tree.expand(tree.Model().IndexOf(tree.ItemOf(walk)));
+    QTest::qWait(20);
+
+    std::vector<Oru4TreeViewData*> attached;
+    for (const auto& child : tree.ItemOf(walk)->children)
+        if (child->kind == TreeItemKind::SubObject)
+            attached.push_back(child.get());
+    ASSERT_EQ(attached.size(), 2u);
+    EXPECT_EQ(tree.Model().data(tree.Model().IndexOf(attached[0]), Qt::DisplayRole).toString(), "Guide A");
+    EXPECT_EQ(attached[0]->object, walk->m_AttachedObjects[0].get());
+    // An attached object's points are listed below it, its entry and exit after its outline.
+    const DigitizePointList& points = walk->m_AttachedObjects[1]->m_mainPoints;
+    ASSERT_GE(attached[1]->children.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(attached[1]->children[i]->point, points[i]);
+
+    const auto click = [&tree](Oru4TreeViewData* row, Qt::KeyboardModifiers keys) {
+        tree.scrollTo(tree.Model().IndexOf(row));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, keys, LabelPoint(tree, *row));
+        QTest::qWait(20);
+    };
+    click(attached[1], {});
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{walk}) << "the owner becomes the one selected object";
+    EXPECT_EQ(walk->m_SubSelection, std::vector<COutlines*>{attached[1]->object});
+    EXPECT_TRUE(attached[1]->selected && !attached[0]->selected);
+    click(attached[0], Qt::ControlModifier);
+    EXPECT_EQ(walk->m_SubSelection, (std::vector<COutlines*>{attached[1]->object, attached[0]->object}));
+    click(attached[1], Qt::ControlModifier);
+    EXPECT_EQ(walk->m_SubSelection, std::vector<COutlines*>{attached[0]->object});
+    click(attached[0], {});
+    click(attached[1], Qt::ShiftModifier);
+    EXPECT_EQ(walk->m_SubSelection, (std::vector<COutlines*>{attached[0]->object, attached[1]->object}));
+    EXPECT_TRUE(attached[0]->selected && attached[1]->selected);
+    Shoot("/tmp/tree-attached-objects.png");
     tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
 }
 

@@ -160,6 +160,8 @@ private:
     static bool HasEditablePoints(COutlines& object);
     /// Builds the digitised point rows of an object item.
     void FillPointItems(Oru4TreeViewData& record);
+    /// The rows of an object's points and attached objects below a record.
+    void AddPointRows(Oru4TreeViewData& record, COutlines& object);
     void ApplyExpansion(Oru4TreeViewData& record);
     void RebuildMaps();
     void Renumber();
@@ -177,6 +179,9 @@ private:
     /// one fewer, else this one alone.
     void PickPoints(std::vector<DigitizePoint*>& points, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl,
         bool shift) const;
+    /// Picks attached objects into their owner's sub-selection by the same rules.
+    void PickAttached(
+        std::vector<COutlines*>& picked, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl, bool shift) const;
     void GenericClick(Oru4TreeViewData& record);
     bool ShowsColourBlocksOf(const Oru4TreeViewData& record) const;
     void ToggleSelection(Oru4TreeViewData& record);

@@ -208,17 +208,27 @@ bool COru4Tree::HasEditablePoints(COutlines& object)
     std::vector<DigitizePointList*> inner;
     std::vector<DigitizePoint*> loose;
     object.CollectPointLists(lists, inner, loose);
-    return std::any_of(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() > 0; });
+    return std::any_of(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() > 0; })
+        || !object.m_AttachedObjects.empty();
 }
 
 void COru4Tree::FillPointItems(Oru4TreeViewData& record)
 {
     if (!m_bShowPointList || !record.object || !record.hasPoints)
         return;
+    ObjectTreeModel::BeginChildren(record);
+    AddPointRows(record, *record.object);
+    m_model->EndChildren(record);
+}
+
+/// One point list gives a row per point; several give a row per list with its points below. Each attached
+/// object follows, expanded, with its own points, then the loose points.
+void COru4Tree::AddPointRows(Oru4TreeViewData& record, COutlines& object)
+{
     std::vector<DigitizePointList*> lists;
     std::vector<DigitizePointList*> inner;
     std::vector<DigitizePoint*> loose;
-    record.object->CollectPointLists(lists, inner, loose);
+    object.CollectPointLists(lists, inner, loose);
     lists.insert(lists.end(), inner.begin(), inner.end());
     lists.erase(
         std::remove_if(lists.begin(), lists.end(), [](const DigitizePointList* list) { return list->size() == 0; }),
@@ -227,7 +237,6 @@ void COru4Tree::FillPointItems(Oru4TreeViewData& record)
         for (std::size_t i = 0; i < list.size(); ++i)
             m_model->Child(parent, TreeItemKind::Point, nullptr).point = list[i];
     };
-    ObjectTreeModel::BeginChildren(record);
     if (lists.size() == 1) {
         addPoints(record, *lists.front());
     } else {
@@ -241,9 +250,15 @@ void COru4Tree::FillPointItems(Oru4TreeViewData& record)
             expand(m_model->IndexOf(&row));
         }
     }
+    for (const auto& attached : object.m_AttachedObjects) {
+        Oru4TreeViewData& row = m_model->Child(record, TreeItemKind::SubObject, attached.get());
+        ObjectTreeModel::BeginChildren(row);
+        AddPointRows(row, *attached);
+        m_model->EndChildren(row);
+        expand(m_model->IndexOf(&row));
+    }
     for (DigitizePoint* point : loose)
         m_model->Child(record, TreeItemKind::Point, nullptr).point = point;
-    m_model->EndChildren(record);
 }
 
 void COru4Tree::CloseColourBlock(Oru4TreeViewData* block, bool expand)

@@ -28,6 +28,35 @@ void CollectInOrder(Oru4TreeViewData& record, std::vector<Oru4TreeViewData*>& ou
         CollectInOrder(*child, out);
 }
 
+/// The rule of a click on a row that picks what it stands for: Shift picks the rows of its list from the caret's
+/// to this one, both included, in tree order; Ctrl picks one more or one fewer; a plain click this one alone.
+template <class Item, class ItemOfRow>
+void PickRows(
+    std::vector<Item*>& picked, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl, bool shift, ItemOfRow itemOf)
+{
+    Item* item = itemOf(row);
+    if (shift && caret && caret != &row && caret->kind == row.kind && caret->parent == row.parent) {
+        picked.clear();
+        bool inside = false;
+        for (const auto& sibling : row.parent->children) {
+            const bool end = sibling.get() == caret || sibling.get() == &row;
+            if (end)
+                inside = !inside;
+            if ((inside || end) && sibling->kind == row.kind && itemOf(*sibling))
+                picked.push_back(itemOf(*sibling));
+        }
+        return;
+    }
+    if (ctrl) {
+        if (const auto found = std::find(picked.begin(), picked.end(), item); found != picked.end())
+            picked.erase(found);
+        else
+            picked.push_back(item);
+        return;
+    }
+    picked.assign(1, item);
+}
+
 bool IsAncestor(const Oru4TreeViewData* ancestor, const Oru4TreeViewData* record)
 {
     for (const Oru4TreeViewData* up = record ? record->parent : nullptr; up; up = up->parent)
@@ -189,6 +218,7 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* r
         break;
     case TreeItemKind::PointList:
     case TreeItemKind::Point:
+    case TreeItemKind::SubObject:
         SelectPointRow(*record, ctrl, shift);
         break;
     case TreeItemKind::ColorBlock:
@@ -290,6 +320,14 @@ void COru4Tree::SelectPointRow(Oru4TreeViewData& row, bool ctrl, bool shift)
         Broadcast(HintDesignChanged);
         caret = nullptr;
     }
+    if (row.kind == TreeItemKind::SubObject) {
+        if (row.object)
+            PickAttached(owner->object->m_SubSelection, row, caret, ctrl, shift);
+        SelectFromDocument(false);
+        SetCaret(&row);
+        Broadcast(HintDesignChanged);
+        return;
+    }
     std::vector<DigitizePoint*>* points = m_pointSelection ? m_pointSelection(*m_document) : nullptr;
     if (points && row.kind == TreeItemKind::Point && row.point)
         PickPoints(*points, row, caret, ctrl, shift);
@@ -304,40 +342,32 @@ void COru4Tree::SelectPointRow(Oru4TreeViewData& row, bool ctrl, bool shift)
 void COru4Tree::PickPoints(
     std::vector<DigitizePoint*>& points, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl, bool shift) const
 {
-    if (shift && caret && caret != &row && caret->kind == TreeItemKind::Point && caret->parent == row.parent) {
-        // The rows of one list from the caret's to this one, both included, in tree order.
-        points.clear();
-        bool inside = false;
-        for (const auto& sibling : row.parent->children) {
-            const bool end = sibling.get() == caret || sibling.get() == &row;
-            if (end)
-                inside = !inside;
-            if ((inside || end) && sibling->point)
-                points.push_back(sibling->point);
-        }
-        return;
-    }
-    if (ctrl) {
-        if (const auto found = std::find(points.begin(), points.end(), row.point); found != points.end())
-            points.erase(found);
-        else
-            points.push_back(row.point);
-        return;
-    }
-    points.assign(1, row.point);
+    PickRows(points, row, caret, ctrl, shift, [](const Oru4TreeViewData& record) { return record.point; });
 }
 
+void COru4Tree::PickAttached(
+    std::vector<COutlines*>& picked, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl, bool shift) const
+{
+    PickRows(picked, row, caret, ctrl, shift, [](const Oru4TreeViewData& record) { return record.object; });
+}
+
+/// The point rows of the one selected object show the view's picked points, its attached-object rows the
+/// attached objects picked into its sub-selection.
 void COru4Tree::SelectPointItems(Oru4TreeViewData& record)
 {
-    std::vector<DigitizePoint*>* points = m_pointSelection && m_document ? m_pointSelection(*m_document) : nullptr;
     const std::vector<COutlines*>& selection = m_document ? m_document->Selection() : std::vector<COutlines*>{};
-    if (!points || selection.size() != 1 || record.object != selection.front())
+    if (selection.size() != 1 || !record.object || record.object != selection.front())
         return;
+    const std::vector<DigitizePoint*>* points = m_pointSelection ? m_pointSelection(*m_document) : nullptr;
+    const std::vector<COutlines*>& attached = record.object->m_SubSelection;
     std::vector<Oru4TreeViewData*> below;
     CollectInOrder(record, below);
-    for (Oru4TreeViewData* item : below)
-        if (item->kind == TreeItemKind::Point && item->point)
+    for (Oru4TreeViewData* item : below) {
+        if (item->kind == TreeItemKind::Point && item->point && points)
             item->selected = std::find(points->begin(), points->end(), item->point) != points->end();
+        else if (item->kind == TreeItemKind::SubObject && item->object)
+            item->selected = std::find(attached.begin(), attached.end(), item->object) != attached.end();
+    }
 }
 
 void COru4Tree::SelectObjectsOf(Oru4TreeViewData& record)

@@ -26,6 +26,8 @@ enum class TreeItemKind : int {
     PointList = 20,
     /// One digitised point of an object.
     Point = 21,
+    /// An object attached to an object's points, with its own points below.
+    SubObject = 22,
 };
 
 /// The two boxes in front of an item: the left one shows visibility, the right one the lock. A record keeps the
@@ -86,7 +88,12 @@ struct Oru4TreeViewData {
     bool IsDesign() const { return kind == TreeItemKind::Design || kind == TreeItemKind::Group; }
     /// Whether the item stands for a design object of its own.
     bool CarriesObject() const { return object && (kind == TreeItemKind::Object || IsDesign()); }
-    bool IsPointRow() const { return kind == TreeItemKind::PointList || kind == TreeItemKind::Point; }
+    /// Rows below an object that show its points and attached objects; they follow their object's selection
+    /// only when it is deselected.
+    bool IsPointRow() const
+    {
+        return kind == TreeItemKind::PointList || kind == TreeItemKind::Point || kind == TreeItemKind::SubObject;
+    }
 };
 
 } // namespace corvantia
