@@ -79,6 +79,9 @@ constexpr int kGroupFilterWidth = 120;
 constexpr int kGroupFilterListWidth = 160;
 constexpr const char* kFillStitchTypeKey = "fill.StitchType";
 constexpr const char* kFillTypePrefix = "Fill.";
+constexpr const char* kWalkStitchTypeKey = "walk.Type";
+constexpr const char* kWalkTypePrefix = "Walk.";
+constexpr const char* kWalkGroup = "Walk";
 constexpr const char* kSinglelineGroup = "Singleline";
 /// The property group of the objects with top stitching: columns and fills.
 constexpr const char* kTopStitchingGroup = "Fill";
@@ -468,15 +471,26 @@ void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const
 /// With a stitch type's group chosen, the objects must take the new type before the group can follow it.
 bool CObjectPropertiesDlg::ApplyStitchTypeAtOnce(const std::string& key)
 {
+    struct TypeKey {
+        const char* key;
+        const char* groupPrefix;
+        const char* objectGroup;
+        bool fill;
+    };
+    static constexpr TypeKey kTypeKeys[] = {{kFillStitchTypeKey, kFillTypePrefix, kTopStitchingGroup, true},
+        {kWalkStitchTypeKey, kWalkTypePrefix, kWalkGroup, false}};
     const std::string group = FilterGroup();
-    if (key != kFillStitchTypeKey || !StartsWith(group, kFillTypePrefix))
+    const auto typeKey = std::find_if(std::begin(kTypeKeys), std::end(kTypeKeys),
+        [&](const TypeKey& candidate) { return key == candidate.key && StartsWith(group, candidate.groupPrefix); });
+    if (typeKey == std::end(kTypeKeys))
         return false;
     std::erase(m_pendingKeys, key);
     if (!ApplySelectionProperties(*m_document, *m_manager, {key}))
         return false;
     for (const COutlines* object : m_document->Selection())
-        if (object && ObjectPropertyGroup(*object) == "Fill") {
-            const std::string typeGroup = object->Style().GetFillTypeGroupName();
+        if (object && ObjectPropertyGroup(*object) == typeKey->objectGroup) {
+            const std::string typeGroup
+                = typeKey->fill ? object->Style().GetFillTypeGroupName() : object->Style().GetWalkTypeGroupName();
             if (!typeGroup.empty())
                 m_document->SetCurrentGroup(typeGroup);
             break;

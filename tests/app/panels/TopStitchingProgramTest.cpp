@@ -8,6 +8,7 @@
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FillTreePage.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/RunTreePages.h"
 #include "app/panels/ScalePage.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/view/Oru4View.h"
@@ -19,6 +20,7 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/KeyedFiles.h"
 #include "styles/StyleDefaults.h"
@@ -419,6 +421,40 @@ TEST_F(TopStitchingProgram, WithAStitchTypeChosenInTheGroupFilterANewStitchTypeI
     EXPECT_EQ(Doc().GetCurrentGroup(), "Fill.Tackle") << "the chosen group follows the new stitch type";
     EXPECT_FALSE(sheet->ApplyButton()->isEnabled());
     Screenshot(*sheet, "sheet-group-filter.png");
+}
+
+TEST_F(TopStitchingProgram, WithAWalkTypeChosenInTheGroupFilterANewWalkTypeIsAppliedAtOnce)
+{
+    // A normal and a bean walk: the group filter offers each walk type.
+    for (const auto& [command, y] :
+        {std::pair{CommandId::InsertWalk, 300}, std::pair{CommandId::InsertWalkBean, 450}}) {
+        Command(command)->trigger();
+        for (const QPoint at : {QPoint(100, y), QPoint(300, y - 100), QPoint(500, y)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    CWalk* walk = First<CWalk>();
+    ASSERT_NE(walk, nullptr);
+    ASSERT_EQ(walk->Style().Params.StitchLine.Type, CSGStitchLineParams::kWalkNormal);
+    QComboBox* filter = sheet->GroupFilter();
+    const int normalEntry = filter->findText("   Normal");
+    ASSERT_GE(normalEntry, 0);
+    emit filter->activated(normalEntry);
+    EXPECT_EQ(Doc().GetCurrentGroup(), "Walk.Normal");
+
+    const int steps = Doc().GetUndoCount();
+    Choose(*sheet, CWalkTreeProp::kTreePath, "walk.Type", "Bean");
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "applied without Apply Now";
+    for (const auto& child : Doc().GetDesign(0)->Children())
+        if (const auto* made = dynamic_cast<const CWalk*>(child.get()))
+            EXPECT_EQ(made->Style().Params.StitchLine.Type, CSGStitchLineParams::kWalkBean);
+    EXPECT_EQ(Doc().GetCurrentGroup(), "Walk.Bean") << "the chosen group follows the new walk type";
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled());
 }
 
 TEST_F(TopStitchingProgram, TheScalePageResizesTheSelectionProportionallyAndItsFactorsFollowTheResize)
