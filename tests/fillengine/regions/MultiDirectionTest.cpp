@@ -481,6 +481,33 @@ TEST(MultiDirectionFill, EveryArmOfATCutAcrossEachArmIsFilled)
     }
 }
 
+// Rows that fan out between two lines turn inside their strip, so the strip numbers its rows through row blocks.
+// Beside a hole the route takes some of the strip's pieces downward; their rows must be the same ones as upward.
+TEST(MultiDirectionFill, AHoleInAStripWhoseRowsFanOutLeavesNoGapBesideIt)
+{
+    const Polygon hole = Circle({150, 250}, 20, 36, true);
+    const std::vector<Line> slanted{{{34, 180}, {46, 320}}, {{266, 180}, {252, 320}}};
+    struct Case {
+        const char* name;
+        std::vector<Polygon> outlines;
+        std::vector<Line> lines;
+    };
+    for (const Case& c :
+        {Case{"multi-direction-bar-hole", {{{0, 200}, {300, 200}, {300, 300}, {0, 300}}, hole}, slanted},
+            Case{"multi-direction-tee-bar-hole",
+                {{{100, 0}, {200, 0}, {200, 200}, {300, 200}, {300, 300}, {0, 300}, {0, 200}, {100, 200}}, hole},
+                {slanted[0], slanted[1], {{80, 52}, {220, 66}}}}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPoint2D> stitches = FillWithLines(c.outlines, c.lines);
+        fixtures::Render(c.name, c.outlines, FillWithLines(c.outlines, c.lines, 10.0));
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_EQ(StitchesWithin(stitches, {150, 250}, 20.0 - 2.0), 0);
+        EXPECT_LE(fixtures::WidestGap(c.outlines, stitches, 0.5), 4.0 + 0.5);
+        for (const CPoint2D& s : stitches)
+            EXPECT_LE(fixtures::Inside(c.outlines, s) ? 0.0 : fixtures::DistanceToOutline(c.outlines, s), 1.0);
+    }
+}
+
 // A hole where the stem meets the bar: a seam through it would leave the hole written through one side's strips
 // only. The seam goes below the hole, so the bar's strip reaches down round it.
 TEST(MultiDirectionFill, AHoleWhereTheArmsMeetKeepsTheSeamOutOfIt)

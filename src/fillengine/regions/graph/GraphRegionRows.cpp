@@ -86,15 +86,20 @@ void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CV
             --last;
     }
 
+    // Row positions of the lower and the upper vertex. Downward, as in the plain range, the range starts at the
+    // start vertex above: its first row is the upper one.
     auto rangeFromPositions = [&](double ps, double pe) {
+        const bool startBelow = start->position.y <= end->position.y;
+        double& startPosition = startBelow ? ps : pe;
+        double& endPosition = startBelow ? pe : ps;
         if (start->position.y == bottomY)
-            ps += bottomExtension;
+            startPosition += bottomExtension;
         else if (end->position.y == topY)
-            pe += topExtension;
+            endPosition += topExtension;
         else if (end->position.y == bottomY)
-            pe += bottomExtension;
+            endPosition += bottomExtension;
         else if (start->position.y == topY)
-            ps += topExtension;
+            startPosition += topExtension;
         if (upward) {
             first = static_cast<int>(std::ceil(ps / S - T));
             last = static_cast<int>(std::floor(pe / S + T - (strict ? kStrictMargin : 0.0)));
@@ -109,16 +114,18 @@ void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CV
         rowBlocks.clear();
     } else if (!rowBlocks.empty() && rowBlocks.front().startHeight == bottomY && rowBlocks.back().endHeight == topY) {
         const bool downward = start->position.y > end->position.y;
-        double ps = downward ? rowBlocks.back().endPosition : rowBlocks.front().startPosition;
-        double pe = downward ? rowBlocks.front().startPosition : rowBlocks.back().endPosition;
+        const CVertex* lower = downward ? end : start;
+        const CVertex* upper = downward ? start : end;
+        double ps = rowBlocks.front().startPosition;
+        double pe = rowBlocks.back().endPosition;
         for (const BlockVals& b : rowBlocks) {
             auto convert = [&b](double h, double& out) {
                 if (h >= b.startHeight && h <= b.endHeight && b.endHeight != b.startHeight)
                     out = b.startPosition
                         + (h - b.startHeight) / (b.endHeight - b.startHeight) * (b.endPosition - b.startPosition);
             };
-            convert(start->position.y, ps);
-            convert(end->position.y, pe);
+            convert(lower->position.y, ps);
+            convert(upper->position.y, pe);
         }
         rangeFromPositions(ps, pe);
         if (graph.StitchLine()) {
@@ -138,8 +145,9 @@ void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CV
             const int plainIndex = upward ? last : first;
             double total = 0.0;
             BuildRowBlocks(graph, lo, hi, total);
-            const double ps = start->position.y;
-            const double pe = start->position.y + total;
+            // The blocks' positions run from the lower vertex's height over their total length.
+            const double ps = lo;
+            const double pe = lo + total;
             rangeFromPositions(ps, pe);
             int& index = upward ? last : first;
             if (((index - plainIndex) % 2 != 0) && pe != 0.0) {
