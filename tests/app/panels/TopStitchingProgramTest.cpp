@@ -8,6 +8,7 @@
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FillTreePage.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/ProjectStyleProperties.h"
 #include "app/panels/RunTreePages.h"
 #include "app/panels/ScalePage.h"
 #include "app/panels/TopStitchingPages.h"
@@ -23,6 +24,7 @@
 #include "objects/runs/Walk.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/KeyedFiles.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <QAbstractItemView>
@@ -755,6 +757,51 @@ TEST_F(TopStitchingProgram, TheFillsByWidthAreEditedInTheirOwnEditorAndChosenByE
     EXPECT_DOUBLE_EQ(undone.AutoStitchTypeThreshold, before.AutoStitchTypeThreshold);
     EXPECT_EQ(undone.AutoFill2.StitchType, before.AutoFill2.StitchType);
     EXPECT_EQ(undone.MainFill.StitchType, before.MainFill.StitchType);
+}
+
+TEST_F(TopStitchingProgram, WithNothingSelectedTheFillsByWidthOfTheDefaultsAreEditedInTheStyleEditor)
+{
+    Doc().Selection().clear();
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(false);
+    sheet.show();
+    sheet.SetSelection(&Doc());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(sheet.IsProjectLevel());
+    const std::vector<std::string>& keys = sheet.FilterKeys();
+    const auto fill = std::find(keys.begin(), keys.end(), "Fill");
+    ASSERT_NE(fill, keys.end());
+    emit sheet.GroupFilter()->activated(static_cast<int>(fill - keys.begin()));
+    ASSERT_TRUE(sheet.SelectPageByName(CFillTreeProp::kTreePath));
+    CDynTreePageBase* page = sheet.ActivePage();
+    const auto control = [&page](const char* key) {
+        const CDynamicControls::Record* record = page->FindControl(key);
+        return record ? page->Window(record->labelId) : nullptr;
+    };
+    auto* automatic = qobject_cast<QCheckBox*>(control(CFillTreeProp::kAutoStitchTypeKey));
+    ASSERT_NE(automatic, nullptr);
+    if (!automatic->isChecked())
+        QTest::mouseClick(automatic, Qt::LeftButton);
+    auto* editButton = qobject_cast<QPushButton*>(control(CFillTreeProp::kAutoStitchTypeEditKey));
+    ASSERT_NE(editButton, nullptr);
+    ASSERT_TRUE(editButton->isVisible());
+
+    const int steps = Doc().GetUndoCount();
+    QTimer::singleShot(0, [&, this] {
+        if (CObjectPropertiesDlg* editor = OpenEditor()) {
+            Choose(*editor, CFillTreeProp::kTreePath, "fill.auto2.StitchType", "ZigZag");
+            editor->accept();
+        }
+    });
+    QTest::mouseClick(editButton, Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps);
+    ASSERT_TRUE(sheet.ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "the defaults take the returned settings as one undo step";
+    CPropManager shown;
+    CStyleDefaults style = Doc().GetPrjDefaults().DefaultStyle;
+    DefineStyleGroupProperties(style, "Fill", shown);
+    EXPECT_EQ(shown.GetInt("fill.auto2.StitchType"), CSGFillParams::kZigZag) << "new fills take the wide settings";
 }
 
 } // namespace
