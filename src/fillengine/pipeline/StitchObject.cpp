@@ -31,6 +31,8 @@ namespace {
 constexpr int kTopLayer = -1;
 /// Fill rule of a wireframe object: nonzero, so holes given as separate rings stay holes.
 constexpr int kWireframeFillRule = 1;
+/// The effect chain's segment index while no strip's mapping is set into its direction lines.
+constexpr int kNoSegmentSelected = -2;
 
 /// A design point in the fill space of an object that is not cut into segment regions: through the whole chain,
 /// the direction lines included, as its stitches come back through the whole chain. In multi-direction mode the
@@ -127,6 +129,34 @@ std::unique_ptr<CScanOutlines> BuildTurnedWireframe(CScanOutlines& wireframe, do
     return out;
 }
 
+bool MayHaveTurnedFillUnderlay(CSGFillInformation& request)
+{
+    return IsTurnedFillUnderlay(request.GetUnderlay(0)) || IsTurnedFillUnderlay(request.GetUnderlay(1));
+}
+
+/// The region's rings in the fill space of an object that is not cut into strips: through the whole chain, the
+/// direction lines mapping by their level angle as they do with no strip selected. Evaluated as a wireframe.
+std::unique_ptr<CScanOutlines> RingsInLevelFrame(COutlineRegion& region, CSGFillEffects* effects)
+{
+    if (effects) {
+        effects->SetMultiDirectionTrans(nullptr);
+        effects->currentSegmentIndex = kNoSegmentSelected;
+    }
+    auto out = std::make_unique<CScanOutlines>();
+    out->BeginObject(0, kWireframeFillRule);
+    for (CRegionPoint* first : region.outlines) {
+        out->BeginOutline();
+        COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) {
+            const CPoint2D q = ToFillSpace(effects, p->position);
+            out->AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, q.x, q.y);
+        });
+        out->EndOutline(true);
+    }
+    out->EndObject();
+    out->Evaluate(0);
+    return out;
+}
+
 /// A switched-on custom density spreads the region's rows over its extent across the rows.
 void AttachCustomDensity(COutlineRegion& region, CSGFillEffects* effects)
 {
@@ -181,8 +211,11 @@ void CStitchObject::BuildWireframe(
     COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
 {
     m_number = counter;
-    if (request && BuildSegmentRegions(region, effects, request, counter))
+    if (request && BuildSegmentRegions(region, effects, request, counter)) {
+        if (!m_segments->edgeFill && MayHaveTurnedFillUnderlay(*request))
+            m_ownAngleWireframe = RingsInLevelFrame(region, effects);
         return;
+    }
     AttachCustomDensity(region, effects);
     m_wireframe = std::make_unique<CScanOutlines>();
     if (region.customDensity && request && MayHaveUnderlays(*request))
@@ -393,18 +426,28 @@ void CStitchObject::BuildSegmentTopGraph(CSGFillInformation* request, CSGFillEff
 void CStitchObject::BuildSegmentUnderlay(
     int layer, CFillGraph& graph, CSGFillInformation* request, CSGFillEffects* effects)
 {
-    graph.curve = m_segments.get();
-    RegisterRegionPieces(*m_segments, graph);
     auto* fill = dynamic_cast<CTrapuntoUnderlayGraph*>(&graph);
     const CSGUnderlayParams* params = request->GetUnderlay(request->GetGenUnderlay());
     auto& turned = m_turnedWireframes[static_cast<std::size_t>(layer)];
-    // An edge fill's strip is laid out straight, so a fill underlay at an angle of its own crosses the strip at
-    // that angle; multi-direction strips are not, and its rows follow them as the fill's do.
-    if (fill && IsTurnedFillUnderlay(params) && m_segments->edgeFill) {
+    // A fill underlay at an angle of its own crosses an edge fill's strip, which is laid out straight, at that
+    // angle. Strips between direction lines bend, so under them it is laid out as under a fill not cut into
+    // strips, turned from the lines' level angle, and its rows keep that angle whatever the strips do.
+    if (fill && IsTurnedFillUnderlay(params) && (m_segments->edgeFill || m_ownAngleWireframe)) {
         const double angle = FillUnderlayAngle(params->Angle);
-        turned = m_segments->BuildTurnedStrip(effects, angle, FillUnderlayInset(*request, *params));
+        const double inset = FillUnderlayInset(*request, *params);
+        if (!m_segments->edgeFill) {
+            turned = BuildTurnedWireframe(*m_ownAngleWireframe, angle, inset);
+            graph.Build(*turned, request, 0.0);
+            graph.SetObjectIndex(m_number);
+            fill->UnderlayAngle = angle;
+            m_heldIn[static_cast<std::size_t>(layer)] = true;
+            return;
+        }
+        turned = m_segments->BuildTurnedStrip(effects, angle, inset);
         fill->UnderlayAngle = angle;
     }
+    graph.curve = m_segments.get();
+    RegisterRegionPieces(*m_segments, graph);
     if (turned) {
         graph.Build(*turned, request, 0.0);
         m_heldIn[static_cast<std::size_t>(layer)] = true;

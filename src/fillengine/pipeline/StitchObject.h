@@ -89,6 +89,9 @@ private:
     std::unique_ptr<CSegmentRegionList> m_segments;
     std::unique_ptr<CScanOutlines> m_wireframe;
     std::unique_ptr<CScanOutlines> m_plainWireframe; ///< without custom density, for underlays
+    /// The rings of an object cut into strips between direction lines, in the lines' level frame: for a fill
+    /// underlay that keeps to an angle of its own.
+    std::unique_ptr<CScanOutlines> m_ownAngleWireframe;
     std::array<std::unique_ptr<CScanOutlines>, 2> m_turnedWireframes; ///< of fill underlays at an angle
     std::array<int, 2> m_underlaySelectors{0, 1}; ///< the request's underlay that each layer sews
     std::array<bool, 2> m_heldIn{}; ///< the layer's fill underlay was built on an outline or strip held in

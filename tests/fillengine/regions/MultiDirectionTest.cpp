@@ -351,6 +351,37 @@ TEST(EdgeFillThroughTheEngine, AFillUnderlayAcrossTheStripIsHeldInByItsMarginOnc
     EXPECT_NEAR(outer, 194.0, 1.0);
 }
 
+// Under rows that follow the strips round the arch, a fill underlay at an angle of its own keeps that angle,
+// turned from the lines' level angle (the first line's) as under a fill with one line.
+TEST(MultiDirectionFill, AFillUnderlayAtAnAngleKeepsItsAngleUnderTheStrips)
+{
+    const std::vector<Polygon> arch{Arch()};
+    const std::vector<Line> lines{Across(0.3), Across(M_PI - 0.3)};
+    const auto underlayOnly = [](CSGStitchParams& p) {
+        p.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+        p.PrimaryUnderlay.Angle = 90.0;
+        p.MainFill.LineOptionC = 1;
+    };
+    const std::vector<CPoint2D> stitches = FillWithLines(arch, lines, 4.0, CSGFillParams::kFill, underlayOnly);
+    fixtures::Render("multi-direction-underlay-own-angle", arch, stitches);
+    ASSERT_GT(stitches.size(), 50u);
+    const double expected = 0.3 + M_PI / 2;
+    int rows = 0;
+    int atAngle = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D d = stitches[i] - stitches[i - 1];
+        if (std::hypot(d.x, d.y) < 20.0)
+            continue;
+        ++rows;
+        const double off = std::fmod(std::fabs(std::atan2(d.y, d.x) - expected), M_PI);
+        atAngle += std::min(off, M_PI - off) < 0.1 ? 1 : 0;
+    }
+    ASSERT_GT(rows, 20);
+    EXPECT_GT(atAngle, rows * 3 / 4);
+    for (const CPoint2D& p : stitches)
+        EXPECT_LE(fixtures::Inside(arch, p) ? 0.0 : fixtures::DistanceToOutline(arch, p), 1.0) << p.x << " " << p.y;
+}
+
 } // namespace
 } // namespace corvantia
 
