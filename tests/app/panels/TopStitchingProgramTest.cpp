@@ -762,10 +762,10 @@ TEST_F(TopStitchingProgram, TheFillsByWidthAreEditedInTheirOwnEditorAndChosenByE
 TEST_F(TopStitchingProgram, WithNothingSelectedTheFillsByWidthOfTheDefaultsAreEditedInTheStyleEditor)
 {
     Doc().Selection().clear();
-    CObjectPropertiesDlg sheet;
+    CObjectPropertiesDlg* opened = OpenSheet();
+    ASSERT_NE(opened, nullptr);
+    CObjectPropertiesDlg& sheet = *opened;
     sheet.SetAutoApply(false);
-    sheet.show();
-    sheet.SetSelection(&Doc());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     ASSERT_TRUE(sheet.IsProjectLevel());
     const std::vector<std::string>& keys = sheet.FilterKeys();
