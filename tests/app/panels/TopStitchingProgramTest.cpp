@@ -789,6 +789,9 @@ TEST_F(TopStitchingProgram, WithNothingSelectedTheFillsByWidthOfTheDefaultsAreEd
     const int steps = Doc().GetUndoCount();
     QTimer::singleShot(0, [&, this] {
         if (CObjectPropertiesDlg* editor = OpenEditor()) {
+            // The editor takes the activation once it has shown.
+            QTest::qWait(50);
+            TypeInto(*editor, CFillTreeProp::kTreePath, CFillTreeProp::kThresholdKey, "4.5");
             Choose(*editor, CFillTreeProp::kTreePath, "fill.auto2.StitchType", "ZigZag");
             editor->accept();
         }
@@ -802,6 +805,7 @@ TEST_F(TopStitchingProgram, WithNothingSelectedTheFillsByWidthOfTheDefaultsAreEd
     CStyleDefaults style = Doc().GetPrjDefaults().DefaultStyle;
     DefineStyleGroupProperties(style, "Fill", shown);
     EXPECT_EQ(shown.GetInt("fill.auto2.StitchType"), CSGFillParams::kZigZag) << "new fills take the wide settings";
+    EXPECT_DOUBLE_EQ(shown.GetDouble(CFillTreeProp::kThresholdKey), 45.0) << "parted at the width typed in mm";
 }
 
 } // namespace
