@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 namespace corvantia {
 
@@ -51,7 +52,56 @@ bool SameStitches(const std::vector<CExpandedPoint>& a, const std::vector<CExpan
     });
 }
 
+/// The identity's time fields, in the order they are kept.
+enum TimeField { kYear, kMonth, kDayOfWeek, kDay, kHour, kMinute, kSecond, kMillisecond };
+constexpr int kEarliestYear = 1900;
+
+int TimeFieldOf(const int (&values)[4], TimeField field)
+{
+    const auto word = static_cast<std::uint32_t>(values[field / 2]);
+    return static_cast<int>(field % 2 == 0 ? word & 0xffffu : word >> 16);
+}
+
+/// The identity's time as the local calendar has it; a year before 1900 stands for the start of the clock.
+std::tm LocalTimeOf(const int (&values)[4])
+{
+    std::time_t seconds = 0;
+    if (TimeFieldOf(values, kYear) >= kEarliestYear) {
+        std::tm given{};
+        given.tm_year = TimeFieldOf(values, kYear) - kEarliestYear;
+        given.tm_mon = TimeFieldOf(values, kMonth) - 1;
+        given.tm_mday = TimeFieldOf(values, kDay);
+        given.tm_hour = TimeFieldOf(values, kHour);
+        given.tm_min = TimeFieldOf(values, kMinute);
+        given.tm_sec = TimeFieldOf(values, kSecond);
+        given.tm_isdst = -1;
+        seconds = std::mktime(&given);
+        if (seconds == static_cast<std::time_t>(-1))
+            seconds = 0;
+    }
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+std::string Formatted(const char* format, const std::tm& time)
+{
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &time);
+    return std::string(text, length);
+}
+
 } // namespace
+
+std::string CCustomID::GetDisplayText(bool twoLines) const
+{
+    const std::tm time = LocalTimeOf(m_nValues);
+    std::string hour = Formatted("%I", time);
+    if (hour.size() > 1 && hour.front() == '0')
+        hour.erase(0, 1);
+    const std::string when = Formatted("%x", time) + ' ' + hour + Formatted(":%M%p", time);
+    return m_strName + (twoLines ? "\n" : "  ") + when;
+}
 
 const CRuntimeClass CCustomID::classRecord{
     "CCustomID", VersionableSchema | CCustomID::CurrentSchema, &CreateCustomId, &CObject::classRecord, {}};

@@ -20,6 +20,9 @@ public:
     int m_nValues[4] = {0, 0, 0, 0};
 
     bool operator==(const CCustomID& other) const;
+    /// The name and the time it was made (local date, hour without a leading zero, minutes, AM or PM), on two
+    /// lines or on one with two blanks between them.
+    std::string GetDisplayText(bool twoLines) const;
     const CRuntimeClass* GetRuntimeClass() const override;
     void Serialize(CArchive& ar) override;
     static const CRuntimeClass classRecord;

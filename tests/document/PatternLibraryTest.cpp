@@ -9,6 +9,8 @@
 #include "platform/host/Prompts.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/settings/SettingsProfile.h"
+#include "properties/values/ListDef.h"
+#include "properties/values/Markers.h"
 #include "styles/TieParams.h"
 #include "support/TempFolder.h"
 
@@ -252,6 +254,93 @@ TEST_F(PatternLibrary, OldVersionIsReplacedOnlyWhenTheUserSaysSo)
         EXPECT_EQ(library.PatternFills().size(), answer == PromptAnswer::Yes ? 1u : 2u);
         EXPECT_EQ(std::filesystem::exists(root.Path() / "Shapes" / "Star.ZIV"), answer == PromptAnswer::No);
     }
+}
+
+TEST_F(PatternLibrary, ABuiltInStitchGoesBeforeTheEarlierOneOfItsNameAndMayReplaceIt)
+{
+    const auto motif = Outline(kRed, {{0, 0}, {50, 20}, {100, 0}});
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        TempFolder root;
+        AnsweringPrompts prompts(answer);
+        CCustomFactory library(root.Path(), &prompts);
+        library.AddSpecialStitch(
+            std::unique_ptr<CSpecialStitch>(new CSpecialStitch(root.Path() / "z", "Zigzag")), nullptr);
+        ILibraryPattern* first = library.AddBuiltInSpecialStitch(*motif, 0);
+        EXPECT_TRUE(prompts.asked.empty());
+        ILibraryPattern* second = library.AddBuiltInSpecialStitch(*motif, 0);
+        ASSERT_EQ(prompts.asked, std::vector<std::string>{"Delete the old version?"});
+        std::vector<ILibraryPattern*> order;
+        for (const auto& stitch : library.SpecialStitches())
+            order.push_back(stitch.get());
+        if (answer == PromptAnswer::No)
+            EXPECT_EQ(order, (std::vector<ILibraryPattern*>{second, first, library.GetSpecialStitchAt(2)}));
+        else
+            EXPECT_EQ(order, (std::vector<ILibraryPattern*>{second, library.GetSpecialStitchAt(1)}));
+        EXPECT_EQ(library.FindPattern("DAV Special A", CustomType::kDecorativeStitch), second);
+        EXPECT_EQ(library.GetSpecialStitchAt(library.GetSpecialStitchCount() - 1)->m_strName, "Zigzag");
+    }
+}
+
+TEST_F(PatternLibrary, ListsFilledFromTheLibraryFillAgainAfterAnAdd)
+{
+    CCustomFactory library(folder.Path());
+    library.AddPatternFill(Shape("Star"), nullptr);
+    struct Source {
+        CCustomFactory* library;
+        int fills = 0;
+    } source{&library};
+    CDynamicListDef list(
+        [](CDynamicListDef* self, void* data) {
+            auto& from = *static_cast<Source*>(data);
+            ++from.fills;
+            int value = 0;
+            for (const auto& fill : from.library->PatternFills())
+                self->AddItem(fill->m_strName, value++);
+        },
+        -1, "", &source, -1, 0);
+    list.SetChangeBit(0);
+    EXPECT_EQ(list.GetItemValue("Star"), 0);
+    EXPECT_EQ(list.GetItemValue("Heart"), kNoListValue);
+    EXPECT_EQ(source.fills, 1);
+
+    library.AddPatternFill(Shape("Heart"), nullptr);
+    EXPECT_EQ(CustomListChanges::Mask(), CustomListChanges::kAllBits);
+    EXPECT_EQ(list.GetItemValue("Heart"), 0);
+    EXPECT_EQ(list.GetItemValue("Star"), 1);
+    EXPECT_EQ(source.fills, 2);
+    EXPECT_EQ(CustomListChanges::Mask(), CustomListChanges::kAllBits & ~1U) << "the list took its own bit alone";
+    list.GetItemName(0);
+    EXPECT_EQ(source.fills, 2);
+}
+
+TEST(PatternIdentity, DisplayTextShowsTheNameAndWhenThePatternWasMade)
+{
+    const char* savedZone = std::getenv("TZ");
+    const std::string restore = savedZone ? savedZone : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const struct {
+        CustomIdTime time;
+        const char* oneLine;
+    } cases[] = {
+        {{{2024, 3, 2, 5, 14, 7, 9, 0}}, "Star  03/05/24 2:07PM"},
+        {{{2019, 12, 2, 31, 0, 30, 0, 0}}, "Star  12/31/19 12:30AM"},
+        {{{1899, 6, 0, 1, 10, 0, 0, 0}}, "Star  01/01/70 12:00AM"},
+    };
+    for (const auto& c : cases) {
+        CCustomID id;
+        id.m_strName = "Star";
+        SetCustomIdTime(id, c.time);
+        EXPECT_EQ(id.GetDisplayText(false), c.oneLine);
+        std::string twoLines = c.oneLine;
+        twoLines.replace(twoLines.find("  "), 2, "\n");
+        EXPECT_EQ(id.GetDisplayText(true), twoLines);
+    }
+    if (savedZone)
+        ::setenv("TZ", restore.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(PatternLibrary, DeletingRefusesAPatternInUseAndRemovesTheFileOtherwise)

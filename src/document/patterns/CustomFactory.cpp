@@ -10,6 +10,7 @@
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "properties/values/ListDef.h"
 #include "styles/TieParams.h"
 
 #include <algorithm>
@@ -229,7 +230,8 @@ void CCustomFactory::InsertCustom(CustomList<T>& list, std::unique_ptr<T> custom
 {
     T* added = custom.get();
     const std::string key = Lower(custom->m_strName);
-    // A stitch of a built-in name goes before the earlier ones of that name, which lookups by name then pass by.
+    // A stitch of a built-in name goes before the earlier ones of that name. Runs find their pattern by name, so
+    // a design that defines the stitch anew sews its own, also where the user keeps the older one.
     const bool builtIn = !id && IsBuiltInStitchName(custom->m_strName);
     auto place = std::find_if(list.begin(), list.end(), [&](const auto& other) {
         const std::string name = Lower(other->m_strName);
@@ -271,6 +273,7 @@ int CCustomFactory::AddPatternFill(std::unique_ptr<CPatternFill> fill, const CCu
 {
     CPatternFill& added = *fill;
     InsertCustom(m_patternFills, std::move(fill), id);
+    CustomListChanges::MarkAll();
     const bool categorised = added.m_nType <= CustomType::kEmbroideryShape && !added.m_categories.empty();
     const std::string category = categorised ? added.m_categories.front() : std::string();
     WritePatternFile(added, categorised ? &category : nullptr, added.m_nTieKind, added.m_bR1, true);
@@ -281,6 +284,7 @@ int CCustomFactory::AddSpecialStitch(std::unique_ptr<CSpecialStitch> stitch, con
 {
     CSpecialStitch& added = *stitch;
     InsertCustom(m_specialStitches, std::move(stitch), id);
+    CustomListChanges::MarkAll();
     WritePatternFile(added, nullptr, TieKind::kBoth, false, true);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "platform/numbers/NumberText.h"
 #include "properties/values/Markers.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -25,6 +26,8 @@ SharedLists& Shared()
     static SharedLists shared;
     return shared;
 }
+
+std::atomic<std::uint32_t> customListChangeMask{0};
 
 CListDef* AddShared(SharedLists& shared, std::string_view text, int styleFlag)
 {
@@ -97,6 +100,8 @@ CDynamicListDef::CDynamicListDef(
 
 void CDynamicListDef::EnsureFilled()
 {
+    if (m_changeBit >= 0 && CustomListChanges::TakeBit(m_changeBit))
+        Reset();
     if (m_filled)
         return;
     m_itemData.clear();
@@ -131,6 +136,22 @@ void CDynamicListDef::Reset()
 {
     m_filled = false;
     ClearItems();
+}
+
+void CustomListChanges::MarkAll()
+{
+    customListChangeMask.store(kAllBits);
+}
+
+bool CustomListChanges::TakeBit(int bit)
+{
+    const std::uint32_t mask = std::uint32_t{1} << bit;
+    return (customListChangeMask.fetch_and(~mask) & mask) != 0;
+}
+
+std::uint32_t CustomListChanges::Mask()
+{
+    return customListChangeMask.load();
 }
 
 CListDef* CreateSharedListDef(std::string_view text, int styleFlag)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -73,6 +74,10 @@ public:
     /// Returns the list to unfilled, so that the next lookup fills it again; the extra item stays.
     void Reset();
 
+    /// Makes the list own a bit of the custom-list change mask: a lookup that finds the bit set clears it and
+    /// fills the list again. -1 (the start) owns none.
+    void SetChangeBit(int bit) { m_changeBit = bit; }
+
     /// Set by the creator and not read by the list.
     std::string callerText;
     /// The text of the object's current choice; kMixedText once a selection's choices differ.
@@ -86,10 +91,23 @@ public:
 
 private:
     bool m_filled = false;
+    int m_changeBit = -1;
     FillCallback m_fill;
     void* m_userData;
     std::vector<int> m_itemData;
 };
+
+/// The program-wide word by which the pattern library tells the lists filled from its patterns that they changed.
+/// Each such list owns one bit of it.
+namespace CustomListChanges {
+/// Every bit; the library sets them all after it takes in a pattern.
+inline constexpr std::uint32_t kAllBits = 0xFFFF;
+/// Sets every bit.
+void MarkAll();
+/// Whether the bit is set; it is clear afterwards.
+bool TakeBit(int bit);
+std::uint32_t Mask();
+} // namespace CustomListChanges
 
 /// A fixed list built from a text, kept in the program-wide shared lists until DeleteSharedListDefs.
 CListDef* CreateSharedListDef(std::string_view text, int styleFlag);
