@@ -37,24 +37,6 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return !in.bad();
 }
 
-/// The complex fills of the older object model that a file holds are replaced by the outline groups that stand
-/// for them now, made with the document's project defaults. Other objects stay as they were read.
-void ConvertOlderObjects(const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults)
-{
-    constexpr int kCountColors = 1;
-    for (const auto& design : designs)
-        for (int i = 0; i < design->GetChildCount(); ++i) {
-            COutlines* child = design->GetChild(i);
-            if (child->ObjectType() != ObjectTypeCode::kComplexFill)
-                continue;
-            std::unique_ptr<COutlines> converted = child->ConvertLegacy(&defaults, kCountColors);
-            if (!converted)
-                continue;
-            design->TakeChild(child);
-            design->InsertChild(i, std::move(converted));
-        }
-}
-
 /// Counts the auto-save names tried by every document of the process.
 std::atomic<int> autosaveCounter{0};
 

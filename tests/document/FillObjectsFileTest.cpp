@@ -1,6 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "document/Clipboard.h"
+#include "document/patterns/CustomFactory.h"
 #include "formats/exp/ExpFile.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
@@ -86,6 +87,31 @@ void InsertComplexFill(COru4Doc& document)
     auto design = std::make_unique<CDesign>(0);
     design->AddChild(std::move(fill));
     document.InsertDesign(false, std::move(design));
+}
+
+TEST(FillObjectsFile, ADecorativeStitchStoresAnOlderFillAsTheOutlineGroupThatStandsForIt)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("stitch");
+    RecordingPrompts prompts;
+    COru4Doc holder(&prompts);
+    InsertComplexFill(holder);
+    auto stitch = std::make_unique<CSpecialStitch>();
+    stitch->SetOutlines({holder.GetDesign(0)->GetChild(0)});
+    stitch->SetName("Tile");
+    CSpecialStitch& added = *stitch;
+    CCustomFactory library(folder.Path());
+    library.AddSpecialStitch(std::move(stitch), nullptr);
+
+    // The stitch keeps what it stored, and its file gives the same back.
+    ASSERT_EQ(added.m_outlines.size(), 1u);
+    EXPECT_NE(dynamic_cast<COutlineGroup*>(added.m_outlines.front().get()), nullptr);
+    CSpecialStitch reread(added.GetFileName(), "Tile");
+    reread.LoadPattern();
+    ASSERT_EQ(reread.m_outlines.size(), 1u);
+    auto* group = dynamic_cast<COutlineGroup*>(reread.m_outlines.front().get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetChildCount(), 2);
 }
 
 TEST(FillObjectsFile, AComplexFillOpenedOrImportedBecomesAnOutlineGroup)

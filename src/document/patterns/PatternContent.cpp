@@ -105,8 +105,10 @@ void CCustom::ExchangeDesigns(CRiffListArchive& list, bool regenerate, bool with
     m_outlines.clear();
     project.designs.push_back(std::move(design));
     try {
+        // Patterns of the older object model are stored as the objects that stand for them now; the pattern keeps
+        // those afterwards.
         if (regenerate)
-            project.designs.front()->GenerateStitches(0);
+            ConvertOlderObjects(project.designs, CPrjDefaults());
         ExchangeProjectAndDesigns(list, project, nullptr);
         if (withThumbnail)
             if (const auto thumbnail = RenderDesignThumbnail(project.designs, project.palette); !thumbnail.empty()) {
