@@ -103,6 +103,59 @@ TEST(StitchSequence, MirroredCopiesRunBackwardsMirroredAboutTheirEnd)
     EXPECT_FALSE(MakeMirroredSequence({}, mixed));
 }
 
+/// The stitch of the array that lies highest.
+CPoint2D Highest(const StitchArray& stitches)
+{
+    CPoint2D top(0, -1e9);
+    for (const CExpandedPoint& stitch : stitches)
+        if (stitch.GetY2D() > top.y)
+            top = stitch.GetPoint2D();
+    return top;
+}
+
+TEST(StitchSequence, AMirroredCurvedRunKeepsItsCurveMirrored)
+{
+    RegisterDocumentFixtures();
+    // A lopsided arch: the first node's handle pulls far up, the last node's only a little.
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append(CPoint2D(0, 0), PointKind::CuspBezier);
+    walk->m_mainPoints.Append(CPoint2D(300, 0), PointKind::CuspBezier);
+    const DigitizePoint pull(CPoint2D(0, 240), PointKind::BezierHandle);
+    const DigitizePoint ease(CPoint2D(300, 40), PointKind::BezierHandle);
+    walk->AttachAtPoint(walk->m_mainPoints[0], nullptr, &pull);
+    walk->AttachAtPoint(walk->m_mainPoints[1], &ease, nullptr);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    const CPoint2D peak = Highest(walk->Stitches());
+    ASSERT_GT(peak.y, 80) << "the run follows its curve";
+    StitchObjectList source;
+    source.push_back(std::move(walk));
+
+    StitchObjectList target;
+    ASSERT_TRUE(MakeMirroredSequence(source, target));
+    ASSERT_EQ(target.size(), 1u);
+    const StitchArray& mirrored = target.front()->Stitches();
+    ASSERT_FALSE(mirrored.empty());
+    EXPECT_NEAR(mirrored.front().GetX2D(), 0, 1);
+    EXPECT_NEAR(mirrored.back().GetX2D(), 300, 1);
+    const CPoint2D mirroredPeak = Highest(mirrored);
+    EXPECT_NEAR(mirroredPeak.y, peak.y, 3);
+    EXPECT_NEAR(mirroredPeak.x, 300 - peak.x, 10) << "the steep side is mirrored to the other end";
+
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR")) {
+        PictureSurface surface(360, 340);
+        const StitchArray* runs[] = {&source.front()->Stitches(), &mirrored};
+        for (int row = 0; row < 2; ++row) {
+            surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 30, 150.0 + 160 * row});
+            std::vector<SurfacePoint> line;
+            for (const CExpandedPoint& stitch : *runs[row])
+                line.push_back({static_cast<int>(stitch.GetX2D()), static_cast<int>(stitch.GetY2D())});
+            surface.Polyline(line);
+        }
+        WritePng(surface.GetPicture(), std::filesystem::path(folder) / "mirrored-curved-run.png");
+    }
+}
+
 class SpecialStitchSizes : public ::testing::Test {
 protected:
     SpecialStitchSizes()

@@ -77,8 +77,10 @@ void ReverseObject(COutlines& object, bool mirroring)
         object.SetDefaultEntryExit(0);
     const int type = Type(object);
     if (entry && exit) {
+        // A run's curve handles are attached to their nodes again, each node's incoming handle now leading out
+        // of it, so that the reversed run keeps its curve.
         if (mirroring && type == ObjectTypeCode::kWalk)
-            object.m_mainPoints.Reverse();
+            object.ReversePointList(object.m_mainPoints);
         const CPoint2D from = entry->GetPoint();
         entry->SetPoint(exit->GetPoint());
         exit->SetPoint(from);
