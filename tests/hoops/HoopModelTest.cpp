@@ -195,6 +195,15 @@ TEST_F(HoopModelTest, PointTestsByRingType)
     EXPECT_FALSE(hoop.IsPointInSewField(-490, -490, HOOP_TYPE_ROUND_RECTANGULAR, {}, false));
     EXPECT_TRUE(hoop.IsPointInSewField(0, -490, HOOP_TYPE_ROUND_RECTANGULAR, {}, false));
 
+    // A tall, narrow rounded field: its corner ellipse is no wider than the field, so its sides still bulge in.
+    CHoop narrow = Rectangular(1200, 1200, 65);
+    narrow.m_nSewFieldDef = AddRing(300, 1000, 0, 0, HOOP_TYPE_ROUND_RECTANGULAR);
+    narrow.CalcHoopRects();
+    EXPECT_TRUE(narrow.IsPointInSewField(0, 0, HOOP_TYPE_ROUND_RECTANGULAR, {}, false));
+    EXPECT_TRUE(narrow.IsPointInSewField(-140, 0, HOOP_TYPE_ROUND_RECTANGULAR, {}, false));
+    EXPECT_TRUE(narrow.IsPointInSewField(0, -480, HOOP_TYPE_ROUND_RECTANGULAR, {}, false));
+    EXPECT_FALSE(narrow.IsPointInSewField(-140, -480, HOOP_TYPE_ROUND_RECTANGULAR, {}, false));
+
     CHoop custom = Rectangular(1200, 1200, 65);
     custom.m_nSewFieldDef = hoop.m_nSewFieldDef;
     custom.CalcHoopRects();

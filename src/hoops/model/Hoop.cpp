@@ -32,18 +32,21 @@ bool RectContains(const HoopRect& sorted, int x, int y)
     return x >= sorted.left && x < sorted.right && y >= sorted.top && y < sorted.bottom;
 }
 
+/// A rectangle with corners of an ellipse `diameter` wide and high; like the platform's rounded rectangle, the
+/// corner ellipse is no wider or higher than the rectangle itself.
 bool RoundRectContains(const HoopRect& sorted, int diameter, int x, int y)
 {
     if (!RectContains(sorted, x, y))
         return false;
-    const double radius = diameter / 2.0;
-    if (radius <= 0.0)
+    const double rx = std::min(diameter, sorted.right - sorted.left) / 2.0;
+    const double ry = std::min(diameter, sorted.bottom - sorted.top) / 2.0;
+    if (rx <= 0.0 || ry <= 0.0)
         return true;
-    const double cx = std::clamp<double>(x, sorted.left + radius, sorted.right - radius);
-    const double cy = std::clamp<double>(y, sorted.top + radius, sorted.bottom - radius);
-    const double dx = x - cx;
-    const double dy = y - cy;
-    return dx * dx + dy * dy <= radius * radius;
+    const double cx = std::clamp<double>(x, sorted.left + rx, sorted.right - rx);
+    const double cy = std::clamp<double>(y, sorted.top + ry, sorted.bottom - ry);
+    const double dx = (x - cx) / rx;
+    const double dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
 }
 
 HoopRect Scaled(const HoopRect& r, float scale)
