@@ -1,4 +1,5 @@
 #include "artwork/picture/Image.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -153,6 +154,49 @@ TEST(Image, ArchivesEveryStoredLayout)
     EXPECT_TRUE(oldest->GetTransformation() == CImage().GetTransformation());
     EXPECT_EQ(oldest->GetPathName(), "/pictures/logo.png");
     EXPECT_TRUE(oldest->GetEncodedBytes().empty());
+}
+
+TEST(Image, APictureStoredInTheRecordIsDecodedAsItIsRead)
+{
+    // A stand-in decoder: the bytes "4x2" make a 4 by 2 picture at 127 dots per inch.
+    SetPictureBytesReader([](const std::uint8_t* bytes, std::size_t size) -> std::optional<DecodedPicture> {
+        if (std::string(reinterpret_cast<const char*>(bytes), size) != "4x2")
+            return std::nullopt;
+        return DecodedPicture{Picture(4, 2, 0xff102030), 127.0, 127.0};
+    });
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool internal;
+        bool decoded;
+    };
+    for (const Case& c : {Case{"decoded", "4x2", true, true}, Case{"undecodable", "junk", true, false},
+             Case{"kept in its own file", "4x2", false, false}}) {
+        SCOPED_TRACE(c.name);
+        CImage image;
+        image.SetHeaderResolution(true);
+        image.SetStoredInternally(c.internal);
+        image.SetEncodedBytes(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()));
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            WritePictureRecord(ar, image);
+            ar.Flush();
+        }
+        CMemFile in(file.Detach());
+        CArchive ar(&in, CArchive::load);
+        const auto read = ReadPictureRecord(ar);
+        EXPECT_EQ(read->HasImage(), c.decoded);
+        EXPECT_EQ(read->GetEncodedBytes().size(), c.internal ? c.bytes.size() : 0U);
+        if (!c.decoded)
+            continue;
+        int width = 0, height = 0;
+        read->GetImageSize(width, height, CImage::DesignUnitsPerCm, nullptr, false);
+        EXPECT_EQ(width, 8);
+        EXPECT_EQ(height, 4);
+        EXPECT_EQ(read->GetPixelColor(3, 1), 0x302010);
+    }
+    SetPictureBytesReader(nullptr);
 }
 
 TEST(Image, DrawsFittedIntoATargetWithMarginsAndDimmed)

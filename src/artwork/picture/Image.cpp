@@ -3,6 +3,7 @@
 #include "archive/XArchive.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/host/Host.h"
 #include "platform/host/Surface.h"
 #include "platform/serial/Archive.h"
@@ -368,6 +369,13 @@ void CImage::SerializeImageData(CArchive& ar)
         ar.ReadExact(m_encoded.data(), count);
 }
 
+void CImage::TakeEncodedPicture()
+{
+    std::optional<DecodedPicture> decoded = ReadPictureBytes(m_encoded);
+    if (decoded && !decoded->picture.IsEmpty())
+        SetBitmap(std::move(decoded->picture), decoded->dpiX, decoded->dpiY);
+}
+
 void CImage::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -400,8 +408,10 @@ void CImage::Serialize(CArchive& ar)
         m_bHeaderResolution = ar.ReadValue<std::int32_t>() != 0;
     if (schema >= 37)
         m_bNoVectorRecords = ar.ReadValue<std::int32_t>() != 0;
-    if (schema >= 38 && m_bStoredInternally)
+    if (schema >= 38 && m_bStoredInternally) {
         SerializeImageData(ar);
+        TakeEncodedPicture();
+    }
     if (schema <= 35) {
         m_transformation.Scale(xPercent / 100.0, yPercent / 100.0);
         ApplyOrientationAlways(orientation);

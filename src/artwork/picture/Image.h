@@ -123,6 +123,8 @@ private:
     void HalfSize(int& halfWidth, int& halfHeight) const;
     void TransformArtwork(const CAffineTransformation& transformation);
     void SerializeImageData(CArchive& ar);
+    /// Decodes the bytes that a design file carried into the picture; without a decoder only the bytes are kept.
+    void TakeEncodedPicture();
     Picture DrawnPixels() const;
 
     ImageKind m_kind = ImageKind::None;
