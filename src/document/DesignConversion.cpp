@@ -5,9 +5,11 @@
 
 namespace corvantia {
 
-void ConvertOlderObjects(const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults)
+std::vector<COutlines*> ConvertOlderObjects(
+    const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults)
 {
     constexpr int kCountColors = 1;
+    std::vector<COutlines*> replacements;
     for (const auto& design : designs)
         for (int i = 0; i < design->GetChildCount(); ++i) {
             COutlines* child = design->GetChild(i);
@@ -16,9 +18,11 @@ void ConvertOlderObjects(const std::vector<std::unique_ptr<CDesign>>& designs, c
             std::unique_ptr<COutlines> converted = child->ConvertLegacy(&defaults, kCountColors);
             if (!converted)
                 continue;
+            replacements.push_back(converted.get());
             design->TakeChild(child);
             design->InsertChild(i, std::move(converted));
         }
+    return replacements;
 }
 
 } // namespace corvantia

@@ -13,6 +13,7 @@ class CArchive;
 class CCustomFactory;
 class CDesign;
 class CImage;
+class COutlines;
 class CFile;
 class CPrjDefaults;
 class CRiffListArchive;
@@ -101,8 +102,9 @@ void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign
 
 /// The conversion pass over designs just read or about to be stored as a pattern: the complex fills of the older
 /// object model are replaced by the outline groups that stand for them now, made with the given project defaults.
-/// Other objects stay as they are.
-void ConvertOlderObjects(const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults);
+/// Other objects stay as they are. Answers the objects put in, which have no stitches yet.
+std::vector<COutlines*> ConvertOlderObjects(
+    const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults);
 
 /// The 126-byte statistics record of the designs: the stitch count at offset 0, the colour changes at 4, the
 /// object count at 8 and the stitch extent (left, top, right, bottom, 0.1 mm, y up) at 16.

@@ -106,6 +106,7 @@ TEST(FillObjectsFile, ADecorativeStitchStoresAnOlderFillAsTheOutlineGroupThatSta
     // The stitch keeps what it stored, and its file gives the same back.
     ASSERT_EQ(added.m_outlines.size(), 1u);
     EXPECT_NE(dynamic_cast<COutlineGroup*>(added.m_outlines.front().get()), nullptr);
+    EXPECT_GT(added.m_outlines.front()->GetStitchCount(), 100) << "stored with its stitches";
     CSpecialStitch reread(added.GetFileName(), "Tile");
     reread.LoadPattern();
     ASSERT_EQ(reread.m_outlines.size(), 1u);

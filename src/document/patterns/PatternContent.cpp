@@ -105,10 +105,11 @@ void CCustom::ExchangeDesigns(CRiffListArchive& list, bool regenerate, bool with
     m_outlines.clear();
     project.designs.push_back(std::move(design));
     try {
-        // Patterns of the older object model are stored as the objects that stand for them now; the pattern keeps
-        // those afterwards.
+        // Patterns of the older object model are stored as the objects that stand for them now, with their
+        // stitches; the pattern keeps those afterwards.
         if (regenerate)
-            ConvertOlderObjects(project.designs, CPrjDefaults());
+            for (COutlines* replacement : ConvertOlderObjects(project.designs, CPrjDefaults()))
+                replacement->GenerateStitches(1);
         ExchangeProjectAndDesigns(list, project, nullptr);
         if (withThumbnail)
             if (const auto thumbnail = RenderDesignThumbnail(project.designs, project.palette); !thumbnail.empty()) {
