@@ -10,12 +10,15 @@
 #include "app/ui/Accelerators.h"
 #include "document/patterns/CustomFactory.h"
 #include "hoops/HoopDatabase.h"
+#include "platform/graphics/PictureFiles.h"
+#include "platform/graphics/PngFile.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/time/Clock.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -25,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -189,6 +193,65 @@ TEST(ShellWindow, TheHoopDatabaseIsOpenedOnceOnFirstUse)
     program.app.InsertTrimsForJumps(stitches);
     EXPECT_EQ(stitches,
         (std::vector<std::uint8_t>{1, 1, 0x80, 0x80, 7, 0, 0x80, 2, 5, 5, 0x80, 2, 5, 5, 0x80, 2, 5, 5, 1, 1}));
+}
+
+TEST(ShellWindow, ADamagedHoopDatabaseShowsItsMessageAndClosesTheProgram)
+{
+    auto home = std::make_shared<testing::TestHome>();
+    const fs::path databaseFile = CHoopDatabase::DatabaseFolder(CurrentHost()) / CHoopDatabase::kFileName;
+    fs::create_directories(databaseFile.parent_path());
+    std::ofstream(databaseFile, std::ios::binary) << std::string(4096, '\x5a');
+
+    // The program meets the database while it opens its first design window, before the test takes its
+    // messages, so the message box is answered here.
+    testing::TestApplication();
+    std::vector<std::string> shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown.push_back(box->text().toStdString());
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    });
+    watcher.start(10);
+    RunningProgram program(home);
+    watcher.stop();
+    ASSERT_TRUE(program.started);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_FALSE(shown.front().empty()) << "the database's own message";
+    EXPECT_TRUE(program.app.MainFrame()->IsClosing());
+
+    // The close waits for the event loop; meanwhile further requests neither retry nor speak again.
+    EXPECT_EQ(program.app.GetHoopDatabase(), nullptr);
+    EXPECT_TRUE(program.Messages().empty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(program.app.MainFrame()->isVisible());
+    EXPECT_EQ(shown.size(), 1U);
+}
+
+TEST(ShellWindow, PicturesThatDesignsCarryAreDecodedOnceTheProgramRuns)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    Picture original(3, 2, 0xff204060);
+    original.SetPixel(2, 1, 0xffff0000);
+    const fs::path file = program.home.Path() / "carried.png";
+    ASSERT_TRUE(WritePng(original, file).empty());
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    const std::optional<DecodedPicture> decoded = ReadPictureBytes(bytes);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->picture.Width(), 3);
+    ASSERT_EQ(decoded->picture.Height(), 2);
+    EXPECT_EQ(decoded->picture.Pixel(0, 0), 0xff204060U);
+    EXPECT_EQ(decoded->picture.Pixel(2, 1), 0xffff0000U);
+    EXPECT_GT(decoded->dpiX, 0.0);
+    EXPECT_FALSE(ReadPictureBytes({1, 2, 3, 4}));
 }
 
 /// Runs a step against the modal dialog of the given type once it is open, then closes it.

@@ -8,6 +8,7 @@
 #include "platform/text/StringTable.h"
 
 #include <QFileDialog>
+#include <QTimer>
 
 namespace corvantia {
 
@@ -29,10 +30,20 @@ CHoopDatabase* COru4App::GetHoopDatabase()
 {
     if (m_hoopDatabase)
         return m_hoopDatabase.get();
+    // A failed open has already asked the program to close; until the user keeps it running, it does not ask again.
+    if (m_bClosing)
+        return nullptr;
     try {
         auto database = std::make_unique<CHoopDatabase>(*m_host);
-        if (!database->IsOpen())
+        if (!database->IsOpen()) {
+            // The database's own message has been shown; without hoop and machine data the program closes. The
+            // close waits for the event loop, since the first use may come while a view paints.
+            if (m_mainFrame) {
+                m_bClosing = true;
+                QTimer::singleShot(0, m_mainFrame.get(), [frame = m_mainFrame.get()] { frame->CloseApplication(); });
+            }
             return nullptr;
+        }
         // New hoop databases wait in their folder until the merge dialog takes them in.
         database->MergeNewHoopDatabases({});
         m_hoopDatabase = std::move(database);
