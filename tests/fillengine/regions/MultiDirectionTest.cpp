@@ -539,6 +539,32 @@ TEST(MultiDirectionFill, AHoleInAStripWhoseRowsFanOutLeavesNoGapBesideIt)
     }
 }
 
+// Where two strips meet along a line, the rows run on from one into the other one row spacing apart: no row is
+// lost or bent at the line.
+TEST(MultiDirectionFill, RowsStayOneSpacingApartWhereStripsMeetAlongALine)
+{
+    struct Case {
+        const char* name;
+        std::vector<Polygon> outlines;
+        std::vector<Line> lines;
+    };
+    const Polygon tee{{100, 0}, {200, 0}, {200, 200}, {300, 200}, {300, 300}, {0, 300}, {0, 200}, {100, 200}};
+    const Polygon plus{{100, 0}, {200, 0}, {200, 100}, {300, 100}, {300, 200}, {200, 200}, {200, 300}, {100, 300},
+        {100, 200}, {0, 200}, {0, 100}, {100, 100}};
+    for (const Case& c : {Case{"multi-direction-bar", {{{0, 200}, {300, 200}, {300, 300}, {0, 300}}},
+                              {{{40, 180}, {40, 320}}, {{260, 180}, {260, 320}}}},
+             Case{"multi-direction-tee-even", {tee},
+                 {{{34, 180}, {46, 320}}, {{266, 180}, {252, 320}}, {{80, 52}, {220, 66}}}},
+             Case{"multi-direction-plus", {plus},
+                 {{{40, 80}, {40, 220}}, {{260, 80}, {260, 220}}, {{80, 40}, {220, 40}}, {{80, 260}, {220, 260}}}}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPoint2D> stitches = FillWithLines(c.outlines, c.lines);
+        fixtures::Render(c.name, c.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::WidestGap(c.outlines, stitches, 0.5), 2.0 + 0.5);
+    }
+}
+
 // A hole where the stem meets the bar: a seam through it would leave the hole written through one side's strips
 // only. The seam goes below the hole, so the bar's strip reaches down round it.
 TEST(MultiDirectionFill, AHoleWhereTheArmsMeetKeepsTheSeamOutOfIt)

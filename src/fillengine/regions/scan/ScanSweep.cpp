@@ -49,7 +49,10 @@ int CScanOutlines::CompareEdges(const CScanEdge* a, const CScanEdge* b) const
 {
     if (!a)
         return 0;
-    if (!PieceMatrix.empty()) {
+    // The piece precedence orders edges of different pieces that meet on one line. Edges apart keep their x
+    // order: where a strip's piece changes on the event line, both its sides change piece there, and the
+    // precedence would set the side of one piece before the far side of the other.
+    if (!PieceMatrix.empty() && std::abs(a->CurrentX - b->CurrentX) < kSameX) {
         const int pa = EdgePieceAgainst(*a, *b);
         const int pb = EdgePieceAgainst(*b, *a);
         if (pa >= BasePiece && pb >= BasePiece) {
