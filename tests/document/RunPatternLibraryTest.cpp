@@ -407,6 +407,60 @@ TEST_F(RunPatternLibrary, RunWhosePatternIsMissingBecomesANormalRun)
     EXPECT_EQ(walk->m_pPatternId, nullptr);
 }
 
+TEST_F(RunPatternLibrary, ABoundRunHoldsASizeOfItsStitchThatWidensItsHitBandUntilItLetsGo)
+{
+    auto* stitch = dynamic_cast<CSpecialStitch*>(library.FindPattern("Zigzag", kDecorativeStitch));
+    ASSERT_NE(stitch, nullptr);
+    const std::size_t sizesBefore = stitch->Variants().size();
+    {
+        auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {300, 0}});
+        walk->SetStitchLength(90.0);
+        ASSERT_TRUE(walk->SetPattern(stitch, true));
+        const DigitizePtArray* instance = walk->PatternInstance();
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(stitch->Variants().size(), sizesBefore + 1) << "a 90-unit repeat is a size of its own";
+        int lowest = 0;
+        int highest = 0;
+        ASSERT_TRUE(stitch->GetInstanceExtent(instance, lowest, highest));
+        EXPECT_GT(highest, 20);
+        const CWalk::HitBand band = walk->GetHitBand();
+        EXPECT_DOUBLE_EQ(band.below, 10.0 - lowest);
+        EXPECT_DOUBLE_EQ(band.above, 10.0 + highest);
+
+        // Below the path, away from every stitch, the wider side of the band still counts.
+        const CPoint2D below(150, -(20.0 + (band.above - 20.0) / 2));
+        EXPECT_EQ(walk->HitTestPoint(below, 100), 1);
+        auto plain = RunThrough(WalkKind::kNormal, {{0, 0}, {300, 0}});
+        EXPECT_EQ(plain->HitTestPoint(below, 100), 0);
+        int top = -1000;
+        const std::vector<IntPoint> region = walk->CreateRegion();
+        for (const IntPoint& p : region)
+            top = std::max(top, p.y);
+        EXPECT_EQ(top, static_cast<int>(band.above));
+
+        // The run with the outline of its hit region around it.
+        PictureSurface surface(360, 160);
+        surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 30, 100});
+        COutlineDrawParams params(surface, 100, {0x0000C0});
+        params.SetColor(0x0000C0);
+        EXPECT_EQ(walk->DrawDesign(params), 1);
+        std::vector<SurfacePoint> outline;
+        for (const IntPoint& p : region)
+            outline.push_back({p.x, p.y});
+        outline.push_back(outline.front());
+        surface.SetPen(Pen{0x008000, 1, PenStyle::Solid});
+        surface.Polyline(outline);
+        const auto picture = std::filesystem::path(::testing::TempDir()) / "decorative-run-hit-band.png";
+        EXPECT_EQ(WritePng(surface.GetPicture(), picture), "");
+        std::printf("picture: %s\n", picture.c_str());
+
+        // Binding again gives the old size back before taking the new one.
+        ASSERT_TRUE(walk->InstancePattern());
+        EXPECT_EQ(stitch->Variants().size(), sizesBefore + 1);
+    }
+    EXPECT_EQ(stitch->Variants().size(), sizesBefore) << "the last user's size goes with it";
+}
+
 TEST_F(RunPatternLibrary, NameThatTheLibraryLacksKeepsTheCarriedPattern)
 {
     auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {300, 0}});

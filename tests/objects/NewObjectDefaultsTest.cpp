@@ -4,6 +4,7 @@
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
 #include "styles/PrjDefaults.h"
@@ -163,6 +164,69 @@ TEST(NewObjectDefaults, EveryNewObjectSewsInThePalettesCurrentColourWithItsPlace
         EXPECT_TRUE(colour->IsEqual(current));
         EXPECT_EQ(colour->m_nColorIndex, -2) << "the document gives the colour its place in the sequence";
     }
+}
+
+TEST(NewObjectDefaults, RunsAndManualStitchesCarryTheDefaultsStyleButSewInThePaletteColour)
+{
+    constexpr int kEntry = 5;
+    CPrjDefaults defaults;
+    defaults.LogicalPalette.SetCurrentIndex(kEntry);
+    CColorInfo current;
+    ASSERT_TRUE(defaults.LogicalPalette.GetColorInfo(kEntry, current));
+    CStyleDefaults& style = defaults.DefaultStyle;
+    style.FabricStyleName = "Denim";
+    style.Params.MainFill.Density = 7.25;
+    style.Color.m_nColor = current.m_nColor ^ 0xffffff;
+    style.Color.m_nColorIndex = 2;
+    style.Params.StitchLine.StLength = 27.0;
+
+    const std::vector<std::pair<const char*, std::unique_ptr<COutlines>>> made = [&] {
+        std::vector<std::pair<const char*, std::unique_ptr<COutlines>>> objects;
+        objects.emplace_back("walk", Made<CWalk>(defaults));
+        objects.emplace_back("manual stitches", Made<CManual>(defaults));
+        return objects;
+    }();
+    for (const auto& [kind, object] : made) {
+        SCOPED_TRACE(kind);
+        const CStyleDefaults& own = object->Style();
+        EXPECT_EQ(own.FabricStyleName, "Denim");
+        EXPECT_DOUBLE_EQ(own.Params.MainFill.Density, 7.25) << "groups the object has no values for come along";
+        EXPECT_DOUBLE_EQ(own.Params.StitchLine.StLength, object->StitchParam().m_dStitchLength)
+            << "the record holds the object's own values";
+        EXPECT_TRUE(object->GetColorInfo(0)->IsEqual(current)) << "the style's colour does not replace the palette's";
+        EXPECT_EQ(own.Color.m_nColor, current.m_nColor);
+    }
+    EXPECT_DOUBLE_EQ(made[0].second->StitchParam().m_dStitchLength, 27.0);
+}
+
+TEST(NewObjectDefaults, AJumpRunFromDefaultsKeepsItsRetraceClearedInItsStyleRecord)
+{
+    RegisterRunTexts();
+    CPrjDefaults defaults;
+    defaults.DefaultStyle.Params.StitchLine.Type = 107;
+    defaults.DefaultStyle.Params.StitchLine.Retrace = 1;
+    CWalk jump(&defaults);
+    EXPECT_EQ(jump.GetWalkType(), 107);
+    EXPECT_EQ(jump.GetRetrace(), 0);
+    EXPECT_EQ(jump.Style().Params.StitchLine.Retrace, 0);
+    EXPECT_EQ(jump.GetName(), "Walk Jump Stitch");
+}
+
+TEST(NewObjectDefaults, AnExistingRunTakenThroughTheDefaultsAgreesWithItsStyleRecord)
+{
+    RegisterRunTexts();
+    CPrjDefaults defaults;
+    CWalk run;
+    run.Style().Params.MainFill.Density = 6.5;
+    defaults.DefaultStyle.Params.StitchLine.StLength = 33.0;
+    defaults.DefaultStyle.Params.StitchLine.Type = 105;
+    run.InitFromDefaults(&defaults, false);
+    EXPECT_EQ(run.GetWalkType(), 105);
+    EXPECT_DOUBLE_EQ(run.GetStitchLength(), 33.0);
+    EXPECT_EQ(run.Style().Params.StitchLine.Type, 105);
+    EXPECT_DOUBLE_EQ(run.Style().Params.StitchLine.StLength, 33.0);
+    EXPECT_DOUBLE_EQ(run.Style().Params.MainFill.Density, 6.5) << "the run's own record stays its own";
+    EXPECT_EQ(run.GetName(), "Walk Bean Stitch");
 }
 
 TEST(NewObjectDefaults, AColumnTakesTheDefaultEffectsAndWithoutDefaultsStillGetsItsEditor)

@@ -212,6 +212,10 @@ public:
     /// Makes a size's sequences from scaled copies of the pattern, padded to its length by connectors.
     void BuildVariant(SizedPoints& entry);
     const std::vector<SizedPoints>& Variants() const { return m_variants; }
+    const std::vector<DigitizePt>* MakeInstance(
+        const CObject* user, double repeatLength, double heightPercent, double widthPercent) override;
+    void ReleaseInstance(const CObject* user, const std::vector<DigitizePt>* instance) override;
+    bool GetInstanceExtent(const std::vector<DigitizePt>* instance, int& lowest, int& highest) override;
     int GetWidthInt() const;
     int GetHeightInt() const;
     /// Mirrored, reversed copies of the pattern's objects, for walks and fills that lay it back and forth.

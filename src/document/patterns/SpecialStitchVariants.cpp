@@ -194,6 +194,28 @@ bool CSpecialStitch::GetVariantExtent(const SizedPoints::Points* forward, int* h
     return false;
 }
 
+const std::vector<DigitizePt>* CSpecialStitch::MakeInstance(
+    const CObject* user, double repeatLength, double heightPercent, double widthPercent)
+{
+    return GetSizedPoints(user, static_cast<int>(repeatLength), heightPercent, widthPercent, false);
+}
+
+void CSpecialStitch::ReleaseInstance(const CObject* user, const std::vector<DigitizePt>* instance)
+{
+    ReleaseSizedPoints(user, instance);
+}
+
+bool CSpecialStitch::GetInstanceExtent(const std::vector<DigitizePt>* instance, int& lowest, int& highest)
+{
+    int top = 0;
+    int bottom = 0;
+    if (!GetVariantExtent(instance, &top, &bottom))
+        return false;
+    lowest = bottom;
+    highest = top;
+    return true;
+}
+
 int CSpecialStitch::GetWidthInt() const
 {
     return m_variants.front().length;

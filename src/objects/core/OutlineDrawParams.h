@@ -159,6 +159,9 @@ public:
     /// The drawn object is dimmed (drawn in grey or faded) and whether it is emphasised.
     int m_bDimmed = 0;
     int m_bSmoothLines = 0;
+    /// Lines that objects draw through the renderer are drawn at their thinnest (a view that shows the
+    /// design small sets it).
+    int m_bThinLines = 0;
     CRenderer3d* m_pRenderer = nullptr;
 
     /// Switches 3-D drawing on a surface on or off: stitches then get shaded pens of their colour. Nothing changes

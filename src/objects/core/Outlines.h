@@ -374,6 +374,10 @@ public:
     /// Applies a style to the object. Modes other than 0 and 10 first take every parameter of the style;
     /// mode 0 applies the object's group and regenerates, mode 10 applies it without regenerating.
     virtual void SetParamsFromStyle(CStyleDefaults* style, int mode);
+    /// Gives a new object the defaults' style record: its own record becomes a copy of that style with the
+    /// object's values written into it. The object keeps the values its constructor took, and the colour:
+    /// a new object sews in the palette's current colour, whatever colour the style was saved with.
+    void AdoptDefaultStyle(const CStyleDefaults& style);
     /// The keyed "Style" element: the record's properties of the given group, with the object's own values
     /// going into the record first when storing and coming back from it after loading.
     void SerializeStyleElement(CXArchive& ar, const std::string& group);

@@ -470,6 +470,13 @@ void COutlines::SetParamsFromStyle(CStyleDefaults* style, int mode)
     GetParamsRecord(own, type, 0, 0);
 }
 
+void COutlines::AdoptDefaultStyle(const CStyleDefaults& style)
+{
+    CStyleDefaults& own = Style();
+    own = style;
+    GetParamsRecord(own, ObjectType(), 1, 0);
+}
+
 void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
 {
     if (!ar.ObjectBegin("Style"))

@@ -7,7 +7,9 @@
 namespace corvantia {
 
 class CCustomID;
+class CObject;
 class COutlines;
+class DigitizePt;
 
 /// A pattern of the user's pattern library as design objects see it: a name, an identity and the design
 /// objects that make up the motif.
@@ -19,6 +21,35 @@ public:
     virtual const CCustomID* PatternId() const = 0;
     /// Appends copies of the pattern's objects, reading the pattern's file the first time.
     virtual void CopyPatternObjects(std::vector<std::unique_ptr<COutlines>>& copies) = 0;
+
+    // Sizes of the pattern. A decorative stitch keeps one stitch sequence for every repeat length and scale in
+    // use, shared by the objects that sew it at that size; the other kinds have no sizes.
+    /// The sequence of that size for the user, made when no user had it yet; the user is counted once more.
+    /// Null for a pattern without sizes or one that cannot make this size.
+    virtual const std::vector<DigitizePt>* MakeInstance(
+        const CObject* user, double repeatLength, double heightPercent, double widthPercent)
+    {
+        (void)user;
+        (void)repeatLength;
+        (void)heightPercent;
+        (void)widthPercent;
+        return nullptr;
+    }
+    /// Counts the user off the size it was given by `MakeInstance`.
+    virtual void ReleaseInstance(const CObject* user, const std::vector<DigitizePt>* instance)
+    {
+        (void)user;
+        (void)instance;
+    }
+    /// How far the size reaches from the path: `lowest` below it (negative), `highest` above it. False, both
+    /// untouched, when the pattern has no such size.
+    virtual bool GetInstanceExtent(const std::vector<DigitizePt>* instance, int& lowest, int& highest)
+    {
+        (void)instance;
+        (void)lowest;
+        (void)highest;
+        return false;
+    }
 };
 
 /// The user's pattern library, which lives above the objects. The program registers its library; without

@@ -34,6 +34,7 @@ constexpr int kCondensedMaxStitch = 127;
 constexpr int kStitchLengthCode = 0;
 /// Line width of the segments in a 3-D view, in pixels.
 constexpr double kLineWidth3d = 0.4;
+constexpr double kThinLineWidth3d = 0.1;
 /// A line colour that tells the renderer to keep the colour selected last.
 constexpr std::int32_t kKeepSelectedColour = -3;
 
@@ -82,7 +83,7 @@ void DrawSegments3d(CRenderer3d& renderer, const COutlineDrawParams& params, con
     CPoint2D from = DrawnPosition(params, shown.front());
     for (std::size_t i = 1; i < shown.size(); ++i) {
         const CPoint2D to = DrawnPosition(params, shown[i]);
-        renderer.SetLineWidth(kLineWidth3d);
+        renderer.SetLineWidth(params.m_bThinLines ? kThinLineWidth3d : kLineWidth3d);
         if (i == 1)
             renderer.SelectColor(static_cast<std::int32_t>(params.GetColor()), params, CRenderer3d::KindBlended);
         renderer.DrawLine(params, from, to, kKeepSelectedColour, CRenderer3d::StippleNone, false);

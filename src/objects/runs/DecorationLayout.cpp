@@ -451,7 +451,9 @@ void CDecorativeObjects::PlaceAtPoint(const CPoint2D& point, CAffineTransformati
     const CPoint2D p1 = PointAtArc(measured, s1);
     const CPoint2D chord = p1 - p0;
     const double theta = std::hypot(chord.x, chord.y) > 0.0 ? ChordAngle(chord) : 0.0;
-    transform.Translate(-m_origin.x, -m_origin.y);
+    // A sequin is placed by its drop, other copies by the set's reference point.
+    const double reference = m_pSequin ? m_pSequin->m_dropPosition.x : m_origin.x;
+    transform.Translate(-reference, -m_origin.y);
     transform.Rotate(theta);
     transform.Translate(p0.x - yOffset * std::sin(theta), p0.y + yOffset * std::cos(theta));
 }
@@ -471,7 +473,8 @@ CAffineTransformation CDecorativeObjects::PreviewPlacement(const CDecorativeObj&
     const CPoint2D normal(-std::sin(angle), std::cos(angle));
     const CPoint2D handle = copy.m_handle.GetPoint();
     const double t = (handle.x - anchor.x) * normal.x + (handle.y - anchor.y) * normal.y;
-    preview.Translate(-(m_origin.x + m_space / 2), -m_origin.y);
+    const CPoint2D reference = m_pSequin ? m_pSequin->m_dropPosition : CPoint2D(m_origin.x + m_space / 2, m_origin.y);
+    preview.Translate(-reference.x, -reference.y);
     preview.Scale(sx, sy);
     preview.Rotate(angle);
     preview.Translate(anchor.x + t * normal.x, anchor.y + t * normal.y);
@@ -499,16 +502,23 @@ void CDecorativeObjects::DrawHandles(COutlineDrawParams& params, bool dragging, 
         if (!useDragPosition)
             copy->m_dragPosition = copy->m_handle.GetPoint();
         copy->m_handle.SetPoint(copy->m_originalHandle.GetPoint());
-        if (m_outlineLists.empty())
-            continue;
-        for (const auto& object : *m_outlineLists.front()) {
-            std::unique_ptr<COutlines> placed = object->Clone();
-            placed->Transform(preview, 0);
-            placed->CalcWireframeAt(CPoint2D(), kRecalculate);
-            placed->GenerateStitches(1);
-            placed->Draw(params);
+        if (!m_outlineLists.empty()) {
+            for (const auto& object : *m_outlineLists.front())
+                DrawPlaced(*object, preview, params);
+        } else if (m_pSequin) {
+            DrawPlaced(*m_pSequin, preview, params);
         }
     }
+}
+
+void CDecorativeObjects::DrawPlaced(
+    const COutlines& object, const CAffineTransformation& placement, COutlineDrawParams& params)
+{
+    std::unique_ptr<COutlines> placed = object.Clone();
+    placed->Transform(placement, 0);
+    placed->CalcWireframeAt(CPoint2D(), kRecalculate);
+    placed->GenerateStitches(1);
+    placed->Draw(params);
 }
 
 } // namespace corvantia

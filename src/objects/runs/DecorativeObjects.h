@@ -127,6 +127,9 @@ private:
     void BuildSequinCopy(CDecorativeObj& copy, CSequinObject& sequin, const CDecorativeObj* next,
         std::vector<CExpandedPoint>& stitchesSoFar);
 
+    /// Draws a copy of the object where the placement puts it.
+    static void DrawPlaced(const COutlines& object, const CAffineTransformation& placement, COutlineDrawParams& params);
+
     std::vector<PatternObjectList*> m_outlineLists;
     /// Pattern lists and sequin shape objects read from a file.
     std::vector<std::unique_ptr<PatternObjectList>> m_loadedLists;

@@ -65,6 +65,7 @@ CManual::CManual(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kManu
     m_stitchParam.m_dStitchLength = static_cast<double>(defaults->ConnectorStLength);
     m_stitchParam.m_nValue7 = defaults->StitchParams.m_nValue7;
     m_stitchParam.m_nStitchKind = defaults->ManualWalkType;
+    AdoptDefaultStyle(defaults->DefaultStyle);
 }
 
 CManual::~CManual() = default;

@@ -63,7 +63,11 @@ CWalk::CWalk(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kWalk, de
     InitFromDefaults(defaults, true);
 }
 
-CWalk::~CWalk() = default;
+CWalk::~CWalk()
+{
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative)
+        ReleasePatternInstance();
+}
 
 void CWalk::SetRunDefaults()
 {
@@ -76,6 +80,7 @@ void CWalk::SetRunDefaults()
     m_boundsValid = 0;
     m_alwaysRecalcBounds = 0;
     m_pPatternId.reset();
+    m_pUnderlayDefs.reset();
     m_ownedObjects.clear();
     m_generatedTravel = 0;
     m_patternWidthPercent = kFullPercent;
@@ -89,10 +94,14 @@ void CWalk::SetRunDefaults()
     p.m_nStitchKind = WalkKind::kNormal;
 }
 
-void CWalk::InitFromDefaults(const CPrjDefaults* defaults, bool /*fromConstructor*/)
+void CWalk::InitFromDefaults(const CPrjDefaults* defaults, bool fromConstructor)
 {
     if (!defaults)
         return;
+    // An existing run first brings its style record's values in, so that what the defaults leave alone
+    // keeps the record's value.
+    if (!fromConstructor)
+        GetParamsRecord(Style(), ObjectType(), 0, 0);
     const CSGStitchLineParams& walk = defaults->DefaultStyle.Params.StitchLine;
     CStitchParam& p = m_stitchParam;
     p.m_nValue7 = defaults->StitchParams.m_nValue7;
@@ -116,6 +125,10 @@ void CWalk::InitFromDefaults(const CPrjDefaults* defaults, bool /*fromConstructo
     if (p.m_nStitchKind == WalkKind::kJump)
         p.m_nRetrace = 0;
     p.m_dStitchLength = walk.StLength;
+    if (fromConstructor)
+        AdoptDefaultStyle(defaults->DefaultStyle);
+    else
+        GetParamsRecord(Style(), ObjectType(), 1, 0);
     ValidateStitchType();
 }
 
@@ -204,8 +217,11 @@ bool CWalk::Equals(const CXObject& other) const
     };
     const bool sameId = (!m_pPatternId && !walk->m_pPatternId)
         || (m_pPatternId && walk->m_pPatternId && *m_pPatternId == *walk->m_pPatternId);
+    const bool sameUnderlay = (!m_pUnderlayDefs && !walk->m_pUnderlayDefs)
+        || (m_pUnderlayDefs && walk->m_pUnderlayDefs && *m_pUnderlayDefs == *walk->m_pUnderlayDefs);
     return samePoint(m_entryPoint, walk->m_entryPoint) && samePoint(m_exitPoint, walk->m_exitPoint) && sameId
-        && values(*this) == values(*walk) && m_decorations.m_copies.size() == walk->m_decorations.m_copies.size()
+        && sameUnderlay && values(*this) == values(*walk)
+        && m_decorations.m_copies.size() == walk->m_decorations.m_copies.size()
         && m_decorative.objects.size() == walk->m_decorative.objects.size();
 }
 

@@ -3,6 +3,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
+#include "objects/runs/LetterUnderlayDefinition.h"
 #include "objects/runs/RunEditing.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct OutlinePathTarget;
 class CCustomID;
 class CPrjDefaults;
 class ILibraryPattern;
+class IPatternLibrary;
 class CDecorativeParams;
 
 /// The running-stitch line that follows a digitised path. One class serves the five run kinds, told by the
@@ -113,6 +115,15 @@ public:
     /// Hit tolerance on either side of the path: 20 units at 100 percent and below, scaled by the zoom and
     /// doubled from 200 percent on.
     static double HitTolerance(int zoomPercent);
+    /// How far the hit band reaches below and above the path at full size: 20 units each way, or for a
+    /// decorative run bound to a pattern size, 10 units beyond the reach of its pattern on either side.
+    struct HitBand {
+        double below;
+        double above;
+    };
+    HitBand GetHitBand() const;
+    /// The bound pattern size, or null.
+    const DigitizePtArray* PatternInstance() const;
     int HitTestPoint(const CPoint2D& position) override { return HitTestPoint(position, 100); }
     int HitTestPoint(const CPoint2D& position, int zoomPercent);
     /// The polygon that covers the path within the hit tolerance; empty for fewer than two wireframe points.
@@ -171,11 +182,21 @@ public:
     CDecorativeObjects m_decorations;
     /// The pattern of a decorative run, copied from the pattern it was given.
     CDecorativePattern m_decorative;
+    /// The rails a lettering underlay run covers, when the lettering engine made the run for one.
+    std::unique_ptr<CLetterUnderlayDefinition> m_pUnderlayDefs;
     int m_generatedTravel = 0;
     /// Width and height of a decorative pattern relative to the pattern's own size, percent.
     double m_patternWidthPercent = kFullPercent;
     double m_patternHeightPercent = kFullPercent;
     std::unique_ptr<CCustomID> m_pPatternId;
+    /// The library's pattern that a decorative run is bound to; the library owns it.
+    ILibraryPattern* m_pPattern = nullptr;
+    /// The size of `m_pPattern` made for this run, in an array of one entry that exists while the run is bound.
+    /// The pattern owns the sizes; the run gives its size back when it lets go of the pattern.
+    std::unique_ptr<std::vector<const DigitizePtArray*>> m_pPatternInstances;
+    /// The library that held `m_pPattern` when the size was made: a size is given back only while that library
+    /// is still the one in use, as a library that was replaced may be gone with its patterns.
+    const IPatternLibrary* m_pInstanceLibrary = nullptr;
     /// Objects that the run deletes with itself; held in memory only.
     std::vector<std::unique_ptr<COutlines>> m_ownedObjects;
     /// Cached bounds of the wireframe (y grows upwards).
@@ -195,7 +216,11 @@ private:
     void ExchangeDecorations(CXArchive& ar);
     void ExchangeOriginalSpacing(CXArchive& ar);
     void ExchangeSequinObject(CXArchive& ar);
+    void ExchangeUnderlayDefs(CArchive& ar);
+    void ExchangeUnderlayDefs(CXArchive& ar);
     void FillUnsetEnds();
+    /// A copy of an entry or exit point where the run's placement puts it; an unset point stays unset.
+    DigitizePoint PlacedCopy(const DigitizePoint& point) const;
     void GenerateDecorations();
     void TakeLoadedPattern();
     /// Lays the pattern's repeat frame over the run once a new pattern was measured.
@@ -210,6 +235,10 @@ private:
     /// The class archive keeps a sequin object without the names it was built for: they are its run's.
     void AdoptLoadedSequin();
     bool IsPatternKind() const;
+    /// Gives the bound pattern size back to its pattern; the array keeps its empty entry.
+    void ReleasePatternInstance();
+    /// Asks the bound pattern for this run's size, into the array (made when missing).
+    void MakePatternInstance();
     bool DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection);
     SplitResult SplitClosedAt(int index);
     SplitResult SplitOpenAt(int index);

@@ -137,13 +137,33 @@ void CWalk::SerializeRunValues(CArchive& ar, std::uint32_t schema)
         SerializeStitchArray(ar, m_tieOffStitches);
     }
     if (schema >= kUnderlayDefsSince) {
-        // Letter underlay definitions belong to the lettering engine, which this build does not carry: none are
-        // written, and a file that holds some is refused rather than misread.
-        std::int32_t hasUnderlayDefs = 0;
-        Exchange(ar, hasUnderlayDefs);
-        if (hasUnderlayDefs != 0)
-            throw CArchiveException(CArchiveException::badSchema, "run: letter underlay definitions are not supported");
+        ExchangeUnderlayDefs(ar);
         Exchange(ar, m_generatedTravel);
+    }
+}
+
+void CWalk::ExchangeUnderlayDefs(CArchive& ar)
+{
+    std::int32_t present = m_pUnderlayDefs ? 1 : 0;
+    Exchange(ar, present);
+    if (ar.IsLoading())
+        m_pUnderlayDefs = present != 0 ? std::make_unique<CLetterUnderlayDefinition>() : nullptr;
+    if (m_pUnderlayDefs)
+        m_pUnderlayDefs->Serialize(ar);
+}
+
+void CWalk::ExchangeUnderlayDefs(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_pUnderlayDefs && ar.ObjectBegin("UnderlayDefs")) {
+            m_pUnderlayDefs->Serialize(ar);
+            ar.ObjectEnd();
+        }
+    } else if (ar.ObjectBegin("UnderlayDefs")) {
+        if (!m_pUnderlayDefs)
+            m_pUnderlayDefs = std::make_unique<CLetterUnderlayDefinition>();
+        m_pUnderlayDefs->Serialize(ar);
+        ar.ObjectEnd();
     }
 }
 
@@ -278,6 +298,7 @@ bool CWalk::Serialize(CXArchive& ar)
     SerializeKeyedPoint(ar, "ExitPoint", m_exitPoint);
     if (IsPatternKind())
         ExchangeDecorations(ar);
+    ExchangeUnderlayDefs(ar);
     if (ar.IsStoring()) {
         if (m_generatedTravel && ar.ObjectBegin("GeneratedTravel"))
             ar.ObjectEnd();

@@ -2,6 +2,7 @@
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
@@ -23,6 +24,8 @@ constexpr int kFullZoom = 100;
 constexpr int kCloseZoom = 200;
 /// Hit distance of decorative and sequin runs from their stitches.
 constexpr double kPatternHitDistance = 10.0;
+/// How far the hit band of a decorative run reaches beyond its pattern on either side.
+constexpr double kPatternBandMargin = 10.0;
 /// Editing-stitches mode after decorations were deleted by hand.
 constexpr int kDecorationsEdited = 2;
 
@@ -158,9 +161,20 @@ double CWalk::HitTolerance(int zoomPercent)
     return tolerance;
 }
 
+CWalk::HitBand CWalk::GetHitBand() const
+{
+    int lowest = 0;
+    int highest = 0;
+    if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative && m_pPattern && PatternInstance()
+        && m_pPattern->GetInstanceExtent(PatternInstance(), lowest, highest))
+        return {kPatternBandMargin - lowest, kPatternBandMargin + highest};
+    return {kHitTolerance, kHitTolerance};
+}
+
 int CWalk::HitTestPoint(const CPoint2D& position, int zoomPercent)
 {
-    const double tolerance = HitTolerance(zoomPercent);
+    const HitBand band = GetHitBand();
+    const double tolerance = HitTolerance(zoomPercent) / kHitTolerance * std::max(band.below, band.above);
     for (std::size_t i = 1; i < m_outlinePts0.size(); ++i) {
         CPoint2D nearest;
         if (PointToSegmentDistance(m_outlinePts0[i - 1].GetPoint(), m_outlinePts0[i].GetPoint(), position, nearest)
@@ -177,8 +191,7 @@ std::vector<IntPoint> CWalk::CreateRegion() const
     const DigitizePtArray& line = m_outlinePts0;
     if (line.size() < 2)
         return {};
-    const double below = kHitTolerance;
-    const double above = kHitTolerance;
+    const auto [below, above] = GetHitBand();
     std::vector<IntPoint> left;
     std::vector<IntPoint> right;
     const auto offset = [](const CPoint2D& p, double nx, double ny, double d) {
@@ -256,6 +269,8 @@ void CWalk::Transform(const CGeneralTransformation& transformation, int pointsOn
             m_nEditingStitches = 0;
         }
     }
+    if (m_pUnderlayDefs)
+        m_pUnderlayDefs->Transform(transformation);
     if (pointsOnly)
         return;
     for (DigitizePoint* end : {&m_entryPoint, &m_exitPoint})

@@ -52,14 +52,48 @@ bool CWalk::SetPattern(ILibraryPattern* pattern, bool regenerate, ILibraryPatter
         decorative.SetPatternId(pattern->PatternId());
         decorative.DecorativePattern = pattern->PatternName();
     }
+    ReleasePatternInstance();
+    if (!pattern)
+        m_pPatternInstances.reset();
     const CCustomID* newId = pattern ? pattern->PatternId() : nullptr;
     if (!newId || (m_pPatternId && !(*m_pPatternId == *newId)))
         m_pPatternId.reset();
-    if (newId && !m_pPatternId)
-        m_pPatternId = CopyOf(newId);
+    m_pPattern = pattern;
+    if (pattern) {
+        if (newId && !m_pPatternId)
+            m_pPatternId = CopyOf(newId);
+        MakePatternInstance();
+        if (!PatternInstance())
+            return false;
+    }
     if (regenerate)
         GenerateStitches(1);
     return true;
+}
+
+const DigitizePtArray* CWalk::PatternInstance() const
+{
+    return m_pPatternInstances && !m_pPatternInstances->empty() ? m_pPatternInstances->front() : nullptr;
+}
+
+void CWalk::ReleasePatternInstance()
+{
+    const DigitizePtArray* instance = PatternInstance();
+    if (!instance)
+        return;
+    if (m_pPattern && m_pInstanceLibrary == GetPatternLibrary())
+        m_pPattern->ReleaseInstance(this, instance);
+    m_pPatternInstances->front() = nullptr;
+}
+
+void CWalk::MakePatternInstance()
+{
+    if (!m_pPatternInstances)
+        m_pPatternInstances = std::make_unique<std::vector<const DigitizePtArray*>>(1, nullptr);
+    m_pInstanceLibrary = GetPatternLibrary();
+    m_pPatternInstances->front() = m_pPattern
+        ? m_pPattern->MakeInstance(this, m_stitchParam.m_dStitchLength, m_patternHeightPercent, m_patternWidthPercent)
+        : nullptr;
 }
 
 ILibraryPattern* CWalk::GetPattern()
@@ -73,8 +107,15 @@ bool CWalk::InstancePattern()
 {
     if (m_stitchParam.m_nStitchKind == WalkKind::kSequin)
         return true;
-    if (m_pPatternId && FindLibraryPattern(m_pPatternId->m_strName, kDecorativeStitchType))
+    ILibraryPattern* pattern
+        = m_pPatternId ? FindLibraryPattern(m_pPatternId->m_strName, kDecorativeStitchType) : nullptr;
+    if (pattern) {
+        ReleasePatternInstance();
+        m_pPattern = pattern;
+        m_pPatternInstances.reset();
+        MakePatternInstance();
         return true;
+    }
     m_pPatternId.reset();
     m_stitchParam.m_nStitchKind = WalkKind::kNormal;
     CurrentPrompts().Tell(LookupText(TextId::DecorativeStitchMissing), PromptIcon::Warning);
@@ -177,8 +218,8 @@ void CWalk::GenerateSequins()
         m_decorations.SetPath(m_outlinePts0, &layout, space);
     if (CDecorativeParams* own = sequin.DecorativeParams())
         *own = sequinRecord;
-    const DigitizePoint entry = m_entryPoint;
-    const DigitizePoint exit = m_exitPoint;
+    const DigitizePoint entry = PlacedCopy(m_entryPoint);
+    const DigitizePoint exit = PlacedCopy(m_exitPoint);
     m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr, &sequin);
     UpdateSequinOutput();
     for (auto& object : sequin.PatternObjects()) {

@@ -1,4 +1,5 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/condensed/DavOutput.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/RunTexts.h"
@@ -68,6 +69,18 @@ void CWalk::CalcWireframeAt(const CPoint2D& point, int kind)
         CalcWireframePoints(m_mainPoints, m_outlinePts0, kWireframeResolution, false);
     }
     m_outlinePts0.shrink_to_fit();
+    // The wireframe is what is shown and sewn: it lies where the run's placement puts the path. Only the
+    // computed points move, so the base transformation is the one wanted here.
+    if (const CAffineTransformation* placement = GetTransformation())
+        COutlines::Transform(*placement, 1);
+}
+
+DigitizePoint CWalk::PlacedCopy(const DigitizePoint& point) const
+{
+    DigitizePoint copy = point;
+    if (const CAffineTransformation* placement = GetTransformation(); placement && IsSet(point))
+        placement->TransformDigitizePoint2(copy);
+    return copy;
 }
 
 void CWalk::FillUnsetEnds()
@@ -98,8 +111,8 @@ void CWalk::GenerateStitches(int notify)
         m_stitches.clear();
         return;
     }
-    const CPoint2D entry = m_entryPoint.GetPoint();
-    const CPoint2D exit = m_exitPoint.GetPoint();
+    const CPoint2D entry = PlacedCopy(m_entryPoint).GetPoint();
+    const CPoint2D exit = PlacedCopy(m_exitPoint).GetPoint();
     CStitchParam& p = m_stitchParam;
     p.m_pStitches = &m_stitches;
     p.m_pOutlinePts1 = &m_outlinePts0;
@@ -135,8 +148,8 @@ void CWalk::GenerateDecorations()
         m_decorations.SetPath(m_outlinePts0, &m_decorative.layout, kDecorationSpacing);
     m_decorations.m_minStitch = m_stitchParam.m_filter.m_dMinStitchLength;
     m_decorations.m_maxStitch = m_stitchParam.m_nValue7;
-    const DigitizePoint entry = m_entryPoint;
-    const DigitizePoint exit = m_exitPoint;
+    const DigitizePoint entry = PlacedCopy(m_entryPoint);
+    const DigitizePoint exit = PlacedCopy(m_exitPoint);
     m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr);
     m_boundsValid = 0;
 }

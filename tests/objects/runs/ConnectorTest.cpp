@@ -142,30 +142,35 @@ TEST(Connector, A3DViewDrawsTheStepsAsLinesInTheCurrentColour)
         std::size_t segments;
     };
     // A move without stitches still shows as one line between its ends; a stitched one as a line per step.
-    for (const Case& c : {Case{{30, 10}, 1}, Case{{130, 10}, 3}}) {
-        CConnector connector(10, 10, c.end.x, c.end.y, 45, 0);
-        const std::size_t stitches = connector.Stitches().size();
-        CallRecorder renderer;
-        COutlineDrawParams params;
-        params.SetColor(kThread);
-        params.SetRenderer(&renderer);
-        EXPECT_EQ(connector.Draw(params), 1);
+    // A view that asks for thin lines gets the thinnest width.
+    for (const bool thin : {false, true})
+        for (const Case& c : {Case{{30, 10}, 1}, Case{{130, 10}, 3}}) {
+            SCOPED_TRACE(thin ? "thin lines" : "normal lines");
+            const std::string width = thin ? "width 0.100000" : "width 0.400000";
+            CConnector connector(10, 10, c.end.x, c.end.y, 45, 0);
+            const std::size_t stitches = connector.Stitches().size();
+            CallRecorder renderer;
+            COutlineDrawParams params;
+            params.SetColor(kThread);
+            params.SetRenderer(&renderer);
+            params.m_bThinLines = thin ? 1 : 0;
+            EXPECT_EQ(connector.Draw(params), 1);
 
-        ASSERT_EQ(renderer.lines.size(), c.segments) << c.end.x;
-        EXPECT_EQ(renderer.lines.front().first, CPoint2D(10, 10));
-        EXPECT_EQ(renderer.lines.back().second, CPoint2D(c.end.x, c.end.y));
-        for (std::size_t i = 1; i < renderer.lines.size(); ++i)
-            EXPECT_EQ(renderer.lines[i].first, renderer.lines[i - 1].second);
-        std::vector<std::string> expected{
-            "raster 13", "width 0.400000", "colour " + std::to_string(kThread) + " kind 4", "line -3 0"};
-        for (std::size_t i = 1; i < c.segments; ++i) {
-            expected.push_back("width 0.400000");
-            expected.push_back("line -3 0");
+            ASSERT_EQ(renderer.lines.size(), c.segments) << c.end.x;
+            EXPECT_EQ(renderer.lines.front().first, CPoint2D(10, 10));
+            EXPECT_EQ(renderer.lines.back().second, CPoint2D(c.end.x, c.end.y));
+            for (std::size_t i = 1; i < renderer.lines.size(); ++i)
+                EXPECT_EQ(renderer.lines[i].first, renderer.lines[i - 1].second);
+            std::vector<std::string> expected{
+                "raster 13", width, "colour " + std::to_string(kThread) + " kind 4", "line -3 0"};
+            for (std::size_t i = 1; i < c.segments; ++i) {
+                expected.push_back(width);
+                expected.push_back("line -3 0");
+            }
+            expected.push_back("raster 10");
+            EXPECT_EQ(renderer.calls, expected);
+            EXPECT_EQ(connector.Stitches().size(), stitches);
         }
-        expected.push_back("raster 10");
-        EXPECT_EQ(renderer.calls, expected);
-        EXPECT_EQ(connector.Stitches().size(), stitches);
-    }
 }
 
 TEST(Connector, ArchiveKeepsBothEndsAndRegenerates)

@@ -2,6 +2,7 @@
 
 #include "objects/core/KindRegistry.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/SequinObject.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,32 @@ TEST(DecorationLayout, ADraggedCopyIsPlacedOnThePathAtItsOffset)
     placement.TransformPoint(origin);
     EXPECT_NEAR(origin.x, 40.0, 1e-9);
     EXPECT_NEAR(origin.y, 5.0, 1e-9);
+}
+
+TEST(DecorationLayout, ADraggedSequinIsPlacedByItsDrop)
+{
+    DecorationLayout params;
+    params.patternWidth = 20.0;
+    CSequinObject sequin;
+    sequin.m_dropPosition = CPoint2D(7, 3);
+    CDecorativeObjects set;
+    set.m_pSequin = &sequin;
+    set.SetPath(Path({{{0, 0}, 2}, {{100, 0}, 2}}), &params, 50.0);
+    CAffineTransformation placement;
+    set.PlaceAtPoint(CPoint2D(50, 30), placement, 0.0);
+    CPoint2D drop(7, 0);
+    placement.TransformPoint(drop);
+    EXPECT_NEAR(drop.x, 50.0 - set.m_space / 2, 1e-9) << "the drop lands where the interval starts";
+    EXPECT_NEAR(drop.y, 0.0, 1e-9);
+
+    // Moved across only, the sequin is held by its drop.
+    CDecorativeObj copy;
+    copy.m_handle.SetPoint(CPoint2D(0, 12));
+    const CAffineTransformation preview = set.PreviewPlacement(copy, true);
+    CPoint2D reference = sequin.m_dropPosition;
+    preview.TransformPoint(reference);
+    EXPECT_NEAR(reference.x, copy.GetAnchorPoint().x, 1e-9);
+    EXPECT_NEAR(reference.y, copy.GetAnchorPoint().y + 12.0, 1e-9);
 }
 
 TEST(DecorationLayout, ACopyDraggedAcrossOnlyKeepsItsSizeAngleAndPlace)

@@ -1,6 +1,7 @@
 #include "objects/runs/Walk.h"
 
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
@@ -296,6 +297,74 @@ TEST_F(WalkTest, KeyedArchivesKeepTheRun)
         EXPECT_EQ(copy.GetName(), "Walk Jump Stitch");
         EXPECT_EQ(copy.m_exitPoint.GetPoint(), CPoint2D(40, 0));
         EXPECT_TRUE(copy.IsClosed());
+    }
+}
+
+/// A lettering underlay run's rails: two sections, one entered from each side.
+CLetterUnderlayDefinition TwoSectionUnderlay()
+{
+    CLetterUnderlayDefinition defs;
+    defs.m_firstRail = {{DigitizePt({0, 10}, 2), DigitizePt({50, 10}, 2)}, {DigitizePt({50, 12}, 2)}};
+    defs.m_secondRail = {{DigitizePt({0, -10}, 2), DigitizePt({50, -10}, 2)}, {}};
+    defs.m_sectionFlags = {0, 1};
+    return defs;
+}
+
+TEST_F(WalkTest, LetterUnderlayDefinitionsTravelWithBothArchivesAndMoveWithTheRun)
+{
+    auto walk = RunThrough({{0, 0}, {50, 0}});
+    walk->m_pUnderlayDefs = std::make_unique<CLetterUnderlayDefinition>(TwoSectionUnderlay());
+
+    auto copy = testing::RoundTrip(*walk);
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->m_pUnderlayDefs);
+    EXPECT_TRUE(*copy->m_pUnderlayDefs == TwoSectionUnderlay());
+    EXPECT_TRUE(copy->Equals(*walk));
+    // The versions before the definitions drop them and still read back.
+    auto older = testing::RoundTrip(*walk, 6);
+    ASSERT_TRUE(older);
+    EXPECT_FALSE(older->m_pUnderlayDefs);
+
+    for (testing::KeyedForm form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CWalk keyed;
+        testing::KeyedRoundTrip(*walk, keyed, form);
+        ASSERT_TRUE(keyed.m_pUnderlayDefs);
+        EXPECT_TRUE(*keyed.m_pUnderlayDefs == TwoSectionUnderlay());
+    }
+    CWalk plain;
+    testing::KeyedRoundTrip(*RunThrough({{0, 0}, {50, 0}}), plain, testing::KeyedForm::Xml);
+    EXPECT_FALSE(plain.m_pUnderlayDefs) << "a run without definitions gets none";
+
+    CAffineTransformation move;
+    move.Translate(5.0, -3.0);
+    walk->Transform(move, 0);
+    EXPECT_EQ(walk->m_pUnderlayDefs->m_firstRail[1][0].GetPoint(), CPoint2D(55, 9));
+    EXPECT_EQ(walk->m_pUnderlayDefs->m_secondRail[0][1].GetPoint(), CPoint2D(55, -13));
+}
+
+TEST_F(WalkTest, ARunPlacedByItsOwnerShowsAndSewsWhereThePlacementPutsIt)
+{
+    CAffineTransformation placement;
+    placement.Translate(1000.0, 500.0);
+    for (int kind : {WalkKind::kNormal, WalkKind::kBean, WalkKind::kDecorative}) {
+        SCOPED_TRACE(kind);
+        auto walk = RunThrough({{0, 0}, {200, 0}, {200, 100}});
+        walk->SetWalkType(kind);
+        walk->SetTransformation(&placement);
+        walk->CalcWireframeAt({}, 4);
+        ASSERT_FALSE(walk->OutlinePoints(0).empty());
+        EXPECT_EQ(walk->OutlinePoints(0).front().GetPoint(), CPoint2D(1000, 500));
+        EXPECT_EQ(walk->OutlinePoints(0).back().GetPoint(), CPoint2D(1200, 600));
+        EXPECT_EQ(walk->MainPoints().front()->GetPoint(), CPoint2D(0, 0)) << "the digitised path stays as it was";
+
+        if (kind == WalkKind::kDecorative)
+            continue; // without a pattern a decorative run lays no copies
+        walk->GenerateStitches(1);
+        ASSERT_FALSE(walk->Stitches().empty());
+        EXPECT_EQ(walk->m_entryPoint.GetPoint(), CPoint2D(0, 0)) << "the run keeps its own ends unplaced";
+        EXPECT_NEAR(walk->Stitches().front().GetPoint2D().x, 1000.0, 1e-6);
+        EXPECT_NEAR(walk->Stitches().back().GetPoint2D().x, 1200.0, 1e-6);
+        EXPECT_NEAR(walk->Stitches().back().GetPoint2D().y, 600.0, 1e-6);
     }
 }
 
