@@ -162,6 +162,10 @@ public:
     /// Binds the run's pattern identity to the library. A pattern that is missing turns the run into a normal
     /// run, and the user is told; false then.
     bool InstancePattern();
+    /// Brings the pattern of a decorative run from a file older than the run's decorative record into that
+    /// record: the pattern named after the run's pattern identity is looked up (under its imported name first),
+    /// measured, and the run's stitch length, which was the pattern's repeat length, becomes its scale.
+    void ConvertLegacyPattern();
 
     // Run values of the parameter record under the names of the run.
     int GetWalkType() const { return m_stitchParam.m_nStitchKind; }

@@ -177,6 +177,9 @@ void CWalk::AfterBinaryLoad(std::uint32_t schema)
     m_entryPoint.SetType(kEntryPointType);
     m_exitPoint.SetType(kExitPointType);
     if (schema < kDecorationsSince) {
+        GetParamsRecord(Style(), ObjectTypeCode::kWalk, 1, 0);
+        if (kind == WalkKind::kDecorative)
+            ConvertLegacyPattern();
         // Older runs close by repeating their first point.
         m_bClosed = 0;
         SplitAtPoint(&m_mainPoints, nullptr, 0, nullptr);

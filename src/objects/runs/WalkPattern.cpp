@@ -24,6 +24,8 @@ constexpr int kSequinPatternType = 4;
 constexpr double kDefaultSequinSpace = 50.0;
 constexpr int kRecalculate = 4;
 constexpr int kStitchesEdited = 2;
+/// The mark that leads the name of a pattern that a design brought into the user's library.
+constexpr char kImportedMark = '*';
 
 std::unique_ptr<CCustomID> CopyOf(const CCustomID* id)
 {
@@ -120,6 +122,46 @@ bool CWalk::InstancePattern()
     m_stitchParam.m_nStitchKind = WalkKind::kNormal;
     CurrentPrompts().Tell(LookupText(TextId::DecorativeStitchMissing), PromptIcon::Warning);
     return false;
+}
+
+void CWalk::ConvertLegacyPattern()
+{
+    constexpr int kPercent = 100;
+    CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
+    Style().Params.StitchLine.Type = WalkKind::kDecorative;
+    const std::string idName = m_pPatternId ? m_pPatternId->m_strName : std::string();
+    decorative.DecorativePattern = std::string(1, kImportedMark) + idName;
+    decorative.DecWidth = m_patternWidthPercent;
+    decorative.DecHeight = m_patternHeightPercent;
+    m_decorative.loadedName.clear();
+    ILibraryPattern* pattern = FindLibraryPattern(decorative.DecorativePattern, kDecorativeStitchType);
+    if (!pattern)
+        pattern = FindLibraryPattern(idName, kDecorativeStitchType);
+    PatternObjectList copies;
+    if (pattern) {
+        decorative.DecorativePattern = pattern->PatternName();
+        pattern->CopyPatternObjects(copies);
+    } else {
+        copies = std::move(m_decorative.objects);
+    }
+    m_decorative.appliedScaleX = 1.0;
+    m_decorative.appliedScaleY = 1.0;
+    m_decorative.CalcDecorativeSpacing(copies);
+    m_decorative.patternCurrent = 0;
+    if (pattern)
+        m_decorative.loadedName = pattern->PatternName();
+    // The stitch length of these files was the length of one repeat; a pattern without length keeps its scale.
+    const double original = m_decorative.originalWidth;
+    if (original > 0.0) {
+        const double ratio = m_stitchParam.m_dStitchLength / original;
+        m_patternWidthPercent = ratio * m_patternWidthPercent;
+        m_patternHeightPercent = ratio * m_patternHeightPercent;
+        decorative.DecWidth = m_patternWidthPercent;
+        decorative.DecHeight = m_patternHeightPercent;
+        if (m_patternWidthPercent > 0.0)
+            decorative.Spacing = static_cast<int>(ratio * kPercent * kPercent / m_patternWidthPercent);
+    }
+    m_stitchParam.m_nStitchKind = WalkKind::kDecorative;
 }
 
 void CWalk::LoadNamedPattern()

@@ -2,6 +2,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/FakePatternLibrary.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Manual.h"
@@ -126,6 +127,44 @@ TEST(DecorativeRun, AKeyedFileWithoutThePatternsMeasuresHasItMeasuredAgain)
         EXPECT_DOUBLE_EQ(reread.m_decorative.patternHeight, 18.0) << name;
         EXPECT_DOUBLE_EQ(reread.m_decorative.originalWidth, 38.0) << name;
     }
+}
+
+TEST(DecorativeRun, ARunFromAnOlderFileTakesItsPatternFromTheLibraryScaledByItsStitchLength)
+{
+    RegisterDesignCoreClasses();
+    testing::FakePatternLibrary library;
+    library.Add(2, "Leaf", [] { return Motif(); });
+    auto walk = std::make_unique<CWalk>();
+    walk->SetWalkType(WalkKind::kDecorative);
+    walk->ValidateStitchType();
+    walk->SetStitchLength(57.0);
+    walk->m_pPatternId = std::make_unique<CCustomID>();
+    walk->m_pPatternId->m_strName = "Leaf";
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+
+    // The older versions write no decorative record: the run's stitch length was the repeat length.
+    auto older = testing::RoundTrip(*walk, 6);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->GetWalkType(), WalkKind::kDecorative);
+    const CDecorativeParams& record = *older->Style().GetWalkDecorativeParams();
+    EXPECT_EQ(record.DecorativePattern, "Leaf") << "found by its own name where no imported copy exists";
+    EXPECT_EQ(older->Style().Params.StitchLine.Type, WalkKind::kDecorative);
+    ASSERT_EQ(older->m_decorative.objects.size(), 1u);
+    EXPECT_DOUBLE_EQ(older->m_decorative.originalWidth, 38.0);
+    EXPECT_DOUBLE_EQ(older->m_patternWidthPercent, 150.0) << "57 of a 38-unit pattern";
+    EXPECT_DOUBLE_EQ(older->m_patternHeightPercent, 150.0);
+    EXPECT_DOUBLE_EQ(record.DecWidth, 150.0);
+    EXPECT_EQ(record.Spacing, 100);
+    older->GenerateStitches(1);
+    EXPECT_FALSE(older->Stitches().empty());
+
+    // An imported copy of the pattern is preferred.
+    library.Add(2, "*Leaf", [] { return Motif(); });
+    auto imported = testing::RoundTrip(*walk, 6);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->Style().GetWalkDecorativeParams()->DecorativePattern, "*Leaf");
 }
 
 TEST(DecorativeRun, APictureOfAPatternAlongACurve)
