@@ -609,7 +609,8 @@ TEST(MultiDirectionFill, EveryArmOfAYCutAcrossEachArmIsFilled)
     EXPECT_NEAR(MeanStitchAngle(stitches, -160, -110, 20.0), M_PI / 4, 0.2);
 }
 
-// The same Y with its arms' lines drawn steep across them: the seam through the notch keeps every stitch inside.
+// The same Y with its arms' lines drawn steep across them: the seam through the notch keeps every stitch inside,
+// and the arms are covered up to the seam.
 TEST(MultiDirectionFill, AYWithSteepLinesIsSeamedThroughItsNotchAndStaysInside)
 {
     const std::vector<Polygon> y{
@@ -618,6 +619,7 @@ TEST(MultiDirectionFill, AYWithSteepLinesIsSeamedThroughItsNotchAndStaysInside)
     const std::vector<CPoint2D> stitches = FillWithLines(y, lines, 10.0);
     fixtures::Render("multi-direction-y-steep", y, stitches);
     ASSERT_GT(stitches.size(), 20u);
+    EXPECT_LE(fixtures::WidestGap(y, stitches, 0.5), 10.0 + 0.5);
     for (const CPoint2D& s : stitches)
         EXPECT_LE(fixtures::Inside(y, s) ? 0.0 : fixtures::DistanceToOutline(y, s), 1.0) << s.x << " " << s.y;
 }
