@@ -7,6 +7,7 @@
 #include "objects/columns/Column.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,51 @@ TEST_F(ContextBarProgram, ANewStitchLengthRegeneratesTheWalkAsOneUndoStep)
                 restored = found;
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->Stitches().size(), stitchesBefore);
+}
+
+TEST_F(ContextBarProgram, WhileAKindIsDigitizedTheBarsShowItAndEditItsDefaultsAsOneUndoStep)
+{
+    COru4Doc& document = design->Document();
+    CDynamicInputBar* input = app.MainFrame()->InputBar();
+    ASSERT_NE(input, nullptr);
+    Command(CommandId::ViewInputBar)->trigger();
+    Command(CommandId::InsertWalk)->trigger();
+    QTest::qWait(30);
+    ASSERT_TRUE(document.Selection().empty());
+    EXPECT_TRUE(Control("walk.StLength")->isVisible()) << "the walk being digitized shows its defaults";
+    EXPECT_TRUE(input->Strip(CDynamicInputBar::kInputtingStrip)->isVisible()) << "a walk is drawn as an outline";
+    EXPECT_FALSE(input->Strip(CDynamicInputBar::kEditStrip)->isVisible());
+    Screenshot(*app.MainFrame(), "context-bar-digitizing-walk");
+
+    const double length = bar->GetDoubleValue("walk.StLength");
+    const int steps = document.GetUndoCount();
+    auto* field = qobject_cast<QLineEdit*>(Control("walk.StLength"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(field->text().split(' ').front().toDouble() / 2));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1) << "the defaults change as one undo step";
+    EXPECT_NEAR(bar->GetDoubleValue("walk.StLength"), length / 2, 1.0);
+    for (const QPoint at : {QPoint(100, 300), QPoint(300, 200), QPoint(500, 300)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::qWait(30);
+    const CWalk* made = nullptr;
+    for (const auto& each : document.Designs())
+        for (const auto& child : each->Children())
+            if (child.get() != object)
+                if (const auto* walk = dynamic_cast<const CWalk*>(child.get()))
+                    made = walk;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->Style().Params.StitchLine.StLength, length / 2, 1.0) << "a new walk takes the new length";
+
+    // Another kind while already digitizing shows that kind's properties.
+    Command(CommandId::InsertColumn1)->trigger();
+    QTest::qWait(30);
+    EXPECT_FALSE(Control("walk.StLength")->isVisible());
+    EXPECT_TRUE(Control("pullcomp.PullComp")->isVisible()) << "a column shows its top stitching";
 }
 
 TEST_F(ContextBarProgram, SeveralObjectsShowTheKindTheyShare)

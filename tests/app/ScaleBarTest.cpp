@@ -77,6 +77,15 @@ TEST_F(ScaleBarProgram, ShowsTheSelectionsSizeWhileEditingAndTheMessageLineOther
     EXPECT_TRUE(Field(kStitchCountKey)->isReadOnly());
     Screenshot(*app.MainFrame(), "scale-bar");
 
+    // While the view's outline tools are in use the bar shows their prompt, and the size again afterwards.
+    view->ToggleEntryExitInput();
+    QTest::qWait(20);
+    ASSERT_EQ(view->GetInputKind(), InputKind::kOutlineTool);
+    EXPECT_FALSE(bar->ShowsSize()) << "the entry and exit tool";
+    view->ToggleEntryExitInput();
+    QTest::qWait(20);
+    EXPECT_TRUE(bar->ShowsSize());
+
     for (const int mode : {0, 7, 12}) {
         document.SetEditMode(mode);
         document.UpdateViews(nullptr, HintSelectionChanged);

@@ -4,6 +4,9 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
 
+#include <algorithm>
+#include <array>
+
 namespace corvantia {
 namespace {
 
@@ -24,6 +27,25 @@ constexpr StripEntry Flyout(const char* name)
     return {StripEntry::kFlyout, name, 0};
 }
 constexpr StripEntry kEnd{StripEntry::kEndFlyout};
+
+/// The tool state of the view's outline tools, and the steps in which they draw a line: an insertion, a curved
+/// direction and a curved splice.
+constexpr int kOutlineToolState = 1;
+constexpr std::array kLineDrawingSteps{0, 7, 8};
+/// The object kinds whose input is an outline drawn point by point.
+constexpr std::array kOutlineInputKinds{0x10000001, 0x10000020, 0x10002000, 0x11000001, 0x11000002, 0x10000002,
+    0x10000004, 0x10000008, 0x10000010, 0x12000002};
+
+bool IsOutlineToolDrawing(const CDynamicPropertyBar::ToolState& tool)
+{
+    return tool.kind == kOutlineToolState
+        && std::find(kLineDrawingSteps.begin(), kLineDrawingSteps.end(), tool.step) != kLineDrawingSteps.end();
+}
+
+bool IsOutlineInput(int kind)
+{
+    return std::find(kOutlineInputKinds.begin(), kOutlineInputKinds.end(), kind) != kOutlineInputKinds.end();
+}
 constexpr StripEntry kSeparator{StripEntry::kSeparator};
 
 const std::vector<StripEntry> kLiteInput{Button("Main.Input.Edit", 32857), Button("Main.Input.Lettering", 33084),
@@ -157,13 +179,17 @@ void CDynamicInputBar::SetPropertyManager(CPropManagerBase*, COru4Doc* document)
     ShowRoot(m_bVertical ? 0 : 1);
     ResetControlState();
     ShowStrip(kMainStrip);
-    // While an object is being digitized the digitizing style strip shows; otherwise the editing strip. Every
-    // kind that the view digitizes is outline input.
     if (document) {
-        if (document->GetEditMode() == kDigitizingMode)
+        // The digitizing styles show while the view's outline tools draw a line, or while an object drawn as an
+        // outline is being digitized; otherwise, unless something is being digitized, the editing strip.
+        const bool digitizing = document->GetEditMode() == kDigitizingMode;
+        const ToolState tool = CurrentToolState();
+        if (IsOutlineToolDrawing(tool))
             ShowStrip(kInputtingStrip);
-        else
+        else if (!digitizing)
             ShowStrip(kEditStrip);
+        if (digitizing && IsOutlineInput(tool.kind))
+            ShowStrip(kInputtingStrip);
     }
     RefreshControl();
     PlaceControls();

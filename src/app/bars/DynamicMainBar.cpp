@@ -37,7 +37,7 @@ constexpr int kBorerKind = 0x10040000;
 constexpr int kVectorFillKind = 0x11000001;
 constexpr int kVectorLineKind = 0x11000002;
 constexpr int kOutlineGroupKind = 0x12000002;
-/// A split outline group, whose outline types the bar edits.
+/// A split outline group, whose outline types the bar edits; also the tool state of the view's outline tools.
 constexpr int kSplitOutlineKind = 1;
 
 /// The machine functions, in the order in which a multi-selection is tested for them, with their groups.
@@ -368,21 +368,25 @@ void CDynamicMainBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* do
     CDynamicPropertyBar::SetPropertyManager(manager, document);
     ResetControlState();
     if (document && manager) {
+        // While an object is being digitized the bar shows the properties of the kind the view digitizes.
         const bool digitizing = document->GetEditMode() == kDigitizingMode;
-        // The kind of an object being digitized is the view's; the bar shows the colour only then.
-        const int kind = digitizing ? 0 : SelectionKind(document->Selection());
+        const ToolState tool = CurrentToolState();
+        const std::vector<COutlines*>& selection = document->Selection();
+        int kind = digitizing ? tool.kind : SelectionKind(selection);
+        if (tool.kind == kSplitOutlineKind && selection.size() == 1)
+            kind = kSplitOutlineKind;
         ShowGroup("Color");
-        if (!digitizing && document->Selection().size() > 1) {
+        if (!digitizing && selection.size() > 1) {
             ShowStrip(kAlignStrip);
             ShowStrip(kCombineStrip);
         }
-        ShowKindGroups(kind);
+        ShowKindGroups(kind, digitizing);
     }
     RefreshControl();
     PlaceControls();
 }
 
-void CDynamicMainBar::ShowKindGroups(int kind)
+void CDynamicMainBar::ShowKindGroups(int kind, bool digitizing)
 {
     switch (kind) {
     case kBorerKind:
@@ -404,7 +408,8 @@ void CDynamicMainBar::ShowKindGroups(int kind)
         return;
     case kLetteringKind:
         ShowGroup("Letters");
-        ShowFillGroups();
+        if (!digitizing)
+            ShowFillGroups();
         return;
     case kAppliqueKind:
         ShowGroup("Applique");

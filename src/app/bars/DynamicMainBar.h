@@ -69,7 +69,7 @@ private:
     void BuildParamsGroup();
     void BuildFunctionControls();
     void BuildVectorAndSplitGroups();
-    void ShowKindGroups(int kind);
+    void ShowKindGroups(int kind, bool digitizing);
     void ShowFillGroups();
 
     const CommandActions& m_actions;

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <functional>
+
 namespace corvantia {
 
 class COru4Doc;
@@ -32,6 +34,17 @@ public:
     /// until the next call; it does not own them.
     virtual void SetPropertyManager(CPropManagerBase* manager, COru4Doc* document);
 
+    /// What the active design view is doing: the type code of the object kind it digitizes (1 for its outline
+    /// tools, 0 when none) and the step of its outline tool.
+    struct ToolState {
+        int kind = 0;
+        int step = 0;
+    };
+    using ToolStateSource = std::function<ToolState()>;
+    /// Where the bar asks for the active design view's tool state; without a source the view digitizes nothing.
+    void SetToolStateSource(ToolStateSource source) { m_toolState = std::move(source); }
+    ToolState CurrentToolState() const { return m_toolState ? m_toolState() : ToolState{}; }
+
     COru4Doc* Document() const { return m_document; }
     CPropManagerBase* PropertyManager() const { return m_manager; }
 
@@ -58,6 +71,9 @@ protected:
     CPropManagerBase* m_manager = nullptr;
     /// The groups of the store whose controls the bar shows.
     std::vector<std::string> m_shownGroups;
+
+private:
+    ToolStateSource m_toolState;
 };
 
 } // namespace corvantia

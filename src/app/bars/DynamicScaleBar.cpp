@@ -67,7 +67,9 @@ void CDynamicScaleBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* d
     CDynamicPropertyBar::SetPropertyManager(manager, document);
     ResetControlState();
     const int mode = document ? document->GetEditMode() : kNoEditMode;
-    m_showsSize = manager && mode != kNoEditMode && mode != kDirectionLineMode && mode != kSpliceLineMode;
+    // While the view's outline tools draw a line the bar shows the prompt instead of the selection's size.
+    m_showsSize = manager && mode != kNoEditMode && mode != kDirectionLineMode && mode != kSpliceLineMode
+        && CurrentToolState().kind != kOutlineToolState;
     m_disableModeOverride = kCollapseWhenDisabled;
     if (m_showsSize) {
         LoadGroups(*this, *manager, {kScaleGroup});

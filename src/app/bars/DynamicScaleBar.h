@@ -18,6 +18,8 @@ public:
     static constexpr int kNoEditMode = 0;
     static constexpr int kDirectionLineMode = 7;
     static constexpr int kSpliceLineMode = 12;
+    /// The view's tool state while its outline tools are in use.
+    static constexpr int kOutlineToolState = 1;
     static constexpr int kSmallFontPoints = 8;
     static constexpr const char* kSmallFontFace = "Arial";
 

@@ -49,6 +49,11 @@ bool ExchangeKindDefaults(CPropManagerBase& manager, COutlines& object, CPrjDefa
     return true;
 }
 
+/// The edit mode in which a new object is being digitized, and the view's tool state of its outline tools: above
+/// it, tool states are the type codes of the objects being digitized.
+constexpr int kInputMode = 0;
+constexpr int kOutlineToolState = 1;
+
 /// The paste mode of a store: every key it defines is stored.
 constexpr int kKeyFilterDefined = 2;
 
@@ -112,6 +117,13 @@ bool DefineSelectionProperties(COru4Doc& document, CPropManagerBase& manager)
         && document.DefineProperties(manager, COru4Doc::kProjectPage, ExchangeFunctionProperties);
 }
 
+bool DefineInputProperties(COru4Doc& document, CPropManagerBase& manager, int inputType)
+{
+    if (!document.Selection().empty() || document.GetEditMode() != kInputMode || inputType <= kOutlineToolState)
+        return DefineSelectionProperties(document, manager);
+    return document.DefineProperties(manager, inputType, ExchangeFunctionProperties);
+}
+
 bool DefineSelectionDefaults(COru4Doc& document, CPropManagerBase& manager)
 {
     manager.SetDefining(true);
@@ -172,8 +184,14 @@ bool PasteSelectionProperties(COru4Doc& document, CPropManagerBase& copied)
 bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, const std::vector<std::string>& keys)
 {
     const std::vector<COutlines*> selection = document.Selection();
-    if (selection.empty() || keys.empty())
+    if (keys.empty())
         return false;
+    // A store of the defaults for the kind being digitized stores into those defaults.
+    if (selection.empty()) {
+        const int inputType = manager.ObjectTypeCode();
+        return document.GetEditMode() == kInputMode && inputType > kOutlineToolState
+            && document.SetProperty(manager, keys, inputType, ExchangeFunctionProperties);
+    }
     if (std::any_of(keys.begin(), keys.end(), IsScaleKey)) {
         bool scaled = false;
         for (const std::string& key : keys)

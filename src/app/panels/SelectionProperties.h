@@ -12,6 +12,10 @@ class CPropManagerBase;
 /// selected object has properties that this program edits.
 bool DefineSelectionProperties(COru4Doc& document, CPropManagerBase& manager);
 
+/// As DefineSelectionProperties; while an object is being digitized with nothing selected, the store holds the
+/// project defaults of the type code of the objects being digitized instead, which the bars then edit.
+bool DefineInputProperties(COru4Doc& document, CPropManagerBase& manager, int inputType);
+
 /// The group and keys of the selection's size and stitch count, which the scale bar shows and edits.
 inline constexpr const char* kScaleGroup = "Scale";
 inline constexpr const char* kSelectionWidthKey = "scale.SelectionWidth";
@@ -23,8 +27,8 @@ inline constexpr const char* kStitchCountKey = "scale.StitchCount";
 bool DefineScaleProperties(COru4Doc& document, CPropManagerBase& manager);
 
 /// Stores the given keys of a store into every selected object as one undo step; the objects regenerate and the
-/// views are told. A new width or height of the selection scales it about its centre. False when nothing was
-/// stored.
+/// views are told. A store of the defaults of a kind being digitized stores into those defaults, as one undo step. A
+/// new width or height of the selection scales it about its centre. False when nothing was stored.
 bool ApplySelectionProperties(COru4Doc& document, CPropManagerBase& manager, const std::vector<std::string>& keys);
 
 /// Fills a store with the project defaults of the object kinds in the selection: the values a property returns

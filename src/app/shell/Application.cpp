@@ -25,6 +25,8 @@
 #include "app/ui/QtClipboard.h"
 #include "app/ui/QtPictureFiles.h"
 #include "app/ui/WindowPrompts.h"
+#include "app/view/InputKinds.h"
+#include "app/view/Oru4View.h"
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
 #include "document/patterns/CustomFactory.h"
@@ -92,6 +94,15 @@ std::filesystem::path RunningProgram()
 void Tell(int textId, PromptIcon icon = PromptIcon::None)
 {
     CurrentPrompts().Tell(LookupText(textId), icon);
+}
+
+/// What the active design view digitizes, which the context and input bars follow.
+CDynamicPropertyBar::ToolState ActiveToolState(CMainFrame& frame)
+{
+    const auto* view = dynamic_cast<const COru4View*>(frame.GetActiveDesignView());
+    if (!view)
+        return {};
+    return {InputObjectType(view->GetInputKind()), view->GetToolStep()};
 }
 
 } // namespace
@@ -428,13 +439,24 @@ void COru4App::InstallDesignDocuments()
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
-    if (CDynamicScaleBar* bar = m_mainFrame->ScaleBar())
+    const auto toolState = [frame = m_mainFrame.get()] { return ActiveToolState(*frame); };
+    if (CDynamicScaleBar* bar = m_mainFrame->ScaleBar()) {
+        bar->SetToolStateSource(toolState);
         m_scaleLink = new CPropertyBarLink(*documents, *bar, DefineScaleProperties);
-    if (CDynamicMainBar* bar = m_mainFrame->ContextBar())
-        m_contextLink = new CPropertyBarLink(*documents, *bar, DefineSelectionProperties);
-    // The input bar edits no property: it follows the document's edit mode and selection only.
-    if (CDynamicInputBar* bar = m_mainFrame->InputBar())
+    }
+    // While an object is being digitized with nothing selected, the context bar edits the defaults of its kind.
+    if (CDynamicMainBar* bar = m_mainFrame->ContextBar()) {
+        bar->SetToolStateSource(toolState);
+        m_contextLink
+            = new CPropertyBarLink(*documents, *bar, [toolState](COru4Doc& document, CPropManagerBase& manager) {
+                  return DefineInputProperties(document, manager, toolState().kind);
+              });
+    }
+    // The input bar edits no property: it follows the document's edit mode, the selection and the view's tool.
+    if (CDynamicInputBar* bar = m_mainFrame->InputBar()) {
+        bar->SetToolStateSource(toolState);
         m_inputLink = new CPropertyBarLink(*documents, *bar, [](COru4Doc&, CPropManagerBase&) { return false; });
+    }
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
             properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink,

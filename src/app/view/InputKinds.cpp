@@ -87,4 +87,9 @@ bool IsInputKindAvailable(int inputKind)
     return entry && (entry->factory || CreateObjectOfKind(entry->elementName, nullptr) != nullptr);
 }
 
+int InputObjectType(int inputKind)
+{
+    return FindSinglelineMethod(inputKind) ? InputKind::kSinglelineCentre : inputKind;
+}
+
 } // namespace corvantia

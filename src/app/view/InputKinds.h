@@ -40,6 +40,9 @@ inline constexpr int kCurvedSplice = 8;
 /// program has no class for the kind.
 std::unique_ptr<COutlines> CreateInputObject(int inputKind, const CPrjDefaults& defaults);
 
+/// The type code of the objects that an input kind makes: every single-line method makes single lines.
+int InputObjectType(int inputKind);
+
 /// Whether objects of the input kind can be digitized in this program.
 bool IsInputKindAvailable(int inputKind);
 

@@ -200,6 +200,8 @@ public:
     /// Called whenever the input kind, the document's edit mode or the zoom changed, for the commands' checks.
     void SetInputStateSink(std::function<void()> sink) { m_inputStateChanged = std::move(sink); }
     int GetInputKind() const { return m_nInputKind; }
+    /// The step of the outline tool kind: which element its next line becomes.
+    int GetToolStep() const { return m_nToolStep; }
     /// The object being digitized point by point, or null.
     COutlines* ObjectBeingDigitized() const { return m_pCreate.get(); }
     /// Starts digitizing a new object of the input kind at a design point; false when none can be made.

@@ -52,7 +52,7 @@ constexpr int kHintInputModeChanged = 45017;
 void COru4View::StartInputMethod(int kind)
 {
     m_pCreate.reset();
-    m_nInputKind = kind;
+    const bool kindChanged = std::exchange(m_nInputKind, kind) != kind;
     if (kind == InputKind::kColumn1 || kind == InputKind::kColumn2)
         m_nLastColumnKind = kind;
     else if (kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
@@ -79,7 +79,12 @@ void COru4View::StartInputMethod(int kind)
         if (last->IsStitchObject() && m_document.GetProjectPalette()->SetCurrentColorInfo(last->GetLastColorInfo()))
             m_document.UpdateViews(this, kHintInputModeChanged);
     }
+    // The document tells its observers when it enters input or drops its selection; a new kind while already
+    // in input is told here, so that the bars show the new kind's properties.
+    const bool announced = m_document.GetEditMode() != kInputEditMode || !selection.empty();
     m_document.EnterInputMode();
+    if (kindChanged && !announced)
+        m_document.UpdateViews(this, kHintInputModeChanged);
     viewport()->update();
     ShowDigitizePrompt();
     InputStateChanged();
