@@ -1,8 +1,15 @@
 #include "app/panels/RunTreePages.h"
 
+#include "app/panels/ColorPickerButton.h"
 #include "app/panels/PageRanges.h"
 
 namespace corvantia {
+namespace {
+
+constexpr int kSequinColorWidth = 65;
+constexpr int kSequinColorHeight = 24;
+
+} // namespace
 
 CWalkTreeProp::CWalkTreeProp(QWidget* parent) : CDynTreePageBase(parent)
 {
@@ -25,6 +32,9 @@ void CWalkTreeProp::BuildControls()
     BeginGroup("Sequin", "", kHasGroupBox);
     AddComboBox("walk.sequin.SequinPattern", "Pattern:", kWideCombo, kComboListHeight, false, true);
     AddComboBox("walk.sequin.SequinShape", "Shape:", kWideCombo, kComboListHeight, false, true);
+    // The colour of the sequins themselves; "No Color" leaves them in the thread's colour.
+    AddColorButton(
+        "walk.sequin.SequinColor", "Color:", kSequinColorWidth, kSequinColorHeight, CColorPickerButton::kNoColor);
     AddNumberEdit("walk.sequin.DecWidth", "Width:", "%", kScalePercent);
     AddNumberEdit("walk.sequin.DecHeight", "Height:", "%", kScalePercent);
     AddComboBox("walk.sequin.SeqAutoAdjust", "Auto-Adjust:", kNarrowCombo, kComboListHeight, false, true);
@@ -46,8 +56,8 @@ void CWalkTreeProp::BuildControls()
 
     for (const char* key : {"Decorative", "walk.decorative.DecorativePattern", "walk.decorative.DecWidth",
              "walk.decorative.DecHeight", "walk.decorative.AutoAdjust", "walk.decorative.Spacing", "Sequin",
-             "walk.sequin.SequinPattern", "walk.sequin.SequinShape", "walk.sequin.DecWidth", "walk.sequin.DecHeight",
-             "walk.sequin.SeqAutoAdjust", "walk.sequin.Spacing", "walk.sequin.FeedDirection",
+             "walk.sequin.SequinPattern", "walk.sequin.SequinShape", "walk.sequin.SequinColor", "walk.sequin.DecWidth",
+             "walk.sequin.DecHeight", "walk.sequin.SeqAutoAdjust", "walk.sequin.Spacing", "walk.sequin.FeedDirection",
              "walk.sequin.SequinCompensation", "WalkParams", "walk.StLength", "walk.BeanThickness", "RetraceParams",
              "walk.Retrace", "walk.RetraceOffset", "walk.CurveCompensation"})
         SetHideWhenDisabled(key, true);

@@ -2,6 +2,7 @@
 
 #include "app/AppTesting.h"
 #include "app/dialogs/SaveDefaultsDlg.h"
+#include "app/panels/ColorPickerButton.h"
 #include "app/panels/FunctionPages.h"
 #include "app/panels/OutlinePages.h"
 #include "app/panels/RunTreePages.h"
@@ -16,6 +17,7 @@
 #include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -163,6 +165,36 @@ TEST(ObjectProperties, WithAutoApplyAChangeReachesTheObjectAtOnceAndOutOfRangeIs
     EXPECT_NE(
         fixture.prompts.Messages().back().text.find("Data Validation Error on \"Stitch Length:\""), std::string::npos);
     SetCurrentPrompts(nullptr);
+}
+
+TEST(ObjectProperties, ASequinWalkShowsItsSequinColourWithNoColourAsTheDefaultEntry)
+{
+    TestHome home;
+    WalkDocument fixture;
+    fixture.Walk()->SetWalkType(WalkTypeCode::kSequin);
+    fixture.Walk()->Style().Params.StitchLine.Type = CSGStitchLineParams::kWalkSequin;
+    fixture.Walk()->Style().GetWalkSequinParams()->SequinColor = 0x0000FF;
+    CObjectPropertiesDlg sheet;
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(sheet.SelectPageByName("Walk"));
+    CDynTreePageBase* page = sheet.ActivePage();
+    const auto* colour = page->FindControl("walk.sequin.SequinColor");
+    ASSERT_NE(colour, nullptr);
+    auto* button = dynamic_cast<CColorPickerButton*>(page->Window(colour->controlId));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_STREQ(button->DefaultText(), "No Color");
+    EXPECT_EQ(page->GetIntValue("walk.sequin.SequinColor"), 0x0000FF);
+
+    // A plain walk has no sequins: the row folds away.
+    fixture.Walk()->SetWalkType(WalkTypeCode::kNormal);
+    fixture.Walk()->Style().Params.StitchLine.Type = CSGStitchLineParams::kWalkNormal;
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(sheet.SelectPageByName("Walk"));
+    page = sheet.ActivePage();
+    EXPECT_TRUE(page->FindControl("walk.sequin.SequinColor")->flags & CDynamicControls::kCollapsed);
 }
 
 TEST(ObjectProperties, AWalkListsOnlyThePagesOfItsGroupsAndAnUnknownPageNameShowsTheFirst)
