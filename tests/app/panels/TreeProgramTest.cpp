@@ -277,6 +277,20 @@ TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
     EXPECT_LE(list.currentIndex().row(), std::max(ctrlRow - 100, 0));
     ASSERT_EQ(document.SelectedStitches().size(), 1u);
     Shoot("/tmp/stitch-list.png");
+
+    // The row of an object in a selection group selects the whole group.
+    document.Selection() = {design.GetChild(1), design.GetChild(2)};
+    ASSERT_GT(document.GroupSelection(), 0);
+    document.ClearSelection();
+    document.UpdateViews(nullptr, HintDesignChanged);
+    int objectRow = -1;
+    for (int r = 0; r < list.Model().rowCount({}) && objectRow < 0; ++r)
+        if (list.RowToStitch(r, place) == false && place.object == design.GetChild(2))
+            objectRow = r;
+    ASSERT_GE(objectRow, 0);
+    list.selectionModel()->select(
+        list.Model().index(objectRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(document.Selection().size(), 2u) << "the walk comes with the rest of its group";
 }
 
 TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)

@@ -359,7 +359,14 @@ void COru4Stitches::SelectObjectFromRow(CDesign* design, COutlines* object, int 
         m_document->SetCurrentDesign(design);
         Broadcast(HintObjectSelected);
     }
-    m_document->Selection().push_back(object);
+    // A row of an object's own selects the object with the rest of its selection group; only one object that
+    // comes in alone becomes the one being edited.
+    if (add) {
+        m_document->Selection().push_back(object);
+    } else if (m_document->SelectGroupOf(object) != 1) {
+        Broadcast(HintDesignChanged);
+        return;
+    }
     m_document->EnterEditMode();
     Broadcast(HintObjectFocused, object);
 }
