@@ -150,7 +150,8 @@ int CVectorFill::HitTestPoint(const CPoint2D& position)
         return 0;
     if (position.x < bounds.left || position.x > bounds.right || position.y > bounds.top || position.y < bounds.bottom)
         return 0;
-    return IsPointInside(position, FillRule::kOddEven);
+    // A shape whose points stand in its contours is inside by the rule it is drawn filled with.
+    return IsPointInside(position, m_pCompanion ? GetFillRule() : FillRule::kOddEven) != 0 ? 1 : 0;
 }
 
 CCmplxFillOutline* CVectorFill::BeginSubOutline()

@@ -9,6 +9,9 @@
 #include "platform/serial/Archive.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace corvantia {
 
 namespace {
@@ -112,6 +115,24 @@ void CVectorLine::CalcWireframeAt(const CPoint2D& position, int kind)
     EvaluateSide(m_leftPoints, m_outlinePts0);
     EvaluateSide(m_rightPoints, m_outlinePts2);
     CVectorObject::CalcWireframeAt(position, kind);
+}
+
+void CVectorLine::CalcVectorBounds()
+{
+    CVectorObject::CalcVectorBounds();
+    for (const DigitizePtArray* side : {&m_outlinePts0, &m_outlinePts2}) {
+        for (const DigitizePt& pt : *side) {
+            const CPoint2D& p = pt.GetPoint();
+            if (!m_bBoundsValid) {
+                m_rcBounds = CRect2D(p.x, p.x, p.y, p.y);
+                m_bBoundsValid = 1;
+            }
+            m_rcBounds.left = std::min(m_rcBounds.left, std::floor(p.x));
+            m_rcBounds.right = std::max(m_rcBounds.right, std::ceil(p.x));
+            m_rcBounds.top = std::max(m_rcBounds.top, std::ceil(p.y));
+            m_rcBounds.bottom = std::min(m_rcBounds.bottom, std::floor(p.y));
+        }
+    }
 }
 
 DigitizePointList* CVectorLine::ActiveList(DigitizePointList* list)

@@ -29,6 +29,8 @@ public:
     int IsClosed() const override { return m_bClosedLine && m_mainPoints.size() > 1; }
     /// The side path's curve points are computed along with the main list's.
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    /// The bounds reach over the side paths as well as the line.
+    void CalcVectorBounds() override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void MirrorAt(double x) override;
 

@@ -79,6 +79,10 @@ TEST_F(VectorFillTest, ContoursMoveIntoSubOutlinesAndTheRuleFollowsTheirCount)
     // Inside the ring, not in its hole.
     EXPECT_EQ(holed->HitTestPoint(CPoint2D(50, 50)), 1);
     EXPECT_EQ(holed->HitTestPoint(CPoint2D(150, 150)), 0);
+    // Under the non-zero rule an inner contour running the same way is filled, and so is hit.
+    holed->m_nFillRule = FillRule::kNonZero;
+    EXPECT_EQ(holed->HitTestPoint(CPoint2D(150, 150)), 1);
+    holed->m_nFillRule = FillRule::kOddEven;
     CRect2D bounds;
     ASSERT_EQ(holed->GetBoundingRect(bounds, 0), 1);
     EXPECT_EQ(bounds.left, 0.0);

@@ -68,6 +68,11 @@ TEST_F(VectorLineTest, ALineDrawsItsPathAndItsSidePathsInItsPen)
     EXPECT_TRUE(near(160));
     EXPECT_TRUE(near(120));
     EXPECT_FALSE(near(60));
+    // The bounds, and so the area redrawn and hit, reach the left side path above the line.
+    CRect2D bounds;
+    ASSERT_EQ(line->GetBoundingRect(bounds, 0), 1);
+    EXPECT_EQ(bounds.top, 200.0);
+    EXPECT_EQ(bounds.bottom, 100.0);
 }
 
 TEST_F(VectorLineTest, ClosingNeedsThreePointsAndEndsThatMeet)
