@@ -127,6 +127,22 @@ int VectorArtKind(int type)
     return type == ObjectTypeCode::kSingleLineColumn ? ElementTarget::kVectorLine : 0;
 }
 
+/// A column or lettering becomes another kind through the shapes it draws: shapes of the target kind are taken as
+/// they are, the others are converted to it.
+std::vector<std::unique_ptr<COutlines>> ConvertDrawnShapes(COutlines& source, int target, const CPrjDefaults& defaults)
+{
+    std::vector<std::unique_ptr<COutlines>> shapes;
+    std::vector<std::unique_ptr<COutlines>> results;
+    source.ConvertToVectorObjects(shapes);
+    for (std::unique_ptr<COutlines>& shape : shapes) {
+        if (shape->ObjectType() == target)
+            results.push_back(std::move(shape));
+        else
+            ConvertOutlineObject(*shape, &defaults, target, results, kCloseMode, kSplitParts);
+    }
+    return results;
+}
+
 /// The objects the source becomes; empty when it cannot become the target here.
 std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, const CPrjDefaults& defaults)
 {
@@ -147,10 +163,13 @@ std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, c
     } else if (VectorArtKind(type) == target) {
         // Columns and single lines give their own vector art.
         source.ConvertToVectorObjects(results);
+    } else if ((column || type == ObjectTypeCode::kSingleLineColumn || type == ObjectTypeCode::kLettering)
+        && !IsColumnTarget(target) && IsConversionTargetAvailable(target)) {
+        results = ConvertDrawnShapes(source, target, defaults);
     } else if (!column && type != ObjectTypeCode::kSingleLineColumn && !IsColumnTarget(target)
         && IsConversionTargetAvailable(target)) {
-        // Columns and single lines become other kinds, and other kinds become columns, through routes of their
-        // own that this program does not have: those sources stay as they are.
+        // Other kinds become columns through routes of their own that this program does not have: those sources
+        // stay as they are.
         if (!ConvertOutlineObject(source, &defaults, target, results, kCloseMode, kSplitParts))
             results.clear();
     }

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <set>
 
@@ -47,6 +49,17 @@ std::unique_ptr<CWalk> WalkThrough(std::initializer_list<CPoint2D> points)
 std::unique_ptr<CWalk> ClosedTriangle()
 {
     return WalkThrough({CPoint2D(-400, -300), CPoint2D(400, -300), CPoint2D(0, 400), CPoint2D(-400, -300)});
+}
+
+/// The leftmost and rightmost stitch of an object.
+std::pair<int, int> StitchSpan(const COutlines& object)
+{
+    std::pair<int, int> span{INT_MAX, INT_MIN};
+    for (const auto& stitch : object.Stitches()) {
+        span.first = std::min(span.first, stitch.GetPoint().x);
+        span.second = std::max(span.second, stitch.GetPoint().x);
+    }
+    return span;
 }
 
 using ChangeTypeProgram = NewDesignProgram;
@@ -184,6 +197,48 @@ TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)
     EXPECT_EQ(kinds, (std::vector<int>{ObjectTypeCode::kVectorFill}));
     QTest::qWait(50);
     Screenshot(*app.MainFrame(), "change-type-column-art");
+}
+
+TEST_F(ChangeTypeProgram, AColumnBecomesAWalkRoundItsOutlineAsOneUndoStep)
+{
+    COru4Doc& document = design->Document();
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(-400, -200), CPoint2D(0, -100), CPoint2D(400, 200)}) {
+        column->m_rail1Points.Append(p, PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(p.x, p.y + 150), PointKind::Corner);
+    }
+    const auto [left, right] = StitchSpan(*InsertSelected(document, std::move(column)));
+    const int steps = document.GetUndoCount();
+
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->Targets().setCurrentRow(0);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Replace")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    Command(CommandId::ChangeElementType)->trigger();
+    std::vector<const COutlines*> made;
+    for (int d = 0; d < document.GetDesignCount(); ++d)
+        for (const auto& child : document.GetDesign(d)->Children())
+            made.push_back(child.get());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.front()->ObjectType(), ObjectTypeCode::kWalk);
+    EXPECT_FALSE(made.front()->Stitches().empty());
+    const auto [walkLeft, walkRight] = StitchSpan(*made.front());
+    EXPECT_NEAR(walkLeft, left, 20) << "the walk runs round the column's outline";
+    EXPECT_NEAR(walkRight, right, 20);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-column-walk");
+
+    document.Undo();
+    EXPECT_EQ(
+        document.GetDesign(document.GetDesignCount() - 1)->GetChild(0)->ObjectType(), ObjectTypeCode::kColumnMatched);
 }
 
 } // namespace
