@@ -1,11 +1,13 @@
 #include "objects/vectors/VectorObject.h"
 
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineGeometry.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
 #include "platform/serial/Archive.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 
 #include <algorithm>
@@ -20,6 +22,25 @@ namespace {
 constexpr double kHitDistance = 40.0;
 constexpr std::uint64_t kVectorCapabilities = 0x0000'0002'0000'000DULL;
 constexpr int kRecalculate = 4;
+
+/// The kinds a vector outline is made of; a rebuild with any other kind adds no point.
+bool IsOutlinePointKind(int kind)
+{
+    switch (kind & 0xFFFF) {
+    case PointKind::Corner:
+    case PointKind::Curve:
+    case PointKind::LegacyNode9:
+    case PointKind::LegacyNode10:
+    case PointKind::OutlineStart:
+    case PointKind::BezierHandle:
+    case PointKind::OutlineStartB:
+    case PointKind::SmoothBezier:
+    case PointKind::CuspBezier:
+        return true;
+    default:
+        return false;
+    }
+}
 /// Growth of an inflated rectangle: an empty extent first, then every side.
 constexpr double kEmptyExtentGrowth = 10.0;
 constexpr double kInflateMargin = 20.0;
@@ -257,9 +278,12 @@ void CVectorObject::RebuildCurves()
 
 void CVectorObject::CalcWireframeAt(const CPoint2D& position, int kind)
 {
-    if (IsPointKindGroupA(kind) || kind == PointKind::Curve || kind == PointKind::BezierHandle)
-        m_mainPoints.Append(position, static_cast<short>(kind));
+    if (IsOutlinePointKind(kind))
+        m_mainPoints.Append(position, static_cast<short>(kind & 0xFFFF));
     RebuildCurves();
+    // Under a placement the points stay where they were digitised and only the curves are shown placed.
+    if (const CAffineTransformation* placement = GetTransformation())
+        Transform(*placement, 1);
 }
 
 void CVectorObject::CalcVectorBounds()

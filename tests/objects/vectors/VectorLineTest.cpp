@@ -1,5 +1,6 @@
 #include "objects/vectors/VectorLine.h"
 
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -73,6 +74,34 @@ TEST_F(VectorLineTest, ALineDrawsItsPathAndItsSidePathsInItsPen)
     ASSERT_EQ(line->GetBoundingRect(bounds, 0), 1);
     EXPECT_EQ(bounds.top, 200.0);
     EXPECT_EQ(bounds.bottom, 100.0);
+}
+
+TEST_F(VectorLineTest, APlacedLineShowsItsCurvesPlacedAndAddsOnlyOutlinePoints)
+{
+    CAffineTransformation placement;
+    placement.Translate(1000.0, 500.0);
+    auto line = Line({{0, 0}, {200, 0}});
+    line->LeftPoints().Append(CPoint2D(100, 50), PointKind::Corner);
+    line->SetTransformation(&placement);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        line->CalcWireframeAt({}, 4);
+        ASSERT_FALSE(line->CurvePoints().empty());
+        EXPECT_EQ(line->CurvePoints().front().GetPoint(), CPoint2D(1000, 500));
+        EXPECT_EQ(line->CurvePoints().back().GetPoint(), CPoint2D(1200, 500));
+        const auto& left = line->LeftCurvePoints();
+        EXPECT_TRUE(std::any_of(
+            left.begin(), left.end(), [](const DigitizePt& pt) { return pt.GetPoint() == CPoint2D(1100, 550); }));
+        EXPECT_EQ(line->MainPoints().front()->GetPoint(), CPoint2D(0, 0)) << "the digitised points stay as they were";
+    }
+    line->SetTransformation(nullptr);
+    // A direction point or a drag step rebuilds without adding to the outline.
+    for (int kind : {33, 61})
+        line->CalcWireframeAt(CPoint2D(50, 50), kind);
+    EXPECT_EQ(line->MainPoints().size(), 2u);
+    line->CalcWireframeAt(CPoint2D(300, 0), PointKind::Corner);
+    EXPECT_EQ(line->MainPoints().size(), 3u);
+    EXPECT_EQ(line->CurvePoints().back().GetPoint(), CPoint2D(300, 0));
 }
 
 TEST_F(VectorLineTest, ClosingNeedsThreePointsAndEndsThatMeet)
