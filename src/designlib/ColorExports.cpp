@@ -134,13 +134,15 @@ void RecolourStep(const COru4Doc& document, int step, std::int32_t rgb)
     int current = 0;
     for (const auto& design : document.Designs()) {
         for (const auto& object : design->Children()) {
-            // The steps inside the object are its further colour blocks, numbered below.
-            current += object->CountColorChanges(running) - object->CountOwnColorChanges();
             if (object->ObjectType() == ObjectTypeCode::kColorChange) {
-                // The next object takes the new step's colour rather than starting a step of its own.
+                // A colour change starts the next step; the object after it takes that step's colour rather than
+                // starting a step of its own.
+                ++current;
                 running.m_nColor = CColorInfo::NoColor;
                 continue;
             }
+            // The steps inside the object are its further colour blocks, numbered below.
+            current += object->CountColorChanges(running) - object->CountOwnColorChanges();
             const int colours = object->GetColorCount();
             for (int i = 0; i < colours; ++i) {
                 if (current + i == step)

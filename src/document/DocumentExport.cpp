@@ -30,7 +30,7 @@ std::vector<CDesign*> DesignPointers(const std::vector<std::unique_ptr<CDesign>>
 
 /// Writes the designs through a machine disk class in file mode; the disk class reports a failed write, and a file
 /// that may not be replaced is reported as the disk classes report theirs: the path, then the system's reason.
-bool WriteThroughDisk(CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>& designs,
+bool WriteThroughDisk(CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>& designs, const CSaveParams& settings,
     const std::filesystem::path& path, Prompts& prompts)
 {
     if (IsReadOnlyFile(path)) {
@@ -38,6 +38,7 @@ bool WriteThroughDisk(CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>&
         return false;
     }
     disk.SetTargetDesigns(DesignPointers(designs));
+    disk.SetTargetSettings(settings);
     return disk.WriteDesign(0, 0, path.string(), true) == 1;
 }
 
@@ -72,21 +73,24 @@ bool COru4Doc::WriteFdrFile(const std::filesystem::path& path)
 {
     CBarFDR disk;
     NumberColorSequence();
-    return WriteThroughDisk(disk, m_project.designs, path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
+    return WriteThroughDisk(
+        disk, m_project.designs, OutputSettings(), path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
 }
 
 bool COru4Doc::WriteFmcFile(const std::filesystem::path& path)
 {
     CBarFMC disk;
     NumberColorSequence();
-    return WriteThroughDisk(disk, m_project.designs, path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
+    return WriteThroughDisk(
+        disk, m_project.designs, OutputSettings(), path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
 }
 
 bool COru4Doc::WriteZskFile(const std::filesystem::path& path)
 {
     CZSK disk;
     NumberColorSequence();
-    return WriteThroughDisk(disk, m_project.designs, path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
+    return WriteThroughDisk(
+        disk, m_project.designs, OutputSettings(), path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
 }
 
 bool COru4Doc::WriteGnFile(const std::filesystem::path&, const std::string&)

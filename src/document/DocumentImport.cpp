@@ -15,6 +15,7 @@
 #include "formats/home/HomeFormats.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/core/ExpandedFilter.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/Picture.h"
@@ -43,32 +44,8 @@ std::string DstLabel(const std::filesystem::path& path)
     return path.stem().string();
 }
 
-/// A stitch object read from a machine file sews one colour block per colour change; each block takes the
-/// palette entry of its place, so that all of them are shown and counted in their own colour.
-void GiveBlockColours(CExpStitch& object, const COru4Palette& palette)
-{
-    const auto changes = std::count_if(object.m_stitches.begin(), object.m_stitches.end(),
-        [](const CExpandedPoint& stitch) { return stitch.GetFunctionCode() == ExpandedFunction::ColorChange; });
-    const int entries = palette.GetArraySize();
-    if (entries == 0)
-        return;
-    for (int block = 0; block <= changes; ++block) {
-        const CPaletteColor& entry = palette.Entry(block % entries);
-        CColorInfo colour;
-        colour.m_nColor = entry.m_nColor;
-        colour.m_strName = entry.m_strName;
-        colour.m_strType = entry.m_strChart;
-        colour.m_nCode = entry.m_nCode;
-        colour.m_nColorIndex = block;
-        if (block == 0)
-            object.SetColorInfo(&colour, 0);
-        else
-            object.ExtraColors().push_back(colour);
-    }
-}
-
-/// Objects read from a condensed file sew one colour block per colour-change object; each block takes the palette
-/// entry of its place.
+/// Objects read from a machine or condensed file sew one colour block per colour-change object; each block takes
+/// the palette entry of its place.
 void GiveBlockColours(CDesign& design, const COru4Palette& palette)
 {
     const int entries = palette.GetArraySize();
@@ -111,11 +88,10 @@ bool COru4Doc::ImportStitches(std::vector<CExpandedPoint> stitches, bool record)
 {
     if (stitches.empty())
         return false;
-    auto object = std::make_unique<CExpStitch>();
-    object->m_stitches = std::move(stitches);
-    GiveBlockColours(*object, m_project.palette);
+    // Each run of stitches becomes an expanded-stitch object between the colour changes and trims of the file.
     auto design = std::make_unique<CDesign>(0);
-    design->AddChild(std::move(object));
+    CExpToWf().Convert(stitches, *design, false);
+    GiveBlockColours(*design, m_project.palette);
     InsertDesign(record, std::move(design));
     UpdateViews(nullptr, HintFileImported);
     return true;
@@ -206,21 +182,31 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
     return true;
 }
 
+std::vector<CDesign*> COru4Doc::DesignList() const
+{
+    std::vector<CDesign*> designs;
+    for (const auto& design : m_project.designs)
+        designs.push_back(design.get());
+    return designs;
+}
+
+CSaveParams COru4Doc::OutputSettings() const
+{
+    CSaveParams params;
+    params.returnToOrigin = m_pDefaults->ReturnToOrigin != 0;
+    params.connectorStitchLength = m_pDefaults->ConnectorStLength;
+    return params;
+}
+
 std::vector<CExpandedPoint> COru4Doc::CollectStitches()
 {
     NumberColorSequence();
     // The saver puts a colour change wherever the next object is sewn in another colour, as every machine
-    // format needs, and keeps the stitches as the objects give them otherwise.
-    std::vector<CDesign*> designs;
-    for (const auto& design : m_project.designs)
-        designs.push_back(design.get());
-    // The document's settings decide whether the machine goes back to the origin at the end.
-    CSaveParams params;
-    params.returnToOrigin = m_pDefaults->ReturnToOrigin != 0;
-    params.connectorStitchLength = m_pDefaults->ConnectorStLength;
+    // format needs; the filter cleans up short stitches and splits moves longer than the machine allows.
+    const CSaveParams params = OutputSettings();
     StitchArray stitches;
     CExpandedFileSave saver;
-    saver.CollectDesign(stitches, designs, &params);
+    saver.CollectDesign(stitches, DesignList(), &params, StitchFilter::On);
     return stitches;
 }
 
@@ -228,7 +214,10 @@ bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
 {
     if (IsReadOnlyFile(path))
         return false;
-    return corvantia::SaveExpFile(path, CollectStitches());
+    NumberColorSequence();
+    const CSaveParams params = OutputSettings();
+    CExpandedFileSave saver;
+    return saver.Save(path, DesignList(), &params);
 }
 
 bool COru4Doc::WriteDstFile(const std::filesystem::path& path)

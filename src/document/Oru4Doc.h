@@ -24,6 +24,7 @@ class CPrjDefaults;
 class CPropManagerBase;
 class CSelGroups;
 struct CRect2D;
+struct CSaveParams;
 class Prompts;
 
 /// What opening a native file gave.
@@ -365,7 +366,11 @@ private:
     /// Every colour of the designs takes its place in their colour sequence, by which the machine files place
     /// their colour changes.
     void NumberColorSequence();
+    /// The project's "ReturnToOrigin" and "ConnectorStLength", which every machine file follows.
+    CSaveParams OutputSettings() const;
+    /// The designs' stitches for a machine file, through the stitch filter.
     std::vector<CExpandedPoint> CollectStitches();
+    std::vector<CDesign*> DesignList() const;
 
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;

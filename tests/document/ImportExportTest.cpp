@@ -1,4 +1,5 @@
 #include "DocumentFixtures.h"
+#include "objects/core/ObjectTypes.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
 
@@ -82,6 +83,38 @@ TEST(ImportExport, StitchFilesComeBackAsANewDesignInOneUndoStep)
         EXPECT_EQ(target.GetCurrentDesign(), target.GetDesign(1));
         target.Undo();
         EXPECT_EQ(target.GetDesignCount(), 1);
+    }
+}
+
+// A machine file comes in as design objects: a run of stitches between two functions is one expanded-stitch
+// object, each trim and colour change an object of its own, and the runs after a change take the next colour.
+TEST(ImportExport, AStitchFileBecomesObjectsBetweenItsTrimsAndColourChanges)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("stitchobjects");
+    const std::string bytes = {10, 0, 10, 0, '\x80', '\x80', 7, 0, 10, 0, '\x80', 1, 0, 0, 0, 10, 0, 10};
+    const auto path = folder.Path() / "Runs.exp";
+    std::ofstream(path, std::ios::binary) << bytes;
+    COru4Doc document;
+    ASSERT_TRUE(document.ImportFile(path));
+    CDesign& design = *document.GetDesign(document.GetDesignCount() - 1);
+    struct Expected {
+        int type;
+        int stitches;
+        int colour;
+    };
+    const Expected expected[] = {{ObjectTypeCode::kExpandedStitches, 2, 0}, {ObjectTypeCode::kTrim, 0, 0},
+        {ObjectTypeCode::kExpandedStitches, 1, 0}, {ObjectTypeCode::kColorChange, 0, -1},
+        {ObjectTypeCode::kExpandedStitches, 2, 1}};
+    ASSERT_EQ(design.GetChildCount(), static_cast<int>(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        COutlines& object = *design.Children()[i];
+        EXPECT_EQ(object.ObjectType(), expected[i].type);
+        if (expected[i].type != ObjectTypeCode::kExpandedStitches)
+            continue;
+        EXPECT_EQ(static_cast<CExpStitch&>(object).m_stitches.size(), static_cast<std::size_t>(expected[i].stitches));
+        EXPECT_EQ(object.GetColorInfo(0)->m_nColorIndex, expected[i].colour);
     }
 }
 

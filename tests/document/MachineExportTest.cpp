@@ -4,6 +4,9 @@
 #include "document/NativeDesignFile.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "formats/disks/fdr/FdrDisk.h"
+#include "formats/disks/fmc/FmcDisk.h"
+#include "formats/disks/zsk/ZskDisk.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
@@ -195,7 +198,24 @@ TEST(MachineExport, TheMachineGoesBackToTheOriginWhenTheSettingsAskForIt)
         ASSERT_TRUE(ReadExpFile(folder / "Back.exp", exp));
         ASSERT_TRUE(document.WriteDstFile(folder / "Back.dst"));
         std::vector<CExpandedPoint> dst = ReadDstFile(folder / "Back.dst");
-        for (const auto* read : {&exp, &dst}) {
+        // The machine-disk kinds write their files with the same settings.
+        const auto throughDisk = [&](CFDisk& disk, const std::filesystem::path& path) {
+            std::vector<std::uint8_t> expanded, condensed;
+            EXPECT_EQ(disk.ReadDesign(0, expanded, condensed, CIXDirEntry(path.string(), 0, 0, 0), true), 0);
+            std::vector<CExpandedPoint> points;
+            EXPECT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+            return points;
+        };
+        CBarFDR fdr;
+        CBarFMC fmc;
+        CZSK zsk;
+        ASSERT_TRUE(document.WriteFdrFile(folder / "Back.fdr"));
+        ASSERT_TRUE(document.WriteFmcFile(folder / "Back.fmc"));
+        ASSERT_TRUE(document.WriteZskFile(folder / "Back.zsk"));
+        std::vector<CExpandedPoint> fromFdr = throughDisk(fdr, folder / "Back.fdr");
+        std::vector<CExpandedPoint> fromFmc = throughDisk(fmc, folder / "Back.fmc");
+        std::vector<CExpandedPoint> fromZsk = throughDisk(zsk, folder / "Back.zsk");
+        for (const auto* read : {&exp, &dst, &fromFdr, &fromFmc, &fromZsk}) {
             // Where the needle goes, sewing or moving.
             std::vector<CPoint2D> moves;
             for (const CExpandedPoint& point : *read)

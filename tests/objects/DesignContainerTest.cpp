@@ -303,7 +303,9 @@ TEST(DesignColours, ColourStepsAreCountedAndReplaced)
     design.AddChild(Stitched(kRed, {{0, 0}}));
     design.AddChild(std::make_unique<CColorChange>());
     design.AddChild(Stitched(kBlue, {{1, 0}}));
-    EXPECT_EQ(design.GetColorCount(), 3) << "one more than the changes counted from an unset colour";
+    EXPECT_EQ(design.GetColorCount(), 2) << "the blue walk opens the block the colour change starts";
+    design.AddChild(Stitched(kRed, {{2, 0}}));
+    EXPECT_EQ(design.GetColorCount(), 3);
 }
 
 TEST(DesignColours, ColourChangeTitleShowsItsNeedleRapport)

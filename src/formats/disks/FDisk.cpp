@@ -1,5 +1,7 @@
 #include "formats/disks/FDisk.h"
 
+#include "formats/save/ExpandedFileSave.h"
+
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
@@ -146,6 +148,23 @@ FloppyImage* CFDisk::Drive(int drive)
 {
     const auto found = m_drives.find(drive);
     return found == m_drives.end() ? nullptr : found->second.get();
+}
+
+std::vector<CExpandedPoint> CollectDiskStitches(const std::vector<CDesign*>& designs, const CSaveParams& settings)
+{
+    CSaveParams params;
+    params.returnToOrigin = settings.returnToOrigin;
+    params.connectorStitchLength = settings.connectorStitchLength;
+    params.singleOutput = true;
+    std::vector<CExpandedPoint> points;
+    CExpandedFileSave saver;
+    saver.CollectDesign(points, designs, &params, StitchFilter::On);
+    return points;
+}
+
+std::vector<CExpandedPoint> CFDisk::CollectTargetStitches() const
+{
+    return CollectDiskStitches(m_designs, m_settings);
 }
 
 int CFDisk::SetFormat(int formatCode, int drive)

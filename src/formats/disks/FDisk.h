@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/save/BaseSave.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +13,11 @@
 namespace corvantia {
 
 class CDesign;
+class CExpandedPoint;
+
+/// The stitches of designs as every disk kind writes them: through the stitch filter, as one output, with the
+/// return to the origin and its step length as the settings ask.
+std::vector<CExpandedPoint> CollectDiskStitches(const std::vector<CDesign*>& designs, const CSaveParams& settings);
 
 /// Status codes of disk operations: 0 is success; the low values are the diskette controller's, the last three
 /// the program's own.
@@ -136,6 +143,12 @@ public:
     /// The designs that the next write takes; the caller keeps them.
     void SetTargetDesigns(std::vector<CDesign*> designs) { m_designs = std::move(designs); }
     const std::vector<CDesign*>& TargetDesigns() const { return m_designs; }
+    /// The document's output settings the next write follows (return to origin, connector stitch length); the
+    /// program's defaults until a document gives its own.
+    void SetTargetSettings(const CSaveParams& settings) { m_settings = settings; }
+    const CSaveParams& TargetSettings() const { return m_settings; }
+    /// The target designs' stitches, collected as CollectDiskStitches does.
+    std::vector<CExpandedPoint> CollectTargetStitches() const;
 
     /// Puts a disk image into a drive.
     void InsertImage(int drive, const std::filesystem::path& path);
@@ -154,6 +167,7 @@ private:
     FloppyImage* Drive(int drive);
 
     std::vector<CDesign*> m_designs;
+    CSaveParams m_settings;
     std::map<int, std::unique_ptr<FloppyImage>> m_drives;
     FloppyImage::Geometry m_geometry;
     int m_formatCode = DiskFormat::None;

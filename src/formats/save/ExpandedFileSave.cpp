@@ -2,6 +2,7 @@
 
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
+#include "objects/core/ExpandedFilter.h"
 #include "objects/core/Outlines.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -42,6 +43,9 @@ std::filesystem::path WithStitchExtension(const std::filesystem::path& path, con
     return result;
 }
 
+CExpandedFileSave::CExpandedFileSave() = default;
+CExpandedFileSave::~CExpandedFileSave() = default;
+
 void CExpandedFileSave::EmitColorChange()
 {
     AddStitches({CExpandedCC()});
@@ -71,12 +75,45 @@ void CExpandedFileSave::AddColor(const CColorInfo& colour, int mode)
         m_current.m_nColorIndex = -1;
 }
 
-void CExpandedFileSave::AddStitches(const std::vector<CExpandedPoint>& stitches)
+std::vector<CExpandedPoint>* CExpandedFileSave::Destination()
 {
     if (m_target)
-        m_target->insert(m_target->end(), stitches.begin(), stitches.end());
-    else if (m_fileOpen)
-        m_fileStitches.insert(m_fileStitches.end(), stitches.begin(), stitches.end());
+        return m_target;
+    return m_fileOpen ? &m_fileStitches : nullptr;
+}
+
+void CExpandedFileSave::StartFilter(StitchFilter filter)
+{
+    if (filter == StitchFilter::On)
+        m_filter = std::make_unique<CExpandedFilter>();
+}
+
+void CExpandedFileSave::AddStitches(const std::vector<CExpandedPoint>& stitches)
+{
+    // Designs carry no origin of their own, so the stitches keep their positions on the way through.
+    if (m_filter) {
+        m_filter->AddStitches(stitches, 0, 0);
+        return;
+    }
+    if (std::vector<CExpandedPoint>* destination = Destination())
+        destination->insert(destination->end(), stitches.begin(), stitches.end());
+}
+
+void CExpandedFileSave::Flush()
+{
+    if (!m_filter)
+        return;
+    if (std::vector<CExpandedPoint>* destination = Destination()) {
+        m_filter->Apply();
+        m_filter->AppendOutput(*destination);
+    }
+    m_filter->Clear();
+}
+
+void CExpandedFileSave::Finish()
+{
+    Flush();
+    m_filter.reset();
 }
 
 bool CExpandedFileSave::WriteObjects(const std::vector<COutlines*>& objects)
@@ -88,6 +125,7 @@ bool CExpandedFileSave::WriteObjects(const std::vector<COutlines*>& objects)
             break;
         object->WriteExpanded(*this, m_objectFlag);
     }
+    Flush();
     return m_ok;
 }
 
@@ -104,6 +142,7 @@ bool CExpandedFileSave::FlushFile()
 
 bool CExpandedFileSave::OpenNextFile(const std::string& name)
 {
+    Flush();
     FlushFile();
     m_path = WithStitchExtension(m_path.parent_path() / name, kExpExtension);
     m_fileOpen = true;
@@ -113,9 +152,11 @@ bool CExpandedFileSave::OpenNextFile(const std::string& name)
 bool CExpandedFileSave::Save(
     const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params)
 {
+    StartFilter(StitchFilter::On);
     m_path = WithStitchExtension(path, kExpExtension);
     m_fileOpen = true;
     const bool result = WriteDesignObjects(*this, designs, params);
+    Finish();
     FlushFile();
     if (!m_ok) {
         ShowWriteFailure(m_path);
@@ -124,21 +165,25 @@ bool CExpandedFileSave::Save(
     return result;
 }
 
-bool CExpandedFileSave::CollectDesign(
-    std::vector<CExpandedPoint>& target, const std::vector<CDesign*>& designs, const CSaveParams* params)
+bool CExpandedFileSave::CollectDesign(std::vector<CExpandedPoint>& target, const std::vector<CDesign*>& designs,
+    const CSaveParams* params, StitchFilter filter)
 {
+    StartFilter(filter);
     m_target = &target;
     const bool result = WriteDesignObjects(*this, designs, params);
+    Finish();
     m_target = nullptr;
     return result;
 }
 
 bool CExpandedFileSave::CollectObjects(
-    const std::vector<COutlines*>& objects, std::vector<CExpandedPoint>& target, int objectFlag)
+    const std::vector<COutlines*>& objects, std::vector<CExpandedPoint>& target, int objectFlag, StitchFilter filter)
 {
     m_objectFlag = objectFlag;
+    StartFilter(filter);
     m_target = &target;
     const bool result = WriteObjects(objects);
+    Finish();
     m_target = nullptr;
     return result;
 }

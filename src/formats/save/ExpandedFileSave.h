@@ -5,9 +5,16 @@
 #include "objects/core/OutputSinks.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace corvantia {
+
+class CExpandedFilter;
+
+/// Whether a saver passes the stitches through the stitch filter (the user's "Options" for short stitches, jumps
+/// and the longest move, "DF_MaxStitchLength") before they reach the file or the caller's array.
+enum class StitchFilter : bool { Off, On };
 
 /// Mode of CExpandedSave::AddColor for the object that announces its colour.
 namespace AddColorMode {
@@ -18,10 +25,14 @@ inline constexpr int ColorChange = 3;
 
 /// The saver that design objects emit their expanded stitches into, for every machine format: it keeps the
 /// current thread colour and a palette of the colour runs met so far, puts one colour change between runs, and
-/// writes a ".exp" file or collects the stitches into a caller's array. One saver serves one job.
+/// writes a ".exp" file or collects the stitches into a caller's array. With the stitch filter on, every list of
+/// objects is filtered as a whole when it has been written. One saver serves one job.
 class CExpandedFileSave final : public CExpandedSave, public CBaseSave {
 public:
-    CExpandedFileSave() = default;
+    CExpandedFileSave();
+    ~CExpandedFileSave() override;
+    CExpandedFileSave(const CExpandedFileSave&) = delete;
+    CExpandedFileSave& operator=(const CExpandedFileSave&) = delete;
 
     void AddColor(const CColorInfo& colour, int mode) override;
     void AddStitches(const std::vector<CExpandedPoint>& stitches) override;
@@ -29,23 +40,34 @@ public:
     bool WriteObjects(const std::vector<COutlines*>& objects) override;
     bool OpenNextFile(const std::string& name) override;
 
-    /// Writes the designs to a ".exp" file (the extension is added when missing). A file that cannot be written
-    /// shows "Failed to write" with the path and answers false, leaving an older file whole.
+    /// Writes the designs, through the stitch filter, to a ".exp" file (the extension is added when missing). A
+    /// file that cannot be written shows "Failed to write" with the path and answers false, leaving an older file
+    /// whole.
     bool Save(const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params);
     /// Collects the designs' stitches, in sewing order, into target.
-    bool CollectDesign(
-        std::vector<CExpandedPoint>& target, const std::vector<CDesign*>& designs, const CSaveParams* params);
+    bool CollectDesign(std::vector<CExpandedPoint>& target, const std::vector<CDesign*>& designs,
+        const CSaveParams* params, StitchFilter filter);
     /// Collects a list of objects; objectFlag goes unchanged to every object's stitch output.
-    bool CollectObjects(const std::vector<COutlines*>& objects, std::vector<CExpandedPoint>& target, int objectFlag);
+    bool CollectObjects(const std::vector<COutlines*>& objects, std::vector<CExpandedPoint>& target, int objectFlag,
+        StitchFilter filter);
+
+    /// Hands what the filter holds on to the file or the array and empties the filter; nothing without a filter.
+    void Flush();
+    /// Flushes and ends the filter's job.
+    void Finish();
 
     /// One entry per colour run written so far.
     const std::vector<CColorInfo>& Palette() const { return m_palette; }
 
 private:
     void EmitColorChange();
+    void StartFilter(StitchFilter filter);
+    /// Where the stitches go: the caller's array, the current file's records, or nowhere.
+    std::vector<CExpandedPoint>* Destination();
     bool FlushFile();
 
     std::vector<CColorInfo> m_palette;
+    std::unique_ptr<CExpandedFilter> m_filter;
     std::filesystem::path m_path;
     CColorInfo m_current;
     std::vector<CExpandedPoint>* m_target = nullptr;

@@ -90,8 +90,12 @@ std::string CColorChange::GetKindName() const
     return "function.ColorChange";
 }
 
-int CColorChange::CountColorChanges(CColorInfo& /*running*/) const
+int CColorChange::CountColorChanges(CColorInfo& running) const
 {
+    // The change starts a new colour block: the next object's colour opens it rather than counting as a second
+    // change, just as the machine file gets one change there.
+    running = CColorInfo();
+    running.m_nColor = CColorInfo::NoColor;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "formats/disks/FDisk.h"
 #include "objects/DesignFixtures.h"
+#include "objects/core/StitchFunctions.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +33,36 @@ inline void FillFreeEntries(
                 std::copy(std::begin(entry), std::end(entry), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         ASSERT_EQ(disk.WriteSector(bytes.data(), drive, cylinder, sector, 0), 0);
     }
+}
+
+/// Checks that the points end with the way back to the origin that the program's settings ask for by default:
+/// after the design's last needle point, jumps of at most the connector stitch length that end at (0, 0). Answers
+/// how many points come before the way back.
+inline std::size_t ExpectTheWayBack(const std::vector<CExpandedPoint>& points, IntPoint lastNeedlePoint)
+{
+    const auto last = std::find_if(points.rbegin(), points.rend(),
+        [](const CExpandedPoint& p) { return p.GetFunctionCode() != StitchFunction::Jump; });
+    EXPECT_NE(last, points.rend());
+    if (last == points.rend())
+        return 0;
+    EXPECT_EQ(last->GetPoint(), lastNeedlePoint);
+    EXPECT_NE(last, points.rbegin()) << "no way back";
+    IntPoint from = lastNeedlePoint;
+    for (auto p = last.base(); p != points.end(); ++p) {
+        const IntPoint to = p->GetPoint();
+        EXPECT_LE(std::hypot(to.x - from.x, to.y - from.y), kDefaultConnectorStitchLength);
+        from = to;
+    }
+    EXPECT_EQ(from, (IntPoint{0, 0}));
+    return static_cast<std::size_t>(points.rend() - last);
+}
+
+/// The settings of a write that ends where the design ends, for counts of the design's own records.
+inline CSaveParams WithoutTheWayBack()
+{
+    CSaveParams settings;
+    settings.returnToOrigin = false;
+    return settings;
 }
 
 /// A freshly formatted disk image in one drive of a disk object, a one-walk design to write, and the prompts

@@ -142,6 +142,10 @@ TEST_F(DiskOptions, TajimaOptionsKeepTheJumpsPerTrimAndTheLabel)
     m_dialogs.tajima = {"ROSE", 40, true};
     CTajimaFD disk;
     disk.SetTargetDesigns({m_design.get()});
+    // The jumps counted below are the trim's alone, so the design ends where it ends.
+    CSaveParams settings;
+    settings.returnToOrigin = false;
+    disk.SetTargetSettings(settings);
     const auto path = m_folder / "rose.dst";
     ASSERT_EQ(disk.WriteDesign(0, 0, path.string() + "=ignored", true), 0);
     EXPECT_EQ(m_dialogs.calls, std::vector<std::string>{"tajima write form"});

@@ -36,8 +36,7 @@ TEST_F(FdrDiskTest, DesignsAreWrittenListedReadAndDeleted)
     ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[2], false), 0);
     std::vector<CExpandedPoint> points;
     ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
-    ASSERT_EQ(points.size(), 30u);
-    EXPECT_EQ(points.back().GetPoint(), (IntPoint{70, 29}));
+    EXPECT_EQ(testing::ExpectTheWayBack(points, {70, 29}), 30u);
 
     ASSERT_EQ(m_disk.DeleteDesign(kDrive, *entries[0]), 0);
     entries = List();
@@ -48,6 +47,7 @@ TEST_F(FdrDiskTest, DesignsAreWrittenListedReadAndDeleted)
 TEST_F(FdrDiskTest, LongDesignsTakeSeveralPartsAndFullDisksRefuse)
 {
     Design(8000); // 24256 bytes: two parts
+    m_disk.SetTargetSettings(testing::WithoutTheWayBack());
     ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "9:LONG", false), 0);
     std::vector<CIXDirEntry*> entries = List();
     ASSERT_EQ(entries.size(), 1u);

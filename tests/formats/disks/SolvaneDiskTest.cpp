@@ -77,7 +77,8 @@ TEST_F(SolvaneDiskTest, StitchesJumpsAndColourChangesAsBytes)
     Points({{ExpandedFunction::Stitch, {0, 0}}, {ExpandedFunction::Stitch, {255, 10}}, {kJump, {100, 20}},
         {kJump, {300, 40}}, {ExpandedFunction::Stitch, {300, 50}}, {ExpandedFunction::ColorChange, {300, 50}},
         {ExpandedFunction::Stitch, {310, 60}}});
-    const std::vector<std::uint8_t> bytes = EncodeSolvaneDesign({m_design.get()}, {10, 20, 30, 600});
+    const std::vector<std::uint8_t> bytes
+        = EncodeSolvaneDesign({m_design.get()}, {10, 20, 30, 600}, testing::WithoutTheWayBack());
     ASSERT_GT(bytes.size(), CSolvane::kHeaderSize);
     EXPECT_EQ(bytes[0], 0x00);
     EXPECT_EQ(bytes[31], 0x00);
@@ -87,9 +88,13 @@ TEST_F(SolvaneDiskTest, StitchesJumpsAndColourChangesAsBytes)
     EXPECT_EQ(bytes[46], 600 * 50 / 256 % 256) << "largest";
     EXPECT_EQ(bytes[53], 20 * 50 / 256) << "smaller";
     const std::vector<std::uint8_t> data(bytes.begin() + CSolvane::kHeaderSize, bytes.end());
-    // One jump marker keeps only the second jump; 255 never reaches the disk as 0xFF.
-    const std::vector<std::uint8_t> expected = {0x50, 0xFF, 0, 0, 0, 0, 0xFE, 0, 10, 0, 0x01, 0xFF, 0x2C, 1, 40, 0,
-        0x50, 0xFF, 0x2C, 1, 50, 0, 0x2C, 1, 50, 0, 0x10, 0xFF, 0x50, 0xFF, 0x36, 1, 60, 0, 0xFF, 0xFF};
+    // The stitch filter splits the 25.5 mm stitch with jumps at (85, 3) and (170, 7); a run of jumps is one
+    // needle-up marker (0x01 0xFF) to the last of them, and the needle goes down again (0x50 0xFF) before the next
+    // stitch. So the design's own two jumps are kept only as their end (300, 40). 255 never reaches the disk as
+    // 0xFF; the colour change is 0x10 0xFF and the end 0xFF 0xFF.
+    const std::vector<std::uint8_t> expected
+        = {0x50, 0xFF, 0, 0, 0, 0, 0x01, 0xFF, 170, 0, 7, 0, 0x50, 0xFF, 0xFE, 0, 10, 0, 0x01, 0xFF, 0x2C, 1, 40, 0,
+            0x50, 0xFF, 0x2C, 1, 50, 0, 0x2C, 1, 50, 0, 0x10, 0xFF, 0x50, 0xFF, 0x36, 1, 60, 0, 0xFF, 0xFF};
     EXPECT_EQ(data, expected);
 }
 
@@ -108,8 +113,11 @@ TEST_F(SolvaneDiskTest, DesignsAreWrittenListedReadAndDeleted)
     EXPECT_EQ(entries[1]->GetSize(), 256);
     EXPECT_TRUE(entries[1]->HasWideCoordinates());
 
-    const std::vector<std::string> expected = {"1 0 0", "1 254 10", "F 9", "1 300 40", "F 10", "1 300 40", "1 300 50",
-        "1 300 50", "F 45", "1 310 60", "F 15", "F 15"};
+    // Needle up (9) to the end of each run of jumps and down (10) again: the filter's split of the long first
+    // stitch, the design's own jumps, and at the end the way back to the origin; then the colour change (45) and
+    // the end (15).
+    const std::vector<std::string> expected = {"1 0 0", "F 9", "1 170 7", "F 10", "1 170 7", "1 254 10", "F 9",
+        "1 300 40", "F 10", "1 300 40", "1 300 50", "1 300 50", "F 45", "1 310 60", "F 9", "1 0 0", "F 15", "F 15"};
     EXPECT_EQ(ReadBack(*entries[1]), expected);
 
     ASSERT_EQ(m_disk.DeleteDesign(kDrive, *entries[1]), 0);

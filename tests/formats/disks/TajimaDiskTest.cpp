@@ -1,4 +1,5 @@
 #include "formats/disks/tajima/TajimaDisk.h"
+#include "DiskImageFixture.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "objects/DesignFixtures.h"
@@ -84,8 +85,7 @@ TEST_F(TajimaDiskTest, DesignsAreWrittenListedReadAndDeleted)
     ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[1], false), 0);
     std::vector<CExpandedPoint> points;
     ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
-    ASSERT_EQ(points.size(), 31u) << "the opening jump and the stitches";
-    EXPECT_EQ(points.back().GetPoint(), (IntPoint{80, 29}));
+    EXPECT_EQ(testing::ExpectTheWayBack(points, {80, 29}), 31u) << "the opening jump and the stitches";
 
     ASSERT_EQ(m_disk.DeleteDesign(kDrive, *entries[0]), 0);
     entries = List();
@@ -117,7 +117,7 @@ TEST_F(TajimaDiskTest, FilesAtAnyPathCarryTheInternalName)
     m_disk.SetInternalName("ROSE");
     ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, path.string() + "=ignored", true), 0);
     const std::vector<CExpandedPoint> points = ReadDstFile(path);
-    EXPECT_EQ(points.size(), 31u);
+    EXPECT_EQ(testing::ExpectTheWayBack(points, {80, 29}), 31u);
     std::ifstream file(path, std::ios::binary);
     std::vector<char> header(20);
     file.read(header.data(), 20);

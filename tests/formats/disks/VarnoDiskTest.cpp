@@ -50,8 +50,7 @@ TEST_F(VarnoDiskTest, DesignsAreWrittenListedReadAndDeleted)
     ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[0], false), 0);
     std::vector<CExpandedPoint> points;
     ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
-    ASSERT_EQ(points.size(), 12u);
-    EXPECT_EQ(points[11].GetPoint(), (IntPoint{60, 11}));
+    EXPECT_EQ(testing::ExpectTheWayBack(points, {60, 11}), 12u);
     ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entries[1], false), 0);
     EXPECT_EQ(ReadDavBytes(condensed).size(), 1u + 1u + 12u + 1u) << "needle up, start, stitches, end";
 
@@ -97,6 +96,7 @@ TEST_F(VarnoDiskTest, BadNamesFullDirectoryAndFullDisk)
 TEST_F(VarnoDiskTest, LongFilesChainTheirIndexSectors)
 {
     Design(20000); // 40000 bytes: 157 data sectors under two index sectors
+    m_disk.SetTargetSettings(testing::WithoutTheWayBack());
     ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "LONG.EXP", false), 0);
     const std::vector<CIXDirEntry*> entries = List();
     ASSERT_EQ(entries.size(), 1u);

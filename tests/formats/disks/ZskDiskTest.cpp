@@ -54,8 +54,7 @@ TEST_F(ZskDiskTest, DesignsAreWrittenListedReadAndDeleted)
         ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, *entry, false), 0);
         std::vector<CExpandedPoint> points;
         ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
-        EXPECT_EQ(points.size(), 81u) << "two walks and the colour change between them";
-        EXPECT_EQ(points.back().GetPoint(), (IntPoint{50, 39}));
+        EXPECT_EQ(testing::ExpectTheWayBack(points, {50, 39}), 81u) << "two walks and the colour change between them";
     }
     EXPECT_EQ(m_disk.GetNeedleSequence(), (std::vector<std::uint8_t>{1, 1}));
 }
@@ -88,7 +87,7 @@ TEST_F(ZskDiskTest, FilesAtAnyPath)
     ASSERT_EQ(m_disk.ReadDesign(kDrive, expanded, condensed, entry, true), 0);
     std::vector<CExpandedPoint> points;
     ASSERT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
-    EXPECT_EQ(points.size(), 81u);
+    EXPECT_EQ(testing::ExpectTheWayBack(points, {50, 39}), 81u);
 }
 
 TEST_F(ZskDiskTest, AChainThatRunsBackIntoItselfIsReadOnce)

@@ -84,12 +84,21 @@ Points FromDav(const Bytes& bytes)
     return points;
 }
 
+/// The way back to the origin has a test of its own; here every format ends where the design ends.
+CSaveParams NoWayBack()
+{
+    CSaveParams params;
+    params.returnToOrigin = false;
+    return params;
+}
+
 /// Writes the design to a file of the disk's kind and reads it back the way the program imports it; written is
 /// what the kind answers for a file written well.
 template <class Disk> Points ThroughFile(CDesign& design, const std::filesystem::path& path, int written)
 {
     Disk disk;
     disk.SetTargetDesigns({&design});
+    disk.SetTargetSettings(NoWayBack());
     EXPECT_EQ(disk.WriteDesign(0, 0, path.string(), true), written);
     Bytes expanded, condensed;
     const CIXDirEntry file(path.string(), 0, 0, 0);
@@ -105,6 +114,7 @@ Points ThroughImage(CDesign& design, const std::filesystem::path& image, const s
     disk.InsertImage(0, image);
     EXPECT_EQ(disk.Format(0), 0);
     disk.SetTargetDesigns({&design});
+    disk.SetTargetSettings(NoWayBack());
     EXPECT_EQ(disk.WriteDesign(0, 0, name, false), 0);
     std::vector<CIXDirEntry*> entries;
     disk.ReadDirectory(0, entries);
@@ -166,16 +176,12 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
     const testing::TempFolder scratch;
     const std::filesystem::path& folder = scratch.Path();
     auto design = EveryFunctionDesign();
-    // The way back to the origin has a test of its own; here every format ends where the design ends.
-    CSaveParams params;
-    params.returnToOrigin = false;
+    const CSaveParams params = NoWayBack();
     CExpandedFileSave collector;
     Points collected;
-    ASSERT_TRUE(collector.CollectDesign(collected, {design.get()}, &params));
+    ASSERT_TRUE(collector.CollectDesign(collected, {design.get()}, &params, StitchFilter::On));
     const std::vector<IntPoint> stitches = Positions(collected, ExpandedFunction::Stitch);
     const IntPoint sequin = Positions(collected, ExpandedFunction::Sequin).at(0);
-    const IntPoint jumpEnd = Positions(collected, kJump).at(0);
-    const IntPoint afterJump{900, 60};
     ASSERT_EQ(Count(collected, ExpandedFunction::ColorChange), 2) << "the stop and the change to blue";
 
     enum class Sequin { Dropped, Stitched, ColourChange };
@@ -188,7 +194,7 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
         int reach;
         IntPoint shift{0, 0};
         int colourChangeCode = ExpandedFunction::ColorChange;
-        /// How often the jump's end comes back as a stitch record.
+        /// How often the end of a run of jumps comes back as a stitch record.
         int jumpEnds = 0;
     };
     const auto exp = [&] {
@@ -235,10 +241,18 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Points back = row.writeAndRead();
-        std::vector<IntPoint> expected = stitches;
-        if (row.sequin == Sequin::Stitched)
-            expected.insert(std::find(expected.begin(), expected.end(), sequin), sequin);
-        expected.insert(std::find(expected.begin(), expected.end(), afterJump), row.jumpEnds, jumpEnd);
+        // The needle points as the row's format turns the collected stream, in sewing order.
+        std::vector<IntPoint> expected;
+        for (std::size_t i = 0; i < collected.size(); ++i) {
+            const int function = collected[i].GetFunctionCode();
+            const bool runOfJumpsEnds
+                = function == kJump && (i + 1 == collected.size() || collected[i + 1].GetFunctionCode() != kJump);
+            if (function == ExpandedFunction::Stitch
+                || (function == ExpandedFunction::Sequin && row.sequin == Sequin::Stitched))
+                expected.push_back(collected[i].GetPoint());
+            else if (runOfJumpsEnds)
+                expected.insert(expected.end(), row.jumpEnds, collected[i].GetPoint());
+        }
         for (IntPoint& p : expected)
             p = {p.x + row.shift.x, p.y + row.shift.y};
         EXPECT_EQ(Positions(back, ExpandedFunction::Stitch), expected) << Listing(back);

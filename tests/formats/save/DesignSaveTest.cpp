@@ -1,16 +1,20 @@
 #include "formats/dav/CondensedFile.h"
+#include "formats/disks/FDisk.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "objects/DesignFixtures.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/MarkerFunctions.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/SettingsProfile.h"
 #include "stitches/condensed/EmbData.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace corvantia {
@@ -25,6 +29,14 @@ int CountFunction(const std::vector<CExpandedPoint>& points, int function)
 {
     return static_cast<int>(std::count_if(
         points.begin(), points.end(), [function](const auto& p) { return p.GetFunctionCode() == function; }));
+}
+
+std::vector<std::pair<int, IntPoint>> Positions(const std::vector<CExpandedPoint>& points)
+{
+    std::vector<std::pair<int, IntPoint>> result;
+    for (const CExpandedPoint& p : points)
+        result.emplace_back(p.GetFunctionCode(), p.GetPoint());
+    return result;
 }
 
 /// Gives the object a colour of the design's colour sequence, as the document does before output.
@@ -53,7 +65,7 @@ TEST(ExpandedSave, OneColourChangeBetweenRunsAndAPaletteEntryForEach)
     auto design = TwoColourDesign();
     CExpandedFileSave saver;
     std::vector<CExpandedPoint> stitches;
-    ASSERT_TRUE(saver.CollectDesign(stitches, {design.get()}, nullptr));
+    ASSERT_TRUE(saver.CollectDesign(stitches, {design.get()}, nullptr, StitchFilter::On));
     EXPECT_EQ(CountFunction(stitches, ExpandedFunction::ColorChange), 1);
     EXPECT_EQ(saver.Palette().size(), 2u);
     EXPECT_EQ(CountFunction(stitches, ExpandedFunction::Stitch), 9);
@@ -95,7 +107,7 @@ TEST(ExpandedSave, ColourAnnouncementsOpenRunsAndChangeColours)
             }
         } announcer;
         announcer.c = &c;
-        ASSERT_TRUE(job.CollectObjects({&announcer}, out, 1));
+        ASSERT_TRUE(job.CollectObjects({&announcer}, out, 1, StitchFilter::Off));
         EXPECT_EQ(CountFunction(out, ExpandedFunction::ColorChange), c.colorChanges);
         EXPECT_EQ(job.Palette().size(), c.palette);
     }
@@ -106,7 +118,7 @@ TEST(ExpandedSave, DesignsReachEachFormatAndReadBack)
     auto design = TwoColourDesign();
     CExpandedFileSave collector;
     std::vector<CExpandedPoint> stitches;
-    ASSERT_TRUE(collector.CollectDesign(stitches, {design.get()}, nullptr));
+    ASSERT_TRUE(collector.CollectDesign(stitches, {design.get()}, nullptr, StitchFilter::On));
 
     const testing::TempFolder scratch;
     const std::filesystem::path& folder = scratch.Path();
@@ -139,6 +151,60 @@ TEST(ExpandedSave, DesignsReachEachFormatAndReadBack)
     ASSERT_GT(wayBack, 1);
     EXPECT_EQ(stitches.back().GetPoint(), IntPoint{});
     EXPECT_EQ(CountFunction(fromDst, 4), 1 + kDefaultJumpsPerTrim + 3 + wayBack);
+}
+
+/// The longest move between two records of an expanded stream, in 0.1 mm.
+double LongestMove(const std::vector<CExpandedPoint>& points)
+{
+    double longest = 0.0;
+    IntPoint from{0, 0};
+    for (const CExpandedPoint& p : points) {
+        const IntPoint to = p.GetPoint();
+        longest = std::max(longest, std::hypot(to.x - from.x, to.y - from.y));
+        from = to;
+    }
+    return longest;
+}
+
+// The saver passes what the objects give through the stitch filter when asked, and the file writer and the disks
+// always do: a short stitch in the middle of a run goes, and no move is longer than "Options"/"DF_MaxStitchLength".
+TEST(ExpandedSave, TheStitchFilterTakesTheUsersOptions)
+{
+    const testing::TempFolder scratch;
+    WindowlessHost host(scratch.Path() / "config", scratch.Path() / "shipped", scratch.Path() / "user");
+    SetCurrentHost(&host);
+    struct Restore {
+        ~Restore() { SetCurrentHost(nullptr); }
+    } restore;
+    constexpr int kLongest = 50;
+    host.Profile().WriteInt("Options", "DF_MaxStitchLength", kLongest);
+    // 3 mm stitches with two of 0.2 mm in the middle, then a 12 mm stitch; the run starts 20 mm from the origin.
+    auto design = std::make_unique<CDesign>();
+    design->AddChild(InColour(Stitched(kRed,
+                                  {{200, 0}, {230, 0}, {260, 0}, {290, 0}, {292, 0}, {294, 0}, {324, 0}, {354, 0},
+                                      {384, 0}, {504, 0}, {534, 0}, {564, 0}}),
+        kRed, 0));
+    CSaveParams params;
+    params.returnToOrigin = false;
+
+    std::vector<CExpandedPoint> plain, filtered;
+    ASSERT_TRUE(CExpandedFileSave().CollectDesign(plain, {design.get()}, &params, StitchFilter::Off));
+    ASSERT_TRUE(CExpandedFileSave().CollectDesign(filtered, {design.get()}, &params, StitchFilter::On));
+    EXPECT_EQ(CountFunction(plain, ExpandedFunction::Stitch), 12);
+    EXPECT_EQ(CountFunction(plain, 4), 0);
+    EXPECT_EQ(CountFunction(filtered, ExpandedFunction::Stitch), 11) << "one of the short stitches goes";
+    EXPECT_LE(LongestMove(filtered), kLongest);
+    EXPECT_EQ(CountFunction(filtered, 4), 4 + 2) << "equal jumps from the origin and ahead of the long stitch";
+    EXPECT_EQ(filtered.back().GetPoint(), (IntPoint{564, 0}));
+
+    const std::vector<CExpandedPoint> onDisk = CollectDiskStitches({design.get()}, params);
+    EXPECT_EQ(Positions(onDisk), Positions(filtered));
+
+    CExpandedFileSave saver;
+    ASSERT_TRUE(saver.Save(scratch.Path() / "filtered", {design.get()}, &params));
+    std::vector<CExpandedPoint> fromExp;
+    ASSERT_TRUE(ReadExpFile(scratch.Path() / "filtered.exp", fromExp));
+    EXPECT_EQ(Positions(fromExp), Positions(filtered));
 }
 
 TEST(CondensedSave, RecordsOfADesign)

@@ -119,7 +119,7 @@ TEST(ReadBackPicture, EveryFormatSewsTheSameFlower)
     auto design = Flower();
     std::vector<CExpandedPoint> stitches;
     CExpandedFileSave saver;
-    ASSERT_TRUE(saver.CollectDesign(stitches, {design.get()}, nullptr));
+    ASSERT_TRUE(saver.CollectDesign(stitches, {design.get()}, nullptr, StitchFilter::On));
     const Picture original = Render(stitches, "original");
     for (ColorRef thread : kThreads)
         EXPECT_GT(CountColour(original, thread), 500);

@@ -2,7 +2,6 @@
 
 #include "formats/disks/DiskOptions.h"
 #include "formats/io/StitchFileIO.h"
-#include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -474,16 +473,7 @@ int CBarFDR::ShowOptions(int /*drive*/, bool hideCancel)
 
 int CBarFDR::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
-    std::vector<CExpandedPoint> points;
-    auto encode = [&] {
-        CExpandedFileSave saver;
-        CSaveParams params;
-        params.singleOutput = true;
-        // A design on a disk ends where its last object ends.
-        params.returnToOrigin = false;
-        saver.CollectDesign(points, TargetDesigns(), &params);
-        return EncodeFdrDesign(points, m_needles);
-    };
+    auto encode = [&] { return EncodeFdrDesign(CollectTargetStitches(), m_needles); };
     if (toFile) {
         ShowOptions(drive, true);
         std::string error;

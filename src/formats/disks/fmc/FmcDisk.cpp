@@ -3,7 +3,6 @@
 #include "formats/disks/DiskOptions.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/io/StitchFileIO.h"
-#include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -360,16 +359,7 @@ int CBarFMC::ShowOptions(int /*drive*/, bool hideCancel)
 
 int CBarFMC::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
-    auto encode = [&] {
-        std::vector<CExpandedPoint> points;
-        CExpandedFileSave saver;
-        CSaveParams params;
-        params.singleOutput = true;
-        // A design on a disk ends where its last object ends.
-        params.returnToOrigin = false;
-        saver.CollectDesign(points, TargetDesigns(), &params);
-        return EncodeFmcDesign(points, m_needles);
-    };
+    auto encode = [&] { return EncodeFmcDesign(CollectTargetStitches(), m_needles); };
     if (toFile) {
         ShowOptions(drive, true);
         std::string error;

@@ -2,7 +2,6 @@
 
 #include "formats/dav/CondensedFile.h"
 #include "formats/disks/DiskOptions.h"
-#include "formats/save/ExpandedFileSave.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "platform/settings/SettingsProfile.h"
@@ -401,7 +400,8 @@ void SolvaneHeights::Save(SettingsProfile& profile) const
     profile.WriteInt(kSection, "Largest", largest);
 }
 
-std::vector<std::uint8_t> EncodeSolvaneDesign(const std::vector<CDesign*>& designs, const SolvaneHeights& heights)
+std::vector<std::uint8_t> EncodeSolvaneDesign(
+    const std::vector<CDesign*>& designs, const SolvaneHeights& heights, const CSaveParams& settings)
 {
     CStatusInfo statistics;
     for (CDesign* design : designs)
@@ -435,14 +435,7 @@ std::vector<std::uint8_t> EncodeSolvaneDesign(const std::vector<CDesign*>& desig
     PutWord(h + 58, std::abs(y0));
 
     SolvaneEncoder encoder(bytes, x0, y0);
-    std::vector<CExpandedPoint> points;
-    CExpandedFileSave saver;
-    CSaveParams params;
-    params.singleOutput = true;
-    // A design on a disk ends where its last object ends.
-    params.returnToOrigin = false;
-    saver.CollectDesign(points, designs, &params);
-    for (const CExpandedPoint& point : points)
+    for (const CExpandedPoint& point : CollectDiskStitches(designs, settings))
         encoder.Encode(point);
     encoder.End();
     return bytes;
@@ -686,7 +679,7 @@ int CSolvane::WriteDesign(int drive, int /*reserved*/, const std::string& name, 
         empty = empty && design->Children().empty();
     if (empty)
         return 1;
-    const std::vector<std::uint8_t> bytes = EncodeSolvaneDesign(TargetDesigns(), m_heights);
+    const std::vector<std::uint8_t> bytes = EncodeSolvaneDesign(TargetDesigns(), m_heights, TargetSettings());
     return WriteSectors(drive, std::stoi(name) - kNumberBase, bytes);
 }
 

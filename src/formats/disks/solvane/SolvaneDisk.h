@@ -101,7 +101,8 @@ private:
 };
 
 /// A design file's bytes: the header from the designs' statistics, then their stitches in sewing order.
-std::vector<std::uint8_t> EncodeSolvaneDesign(const std::vector<CDesign*>& designs, const SolvaneHeights& heights);
+std::vector<std::uint8_t> EncodeSolvaneDesign(
+    const std::vector<CDesign*>& designs, const SolvaneHeights& heights, const CSaveParams& settings);
 
 /// Appends the condensed records of a design file's bytes; false when the data are bad (the records decoded so far
 /// stay, closed as good data are).

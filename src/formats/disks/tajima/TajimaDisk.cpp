@@ -4,7 +4,6 @@
 #include "formats/disks/tajima/FatRootDirectory.h"
 #include "formats/dst/DstRecord.h"
 #include "formats/io/StitchFileIO.h"
-#include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
@@ -286,14 +285,7 @@ std::string CTajimaFD::DiskFileName(const std::string& name, std::string* label)
 
 std::vector<std::uint8_t> CTajimaFD::EncodeTarget(const std::string& label)
 {
-    std::vector<CExpandedPoint> points;
-    CExpandedFileSave saver;
-    CSaveParams params;
-    params.singleOutput = true;
-    // A design on a disk ends where its last object ends.
-    params.returnToOrigin = false;
-    saver.CollectDesign(points, TargetDesigns(), &params);
-    return WriteDst(points, label, m_jumpsPerTrim);
+    return WriteDst(CollectTargetStitches(), label, m_jumpsPerTrim);
 }
 
 int CTajimaFD::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)

@@ -2,7 +2,6 @@
 
 #include "formats/dav/CondensedFile.h"
 #include "formats/exp/ExpFile.h"
-#include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -430,14 +429,7 @@ int CVarnoFD::WriteDesign(int drive, int reserved, const std::string& requested,
             CCondensedSave saver;
             saver.CollectBytes(bytes, TargetDesigns(), nullptr);
         } else {
-            std::vector<CExpandedPoint> points;
-            CExpandedFileSave saver;
-            CSaveParams params;
-            params.singleOutput = true;
-            // A design on a disk ends where its last object ends.
-            params.returnToOrigin = false;
-            saver.CollectDesign(points, TargetDesigns(), &params);
-            bytes = EncodeExpanded(points);
+            bytes = EncodeExpanded(CollectTargetStitches());
         }
         status = WriteData(drive, name, bytes);
     }

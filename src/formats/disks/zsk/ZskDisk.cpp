@@ -2,7 +2,6 @@
 
 #include "formats/disks/DiskOptions.h"
 #include "formats/io/StitchFileIO.h"
-#include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -353,14 +352,7 @@ int CZSK::CreateFile(int number, int length, std::vector<int>& blocks)
 
 std::vector<std::uint8_t> CZSK::EncodeTarget()
 {
-    std::vector<CExpandedPoint> points;
-    CExpandedFileSave saver;
-    CSaveParams params;
-    params.singleOutput = true;
-    // A design on a disk ends where its last object ends.
-    params.returnToOrigin = false;
-    saver.CollectDesign(points, TargetDesigns(), &params);
-    return EncodeZskDesign(points, m_needles);
+    return EncodeZskDesign(CollectTargetStitches(), m_needles);
 }
 
 int CZSK::ShowOptions(int /*drive*/, bool /*hideCancel*/)
