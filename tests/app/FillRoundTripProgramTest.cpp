@@ -2,6 +2,7 @@
 
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "formats/save/ExpandedFileSave.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
@@ -35,6 +36,21 @@ std::vector<CPoint2D> Positions(const COru4Doc& document)
     std::vector<CExpandedPoint> stitches;
     for (const auto& design : document.Designs())
         design->AppendStitches(stitches);
+    std::vector<CPoint2D> positions;
+    for (const CExpandedPoint& stitch : stitches)
+        if (stitch.GetFunction() == ExpandedFunction::Stitch)
+            positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
+    return positions;
+}
+
+/// The needle points a machine file of the document carries: its stitches as the stitch filter leaves them.
+std::vector<CPoint2D> MachineFilePositions(const COru4Doc& document)
+{
+    std::vector<CDesign*> designs;
+    for (const auto& design : document.Designs())
+        designs.push_back(design.get());
+    std::vector<CExpandedPoint> stitches;
+    CExpandedFileSave().CollectDesign(stitches, designs, nullptr, StitchFilter::On);
     std::vector<CPoint2D> positions;
     for (const CExpandedPoint& stitch : stitches)
         if (stitch.GetFunction() == ExpandedFunction::Stitch)
@@ -216,7 +232,8 @@ TEST_F(FillRoundTripProgram, ALineAndAFillWithAHoleKeepTheirStitchesAndSettingsT
     }
     Screenshot("roundtrip-4-reopened.png");
 
-    const std::vector<CPoint2D> expected = Positions(Doc());
+    const std::vector<CPoint2D> expected = MachineFilePositions(Doc());
+    ASSERT_GT(expected.size(), Positions(Doc()).size() - 10) << "the filter takes out only a few short stitches";
     struct Case {
         int filterEntry;
         const char* written;
