@@ -138,6 +138,9 @@ void CVectorFill::SerializeBody(CArchive& ar, std::uint32_t schema)
 
 void CVectorFill::AfterClassLoad(std::uint32_t schema)
 {
+    // The colour records of the brush and the pen, which the object shows as its colour, follow the loaded look.
+    SetFillColor(GetFillColor());
+    SetLineColor(GetLineColor());
     m_colorInfo.m_nColor = GetFillColor() != kNoColor ? GetFillColor() : GetLineColor();
     if (m_nDigitizingState == 0)
         SetDigitizingMode(kBezierMode, 0.0, 0);

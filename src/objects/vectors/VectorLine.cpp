@@ -220,7 +220,10 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
     m_bClosedLine = schema >= kSideListsSince ? m_bClosed : 0;
     if (!m_bClosedLine)
         m_bClosed = 0;
-    m_colorInfo.m_nColor = GetLineColor();
+    // The line's colour is its pen's: the object's record and the pen's record take it.
+    CColorInfo colour = m_colorInfo;
+    colour.m_nColor = GetLineColor();
+    SetColorInfo(&colour, 0);
     if (m_nDigitizingState == 0 && HasOlderCurvePoints())
         SetDigitizingMode(1, 0.0, 0);
     CalcWireframeAt({}, 4);

@@ -133,6 +133,7 @@ TEST_F(VectorFillTest, ClassArchivesOfEveryVersionKeepTheShape)
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(ContourPositions(*copy), ContourPositions(*fill));
         EXPECT_EQ(copy->GetFillColor(), 0x3366CC);
+        EXPECT_EQ(copy->GetColorInfo(0)->m_nColor, 0x3366CC) << "the colour the object shows is its brush's";
         EXPECT_EQ(copy->m_nFillRule, downRev == -1 ? 0 : CVectorObject::kAutomaticFillRule);
         EXPECT_EQ(copy->m_nWizardLink, downRev == -1 || downRev == 6 ? 7 : 0);
     }

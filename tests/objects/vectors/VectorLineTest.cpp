@@ -184,6 +184,11 @@ TEST_F(VectorLineTest, ArchivesKeepSidePathsAndOlderLayoutsLoadOpen)
     ASSERT_NE(older, nullptr);
     EXPECT_EQ(older->m_bClosedLine, 0);
     EXPECT_TRUE(older->LeftPoints().empty());
+    // The line's colour, as the object's colour and its pen's record, is its pen colour in every layout.
+    for (const CVectorLine* loaded : {current.get(), older.get()}) {
+        EXPECT_EQ(loaded->GetLineColor(), 0x204060);
+        EXPECT_EQ(const_cast<CVectorLine*>(loaded)->GetColorInfo(0)->m_nColor, 0x204060);
+    }
 }
 
 TEST_F(VectorLineTest, PlainCopiesKeepKindLookAndContours)
