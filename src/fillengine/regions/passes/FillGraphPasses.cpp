@@ -3,6 +3,7 @@
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/rings/OutlinePoints.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
@@ -442,11 +443,8 @@ int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D&
     for (const CGraphRegion::EdgeBins& e : region.edgeBands[static_cast<std::size_t>(band)]) {
         const CPoint2D& a = e.from;
         const CPoint2D& b = e.to;
-        if (a.y != b.y && (a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
-            if (x > p.x)
-                sum += a.y < b.y ? 1 : -1;
-        }
+        if (a.y != b.y)
+            sum += CrossingSign(a, b, p);
         if (tolerance > 0.0) {
             const CPoint2D d = b - a;
             const double l2 = d.x * d.x + d.y * d.y;
