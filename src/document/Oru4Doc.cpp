@@ -70,6 +70,20 @@ void COru4Doc::ToggleSnapToGrid()
     grid.m_bSnapToGrid = grid.m_bSnapToGrid ? 0 : 1;
 }
 
+void COru4Doc::SwitchDigitizingMode(int mode)
+{
+    m_nDigitizingMode = mode == kBezierDigitizing || m_nDigitizingMode != mode ? mode : kPlainDigitizing;
+    if (m_pSharedDigitizingMode)
+        *m_pSharedDigitizingMode = m_nDigitizingMode;
+}
+
+void COru4Doc::ShareDigitizingMode(int* applicationCopy)
+{
+    m_pSharedDigitizingMode = applicationCopy;
+    if (applicationCopy)
+        m_nDigitizingMode = *applicationCopy;
+}
+
 bool COru4Doc::IsSnapToGrid() const
 {
     return m_pDefaults->Grid.m_bSnapToGrid != 0;

@@ -199,6 +199,26 @@ public:
     void ToggleSnapToGrid();
     bool IsSnapToGrid() const;
 
+    // Digitizing mode
+    /// How new objects take their points: the modes of the Bezier (46069), Oru (46071), Freeform (46089) and
+    /// Edge Snap (46175) commands, or plain input when none of them is on.
+    enum DigitizingMode {
+        kPlainDigitizing = 0,
+        kBezierDigitizing = 8,
+        kOruDigitizing = 9,
+        kFreeformDigitizing = 10,
+        kEdgeSnapDigitizing = 11
+    };
+    int GetDigitizingMode() const { return m_nDigitizingMode; }
+    /// Bezier sets its mode; the others switch between their mode and plain input.
+    void SwitchDigitizingMode(int mode);
+    /// The application's copy of the mode: the document starts in it and writes every change back.
+    void ShareDigitizingMode(int* applicationCopy);
+
+    /// Whether the views join each object's stitches to the stitches before it (Toggle Connectors).
+    bool IsShowingConnectors() const { return m_bShowConnectors; }
+    void SetShowingConnectors(bool shown) { m_bShowConnectors = shown; }
+
     // Hoop
     /// Whether the views show the project's hoop behind the designs (Display Hoop).
     bool IsHoopShown() const { return m_bShowHoop; }
@@ -394,6 +414,9 @@ private:
     int m_nAutosaveCountdown = 3;
     bool m_bModified = false;
     bool m_bShowHoop = false;
+    bool m_bShowConnectors = false;
+    int m_nDigitizingMode = kBezierDigitizing;
+    int* m_pSharedDigitizingMode = nullptr;
     bool m_bChangedSinceAutosave = false;
     bool m_bOpenFailed = false;
     int m_nDownRevIndex = -1;

@@ -170,7 +170,8 @@ void CMainFrame::CreateMenus()
         {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertWalkBean), Id(InsertWalkDecorative),
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
             Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual), 0,
-            Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine)});
+            Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine), 0,
+            Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
@@ -193,7 +194,8 @@ void CMainFrame::CreateMenus()
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
             Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow), Id(ViewZoomPrevious),
             Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), Id(ViewRuler), 0, Id(ToggleStitches),
-            Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
+            Id(ToggleConnectors), Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D),
+            Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});
@@ -856,6 +858,16 @@ void CMainFrame::EndWait()
 void CMainFrame::Beep()
 {
     m_prompts->Beep();
+}
+
+bool CMainFrame::PlaySound(PromptSound sound)
+{
+    return m_prompts->PlaySound(sound);
+}
+
+void CMainFrame::Tone(int hertz, int milliseconds)
+{
+    m_prompts->Tone(hertz, milliseconds);
 }
 
 std::filesystem::path CMainFrame::GetProgramFolder() const

@@ -119,6 +119,8 @@ public:
     void BeginWait() override;
     void EndWait() override;
     void Beep() override;
+    bool PlaySound(PromptSound sound) override;
+    void Tone(int hertz, int milliseconds) override;
 
     // CMainFrameInterface
     std::filesystem::path GetProgramFolder() const override;

@@ -428,6 +428,7 @@ void COru4App::InstallDesignDocuments()
     RegisterDocumentClasses();
     auto documents = std::make_unique<CDesignDocuments>(*m_mainFrame->DesignArea());
     documents->SetProjectDefaults([this] { return m_defaults.m_pPrjDefaults.get(); });
+    documents->SetLastDigitizingMode(&m_defaults.m_nLastDigitizingMode);
     documents->ConnectCommands(m_mainFrame->Actions());
     m_editCommands = new CEditCommands(*documents, *m_clipboard, m_mainFrame->Actions());
     if (QToolBar* standard = m_mainFrame->ToolBar(CMainFrame::kStandardBarId))

@@ -365,6 +365,7 @@ CShellDocument* CDesignDocuments::OpenDocumentFile(const std::filesystem::path& 
 std::unique_ptr<COru4Doc> CDesignDocuments::MakeDocument() const
 {
     auto document = std::make_unique<COru4Doc>();
+    document->ShareDigitizingMode(m_pLastDigitizingMode);
     if (const CPrjDefaults* defaults = m_defaults ? m_defaults() : nullptr) {
         // The grid comes from the user's grid defaults, which the new document has read already.
         CPrjDefaults& own = document->GetPrjDefaults();

@@ -98,6 +98,8 @@ public:
     /// New and opened documents start with a copy of the project defaults that the source answers (the
     /// application's); without a source, or when it answers null, they keep the factory defaults.
     void SetProjectDefaults(std::function<const CPrjDefaults*()> source) { m_defaults = std::move(source); }
+    /// The application's last digitizing mode, which documents start in and write back to.
+    void SetLastDigitizingMode(int* mode) { m_pLastDigitizingMode = mode; }
 
     // CShellDocuments
     bool Available() const override { return true; }
@@ -116,6 +118,7 @@ private:
 
     QPointer<QMdiArea> m_area;
     std::function<const CPrjDefaults*()> m_defaults;
+    int* m_pLastDigitizingMode = nullptr;
     /// Brings the view commands' checks up to date with the active view.
     std::function<void()> m_updateViewCommands;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;

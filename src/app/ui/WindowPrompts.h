@@ -26,6 +26,7 @@ public:
     void EndProgress() override;
     void BeginWait() override;
     void EndWait() override;
+    /// The program has no sound player of its own: its sounds and tones come out as the desktop's beep.
     void Beep() override;
 
 private:

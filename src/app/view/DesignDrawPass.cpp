@@ -2,6 +2,7 @@
 
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
@@ -24,6 +25,20 @@ std::vector<ColorRef> PaletteColors(COru4Doc& document)
         colors.push_back(kBlack);
     return colors;
 }
+
+namespace {
+
+/// A function element that the next object's stitches join with a line: one function bit from speed up.
+constexpr unsigned kFirstJoinedFunction = 0x20u;
+constexpr unsigned kLastJoinedFunction = 0x04000000u;
+
+bool IsJoinedFunction(int type)
+{
+    const unsigned function = static_cast<unsigned>(type) & ~static_cast<unsigned>(ObjectTypeCode::kMachineFunction);
+    return IsMachineFunctionType(type) && function >= kFirstJoinedFunction && function <= kLastJoinedFunction;
+}
+
+} // namespace
 
 CDesignDrawPass::CDesignDrawPass(COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view)
     : m_document(document), m_params(std::make_unique<COutlineDrawParams>(surface, zoom, PaletteColors(document)))
@@ -93,6 +108,17 @@ int BudgetFor(long long left, int budget)
 
 } // namespace
 
+void CDesignDrawPass::JoinNextObject(const COutlines& drawn)
+{
+    // A colour change or a trim breaks the thread; a function element, or any object while the document shows
+    // its connectors, leads on to the next object's first stitch.
+    const int type = drawn.ObjectType();
+    if (type == ObjectTypeCode::kColorChange || type == ObjectTypeCode::kTrim)
+        m_params->SetConnectionMode(COutlineDrawParams::ConnectMove);
+    else if (IsJoinedFunction(type) || (!IsMachineFunctionType(type) && m_document.IsShowingConnectors()))
+        m_params->SetConnectionMode(COutlineDrawParams::ConnectLine);
+}
+
 bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
 {
     CDesign* design = m_document.GetDesign(m_design);
@@ -141,6 +167,7 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
             return false;
         }
         m_finishedStitches += stitches;
+        JoinNextObject(*object);
         // The budget is shared by the objects of one step, so a step of many small objects stays short.
         if (budget > 0)
             budget = std::max(1, budget - stitches);

@@ -46,6 +46,8 @@ public:
 private:
     /// Draws objects of the current design from the resume object on; false when the budget stopped one.
     bool DrawObjectsOfDesign(int& budget);
+    /// Whether the next object's stitches start with a move or a line from the drawn object's last stitch.
+    void JoinNextObject(const COutlines& drawn);
     static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
     /// How many more stitches the object may draw before the limit or the stop stitch.
     long long StitchesLeftFor(const COutlines* object, int resumeAt) const;

@@ -210,6 +210,9 @@ public:
     bool FinishInput(bool close);
     /// Puts the object whose input is complete into the design, in the form that replaces an older kind.
     void InsertCreatedObject();
+    /// A digitizing mode command of the document (Bezier, Oru or Freeform); the points of an object being
+    /// digitized are switched to the new mode's form.
+    void SwitchDigitizingMode(int mode);
     /// Deletes the selected points of the one selected fill as one undo step; false when it has none selected.
     bool DeleteSelectedPoints();
 
@@ -250,6 +253,9 @@ public:
     /// Turns the document's 3D display on or off; every view of the document redraws. With a renderer the
     /// threads are drawn by the renderer, without one as shaded pens on the surface.
     void ToggleShowIn3D();
+    /// Toggle Connectors: every view of the document joins each object's stitches to those before it, or
+    /// stops doing so.
+    void ToggleConnectors();
     /// Display Hoop: shows or hides the project's hoop (the application's default hoop when the project's is not
     /// in the database), sizes the project to hold it and fits the window.
     void ToggleDisplayHoop();
@@ -373,6 +379,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// The sound of an accepted press while digitizing, or its tone.
+    void PlayPressSound(bool left) const;
+    /// Gives a new object the point-input state of the document's digitizing mode.
+    void PrepareForDigitizingMode(COutlines& object);
     /// The one selected object, or null.
     COutlines* SingleSelected() const;
     /// The one selected object when it is a column, or null.
@@ -516,6 +526,8 @@ private:
     int m_nPendingPress = 0;
     /// The kind of the last point given, for the prompt.
     int m_nLastPointKind = -1;
+    /// The document's digitizing mode that the object being digitized was started in.
+    int m_nCreateMode = 0;
     QElapsedTimer m_pressTimer;
     CPoint2D m_ptLastInput;
     CPoint2D m_ptMouse;

@@ -155,6 +155,19 @@ constexpr std::array kViewActions{
     ViewAction{CommandId::ToggleExpandedPoints, [](COru4View& view) { view.ToggleExpandedPoints(); }},
     ViewAction{CommandId::ViewShowIn3D, [](COru4View& view) { view.ToggleShowIn3D(); }},
     ViewAction{CommandId::ViewDisplayHoop, [](COru4View& view) { view.ToggleDisplayHoop(); }},
+    ViewAction{CommandId::ToggleConnectors, [](COru4View& view) { view.ToggleConnectors(); }},
+};
+
+/// The digitizing mode commands with the modes they switch to.
+struct DigitizingModeCommand {
+    CommandId id;
+    int mode;
+};
+
+constexpr std::array kDigitizingModeCommands{
+    DigitizingModeCommand{CommandId::BezierDigitizing, COru4Doc::kBezierDigitizing},
+    DigitizingModeCommand{CommandId::OruDigitizing, COru4Doc::kOruDigitizing},
+    DigitizingModeCommand{CommandId::FreeformDigitizing, COru4Doc::kFreeformDigitizing},
 };
 
 /// Watches the left-button releases on the program's tool buttons: a Ctrl or Shift click on a button that starts
@@ -354,6 +367,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->Document().ToggleSnapToGrid();
     });
+    for (const DigitizingModeCommand& command : kDigitizingModeCommands) {
+        actions.OnTriggered(command.id, [activeView, mode = command.mode] {
+            if (COru4View* view = activeView())
+                view->SwitchDigitizingMode(mode);
+        });
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(true);
+    }
     for (const ViewAction& command : kViewActions) {
         actions.OnTriggered(command.id, [activeView, run = command.run, endsRuler = command.endsRuler] {
             if (COru4View* view = activeView()) {
@@ -509,6 +530,13 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewShowIn3D))
             action->setChecked(view && view->ShowsIn3D());
+        if (QAction* action = actions.Action(CommandId::ToggleConnectors))
+            action->setChecked(view && view->Document().IsShowingConnectors());
+        for (const DigitizingModeCommand& command : kDigitizingModeCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                action->setEnabled(view != nullptr);
+                action->setChecked(view && view->Document().GetDigitizingMode() == command.mode);
+            }
         if (QAction* action = actions.Action(CommandId::ViewDisplayHoop)) {
             CMainFrameInterface* frame = GetMainFrameInterface();
             action->setEnabled(view && frame && frame->GetHoopDatabase());

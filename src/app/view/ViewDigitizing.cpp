@@ -9,7 +9,9 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
+#include "objects/editing/EditView.h"
 #include "objects/editing/OutlineCreate.h"
+#include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 #include "styles/CustomLibrary.h"
 #include "styles/PrjDefaults.h"
@@ -46,8 +48,70 @@ constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
 constexpr int kHintSelectionChanged = 45313;
 constexpr int kHintInputModeChanged = 45017;
+/// The tones that stand in for the press sounds when these cannot be played.
+constexpr int kLeftPressToneHertz = 2300;
+constexpr int kRightPressToneHertz = 2600;
+/// The tolerance of the points that Oru mode makes of Bezier curves.
+constexpr double kClassicTolerance = 1.0;
+constexpr int kPressToneMs = 75;
+
+/// Point-input states of a design object: classic points, Bezier points, a freehand stroke, and points whose
+/// curve handles are pulled out by dragging.
+constexpr int kClassicState = 0;
+constexpr int kBezierState = 1;
+constexpr int kFreehandState = 2;
+constexpr int kDraggedHandlesState = 3;
+
+/// The kinds that take their points one by one whatever the digitizing mode.
+bool TakesNoFreehandStroke(int type)
+{
+    return type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kManual
+        || type == ObjectTypeCode::kApplicationArea3D;
+}
 
 } // namespace
+
+void COru4View::PlayPressSound(bool left) const
+{
+    if (!DigitizingSoundsOn())
+        return;
+    CurrentPrompts().PlaySoundOrTone(left ? PromptSound::LeftPress : PromptSound::RightPress,
+        left ? kLeftPressToneHertz : kRightPressToneHertz, kPressToneMs);
+}
+
+void COru4View::PrepareForDigitizingMode(COutlines& object)
+{
+    int mode = m_document.GetDigitizingMode();
+    if (mode == COru4Doc::kFreeformDigitizing && TakesNoFreehandStroke(object.ObjectType()))
+        mode = COru4Doc::kPlainDigitizing;
+    m_nCreateMode = mode;
+    // The object holds no point yet, so its state is all there is to switch.
+    switch (mode) {
+    case COru4Doc::kFreeformDigitizing:
+        object.m_nDigitizingState = kFreehandState;
+        break;
+    case COru4Doc::kOruDigitizing:
+        object.m_nDigitizingState = kClassicState;
+        break;
+    default:
+        object.m_nDigitizingState = kDraggedHandlesState;
+        break;
+    }
+}
+
+void COru4View::SwitchDigitizingMode(int mode)
+{
+    m_document.SwitchDigitizingMode(mode);
+    // The points given so far take the form of the new mode.
+    if (m_pCreate && m_pCreate->m_nDigitizingState != kFreehandState) {
+        if (mode == COru4Doc::kBezierDigitizing)
+            m_pCreate->SetDigitizingMode(kBezierState, 0.0, 0);
+        else if (mode == COru4Doc::kOruDigitizing && m_document.GetDigitizingMode() == mode)
+            m_pCreate->SetDigitizingMode(kClassicState, kClassicTolerance, 0);
+        viewport()->update();
+    }
+    InputStateChanged();
+}
 
 void COru4View::StartInputMethod(int kind)
 {
@@ -214,8 +278,10 @@ bool COru4View::BeginInputAt(const CPoint2D& point)
             m_document.InsertDesign(false);
     }
     m_pCreate = std::move(object);
+    PrepareForDigitizingMode(*m_pCreate);
     m_ptLastInput = point;
     m_pCreate->DigitizeAddPoint(point, nullptr);
+    PlayPressSound(true);
     m_nPendingPress = 1;
     m_pressTimer.start();
     viewport()->update();
@@ -261,6 +327,7 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     m_ptLastInput = point;
     m_nPendingPress = left ? 1 : 2;
     m_pressTimer.start();
+    PlayPressSound(left);
     // The object's last point follows the mouse; the press puts it where the button went down, and the release
     // fixes it and adds the next one.
     m_pCreate->DigitizeMovePoint(point, 0, nullptr);
@@ -317,11 +384,10 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
     m_nLastPointKind = left ? kLeftPressKind : kRightPressKind;
     const int clicked = m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
         left ? m_mapping.Zoom() : 100, nullptr, nullptr);
-    // An object that knows its last point ends its input with that click.
-    if (clicked == COutlines::kDigitizeComplete) {
-        InsertCreatedObject();
+    // An object that knows its last point, or a freehand stroke, asks with that click to be finished, as Enter
+    // does.
+    if (clicked == COutlines::kDigitizeComplete && FinishInput(false))
         return;
-    }
     ShowDigitizePrompt();
     viewport()->update();
 }
@@ -389,10 +455,16 @@ void COru4View::InsertCreatedObject()
         InsertIntoSelected(std::move(object));
         return;
     }
+    // A freehand stroke has become Bezier points.
+    if (m_nCreateMode == COru4Doc::kFreeformDigitizing)
+        object->m_nDigitizingState = kBezierState;
     object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
     // Objects of the older kinds enter the design in the form that replaces them.
     if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetNewObjectDefaults(), 1))
         object = std::move(converted);
+    // In Bezier mode the curve points given become Bezier points with handles.
+    if (m_nCreateMode == COru4Doc::kBezierDigitizing)
+        object->SetDigitizingMode(kBezierState, 0.0, 0);
     object->GenerateStitches(kGenerateAll);
     AddCreatedObject(std::move(object));
     ShowDigitizePrompt();

@@ -36,6 +36,13 @@ void COru4View::ToggleShowIn3D()
     InputStateChanged();
 }
 
+void COru4View::ToggleConnectors()
+{
+    m_document.SetShowingConnectors(!m_document.IsShowingConnectors());
+    m_document.UpdateViews(nullptr, kHintRefresh);
+    InputStateChanged();
+}
+
 void COru4View::ToggleDisplayHoop()
 {
     CMainFrameInterface* frame = GetMainFrameInterface();

@@ -1,5 +1,8 @@
 #include "objects/editing/EditView.h"
 
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +20,11 @@ double SnapAxis(double value, double spacing, double origin)
 }
 
 } // namespace
+
+bool DigitizingSoundsOn()
+{
+    return CurrentHost().Profile().GetInt("Digitizing", "Sound", 1) != 0;
+}
 
 void SnapToGrid(const GridSnap& grid, CPoint2D& point)
 {

@@ -24,6 +24,9 @@ void SnapToGrid(const GridSnap& grid, CPoint2D& point);
 /// A point equal to the previous one is left as it is.
 void SnapToConstraintLine(const CPoint2D& previous, double stepDegrees, CPoint2D& point);
 
+/// Whether digitizing presses make their sounds (the "Digitizing"/"Sound" setting, on unless turned off).
+bool DigitizingSoundsOn();
+
 /// The document's grid and whether points snap to it.
 struct EditGrid {
     bool snap = false;

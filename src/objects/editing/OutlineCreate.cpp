@@ -26,6 +26,10 @@ constexpr unsigned kDragMs = 100;
 constexpr double kDragDistance = 20;
 constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
+/// The tones that stand in for the start and point sounds when these cannot be played.
+constexpr int kStartToneHertz = 2300;
+constexpr int kPointToneHertz = 2900;
+constexpr int kToneMs = 75;
 
 /// The kinds that never take part in the freeform mode.
 bool IsExcludedKind(int type)
@@ -122,6 +126,13 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
     CPoint2D first = start;
     snap(first);
     m_object.DigitizeAddPoint(first, nullptr);
+    const bool sound = DigitizingSoundsOn();
+    if (sound)
+        CurrentPrompts().PlaySoundOrTone(PromptSound::LeftPress, kStartToneHertz, kToneMs);
+    const auto pointSound = [sound] {
+        if (sound)
+            CurrentPrompts().PlaySoundOrTone(PromptSound::Point, kPointToneHertz, kToneMs);
+    };
     CPoint2D press = first;
     unsigned pressTime = input->TickCount();
     // The press that started the input is still held; its release comes first.
@@ -161,6 +172,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             kind = event.kind == InputEventKind::RightDown || (event.modifiers & kModifierCtrl) ? PointKind::Curve
                                                                                                 : PointKind::Corner;
             button = event.kind == InputEventKind::LeftDown ? 1 : 2;
+            pointSound();
             press = current;
             pressTime = event.time;
             m_object.DigitizeMovePoint(current, 0, nullptr);
@@ -183,6 +195,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             break;
         }
         case InputEventKind::DoubleClick:
+            pointSound();
             if (finish(current, false))
                 going = false;
             break;

@@ -98,6 +98,37 @@ void RecordingPrompts::Beep()
     ++m_beeps;
 }
 
+bool RecordingPrompts::PlaySound(PromptSound sound)
+{
+    std::lock_guard lock(m_mutex);
+    m_sounds.push_back(sound);
+    return m_bSoundsPlay;
+}
+
+void RecordingPrompts::Tone(int hertz, int)
+{
+    std::lock_guard lock(m_mutex);
+    m_tones.push_back(hertz);
+}
+
+std::vector<PromptSound> RecordingPrompts::Sounds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sounds;
+}
+
+std::vector<int> RecordingPrompts::Tones() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tones;
+}
+
+void RecordingPrompts::SetSoundsPlay(bool play)
+{
+    std::lock_guard lock(m_mutex);
+    m_bSoundsPlay = play;
+}
+
 std::vector<PromptMessage> RecordingPrompts::Messages() const
 {
     std::lock_guard lock(m_mutex);
@@ -127,6 +158,8 @@ void RecordingPrompts::Clear()
     std::lock_guard lock(m_mutex);
     m_messages.clear();
     m_beeps = 0;
+    m_sounds.clear();
+    m_tones.clear();
 }
 
 Prompts& CurrentPrompts()

@@ -12,6 +12,10 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortR
 /// How a message presents itself.
 enum class PromptIcon { None, Information, Warning, Error, Question };
 
+/// The short sounds of digitizing: a press of the left button (also the start of an input), of the right button,
+/// and a point given in an object's own input loop.
+enum class PromptSound { LeftPress = 313, RightPress = 314, Point = 315 };
+
 /// The user's answer to a message.
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
@@ -56,6 +60,28 @@ public:
     /// The short warning sound for a refused input.
     virtual void Beep() = 0;
 
+    /// Starts one of the program's sounds and returns at once; false when it cannot be played.
+    virtual bool PlaySound(PromptSound sound)
+    {
+        (void)sound;
+        return false;
+    }
+
+    /// A tone of a pitch and length, for a sound that cannot be played; where tones of a pitch cannot be made,
+    /// the warning beep.
+    virtual void Tone(int hertz, int milliseconds)
+    {
+        (void)hertz, (void)milliseconds;
+        Beep();
+    }
+
+    /// Plays the sound, or the tone in its place when it cannot be played.
+    void PlaySoundOrTone(PromptSound sound, int hertz, int milliseconds)
+    {
+        if (!PlaySound(sound))
+            Tone(hertz, milliseconds);
+    }
+
     /// A plain message with an OK button.
     void Tell(const std::string& text, PromptIcon icon = PromptIcon::Information)
     {
@@ -75,10 +101,17 @@ public:
     void BeginWait() override;
     void EndWait() override;
     void Beep() override;
+    bool PlaySound(PromptSound sound) override;
+    void Tone(int hertz, int milliseconds) override;
 
     /// Every message and question asked, in order (a choice is kept as a question message).
     std::vector<PromptMessage> Messages() const;
     int BeepCount() const;
+    /// The sounds asked for, played or not, and the pitches of the tones made, in order.
+    std::vector<PromptSound> Sounds() const;
+    std::vector<int> Tones() const;
+    /// Whether the sounds asked for can be played (not at first).
+    void SetSoundsPlay(bool play);
     int WaitDepth() const;
     bool InProgress() const;
     void Clear();
@@ -87,6 +120,9 @@ private:
     mutable std::mutex m_mutex;
     std::vector<PromptMessage> m_messages;
     int m_beeps = 0;
+    std::vector<PromptSound> m_sounds;
+    std::vector<int> m_tones;
+    bool m_bSoundsPlay = false;
     int m_waits = 0;
     bool m_inProgress = false;
 };

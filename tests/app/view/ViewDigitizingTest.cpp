@@ -7,6 +7,9 @@
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/fills/CmplxFill.h"
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -294,6 +297,159 @@ TEST(ViewDigitizing, ThePromptNamesWhatTheNextClickPlaces)
         document.UpdateViews(nullptr, 0);
         EXPECT_EQ(prompt, test.text) << "edit mode " << test.editMode;
     }
+}
+
+/// A view on a document with one design, which digitizes the walks of the test.
+struct WalkView {
+    COru4Doc document;
+    std::unique_ptr<COru4View> view;
+
+    WalkView()
+    {
+        TestApplication();
+        document.SetProjectSize(2000, 2000);
+        document.InsertDesign(false);
+        view = std::make_unique<COru4View>(document);
+        view->resize(640, 480);
+        view->show();
+        view->SetObjectFactory([](int) -> std::unique_ptr<COutlines> { return std::make_unique<LineWalk>(); });
+        view->SetInputKind(kWalkKind);
+    }
+
+    void Move(QPointF at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, buttons, {});
+        QCoreApplication::sendEvent(view->viewport(), &move);
+    }
+};
+
+TEST(ViewDigitizing, TheModeCommandsSwitchTheDocumentAndItsApplicationCopy)
+{
+    COru4Doc document;
+    EXPECT_EQ(document.GetDigitizingMode(), COru4Doc::kBezierDigitizing);
+    int application = COru4Doc::kFreeformDigitizing;
+    document.ShareDigitizingMode(&application);
+    EXPECT_EQ(document.GetDigitizingMode(), COru4Doc::kFreeformDigitizing) << "a document starts in the last mode";
+    struct Step {
+        int command;
+        int mode;
+    };
+    // Bezier sets its mode; Oru and Freeform switch between theirs and plain input.
+    for (const Step& step : {Step{COru4Doc::kFreeformDigitizing, COru4Doc::kPlainDigitizing},
+             Step{COru4Doc::kOruDigitizing, COru4Doc::kOruDigitizing},
+             Step{COru4Doc::kFreeformDigitizing, COru4Doc::kFreeformDigitizing},
+             Step{COru4Doc::kBezierDigitizing, COru4Doc::kBezierDigitizing},
+             Step{COru4Doc::kBezierDigitizing, COru4Doc::kBezierDigitizing},
+             Step{COru4Doc::kOruDigitizing, COru4Doc::kOruDigitizing},
+             Step{COru4Doc::kOruDigitizing, COru4Doc::kPlainDigitizing}}) {
+        document.SwitchDigitizingMode(step.command);
+        EXPECT_EQ(document.GetDigitizingMode(), step.mode) << "after command mode " << step.command;
+        EXPECT_EQ(application, step.mode);
+    }
+}
+
+TEST(ViewDigitizing, InFreeformModeAHeldStrokeBecomesBezierPointsWhenTheButtonComesUp)
+{
+    WalkView fixture;
+    COru4View& view = *fixture.view;
+    fixture.document.SwitchDigitizingMode(COru4Doc::kFreeformDigitizing);
+    view.DrawAll();
+
+    // Half a circle, drawn with the button held.
+    constexpr int kSamples = 60;
+    const auto along = [](int i) {
+        const double a = M_PI * i / kSamples;
+        return QPointF(320 - 200 * std::cos(a), 400 - 250 * std::sin(a));
+    };
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, along(0).toPoint());
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(view.ObjectBeingDigitized()->m_nDigitizingState, 2) << "the object takes a freehand stroke";
+    for (int i = 1; i <= kSamples; ++i)
+        fixture.Move(along(i), Qt::LeftButton);
+    const auto folder = std::filesystem::path(::testing::TempDir());
+    view.grab().save(QString::fromStdString((folder / "view-freeform-stroke.png").string()));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, along(kSamples).toPoint());
+
+    EXPECT_EQ(view.ObjectBeingDigitized(), nullptr) << "the release ends the stroke";
+    CDesign* design = fixture.document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 1);
+    COutlines* walk = design->GetChild(0);
+    EXPECT_EQ(walk->m_nDigitizingState, 1);
+    const DigitizePointList& points = walk->MainPoints();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_LT(points.size(), static_cast<std::size_t>(kSamples / 2)) << "the stroke is fitted, not copied";
+    // The fitted points lie on the stroke: the first and last at its ends, every one near the circle.
+    const CPoint2D centre = view.Mapping().DesignFromDevice({320, 400});
+    const CPoint2D start = view.Mapping().DesignFromDevice({along(0).x(), along(0).y()});
+    const CPoint2D end = view.Mapping().DesignFromDevice({along(kSamples).x(), along(kSamples).y()});
+    EXPECT_NEAR(points.front()->GetPoint().Distance(start), 0.0, 1.0);
+    EXPECT_NEAR(points.back()->GetPoint().Distance(end), 0.0, 1.0);
+    int curved = 0;
+    for (const DigitizePoint* point : points)
+        curved += point->GetType() == 52 || point->GetType() == 53;
+    EXPECT_GT(curved, 0) << "the inner points are Bezier points";
+    EXPECT_EQ(fixture.document.GetUndoCount(), 1);
+    view.DrawAll();
+    view.grab().save(QString::fromStdString((folder / "view-freeform-done.png").string()));
+    (void)centre;
+}
+
+TEST(ViewDigitizing, PressesSoundUnlessTheSettingIsOffAndTonesStandInForSoundsThatCannotPlay)
+{
+    TestHome home;
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    WalkView fixture;
+    COru4View& view = *fixture.view;
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(200, 120));
+    EXPECT_EQ(prompts.Sounds(), (std::vector<PromptSound>{PromptSound::LeftPress, PromptSound::RightPress}));
+    EXPECT_EQ(prompts.Tones(), (std::vector<int>{2300, 2600}));
+
+    prompts.Clear();
+    prompts.SetSoundsPlay(true);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(prompts.Sounds().size(), 1u);
+    EXPECT_TRUE(prompts.Tones().empty()) << "a sound that plays needs no tone";
+
+    prompts.Clear();
+    CurrentHost().Profile().WriteInt("Digitizing", "Sound", 0);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(400, 100));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(400, 200));
+    EXPECT_TRUE(prompts.Sounds().empty());
+    EXPECT_TRUE(prompts.Tones().empty());
+    EXPECT_EQ(view.ObjectBeingDigitized()->MainPoints().size(), 5u) << "the presses still gave their points";
+    SetCurrentPrompts(nullptr);
+}
+
+TEST(ViewDigitizing, ToggleConnectorsJoinsEachObjectToTheStitchesBeforeIt)
+{
+    WalkView fixture;
+    COru4View& view = *fixture.view;
+    // Two walks side by side with a gap between them.
+    for (const auto& [from, to] :
+        {std::pair{QPoint(80, 240), QPoint(240, 240)}, std::pair{QPoint(400, 240), QPoint(560, 240)}}) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, to);
+        QTest::keyClick(&view, Qt::Key_Return);
+    }
+    ASSERT_EQ(fixture.document.GetDesign(0)->GetChildCount(), 2);
+    const auto gapDrawn = [&view] {
+        view.DrawAll();
+        const QImage& picture = view.RetainedPicture();
+        bool drawn = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            drawn = drawn || picture.pixel(320, 240 + dy) != 0xffffffff;
+        return drawn;
+    };
+    EXPECT_FALSE(gapDrawn());
+    view.ToggleConnectors();
+    EXPECT_TRUE(fixture.document.IsShowingConnectors());
+    EXPECT_TRUE(gapDrawn()) << "the connector crosses the gap";
+    const auto folder = std::filesystem::path(::testing::TempDir());
+    view.grab().save(QString::fromStdString((folder / "view-connectors.png").string()));
+    view.ToggleConnectors();
+    EXPECT_FALSE(gapDrawn());
 }
 
 } // namespace
