@@ -3,12 +3,16 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "fillengine/params/StitchParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -353,6 +357,84 @@ TEST_F(InputVariantsProgram, CtrlOrShiftOnAnInputButtonConvertsTheSelectionToIts
     UpdateCommands();
     EXPECT_EQ(design->Document().GetEditMode(), 0) << "a plain click starts the input";
     EXPECT_EQ(view->GetInputKind(), InputKind::kWalk);
+}
+
+TEST_F(InputVariantsProgram, ARightClickOnAnInputButtonRunsTheCommandOfItsVariant)
+{
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    const auto visibleButton = [this](CommandId id) -> QToolButton* {
+        for (QObject* associated : Command(id)->associatedObjects())
+            if (auto* each = qobject_cast<QToolButton*>(associated); each && each->isVisible())
+                return each;
+        return nullptr;
+    };
+    const auto rightClick = [](QToolButton* button) {
+        const QPoint centre = button->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button->mapToGlobal(centre));
+        QApplication::sendEvent(button, &event);
+        return event.isAccepted();
+    };
+    Command(CommandId::EditMode)->trigger();
+    UpdateCommands();
+
+    // The generic walk button after a bean walk starts a bean walk.
+    design->Document().GetPrjDefaults().SetWalkType(WalkTypeCode::kBean, nullptr, nullptr);
+    QToolButton* walk = visibleButton(CommandId::InsertWalkStitch);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_TRUE(rightClick(walk));
+    UpdateCommands();
+    EXPECT_EQ(design->Document().GetEditMode(), 0);
+    EXPECT_EQ(view->GetInputKind(), InputKind::kWalk);
+    EXPECT_EQ(WalkType(), WalkTypeCode::kBean);
+    EXPECT_FALSE(walk->isDown());
+
+    // Insert Hole without a selection starts nothing, and the click is left to the bar.
+    Command(CommandId::EditMode)->trigger();
+    Select({});
+    QToolButton* hole = visibleButton(CommandId::InsertHole);
+    if (hole) {
+        rightClick(hole);
+        UpdateCommands();
+        EXPECT_NE(view->GetInputKind(), InputKind::kOutlineTool);
+    }
+}
+
+TEST_F(InputVariantsProgram, StandardAndSatinFillResewTheOneSelectedFillAsOneUndoStep)
+{
+    COru4Doc& document = design->Document();
+    Command(CommandId::InsertComplexFill)->trigger();
+    for (const QPoint at : {QPoint(450, 380), QPoint(450, 150), QPoint(650, 150), QPoint(650, 380)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(640, 370), QPoint(460, 160), QPoint(500, 370), QPoint(560, 160)})
+        Click(at);
+    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    Command(CommandId::EditMode)->trigger();
+    Select({fill});
+    ASSERT_EQ(fill->Style().GetFillStitchType(), CSGFillParams::kFill);
+    const std::vector<CPoint2D> filled = StitchPositions(*fill);
+    ASSERT_GT(filled.size(), 20u);
+    Seen("fill-type-standard.png");
+
+    const int steps = document.GetUndoCount();
+    view->ApplyFillType(FillType::kSatin);
+    EXPECT_EQ(fill->Style().GetFillStitchType(), CSGFillParams::kSatin);
+    EXPECT_EQ(document.GetPrjDefaults().GetFillPatternType(), FillPatternCode::kStandardAlt);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    EXPECT_NE(StitchPositions(*fill), filled) << "the fill is sewn again";
+    EXPECT_EQ(view->FillTypeState(FillType::kSatin), -1) << "no fill is input: the command is off";
+    Seen("fill-type-satin.png");
+
+    view->ApplyFillType(FillType::kStandard);
+    EXPECT_EQ(fill->Style().GetFillStitchType(), CSGFillParams::kFill);
+    EXPECT_EQ(StitchPositions(*fill), filled);
+    document.Undo();
+    fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->Style().GetFillStitchType(), CSGFillParams::kSatin) << "undo takes back one step";
 }
 
 TEST_F(InputVariantsProgram, ClearingDirectionsAndSplicesAndHidingVectorsAreOneUndoStepEach)

@@ -302,6 +302,9 @@ public:
     static bool IsInputButton(int commandId);
     /// The button that a generic button (walk, column, single line) stands for: the variant used last.
     int ButtonOfLastVariant(int commandId) const;
+    /// A right-click on a tool-bar button: the command that the click runs, the button's own or that of the
+    /// variant its generic button stands for; 0 when the click runs nothing here.
+    int RightClickCommand(int commandId);
     /// The fill types: Standard Fill and Satin Fill make the outlines inside the one selected fill islands of that
     /// stitch, Split makes them splits, Hole holes (one undo step); without such outlines Standard and Satin Fill
     /// set the type of the fills input from now on.
@@ -381,6 +384,8 @@ protected:
 private:
     /// The sound of an accepted press while digitizing, or its tone.
     void PlayPressSound(bool left) const;
+    /// The one selected fill or column takes the fill pattern of the project defaults, as one undo step.
+    void ApplyPatternFromDefaults(COutlines& object);
     /// Gives a new object the point-input state of the document's digitizing mode.
     void PrepareForDigitizingMode(COutlines& object);
     /// The one selected object, or null.

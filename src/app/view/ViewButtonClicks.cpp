@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace corvantia {
@@ -112,6 +113,25 @@ int COru4View::ButtonOfLastVariant(int commandId) const
     default:
         return commandId;
     }
+}
+
+int COru4View::RightClickCommand(int commandId)
+{
+    // The input, stitch-type and fill-type buttons run their command; the hole tool only for a selection, which
+    // it then starts on whatever input was under way.
+    static constexpr std::array kRunningButtons{32799, 32800, 32801, 32803, 32826, 32828, 32829, 32831, 32876, 32879,
+        32880, 32881, 32882, 32885, 33084, 46005, 46024, 46326, 46403, 46404, 33487, 33600, 33601, 33603, 46036, 46037,
+        46038};
+    constexpr int kInsertHoleButton = 32826;
+    const int id = ButtonOfLastVariant(commandId);
+    if (std::find(kRunningButtons.begin(), kRunningButtons.end(), id) == kRunningButtons.end())
+        return 0;
+    if (id == kInsertHoleButton) {
+        if (m_document.Selection().empty())
+            return 0;
+        m_nInputKind = InputKind::kNone;
+    }
+    return id;
 }
 
 bool COru4View::InputButtonClicked(int commandId, bool ctrl, bool shift)

@@ -182,6 +182,8 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ContextMenu)
+            return RightClicked(qobject_cast<QToolButton*>(watched));
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
         auto* button = qobject_cast<QToolButton*>(watched);
@@ -195,6 +197,23 @@ private:
         const int id = CommandOf(button->defaultAction());
         if (!view || !COru4View::IsInputButton(id) || !view->InputButtonClicked(id, ctrl, shift))
             return false;
+        button->setDown(false);
+        return true;
+    }
+
+    /// A right-click on a tool button runs the command that the view names for it, with the button shown pressed
+    /// meanwhile, instead of the tool-bar menu.
+    bool RightClicked(QToolButton* button)
+    {
+        COru4View* view = m_activeView();
+        if (!button || !button->defaultAction() || !view)
+            return false;
+        const int id = view->RightClickCommand(CommandOf(button->defaultAction()));
+        QAction* action = id ? m_actions.Action(static_cast<CommandId>(id)) : nullptr;
+        if (!action || !action->isEnabled())
+            return false;
+        button->setDown(true);
+        action->trigger();
         button->setDown(false);
         return true;
     }

@@ -5,6 +5,7 @@
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -62,11 +63,12 @@ constexpr int kBezierState = 1;
 constexpr int kFreehandState = 2;
 constexpr int kDraggedHandlesState = 3;
 
-/// The kinds that take their points one by one whatever the digitizing mode.
-bool TakesNoFreehandStroke(int type)
+/// The kinds whose input takes a freehand stroke: one line each. The others (rails, outlines with entry and
+/// exit points, manual stitches) take their points one by one whatever the digitizing mode.
+bool TakesFreehandStroke(int type)
 {
-    return type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kManual
-        || type == ObjectTypeCode::kApplicationArea3D;
+    return type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kSingleLineColumn
+        || type == ObjectTypeCode::kVectorLine;
 }
 
 } // namespace
@@ -82,7 +84,7 @@ void COru4View::PlayPressSound(bool left) const
 void COru4View::PrepareForDigitizingMode(COutlines& object)
 {
     int mode = m_document.GetDigitizingMode();
-    if (mode == COru4Doc::kFreeformDigitizing && TakesNoFreehandStroke(object.ObjectType()))
+    if (mode == COru4Doc::kFreeformDigitizing && !TakesFreehandStroke(object.ObjectType()))
         mode = COru4Doc::kPlainDigitizing;
     m_nCreateMode = mode;
     // The object holds no point yet, so its state is all there is to switch.
@@ -382,12 +384,18 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
     const bool dragged = IsDigitizeDrag(
         left ? DigitizeButton::Left : DigitizeButton::Right, static_cast<unsigned>(m_pressTimer.elapsed()), distance);
     m_nLastPointKind = left ? kLeftPressKind : kRightPressKind;
+    const bool freehand = m_pCreate->m_nDigitizingState == kFreehandState;
     const int clicked = m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
         left ? m_mapping.Zoom() : 100, nullptr, nullptr);
-    // An object that knows its last point, or a freehand stroke, asks with that click to be finished, as Enter
-    // does.
-    if (clicked == COutlines::kDigitizeComplete && FinishInput(false))
+    // An object that knows its last point ends its input with that click. A freehand stroke ends with the
+    // release too, and is fitted into points as Enter fits it.
+    if (clicked == COutlines::kDigitizeComplete) {
+        if (!freehand)
+            InsertCreatedObject();
+        else if (!FinishInput(false))
+            viewport()->update();
         return;
+    }
     ShowDigitizePrompt();
     viewport()->update();
 }

@@ -2,10 +2,13 @@
 
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "fillengine/params/StitchParams.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 
@@ -81,6 +84,12 @@ bool OutlineKindOf(int fillType, int& kind, int& pattern)
     }
 }
 
+/// The stitch type that a fill sews in for a fill pattern type of the defaults: satin for satin fill, else fill.
+int FillStitchTypeOf(int patternType)
+{
+    return patternType == FillPatternCode::kStandardAlt ? CSGFillParams::kSatin : CSGFillParams::kFill;
+}
+
 } // namespace
 
 int COru4View::InsertedOutlineTypeState(int fillType, COutlines* object) const
@@ -153,13 +162,30 @@ void COru4View::ApplyFillType(int fillType)
         InputStateChanged();
         return;
     }
-    // Otherwise the type is the project's for fills input from now on.
+    // Otherwise the type is the project's for fills input from now on, and the one selected fill or column takes
+    // it.
     if (fillType == FillType::kStandard || fillType == FillType::kSatin) {
         FillPatternRequest request;
         request.type = fillType == FillType::kSatin ? FillPatternCode::kStandardAlt : FillPatternCode::kStandard;
         m_document.GetPrjDefaults().SetFillPatternType(request);
+        if (object && (object->ObjectType() == ObjectTypeCode::kOutlineGroup || object->IsColumnObject()))
+            ApplyPatternFromDefaults(*object);
         InputStateChanged();
     }
+}
+
+void COru4View::ApplyPatternFromDefaults(COutlines& object)
+{
+    const CPrjDefaults& defaults = m_document.GetPrjDefaults();
+    m_document.BeginUndoAction(ActionMode::Objects);
+    if (auto* fill = dynamic_cast<COutlineGroup*>(&object))
+        fill->Style().SetFillStitchType(FillStitchTypeOf(defaults.GetFillPatternType()));
+    else
+        object.StitchParam().m_nStitchKind = defaults.StitchParams.m_nStitchKind;
+    object.GenerateStitches(kGenerateAll);
+    m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    SelectionChanged();
+    InvalidateDevice(nullptr);
 }
 
 void COru4View::ToggleTiled()
@@ -226,7 +252,11 @@ int COru4View::FillTypeState(int fillType) const
         return -1;
     if (m_nInputKind != InputKind::kComplexFill || (m_document.GetEditMode() != kEditModeInput && !object))
         return -1;
-    const int type = const_cast<COru4Doc&>(m_document).GetPrjDefaults().GetFillPatternType();
+    // The check is the selected fill's own type, else the defaults'.
+    int type = const_cast<COru4Doc&>(m_document).GetPrjDefaults().GetFillPatternType();
+    if (const auto* fill = dynamic_cast<const COutlineGroup*>(object))
+        type = fill->Style().GetFillStitchType() == CSGFillParams::kSatin ? FillPatternCode::kStandardAlt
+                                                                          : FillPatternCode::kStandard;
     return (type == FillPatternCode::kStandardAlt) == (fillType == FillType::kSatin) ? 1 : 0;
 }
 

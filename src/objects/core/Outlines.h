@@ -319,8 +319,9 @@ public:
     /// The rubber band shown while the mouse moves during Bezier input, drawn twice to erase it on a surface in an
     /// inverting raster mode; answers 1 when something was drawn.
     int DrawDigitizePreview(DigitizePointList* list, Surface& surface, double mouseX, double mouseY, int zoom);
-    /// The points given so far while the object is digitised, joined in order, and the line on to the cursor;
-    /// positions are design points scaled by the zoom percentage. Objects with several lists draw each.
+    /// The points given so far while the object is digitised, joined in order, and the line on to the cursor (or
+    /// the freehand stroke drawn so far); positions are design points scaled by the zoom percentage. Objects with
+    /// several lists draw each.
     virtual void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom);
     /// How many real points the object's outlines hold; the object kinds count them.
     virtual int GetOutlineCount(int flags);

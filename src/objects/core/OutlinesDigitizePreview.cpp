@@ -103,7 +103,11 @@ void COutlines::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoo
     std::vector<SurfacePoint> points;
     for (const DigitizePoint* point : m_mainPoints)
         points.push_back(Rounded(point->GetPoint() * scale));
-    points.push_back(Rounded(cursor * scale));
+    // A freehand stroke under way follows the mouse itself.
+    for (const CPoint2D& point : m_workPoints)
+        points.push_back(Rounded(point * scale));
+    if (m_workPoints.empty())
+        points.push_back(Rounded(cursor * scale));
     surface.Polyline(points);
 }
 

@@ -92,6 +92,8 @@ private:
     /// The first stitch and the jumps after it; answers the index that the main loop starts from.
     int WalkLeading(Range& range);
     int Replay(const Range& range);
+    /// Puts the pen at the last point that the pass drew, where this object goes on from.
+    void StartFromLastPoint();
     /// Draws the line to stitch i, clipped when the transformation clips; a rejected segment draws nothing.
     void DrawStitch(const StitchArray& stitches, int i, SurfacePoint at);
     /// The same through the renderer, in design units; answers false when the renderer drew nothing.
@@ -389,6 +391,12 @@ int StitchPainter::Replay(const Range& range)
         if (&stitches[i] == m_params.m_progress.stopStitch)
             break;
     }
+    StartFromLastPoint();
+    return range.start;
+}
+
+void StitchPainter::StartFromLastPoint()
+{
     const CPoint2D last = m_params.m_progress.lastPoint;
     m_last = {RoundToInt(last.x), RoundToInt(last.y)};
     // A renderer keeps the last point in design units, the surface in logical units.
@@ -396,7 +404,6 @@ int StitchPainter::Replay(const Range& range)
         m_lastDesign = last;
     else
         m_surface.MoveTo(m_last);
-    return range.start;
 }
 
 bool StitchPainter::DrawRange(Range range, int& stoppedAt)
@@ -490,6 +497,12 @@ int StitchPainter::Run()
     ChooseColor();
 
     const int start = std::max(0, m_params.m_progress.resumeIndex);
+    // An object joined to the one before begins with a line from that object's last stitch.
+    if (start == 0 && previous && previous != &m_object
+        && m_params.GetConnectionMode() == COutlineDrawParams::ConnectLine) {
+        StartFromLastPoint();
+        m_penDown = true;
+    }
     const bool ties = m_object.m_bShowTieInOff != 0;
     m_sequin = m_params.m_progress.sequinPending;
     m_blockHidden = !m_object.IsColorBlockVisible(0);

@@ -348,10 +348,17 @@ TEST(ViewDigitizing, TheModeCommandsSwitchTheDocumentAndItsApplicationCopy)
     }
 }
 
+/// A walk as the program knows it, whose input takes a freehand stroke.
+class StrokeWalk : public LineWalk {
+public:
+    int ObjectType() const override { return kWalkKind; }
+};
+
 TEST(ViewDigitizing, InFreeformModeAHeldStrokeBecomesBezierPointsWhenTheButtonComesUp)
 {
     WalkView fixture;
     COru4View& view = *fixture.view;
+    view.SetObjectFactory([](int) -> std::unique_ptr<COutlines> { return std::make_unique<StrokeWalk>(); });
     fixture.document.SwitchDigitizingMode(COru4Doc::kFreeformDigitizing);
     view.DrawAll();
 
@@ -376,22 +383,31 @@ TEST(ViewDigitizing, InFreeformModeAHeldStrokeBecomesBezierPointsWhenTheButtonCo
     COutlines* walk = design->GetChild(0);
     EXPECT_EQ(walk->m_nDigitizingState, 1);
     const DigitizePointList& points = walk->MainPoints();
-    ASSERT_GE(points.size(), 3u);
-    EXPECT_LT(points.size(), static_cast<std::size_t>(kSamples / 2)) << "the stroke is fitted, not copied";
-    // The fitted points lie on the stroke: the first and last at its ends, every one near the circle.
-    const CPoint2D centre = view.Mapping().DesignFromDevice({320, 400});
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_LT(points.size(), static_cast<std::size_t>(kSamples / 4)) << "the stroke is fitted, not copied";
+    // The fitted curve begins and ends where the stroke did and leaves its first point along the stroke.
     const CPoint2D start = view.Mapping().DesignFromDevice({along(0).x(), along(0).y()});
     const CPoint2D end = view.Mapping().DesignFromDevice({along(kSamples).x(), along(kSamples).y()});
     EXPECT_NEAR(points.front()->GetPoint().Distance(start), 0.0, 1.0);
     EXPECT_NEAR(points.back()->GetPoint().Distance(end), 0.0, 1.0);
-    int curved = 0;
-    for (const DigitizePoint* point : points)
-        curved += point->GetType() == 52 || point->GetType() == 53;
-    EXPECT_GT(curved, 0) << "the inner points are Bezier points";
+    DigitizePoint* out = nullptr;
+    walk->FindAttachedAtPoint(points.front(), nullptr, &out);
+    ASSERT_NE(out, nullptr) << "the first point has a Bezier handle";
+    const CPoint2D up = view.Mapping().DesignFromDevice({along(1).x(), along(1).y()}) - start;
+    const CPoint2D handle = out->GetPoint() - start;
+    EXPECT_GT(up.x * handle.x + up.y * handle.y, 0.0) << "the handle points along the stroke";
     EXPECT_EQ(fixture.document.GetUndoCount(), 1);
     view.DrawAll();
     view.grab().save(QString::fromStdString((folder / "view-freeform-done.png").string()));
-    (void)centre;
+
+    // A fill, whose outline is followed by its entry and exit points, takes its points one by one.
+    view.SetObjectFactory([](int) -> std::unique_ptr<COutlines> { return std::make_unique<CCmplxFill>(); });
+    view.SetInputKind(0x10000010);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(view.ObjectBeingDigitized()->m_nDigitizingState, 3);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::keyClick(&view, Qt::Key_Escape);
 }
 
 TEST(ViewDigitizing, PressesSoundUnlessTheSettingIsOffAndTonesStandInForSoundsThatCannotPlay)
@@ -418,14 +434,22 @@ TEST(ViewDigitizing, PressesSoundUnlessTheSettingIsOffAndTonesStandInForSoundsTh
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(400, 200));
     EXPECT_TRUE(prompts.Sounds().empty());
     EXPECT_TRUE(prompts.Tones().empty());
-    EXPECT_EQ(view.ObjectBeingDigitized()->MainPoints().size(), 5u) << "the presses still gave their points";
+    // Five fixed points and the one that follows the mouse: the presses still gave their points.
+    EXPECT_EQ(view.ObjectBeingDigitized()->MainPoints().size(), 6u);
     SetCurrentPrompts(nullptr);
 }
+
+/// A walk that takes part in the sewing order, as the program's objects do.
+class SewnWalk : public LineWalk {
+public:
+    int GetEditFlags() const override { return 1; }
+};
 
 TEST(ViewDigitizing, ToggleConnectorsJoinsEachObjectToTheStitchesBeforeIt)
 {
     WalkView fixture;
     COru4View& view = *fixture.view;
+    view.SetObjectFactory([](int) -> std::unique_ptr<COutlines> { return std::make_unique<SewnWalk>(); });
     // Two walks side by side with a gap between them.
     for (const auto& [from, to] :
         {std::pair{QPoint(80, 240), QPoint(240, 240)}, std::pair{QPoint(400, 240), QPoint(560, 240)}}) {
