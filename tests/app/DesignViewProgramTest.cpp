@@ -309,11 +309,12 @@ TEST_F(DesignViewProgram, ZoomCommandsStepThroughTheSeriesAndTheRulersGridAndNav
     followers("8 %");
     Screenshot("zoom-1-at-8.png");
 
-    // Shift with the wheel zooms in one step and keeps the design point under the cursor where it was.
+    // Shift with the wheel turned towards the user zooms in one step and keeps the design point under the cursor
+    // where it was.
     Trigger(CommandId::ViewActualSize);
     const QPoint cursor(300, 220);
     const CPoint2D under = Design(cursor);
-    Wheel(cursor, 120, Qt::ShiftModifier);
+    Wheel(cursor, -120, Qt::ShiftModifier);
     EXPECT_EQ(view->GetZoomPercent(), 150);
     const QPoint still = Device(under);
     EXPECT_NEAR(still.x(), cursor.x(), 1);

@@ -479,8 +479,9 @@ void COru4View::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ShiftModifier) {
         const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+        // As with Alt, the wheel turned towards the user zooms in.
         if (delta != 0)
-            ZoomAbout(event->position().toPoint(), delta > 0 ? 1 : -1);
+            ZoomAbout(event->position().toPoint(), delta < 0 ? 1 : -1);
         event->accept();
         return;
     }

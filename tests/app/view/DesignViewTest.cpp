@@ -128,19 +128,25 @@ TEST_F(DesignViewTest, ShiftWheelZoomsAboutTheCursorAndThePlainWheelScrolls)
     m_view->SetZoom(337);
     const QPointF at(150, 120);
     const CPoint2D before = m_view->Mapping().DesignFromDevice({at.x(), at.y()});
-    QWheelEvent zoom(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
-        Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(m_view->viewport(), &zoom);
+    // Turned towards the user (a negative delta) the wheel zooms in, away from the user out, as with Alt.
+    const auto shiftWheel = [this, at](int delta) {
+        QWheelEvent zoom(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_view->viewport(), &zoom);
+    };
+    shiftWheel(-120);
     EXPECT_EQ(m_view->GetZoomPercent(), 505);
     const CPoint2D after = m_view->Mapping().DesignFromDevice({at.x(), at.y()});
     EXPECT_NEAR(after.x, before.x, 1.0);
     EXPECT_NEAR(after.y, before.y, 1.0);
+    shiftWheel(120);
+    EXPECT_EQ(m_view->GetZoomPercent(), 339) << "505 less a third";
 
     const int scrollY = m_view->Mapping().ScrollY();
     QWheelEvent scroll(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
         Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(m_view->viewport(), &scroll);
-    EXPECT_EQ(m_view->GetZoomPercent(), 505);
+    EXPECT_EQ(m_view->GetZoomPercent(), 339);
     EXPECT_GT(m_view->Mapping().ScrollY(), scrollY);
 }
 
