@@ -2,6 +2,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/condensed/DavOutput.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineRects.h"
@@ -120,6 +121,9 @@ void CManual::CalcWireframeAt(const CPoint2D& point, int mode)
         m_mainPoints.Append(point, PointKind::Corner);
     m_outlinePts0.clear();
     CalcWireframePoints(m_mainPoints, m_outlinePts0, kWireframeResolution, false);
+    // Under a placement the stitches follow the placed line; the digitised points stay where they are.
+    if (const CAffineTransformation* placement = GetTransformation())
+        COutlines::Transform(*placement, 1);
     m_boundsValid = 0;
 }
 
@@ -249,7 +253,9 @@ std::vector<IntPoint> CManual::CreateRegion() const
 void CManual::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
     COutlines::Transform(transformation, pointsOnly);
-    CalcWireframeAt({}, kRecalculate);
+    // Moving only the computed line must not be undone by computing it again from the points.
+    if (!pointsOnly)
+        CalcWireframeAt({}, kRecalculate);
 }
 
 int CManual::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection)

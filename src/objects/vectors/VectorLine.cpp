@@ -1,6 +1,7 @@
 #include "objects/vectors/VectorLine.h"
 
 #include "archive/XArchive.h"
+#include "geometry/curves/BezierApprox.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 
 namespace corvantia {
+
+void ClassifyCurvePoints(std::vector<TypedPoint>& chain);
 
 namespace {
 
@@ -44,6 +47,27 @@ void ExchangeSideText(CXArchive& ar, COutlines& owner, const char* key, Digitize
         list.clear();
         owner.PathText(false, list, text, false);
     }
+}
+
+/// Refits a list of corners and older curve points as Bezier points, as the outline does with its own lists when
+/// the classic mode ends; a list that already has handles stays as it is.
+void FitToBezier(COutlines& owner, DigitizePointList& list)
+{
+    if (list.empty()
+        || std::any_of(list.begin(), list.end(), [&](DigitizePoint* p) { return owner.FindHandles(p) != nullptr; }))
+        return;
+    std::vector<TypedPoint> points;
+    for (const DigitizePoint* p : list)
+        points.push_back({p->GetPoint(), p->GetType()});
+    const short firstKind = list.front()->GetType();
+    std::vector<TypedPoint> fitted;
+    CBezierApprox().FitCurves(points, fitted, true);
+    ClassifyCurvePoints(fitted);
+    list.clear();
+    for (const TypedPoint& p : fitted)
+        owner.AddPointToList(list, std::make_unique<DigitizePoint>(p.point, static_cast<short>(p.type)), false);
+    if (!list.empty())
+        list.front()->SetType(firstKind);
 }
 
 } // namespace
@@ -82,6 +106,8 @@ CVectorLine::CVectorLine(const CPrjDefaults* defaults) : CVectorLine()
         m_dPenWidth = look.PenWidth > 0.0 ? look.PenWidth : defaults->VectorPenWidth;
         SetLineColor(look.PenColor.m_nColor);
     }
+    // A line has no fill: its fill colour record says so.
+    Style().VectorParams.BrushColor.m_nColor = kNoColor;
     m_stitchParam.m_nStitchKind = WalkKind::kBean;
     SetNameFromResource(VectorTextId::VectorLine);
 }
@@ -224,8 +250,10 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
     CColorInfo colour = m_colorInfo;
     colour.m_nColor = GetLineColor();
     SetColorInfo(&colour, 0);
-    if (m_nDigitizingState == 0 && HasOlderCurvePoints())
+    if (m_nDigitizingState == 0 && HasOlderCurvePoints()) {
         SetDigitizingMode(1, 0.0, 0);
+        FitSideListsToBezier();
+    }
     CalcWireframeAt({}, 4);
 }
 
@@ -238,6 +266,8 @@ void CVectorLine::Serialize(CArchive& ar)
 
 bool CVectorLine::Serialize(CXArchive& ar)
 {
+    // The outline's own elements turn its lists into Bezier points in the classic mode; the side lists follow.
+    const bool classic = m_nDigitizingState == 0;
     COutlines::Serialize(ar);
     ar.Value("PenWidth", m_dPenWidth);
     if (ar.IsLoading() || m_bGeneratedTravel)
@@ -248,9 +278,17 @@ bool CVectorLine::Serialize(CXArchive& ar)
     ExchangeSideText(ar, *this, "RightPoints", m_rightPoints);
     if (ar.IsLoading() || m_bClosedLine)
         ar.Value("Closed", m_bClosedLine);
+    if (classic)
+        FitSideListsToBezier();
     if (ar.IsLoading())
         CalcWireframeAt({}, 4);
     return true;
+}
+
+void CVectorLine::FitSideListsToBezier()
+{
+    for (DigitizePointList* side : {&m_leftPoints, &m_rightPoints})
+        FitToBezier(*this, *side);
 }
 
 int CVectorLine::ApplyStitchColor(const CColorInfo& info)

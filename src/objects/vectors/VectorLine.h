@@ -87,6 +87,8 @@ protected:
 private:
     /// Whether a list holds points of the older curve form, which loading turns into Bezier points.
     bool HasOlderCurvePoints() const;
+    /// Refits the side lists as Bezier points, as the outline's own lists are when the classic mode ends.
+    void FitSideListsToBezier();
     SplitResult OpenAt(int index);
     SplitResult SplitAt(int index);
     void EvaluateSide(DigitizePointList& side, DigitizePtArray& out);

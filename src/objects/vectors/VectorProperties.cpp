@@ -6,6 +6,7 @@
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ValueDef.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -21,6 +22,24 @@ const char* const kMaskGroup = "Main::Mask";
 const char* const kVectorGroup = "Vector";
 const char* const kWalkGroup = "Walk";
 const char* const kSmoothingKey = "vector.CurveSmoothing";
+
+/// An archive with this option names, in the "InitFrom" attribute of an object's style, the style it was made from.
+constexpr int kStyleReferencesOption = 0x01;
+
+/// The style the shape was made from, by name: a loaded shape's record takes the design's style of that name
+/// before its own values.
+void ExchangeStyleReference(CXArchive& ar, const CVectorObject& shape, CStyleDefaults& style)
+{
+    std::string name = shape.GetStyleKey();
+    if (ar.IsStoring()) {
+        if (!name.empty())
+            ar.Attribute("InitFrom", name);
+        return;
+    }
+    ar.Attribute("InitFrom", name);
+    if (const CPrjDefaults* defaults = ar.GetProjectDefaults(); defaults && !name.empty())
+        style.ApplyGroup(defaults->DefaultStyle, name, false, true);
+}
 
 bool IsTemplate(const CVectorObject& object)
 {
@@ -42,6 +61,13 @@ void ExchangeVectorProperties(CPropManagerBase& manager, CVectorObject* object)
         return;
     manager.SetSection("vector.");
     int level = object->m_nCurveSmoothing;
+    if (manager.IsDefining() && !manager.Archive()) {
+        // The panel shows a level other than the usual one as changed.
+        const int flags = level != CVectorObject::kDefaultSmoothing ? kDiffersFromReference : 0;
+        manager.DefineInt(kSmoothingKey, level, flags);
+        manager.SetSection("");
+        return;
+    }
     const bool exchanged = manager.ExchangeInt("CurveSmoothing", &level);
     manager.SetSection("");
     if (manager.IsDefining() || !exchanged)
@@ -95,6 +121,8 @@ void SerializeVectorFillStyle(CXArchive& ar, CVectorObject& fill)
     CStyleDefaults& style = fill.Style();
     if (ar.IsStoring())
         fill.GetParamsRecord(style, ObjectTypeCode::kWalk, 1, 0);
+    if (ar.HasOption(kStyleReferencesOption))
+        ExchangeStyleReference(ar, fill, style);
     {
         CPropManager manager;
         manager.SetArchive(&ar);

@@ -1,6 +1,7 @@
 #include "objects/runs/Manual.h"
 
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "stitches/condensed/DavFunc.h"
@@ -49,6 +50,31 @@ std::vector<std::string> RecordKinds(const CondensedList& list)
             kinds.push_back("?");
     }
     return kinds;
+}
+
+TEST_F(ManualTest, APlacedObjectSewsWhereThePlacementPutsItAndAPointsOnlyMoveStays)
+{
+    CAffineTransformation placement;
+    placement.Translate(1000.0, 500.0);
+    auto manual = Through({{0, 0}, {200, 0}, {200, 100}});
+    manual->SetTransformation(&placement);
+    manual->CalcWireframeAt({}, 4);
+    ASSERT_EQ(manual->OutlinePoints(0).size(), 3u);
+    EXPECT_EQ(manual->OutlinePoints(0).front().GetPoint(), CPoint2D(1000, 500));
+    EXPECT_EQ(manual->OutlinePoints(0).back().GetPoint(), CPoint2D(1200, 600));
+    EXPECT_EQ(manual->MainPoints().front()->GetPoint(), CPoint2D(0, 0)) << "the digitised points stay as they were";
+    manual->GenerateStitches(1);
+    ASSERT_FALSE(manual->Stitches().empty());
+    EXPECT_NEAR(manual->Stitches().back().GetPoint2D().x, 1200.0, 1e-6);
+    manual->SetTransformation(nullptr);
+
+    // Moving only the computed line keeps it moved.
+    CAffineTransformation shift;
+    shift.Translate(0.0, 50.0);
+    manual->CalcWireframeAt({}, 4);
+    manual->Transform(shift, 1);
+    EXPECT_EQ(manual->OutlinePoints(0).front().GetPoint(), CPoint2D(0, 50));
+    EXPECT_EQ(manual->MainPoints().front()->GetPoint(), CPoint2D(0, 0));
 }
 
 TEST_F(ManualTest, NewManualObjectAndOneFromDefaults)

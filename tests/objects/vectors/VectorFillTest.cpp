@@ -121,6 +121,39 @@ TEST_F(VectorFillTest, KeyedArchivesOfBothFormsKeepContoursAndLook)
     EXPECT_EQ(copy.GetFillColor(), CVectorObject::kNoColor);
 }
 
+TEST_F(VectorFillTest, AnArchiveThatKeepsStyleReferencesNamesTheFillsStyle)
+{
+    constexpr int kStyleReferences = 0x01;
+    auto fill = FillOf({Square(0, 0, 300)});
+    auto written = [&](int options) {
+        CMemFile file;
+        {
+            CArchive target(&file, CArchive::store);
+            CXmlStoreArchive xml(&target, true);
+            xml.SetOptions(options);
+            xml.WriteHeader();
+            xml.ObjectBegin("Object");
+            fill->Serialize(static_cast<CXArchive&>(xml));
+            xml.ObjectEnd();
+            xml.Finalize();
+            target.Flush();
+        }
+        const auto bytes = file.Detach();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string withReferences = written(kStyleReferences);
+    EXPECT_NE(withReferences.find("InitFrom=\"" + fill->GetStyleKey() + "\""), std::string::npos) << withReferences;
+    EXPECT_EQ(written(0).find("InitFrom"), std::string::npos);
+
+    CVectorFill copy;
+    CXmlReadArchive xml(withReferences.data(), withReferences.size());
+    xml.SetOptions(kStyleReferences);
+    ASSERT_TRUE(xml.ObjectBegin("Object"));
+    copy.Serialize(static_cast<CXArchive&>(xml));
+    EXPECT_EQ(ContourPositions(copy), ContourPositions(*fill));
+    EXPECT_EQ(copy.GetFillColor(), fill->GetFillColor());
+}
+
 TEST_F(VectorFillTest, ClassArchivesOfEveryVersionKeepTheShape)
 {
     auto fill = FillOf({Square(0, 0, 300), Square(100, 100, 100)});

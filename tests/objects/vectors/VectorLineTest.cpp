@@ -9,9 +9,13 @@
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace corvantia {
@@ -189,6 +193,60 @@ TEST_F(VectorLineTest, ArchivesKeepSidePathsAndOlderLayoutsLoadOpen)
         EXPECT_EQ(loaded->GetLineColor(), 0x204060);
         EXPECT_EQ(const_cast<CVectorLine*>(loaded)->GetColorInfo(0)->m_nColor, 0x204060);
     }
+}
+
+bool HasOlderCurvePoints(const DigitizePointList& list)
+{
+    return std::any_of(
+        list.begin(), list.end(), [](const DigitizePoint* point) { return point->GetType() == PointKind::Curve; });
+}
+
+/// A classic-mode line whose main and side paths are corners with older curve points between them.
+std::unique_ptr<CVectorLine> ClassicCurvedLine()
+{
+    auto line = std::make_unique<CVectorLine>();
+    line->m_nDigitizingState = 0;
+    auto curved = [](DigitizePointList& list, double y) {
+        list.Append(CPoint2D(0, y), PointKind::Corner);
+        for (int x = 50; x < 400; x += 50)
+            list.Append(CPoint2D(x, y + 40 * std::sin(x / 60.0)), PointKind::Curve);
+        list.Append(CPoint2D(400, y), PointKind::Corner);
+    };
+    curved(line->MainPoints(), 0);
+    curved(line->LeftPoints(), 60);
+    curved(line->RightPoints(), -60);
+    line->CalcWireframeAt({}, 4);
+    return line;
+}
+
+TEST_F(VectorLineTest, LeavingTheClassicModeTurnsTheSidePathsIntoBezierPointsAsWell)
+{
+    // Writing a keyed archive ends the classic mode: the side paths are refitted along with the outline.
+    auto line = ClassicCurvedLine();
+    testing::KeyedXml(*line);
+    EXPECT_EQ(line->m_nDigitizingState, 1);
+    for (const DigitizePointList* list : {&line->MainPoints(), &line->LeftPoints(), &line->RightPoints()}) {
+        EXPECT_FALSE(HasOlderCurvePoints(*list));
+        EXPECT_EQ(list->front()->GetPoint(), CPoint2D(0, list->front()->GetPoint().y));
+        EXPECT_EQ(list->back()->GetPoint().x, 400);
+    }
+
+    // Loading an older line from the class archive refits all three lists.
+    auto older = ClassicCurvedLine();
+    auto loaded = testing::RoundTrip(*older);
+    ASSERT_NE(loaded, nullptr);
+    for (const DigitizePointList* list : {&loaded->MainPoints(), &loaded->LeftPoints(), &loaded->RightPoints()}) {
+        EXPECT_FALSE(list->empty());
+        EXPECT_FALSE(HasOlderCurvePoints(*list));
+    }
+}
+
+TEST_F(VectorLineTest, ALineFromDefaultsHasNoFillColour)
+{
+    CPrjDefaults defaults;
+    const CVectorLine line(&defaults);
+    EXPECT_EQ(line.GetFillColor(), CVectorObject::kNoColor);
+    EXPECT_EQ(line.Style().VectorParams.BrushColor.m_nColor, CVectorObject::kNoColor);
 }
 
 TEST_F(VectorLineTest, PlainCopiesKeepKindLookAndContours)

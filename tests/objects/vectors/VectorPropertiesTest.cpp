@@ -4,10 +4,13 @@
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/store/PropertyGroup.h"
+#include "properties/values/ValueDef.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -59,6 +62,25 @@ TEST(VectorProperties, AnAppliedSmoothingLevelRefitsTheOutline)
     ExchangeVectorProperties(store, target.get());
     EXPECT_EQ(target->m_nCurveSmoothing, 90);
     EXPECT_LT(target->MainPoints().size(), dense);
+}
+
+TEST(VectorProperties, ASmoothingLevelOtherThanTheUsualOneShowsAsChanged)
+{
+    RegisterDesignCoreClasses();
+    for (const int level : {50, 0, 90}) {
+        SCOPED_TRACE(level);
+        auto line = Circle();
+        line->m_nCurveSmoothing = level;
+        CPropManager store;
+        ExchangeVectorProperties(store, line.get());
+        const PropertyGroup* group = store.FindGroup("Main::Mask");
+        ASSERT_NE(group, nullptr);
+        const auto found = std::find_if(group->definitions.begin(), group->definitions.end(),
+            [](const CValueDef* definition) { return definition->Key() == "vector.CurveSmoothing"; });
+        ASSERT_NE(found, group->definitions.end());
+        EXPECT_EQ(static_cast<const CIntValueDef*>(*found)->value, level);
+        EXPECT_EQ(((*found)->flags & kDiffersFromReference) != 0, level != 50);
+    }
 }
 
 } // namespace
