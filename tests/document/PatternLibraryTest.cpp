@@ -357,6 +357,18 @@ TEST_F(PatternLibrary, DeletingRefusesAPatternInUseAndRemovesTheFileOtherwise)
     EXPECT_TRUE(library.DeleteCustom(&fill));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(library.PatternFills().empty());
+
+    // A decorative stitch is in use while some size of it has a user.
+    const auto motif = Outline(kRed, {{0, 0}, {50, 20}, {100, 0}});
+    auto* stitch = static_cast<CSpecialStitch*>(library.AddBuiltInSpecialStitch(*motif, 1));
+    const auto stitchPath = stitch->GetFileName();
+    const SizedPoints::Points* sized = stitch->GetSizedPoints(&user, 300, 100.0, 100.0, false);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_FALSE(library.DeleteCustom(stitch));
+    EXPECT_TRUE(std::filesystem::exists(stitchPath));
+    stitch->ReleaseSizedPoints(&user, sized);
+    EXPECT_TRUE(library.DeleteCustom(stitch));
+    EXPECT_FALSE(std::filesystem::exists(stitchPath));
 }
 
 TEST_F(PatternLibrary, PatternFillRecordKeepsItsFieldsAndWritesOlderLayouts)

@@ -80,6 +80,31 @@ TEST(StitchSequence, OnlyPatternsOfRunsGetASequenceForTheWayBack)
     EXPECT_FALSE(entry.reversed) << "a fill cannot run backwards: the old reversed sequence goes";
 }
 
+TEST(StitchSequence, ThePatternsObjectsAreTiedAsTheySewOneAfterTheOther)
+{
+    RegisterDocumentFixtures();
+    StitchObjectList runs;
+    runs.push_back(WalkThrough({{0, 0}, {100, 50}, {200, 0}}));
+    runs.push_back(WalkThrough({{200, 0}, {300, 50}, {400, 0}}));
+    for (const auto& run : runs) {
+        run->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff;
+        run->m_nWhenToTie = 0;
+    }
+    SizedPoints entry;
+    ExtractSequence(runs, entry);
+    COutlines& first = *runs.front();
+    COutlines& last = *runs.back();
+    EXPECT_FALSE(first.TieInStitches().empty()) << "the first run starts with its tie-in";
+    EXPECT_FALSE(first.TieOffStitches().empty()) << "runs that always tie tie off before the next";
+    EXPECT_FALSE(last.TieInStitches().empty());
+    EXPECT_TRUE(last.TieOffStitches().empty()) << "the pattern goes on where the last run ends";
+    std::size_t stitches = 0;
+    for (const auto& run : runs)
+        stitches += run->TieInStitches().size() + run->Stitches().size() + run->TieOffStitches().size();
+    ASSERT_TRUE(entry.forward);
+    EXPECT_EQ(entry.forward->size(), stitches) << "the sequence holds the ties with the runs";
+}
+
 TEST(StitchSequence, MirroredCopiesRunBackwardsMirroredAboutTheirEnd)
 {
     RegisterDocumentFixtures();

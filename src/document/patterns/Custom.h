@@ -187,7 +187,8 @@ public:
     static const CRuntimeClass classRecord;
 
     void CopyOutlines(CustomOutlineList& copies) override;
-    bool IsInUse() const override { return m_nUsers > 0; }
+    /// Some size of the stitch has a user.
+    bool IsInUse() const override;
     void LoadPattern() override;
     bool IsLoaded() const override { return m_bPrepared; }
     bool IsSpecialStitch() const override { return true; }
@@ -222,8 +223,6 @@ public:
     bool MakeMirrored() { return MakeMirroredSequence(m_outlines, m_mirrored); }
     const StitchObjectList& Mirrored() const { return m_mirrored; }
 
-    /// Design objects that run this stitch.
-    int m_nUsers = 0;
     bool m_bPrepared = false;
 
 private:

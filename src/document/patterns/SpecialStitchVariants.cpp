@@ -117,6 +117,12 @@ CSpecialStitch::CSpecialStitch(std::filesystem::path path, std::string name) : C
 }
 CSpecialStitch::~CSpecialStitch() = default;
 
+bool CSpecialStitch::IsInUse() const
+{
+    return std::any_of(
+        m_variants.rbegin(), m_variants.rend(), [](const SizedPoints& entry) { return !entry.users.empty(); });
+}
+
 void CSpecialStitch::MeasureBaseVariant()
 {
     SizedPoints& base = m_variants.front();

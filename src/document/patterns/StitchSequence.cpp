@@ -121,8 +121,20 @@ void AddConnector(std::vector<CExpandedPoint>& out, const COutlines& connector, 
     }
 }
 
+/// Ties each object to the one before it as a design would sew them: the first takes its tie-in alone, each later
+/// one decides its tie-in and its predecessor's tie-off from their connection, and the last keeps no tie-off.
+void LinkInSewingOrder(const StitchObjectList& objects)
+{
+    COutlines* previous = nullptr;
+    for (const auto& object : objects) {
+        object->UpdateTies(previous, 0);
+        previous = object.get();
+    }
+}
+
 std::vector<CExpandedPoint> ForwardStitches(const StitchObjectList& objects)
 {
+    LinkInSewingOrder(objects);
     std::vector<CExpandedPoint> out;
     if (const COutlines* lead = objects.front()->GetConnector())
         AddConnector(out, *lead, true);
