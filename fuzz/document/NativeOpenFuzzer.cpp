@@ -28,7 +28,8 @@ private:
 } // namespace
 
 /// Opens any bytes as a document does: reads the native design file, brings the patterns it carries into the
-/// library, turns older objects into their current kinds and generates the stitches of every design.
+/// library, turns older objects into their current kinds, generates the stitches of every design and ties the
+/// objects in their sewing order.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace corvantia;
@@ -51,5 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         design->GenerateStitches(1);
     }
+    TieInSewingOrder(project.designs);
     return 0;
 }

@@ -25,4 +25,17 @@ std::vector<COutlines*> ConvertOlderObjects(
     return replacements;
 }
 
+void TieInSewingOrder(const std::vector<std::unique_ptr<CDesign>>& designs)
+{
+    constexpr int kKeepEditedStitches = 0;
+    COutlines* previous = nullptr;
+    for (const auto& design : designs) {
+        design->UpdateTies(previous, kKeepEditedStitches);
+        if (COutlines* last = design->GetLastChild())
+            previous = last;
+    }
+    if (previous)
+        previous->UpdateTieOff(kKeepEditedStitches);
+}
+
 } // namespace corvantia

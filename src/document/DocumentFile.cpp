@@ -55,7 +55,7 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
     RegenerateAllStitches();
     ColorTable().clear();
-    UpdateColorTable();
+    UpdateDesign();
     return true;
 }
 

@@ -106,6 +106,11 @@ void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign
 std::vector<COutlines*> ConvertOlderObjects(
     const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults);
 
+/// Ties every object of the designs to the one sewn before it, as the sewing order runs through the designs one
+/// after the other: each decides its tie-in and its predecessor's tie-off from their connection, and the last
+/// object of all ties off. Objects whose stitches were edited by hand keep their ties.
+void TieInSewingOrder(const std::vector<std::unique_ptr<CDesign>>& designs);
+
 /// The 126-byte statistics record of the designs: the stitch count at offset 0, the colour changes at 4, the
 /// object count at 8 and the stitch extent (left, top, right, bottom, 0.1 mm, y up) at 16.
 std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<CDesign>>& designs);

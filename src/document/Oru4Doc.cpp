@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "document/DocumentObserver.h"
+#include "document/NativeDesignFile.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
@@ -207,6 +208,12 @@ void COru4Doc::RegenerateAllStitches()
         design->GenerateStitches(1);
 }
 
+void COru4Doc::UpdateDesign()
+{
+    TieInSewingOrder(m_project.designs);
+    UpdateColorTable();
+}
+
 void COru4Doc::GetProjectSize(int& width, int& height) const
 {
     width = m_project.width;
@@ -314,7 +321,7 @@ void COru4Doc::Commit(std::unique_ptr<CActionOutlines> action, int hint, int com
     action->Commit(hint, commandId, textId);
     AddUndoAction(std::move(action));
     SetModifiedFlag(true);
-    UpdateColorTable();
+    UpdateDesign();
     UpdateViews(nullptr, hint);
 }
 
@@ -336,7 +343,7 @@ void COru4Doc::Undo()
     AttachRestoredToGroups();
     m_redo.push_back(std::move(action));
     SetModifiedFlag(true);
-    UpdateColorTable();
+    UpdateDesign();
     UpdateViews(nullptr, HintAll);
 }
 
@@ -350,7 +357,7 @@ void COru4Doc::Redo()
     AttachRestoredToGroups();
     m_undo.push_back(std::move(action));
     SetModifiedFlag(true);
-    UpdateColorTable();
+    UpdateDesign();
     UpdateViews(nullptr, HintAll);
 }
 

@@ -122,6 +122,9 @@ public:
     /// Brings the table up to date with the designs: a thread colour the designs sew that the table lacks is
     /// appended, in sewing order, and every entry's use count and shown mark are counted afresh.
     void UpdateColorTable();
+    /// After a change: every object takes up its connection to the object sewn before it (the ties between
+    /// neighbours), and the colour table is brought up to date.
+    void UpdateDesign();
     /// Gives the selected objects a colour as one undo step: the given colour, else project colour table entry
     /// `index` (fromTable) or palette entry `index`. False when nothing changed or the index names no colour.
     bool SetColorOfSelection(int index, bool fromTable, const CColorInfo* colour = nullptr);

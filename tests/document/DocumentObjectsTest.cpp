@@ -1,6 +1,9 @@
 #include "DocumentFixtures.h"
 
 #include "artwork/picture/Image.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "formats/exp/ExpFile.h"
 
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
@@ -45,6 +48,44 @@ TEST(DocumentObjects, DeletingTheSelectionIsOneStepAndDropsEmptiedDesigns)
     EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeSelection);
     document.ClearSelection();
     EXPECT_FALSE(document.IsProjectSelected());
+}
+
+TEST(DocumentObjects, AfterAnEditEveryObjectIsTiedToTheOneSewnBeforeIt)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    auto first = std::make_unique<CDesign>(0);
+    first->AddChild(Stitched(kRed, {{0, 0}, {100, 0}, {200, 0}}));
+    auto second = std::make_unique<CDesign>(0);
+    second->AddChild(Stitched(kBlue, {{210, 0}, {300, 0}, {400, 0}}));
+    COutlines* a = document.InsertDesign(false, std::move(first))->GetChild(0);
+    COutlines* b = document.InsertDesign(false, std::move(second))->GetChild(0);
+    for (COutlines* object : {a, b}) {
+        object->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff;
+        object->m_nWhenToTie = 1;
+    }
+    TempFolder folder;
+    const auto sewn = [&] {
+        std::vector<CExpandedPoint> stitches;
+        EXPECT_TRUE(document.SaveExpFile(folder.Path() / "Tied.exp"));
+        EXPECT_TRUE(ReadExpFile(folder.Path() / "Tied.exp", stitches));
+        return stitches.size();
+    };
+    const std::size_t plain = sewn();
+
+    document.Selection() = {b};
+    document.BeginUndoAction(ActionMode::Objects);
+    document.EndUndoAction(false, 0, HintAll);
+    EXPECT_FALSE(a->TieInStitches().empty()) << "the first object ties in";
+    EXPECT_FALSE(a->TieOffStitches().empty()) << "a colour change follows it";
+    EXPECT_FALSE(b->TieInStitches().empty());
+    EXPECT_FALSE(b->TieOffStitches().empty()) << "the design ends with it";
+    const std::size_t ties = a->TieInStitches().size() + a->TieOffStitches().size() + b->TieInStitches().size()
+        + b->TieOffStitches().size();
+    EXPECT_EQ(sewn(), plain + ties) << "the ties are sewn";
+
+    document.Undo();
+    EXPECT_FALSE(b->TieInStitches().empty()) << "undoing keeps the connections up to date";
 }
 
 TEST(DocumentObjects, ProjectColoursAndTheProjectSize)
