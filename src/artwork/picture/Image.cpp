@@ -57,6 +57,9 @@ const CRuntimeClass CImage::classRecord{
 
 CImage::CImage()
 {
+    constexpr int TrackerHandleSize = 8;
+    m_tracker.m_nStyle = CRectTrackerExt::StyleSolidLine | CRectTrackerExt::StyleResizeOutside;
+    m_tracker.m_nHandleSize = TrackerHandleSize;
     ApplyOrientationAlways(UprightOrientation);
 }
 

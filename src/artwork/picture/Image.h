@@ -4,6 +4,7 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/editing/RectTrackerExt.h"
 #include "platform/graphics/ColorRef.h"
 #include "platform/graphics/Picture.h"
 
@@ -103,6 +104,10 @@ public:
     void ApplyOrientation(int code);
     /// Applies even while the transformation is kept.
     void Transform(const CAffineTransformation& transformation);
+    /// The tracker the view puts around the picture while it is selected and dragged.
+    CRectTrackerExt& GetTracker() { return m_tracker; }
+    /// Transforms the picture as the user's last drag of its tracker asks.
+    void ApplyTrackerTransformation() { Transform(m_tracker.PendingTransformation()); }
     /// Scales the picture about its centre so that a bitmap without the header resolution shows at the given
     /// resolution (the profile's default without one).
     void ApplyResolution(bool useHeaderResolution, std::optional<double> dpi = std::nullopt);
@@ -127,6 +132,7 @@ private:
     void TakeEncodedPicture();
     Picture DrawnPixels() const;
 
+    CRectTrackerExt m_tracker;
     ImageKind m_kind = ImageKind::None;
     Picture m_picture;
     double m_dpiX = DefaultDpi;
