@@ -191,6 +191,7 @@ public:
     std::vector<CExpandedPoint*>& SelectedStitches() override { return m_selectedStitches; }
     bool HasSeparateTies() const override { return false; }
     int GetPointDisplayLevel() const override { return m_nPointDisplayLevel; }
+    const CPrjDefaults* GetProjectDefaults() const override { return m_pDefaults.get(); }
     void SetPointDisplayLevel(int level) { m_nPointDisplayLevel = level; }
 
     // Grid

@@ -76,6 +76,8 @@ public:
     void ShowSizeStatus(const std::string& text, int mode) override;
     int GetInputMode() const override { return m_nInputMode; }
     COru4DocInterface* GetDocument() const override;
+    /// The step of the running outline tool; 0 without one.
+    int GetElementKind() const override;
 
     // CDocumentObserver
     void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;

@@ -99,6 +99,11 @@ void COru4View::ToggleOutlineTool(int toolStep, int outlineType)
     viewport()->update();
 }
 
+int COru4View::GetElementKind() const
+{
+    return m_nInputKind == InputKind::kOutlineTool ? m_nToolStep : 0;
+}
+
 std::string COru4View::OutlineToolPrompt() const
 {
     if (m_nInputKind != InputKind::kOutlineTool)

@@ -58,8 +58,10 @@ public:
     /// The area's outline points, set by its owner for the time of a generation.
     const std::vector<DigitizePt>* m_pOutlinePoints = nullptr;
     int m_nOutlineWork2 = 0;
+    /// The parent area while the tree is readied for a generation; null at the root. Not owned.
+    const CFillOutlineParams* m_pParentParams = nullptr;
     /// The child areas; not owned.
-    std::vector<const CFillOutlineParams*> m_children;
+    std::vector<CFillOutlineParams*> m_children;
 };
 
 } // namespace corvantia

@@ -6,6 +6,7 @@
 namespace corvantia {
 
 class CExpandedPoint;
+class CPrjDefaults;
 
 /// The document as design objects see it. The document implements it; objects never own it.
 class COru4DocInterface {
@@ -22,6 +23,8 @@ public:
     virtual bool HasSeparateTies() const = 0;
     /// How many kinds of points the view shows: 2 and more also shows needle points of stitch lists.
     virtual int GetPointDisplayLevel() const = 0;
+    /// The project defaults from which new parts of objects are made; null where the document has none.
+    virtual const CPrjDefaults* GetProjectDefaults() const { return nullptr; }
 };
 
 /// The design view as design objects see it. Objects receive it through their draw parameters;
@@ -36,6 +39,10 @@ public:
     virtual int GetInputMode() const = 0;
     /// The document the view shows, or null.
     virtual COru4DocInterface* GetDocument() const = 0;
+    /// What the user digitises into the selected object with the view's outline tools: 1 a stitch direction,
+    /// 2 a point pair, 3 a dragged splice line, 7 a direction line, 8 a splice line; any other value (0 where no
+    /// such tool runs) a new outline.
+    virtual int GetElementKind() const { return 0; }
 };
 
 } // namespace corvantia

@@ -642,6 +642,14 @@ public:
     virtual int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a);
     /// The pointer resting over the object.
     virtual int EditQueryAt(EditContext& context, const CPoint2D& position);
+    /// The view's click on the object at a position while it digitises into it, with the view's action code
+    /// (3 the right button). The base is the selection test: whether the position hits the object. Objects that
+    /// take elements digitised into them answer non-zero when the view is to record a change.
+    virtual int HitTestObject(
+        EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action, int flag);
+    /// Digitises the object's points with the mouse from the position (the input loop of `COutlineCreate`, in
+    /// the digitizing mode given); non-zero when the input was completed, 0 when it was cancelled.
+    virtual int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode);
     /// Handles of a frame that the object shows over its points; its point editor grabs them after the points.
     virtual std::vector<DigitizePoint*> EditFrameHandles() { return {}; }
     /// The objects attached to the object's points that editing asks, in list order (they are asked from the last).
@@ -700,6 +708,14 @@ public:
     // Decorative, sequin and piece output built from the generated stitches
     /// Refreshes the sequin object's positions from the stitches after they changed; nothing without one.
     virtual void UpdateSequinOutput();
+    /// The object's stitches made again from the pieces that decorative output built for its root fill outline,
+    /// each piece stitched afresh; the stitches stay as they are while the root has no piece list. An object with
+    /// a sequin object then refreshes its sequins.
+    void CollectPieceStitches();
+    /// Readies the fill-outline tree for a stitch generator: the stitch parameters name the root's outline
+    /// record, every record gets its parent, its outline points, the two vectors of its tile frame and its
+    /// children, and records of parent outlines give their children to their own parents.
+    void PrepareOutlineTree();
     /// Hands the list to the object's sequin object, which adds itself for the pierced-sequin tests.
     virtual void UpdateSequinList(std::vector<CSequinObject*>& list);
     CSequinObject* GetSequinObject() const { return m_pSequin.get(); }

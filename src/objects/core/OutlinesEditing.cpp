@@ -1,8 +1,10 @@
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
+#include "objects/editing/OutlineCreate.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/editing/RectTrackerExt.h"
 #include "objects/fills/FillOutline.h"
@@ -218,8 +220,9 @@ int COutlines::EditTrack(EditContext& context, const CPoint2D& position, int mod
             return kEmbeddedRegenerated;
         }
         if (answer == kWireframeChange) {
-            // A stretched decorative tile frame would resize the pattern here; objects carry no decorative
-            // pattern record yet, so the frame's track ratios have nothing to scale.
+            // A stretched decorative tile frame resizes the pattern through the frame itself: columns read the
+            // pattern's size back from their handles and fills from their repeat frame when they are made
+            // again, so scaling the pattern by the frame's track ratios here as well would stretch it twice.
             Regenerate();
             RemoveFromOwner();
             return answer;
@@ -295,17 +298,24 @@ int COutlines::SelectSubOutlineAt(EditContext& context, const CPoint2D& position
 
 int COutlines::TransformInvalidated(const CRectTrackerExt& tracker)
 {
-    // A letter of a decorative lettering moves its whole owner, whose embedded objects are then made again.
-    bool embedded = false;
+    // A letter of a decorative lettering moves its whole owner, whose embedded objects are then made again; an
+    // object whose stitches are collected from its decorative pieces moves as a whole too. The last entry decides.
+    enum class Mark { kNone, kLetterOwner, kWholeObject };
+    Mark mark = Mark::kNone;
     const std::vector<COutlines*> entries = m_invalidateList;
     for (COutlines* entry : entries) {
-        embedded = entry->ObjectType() == ObjectTypeCode::kLetter && IsDecorativeMode1();
-        tracker.TransformObject(embedded ? *this : *entry);
+        if (entry->ObjectType() == ObjectTypeCode::kLetter && IsDecorativeMode1())
+            mark = Mark::kLetterOwner;
+        else if (m_nStitchState == kBuildingDecorations)
+            mark = Mark::kWholeObject;
+        else
+            mark = Mark::kNone;
+        tracker.TransformObject(mark == Mark::kNone ? *entry : *this);
     }
-    if (embedded) {
+    if (mark == Mark::kLetterOwner)
         RegenerateEmbeddedObjects();
+    if (mark != Mark::kNone)
         return kEmbeddedRegenerated;
-    }
     GenerateStitches(1);
     return kWireframeChange;
 }
@@ -404,6 +414,17 @@ int COutlines::EditQueryAt(EditContext& context, const CPoint2D& position)
     if (const int answer = m_pPointEditor->TrackPoint(context, position))
         return answer;
     return m_pRootFillOutline ? m_pRootFillOutline->EditQueryAt(context, position) : kNothing;
+}
+
+int COutlines::HitTestObject(EditContext&, COru4ViewInterface*, const CPoint2D& position, int, int)
+{
+    return HitTestPoint(position);
+}
+
+int COutlines::BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode)
+{
+    COutlineCreate create(*this);
+    return create.Track(view, viewInterface, position, mode) ? 1 : 0;
 }
 
 int COutlines::DeleteSelectedInAttached(std::vector<DigitizePoint*>& selection)

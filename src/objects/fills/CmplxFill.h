@@ -149,6 +149,9 @@ public:
     /// The release test: the base answer, then the guides and the lines between them; a press on a bar
     /// between the guides' ends answers that it lies on a wireframe line.
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
+    /// The selection test of the base, only when the caller's flag asks for it; 0 otherwise.
+    int HitTestObject(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action,
+        int flag) override;
     /// The other end of the direction line, or null.
     DigitizePoint* GetDirectionPartner(const DigitizePoint* point) const;
     /// Deletes selected outline points (an outline keeps three), else inner guide points, else the direction

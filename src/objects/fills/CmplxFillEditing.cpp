@@ -143,6 +143,12 @@ int CCmplxFill::EditTrack(EditContext& context, const CPoint2D& position, int mo
     return result;
 }
 
+int CCmplxFill::HitTestObject(
+    EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action, int flag)
+{
+    return flag ? COutlines::HitTestObject(context, viewInterface, position, action, flag) : 0;
+}
+
 int CCmplxFill::EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a)
 {
     using namespace EditResult;

@@ -35,6 +35,21 @@ CCmplxFillOutline::CCmplxFillOutline(int kind) : CVectorObject(ObjectTypeCode::k
 
 CCmplxFillOutline::~CCmplxFillOutline() = default;
 
+int CCmplxFillOutline::PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline)
+{
+    if (!outline)
+        return 0;
+    AddChildOutline(std::move(outline));
+    return static_cast<int>(m_ChildOutlines.size());
+}
+
+CCmplxFillOutline::PieceList& CCmplxFillOutline::MakePieces()
+{
+    if (!m_pPieces)
+        m_pPieces = std::make_unique<PieceList>();
+    return *m_pPieces;
+}
+
 int CCmplxFillOutline::ObjectType() const
 {
     return ObjectTypeCode::kComplexFillOutline;

@@ -90,6 +90,8 @@ public:
     int ConvertToVectorObjects(const OutlinePathTarget& target) override;
     /// Appends an outline to the children and makes this outline its parent.
     CCmplxFillOutline* AddChildOutline(std::unique_ptr<CCmplxFillOutline> child);
+    /// Takes the outline as the last child; answers its place among the children, counted from 1.
+    int PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline) override;
     /// Takes a child out of the tree and hands it to the caller; null when it is not a child of this outline.
     std::unique_ptr<CCmplxFillOutline> RemoveChildOutline(const CCmplxFillOutline* child);
     /// Deletes a child. Its own children move to the end of this outline's children first, unless it is a group
@@ -146,6 +148,12 @@ public:
     /// The frame's handles and the two lines that join its ends to its centre.
     void DrawTileFrame(COutlineDrawParams& params);
 
+    /// The objects that decorative output builds for the outline, stitched one after the other.
+    using PieceList = std::vector<std::unique_ptr<COutlines>>;
+    /// The piece list; null until the outline's owner makes one.
+    PieceList* Pieces() const { return m_pPieces.get(); }
+    PieceList& MakePieces();
+
     CFillOutlineParams m_Params;
     /// Objects embedded in the outline (the lettering of a fill, for one); owned.
     std::vector<std::unique_ptr<COutlines>> m_EmbeddedObjects;
@@ -167,6 +175,7 @@ private:
 
     void AfterClassLoad(std::uint32_t schema);
 
+    std::unique_ptr<PieceList> m_pPieces;
     CCmplxFillOutline* m_pParentOutline = nullptr;
     std::vector<std::unique_ptr<CCmplxFillOutline>> m_ChildOutlines;
     std::string m_strTitle;

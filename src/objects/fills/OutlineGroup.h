@@ -234,6 +234,17 @@ public:
     DigitizePoint* FindAnchorPoint(int zoom, const CPoint2D& position, int* inserted = nullptr);
     /// Takes back a point that `FindAnchorPoint` inserted, unless a splice line still ends at it.
     int RemoveAnchorPoint(DigitizePoint* anchor);
+    /// Replaces every splice line by those that the fill engine proposes from the critical points of the fill
+    /// outlines, their ends on outline points (existing ones within 2 units, else inserted); then remakes the
+    /// group. `length`, when given, receives the engine's longest link. Answers 1.
+    int GenerateAutoSplits(double* length);
+    /// The main point of a fill outline (of the index-th child only, unless -1) within the tolerance of the
+    /// position, else a corner inserted at the nearest place on the nearest outline; null without fill outlines.
+    DigitizePoint* FindOutlinePoint(const CPoint2D& point, int child, double tolerance);
+    /// Lets the fill engine work out the stitch directions: the direction lines and records give way to one
+    /// record per direction the engine finds, each end kept as a place on an outline or splice line. Splices are
+    /// made first where an area has more than one hole and, with the flag, where the engine asks for them.
+    void EvaluateRegions(int allowAutoSplices);
     /// A splice line between anchors at the two positions; false (nothing inserted) when either has none.
     int AddSpliceBetween(int zoom, const CPoint2D& first, const CPoint2D& second);
     /// Moves the point by the offset onto an outline point there, else onto the nearest outline.
@@ -336,6 +347,13 @@ public:
     /// splice ends and new splice lines in splice-line editing, else the child outlines' own editing; a press
     /// that no part takes selects the outline under it.
     int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    /// The view's digitising click on the group: by the view's element kind, a dragged stitch direction (1), a
+    /// point pair between two outline points (2), a dragged splice line (3), a digitised direction line (7) or
+    /// splice line (8), or a new fill outline of the project defaults' outline kind. Answers 0 for the right
+    /// button (action 3) or an element that was declined or found no anchors, leaving the group as it was;
+    /// otherwise the group is made again and the answer is non-zero.
+    int HitTestObject(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action,
+        int flag) override;
     /// The release: the base answer, then the splice lines, the child outlines and the direction lines.
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
     int EditQueryAt(EditContext& context, const CPoint2D& position) override;
@@ -435,6 +453,16 @@ private:
     /// Removes the split lines the test picks from the children and the sub-selection; `centre`, when given,
     /// takes the centre of the last one removed. Answers how many went.
     int RemovePatternSplits(bool (*goes)(const CCmplxFillOutline&), CPoint2D* centre);
+    int ClickStitchDirection(EditContext& context, const CPoint2D& position);
+    int ClickPointPair(EditContext& context, const CPoint2D& position);
+    int ClickSpliceDrag(EditContext& context, const CPoint2D& position);
+    int ClickDirectionLine(
+        EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action);
+    int ClickSpliceLine(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action);
+    int ClickFillOutline(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action,
+        const CPrjDefaults* defaults);
+    /// The first outline point under the position, asking the children from the first as a release would.
+    DigitizePoint* ChildPointAt(EditContext& context, const CPoint2D& position);
     void TakeDirectionLine(COutlines& source);
     int TakeSpliceLine(COutlines& source, int zoom);
     void TakeFillOutline(COutlines& source, const CPrjDefaults* defaults);
