@@ -65,6 +65,9 @@ template <class Kind> std::unique_ptr<COutlines> Column(const CPrjDefaults& defa
         column->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
         column->m_rail2Points.Append(CPoint2D(x, y + 40), PointKind::Corner);
     }
+    // Columns digitised here finish in curve form, the form in which files bring them back.
+    constexpr int kCurveForm = 1;
+    column->SetDigitizingMode(kCurveForm, 0.0, 0);
     return column;
 }
 

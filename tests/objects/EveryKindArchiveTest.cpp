@@ -55,6 +55,9 @@ std::unique_ptr<COutlines> Walk()
     return walk;
 }
 
+/// The point mode of rails with curves.
+constexpr int kCurveForm = 1;
+
 template <class Kind> std::unique_ptr<COutlines> Column(double y)
 {
     auto column = std::make_unique<Kind>(&Defaults());
@@ -62,6 +65,8 @@ template <class Kind> std::unique_ptr<COutlines> Column(double y)
         column->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
         column->m_rail2Points.Append(CPoint2D(x, y + 40), PointKind::Corner);
     }
+    // Columns digitised here finish in curve form, the form in which files bring them back.
+    column->SetDigitizingMode(kCurveForm, 0.0, 0);
     return column;
 }
 

@@ -110,9 +110,11 @@ TEST(PointListClosing, OlderVersionsGetClosedRailsWrittenOutAndTheColumnStaysAsI
     ring.m_bClosed = 1;
     const auto copy = RoundTrip(ring, 4);
     ASSERT_TRUE(copy);
-    ASSERT_EQ(copy->Rail1Points().size(), 5u);
-    EXPECT_EQ(copy->Rail1Points().back()->GetPoint(), CPoint2D(0, 0));
-    EXPECT_EQ(copy->Rail2Points().size(), 5u);
+    // Reading the older record makes its closing implicit again: the closing points go and the flag is set.
+    ASSERT_EQ(copy->Rail1Points().size(), 4u);
+    EXPECT_EQ(copy->Rail1Points().back()->GetPoint(), kSquare[3]);
+    EXPECT_EQ(copy->Rail2Points().size(), 4u);
+    EXPECT_EQ(copy->m_bClosed, 1);
     EXPECT_EQ(ring.Rail1Points().size(), 4u);
     EXPECT_EQ(ring.Rail2Points().size(), 4u);
 }

@@ -252,6 +252,14 @@ int CColumn::GetOutlineCount(int flags)
     return static_cast<int>(flags == 1 ? m_rail1Points.size() : m_rail2Points.size());
 }
 
+void CColumn::AddStitchCounts(const StitchCounters& counters)
+{
+    const auto count = static_cast<std::size_t>(std::max(GetStitchCount(), 0));
+    StitchCounters::Add(counters.total, count);
+    const bool asFill = m_stitchParam.m_nStitchKind == ColumnKind::kFill || !counters.column;
+    StitchCounters::Add(asFill ? counters.columnFill : counters.column, count);
+}
+
 std::uint64_t CColumn::GetCapabilities() const
 {
     const std::uint64_t base = GetCapabilities2();

@@ -116,6 +116,8 @@ public:
     int GetOutlineCount(int flags) override;
     int GetEditFlags() const override { return 5; }
     std::uint64_t GetCapabilities() const override;
+    /// Counts as a column, or as a column fill when sewn with the fill stitch or when no column counter is given.
+    void AddStitchCounts(const StitchCounters& counters) override;
 
     /// Mean of the distances between the first and between the last points of the two rail arrays.
     double GetMeanEndWidth() const;
@@ -139,6 +141,16 @@ public:
     virtual int FinishOutline(int smooth);
     /// Takes back the newest click inside the creation loop; 0 when nothing is left.
     virtual int TakeBackPoint();
+
+    // Outlines digitised inside the decorative handles
+    /// Point kinds that start a further outline inside the decorative handles rather than go to a rail.
+    static bool IsHandlePointKind(int kind);
+    /// A digitised point: a decorative-handle point starts a new outline inside the decorative handles (made
+    /// first when the column has none), and while such an outline is being digitised every point goes to it;
+    /// other points are appended to the rail that takes the next click.
+    virtual void AddManualPoint(const DigitizePoint& point);
+    /// The outline of the decorative handles that is being digitised; null when there is none.
+    CCmplxFillOutline* HandleOutlineBeingDigitized() const;
     /// Entry on the first rail's first point and exit on the second rail's end (with `exitOnFirstRail`, on
     /// the first rail's), as a new column starts.
     void ResetEntryExitPoints(bool exitOnFirstRail = false);
@@ -246,8 +258,11 @@ protected:
     std::uint32_t GetArchiveSchema(CArchive& ar) const;
     /// The base part of the binary archive; answers the column's schema (0xFFFF: nothing written).
     std::uint32_t SerializeBase(CArchive& ar);
+    /// Whether a loaded digitised column recomputes its rail arrays before its points are read as curves, or
+    /// goes on with the arrays as they are.
+    enum class LoadedRails { kRecompute, kAsStored };
     /// The archive of the digitised column kinds, whose own class record is given.
-    void SerializeDigitized(CArchive& ar, const CRuntimeClass& own);
+    void SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails);
     /// Recomputes both rail arrays, closing the rails for the computation when the column is closed, and places
     /// them under the object's transformation.
     void RecalculateRails();
@@ -257,6 +272,13 @@ protected:
     CPoint2D Placed(const DigitizePoint& point) const;
     /// The rail that receives the next point, and the other one.
     DigitizePointList& ActiveRail() { return m_nDigitizeRail == ColumnRail::kSecond ? m_rail2Points : m_rail1Points; }
+    /// Hands a point to the handle outline being digitised, beginning one for a decorative-handle point; false,
+    /// taking nothing, for another point while no handle outline is being digitised.
+    bool AddHandleOutlinePoint(const CPoint2D& position, int kind);
+    /// Takes back the newest point of the handle outline being digitised. An outline left without points goes,
+    /// and the decorative handles with it when they were made for it and hold nothing else. False when no handle
+    /// outline is being digitised.
+    bool TakeBackHandleOutlinePoint();
     /// Removes the newest point of a rail the way taking back a click does: only its Bezier handle when it has
     /// one (the point turns into a cusp), else the point and a control point just before it.
     void TakeBackLastPoint(DigitizePointList& rail);
@@ -313,6 +335,13 @@ protected:
 
 private:
     void ApplyColumnDefaults();
+    /// A new outline inside the decorative handles, which are made first when the column has none.
+    void BeginHandleOutline();
+
+    /// The outline of the decorative handles that digitised points go to; it belongs to the handles' tree.
+    CCmplxFillOutline* m_pHandleOutline = nullptr;
+    /// Set when the decorative handles were made for the outline being digitised.
+    bool m_bHandlesMadeForDigitizing = false;
     void SerializeColumnValues(CArchive& ar, std::uint32_t schema);
     void SerializeDirectionRecords(CArchive& ar);
     void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);

@@ -17,6 +17,9 @@ short KindOnSecondRail(short kind, const DigitizePointList& rail)
 
 void CColumn1::CalcWireframeAt(const CPoint2D& position, int kind)
 {
+    // Points of an outline inside the decorative handles leave the rails as they are.
+    if (AddHandleOutlinePoint(position, kind))
+        return;
     if (IsRailPointKind(kind)) {
         auto point = std::make_unique<DigitizePoint>(position, static_cast<short>(kind));
         // A control point joins the rail of the point before it and does not advance the alternation.
@@ -108,6 +111,8 @@ int CColumn1::DigitizeComplete(
 
 int CColumn1::TakeBackPoint()
 {
+    if (TakeBackHandleOutlinePoint())
+        return 1;
     if (m_nDigitizeRail == ColumnRail::kFirst) {
         m_nDigitizeRail = ColumnRail::kSecond;
         if (m_rail2Points.empty())

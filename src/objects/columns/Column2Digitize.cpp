@@ -13,6 +13,9 @@ constexpr std::size_t kFinishablePoints = 3;
 
 void CColumn2::CalcWireframeAt(const CPoint2D& position, int kind)
 {
+    // Points of an outline inside the decorative handles leave the rails as they are.
+    if (AddHandleOutlinePoint(position, kind))
+        return;
     if (IsRailPointKind(kind)) {
         DigitizePointList& rail = ActiveRail();
         auto point = std::make_unique<DigitizePoint>(position, static_cast<short>(kind));
@@ -109,6 +112,8 @@ int CColumn2::DigitizeComplete(
 
 int CColumn2::TakeBackPoint()
 {
+    if (TakeBackHandleOutlinePoint())
+        return 1;
     if (!m_rail2Points.empty()) {
         TakeBackLastPoint(m_rail2Points);
     } else {

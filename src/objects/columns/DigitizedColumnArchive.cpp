@@ -17,6 +17,12 @@ constexpr std::uint32_t kPlainBaseSchema = 1;
 constexpr int kEditingStitchesLoaded = 10;
 constexpr int kEditingStitchesKept = 2;
 constexpr std::size_t kSmallestStitchBytes = 4;
+/// Point modes: plain points, and points with curves.
+constexpr int kClassicPointMode = 0;
+constexpr int kCurvePointMode = 1;
+/// `SplitAtPoint` mode of the implicit closing that old records carry.
+constexpr int kImplicitClosing = 0;
+constexpr int kGenerateAll = 1;
 
 void ExchangeWord(CArchive& ar, std::uint32_t& word)
 {
@@ -44,7 +50,7 @@ void SerializeColumnStitches(CArchive& ar, StitchArray& stitches)
     stitches = std::move(loaded);
 }
 
-void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
+void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails)
 {
     const std::uint32_t schema = ar.IsStoring() ? ar.StoreSchemaOf(own) & ~VersionableSchema : ar.GetObjectSchema();
     const CRuntimeClass& base = schema > kPlainBaseSchema ? CColumn::classRecord : COutlines::classRecord;
@@ -85,28 +91,52 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own)
     m_stitchParam.m_pStitches = &m_stitches;
     m_stitchParam.m_pOutlinePts1 = &m_outlinePts1;
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
+    if (rails == LoadedRails::kRecompute)
+        RecalculateRails();
+    // Rails of plain points are read as curves, and the closing of old records is made implicit.
+    if (m_nDigitizingState == kClassicPointMode)
+        SetDigitizingMode(kCurvePointMode, 0.0, 0);
     if (schema < kReliableClosedSince)
         m_bClosed = 0;
-    if (schema >= kStitchesSince && m_nEditingStitches != 0) {
+    SplitAtPoint(&m_rail1Points, &m_rail2Points, kImplicitClosing, nullptr);
+    if (schema < kStitchesSince) {
+        RecalculateRails();
+        InitColorCount();
+        return;
+    }
+    // Decorations of older layouts were laid on the stitches, which are kept from then on.
+    const bool olderDecorations = !m_DecorativeObjects.empty() && schema < kNewestSchema;
+    if (m_nEditingStitches != 0) {
         SerializeColumnStitches(ar, m_stitches);
+        RecalculateRails();
         if (m_nEditingStitches == kEditingStitchesLoaded)
             m_nEditingStitches = kEditingStitchesKept;
-    }
-    RecalculateRails();
-    if (m_nEditingStitches == 0)
+        if (olderDecorations && m_nEditingStitches == kEditingStitchesKept) {
+            if (rails == LoadedRails::kRecompute)
+                GenerateStitches(kGenerateAll);
+            else
+                InitColorCount();
+        }
+    } else {
+        if (olderDecorations)
+            m_nEditingStitches = kEditingStitchesKept;
+        RecalculateRails();
         InitColorCount();
+    }
+    if (m_nEditingStitches != 0 && m_pSequin)
+        UpdateSequinOutput();
 }
 
 void CColumn1::Serialize(CArchive& ar)
 {
-    SerializeDigitized(ar, classRecord);
+    SerializeDigitized(ar, classRecord, LoadedRails::kRecompute);
     if (!ar.IsStoring())
         m_bRailsGiven = 1;
 }
 
 void CColumn2::Serialize(CArchive& ar)
 {
-    SerializeDigitized(ar, classRecord);
+    SerializeDigitized(ar, classRecord, LoadedRails::kAsStored);
     if (!ar.IsStoring())
         m_bRailsGiven = 1;
 }

@@ -122,6 +122,8 @@ public:
     /// Backspace: one stage back, or one point back while the line is digitised.
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
     int TakeBackPoint() override;
+    /// Points go to the line, or to the outline of the decorative handles being digitised.
+    void AddManualPoint(const DigitizePoint& point) override;
     /// Removes the trailing rubber point and places the width points at their defaults.
     int DropRubberPoint();
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;

@@ -166,6 +166,12 @@ int CSingleline::DigitizeStepBack(DigitizePointList* /*list*/, DigitizePointList
 
 int CSingleline::TakeBackPoint()
 {
+    if (TakeBackHandleOutlinePoint()) {
+        // Without decorative handles left the line is complete again.
+        if (!m_pRootFillOutline)
+            m_nDigitizeMode = SinglelineStage::kComplete;
+        return 1;
+    }
     if (m_nDigitizeMode == SinglelineStage::kComplete) {
         m_nDigitizeMode = SinglelineStage::kFirstWidthPoint;
         m_digitizeList.clear();
@@ -181,6 +187,13 @@ int CSingleline::TakeBackPoint()
     CalcWireframeAt({}, kRecalculate);
     m_refPoint = m_mainPoints.back()->GetPoint();
     return 1;
+}
+
+void CSingleline::AddManualPoint(const DigitizePoint& point)
+{
+    if (AddHandleOutlinePoint(point.GetPoint(), point.GetType()))
+        return;
+    AddPointToList(m_mainPoints, std::make_unique<DigitizePoint>(point), true);
 }
 
 int CSingleline::DropRubberPoint()

@@ -116,8 +116,9 @@ void CSingleline::CalcWireframeAt(const CPoint2D& position, int kind)
 {
     m_bBoundsValid = 0;
     const bool adds = kind != kRecalculateOnly && kind != kRecalculateWithRails;
-    // Points of further outlines belong to decorative handles, which single lines do not carry.
-    if (adds && IsKeyPointKind(kind) && kind != PointKind::OutlineStart && kind != PointKind::OutlineStartB) {
+    // Decorative-handle points, and every point while an outline of the handles is being digitised, go there.
+    const bool handlePoint = adds && IsKeyPointKind(kind) && AddHandleOutlinePoint(position, kind);
+    if (adds && IsKeyPointKind(kind) && !handlePoint) {
         auto point = std::make_unique<DigitizePoint>(position, static_cast<short>(kind));
         if (m_mainPoints.empty())
             point->SetType(PointKind::Corner);

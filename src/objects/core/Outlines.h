@@ -89,6 +89,25 @@ struct DirectionPoints {
     friend bool operator==(const DirectionPoints&, const DirectionPoints&) = default;
 };
 
+/// The stitch statistics an object adds its stitches to: the total and one counter for each stitch category.
+/// Any counter may be absent (null); an object counts only into the counters it is given.
+struct StitchCounters {
+    int* total = nullptr;
+    int* column = nullptr;
+    /// Columns sewn with the fill stitch.
+    int* columnFill = nullptr;
+    int* fill = nullptr;
+    int* walk = nullptr;
+    /// Manual stitches and every other kind.
+    int* other = nullptr;
+
+    static void Add(int* counter, std::size_t stitches)
+    {
+        if (counter)
+            *counter += static_cast<int>(stitches);
+    }
+};
+
 /// A point being dragged with its offset, kept while points of an object are moved with the mouse.
 struct DragStruct {
     DigitizePoint* point = nullptr;
@@ -454,7 +473,8 @@ public:
     virtual int AddToFilter(CExpandedFilter& filter);
     virtual void AddToColorSequence(CStatusInfo& statistics);
     virtual void AppendStitches(StitchArray& out);
-    virtual void AddStitchCounts(int counts[2]);
+    /// Adds the object's stitches to the total and to the counter of its stitch category; the base adds nothing.
+    virtual void AddStitchCounts(const StitchCounters& counters);
     /// Selects the stitches lying in a rectangle while the document edits stitches.
     virtual int SelectStitchesInRect(COru4DocInterface* document, const CRect2D& rect);
     /// The extent of the stitches, each passed through the transformation when one is given.

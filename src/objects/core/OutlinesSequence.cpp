@@ -159,7 +159,7 @@ void COutlines::AppendStitches(StitchArray& out)
     out.insert(out.end(), m_tieOffStitches.begin(), m_tieOffStitches.end());
 }
 
-void COutlines::AddStitchCounts(int /*counts*/[2])
+void COutlines::AddStitchCounts(const StitchCounters& /*counters*/)
 {
 }
 

@@ -281,11 +281,10 @@ void COutlineGroup::AppendStitches(StitchArray& out)
 {
     COutlines::AppendStitches(out);
 }
-void COutlineGroup::AddStitchCounts(int counts[2])
+void COutlineGroup::AddStitchCounts(const StitchCounters& counters)
 {
-    counts[0] += GetStitchCount();
-    if (!IsColumnOrFill())
-        counts[1] += GetStitchCount();
+    // An outline group is always a column-or-fill object, so it counts only towards the total.
+    StitchCounters::Add(counters.total, static_cast<std::size_t>(GetStitchCount()));
 }
 IntPoint COutlineGroup::GetFirstStitchPoint() const
 {

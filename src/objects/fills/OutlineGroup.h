@@ -131,7 +131,7 @@ public:
     int GetStitchCount() const override;
     CExpandedPoint* GetStitch(int index) override;
     void AppendStitches(StitchArray& out) override;
-    void AddStitchCounts(int counts[2]) override;
+    void AddStitchCounts(const StitchCounters& counters) override;
     IntPoint GetFirstStitchPoint() const override;
     IntPoint GetLastStitchPoint() const override;
     IntPoint GetFirstOutputPoint() const override;

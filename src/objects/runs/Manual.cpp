@@ -96,12 +96,11 @@ int CManual::GetOutlineCount(int /*flags*/)
     return static_cast<int>(m_mainPoints.size());
 }
 
-void CManual::AddStitchCounts(int counts[2])
+void CManual::AddStitchCounts(const StitchCounters& counters)
 {
-    const int count = static_cast<int>(m_tieInStitches.size() + m_stitches.size() + m_tieOffStitches.size());
-    counts[0] += count;
-    if (counts[1] >= 0)
-        counts[1] += count;
+    const std::size_t count = m_tieInStitches.size() + m_stitches.size() + m_tieOffStitches.size();
+    StitchCounters::Add(counters.total, count);
+    StitchCounters::Add(counters.other, count);
 }
 
 int CManual::DigitizeClick(const CPoint2D& position, int /*clickKind*/, int /*bezier*/, int zoom,

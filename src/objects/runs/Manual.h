@@ -41,7 +41,7 @@ public:
     int GetEditFlags() const override { return 5; }
     std::uint64_t GetCapabilities() const override { return GetCapabilities2(); }
     int GetOutlineCount(int flags) override;
-    void AddStitchCounts(int counts[2]) override;
+    void AddStitchCounts(const StitchCounters& counters) override;
 
     double GetStitchLength() const { return m_stitchParam.m_dStitchLength; }
     void SetStitchLength(double length) { m_stitchParam.m_dStitchLength = length; }

@@ -163,11 +163,10 @@ int CWalk::GetOutlineCount(int /*flags*/)
     return static_cast<int>(m_mainPoints.size());
 }
 
-void CWalk::AddStitchCounts(int counts[2])
+void CWalk::AddStitchCounts(const StitchCounters& counters)
 {
-    counts[0] += static_cast<int>(m_stitches.size());
-    if (counts[1] >= 0)
-        counts[1] += static_cast<int>(m_stitches.size());
+    StitchCounters::Add(counters.total, m_stitches.size());
+    StitchCounters::Add(counters.walk, m_stitches.size());
 }
 
 void CWalk::GetAllPointLists(std::vector<DigitizePoint*>& list) const

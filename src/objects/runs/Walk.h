@@ -65,7 +65,7 @@ public:
     int GetEditFlags() const override { return 5; }
     std::uint64_t GetCapabilities() const override;
     int GetOutlineCount(int flags) override;
-    void AddStitchCounts(int counts[2]) override;
+    void AddStitchCounts(const StitchCounters& counters) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
 
     // Entry and exit. The pointer accessors answer the other point of the pair: the entry accessor gives

@@ -2,11 +2,16 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 namespace corvantia {
 namespace {
@@ -335,6 +340,9 @@ TEST_F(ColumnDigitizeTest, TwoRailColumnsArchiveAndSplit)
         column.m_rail1Points.Append({x, 0}, PointKind::Corner);
     for (double x : {0.0, 200.0, 400.0})
         column.m_rail2Points.Append({x, 50}, PointKind::Corner);
+    // Columns digitised here finish in curve form, the form in which files bring them back.
+    constexpr int kCurveForm = 1;
+    column.SetDigitizingMode(kCurveForm, 0.0, 0);
     column.CalcWireframeAt({}, 4);
     column.GenerateStitches(1);
     auto copy = testing::RoundTrip<CColumn>(column);
@@ -366,6 +374,76 @@ TEST_F(ColumnDigitizeTest, ConversionToTwoRailsKeepsPointsAndSettings)
     EXPECT_EQ(converted->m_outlinePts1.size(), column->m_outlinePts1.size());
     column->m_rail2Points.Append({300, 40}, PointKind::Corner);
     EXPECT_EQ(column->RailsPairUp(), 0);
+}
+
+// A decorative-handle point starts an outline inside the decorative handles; the points after it go there, not
+// to the rails, and taking them back undoes that outline and then the handles made for it.
+TEST_F(ColumnDigitizeTest, DecorativeHandlePointsDigitizeAnOutlineInsideTheHandles)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CColumn>()> make;
+    };
+    const Case cases[] = {
+        {"point pairs", [] { return std::make_unique<CColumn1>(nullptr); }},
+        {"two rails", [] { return std::make_unique<CColumn2>(nullptr); }},
+        {"single line", [] { return std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CColumn> column = c.make();
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(0, 40), CPoint2D(200, 0), CPoint2D(200, 40)})
+            column->CalcWireframeAt(p, PointKind::Corner);
+        const auto lineCounts = [&column] {
+            return std::array{column->m_rail1Points.size(), column->m_rail2Points.size(), column->MainPoints().size()};
+        };
+        const auto before = lineCounts();
+        ASSERT_EQ(column->GetRootFillOutline(), nullptr);
+
+        for (int kind : {PointKind::OutlineStart, PointKind::Corner, PointKind::Curve})
+            column->CalcWireframeAt(CPoint2D(50 + kind, 20), kind);
+        CCmplxFillOutline* handles = column->GetRootFillOutline();
+        ASSERT_NE(handles, nullptr);
+        ASSERT_EQ(handles->ChildOutlines().size(), 1u);
+        EXPECT_EQ(column->HandleOutlineBeingDigitized(), handles->ChildOutlines().front().get());
+        EXPECT_EQ(handles->ChildOutlines().front()->MainPoints().size(), 3u);
+        EXPECT_EQ(lineCounts(), before) << "the rails and the line keep their points";
+
+        // A point of the other handle kind starts a second outline.
+        column->AddManualPoint(DigitizePoint(CPoint2D(120, 20), PointKind::OutlineStartB));
+        column->AddManualPoint(DigitizePoint(CPoint2D(140, 20), PointKind::Corner));
+        ASSERT_EQ(handles->ChildOutlines().size(), 2u);
+        EXPECT_EQ(handles->ChildOutlines().back()->MainPoints().size(), 2u);
+        EXPECT_EQ(lineCounts(), before);
+
+        // Taking back empties the newest outline, drops it, and then goes on with the one before it only
+        // once a new handle point names it again: the rails are next.
+        EXPECT_EQ(column->TakeBackPoint(), 1);
+        EXPECT_EQ(column->m_refPoint, CPoint2D(120, 20));
+        EXPECT_EQ(column->TakeBackPoint(), 1);
+        EXPECT_EQ(handles->ChildOutlines().size(), 1u) << "the emptied outline is gone";
+        EXPECT_EQ(column->HandleOutlineBeingDigitized(), nullptr);
+        EXPECT_EQ(column->GetRootFillOutline(), handles) << "the handles still hold the first outline";
+        EXPECT_EQ(lineCounts(), before);
+    }
+}
+
+// Handles made for an outline being digitised go with it when it is taken back whole.
+TEST_F(ColumnDigitizeTest, TakingBackTheOnlyHandleOutlineGivesUpTheHandlesMadeForIt)
+{
+    CColumn1 column(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(0, 40), CPoint2D(200, 0), CPoint2D(200, 40)})
+        column.CalcWireframeAt(p, PointKind::Corner);
+    column.CalcWireframeAt(CPoint2D(60, 20), PointKind::OutlineStart);
+    column.CalcWireframeAt(CPoint2D(80, 20), PointKind::Corner);
+    ASSERT_NE(column.GetRootFillOutline(), nullptr);
+    EXPECT_EQ(column.TakeBackPoint(), 1);
+    EXPECT_EQ(column.TakeBackPoint(), 1);
+    EXPECT_EQ(column.GetRootFillOutline(), nullptr);
+    // With the handles gone, taking back reaches the rails again.
+    EXPECT_EQ(column.TakeBackPoint(), 1);
+    EXPECT_EQ(column.m_rail2Points.size(), 1u);
+    EXPECT_EQ(column.m_rail1Points.size(), 2u);
 }
 
 } // namespace

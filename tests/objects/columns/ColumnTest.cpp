@@ -6,6 +6,7 @@
 #include "objects/columns/Singleline.h"
 #include "objects/columns/TransGuide.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/runs/Walk.h"
@@ -21,6 +22,9 @@
 namespace corvantia {
 namespace {
 
+/// The point mode of rails with curves, in which columns digitised here finish.
+constexpr int kCurveForm = 1;
+
 /// A straight column 200 long and 40 wide, digitised as three point pairs.
 std::unique_ptr<CColumn1> StraightColumn()
 {
@@ -29,6 +33,7 @@ std::unique_ptr<CColumn1> StraightColumn()
         column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
         column->m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
     }
+    column->SetDigitizingMode(kCurveForm, 0.0, 0);
     column->CalcWireframeAt({}, 4);
     return column;
 }
@@ -297,6 +302,7 @@ TEST(ColumnTest, EveryKindReloadsEqualFromTheClassArchiveAndTheBinaryKeyedArchiv
         SCOPED_TRACE(c.name);
         std::unique_ptr<CColumn> column = c.make();
         c.shape(*column);
+        column->SetDigitizingMode(kCurveForm, 0.0, 0);
         column->SetEntryPoint(CPoint2D(2.0, 3.0));
         column->CalcWireframeAt({}, 4);
         column->GenerateStitches(1);
@@ -381,6 +387,75 @@ TEST(ColumnTest, ArchivesAndReloadsEqual)
     EXPECT_DOUBLE_EQ(copy->m_stitchParam.m_dDensity, 3.3);
     copy->GenerateStitches(0);
     EXPECT_EQ(copy->m_stitches.size(), column->m_stitches.size());
+}
+
+TEST(ColumnTest, RailsOfPlainPointsAreReadBackInCurveFormAndSewTheSame)
+{
+    RegisterColumnClasses();
+    for (const bool pairs : {true, false}) {
+        SCOPED_TRACE(pairs ? "point pairs" : "two rails");
+        std::unique_ptr<CColumn> column;
+        if (pairs)
+            column = std::make_unique<CColumn1>(nullptr);
+        else
+            column = std::make_unique<CColumn2>(nullptr);
+        for (double x : {0.0, 100.0, 200.0}) {
+            column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+            column->m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
+        }
+        column->CalcWireframeAt({}, 4);
+        column->GenerateStitches(1);
+        ASSERT_EQ(column->m_nDigitizingState, 0);
+
+        auto copy = testing::RoundTrip<CColumn>(*column);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->m_nDigitizingState, kCurveForm);
+        EXPECT_EQ(copy->m_rail1Points.size(), 3u);
+        EXPECT_EQ(copy->m_rail2Points.size(), 3u);
+        copy->GenerateStitches(1);
+        ASSERT_EQ(copy->m_stitches.size(), column->m_stitches.size());
+        for (std::size_t i = 0; i < copy->m_stitches.size(); ++i)
+            ASSERT_EQ(copy->m_stitches[i].GetPoint2D(), column->m_stitches[i].GetPoint2D()) << i;
+    }
+}
+
+TEST(ColumnTest, StitchesAreCountedAsColumnsOrColumnFillsBesideTheOtherKinds)
+{
+    auto satin = StraightColumn();
+    satin->GenerateStitches(1);
+    auto fill = StraightColumn();
+    fill->m_stitchParam.m_nStitchKind = ColumnKind::kFill;
+    fill->GenerateStitches(1);
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : {CPoint2D(0, 100), CPoint2D(300, 100)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    const int satinStitches = satin->GetStitchCount();
+    const int fillStitches = fill->GetStitchCount();
+    const int walkStitches = walk->GetStitchCount();
+    ASSERT_GT(satinStitches, 0);
+    ASSERT_GT(fillStitches, 0);
+    ASSERT_GT(walkStitches, 0);
+
+    CDesign design(0);
+    design.AddChild(std::move(satin));
+    design.AddChild(std::move(fill));
+    design.AddChild(std::move(walk));
+    int total = 0, column = 0, columnFill = 0, fills = 0, walks = 0, other = 0;
+    design.AddStitchCounts({&total, &column, &columnFill, &fills, &walks, &other});
+    EXPECT_EQ(total, satinStitches + fillStitches + walkStitches);
+    EXPECT_EQ(column, satinStitches);
+    EXPECT_EQ(columnFill, fillStitches);
+    EXPECT_EQ(walks, walkStitches);
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(other, 0);
+
+    // Without a column counter a satin column counts as a column fill; absent counters are left alone.
+    int onlyTotal = 0, onlyColumnFill = 0;
+    design.GetChild(0)->AddStitchCounts({&onlyTotal, nullptr, &onlyColumnFill});
+    EXPECT_EQ(onlyTotal, satinStitches);
+    EXPECT_EQ(onlyColumnFill, satinStitches);
 }
 
 TEST(ColumnTest, OlderVersionsWriteTheirLayouts)

@@ -157,7 +157,7 @@ public:
     /// The children's condensed records in order, a colour change between children of different colours.
     int GetColumnOutline(CondensedList& list) override;
     void AppendStitches(StitchArray& out) override;
-    void AddStitchCounts(int counts[2]) override;
+    void AddStitchCounts(const StitchCounters& counters) override;
     void AddToColorSequence(CStatusInfo& statistics) override;
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
 

@@ -254,10 +254,10 @@ void CDesign::AppendStitches(StitchArray& out)
         child->AppendStitches(out);
 }
 
-void CDesign::AddStitchCounts(int counts[2])
+void CDesign::AddStitchCounts(const StitchCounters& counters)
 {
     for (auto& child : m_children)
-        child->AddStitchCounts(counts);
+        child->AddStitchCounts(counters);
 }
 
 void CDesign::AddToColorSequence(CStatusInfo& statistics)
