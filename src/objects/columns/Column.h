@@ -275,6 +275,9 @@ protected:
     /// Hands a point to the handle outline being digitised, beginning one for a decorative-handle point; false,
     /// taking nothing, for another point while no handle outline is being digitised.
     bool AddHandleOutlinePoint(const CPoint2D& position, int kind);
+    /// Closing on request while an outline of the decorative handles is being digitised closes that outline and
+    /// ends its digitising, leaving the rails as they are. False when none is being digitised.
+    bool FinishHandleOutline(int smooth);
     /// Takes back the newest point of the handle outline being digitised. An outline left without points goes,
     /// and the decorative handles with it when they were made for it and hold nothing else. False when no handle
     /// outline is being digitised.

@@ -89,6 +89,8 @@ int CColumn1::OnCloseOutline()
 
 int CColumn1::FinishOutline(int smooth)
 {
+    if (FinishHandleOutline(smooth))
+        return 1;
     if (m_rail1Points.size() < 3 || m_rail2Points.size() < 3)
         return 0;
     const bool open = m_rail1Points.back()->GetPoint() != m_rail1Points.front()->GetPoint()

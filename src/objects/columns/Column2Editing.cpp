@@ -43,6 +43,8 @@ int CColumn2::OnCloseOutline()
 
 int CColumn2::FinishOutline(int smooth)
 {
+    if (FinishHandleOutline(smooth))
+        return 1;
     // A rail that its closing cannot join over its first point is closed by the flag alone: every
     // recomputation closes its curve.
     for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points}) {

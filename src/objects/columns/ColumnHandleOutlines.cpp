@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnRails.h"
 
 #include "objects/fills/FillOutline.h"
 #include "stitches/points/PointKinds.h"
@@ -43,8 +44,9 @@ void CColumn::BeginHandleOutline()
 
 bool CColumn::AddHandleOutlinePoint(const CPoint2D& position, int kind)
 {
+    // Kinds that make no point (a request to recompute, for one) leave the handles alone.
     const bool starts = IsHandlePointKind(kind);
-    if (!starts && !HandleOutlineBeingDigitized())
+    if (!starts && (!IsRailPointKind(kind) || !HandleOutlineBeingDigitized()))
         return false;
     m_bBoundsValid = 0;
     if (starts)
@@ -59,6 +61,21 @@ void CColumn::AddManualPoint(const DigitizePoint& point)
         return;
     DigitizePointList& rail = m_nDigitizeRail == ColumnRail::kFirst ? m_rail1Points : m_rail2Points;
     AddPointToList(rail, std::make_unique<DigitizePoint>(point), true);
+}
+
+bool CColumn::FinishHandleOutline(int smooth)
+{
+    CCmplxFillOutline* outline = HandleOutlineBeingDigitized();
+    if (!outline)
+        return false;
+    // Ends without handles are closed by the flag alone, which the outline's wireframe closes over.
+    if (!outline->CloseOutline(outline->MainPoints(), smooth != 0))
+        outline->m_bClosed = 1;
+    outline->CalcWireframeAt({}, kRecalculate);
+    m_pHandleOutline = nullptr;
+    m_bHandlesMadeForDigitizing = false;
+    m_bBoundsValid = 0;
+    return true;
 }
 
 bool CColumn::TakeBackHandleOutlinePoint()

@@ -446,5 +446,31 @@ TEST_F(ColumnDigitizeTest, TakingBackTheOnlyHandleOutlineGivesUpTheHandlesMadeFo
     EXPECT_EQ(column.m_rail1Points.size(), 2u);
 }
 
+// Closing on request closes the handle outline being digitised, not the column; the next points go to the rails.
+TEST_F(ColumnDigitizeTest, ClosingWhileAHandleOutlineIsDigitisedClosesThatOutline)
+{
+    CColumn2 column(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)})
+        column.CalcWireframeAt(p, PointKind::Corner);
+    column.CalcWireframeAt(CPoint2D(60, 20), PointKind::OutlineStart);
+    for (const CPoint2D& p : {CPoint2D(90, 20), CPoint2D(90, 40)})
+        column.CalcWireframeAt(p, PointKind::Corner);
+    CCmplxFillOutline* outline = column.HandleOutlineBeingDigitized();
+    ASSERT_NE(outline, nullptr);
+
+    // A request to recompute is not a point: the rails are recomputed and the outline keeps its points.
+    column.CalcWireframeAt({}, 4);
+    EXPECT_EQ(column.m_outlinePts1.size(), column.m_rail1Points.size());
+    EXPECT_EQ(outline->MainPoints().size(), 3u);
+
+    EXPECT_EQ(column.FinishOutline(0), 1);
+    EXPECT_EQ(column.m_bClosed, 0) << "the column stays open";
+    EXPECT_EQ(column.HandleOutlineBeingDigitized(), nullptr);
+    EXPECT_EQ(outline->m_bClosed, 1) << "ends without handles close by the flag";
+    EXPECT_EQ(outline->MainPoints().size(), 3u);
+    column.CalcWireframeAt(CPoint2D(300, 0), PointKind::Corner);
+    EXPECT_EQ(column.m_rail1Points.size(), 4u);
+}
+
 } // namespace
 } // namespace corvantia
