@@ -106,8 +106,9 @@ public:
     void GenerateStitches(int reason) override;
 
     // Digitising
-    int GetFillOutlineKind() const { return m_nDigitizeMode; }
-    void SetFillOutlineMode(int stage) { m_nDigitizeMode = stage; }
+    /// The line's digitising stage, or that of the decorative-handle outline while one is being digitised.
+    int GetFillOutlineKind() const override;
+    void SetFillOutlineMode(int stage) override;
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;

@@ -1,5 +1,6 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Singleline.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 
@@ -39,6 +40,21 @@ void CSingleline::PlaceDefaultWidthPoints(bool besideLine)
         m_pWidthPoint1->SetPoint(m_mainPoints.back()->GetPoint() + kWidthPointOffset);
     m_pWidthPoint2->SetPoint(m_pWidthPoint1->GetPoint() + CPoint2D(m_fWidth, 0.0));
     SetWidthPoint(nullptr, 0);
+}
+
+int CSingleline::GetFillOutlineKind() const
+{
+    if (const CCmplxFillOutline* outline = HandleOutlineBeingDigitized())
+        return outline->GetFillOutlineKind();
+    return m_nDigitizeMode;
+}
+
+void CSingleline::SetFillOutlineMode(int stage)
+{
+    if (CCmplxFillOutline* outline = HandleOutlineBeingDigitized())
+        outline->SetFillOutlineMode(stage);
+    else
+        m_nDigitizeMode = stage;
 }
 
 int CSingleline::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* /*list*/)

@@ -472,5 +472,31 @@ TEST_F(ColumnDigitizeTest, ClosingWhileAHandleOutlineIsDigitisedClosesThatOutlin
     EXPECT_EQ(column.m_rail1Points.size(), 4u);
 }
 
+// While a handle outline is being digitised, the line's digitising stage is that outline's, and the line's own
+// stage waits unchanged until the outline is done.
+TEST_F(ColumnDigitizeTest, ASinglelinesStageIsItsHandleOutlinesWhileThatIsDigitised)
+{
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)})
+        line.CalcWireframeAt(p, PointKind::Corner);
+    line.SetFillOutlineMode(SinglelineStage::kLine);
+    line.CalcWireframeAt(CPoint2D(60, 20), PointKind::OutlineStart);
+    line.CalcWireframeAt(CPoint2D(90, 20), PointKind::Corner);
+    CCmplxFillOutline* outline = line.HandleOutlineBeingDigitized();
+    ASSERT_NE(outline, nullptr);
+
+    line.SetFillOutlineMode(SinglelineStage::kComplete);
+    EXPECT_EQ(outline->GetFillOutlineKind(), SinglelineStage::kComplete) << "the stage went to the outline";
+    EXPECT_EQ(line.GetFillOutlineKind(), SinglelineStage::kComplete);
+    EXPECT_EQ(line.m_nDigitizeMode, SinglelineStage::kLine) << "the line's own stage is kept";
+
+    // Taking the outline back whole ends its digitising, and the calls reach the line again.
+    EXPECT_EQ(line.TakeBackPoint(), 1);
+    EXPECT_EQ(line.TakeBackPoint(), 1);
+    ASSERT_EQ(line.HandleOutlineBeingDigitized(), nullptr);
+    line.SetFillOutlineMode(SinglelineStage::kFirstWidthPoint);
+    EXPECT_EQ(line.GetFillOutlineKind(), SinglelineStage::kFirstWidthPoint);
+}
+
 } // namespace
 } // namespace corvantia
