@@ -4,6 +4,7 @@
 #include "objects/columns/ColumnRails.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/OutlineRects.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
@@ -113,6 +114,8 @@ void CSingleline::Transform(const CGeneralTransformation& transformation, int po
     for (DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint})
         if (IsSet(*point) && GetEndPoint(point, -1) == 0)
             transformation.TransformDigitizePoint(*point);
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->Transform(transformation, 0);
     const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation);
     if (m_nEditingStitches == kKeepStitchesInPlace && !(affine && affine->IsPureTranslation()))
         m_nEditingStitches = 0;

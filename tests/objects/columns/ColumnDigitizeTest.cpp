@@ -1,5 +1,6 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
@@ -496,6 +497,23 @@ TEST_F(ColumnDigitizeTest, ASinglelinesStageIsItsHandleOutlinesWhileThatIsDigiti
     ASSERT_EQ(line.HandleOutlineBeingDigitized(), nullptr);
     line.SetFillOutlineMode(SinglelineStage::kFirstWidthPoint);
     EXPECT_EQ(line.GetFillOutlineKind(), SinglelineStage::kFirstWidthPoint);
+}
+
+// A single line's decorative handles move with it.
+TEST_F(ColumnDigitizeTest, ASinglelinesHandleOutlineFollowsItsTransformation)
+{
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)})
+        line.CalcWireframeAt(p, PointKind::Corner);
+    line.CalcWireframeAt(CPoint2D(60, 20), PointKind::OutlineStart);
+    CCmplxFillOutline* outline = line.HandleOutlineBeingDigitized();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_FALSE(outline->MainPoints().empty());
+
+    CAffineTransformation shift;
+    shift.Translate(30.0, -10.0);
+    line.Transform(shift, 0);
+    EXPECT_EQ(outline->MainPoints().front()->GetPoint(), CPoint2D(90, 10));
 }
 
 } // namespace
