@@ -5,6 +5,7 @@
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
+#include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/OutlineGroup.h"
@@ -52,24 +53,6 @@ int ObjectOfIdentifier(int identifier)
 int CornerOfIdentifier(int identifier)
 {
     return static_cast<int>(kFirstCornerOrdinal - (static_cast<unsigned>(-identifier) & kOrdinalMask));
-}
-
-bool IsCornerKind(int kind)
-{
-    switch (kind) {
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-    case 30:
-    case 46:
-    case 48:
-    case 52:
-    case 53:
-        return true;
-    default:
-        return false;
-    }
 }
 
 /// One end of an engine direction line: where it lies, which input point it came from and on which splice.
@@ -248,14 +231,14 @@ void COutlineGroup::EvaluateRegions(int allowAutoSplices)
         unsigned ordinal = kOrdinalMask;
         for (std::size_t i = 0; i < wireframe.size(); ++i) {
             const CPoint2D& p = wireframe[i].GetPoint();
-            if (!IsCornerKind(wireframe[i].GetType())) {
+            if (!IsKeyPointKind(wireframe[i].GetType())) {
                 polygon.AddPoint(p.x, p.y, 0, Identifier(running, ordinal), nullptr, nullptr);
                 continue;
             }
             const int identifier = Identifier(running, --ordinal);
             polygon.AddPoint(p.x, p.y, 1, identifier, nullptr, nullptr);
             // Between two corners a middle point lets a direction end between them.
-            if (i + 1 < wireframe.size() && IsCornerKind(wireframe[i + 1].GetType())) {
+            if (i + 1 < wireframe.size() && IsKeyPointKind(wireframe[i + 1].GetType())) {
                 const CPoint2D middle = 0.5 * (p + wireframe[i + 1].GetPoint());
                 polygon.AddPoint(middle.x, middle.y, 0, identifier, nullptr, nullptr);
             }

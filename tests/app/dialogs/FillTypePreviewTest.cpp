@@ -1,6 +1,7 @@
 #include "app/dialogs/FillTypePreviewDlg.h"
 
 #include "app/AppTesting.h"
+#include "app/TopStitchingStyleFiles.h"
 #include "archive/XArchive.h"
 #include "objects/fills/FillClasses.h"
 #include "platform/host/Prompts.h"
@@ -29,24 +30,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-/// A stored top-stitching style whose fills by width have the given density.
-void WriteStyle(const std::string& name, double density)
-{
-    fs::create_directories(TopStitchingStyleFolder());
-    CStyleDefaults style;
-    style.Params.AutoFill1.Density = density;
-    style.Params.AutoFill2.Density = density;
-    ASSERT_TRUE(WriteKeyedDocument(TopStitchingStylePath(name), "Style", [&style](CXArchive& archive) {
-        archive.ObjectBegin("Fill");
-        CPropManager writer;
-        writer.SetArchive(&archive);
-        style.ExchangeTopStitchingGroups(writer, 1);
-        writer.SetSection("");
-        writer.SetArchive(nullptr);
-        archive.ObjectEnd();
-    }));
-}
-
 TEST(FillTypePreview, TheChecksumAddsLittleEndianWordsAndTheirRunningSums)
 {
     const TempFolder folder;
@@ -70,8 +53,8 @@ TEST(FillTypePreview, StylesAreShownAsPicturesRenderedOnceUntilTheirFileChanges)
     TestHome home;
     TestApplication();
     RegisterFillClasses();
-    WriteStyle("Dense", 3.0);
-    WriteStyle("Open", 8.0);
+    WriteTopStitchingStyle("Dense", 3.0);
+    WriteTopStitchingStyle("Open", 8.0);
     WriteBytes(TopStitchingStyleFolder() / "notes.txt", "not a style");
 
     {
@@ -104,7 +87,7 @@ TEST(FillTypePreview, StylesAreShownAsPicturesRenderedOnceUntilTheirFileChanges)
         CFillTypePreviewDlg dialog;
         EXPECT_EQ(dialog.RenderedTiles(), 0) << "unchanged files keep their pictures";
     }
-    WriteStyle("Open", 5.0);
+    WriteTopStitchingStyle("Open", 5.0);
     {
         CFillTypePreviewDlg dialog;
         EXPECT_EQ(dialog.RenderedTiles(), 1) << "only the changed file is drawn again";
@@ -122,7 +105,7 @@ TEST(FillTypePreview, DeleteRemovesTheChosenStyleAndAnEmptyFolderListsNothing)
         dialog.OnDelete();
         EXPECT_TRUE(dialog.Selected().empty());
     }
-    WriteStyle("Gone", 4.0);
+    WriteTopStitchingStyle("Gone", 4.0);
     RecordingPrompts prompts;
     SetCurrentPrompts(&prompts);
     CFillTypePreviewDlg dialog;

@@ -1,5 +1,6 @@
 #include "app/DesignProgram.h"
 
+#include "app/TopStitchingStyleFiles.h"
 #include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicMainBar.h"
 #include "app/dialogs/FillTypePreviewDlg.h"
@@ -141,24 +142,6 @@ protected:
     }
 };
 
-/// Writes a top-stitching style whose fills by width have that density.
-void WriteTopStitchingStyle(const std::string& name, double density)
-{
-    fs::create_directories(TopStitchingStyleFolder());
-    CStyleDefaults style;
-    style.Params.AutoFill1.Density = density;
-    style.Params.AutoFill2.Density = density;
-    ASSERT_TRUE(WriteKeyedDocument(TopStitchingStylePath(name), "Style", [&style](CXArchive& archive) {
-        archive.ObjectBegin("Fill");
-        CPropManager writer;
-        writer.SetArchive(&archive);
-        style.ExchangeTopStitchingGroups(writer, 1);
-        writer.SetSection("");
-        writer.SetArchive(nullptr);
-        archive.ObjectEnd();
-    }));
-}
-
 /// Opens a list button of a strip and picks the item of that name.
 void PickFromList(QToolButton& button, const QString& item)
 {
@@ -176,7 +159,7 @@ void PickFromList(QToolButton& button, const QString& item)
 TEST_F(TopStitchingProgram, TheContextBarsFillButtonsSetShortStitchesAndApplyAStoredStyleAsOneUndoStepEach)
 {
     constexpr double kStyleDensity = 21.0;
-    WriteTopStitchingStyle("Dense", kStyleDensity);
+    testing::WriteTopStitchingStyle("Dense", kStyleDensity);
     DigitizeColumn();
     Command(CommandId::EditMode)->trigger();
     Command(CommandId::EditSelectAll)->trigger();
