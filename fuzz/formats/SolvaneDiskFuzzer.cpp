@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<CIXDirEntry*> entries;
     if (disk.ReadDirectory(0, entries) != static_cast<int>(entries.size()))
         return 0;
-    const std::vector<CIXDirEntry*> listed = entries;
+    // A directory may list the whole disk under every name; a few entries reach every decoding path, and reading
+    // all of them only repeats the same work.
+    constexpr std::size_t kEntriesRead = 4;
+    const std::vector<CIXDirEntry*> listed(entries.begin(), entries.begin() + std::min(entries.size(), kEntriesRead));
     for (CIXDirEntry* entry : listed) {
         for (bool wide : {false, true}) {
             entry->SetWideCoordinates(wide);
