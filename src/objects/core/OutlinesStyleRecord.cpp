@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StyleReference.h"
 #include "platform/numbers/Rounding.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/DecorativeParams.h"
@@ -509,19 +510,22 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
         GetParamsRecord(style, type, 0, 0);
 }
 
-void COutlines::ExchangeInitialStyle(CXArchive& ar, CStyleDefaults& style)
+void ExchangeStyleReference(CXArchive& ar, const std::string& key, CStyleDefaults& style)
 {
-    // The style that the object was made from, by its key; the design's own style is the project
-    // defaults' style, from which a loaded object takes that group before its own values.
-    std::string key = GetStyleKey();
+    std::string stored = key;
     if (ar.IsStoring()) {
-        if (!key.empty())
-            ar.Attribute("InitFrom", key);
+        if (!stored.empty())
+            ar.Attribute("InitFrom", stored);
         return;
     }
-    ar.Attribute("InitFrom", key);
-    if (const CPrjDefaults* defaults = ar.GetProjectDefaults(); defaults && !key.empty())
-        style.ApplyGroup(defaults->DefaultStyle, key, false, true);
+    ar.Attribute("InitFrom", stored);
+    if (const CPrjDefaults* defaults = ar.GetProjectDefaults(); defaults && !stored.empty())
+        style.ApplyGroup(defaults->DefaultStyle, stored, false, true);
+}
+
+void COutlines::ExchangeInitialStyle(CXArchive& ar, CStyleDefaults& style)
+{
+    ExchangeStyleReference(ar, GetStyleKey(), style);
 }
 
 void COutlines::ExchangeStyleExtras(CXArchive&)

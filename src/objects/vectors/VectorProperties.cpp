@@ -2,6 +2,7 @@
 
 #include "archive/XArchive.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/StyleReference.h"
 #include "objects/vectors/CurveSmoothing.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
@@ -25,21 +26,6 @@ const char* const kSmoothingKey = "vector.CurveSmoothing";
 
 /// An archive with this option names, in the "InitFrom" attribute of an object's style, the style it was made from.
 constexpr int kStyleReferencesOption = 0x01;
-
-/// The style the shape was made from, by name: a loaded shape's record takes the design's style of that name
-/// before its own values.
-void ExchangeStyleReference(CXArchive& ar, const CVectorObject& shape, CStyleDefaults& style)
-{
-    std::string name = shape.GetStyleKey();
-    if (ar.IsStoring()) {
-        if (!name.empty())
-            ar.Attribute("InitFrom", name);
-        return;
-    }
-    ar.Attribute("InitFrom", name);
-    if (const CPrjDefaults* defaults = ar.GetProjectDefaults(); defaults && !name.empty())
-        style.ApplyGroup(defaults->DefaultStyle, name, false, true);
-}
 
 bool IsTemplate(const CVectorObject& object)
 {
@@ -122,7 +108,7 @@ void SerializeVectorFillStyle(CXArchive& ar, CVectorObject& fill)
     if (ar.IsStoring())
         fill.GetParamsRecord(style, ObjectTypeCode::kWalk, 1, 0);
     if (ar.HasOption(kStyleReferencesOption))
-        ExchangeStyleReference(ar, fill, style);
+        ExchangeStyleReference(ar, fill.GetStyleKey(), style);
     {
         CPropManager manager;
         manager.SetArchive(&ar);
