@@ -1,4 +1,5 @@
 #include "formats/dst/DstFile.h"
+#include "formats/dst/DstRecord.h"
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -108,6 +109,72 @@ void BM_PlainIO(benchmark::State& state, bool dst, bool write)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+/// A point with nothing but its function and position, the least that a reader of either format must fill.
+struct PlainPoint {
+    int function;
+    double x, y;
+};
+
+/// The same with the size of the library's point, to tell the cost of the objects from that of fresh memory.
+struct PaddedPoint : PlainPoint {
+    std::byte pad[sizeof(CExpandedPoint) - sizeof(PlainPoint)];
+};
+
+/// The fair floor for reading: the same bytes read with buffered stdio and decoded into a fresh plain array of as
+/// many points, so that only the cost of the library's own point objects and checks stands between the two.
+template <class Point> void BM_PlainReadIntoPoints(benchmark::State& state, bool dst)
+{
+    const auto path = BenchPath("corvantia-bench.plain-points");
+    const std::vector<std::uint8_t> file = dst ? WriteDst(Design(), "BENCH") : WriteExpBytes(Design());
+    WritePlain(path, file);
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> bytes = ReadPlain(path, file.size());
+        std::vector<Point> points;
+        points.reserve(bytes.size() / (dst ? kDstRecordSize : 2));
+        int x = 0, y = 0;
+        auto add = [&points, &x, &y](int function) {
+            Point p{};
+            p.function = function;
+            p.x = x;
+            p.y = y;
+            points.push_back(p);
+        };
+        if (dst) {
+            for (std::size_t at = kDstHeaderSize; at + kDstRecordSize <= bytes.size(); at += kDstRecordSize) {
+                const DstRecord r = DecodeDstRecord(bytes.data() + at);
+                if (r.kind == DstKind::End)
+                    break;
+                x += r.dx;
+                y += r.dy;
+                add(r.kind == DstKind::Jump ? 4 : 0);
+            }
+        } else {
+            for (std::size_t at = 0; at + 1 < bytes.size();) {
+                const bool escape = bytes[at] == ExpRecord::kEscape;
+                const std::size_t move = escape ? at + 2 : at;
+                if (move + 1 < bytes.size()) {
+                    x += static_cast<std::int8_t>(bytes[move]);
+                    y += static_cast<std::int8_t>(bytes[move + 1]);
+                }
+                add(escape ? bytes[at + 1] : 0);
+                at += escape ? 4 : 2;
+            }
+        }
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kStitchCount);
+}
+
+void BM_PlainReadIntoPlainPoints(benchmark::State& state, bool dst)
+{
+    BM_PlainReadIntoPoints<PlainPoint>(state, dst);
+}
+
+void BM_PlainReadIntoPointSizedPoints(benchmark::State& state, bool dst)
+{
+    BM_PlainReadIntoPoints<PaddedPoint>(state, dst);
+}
+
 BENCHMARK(BM_WriteExp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadExp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteDst)->Unit(benchmark::kMillisecond);
@@ -116,6 +183,10 @@ BENCHMARK_CAPTURE(BM_PlainIO, WriteExpBytes, false, true)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_PlainIO, ReadExpBytes, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainIO, WriteDstBytes, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainIO, ReadDstBytes, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainReadIntoPlainPoints, Exp, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainReadIntoPlainPoints, Dst, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainReadIntoPointSizedPoints, Exp, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainReadIntoPointSizedPoints, Dst, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace corvantia
