@@ -153,8 +153,13 @@ void DstEncoder::Add(const CExpandedPoint& point)
         }
         m_holdSequin = true;
         function = kJumpFunction;
-    } else if (m_jumpNext) {
+    } else if (m_jumpNext && !IsColorChange(function) && function != ExpandedFunction::Trim) {
         function = kJumpFunction;
+    } else if (m_jumpNext) {
+        // A colour change or a trim keeps its meaning; the move of the held-back sequin goes with the next point
+        // that moves the frame.
+        Encode(function, at);
+        return;
     }
     m_jumpNext = false;
     Encode(function, at);

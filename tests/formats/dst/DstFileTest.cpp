@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include <string>
@@ -123,6 +125,24 @@ TEST(DstFile, SequinsSwitchTheSequinMode)
     for (std::size_t at = 0; at + 3 <= body.size(); at += 3)
         toggles += DecodeDstRecord(body.data() + at).kind == DstKind::Sequin;
     EXPECT_EQ(toggles, 2); // and off again before the jump
+}
+
+TEST(DstFile, AHeldBackSequinKeepsTheColourChangeOrTrimAfterIt)
+{
+    for (const int function : {ExpandedFunction::ColorChange, ExpandedFunction::Trim}) {
+        SCOPED_TRACE(function);
+        const std::vector<CExpandedPoint> points
+            = {At(0, 10, 0), At(16, 20, 0), At(function, 20, 0), At(0, 30, 0), At(0, 40, 0)};
+        DstSummary summary;
+        std::vector<CExpandedPoint> back;
+        ASSERT_EQ(ReadExpStitches(DecodeDst(Body(WriteDst(points, "", 2, &summary))), back), ExpReadFault::None);
+        EXPECT_EQ(summary.colorChanges, function == ExpandedFunction::ColorChange ? 1 : 0);
+        const auto colourChanges
+            = std::count_if(back.begin(), back.end(), [](const CExpandedPoint& p) { return p.GetFunctionCode() & 1; });
+        EXPECT_EQ(colourChanges, summary.colorChanges);
+        ASSERT_FALSE(back.empty());
+        EXPECT_EQ(back.back().GetPoint(), (IntPoint{40, 0}));
+    }
 }
 
 /// Reading records straight into points must give what reading their ".exp" form gives, stitch for stitch.
