@@ -201,8 +201,11 @@ void COutlines::ConvertLists(int mode, double tolerance)
         DigitizePointList* list;
         DigitizePtArray* polyline;
     };
-    std::vector<Pair> pairs{{&m_mainPoints, m_outlinePts0.empty() ? &m_outlinePts1 : &m_outlinePts0}};
-    if (!lineColumn) {
+    // A vector shape keeps its outline's curve in the second array; a vector line keeps its side paths in the
+    // first and third, which are no rails of its own.
+    const bool vectorClassic = mode == kClassicState && IsVectorObject();
+    std::vector<Pair> pairs{{&m_mainPoints, vectorClassic || m_outlinePts0.empty() ? &m_outlinePts1 : &m_outlinePts0}};
+    if (!lineColumn && !vectorClassic) {
         pairs.push_back(
             {&m_rail1Points, m_rail1Points.empty() && !m_outlinePts1.empty() ? &m_outlinePts0 : &m_outlinePts1});
         pairs.push_back({&m_rail2Points, &m_outlinePts2});

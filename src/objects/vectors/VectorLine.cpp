@@ -26,6 +26,8 @@ constexpr std::size_t kLeastClosedPoints = 3;
 /// Side paths show in pure red in the 3-D view.
 constexpr std::int32_t kSidePathColor3d = 0x0000FF;
 constexpr std::uint32_t kSideListsSince = 3;
+/// `SplitAtPoint` mode that turns a repeated closing point into the closed flag.
+constexpr int kImplicitClosing = 0;
 
 template <class T> void Exchange(CArchive& ar, T& value)
 {
@@ -84,6 +86,8 @@ CVectorLine::CVectorLine() : CVectorObject(ObjectTypeCode::kVectorLine)
 {
     m_brush.style = VectorBrush::kNone;
     m_nDigitizingStage = 0;
+    // Lines take Bezier points; a loaded line says otherwise when it holds classic curve points.
+    m_nDigitizingState = 1;
     // The object's colour is the pen's.
     m_colorInfo.m_nColor = m_pen.color;
 }
@@ -99,7 +103,6 @@ bool CVectorLine::HasOlderCurvePoints() const
 
 CVectorLine::CVectorLine(const CPrjDefaults* defaults) : CVectorLine()
 {
-    m_nDigitizingState = 1;
     m_nDigitizingStage = kStageHoleOrEntry;
     if (defaults) {
         const CStyleVectorParams& look = defaults->DefaultStyle.VectorParams;
@@ -254,6 +257,9 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
         SetDigitizingMode(1, 0.0, 0);
         FitSideListsToBezier();
     }
+    // Older layouts close a line by repeating its first point: the repeat goes and the line is closed.
+    if (SplitAtPoint(&m_mainPoints, nullptr, kImplicitClosing, nullptr) && m_bClosed)
+        m_bClosedLine = 1;
     CalcWireframeAt({}, 4);
 }
 

@@ -166,7 +166,7 @@ TEST_F(VectorLineTest, DigitizingGoesIntoTheSideTheSelectorNames)
     EXPECT_EQ(line->ActiveList(&own), &own);
 }
 
-TEST_F(VectorLineTest, ArchivesKeepSidePathsAndOlderLayoutsLoadOpen)
+TEST_F(VectorLineTest, ArchivesKeepSidePathsAndTheClosingWhichOlderLayoutsRepeat)
 {
     auto line = Line({{0, 0}, {100, 0}, {100, 100}});
     line->LeftPoints().Append(CPoint2D(50, 30), PointKind::Corner);
@@ -184,14 +184,61 @@ TEST_F(VectorLineTest, ArchivesKeepSidePathsAndOlderLayoutsLoadOpen)
     EXPECT_TRUE(current->IsClosed());
     EXPECT_EQ(current->LeftPoints().size(), 1u);
     EXPECT_EQ(current->m_colorInfo.m_nColor, 0x204060);
+    // The older layout has no side paths and keeps the closing as a repeat of the first point.
     auto older = testing::RoundTrip(*line, 4);
     ASSERT_NE(older, nullptr);
-    EXPECT_EQ(older->m_bClosedLine, 0);
+    EXPECT_TRUE(older->IsClosed());
+    EXPECT_EQ(Positions(older->MainPoints()), Positions(line->MainPoints()));
     EXPECT_TRUE(older->LeftPoints().empty());
     // The line's colour, as the object's colour and its pen's record, is its pen colour in every layout.
     for (const CVectorLine* loaded : {current.get(), older.get()}) {
         EXPECT_EQ(loaded->GetLineColor(), 0x204060);
         EXPECT_EQ(const_cast<CVectorLine*>(loaded)->GetColorInfo(0)->m_nColor, 0x204060);
+    }
+}
+
+TEST_F(VectorLineTest, AnOlderLineThatRepeatsItsStartLoadsClosedWithoutTheRepeat)
+{
+    // Older layouts kept a closed line as a list that ends on its first point; the end is compared with the
+    // start only, whatever further contours the list holds.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<CPoint2D, short>> points;
+        bool closed;
+        std::size_t kept;
+    };
+    const short corner = PointKind::Corner;
+    const short start = PointKind::OutlineStart;
+    const std::vector<Case> cases = {
+        {"repeated start", {{{0, 0}, corner}, {{100, 0}, corner}, {{100, 100}, corner}, {{0, 0.1}, corner}}, true, 3},
+        {"ends apart", {{{0, 0}, corner}, {{100, 0}, corner}, {{100, 100}, corner}, {{0, 1}, corner}}, false, 4},
+        {"two contours ending on the start",
+            {{{0, 0}, corner}, {{100, 0}, corner}, {{100, 100}, corner}, {{200, 0}, start}, {{300, 0}, corner},
+                {{0, 0.05}, corner}},
+            true, 5},
+        {"two contours ending elsewhere",
+            {{{0, 0}, corner}, {{100, 0}, corner}, {{100, 100}, corner}, {{0, 0}, corner}, {{200, 0}, start},
+                {{300, 0}, corner}, {{300, 100}, corner}},
+            false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVectorLine line;
+        for (const auto& [point, kind] : c.points)
+            line.MainPoints().Append(point, kind);
+        line.CalcWireframeAt({}, 4);
+        auto older = testing::RoundTrip(line, 4);
+        ASSERT_NE(older, nullptr);
+        EXPECT_EQ(older->IsClosed() != 0, c.closed);
+        ASSERT_EQ(older->MainPoints().size(), c.kept);
+        EXPECT_EQ(older->MainPoints().front()->GetPoint(), CPoint2D(0, 0));
+        const auto second = std::find_if(older->MainPoints().begin(), older->MainPoints().end(),
+            [&](const DigitizePoint* p) { return p->GetType() == start; });
+        EXPECT_EQ(second != older->MainPoints().end(), c.points.size() > 4);
+        // A closed line's curve points come back round to its start.
+        const DigitizePtArray& curve = older->m_outlinePts1;
+        ASSERT_FALSE(curve.empty());
+        EXPECT_EQ(curve.back().GetPoint() == curve.front().GetPoint(), c.closed);
     }
 }
 
@@ -239,6 +286,18 @@ TEST_F(VectorLineTest, LeavingTheClassicModeTurnsTheSidePathsIntoBezierPointsAsW
         EXPECT_FALSE(list->empty());
         EXPECT_FALSE(HasOlderCurvePoints(*list));
     }
+}
+
+TEST_F(VectorLineTest, ThePointsKeptForTheOtherInputModeMoveWithTheLine)
+{
+    auto line = Line({{0, 0}, {50, 40}, {100, 60}, {150, 0}});
+    line->SetDigitizingMode(0, 1.0, 1);
+    ASSERT_FALSE(line->m_curveLists.empty()) << "the Bezier points are kept while the input is classic";
+    line->Move(1000, 500);
+    // Switching back brings the kept points, which stand where the line now is.
+    line->SetDigitizingMode(1, 0.0, 1);
+    EXPECT_EQ(
+        Positions(line->MainPoints()), (std::vector<CPoint2D>{{1000, 500}, {1050, 540}, {1100, 560}, {1150, 500}}));
 }
 
 TEST_F(VectorLineTest, ALineFromDefaultsHasNoFillColour)
