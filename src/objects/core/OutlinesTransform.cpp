@@ -63,6 +63,9 @@ void COutlines::Transform(const CGeneralTransformation& transformation, int poin
             transformation.TransformDigitizePoint(*handle);
         }
     }
+    // The lists kept for the other input mode move too, so that switching back finds them where the object is.
+    for (DigitizePointList& kept : m_curveLists)
+        TransformList(transformation, kept);
     for (auto& attached : m_AttachedObjects)
         attached->Transform(transformation, 0);
 }

@@ -59,8 +59,12 @@ void ExchangeVectorProperties(CPropManagerBase& manager, CVectorObject* object)
     if (manager.IsDefining() || !exchanged)
         return;
     object->SetSmoothingLevel(std::clamp(level, CurveSmoothing::kLeast, CurveSmoothing::kMost));
-    if (manager.IsKeyWanted(kSmoothingKey) && object->m_nDigitizingState == 0)
-        object->SetDigitizingMode(kBezierMode, 0.0, 0);
+    if (manager.IsKeyWanted(kSmoothingKey)) {
+        // The points kept for the other input mode no longer match the outline.
+        object->ClearCurveLists();
+        if (object->m_nDigitizingState == 0)
+            object->SetDigitizingMode(kBezierMode, 0.0, 0);
+    }
     object->CalcWireframeAt({}, kRecalculate);
 }
 

@@ -64,6 +64,28 @@ TEST(VectorProperties, AnAppliedSmoothingLevelRefitsTheOutline)
     EXPECT_LT(target->MainPoints().size(), dense);
 }
 
+TEST(VectorProperties, ApplyingTheSmoothingDropsThePointsKeptForTheOtherInputMode)
+{
+    RegisterDesignCoreClasses();
+    auto source = Circle();
+    CPropManager store;
+    ExchangeVectorProperties(store, source.get());
+
+    // A line switched to classic input keeps its Bezier points aside; its classic outline then grows a point.
+    auto target = Circle();
+    target->SetDigitizingMode(0, 1.0, 1);
+    ASSERT_FALSE(target->m_curveLists.empty());
+    target->MainPoints().Append(CPoint2D(2000, 0), PointKind::Corner);
+    target->CalcWireframeAt({}, 4);
+
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ExchangeVectorProperties(store, target.get());
+    EXPECT_EQ(target->m_nDigitizingState, 1);
+    // The Bezier points come from the outline as it is, not from the points kept aside.
+    EXPECT_EQ(target->MainPoints().back()->GetPoint(), CPoint2D(2000, 0));
+}
+
 TEST(VectorProperties, ASmoothingLevelOtherThanTheUsualOneShowsAsChanged)
 {
     RegisterDesignCoreClasses();
