@@ -95,6 +95,46 @@ TEST(DecorativeBand, InsideTestAndCrossings)
     EXPECT_FALSE(FirstCrossing(pieces, hit, CPoint2D(150, 20), CPoint2D(180.5, 20)));
 }
 
+TEST(DecorativeLine, TheWholeRowProbeAsksWhetherAPatternRowBelowReachesIntoTheRegion)
+{
+    CStitchFill output;
+    CFillGraph graph;
+    graph.output = &output;
+    CGraphRegion region;
+    MakeRegion(region, {CGraphPoint(0, 3, 0, 1), CGraphPoint(0, 100, 0, 1)},
+        {CGraphPoint(200, 3, 0, 2), CGraphPoint(200, 100, 0, 2)});
+    const CSGFillInformation request = DecorativeRequest(false);
+    CDecorativeStitchLine line(&output, request);
+    EXPECT_NE(line.StitchWholeRow(&graph, &region, 0.0), 0);
+    CGraphRegion below;
+    region.regionsBelow.push_back(&below);
+    EXPECT_EQ(line.StitchWholeRow(&graph, &region, 0.0), 0);
+    region.regionsBelow.clear();
+    // Without a pattern the rows are plain: the probe answers no and sews nothing.
+    CSGFillInformation plain;
+    plain.GetFillParams()->StitchType = CSGFillParams::kDecorative;
+    CDecorativeStitchLine plainLine(&output, plain);
+    EXPECT_EQ(plainLine.StitchWholeRow(&graph, &region, 0.0), 0);
+    EXPECT_EQ(output.NumberOfStitches(), 0);
+}
+
+TEST(DecorativeBand, TheNearestPointOfAPieceMayLieInsideALongEdge)
+{
+    // The edge that joins a band's outline across a flat bottom: the needle settles beside the pattern, not at
+    // the far corner.
+    Edge bottom;
+    bottom.points = {CGraphPoint(300, 3, 0, 4), CGraphPoint(0, 3, 0, 5)};
+    CGraphPoint nearest;
+    EXPECT_NEAR(NearestOnPiece(bottom, nearest, 0, CPoint2D(270, 10), CPoint2D(270, 10)), 7.0, 1e-9);
+    EXPECT_NEAR(nearest.x, 270.0, 1e-9);
+    // A pattern leg that crosses the edge meets it, 1/30 of the leg before the leg's end.
+    EXPECT_NEAR(NearestOnPiece(bottom, nearest, 1, CPoint2D(260, 17.5), CPoint2D(250, 2.5)), 1.0 / 30.0, 1e-9);
+    EXPECT_NEAR(nearest.x, 250.0 + 1.0 / 3.0, 1e-9);
+    // A piece point itself keeps its edge id.
+    EXPECT_NEAR(NearestOnPiece(bottom, nearest, 0, CPoint2D(310, 0), CPoint2D(310, 0)), std::hypot(10.0, 3.0), 1e-9);
+    EXPECT_EQ(nearest.objectKey, 4);
+}
+
 TEST(DecorativeLine, RowsStayInsideTheRegion)
 {
     const CSGFillInformation request = DecorativeRequest(false);

@@ -370,21 +370,31 @@ bool FirstCrossing(const BandPieces& pieces, BandHit& hit, CPoint2D a, CPoint2D 
 
 double NearestOnPiece(const Edge& piece, CGraphPoint& out, int direction, CPoint2D p1, CPoint2D p2)
 {
+    // A piece is a polyline, so its nearest point may lie inside a long edge, as the one that joins the outline
+    // across a region's flat bottom; a search over its points alone sends the needle to the edge's far corner.
     double best = kHuge;
     const bool segment = p1 != p2;
     const double length = segment ? p1.Distance(p2) : 0.0;
-    for (const CGraphPoint& p : piece.points) {
-        CPoint2D foot;
-        double d = segment ? NearestPointOnSegment(p1, p2, p, foot) : p.Distance(p1);
-        if (!segment)
-            foot = p1;
+    const auto consider = [&](const CGraphPoint& a, const CGraphPoint& b) {
+        CPoint2D onPiece;
+        CPoint2D foot = p1;
+        double d = segment ? SegmentDistance(a, b, p1, p2, onPiece, foot) : NearestPointOnSegment(a, b, p1, onPiece);
         if (segment && direction != 0 && length > 0.0)
             d += std::min(1.0, foot.Distance(direction < 0 ? p1 : p2) / length);
         if (d < best) {
             best = d;
-            out = p;
+            if (onPiece == a)
+                out = a;
+            else if (onPiece == b)
+                out = b;
+            else
+                out = CGraphPoint(onPiece.x, onPiece.y, 0, EdgeIdAt(a, b, onPiece.y));
         }
-    }
+    };
+    if (piece.points.size() == 1)
+        consider(piece.points.front(), piece.points.front());
+    for (std::size_t i = 1; i < piece.points.size(); ++i)
+        consider(piece.points[i - 1], piece.points[i]);
     return best;
 }
 

@@ -53,7 +53,7 @@ void GetIntBounds(Edge& piece);
 bool IntersectPiece(const Edge& piece, CGraphPoint& crossing, double& distance, CPoint2D a, CPoint2D b);
 bool FirstCrossing(const BandPieces& pieces, BandHit& hit, CPoint2D a, CPoint2D b);
 
-/// The piece point nearest p1 (or the segment p1-p2); direction -1 or 1 prefers points near p1 or p2.
+/// The point of the piece nearest p1 (or the segment p1-p2); direction -1 or 1 prefers points near p1 or p2.
 double NearestOnPiece(const Edge& piece, CGraphPoint& out, int direction, CPoint2D p1, CPoint2D p2);
 BandHit NearestOnBand(const BandPieces& pieces, int direction, CPoint2D p1, CPoint2D p2);
 /// The same with distances measured in design space from a design point.

@@ -134,6 +134,10 @@ int CDecorativeStitchLine::StitchRow(CFillGraph* graph, CGraphRegion* region, do
             rowEndPoint = CPoint2D(x0, y);
             return 1;
         }
+        // A plain row lays nothing above its own height, so it maps no row into the region; and a probe sews
+        // nothing.
+        if (rowCode == kWholeRowProbe)
+            return 0;
         return CPartitionLine::StitchRow(graph, region, x0, x1, y, edgeA, edgeB, counted, rowCode, nullptr);
     }
     return StitchDecorativeRow(graph, region, x0, x1, y, edgeA, edgeB, rowCode);

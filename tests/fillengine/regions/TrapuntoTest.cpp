@@ -415,6 +415,36 @@ TEST(TrapuntoFill, ADecorativeFillLaysItsPatternOverTheRowsInsideTheShape)
     EXPECT_LE(fixtures::WidestGap(ring, stitches, 10.0), 10.0);
 }
 
+TEST(TrapuntoFill, TheRowBelowTheFirstLaysItsPatternIntoTheStripUnderTheFirstRow)
+{
+    // The rows lie 10 apart from y = 0; the square's bottom at 3 is 7 under the first row inside it, and the
+    // 15-high motif of the row at 0 reaches over that strip.
+    const std::vector<Polygon> square{Rect(0, 3, 300, 303)};
+    const auto decorative = [](CSGStitchParams& p) {
+        p.MainFill.StitchType = CSGFillParams::kDecorative;
+        p.MainFill.StLength = 40.0;
+        p.MainFill.Density = 20.0;
+    };
+    const auto zigzag = [](CSGFillInformation& request) {
+        request.BeginAddDecorative(0.785398163397448279);
+        for (int i = 0; i <= 4; ++i)
+            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+    };
+    const auto stitches = Points(RunFill(square, decorative, {0, 3}, {300, 303}, zigzag));
+    fixtures::Render("decorative-bottom", square, stitches);
+    // The motif's legs cross the strip all along it.
+    constexpr double kStripMiddle = 8.0;
+    int crossings = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        crossings += (stitches[i - 1].y - kStripMiddle) * (stitches[i].y - kStripMiddle) < 0.0
+                && std::min(stitches[i - 1].x, stitches[i].x) > 1.0
+                && std::max(stitches[i - 1].x, stitches[i].x) < 299.0
+            ? 1
+            : 0;
+    EXPECT_GE(crossings, 20);
+    EXPECT_LE(fixtures::WidestGap(square, stitches, 10.0), 10.0);
+}
+
 TEST(TrapuntoUnderlay, AFillUnderlayWithAnEdgeWalkSewsItsRowsAndThenItsBordersAsOneClosedTour)
 {
     const std::vector<Polygon> square{Rect(0, 0, 300, 300)};

@@ -1,6 +1,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
+#include "fillengine/lines/StitchLine.h"
 #include "fillengine/rows/ShortStitchEvaluator.h"
 #include "fillengine/transform/SGTransformation.h"
 
@@ -76,9 +77,15 @@ void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CV
     };
     plainRange(hs, he, first, last);
 
-    // Mapped rows of decorative fills need the decorative stitch line's answer; without one they stay plain.
-    if (rowMapping == -1 && graph.decorative)
+    // A decorative pattern reaches up from its row, so the row below a region's lowest one may still lay pattern
+    // inside it; the decorative stitch line tells whether it does, once for the region.
+    if (rowMapping == -1 && graph.decorative) {
         rowMapping = 0;
+        const int lowest = upward ? first : last;
+        CStitchLine* line = graph.StitchLine();
+        if (line && line->StitchWholeRow(&graph, this, (lowest - 1) * S) != 0)
+            rowMapping = 1;
+    }
     if (rowMapping == 1) {
         if (start == bottomLeft || start == bottomRight)
             --first;
