@@ -296,7 +296,7 @@ int CManual::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Digit
 
 COutlines::SplitResult CManual::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
-    if (selection.size() != 1 || m_mainPoints.size() < 3)
+    if (selection.size() != 1 || !HasEditableOutline(true))
         return {};
     const int index = m_mainPoints.IndexOf(selection.front());
     if (index <= 0 || index + 1 >= static_cast<int>(m_mainPoints.size())) {

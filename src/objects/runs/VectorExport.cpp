@@ -1,4 +1,5 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -73,6 +74,8 @@ bool CWalk::WriteOutlinePath(const OutlinePathTarget& target)
     OutlinePathTarget own = target;
     own.object = this;
     own.splitIndex = -1;
+    if (const CAffineTransformation* placement = GetTransformation())
+        own.transformation = placement;
     return corvantia::WriteOutlinePath(m_mainPoints, ThreadLine(*this), own);
 }
 
@@ -82,6 +85,8 @@ bool CManual::WriteOutlinePath(const OutlinePathTarget& target)
     OutlinePathTarget own = target;
     own.object = this;
     own.splitIndex = -1;
+    if (const CAffineTransformation* placement = GetTransformation())
+        own.transformation = placement;
     if (m_mainPoints.size() == 1) {
         // A single point is written as a line onto itself.
         DigitizePoint* twin = m_mainPoints.Append(m_mainPoints.front()->GetPoint(), PointKind::Corner);
@@ -118,6 +123,9 @@ int CManual::ConvertToStitchList(const COutlineDrawParams* params, std::vector<s
         CopyStitchesAsPoints(m_stitches, *line);
     else
         CopyPathPoints(*this, *line);
+    // The line stands where the object is shown.
+    if (const CAffineTransformation* placement = GetTransformation())
+        line->Transform(*placement, 0);
     line->CalcWireframeAt(CPoint2D(), kRecalculate);
     list.push_back(std::move(line));
     return 1;

@@ -4,6 +4,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "platform/host/Prompts.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
@@ -177,8 +178,18 @@ TEST_F(ManualTest, SplittingAtTheMiddlePointGivesTwoObjectsOfTwoPoints)
     EXPECT_EQ(second->MainPoints().size(), 2u);
     EXPECT_EQ(second->MainPoints().front()->GetPoint(), CPoint2D(100, 0));
     EXPECT_FALSE(second->Stitches().empty());
-    std::vector<DigitizePoint*> end{manual->MainPoints()[0]};
-    EXPECT_FALSE(manual->SplitAtSelection(end).created);
+    // An end point, also of a line of two points, is refused with the reason.
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    for (DigitizePoint* end : {manual->MainPoints()[0], manual->MainPoints()[1]}) {
+        prompts.Clear();
+        std::vector<DigitizePoint*> selection{end};
+        EXPECT_FALSE(manual->SplitAtSelection(selection).created);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages().front().text.rfind("Cannot split at selected point(s).", 0), 0u);
+    }
+    SetCurrentPrompts(nullptr);
+    EXPECT_EQ(manual->MainPoints().size(), 2u);
 }
 
 TEST_F(ManualTest, DeletingKeepsAtLeastTwoPoints)

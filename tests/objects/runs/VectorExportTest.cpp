@@ -1,4 +1,5 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Manual.h"
@@ -95,6 +96,35 @@ TEST(VectorExport, RunsAndManualStitchesWriteTheirPathInTheirThreadColour)
     ASSERT_TRUE(manual.WriteOutlinePath(textOnly));
     EXPECT_EQ(text, "0.000 1.000 0.000 setrgbcolor\n10.000 20.000 moveto\n10.000 20.000 lineto\nstroke\n");
     EXPECT_EQ(manual.MainPoints().size(), 1u);
+}
+
+TEST(VectorExport, APlacedRunOrManualObjectIsExportedWhereItIsShown)
+{
+    RegisterDesignCoreClasses();
+    CAffineTransformation placement;
+    placement.Translate(1000.0, 500.0);
+    const auto writtenPlaced = [&](auto& object) {
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0)})
+            object.MainPoints().Append(p, PointKind::Corner);
+        object.SetTransformation(&placement);
+        object.CalcWireframeAt({}, 4);
+        std::string text;
+        OutlinePathTarget target;
+        target.text = &text;
+        EXPECT_TRUE(object.WriteOutlinePath(target));
+        EXPECT_EQ(object.MainPoints().front()->GetPoint(), CPoint2D(0, 0)) << "the points stay as digitised";
+        return text;
+    };
+    CWalk walk;
+    CManual manual;
+    for (const std::string& text : {writtenPlaced(walk), writtenPlaced(manual)})
+        EXPECT_NE(text.find("1000.000 500.000 moveto\n1100.000 500.000 lineto\n"), std::string::npos) << text;
+    std::vector<std::unique_ptr<COutlines>> lines;
+    ASSERT_EQ(manual.ConvertToStitchList(nullptr, lines), 1);
+    EXPECT_EQ(lines.front()->MainPoints().front()->GetPoint(), CPoint2D(1000, 500));
+    EXPECT_EQ(lines.front()->MainPoints().back()->GetPoint(), CPoint2D(1100, 500));
+    walk.SetTransformation(nullptr);
+    manual.SetTransformation(nullptr);
 }
 
 } // namespace
