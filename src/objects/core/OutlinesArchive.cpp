@@ -52,6 +52,8 @@ constexpr int kEditingWithFillList = 10;
 /// Digitising states that storing for the oldest versions switches between, and the tolerance it converts with.
 constexpr int kClassicInput = 0;
 constexpr double kClassicConversionTolerance = 1.0;
+/// Keyed archive option: the caller computes the outline and the stitches of the objects it loads.
+constexpr int kLeaveOutlineToCaller = 0x02;
 /// The wireframe mode that computes an object's outline arrays afresh from its points.
 constexpr int kRecalculateWireframe = 4;
 /// The effects kind that versions up to `kEffectsKindRemappedUntil` know in place of the kinds below.
@@ -638,9 +640,11 @@ bool COutlines::SerializeOutlineElements(CXArchive& ar)
     std::string stitches;
     if (m_nEditingStitches && ar.Value("StitchList", stitches))
         StitchListText(false, m_stitches, stitches);
-    CalcWireframeAt({}, 4);
-    if (m_nEditingStitches == 0)
-        InitColorCount();
+    if (!ar.HasOption(kLeaveOutlineToCaller)) {
+        CalcWireframeAt({}, 4);
+        if (m_nEditingStitches == 0)
+            InitColorCount();
+    }
     BindStitchParam();
     return true;
 }

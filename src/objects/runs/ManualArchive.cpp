@@ -7,6 +7,9 @@ namespace corvantia {
 
 namespace {
 
+/// Keyed archive option: the caller computes the outline and the stitches of the objects it loads.
+constexpr int kLeaveOutlineToCaller = 0x02;
+
 template <class T> void Exchange(CArchive& ar, T& value)
 {
     if (ar.IsStoring())
@@ -83,7 +86,7 @@ bool CManual::Serialize(CXArchive& ar)
     COutlines::Serialize(ar);
     if (ar.IsLoading()) {
         m_boundsValid = 0;
-        if (m_nEditingStitches == 0)
+        if (m_nEditingStitches == 0 && !ar.HasOption(kLeaveOutlineToCaller))
             GenerateStitches(1);
     }
     return true;

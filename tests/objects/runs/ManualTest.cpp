@@ -257,5 +257,22 @@ TEST_F(ManualTest, KeyedArchiveKeepsHandEditedStitches)
     EXPECT_EQ(keyed.Stitches().size(), manual->Stitches().size());
 }
 
+TEST_F(ManualTest, AKeyedArchiveCanLeaveTheOutlineAndStitchesToItsCaller)
+{
+    auto manual = Through({{0, 0}, {70, 20}, {140, 0}});
+    const std::string text = testing::KeyedXml(*manual);
+    for (const int options : {0, 0x02}) {
+        SCOPED_TRACE(options);
+        CXmlReadArchive xml(text.data(), text.size());
+        xml.SetOptions(options);
+        CManual loaded;
+        ASSERT_TRUE(xml.ObjectBegin("Object"));
+        loaded.Serialize(static_cast<CXArchive&>(xml));
+        EXPECT_EQ(loaded.MainPoints().size(), 3u);
+        EXPECT_EQ(loaded.OutlinePoints(0).empty(), options != 0);
+        EXPECT_EQ(loaded.Stitches().empty(), options != 0);
+    }
+}
+
 } // namespace
 } // namespace corvantia
