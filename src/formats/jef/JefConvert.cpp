@@ -231,15 +231,33 @@ int CountColorChanges(const std::uint8_t* exp, int length)
     return changes;
 }
 
+/// The kind of a DST record as the conversion reads it: byte 2's top bits, where a colour-change record is the
+/// end only when no move of 9, 27 or 81 in y is set in it but both of byte 2's y bits are; any other record that
+/// is neither a jump nor a colour change is a stitch.
+DstKind ConversionKind(const std::uint8_t* record)
+{
+    constexpr std::uint8_t kYNines = 0x30;
+    switch (record[2] & DstControl::kKindMask) {
+    case DstControl::kJump:
+        return DstKind::Jump;
+    case DstControl::kColorChange:
+        return (record[0] & kYNines) == 0 && (record[1] & kYNines) == 0 && (record[2] & kYNines) == kYNines
+            ? DstKind::End
+            : DstKind::ColorChange;
+    default:
+        return DstKind::Stitch;
+    }
+}
+
 /// The stitch data of a JEF image from the records of a DST image; false when it has no end record.
 bool WriteDstStitchData(const std::uint8_t* dst, int length, StitchSink& out, int& colors)
 {
     colors = 1;
-    if (DecodeDstRecord(dst + kDstHeaderSize).kind != DstKind::Jump)
+    if (ConversionKind(dst + kDstHeaderSize) != DstKind::Jump)
         out.Function(kMove, 0, 0);
     for (int at = kDstHeaderSize; at + kDstRecordSize <= length; at += kDstRecordSize) {
         const DstRecord record = DecodeDstRecord(dst + at);
-        switch (record.kind) {
+        switch (ConversionKind(dst + at)) {
         case DstKind::End:
             out.End();
             return true;

@@ -144,6 +144,22 @@ TEST(DstToJef, RecordsBecomeJefStitchData)
         (Bytes{0x80, 0x02, 0, 0, 0x01, 0x00, 0x80, 0x01, 0, 0, 0x80, 0x02, 0, 0, 0x80, 0x02, 0xFF, 0x00, 0x80, 0x10}));
 }
 
+TEST(DstToJef, AColourChangeRecordIsTheEndOnlyWithoutAMoveOfNineOrMoreInY)
+{
+    Bytes dst(512, 0x20);
+    // A colour change whose byte 2 reads as the end but whose byte 0 moves y by -9, then the end itself.
+    const Bytes body = {0x01, 0x00, 0x03, 0x10, 0x00, 0xF3, 0x00, 0x00, 0xF3};
+    dst.insert(dst.end(), body.begin(), body.end());
+    const int size = ComputeJefSizeFromDst(dst.data(), static_cast<int>(dst.size()));
+    Bytes jef(static_cast<std::size_t>(size));
+    int written = 0;
+    ASSERT_TRUE(ConvertDstToJef(dst.data(), static_cast<int>(dst.size()), jef.data(), &written));
+    EXPECT_EQ(written, size);
+    EXPECT_EQ(U32At(jef, 24), 2);
+    EXPECT_EQ(
+        StitchData(jef), (Bytes{0x80, 0x02, 0, 0, 0x01, 0x00, 0x80, 0x01, 0, 0, 0x80, 0x02, 0x00, 0xF7, 0x80, 0x10}));
+}
+
 TEST(DstToJef, ShortOrEndlessImagesFail)
 {
     Bytes header(512, 0x20);
