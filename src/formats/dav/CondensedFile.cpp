@@ -156,16 +156,16 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
     if (!m_target && !m_fileOpen)
         return false;
     // The colour is compared with the last object that sews, so that a trim between two colours does not hide
-    // the change; a colour-change object of the design's own makes the change itself.
-    const COutlines* lastSewn = nullptr;
+    // the change; a colour-change object of the design's own makes the change itself. The last object sewn carries
+    // over from one design of the document to the next, since the machine sews them as one sequence.
     bool first = true;
     for (COutlines* object : objects) {
         CondensedList records;
         if (first && (m_target ? m_target->empty() : m_fileBytes.empty()))
             records.push_back(std::make_unique<CDavFunc09>());
         first = false;
-        const bool colorChangeDue = lastSewn && !IsBreak(*object)
-            && CColorInfo::IsDifferent(object->GetColorInfoCopy(), lastSewn->GetLastColorInfo());
+        const bool colorChangeDue = m_lastSewn && !IsBreak(*object)
+            && CColorInfo::IsDifferent(object->GetColorInfoCopy(), m_lastSewn->GetLastColorInfo());
         if (colorChangeDue) {
             CColorChange change;
             change.EmitCondensedFunction(records);
@@ -177,15 +177,15 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
         } else {
             // Objects without a connector of their own are kept apart by lifting the needle between them, so that
             // a reader does not join two runs into one.
-            if (lastSewn && !object->GetConnector())
+            if (m_lastSewn && !object->GetConnector())
                 records.push_back(std::make_unique<CDavFunc09>());
             object->AppendCondensedRecords(records);
         }
         Put(records);
         if (object->ObjectType() == ObjectTypeCode::kColorChange)
-            lastSewn = nullptr;
+            m_lastSewn = nullptr;
         else if (!IsBreak(*object))
-            lastSewn = object;
+            m_lastSewn = object;
     }
     return true;
 }
@@ -204,6 +204,8 @@ bool CCondensedSave::FlushFile()
 bool CCondensedSave::OpenNextFile(const std::string& name)
 {
     FlushFile();
+    // A file of its own is sewn from its own start.
+    m_lastSewn = nullptr;
     m_path = WithStitchExtension(m_path.parent_path() / name, kDavExtension);
     m_fileOpen = true;
     return true;
@@ -214,6 +216,7 @@ bool CCondensedSave::Save(
 {
     m_path = WithStitchExtension(path, kDavExtension);
     m_fileOpen = true;
+    m_lastSewn = nullptr;
     CSaveParams condensed = params ? *params : CSaveParams{};
     condensed.connectNames = false;
     const bool result = WriteDesignObjects(*this, designs, &condensed);
@@ -224,6 +227,7 @@ bool CCondensedSave::CollectBytes(
     std::vector<std::uint8_t>& bytes, const std::vector<CDesign*>& designs, const CSaveParams* params)
 {
     m_target = &bytes;
+    m_lastSewn = nullptr;
     CSaveParams condensed = params ? *params : CSaveParams{};
     condensed.connectNames = false;
     const bool result = WriteDesignObjects(*this, designs, &condensed);

@@ -57,6 +57,8 @@ private:
     std::vector<std::uint8_t> m_fileBytes;
     bool m_fileOpen = false;
     bool m_ok = true;
+    /// The last object of the job that sews, whose colour the next object is compared with.
+    const COutlines* m_lastSewn = nullptr;
 };
 
 } // namespace corvantia

@@ -227,6 +227,27 @@ TEST(CondensedSave, RecordsOfADesign)
     EXPECT_EQ(points, expected);
 }
 
+/// A document of two designs is one sewing sequence: the thread changes where the second design's colour differs
+/// from the last one sewn in the first, and each design's run starts with the needle lifted.
+TEST(CondensedSave, TheColourChangesBetweenDesignsOfDifferentColours)
+{
+    auto red = std::make_unique<CDesign>();
+    red->AddChild(InColour(Stitched(kRed, {{0, 0}, {30, 0}, {30, 30}}), kRed, 0));
+    auto blue = std::make_unique<CDesign>();
+    blue->AddChild(InColour(Stitched(kBlue, {{200, 60}, {200, 100}}), kBlue, 1));
+    auto moreBlue = std::make_unique<CDesign>();
+    moreBlue->AddChild(InColour(Stitched(kBlue, {{-100, 100}, {-100, 50}}), kBlue, 1));
+    CCondensedSave saver;
+    Bytes bytes;
+    ASSERT_TRUE(saver.CollectBytes(bytes, {red.get(), blue.get(), moreBlue.get()}, nullptr));
+    std::vector<int> functions;
+    for (const auto& r : ReadDavBytes(bytes))
+        if ((r->Byte(0) & 0x87) == 0x87)
+            functions.push_back(r->Byte(1) & 0x7F);
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), 45), 1) << "one colour change, red to blue";
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), 9), 3) << "every design's run starts with the needle up";
+}
+
 TEST(CondensedFile, StitchRecordBytes)
 {
     struct Case {
