@@ -17,17 +17,22 @@ bool IsPicked(const COutlineDrawParams& params, const DigitizePoint* point)
         && std::find(params.m_pSelection->begin(), params.m_pSelection->end(), point) != params.m_pSelection->end();
 }
 
-/// One needle point symbol per stitch while the document edits single stitches.
+/// One needle point symbol per stitch while the document edits single stitches; the begin and end stitches
+/// too while the object includes them or the document shows them apart.
 void DrawStitchPoints(COutlines& object, COutlineDrawParams& params, const CGeneralTransformation* transformation)
 {
     COru4DocInterface* document = params.m_pDocument;
     const std::vector<CExpandedPoint*> none;
     const std::vector<CExpandedPoint*>& selected = document ? document->SelectedStitches() : none;
-    for (CExpandedPoint& stitch : object.Stitches()) {
-        DigitizePoint symbol(stitch.GetPoint2D(), PointKind::NeedlePoint);
-        const bool picked = std::find(selected.begin(), selected.end(), &stitch) != selected.end();
-        object.DrawPointMarker(params, symbol, picked ? 1 : 0, nullptr, transformation);
-    }
+    std::vector<StitchArray*> arrays{&object.Stitches()};
+    if (object.m_bShowTieInOff || (document && document->HasSeparateTies()))
+        arrays = {&object.m_tieInStitches, &object.Stitches(), &object.m_tieOffStitches};
+    for (StitchArray* stitches : arrays)
+        for (CExpandedPoint& stitch : *stitches) {
+            DigitizePoint symbol(stitch.GetPoint2D(), PointKind::NeedlePoint);
+            const bool picked = std::find(selected.begin(), selected.end(), &stitch) != selected.end();
+            object.DrawPointMarker(params, symbol, picked ? 1 : 0, nullptr, transformation);
+        }
 }
 
 bool InStitchEditing(const COutlineDrawParams& params)

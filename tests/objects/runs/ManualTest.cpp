@@ -4,6 +4,9 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "platform/graphics/RecordingSurface.h"
 #include "platform/host/Prompts.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/points/PointKinds.h"
@@ -76,6 +79,41 @@ TEST_F(ManualTest, APlacedObjectSewsWhereThePlacementPutsItAndAPointsOnlyMoveSta
     manual->Transform(shift, 1);
     EXPECT_EQ(manual->OutlinePoints(0).front().GetPoint(), CPoint2D(0, 50));
     EXPECT_EQ(manual->MainPoints().front()->GetPoint(), CPoint2D(0, 0));
+}
+
+/// A document that edits single stitches.
+class StitchEditingDocument : public COru4DocInterface {
+public:
+    bool HasSeparateTies() const override { return separateTies; }
+    int GetPointDisplayLevel() const override { return 0; }
+    int GetEditingMode() const override { return 3; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return selected; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
+    bool separateTies = false;
+    std::vector<CExpandedPoint*> selected;
+};
+
+TEST_F(ManualTest, StitchEditingMarksTheBeginAndEndStitchesWhenTheyAreShown)
+{
+    auto manual = Through({{0, 0}, {100, 0}});
+    manual->TieInStitches().assign(2, manual->Stitches().front());
+    manual->TieOffStitches().assign(3, manual->Stitches().back());
+    const auto drawnCalls = [&](int includeTies, bool separateTies) {
+        manual->m_bShowTieInOff = includeTies;
+        StitchEditingDocument document;
+        document.separateTies = separateTies;
+        RecordingSurface surface;
+        COutlineDrawParams params(surface, 100, {kBlack});
+        params.m_pDocument = &document;
+        params.m_nSelected = 1;
+        manual->DrawEntryExitMarks(params, 0, nullptr);
+        return surface.Calls().size();
+    };
+    const std::size_t plain = drawnCalls(0, false);
+    const std::size_t included = drawnCalls(1, false);
+    EXPECT_GT(included, plain);
+    EXPECT_EQ(drawnCalls(0, true), included);
+    EXPECT_EQ((included - plain) % 5, 0u) << "the same symbol for each of the five begin and end stitches";
 }
 
 TEST_F(ManualTest, NewManualObjectAndOneFromDefaults)
