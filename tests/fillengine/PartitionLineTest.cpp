@@ -181,5 +181,29 @@ TEST(PullCompensation, LimitsAndScaling)
     EXPECT_DOUBLE_EQ(b - a, 60);
 }
 
+TEST(PartitionLine, ARowOfAClosedStripMayBeEnteredAtEitherEndOnlyWhereItSpansTheStrip)
+{
+    LineFixture f;
+    RecordingGraph graph;
+    graph.Prepare(nullptr, &f.request, nullptr);
+    CStitchLine& line = *graph.StitchLine();
+    EXPECT_FALSE(line.EntersAtEitherEnd(0, 100));
+    graph.SetStitchLineStart(0, 100);
+    struct Case {
+        double x0, x1;
+        bool either;
+    };
+    for (const Case& c :
+        {Case{1, 99, true}, Case{99, 1, true}, Case{0, 96.5, true}, Case{0, 96, false}, Case{10, 90, false}})
+        EXPECT_EQ(line.EntersAtEitherEnd(c.x0, c.x1), c.either) << c.x0 << " " << c.x1;
+    // A strip no longer than the match distance has no ends to choose between.
+    graph.SetStitchLineStart(0, 3);
+    EXPECT_FALSE(line.EntersAtEitherEnd(0, 3));
+    // Slanted rows asked for by the stitch-line values may start at either end wherever they lie.
+    auto& partition = static_cast<CPartitionLine&>(line);
+    partition.rowMode = 2;
+    EXPECT_TRUE(line.EntersAtEitherEnd(10, 90));
+}
+
 } // namespace
 } // namespace corvantia

@@ -19,6 +19,9 @@ constexpr double kFlattestPartitionAngle = 15.0;
 constexpr double kRowStartJump = 1.3;
 /// The satin end alternation stops once a row is longer than this many current stitch lengths.
 constexpr double kSatinStitchStretch = 1.2;
+/// A closed strip's row may be entered at either end when the strip is longer than this and the row's ends lie
+/// within this of the strip's ends together.
+constexpr double kStripEndMatch = 4.0;
 
 } // namespace
 
@@ -110,6 +113,23 @@ int CPartitionLine::AdvanceSatinRow()
         return 0;
     rowIndex += rowStep;
     return 1;
+}
+
+void CPartitionLine::SetSlantedRange(double low, double high)
+{
+    rowMode = 1;
+    rangeLo = low;
+    rangeHi = high;
+}
+
+bool CPartitionLine::EntersAtEitherEnd(double x0, double x1) const
+{
+    if (rowMode == 0)
+        return false;
+    if (rowMode != 1)
+        return true;
+    return std::fabs(rangeHi - rangeLo) > kStripEndMatch
+        && std::fabs(std::min(x0, x1) - rangeLo) + std::fabs(std::max(x0, x1) - rangeHi) < kStripEndMatch;
 }
 
 int CPartitionLine::IsShortRow(double length) const

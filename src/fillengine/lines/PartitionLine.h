@@ -35,6 +35,8 @@ public:
     int AdvanceSatinRow() override;
     int IsZigZag() const override { return zigZag; }
     int IsShortRow(double length) const override;
+    void SetSlantedRange(double low, double high) override;
+    bool EntersAtEitherEnd(double x0, double x1) const override;
 
     /// The first stitch position at or after x on the row at height y.
     double FirstPositionFrom(double x, double y);

@@ -38,6 +38,11 @@ public:
     virtual void GetRowEnd(CPoint2D& out, CFillGraph* graph, CGraphRegion* region, int side, double y);
     virtual int IsZigZag() const { return 0; }
     virtual int IsShortRow(double length) const { return 0; }
+    /// Puts the line in slanted-row mode over the x range from low to high, the two ends of a closed strip.
+    virtual void SetSlantedRange(double low, double high) { }
+    /// Whether the row from x0 to x1 may be entered at either end: in slanted-row mode, and in the mode of a
+    /// closed strip when the row spans the strip, whose ends meet in the design.
+    virtual bool EntersAtEitherEnd(double x0, double x1) const { return false; }
     /// Whether a gap of this length along a row may be passed over instead of being sewn.
     bool CanPassGap(double length) const { return length < gapThreshold; }
 

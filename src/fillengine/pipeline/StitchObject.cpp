@@ -1,7 +1,7 @@
 #include "fillengine/pipeline/StitchObject.h"
 
 #include "fillengine/edgefill/EdgeFillTransformation.h"
-#include "fillengine/lines/PartitionLine.h"
+#include "fillengine/lines/StitchLine.h"
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/FillGraph.h"
@@ -535,12 +535,8 @@ void CStitchObject::PrepareTopLayer(CStitchFill* output, CSGFillInformation* req
     if (!strip)
         return;
     m_topGraph->SetDensity(strip->rowSpacing);
-    auto* line = dynamic_cast<CPartitionLine*>(m_topGraph->StitchLine());
-    if (line && strip->IsClosedStrip()) {
-        line->rowMode = 1;
-        line->rangeLo = strip->stripStartX;
-        line->rangeHi = strip->stripLength;
-    }
+    if (strip->IsClosedStrip())
+        m_topGraph->SetStitchLineStart(strip->stripStartX, strip->stripLength);
 }
 
 void CStitchObject::StitchSingle(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects,

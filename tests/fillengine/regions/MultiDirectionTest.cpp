@@ -296,6 +296,27 @@ TEST(EdgeFillThroughTheEngine, ARingCutOnceIsOneBandClosedOnItself)
     EXPECT_LE(fixtures::WidestGap(ring, stitches, 0.5, &gap), 4.0 + 0.5) << "at " << gap.x << " " << gap.y;
 }
 
+TEST(EdgeFillThroughTheEngine, ARowOfAClosedBandIsEnteredAtTheEndNearerTheNeedle)
+{
+    // Both ends of the band's rows lie on the cut, so the needle there starts the first row without travelling
+    // back round the ring: every stitch turns the same way about the centre.
+    const std::vector<Polygon> ring{Circle({0, 0}, 200, 72, false), Circle({0, 0}, 120, 60, true)};
+    const std::vector<Line> lines{{{100, 0}, {220, 0}}};
+    for (const double density : {4.0, 10.0}) {
+        SCOPED_TRACE(density);
+        const std::vector<CPoint2D> stitches = FillWithLines(ring, lines, density, CSGFillParams::kEdgeFill);
+        double forward = 0.0;
+        double backward = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            const double turn = std::remainder(
+                std::atan2(stitches[i].y, stitches[i].x) - std::atan2(stitches[i - 1].y, stitches[i - 1].x),
+                2.0 * M_PI);
+            (turn > 0.0 ? forward : backward) += std::fabs(turn);
+        }
+        EXPECT_LT(std::min(forward, backward), 0.25 * M_PI);
+    }
+}
+
 TEST(EdgeFillThroughTheEngine, AFillUnderlayAtAnAngleCrossesTheStripAtThatAngle)
 {
     // The strip runs along the arch: an underlay at 0 degrees follows the band, at 90 degrees it crosses it.

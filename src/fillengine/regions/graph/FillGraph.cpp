@@ -190,6 +190,12 @@ bool CFillGraph::SetObjectDirection(int key, CSGTransformation* direction)
     return it != densities.end();
 }
 
+void CFillGraph::SetStitchLineStart(double x, double y)
+{
+    if (m_stitchLine)
+        m_stitchLine->SetSlantedRange(x, y);
+}
+
 void CFillGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
 {
     output = out;

@@ -143,6 +143,9 @@ public:
     const std::vector<std::unique_ptr<CVertex>>& Vertices() const { return m_vertices; }
     const std::vector<std::unique_ptr<CEdge>>& Edges() const { return m_edges; }
     CStitchLine* StitchLine() const { return m_stitchLine.get(); }
+    /// Puts the stitch line, when there is one, in slanted-row mode over the x range from x to y, the ends of a
+    /// closed strip.
+    void SetStitchLineStart(double x, double y);
 
     CSGFillEffects* effects = nullptr;
     std::map<int, CSGTransformation*> directions;

@@ -699,8 +699,11 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
             if (state.rowPending) {
                 const double aim = singlePoint ? rowPoint() : startX;
                 const bool gap = m_stitchLine && m_stitchLine->IsShortRow(std::abs(state.currentX - aim));
+                // A row that may be entered at either end is reached at the nearer one.
+                const bool nearerEnd = m_stitchLine && m_stitchLine->EntersAtEitherEnd(startX, endX)
+                    && std::abs(state.currentX - startX) > std::abs(state.currentX - endX);
                 if (!gap && !(state.firstChain && walkCode))
-                    TravelAlongLevel(state, startKey, aim, region);
+                    TravelAlongLevel(state, startKey, nearerEnd ? endX : aim, region);
                 state.currentX = aim;
                 state.currentKey = leftKey;
                 state.EndMove();
