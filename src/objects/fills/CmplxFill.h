@@ -75,6 +75,8 @@ public:
     int IsClosed() const override { return 1; }
     int IsColumnOrFill() const override { return 0; }
     int GetEditFlags() const override { return 5; }
+    /// Whether the fill's decorative parameters are those of sequins.
+    int IsDecorativeMode1() const override;
     std::uint64_t GetCapabilities() const override;
     /// Names the fill "Complex Fill" with its object number.
     void ValidateStitchType();
@@ -125,12 +127,13 @@ public:
     /// direction end.
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
-    /// The finish-step command. On an outline it closes it and starts the next; on an empty new outline it moves
-    /// on to the exit point. It answers 1, ending the input, only where the direction line can be completed by
-    /// default; 0 means that digitizing goes on.
+    /// The finish-step command. On an outline it closes it and starts the next; on an outline that has not got
+    /// going (one point at most) it moves on to the exit point. While the direction line is placed it completes
+    /// that line by default and answers 1, ending the input; 0 means that digitizing goes on.
     int DigitizeComplete(
         COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
-    /// One step back; 0 when nothing is left of the fill.
+    /// One step back: the pending special point goes and the one before it follows the mouse again, or the last
+    /// point of the current outline goes (on an empty new outline, that of the outline before it).
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
 
@@ -154,8 +157,9 @@ public:
         int flag) override;
     /// The other end of the direction line, or null.
     DigitizePoint* GetDirectionPartner(const DigitizePoint* point) const;
-    /// Deletes selected outline points (an outline keeps three), else inner guide points, else the direction
-    /// lines between the guides whose end is selected; without selected points the selected outlines go.
+    /// While stitches are edited, the selected stitches. Otherwise the selected points of the outline tree (which
+    /// asks before an outline goes whole), else those of a guide line, else those of the direction lines between
+    /// the guides (a line whose end is selected goes whole); without selected points the selected outlines go.
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
     /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
@@ -163,6 +167,26 @@ public:
     int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     /// The points that the user can select and move: the outlines', the exit and entry, and the direction's.
     void CollectManualPoints(std::vector<DigitizePoint*>& list) const;
+
+    /// Moves one of the points the user can select (`CollectManualPoints`) to a position typed in for it; false
+    /// for a point that is not the fill's.
+    bool ApplyPointPosition(DigitizePoint* point, const CPoint2D& position);
+
+    // Outline parameters: the outlines the user has picked out of the tree, or the root outline
+    /// Takes the stitch-line values of the picked outlines into the fill's record: the first outline's values,
+    /// mixed where a further one differs. Without picked outlines the root outline's.
+    void ApplyOutlineParams();
+    /// Hands the fill's stitch-line values to the picked outlines, or to the root outline without any.
+    void UpdateOutlineParams();
+    /// The split kind the picked outlines share, 2 when they differ, 0 without picked outlines.
+    int GetCommonSplitKind() const;
+    /// Sizes the decorative pattern from a frame: its origin, the end of its length and a point at its width. The
+    /// length becomes the stitch length and twice the width the row spacing; the fill becomes a decorative fill
+    /// (a sequin fill with sequin parameters).
+    void SetPatternFrame(const CPoint2D& origin, const CPoint2D& lengthEnd, const CPoint2D& widthPoint);
+    /// The width and height of a library pattern in the fill's stitch parameter record.
+    double& PatternWidth() { return m_stitchParam.m_dLegacyEdgeWidth; }
+    double& PatternHeight() { return m_stitchParam.m_dValue8; }
 
     // Geometry
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
@@ -201,6 +225,7 @@ private:
     void ApplySubtypeDefaults();
 
     // Outline tree
+    std::vector<CCmplxFillOutline*> ListedFillOutlines() const;
     CCmplxFillOutline* StartFillOutline();
     void RemoveFillOutline(CCmplxFillOutline* outline);
     CCmplxFillOutline* DeepestLastOutline() const;
@@ -215,8 +240,13 @@ private:
     /// Builds both guide lines from the straight direction line when there are none.
     void BuildGuidesFromDirection();
     int FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position);
+    int CompleteDirectionByDefault();
+    int StepBackSpecialPoint();
+    void ReopenOutline(CCmplxFillOutline& outline);
     int PlaceSpecialPoint(const CPoint2D& position);
     bool MoveGuidePoint(DigitizePoint* point, const CPoint2D& offset);
+    bool DeleteGuidePoints(std::vector<DigitizePoint*>& selection);
+    bool DeleteIntermediatePoints(std::vector<DigitizePoint*>& selection);
     bool MoveIntermediateEnd(DigitizePoint* point, const CPoint2D& offset);
     /// The guides (the second unless it is reduced to a vector) and the direction lines between them.
     std::vector<COutlines*> DirectionParts() const;

@@ -13,6 +13,11 @@ namespace {
 constexpr int kRecalculate = 4;
 /// How far to the right of its start a direction line given by default ends.
 constexpr double kDefaultDirectionLength = 200.0;
+/// The point mode in which strokes are drawn freehand.
+constexpr int kFreehandPointMode = 2;
+/// Ends of a direction line given by default, before the user places them.
+constexpr short kProvisionalDirectionStart = PointKind::DiamondMarker;
+constexpr short kProvisionalDirectionEnd = PointKind::DiamondMarkerB;
 
 /// Marks the first point of an outline as the start of a figure.
 void MarkOutlineStart(CCmplxFillOutline& outline)
@@ -174,92 +179,113 @@ int CCmplxFill::FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoi
     CCmplxFillOutline* outline = m_pCurrentFillOutline;
     if (!outline)
         return 0;
-    if (outline->MainPoints().empty()) {
-        if (outline == m_pRootFillOutline.get())
+    if (!outline->MainPoints().empty()) {
+        // An outline that refuses to end (too few points) goes on taking points.
+        if (!outline->DigitizeComplete(view, zoom, nullptr, position, 1))
             return 0;
-        // Finishing an empty new outline moves on to the exit point.
-        RemoveFillOutline(outline);
-        m_pCurrentFillOutline = DeepestLastOutline();
-        SetFillOutlineMode(kStageExit);
-        m_pActivePoint = EnsureSpecialPoint(kStageExit, position);
+        outline->m_digitizeList.clear();
+        MarkOutlineStart(*outline);
+        outline->DrawFillOutline(0, nullptr, 0);
+        outline->CalcWireframeAt({}, kRecalculate);
+    }
+    m_bBoundsValid = 0;
+    if (outline->MainPoints().size() > 1 || outline == m_pRootFillOutline.get()) {
+        m_nStage = kStageOutline;
+        StartFillOutline();
         return 0;
     }
-    if (!outline->DigitizeComplete(view, zoom, nullptr, position, 1))
-        return 0;
-    MarkOutlineStart(*outline);
-    outline->m_bClosed = 1;
-    outline->CalcWireframeAt({}, kRecalculate);
-    m_nStage = kStageOutline;
-    StartFillOutline();
-    m_bBoundsValid = 0;
+    // Finishing an outline that never got going moves on to the exit point.
+    RemoveFillOutline(outline);
+    m_pCurrentFillOutline = DeepestLastOutline();
+    SetFillOutlineMode(kStageExit);
+    m_pActivePoint = EnsureSpecialPoint(kStageExit, {});
     return 0;
+}
+
+int CCmplxFill::CompleteDirectionByDefault()
+{
+    // Missing ends are provisional until they are placed; the line then runs to the right of its start.
+    if (!m_pDirectionStart) {
+        SetSpecialPoint({}, kStageDirectionStart);
+        m_pDirectionStart->SetType(kProvisionalDirectionStart);
+    }
+    if (!m_pDirectionEnd) {
+        SetSpecialPoint({}, kStageDirectionEnd);
+        m_pDirectionEnd->SetType(kProvisionalDirectionEnd);
+    }
+    m_pDirectionEnd->SetPoint(m_pDirectionStart->GetPoint() + CPoint2D(kDefaultDirectionLength, 0.0));
+    m_pActivePoint = nullptr;
+    SetFillOutlineMode(kStageOutline);
+    return 1;
 }
 
 int CCmplxFill::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList*, const CPoint2D& position, int)
 {
+    if (m_nStage == kStageDirectionStart || m_nStage == kStageDirectionEnd)
+        return CompleteDirectionByDefault();
     if (m_nStage == kStageExit || m_nStage == kStageEntry)
         return 0;
-    if (m_nStage == kStageDirectionStart || m_nStage == kStageDirectionEnd) {
-        // The direction line is completed by default: a horizontal line from its start.
-        if (!m_pDirectionStart)
-            SetSpecialPoint(m_pEntryPoint ? m_pEntryPoint->GetPoint() : position, kStageDirectionStart);
-        if (!m_pDirectionEnd)
-            SetSpecialPoint(position, kStageDirectionEnd);
-        m_pDirectionEnd->SetPoint(m_pDirectionStart->GetPoint() + CPoint2D(kDefaultDirectionLength, 0.0));
-        m_pActivePoint = nullptr;
+    return FinishOutlineStep(view, zoom, position);
+}
+
+int CCmplxFill::StepBackSpecialPoint()
+{
+    if (m_nStage == kStageExit) {
+        DeleteSpecialPoint(kStageExit);
         SetFillOutlineMode(kStageOutline);
+        StartFillOutline();
         return 1;
     }
-    return FinishOutlineStep(view, zoom, position);
+    // The pending point goes and the one placed before it follows the mouse again.
+    DeleteSpecialPoint(m_nStage);
+    SetFillOutlineMode(m_nStage - 1);
+    m_pActivePoint = OwnedSpecialPoint(m_nStage).get();
+    return 1;
+}
+
+void CCmplxFill::ReopenOutline(CCmplxFillOutline& outline)
+{
+    // The outline takes a point that follows the mouse again, so that stepping back takes its last point up.
+    outline.m_bClosed = 0;
+    if (const DigitizePoint* last = outline.MainPoints().back())
+        outline.MainPoints().Append(last->GetPoint(), PointKind::Corner);
 }
 
 int CCmplxFill::DigitizeStepBack(DigitizePointList*, DigitizePointList*)
 {
     m_bBoundsValid = 0;
-    switch (m_nStage) {
-    case kStageDirectionEnd:
-    case kStageDirectionStart:
-    case kStageEntry:
-        // The pending point goes and the one placed before it follows the mouse again.
-        DeleteSpecialPoint(m_nStage);
-        SetFillOutlineMode(m_nStage - 1);
-        m_pActivePoint = OwnedSpecialPoint(m_nStage).get();
-        return 1;
-    case kStageExit:
-        DeleteSpecialPoint(kStageExit);
-        SetFillOutlineMode(kStageOutline);
-        StartFillOutline();
-        return 1;
-    default:
-        break;
-    }
+    if (IsSpecialStage(m_nStage))
+        return StepBackSpecialPoint();
     CCmplxFillOutline* outline = m_pCurrentFillOutline;
     if (!outline)
         return 0;
-    if (outline->MainPoints().empty()) {
+    const bool freehand = m_nDigitizingState == kFreehandPointMode;
+    if (outline->MainPoints().empty() || freehand) {
         if (outline == m_pRootFillOutline.get())
-            return 0;
-        // Back from an empty new outline: the outline before it opens again, its last point following the mouse.
+            return 1;
+        // Back into the outline before the one just begun.
         RemoveFillOutline(outline);
         m_pCurrentFillOutline = DeepestLastOutline();
-        m_pCurrentFillOutline->m_bClosed = 0;
-        const DigitizePoint* last = m_pCurrentFillOutline->MainPoints().back();
-        m_pCurrentFillOutline->MainPoints().Append(last->GetPoint(), PointKind::Corner);
-        m_pCurrentFillOutline->CalcWireframeAt({}, kRecalculate);
-        SetFillOutlineMode(kStageOutlineStarted);
-        return 1;
+        if (!freehand) {
+            ReopenOutline(*m_pCurrentFillOutline);
+            SetFillOutlineMode(kStageOutlineStarted);
+        } else {
+            // A freehand stroke is taken back whole.
+            if (m_pCurrentFillOutline != m_pRootFillOutline.get())
+                RemoveFillOutline(m_pCurrentFillOutline);
+            StartFillOutline();
+        }
     }
-    if (outline->DigitizeStepBack(nullptr, nullptr)) {
-        m_nDigitizedCount = std::max(1, m_nDigitizedCount - 1);
+    CCmplxFillOutline* current = m_pCurrentFillOutline;
+    if (!current)
         return 1;
+    current->DigitizeStepBack(nullptr, nullptr);
+    m_nDigitizedCount = std::max(1, m_nDigitizedCount - 1);
+    if (current->MainPoints().size() == 1) {
+        current->MainPoints().clear();
+        current->m_digitizeList.clear();
+        SetFillOutlineMode(kStageOutline);
     }
-    if (outline == m_pRootFillOutline.get())
-        return 0;
-    // A hole with nothing left goes; digitizing goes on with a new outline.
-    RemoveFillOutline(outline);
-    m_pCurrentFillOutline = nullptr;
-    SetFillOutlineMode(kStageOutline);
-    StartFillOutline();
     return 1;
 }
 

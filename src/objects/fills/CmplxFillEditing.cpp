@@ -4,6 +4,7 @@
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/RunEditing.h"
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kRecalculate = 4;
 constexpr int kStitchEditMode = 3;
+constexpr int kDirectionEditMode = 7;
 /// Answers of a rectangle selection: outlines were selected, or the point selection was cleared.
 constexpr int kSelectionChanged = 45313;
 constexpr int kSelectionCleared = 45401;
@@ -279,53 +281,74 @@ void CCmplxFill::OffsetPoint(DigitizePoint* point, double dx, double dy)
     CalcWireframeAt({}, kRecalculate);
 }
 
+bool CCmplxFill::DeleteGuidePoints(std::vector<DigitizePoint*>& selection)
+{
+    for (CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()}) {
+        if (!guide)
+            continue;
+        const DigitizePointList& points = guide->MainPoints();
+        if (std::none_of(points.begin(), points.end(), [&](const DigitizePoint* p) { return Contains(selection, p); }))
+            continue;
+        if (guide->DeleteSelectedPoints(nullptr, selection)) {
+            // The direction ends designate the first guide's ends, whichever points those are now.
+            DesignateGuideEnds();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCmplxFill::DeleteIntermediatePoints(std::vector<DigitizePoint*>& selection)
+{
+    bool deleted = false;
+    for (std::size_t i = m_intermediateLines.size(); i-- > 0;) {
+        CDirectionPoints& line = *m_intermediateLines[i];
+        const DigitizePointList& points = line.MainPoints();
+        if (std::none_of(points.begin(), points.end(), [&](const DigitizePoint* p) { return Contains(selection, p); }))
+            continue;
+        if (Contains(selection, points.front()) || Contains(selection, points.back())) {
+            // A line between the guides without one of its ends means nothing: it goes whole.
+            for (const DigitizePoint* point : points)
+                std::erase(selection, point);
+            m_intermediateLines.erase(m_intermediateLines.begin() + static_cast<std::ptrdiff_t>(i));
+            deleted = true;
+        } else if (line.DeleteSelectedPoints(nullptr, selection)) {
+            deleted = true;
+        }
+    }
+    return deleted;
+}
+
+bool CCmplxFill::ApplyPointPosition(DigitizePoint* point, const CPoint2D& position)
+{
+    std::vector<DigitizePoint*> points;
+    CollectManualPoints(points);
+    if (!point || !Contains(points, point))
+        return false;
+    const CPoint2D offset = position - point->GetPoint();
+    OffsetPoint(point, offset.x, offset.y);
+    m_bBoundsValid = 0;
+    return true;
+}
+
 int CCmplxFill::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection)
 {
-    if (document && document->GetEditingMode() == kStitchEditMode)
+    const int mode = document ? document->GetEditingMode() : 0;
+    // Stitch directions are the companion satin's to edit; a fill without one has none.
+    if (mode == kDirectionEditMode)
         return 0;
+    if (mode == kStitchEditMode)
+        return RunEditing::DeleteSelectedStitches(*this, *document);
     if (selection.empty())
         return DeleteSelectedSubOutlines() != 0 ? 1 : 0;
-    int deleted = 0;
-    // Outline points first, then points inside the guides; a direction line between the guides goes whole.
-    if (m_pRootFillOutline) {
-        std::vector<CCmplxFillOutline*> outlines;
-        m_pRootFillOutline->CollectOutlines(outlines);
-        for (CCmplxFillOutline* outline : outlines)
-            for (std::size_t i = outline->MainPoints().size(); i-- > 0;) {
-                DigitizePoint* point = outline->MainPoints()[i];
-                if (!Contains(selection, point) || outline->MainPoints().size() <= 3)
-                    continue;
-                outline->PrepareCurveForRemoval(outline->MainPoints(), point);
-                outline->AttachHandles(point, nullptr, nullptr);
-                std::erase(selection, point);
-                outline->MainPoints().Remove(point);
-                deleted = 1;
-            }
-    }
-    for (CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()}) {
-        if (deleted || !guide)
-            continue;
-        DigitizePointList& points = guide->MainPoints();
-        for (std::size_t i = points.size(); i-- > 0;)
-            if (i != 0 && i + 1 != points.size() && Contains(selection, points[i])) {
-                std::erase(selection, points[i]);
-                points.Remove(points[i]);
-                deleted = 1;
-            }
-    }
+    bool deleted = m_pRootFillOutline && m_pRootFillOutline->DeleteSelectedPoints(selection);
+    deleted = deleted || DeleteGuidePoints(selection);
+    deleted = deleted || DeleteIntermediatePoints(selection);
     if (!deleted)
-        for (std::size_t i = m_intermediateLines.size(); i-- > 0;) {
-            const DigitizePointList& points = m_intermediateLines[i]->MainPoints();
-            if (Contains(selection, points.front()) || Contains(selection, points.back())) {
-                std::erase(selection, points.front());
-                std::erase(selection, points.back());
-                m_intermediateLines.erase(m_intermediateLines.begin() + static_cast<std::ptrdiff_t>(i));
-                deleted = 1;
-            }
-        }
-    if (deleted)
-        CalcWireframeAt({}, kRecalculate);
-    return deleted;
+        return 0;
+    m_bBoundsValid = 0;
+    CalcWireframeAt({}, kRecalculate);
+    return 1;
 }
 
 int CCmplxFill::HitTestVector(COru4DocInterface* document, const CRect2D& rect)

@@ -8,6 +8,7 @@
 
 namespace corvantia {
 
+class CStitchParam;
 class CStyleDefaults;
 
 /// Split kinds of a fill outline (`CFillOutlineParams::m_bTiled`).
@@ -97,9 +98,19 @@ public:
     /// Deletes a child. Its own children move to the end of this outline's children first, unless it is a group
     /// of splits, which goes with its children.
     void DeleteChildOutline(const CCmplxFillOutline* child);
+    /// Deletes the selected points of this outline and of the outlines below it. An outline keeps three points
+    /// (two when open); where too few would remain the user is asked whether the outline goes whole, except for an
+    /// outline without parent, which only beeps. The point after the deleted ones is selected when no outline
+    /// below changed.
+    using CVectorObject::DeleteSelectedPoints;
+    int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection) override;
     /// Takes the source object's stitch-line values that it holds (not mixed); a group of splits hands them to
     /// its children and keeps its own.
     void CopyParamsFrom(const COutlines& source) override;
+    /// Hands the outline's stitch-line values to the owner's stitch parameter record (a hole as stitch type 211, a
+    /// split as 212), or merges them into a record that holds those of other outlines: a value that differs there
+    /// becomes mixed. The outline itself is left as it is. A group of splits lets its children answer.
+    void ExchangeStitchParams(COutlines& owner, bool toRecord);
     /// This outline and every descendant, in pre-order.
     void CollectOutlines(std::vector<CCmplxFillOutline*>& list);
     /// The tree title from the kind: a root hole is the base outline.
@@ -174,6 +185,11 @@ private:
     template <class Call> int AskEmbedded(const EditContext& context, Call call);
 
     void AfterClassLoad(std::uint32_t schema);
+    bool DeleteOwnSelectedPoints(std::vector<DigitizePoint*>& selection, DigitizePoint*& next);
+    std::vector<CCmplxFillOutline*> ChildPointers() const;
+    int KindStitchType() const;
+    void WriteStitchParams(CStitchParam& record) const;
+    void MergeStitchParams(CStitchParam& record) const;
 
     std::unique_ptr<PieceList> m_pPieces;
     CCmplxFillOutline* m_pParentOutline = nullptr;
@@ -181,6 +197,8 @@ private:
     std::string m_strTitle;
     /// SHIFT as the running edit step found it.
     bool m_bShiftDrag = false;
+    /// Set by a point deletion after which the user let the whole outline go.
+    bool m_bRemovalAsked = false;
 };
 
 /// Removes an outline from its tree and destroys it: a group of splits goes with its children, any other outline

@@ -1,4 +1,5 @@
 #include "../ScriptedEditView.h"
+#include "FillChecks.h"
 
 #include "geometry/points/Region2D.h"
 #include "objects/ArchiveHelpers.h"
@@ -13,12 +14,14 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativePattern.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/input/InputSource.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace corvantia {
 namespace {
@@ -130,22 +134,41 @@ TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
     EXPECT_EQ(Click(fill, {40, 140}), CCmplxFill::kDigitizeDone);
     EXPECT_NEAR(fill.GetFillAngle(false), 0.0, 1e-9);
 
-    // Back from the exit point a new outline is open; back from that empty outline the outer one opens again.
+    // Back from the exit point a new outline is open; back from that empty outline the outer one opens again
+    // with its last point following the mouse.
     CCmplxFill second(nullptr);
     ClickOutline(second, Square(0, 0, 500, 500), true);
     second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
     second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
     ASSERT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageExit);
+    EXPECT_EQ(second.GetExitPointPtr()->GetPoint(), CPoint2D()) << "the new exit point waits at the origin";
     EXPECT_EQ(second.DigitizeStepBack(nullptr, nullptr), 1);
     EXPECT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageOutline);
     EXPECT_EQ(second.GetExitPointPtr(), nullptr);
     EXPECT_EQ(second.DigitizeStepBack(nullptr, nullptr), 1);
-    EXPECT_EQ(second.GetCurrentFillOutline(), second.GetRootFillOutline());
-    EXPECT_EQ(second.GetRootFillOutline()->m_bClosed, 0);
+    CCmplxFillOutline* root = second.GetRootFillOutline();
+    EXPECT_EQ(second.GetCurrentFillOutline(), root);
+    EXPECT_EQ(root->ChildOutlines().size(), 0u);
+    EXPECT_EQ(root->m_bClosed, 0);
+    EXPECT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageOutlineStarted);
+    EXPECT_EQ(Click(second, {250, 600}), 1);
+    second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    EXPECT_EQ(PositionsOf(root->MainPoints()), (Points{{0, 0}, {500, 0}, {500, 500}, {250, 600}}));
+
+    // Stepping back takes the outline point by point; the outer outline's last point empties it, and the fill
+    // stays for the next click.
+    CCmplxFill third(nullptr);
+    ClickOutline(third, {{0, 0}, {500, 0}, {500, 500}}, true);
     int steps = 0;
-    while (second.DigitizeStepBack(nullptr, nullptr) && steps < 10)
+    while (!third.GetRootFillOutline()->MainPoints().empty() && steps < 10) {
+        EXPECT_EQ(third.DigitizeStepBack(nullptr, nullptr), 1);
         ++steps;
-    EXPECT_LT(steps, 10);
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(third.GetFillOutlineKind(), CCmplxFill::kStageOutline);
+    EXPECT_EQ(third.DigitizeStepBack(nullptr, nullptr), 1) << "nothing is left to take back";
+    EXPECT_EQ(Click(third, {40, 40}), 1);
+    EXPECT_EQ(third.GetRootFillOutline()->MainPoints().front()->GetPoint(), CPoint2D(40, 40));
 }
 
 TEST(CmplxFill, EnterOnTheDirectionGivesAHorizontalLine)
@@ -514,6 +537,121 @@ TEST(CmplxFill, DeletesOutlinePointsThenTheLinesBetweenTheGuides)
     selection = {fill->IntermediateLines()[1]->MainPoints().back()};
     EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), 1);
     EXPECT_EQ(fill->IntermediateLines().size(), 1u);
+}
+
+TEST(CmplxFill, AHoleGoesWholeOnlyWhenTheUserSaysSoAndTheOuterOutlineOnlyBeeps)
+{
+    RegisterFillClasses();
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        testing::AnsweringPrompts prompts(answer);
+        auto fill = DigitizedFill();
+        CCmplxFillOutline* hole = fill->GetOutlines()[1];
+        DigitizePoint* following = hole->MainPoints()[2];
+        std::vector<DigitizePoint*> selection{hole->MainPoints()[1]};
+        EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), 1);
+        EXPECT_EQ(hole->MainPoints().size(), 3u);
+        EXPECT_EQ(selection, std::vector<DigitizePoint*>{following}) << "the point after the deleted one";
+        EXPECT_TRUE(prompts.questions.empty());
+
+        selection = {hole->MainPoints()[0], hole->MainPoints()[2]};
+        EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), answer == PromptAnswer::Yes ? 1 : 0);
+        EXPECT_EQ(prompts.questions, std::vector<std::string>{"Delete this outline?"}) << "asked once per outline";
+        EXPECT_EQ(fill->GetOutlines().size(), answer == PromptAnswer::Yes ? 1u : 2u);
+    }
+
+    // The outer outline has no parent: it keeps its last three points and the user hears a beep.
+    testing::AnsweringPrompts prompts(PromptAnswer::Yes);
+    auto fill = DigitizedFill();
+    CCmplxFillOutline* root = fill->GetRootFillOutline();
+    std::vector<DigitizePoint*> selection{root->MainPoints()[0], root->MainPoints()[1]};
+    EXPECT_EQ(fill->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_EQ(root->MainPoints().size(), 3u);
+    EXPECT_EQ(root->MainPoints().front()->GetType(), PointKind::OutlineStart) << "the start passes to the next";
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(fill->GetOutlines().size(), 2u);
+}
+
+TEST(CmplxFill, WhileStitchesAreEditedTheSelectedStitchesGo)
+{
+    auto fill = DigitizedFill();
+    for (int i = 0; i < 5; ++i)
+        fill->Stitches().push_back(CExpandedPoint(0, {10.0 * i, 0}, 0));
+    testing::StitchEditingDocument document;
+    document.selected = {&fill->Stitches()[1], &fill->Stitches()[2]};
+    std::vector<DigitizePoint*> points{fill->GetRootFillOutline()->MainPoints()[0]};
+    EXPECT_EQ(fill->DeleteSelectedPoints(&document, points), 1);
+    ASSERT_EQ(fill->Stitches().size(), 3u);
+    EXPECT_EQ(fill->Stitches()[1].GetPoint2D(), CPoint2D(30, 0));
+    EXPECT_EQ(document.selected, std::vector<CExpandedPoint*>{&fill->Stitches()[1]});
+    EXPECT_EQ(fill->GetRootFillOutline()->MainPoints().size(), 4u) << "outline points stay";
+}
+
+TEST(CmplxFill, PickedOutlinesGiveTheirValuesToTheRecordMixedWhereTheyDiffer)
+{
+    auto fill = DigitizedFill();
+    CCmplxFillOutline* root = fill->GetRootFillOutline();
+    CCmplxFillOutline* hole = fill->GetOutlines()[1];
+    root->m_Params.m_dStitchLength = 44.0;
+    hole->m_Params.m_dStitchLength = 55.0;
+    hole->m_Params.m_partitionSequence[1] = 3;
+    hole->m_Params.m_nFillKind = CCmplxFill::kPatternFill;
+    CStitchParam& record = fill->StitchParam();
+
+    // Nothing picked: the outer outline's values, its kind as its stitch type.
+    fill->ApplyOutlineParams();
+    EXPECT_DOUBLE_EQ(record.m_dStitchLength, 44.0);
+    EXPECT_EQ(record.m_nStitchKind, root->m_Params.m_nFillKind);
+    EXPECT_EQ(fill->GetCommonSplitKind(), SplitKind::kNone);
+
+    fill->m_SubSelection = {hole};
+    fill->ApplyOutlineParams();
+    EXPECT_EQ(record.m_nStitchKind, 211) << "a hole is named by its kind";
+    EXPECT_DOUBLE_EQ(record.m_dStitchLength, 55.0);
+
+    fill->m_SubSelection = {root, hole};
+    fill->ApplyOutlineParams();
+    EXPECT_EQ(record.m_dStitchLength, std::numeric_limits<double>::max()) << "mixed";
+    EXPECT_EQ(record.m_partitionSequence[0], 255) << "mixed";
+    EXPECT_EQ(record.m_nStitchKind, 206) << "mixed";
+    EXPECT_DOUBLE_EQ(record.m_dPartLineAngle, root->m_Params.m_dPartLineAngle) << "shared values stay";
+    EXPECT_DOUBLE_EQ(hole->m_Params.m_dStitchLength, 55.0) << "the outlines keep their own";
+
+    EXPECT_EQ(fill->GetCommonSplitKind(), SplitKind::kNone);
+    hole->m_Params.m_bTiled = SplitKind::kTiled;
+    EXPECT_EQ(fill->GetCommonSplitKind(), 2) << "the picked outlines differ";
+    fill->m_SubSelection = {hole};
+    EXPECT_EQ(fill->GetCommonSplitKind(), SplitKind::kTiled);
+}
+
+TEST(CmplxFill, APatternFrameSizesTheDecorativeFill)
+{
+    auto fill = DigitizedFill();
+    fill->SetPatternFrame({0, 0}, {30, 40}, {0, 10});
+    EXPECT_DOUBLE_EQ(fill->StitchParam().m_dStitchLength, 50.0);
+    EXPECT_DOUBLE_EQ(fill->StitchParam().m_dDensity, 12.0) << "twice the width point's distance from the length";
+    EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kDecorativeFill);
+    ASSERT_NE(fill->GetDecorativePattern(), nullptr);
+    EXPECT_EQ(fill->GetDecorativePattern()->fillSpacingSet, 1);
+
+    fill->CreateDecorativeParams(nullptr, nullptr);
+    fill->GetDecorativeParams()->Mode = CDecorativeParams::kSequinMode;
+    fill->GetDecorativeParams()->DecWidth = 80.0;
+    fill->SetPatternFrame({0, 0}, {30, 40}, {0, 10});
+    EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kSequinFill);
+    EXPECT_DOUBLE_EQ(fill->PatternWidth(), 80.0);
+}
+
+TEST(CmplxFill, ATypedPositionMovesOnlyTheFillsOwnPoints)
+{
+    auto fill = DigitizedFill();
+    EXPECT_TRUE(fill->ApplyPointPosition(fill->GetExitPointPtr(), {120, 130}));
+    EXPECT_EQ(fill->GetExitPointPtr()->GetPoint(), CPoint2D(120, 130));
+    DigitizePoint* corner = fill->GetOutlines()[1]->MainPoints()[2];
+    EXPECT_TRUE(fill->ApplyPointPosition(corner, {650, 450}));
+    EXPECT_EQ(corner->GetPoint(), CPoint2D(650, 450));
+    DigitizePoint stranger({5, 5}, PointKind::Corner);
+    EXPECT_FALSE(fill->ApplyPointPosition(&stranger, {0, 0}));
 }
 
 TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)

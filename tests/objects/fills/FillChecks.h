@@ -1,16 +1,57 @@
 #pragma once
 
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/host/Prompts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace corvantia::testing {
+
+/// Answers every question with the same button and counts the questions.
+class AnsweringPrompts final : public Prompts {
+public:
+    explicit AnsweringPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
+    ~AnsweringPrompts() override { SetCurrentPrompts(nullptr); }
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        questions.push_back(message.text);
+        return m_answer;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { ++beeps; }
+
+    std::vector<std::string> questions;
+    int beeps = 0;
+
+private:
+    PromptAnswer m_answer;
+};
+
+/// A document in which single stitches are edited.
+class StitchEditingDocument final : public COru4DocInterface {
+public:
+    int GetEditingMode() const override { return 3; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return current; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+
+    std::vector<CExpandedPoint*> current;
+    std::vector<CExpandedPoint*> selected;
+};
 
 /// The stitches a fill holds are those its outlines give as they stand: sewing it once more moves none of them.
 inline void ExpectSewnAsItStands(COutlineGroup& group)

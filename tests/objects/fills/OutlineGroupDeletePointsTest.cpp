@@ -4,7 +4,6 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
-#include "platform/host/Prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,48 +12,15 @@
 namespace corvantia {
 namespace {
 
+using testing::AnsweringPrompts;
+using testing::StitchEditingDocument;
+
 using Points = std::vector<CPoint2D>;
 
 Points Rectangle(double x0, double y0, double x1, double y1)
 {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
-
-/// Answers every question with the same button and counts the questions.
-class AnsweringPrompts final : public Prompts {
-public:
-    explicit AnsweringPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
-    ~AnsweringPrompts() override { SetCurrentPrompts(nullptr); }
-    PromptAnswer Ask(const PromptMessage& message) override
-    {
-        questions.push_back(message.text);
-        return m_answer;
-    }
-    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
-    void BeginProgress(const std::string&) override { }
-    bool Progress(long long, long long) override { return true; }
-    void EndProgress() override { }
-    void BeginWait() override { }
-    void EndWait() override { }
-    void Beep() override { }
-
-    std::vector<std::string> questions;
-
-private:
-    PromptAnswer m_answer;
-};
-
-class StitchEditingDocument final : public COru4DocInterface {
-public:
-    int GetEditingMode() const override { return 3; }
-    std::vector<CExpandedPoint*>& CurrentStitches() override { return current; }
-    std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
-    bool HasSeparateTies() const override { return false; }
-    int GetPointDisplayLevel() const override { return 1; }
-
-    std::vector<CExpandedPoint*> current;
-    std::vector<CExpandedPoint*> selected;
-};
 
 std::unique_ptr<COutlineGroup> GroupOf(const std::vector<Points>& outlines)
 {
