@@ -93,6 +93,11 @@ int CWalk::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Digitiz
         m_boundsValid = 0;
         return result;
     }
+    // Deleting decorations placed by hand keeps the hand edits; anything else asks before giving them up.
+    const bool decorationFirst = m_nEditingStitches == kDecorationsEdited && !selection.empty()
+        && selection.front()->GetType() == CDecorativeObj::kHandleType;
+    if (!decorationFirst && !HasEditableOutline(true))
+        return 0;
     if (DeleteSelectedDecorations(selection))
         return 1;
     const auto isSelected = [&](const DigitizePoint* point) {

@@ -6,6 +6,7 @@
 #include "objects/runs/Manual.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
+#include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,22 @@ TEST(WalkEditing, DeletingTheFirstPointUnsetsTheEntryUntilTheNextGeneration)
     selection = {walk->MainPoints().front()};
     EXPECT_EQ(walk->DeleteSelectedPoints(nullptr, selection), 0);
     EXPECT_EQ(walk->MainPoints().size(), 2u);
+}
+
+TEST(WalkEditing, DeletingAPointOfHandEditedStitchesAsksBeforeTheEditsGo)
+{
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}});
+    walk->GenerateStitches(1);
+    walk->SetEditingStitches(1);
+    std::vector<DigitizePoint*> selection{walk->MainPoints()[1]};
+    EXPECT_EQ(walk->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages().front().buttons, PromptButtons::YesNo);
+    EXPECT_EQ(walk->GetEditingStitches(), 0) << "the stitches are generated again";
+    EXPECT_EQ(walk->MainPoints().size(), 2u);
+    SetCurrentPrompts(nullptr);
 }
 
 TEST(WalkEditing, TakingBackPointsAnswersZeroOnTheLast)
