@@ -36,4 +36,18 @@ inline CPoint2D MidPoint(const CPoint2D& a, const CPoint2D& b)
     return CPoint2D((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
 }
 
+/// An arc of a circle: its centre and radius, the angle of its start, its direction (+1 counter-clockwise, -1
+/// clockwise) and its sweep in that direction.
+struct Arc {
+    CPoint2D centre;
+    double radius = 0.0;
+    double start = 0.0;
+    int direction = 1;
+    double sweep = 0.0;
+};
+
+/// The arc from a through b to c, when the three points bend enough to make one: false without a circle through
+/// them, for a radius above 30000, or when the arc bulges less than a ten-thousandth of its half chord.
+bool ArcThroughPoints(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, Arc& arc);
+
 } // namespace corvantia::davgeometry

@@ -19,7 +19,7 @@ namespace corvantia {
 namespace {
 
 using namespace CondensedCode;
-using davgeometry::NormalizeAngle;
+using namespace davgeometry;
 
 /// Finishing a built object recomputes its wireframe without adding a point.
 constexpr int kRecalculate = 4;
@@ -60,33 +60,19 @@ bool IsPointRecord(const CCondensedPoint& record)
     return record.GetFunction() >= kRunPoint && record.GetFunction() <= kRailPoint;
 }
 
-/// The centre of the circle through three integer points, when there is one.
-bool CircleCentre(const IntPoint& a, const IntPoint& b, const IntPoint& c, CPoint2D& centre)
-{
-    const double d = 2.0 * (a.x * double(b.y - c.y) + b.x * double(c.y - a.y) + c.x * double(a.y - b.y));
-    if (d == 0.0)
-        return false;
-    const double a2 = double(a.x) * a.x + double(a.y) * a.y;
-    const double b2 = double(b.x) * b.x + double(b.y) * b.y;
-    const double c2 = double(c.x) * c.x + double(c.y) * c.y;
-    centre.x = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
-    centre.y = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
-    return std::isfinite(centre.x) && std::isfinite(centre.y);
-}
-
-/// The point of a point-pair rail between the previous point p and the current point q on the circle through
-/// p, q and the next point n: half way round from p to q. Without a circle, the midpoint of p and q.
+/// The point of a point-pair rail between the previous point p and the current point q on the arc through p, q
+/// and the next point n: half way round from p to q. Without such an arc, the midpoint of p and q.
 IntPoint ArcPoint(const IntPoint& p, const IntPoint& q, const IntPoint& n)
 {
-    CPoint2D centre;
-    if (!CircleCentre(p, q, n, centre))
+    const auto at = [](const IntPoint& i) { return CPoint2D(i.x, i.y); };
+    Arc arc;
+    if (!ArcThroughPoints(at(p), at(q), at(n), arc))
         return {(p.x + q.x) / 2, (p.y + q.y) / 2};
-    const IntPoint origin{TruncateToInt(centre.x), TruncateToInt(centre.y)};
-    const double radius = std::hypot(p.x - centre.x, p.y - centre.y);
-    const double angleP = std::atan2(p.y - centre.y, p.x - centre.x);
-    const double angleQ = std::atan2(q.y - centre.y, q.x - centre.x);
-    const double half = NormalizeAngle(angleP + NormalizeAngle(angleQ - angleP) / 2.0);
-    return {origin.x + TruncateToInt(radius * std::cos(half)), origin.y + TruncateToInt(radius * std::sin(half))};
+    const IntPoint origin{TruncateToInt(arc.centre.x), TruncateToInt(arc.centre.y)};
+    const double angleQ = AngleOf(arc.centre, at(q));
+    const double half = NormalizeAngle(arc.start + NormalizeAngle(angleQ - arc.start) / 2.0);
+    return {
+        origin.x + TruncateToInt(arc.radius * std::cos(half)), origin.y + TruncateToInt(arc.radius * std::sin(half))};
 }
 
 void AddRailPoint(CColumn& column, const IntPoint& p, short type, int rail)

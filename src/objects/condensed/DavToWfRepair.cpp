@@ -58,15 +58,28 @@ CPoint2D OffsetPoint(const CPoint2D& p, double d, double angle)
     return CPoint2D(p.x + step * std::cos(angle), p.y + step * std::sin(angle));
 }
 
-struct Arc {
-    CPoint2D centre;
-    double radius = 0.0;
-    double start = 0.0;
-    int direction = 1;
-    double sweep = 0.0;
-};
+int RoundAway(double v)
+{
+    return TruncateToInt(v < 0 ? v - 0.5 : v + 0.5);
+}
 
-/// The arc from a through b to c, when the three points bend enough to make one.
+CCondensedPoint RoundedRecord(const CPoint2D& p, bool halfAway)
+{
+    CCondensedPoint r;
+    r.Function(kCurvePoint);
+    r.Point(halfAway ? IntPoint{RoundAway(p.x), RoundAway(p.y)} : IntPoint{RoundToInt(p.x), RoundToInt(p.y)});
+    return r;
+}
+
+CPoint2D PositionOf(const CCondensedPoint& record)
+{
+    return CPoint2D(record.GetX(), record.GetY());
+}
+
+} // namespace
+
+namespace davgeometry {
+
 bool ArcThroughPoints(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, Arc& arc)
 {
     const double d = 2.0 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
@@ -98,25 +111,7 @@ bool ArcThroughPoints(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, A
     return true;
 }
 
-int RoundAway(double v)
-{
-    return TruncateToInt(v < 0 ? v - 0.5 : v + 0.5);
-}
-
-CCondensedPoint RoundedRecord(const CPoint2D& p, bool halfAway)
-{
-    CCondensedPoint r;
-    r.Function(kCurvePoint);
-    r.Point(halfAway ? IntPoint{RoundAway(p.x), RoundAway(p.y)} : IntPoint{RoundToInt(p.x), RoundToInt(p.y)});
-    return r;
-}
-
-CPoint2D PositionOf(const CCondensedPoint& record)
-{
-    return CPoint2D(record.GetX(), record.GetY());
-}
-
-} // namespace
+} // namespace davgeometry
 
 void CDavToWf::RepairColumnCurve(PendingRecords& pending)
 {

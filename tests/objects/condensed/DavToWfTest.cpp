@@ -165,6 +165,28 @@ TEST(DavToWf, ColumnsTakeTheirRails)
     EXPECT_EQ(PointsOf(rails.Rail2Points()), (std::vector<Pt>{{0, 250, kCorner}, {200, 250, kCorner}}));
 }
 
+TEST(DavToWf, TwoCurvedPairsInARowGainPointsOnTheArcOfEachRail)
+{
+    struct Case {
+        const char* name;
+        int bend;
+        Pt arcPoint;
+    };
+    // A rail through (0, 0), (1000, bend) and (2000, 0). A real bend puts the new point half way round the arc from
+    // the first point; a rail as good as straight has no arc, and the point is the midpoint of the first two.
+    const Case cases[] = {{"bent", 300, {478, 224, kCurve}}, {"almost straight", 1, {500, 0, kCurve}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto design = Convert({F(10), P(0x81, 0, 0), P(0x82, 0, 60), P(0x83, 1000, c.bend), P(0x83, 1000, c.bend + 60),
+            P(0x83, 2000, 0), P(0x83, 2000, 60), P(0x82, 3000, 0), P(0x82, 3000, 60)});
+        ASSERT_EQ(KindsOf(*design), std::vector<int>{ObjectTypeCode::kColumnMatched});
+        const auto a = PointsOf(design->GetChild(0)->Rail1Points());
+        ASSERT_EQ(a.size(), 6u);
+        EXPECT_EQ(a[1], c.arcPoint);
+        EXPECT_EQ(a[2], (Pt{1000, c.bend, kCorner}));
+    }
+}
+
 TEST(DavToWf, AnOddPointPairColumnLosesItsLastRecord)
 {
     auto design = Convert({F(10), P(0x81, 0, 0), P(0x82, 0, 50), P(0x82, 100, 0), P(0x82, 100, 50), P(0x82, 200, 0)});
