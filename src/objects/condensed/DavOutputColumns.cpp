@@ -49,12 +49,27 @@ struct RailCursor {
     double Length(int from, int to) const { return path.GetLength(to) - path.GetLength(from); }
 };
 
+/// The first key vertex after the vertex, or end when none comes before it.
+int NextKeyVertex(const CMeasuredPath& path, int vertex, int end)
+{
+    for (int v = vertex + 1; v < end; ++v)
+        if (path.IsKeyVertex(v))
+            return v;
+    return end;
+}
+
 /// Writes pairs along one stretch of both rails: from the cursors' vertices up to the end vertices. Each rail
 /// advances as far as a straight step allows; the rail that advanced less, relative to its stretch, sets how
-/// far the other one goes, and a pair is written unless both points are near the last ones written.
-void WritePairedStretch(
-    RailCursor& a, RailCursor& b, int endA, int endB, IntPoint& lastA, IntPoint& lastB, CondensedList& list)
+/// far the other one goes, and a pair is written unless both points are near the last ones written. With
+/// stopAtKeys a step ends at the rail's next key vertex, so that every corner of a rail is reached.
+void WritePairedStretch(RailCursor& a, RailCursor& b, int endA, int endB, IntPoint& lastA, IntPoint& lastB,
+    CondensedList& list, bool stopAtKeys = false)
 {
+    const auto stepOf = [stopAtKeys](const RailCursor& rail, int end) {
+        if (rail.vertex >= end)
+            return end;
+        return rail.path.SimplifyStep(rail.vertex, stopAtKeys ? NextKeyVertex(rail.path, rail.vertex, end) : end);
+    };
     const double startA = a.path.GetLength(a.vertex);
     const double startB = b.path.GetLength(b.vertex);
     const double lengthA = a.path.GetLength(endA) - startA;
@@ -62,8 +77,8 @@ void WritePairedStretch(
     a.position = startA;
     b.position = startB;
     while (a.vertex < endA || b.vertex < endB) {
-        const int stepA = a.vertex < endA ? a.path.SimplifyStep(a.vertex, endA) : endA;
-        const int stepB = b.vertex < endB ? b.path.SimplifyStep(b.vertex, endB) : endB;
+        const int stepA = stepOf(a, endA);
+        const int stepB = stepOf(b, endB);
         const double advanceA = lengthA > kShortSection ? (a.path.GetLength(stepA) - startA) / lengthA : 1.0;
         const double advanceB = lengthB > kShortSection ? (b.path.GetLength(stepB) - startB) / lengthB : 1.0;
         double newA = 0.0;
@@ -199,7 +214,7 @@ void DavOutputStruct::WriteColumn2Resampled(
     AppendPoint(list, kColumnPoint, lastB);
     RailCursor a{pathA};
     RailCursor b{pathB};
-    WritePairedStretch(a, b, pathA.GetPointCount() - 1, pathB.GetPointCount() - 1, lastA, lastB, list);
+    WritePairedStretch(a, b, pathA.GetPointCount() - 1, pathB.GetPointCount() - 1, lastA, lastB, list, true);
     AppendPoint(list, kColumnPoint, pathA.GetLastPoint());
     AppendPoint(list, kColumnPoint, pathB.GetLastPoint());
 }
