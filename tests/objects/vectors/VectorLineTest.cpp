@@ -240,6 +240,20 @@ TEST_F(VectorLineTest, AnOlderLineThatRepeatsItsStartLoadsClosedWithoutTheRepeat
         ASSERT_FALSE(curve.empty());
         EXPECT_EQ(curve.back().GetPoint() == curve.front().GetPoint(), c.closed);
     }
+
+    // The closed triangle draws its closing side from (100, 100) back to the start.
+    auto triangle = Line({{20, 20}, {220, 20}, {220, 220}, {20, 20.1}});
+    triangle->SetLineWidth(3.0);
+    auto older = testing::RoundTrip(*triangle, 4);
+    ASSERT_NE(older, nullptr);
+    PictureSurface surface(240, 240);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 240});
+    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{0});
+    EXPECT_EQ(older->Draw(params), 1);
+    EXPECT_EQ(
+        WritePng(surface.GetPicture(), std::filesystem::path(::testing::TempDir()) / "vector-line-older-closed.png"),
+        "");
+    EXPECT_EQ(ColorOfArgb(surface.GetPicture().Pixel(120, 240 - 120)), static_cast<ColorRef>(0x204060));
 }
 
 bool HasOlderCurvePoints(const DigitizePointList& list)
