@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <filesystem>
 
 namespace corvantia {
@@ -142,6 +143,77 @@ TEST_F(ViewObjectCommandsProgram, SplitElementCutsAWalkAtItsSelectedPointAsOneUn
     EXPECT_EQ(design->Document().GetUndoCount(), before);
     ASSERT_EQ(prompts.messages.size(), 1U);
     EXPECT_EQ(prompts.messages.front().rfind("Cannot split at selected point(s).", 0), 0U);
+}
+
+TEST_F(ViewObjectCommandsProgram, ExpandedEditingMarksDragsAndInsertsTheWalksStitchesAsUndoSteps)
+{
+    DigitizeWalk();
+    ASSERT_EQ(Walks().size(), 1U);
+    Pick(kWalkPoints[1] + QPoint(40, 40));
+    ASSERT_EQ(design->Document().Selection().size(), 1U);
+    UpdateCommands();
+    QAction* expanded = ObjectMenuItem(CommandId::ExpandedEditing);
+    ASSERT_NE(expanded, nullptr);
+    ASSERT_TRUE(expanded->isVisible() && expanded->isEnabled());
+    expanded->trigger();
+    COru4Doc& document = design->Document();
+    ASSERT_EQ(document.GetEditMode(), 3);
+
+    CWalk* walk = Walks()[0];
+    const std::size_t count = walk->Stitches().size();
+    ASSERT_GT(count, 10U);
+    const auto deviceOf = [this](const CPoint2D& at) {
+        double x = 0;
+        double y = 0;
+        view->DeviceFromDesign(at, x, y);
+        return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    // A click on a stitch marks it; a drag from it moves it, one undo step, and the outline stays.
+    const std::size_t picked = count / 2;
+    const CPoint2D before = walk->Stitches()[picked].GetPoint2D();
+    Pick(deviceOf(before));
+    ASSERT_EQ(document.SelectedStitches().size(), 1U);
+    EXPECT_EQ(document.SelectedStitches().front(), &walk->Stitches()[picked]);
+    Seen("expanded-1-stitch-marked.png");
+    const int undoSteps = document.GetUndoCount();
+    const std::vector<CPoint2D> outline = {walk->MainPoints()[1]->GetPoint(), walk->MainPoints()[2]->GetPoint()};
+    Drag(deviceOf(before), {deviceOf(before) + QPoint(0, 20), deviceOf(before) + QPoint(0, 60)}, 300);
+    const CPoint2D after = walk->Stitches()[picked].GetPoint2D();
+    EXPECT_NEAR(after.x, before.x, 1e-9);
+    EXPECT_LT(after.y, before.y - 10) << "dragged down the window";
+    EXPECT_EQ(walk->Stitches().size(), count);
+    EXPECT_EQ(walk->MainPoints()[1]->GetPoint(), outline[0]);
+    EXPECT_EQ(document.GetUndoCount(), undoSteps + 1);
+    Seen("expanded-2-stitch-dragged.png");
+    Command(CommandId::EditUndo)->trigger();
+    walk = Walks()[0];
+    EXPECT_EQ(walk->Stitches()[picked].GetPoint2D(), before);
+    Command(CommandId::EditRedo)->trigger();
+    walk = Walks()[0];
+    EXPECT_EQ(walk->Stitches()[picked].GetPoint2D(), after) << "the edited stitches are kept with the walk";
+    EXPECT_EQ(document.GetEditMode(), 3);
+    // Undo and redo put back the design without a selection; the user picks the walk again.
+    Pick(kWalkPoints[1] + QPoint(40, 40));
+    ASSERT_EQ(document.Selection(), std::vector<COutlines*>{walk});
+
+    // A right click on the line between two stitches away from the marks clears them; the next one puts a jump
+    // there.
+    const CPoint2D a = walk->Stitches()[2].GetPoint2D();
+    const CPoint2D b = walk->Stitches()[3].GetPoint2D();
+    const QPoint between = deviceOf(CPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2));
+    for (int click = 0; click < 2; ++click) {
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, between);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, between);
+        QTest::qWait(50);
+    }
+    ASSERT_EQ(walk->Stitches().size(), count + 1);
+    EXPECT_EQ(walk->Stitches()[3].GetFunctionCode(), 4);
+    Seen("expanded-3-jump-inserted.png");
+
+    // The command again goes back to editing points, with no stitch marked.
+    expanded->trigger();
+    EXPECT_EQ(document.GetEditMode(), 1);
+    EXPECT_TRUE(document.SelectedStitches().empty());
 }
 
 TEST_F(ViewObjectCommandsProgram, AHiddenObjectShowsNothingWhileItStaysSelected)

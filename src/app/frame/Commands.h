@@ -87,6 +87,8 @@ enum class CommandId : int {
     FreeformDigitizing = 46089,
     EdgeSnapDigitizing = 46175,
     ToggleConnectors = 46453,
+    WireframeEditing = 46017,
+    ExpandedEditing = 46018,
     ViewProjectBar = 46053,
     ViewStitchesBar = 46054,
     ViewSlowRedrawBar = 46133,

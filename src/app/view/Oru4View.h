@@ -279,6 +279,11 @@ public:
     /// Normal Direction and Normal Splice: the document edits the stitch directions or the splice lines of the
     /// selection, or, when it already does, goes back to editing objects.
     void ToggleLineEditing(int editMode);
+    /// Expanded Editing Mode: presses mark, drag and insert the single stitches of the selected object; the
+    /// command again goes back to editing its outline points, as Wireframe Editing Mode does.
+    void ToggleExpandedEditing();
+    void StartWireframeEditing();
+    bool CanEditStitches() const;
     /// Whether the one selected object takes stitch directions, or splice lines, in the document's edit mode.
     bool CanEditDirections() const;
     bool CanEditSplices() const;

@@ -58,6 +58,8 @@ constexpr std::array kOutlineToolCommands{
 };
 
 constexpr int kEditModeInput = 0;
+constexpr int kEditModeWireframe = 1;
+constexpr int kEditModeExpanded = 3;
 constexpr int kEditModeDirections = 7;
 constexpr int kEditModeSplices = 12;
 
@@ -287,6 +289,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->ToggleLineEditing(kEditModeSplices);
     });
+    actions.OnTriggered(CommandId::ExpandedEditing, [activeView] {
+        if (COru4View* view = activeView())
+            view->ToggleExpandedEditing();
+    });
+    actions.OnTriggered(CommandId::WireframeEditing, [activeView] {
+        if (COru4View* view = activeView())
+            view->StartWireframeEditing();
+    });
     actions.OnTriggered(CommandId::ToggleRotation, [activeView] {
         if (COru4View* view = activeView())
             view->ToggleTrackerMode();
@@ -407,7 +417,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     }
     for (CommandId id :
         {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
-            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation})
+            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
+            CommandId::ExpandedEditing, CommandId::WireframeEditing})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -482,6 +493,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setEnabled(enabled);
                 action->setChecked(enabled && mode == lineMode);
             }
+        if (QAction* action = actions.Action(CommandId::ExpandedEditing)) {
+            action->setEnabled(view && (mode == kEditModeExpanded || view->CanEditStitches()));
+            action->setChecked(mode == kEditModeExpanded);
+        }
+        if (QAction* action = actions.Action(CommandId::WireframeEditing)) {
+            action->setEnabled(view != nullptr);
+            action->setChecked(mode == kEditModeWireframe);
+        }
         for (CommandId id : {CommandId::EditMode, CommandId::InputMode})
             if (QAction* action = actions.Action(id)) {
                 action->setEnabled(view != nullptr);

@@ -33,6 +33,7 @@ constexpr int kGenerateAll = 1;
 /// The hints of a split: the object was opened in place, or a second object was inserted after it.
 constexpr int kHintSplitInPlace = 45303;
 constexpr int kHintSplitInserted = 45309;
+constexpr int kEditModeExpanded = 3;
 constexpr int kEditModeDecorativeHandles = 4;
 constexpr int kEditModeDirections = 7;
 constexpr int kEditModeSplices = 12;
@@ -295,6 +296,41 @@ void COru4View::ToggleLineEditing(int editMode)
     m_bOnScreenRuler = false;
     m_document.UpdateViews(this, kHintSelection);
     SelectionChanged();
+}
+
+void COru4View::ToggleExpandedEditing()
+{
+    const bool leaving = m_document.GetEditMode() == kEditModeExpanded;
+    if (!leaving && !CanEditStitches())
+        return;
+    if (m_nInputKind == InputKind::kOutlineTool) {
+        m_nInputKind = InputKind::kNone;
+        m_nToolStep = 0;
+    }
+    m_pCreate.reset();
+    // Points and stitches are marked apart: what one mode marked means nothing in the other.
+    m_selectedPoints.clear();
+    m_document.SelectedStitches().clear();
+    m_document.CurrentStitches().clear();
+    m_document.SetEditMode(leaving ? kEditModeEdit : kEditModeExpanded);
+    m_bOnScreenRuler = false;
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+}
+
+void COru4View::StartWireframeEditing()
+{
+    if (m_document.GetEditMode() == kEditModeExpanded)
+        ToggleExpandedEditing();
+    else
+        StartEditMode();
+}
+
+bool COru4View::CanEditStitches() const
+{
+    const int mode = m_document.GetEditMode();
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    return mode != kEditModeInput && selection.size() == 1 && !selection.front()->Stitches().empty();
 }
 
 bool COru4View::CanEditDirections() const

@@ -504,6 +504,7 @@ bool COru4View::IsOverEditablePoint(COutlines* object, QPoint device)
     case EditResult::kOverDirectionPoint:
     case EditResult::kOverEntry:
     case EditResult::kOverExit:
+    case EditResult::kOverStitch:
         return true;
     default:
         return false;
@@ -528,6 +529,7 @@ int COru4View::HoverKindAt(QPoint device)
         case EditResult::kOverPoint:
         case EditResult::kOverWidthPoint:
         case EditResult::kOverDirectionPoint:
+        case EditResult::kOverStitch:
             return 3;
         case EditResult::kOverCurvePoint:
             return 4;

@@ -220,15 +220,75 @@ int COutlineEdit::HitTest(
         *found = nullptr;
     if (m_owner.m_bLocked)
         return EditResult::kNothing;
+    if (const int result = HitTestCandidates(context, position, mode, found, skipHandles))
+        return result;
+    // Points that the object names by identity come last.
+    std::vector<DigitizePoint*> ids;
+    m_owner.GetPointIdList(ids);
+    return HitTestListed(context, position, mode, found, ids);
+}
+
+int COutlineEdit::HitTestCandidates(
+    EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles)
+{
+    const int kind = m_owner.ObjectType();
+    const int editMode = context.editMode;
+    // Designs and colour changes offer only their entry and exit, in every mode.
+    if (kind == ObjectTypeCode::kDesign || kind == ObjectTypeCode::kColorChange)
+        return HitTestSpecialPoints(context, position, mode, found);
+    if (kind == ObjectTypeCode::kExpandedStitches)
+        return editMode == EditMode::kStitches ? HitTestStitches(context, position, mode, nullptr)
+                                               : EditResult::kNothing;
+    if (editMode == EditMode::kStitches)
+        return HitTestStitches(context, position, mode, nullptr);
+    if (editMode == EditMode::kDecorativeHandles) {
+        if (kind == ObjectTypeCode::kComplexFill)
+            return EditResult::kNothing;
+        if (kind == ObjectTypeCode::kLettering)
+            return HitTestPointLists(context, position, mode, found, skipHandles);
+        if (kind == ObjectTypeCode::kLetter) {
+            // A letter offers only its entry, exit and handle points here.
+            std::vector<DigitizePoint*> points;
+            for (const EditablePart& part : EditableParts())
+                for (DigitizePoint* point : *part.points)
+                    if (const int type = point->GetType();
+                        type == PointKind::EntryPoint || type == PointKind::ExitPoint || type == kLetteringHandle)
+                        points.push_back(point);
+            return HitTestListed(context, position, mode, found, points);
+        }
+        return HitTestListed(context, position, mode, found, m_owner.EditFrameHandles());
+    }
+    if (editMode == EditMode::kStitchDirection
+        && (kind == ObjectTypeCode::kWalk || kind == ObjectTypeCode::kManual || kind == ObjectTypeCode::kComplexFill))
+        return EditResult::kNothing;
+    if (const int result = HitTestPointLists(context, position, mode, found, skipHandles))
+        return result;
+    if (const int result = HitTestListed(context, position, mode, found, m_owner.EditFrameHandles()))
+        return result;
+    return HitTestSpecialPoints(context, position, mode, found);
+}
+
+int COutlineEdit::HitTestListed(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found,
+    const std::vector<DigitizePoint*>& points)
+{
     const double radius = std::max(kMinimumPointRadius, kPointRadiusAtFullZoom / std::max(1, context.zoom));
-    const auto isSelected = [&context](const DigitizePoint* point) {
-        return std::find(context.selection.begin(), context.selection.end(), point) != context.selection.end();
-    };
-    const auto hits = [&](DigitizePoint* point) {
+    for (DigitizePoint* point : points) {
         const CPoint2D at = point->GetPoint();
-        return std::hypot(at.x - position.x, at.y - position.y) < radius
-            && MarkerContains(point->GetType(), at, false, context.markerSize, context.zoom, position);
-    };
+        if (std::hypot(at.x - position.x, at.y - position.y) >= radius
+            || !MarkerContains(point->GetType(), at, false, context.markerSize, context.zoom, position))
+            continue;
+        if (mode == SelectedOnly
+            && std::find(context.selection.begin(), context.selection.end(), point) == context.selection.end())
+            continue;
+        if (const int result = ActOnHitPoint(context, mode, point, found))
+            return result;
+    }
+    return EditResult::kNothing;
+}
+
+int COutlineEdit::HitTestPointLists(
+    EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles)
+{
     // The points of the lists in order, each node followed by its handles.
     for (const EditablePart& part : EditableParts())
         for (DigitizePoint* point : *part.points) {
@@ -241,26 +301,22 @@ int COutlineEdit::HitTest(
                     if (handle)
                         candidates.push_back(handle);
             }
-            for (DigitizePoint* candidate : candidates) {
-                if (!hits(candidate))
-                    continue;
-                if (mode == SelectedOnly && !isSelected(candidate))
-                    continue;
-                if (const int result = ActOnHitPoint(context, mode, candidate, found))
-                    return result;
-            }
-        }
-    for (DigitizePoint* handle : m_owner.EditFrameHandles())
-        if (hits(handle) && (mode != SelectedOnly || isSelected(handle)))
-            if (const int result = ActOnHitPoint(context, mode, handle, found))
+            if (const int result = HitTestListed(context, position, mode, found, candidates))
                 return result;
-    // The special points come after the outline points: a single line's width points, then entry and exit.
+        }
+    return EditResult::kNothing;
+}
+
+int COutlineEdit::HitTestSpecialPoints(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found)
+{
+    // A single line's width points, then entry and exit; they are hit without the distance pre-filter.
     for (DigitizePoint* special : SpecialPoints()) {
         if (!special
             || !MarkerContains(
                 special->GetType(), special->GetPoint(), false, context.markerSize, context.zoom, position))
             continue;
-        if (mode == SelectedOnly && !isSelected(special))
+        if (mode == SelectedOnly
+            && std::find(context.selection.begin(), context.selection.end(), special) == context.selection.end())
             continue;
         if (found)
             *found = special;
@@ -391,6 +447,9 @@ int COutlineEdit::FindHitPart(
 {
     if (m_owner.m_bHidden)
         return PartNothing;
+    // In expanded editing the segments are those between the stitches; they have no digitised ends.
+    if (EditsStitches(context))
+        return InsertStitch(context, position, PointKind::Corner, true) ? PartSegment : PartNothing;
     for (const EditablePart& part : EditableParts()) {
         InsertRequest request;
         request.position = position;

@@ -9,6 +9,7 @@
 namespace corvantia {
 
 class CEditView;
+class CExpandedPoint;
 class COutlines;
 class COru4DocInterface;
 class CRectTrackerExt;
@@ -131,6 +132,20 @@ public:
     void ClearSelectedPoints(EditContext& context);
     void SelectPoint(EditContext& context, DigitizePoint* point);
 
+    /// The stitch of the owner under the pointer in expanded editing, acted on by the mode as `ClickStitch`.
+    int HitTestStitches(EditContext& context, const CPoint2D& position, int mode, CExpandedPoint** found);
+    /// The hit-test modes applied to one stitch: selects, toggles or reports it; answers an edit result.
+    int ClickStitch(
+        EditContext& context, int mode, CExpandedPoint* stitch, CExpandedPoint** found, const CPoint2D& position);
+    /// Inserts a stitch where a click meets a segment between two stitches: the right button (point type 3) makes
+    /// a jump, the left a stitch. 2 when a stitch went in; when only reporting, 1 when a segment qualifies.
+    int InsertStitch(EditContext& context, const CPoint2D& position, int pointType, bool reportOnly);
+    /// Whether the pointer rested over one of the owner's stitches at the last classifying hit test.
+    bool IsOverStitch() const { return m_bStitchHover; }
+    bool StitchesMoved() const { return m_bStitchesMoved; }
+    bool StitchInserted() const { return m_bStitchInserted; }
+    bool StitchesChanged() const { return m_bStitchesChanged; }
+
     /// A click of the left (point type 2) or right (3) button on the object: selects and drags points, drags a
     /// segment, or inserts a point where the click meets the outline. `kCtrlAction` only reshapes a segment.
     int OnButtonDown(
@@ -174,6 +189,30 @@ public:
     bool ExitMoved() const { return m_bExitMoved; }
 
 private:
+    /// Whether the owner's stitches rather than its points are edited: in expanded editing, and always for an
+    /// object made of stitches alone.
+    bool EditsStitches(const EditContext& context) const;
+    bool StitchMarkerContains(
+        const EditContext& context, const CExpandedPoint& stitch, bool highlighted, const CPoint2D& position) const;
+    /// A left press in expanded editing on a stitch: marks it when it is not marked and drags the marks.
+    int PressOnStitch(EditContext& context, const CPoint2D& position);
+    /// The sound of a point inserted by a click of the button that gives the point type.
+    static void PlayInsertionSound(int pointType);
+    /// The kinds whose generated stitches the object keeps once they were edited by hand.
+    static bool KeepsEditedStitches(int kind);
+    /// Whether a step of a stitch drag to `at` is applied; gives the owner its hand-edited stitch state.
+    bool StitchDragApplies(const EditContext& context, const CPoint2D& at, const CPoint2D& press);
+    /// Moves the selected stitches by the pointer's way since the last step.
+    void DragStitches(EditContext& context, const CPoint2D& position);
+    /// The candidates of the hit test by the owner's kind and the edit mode, tried in order.
+    int HitTestCandidates(
+        EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles);
+    int HitTestPointLists(
+        EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles);
+    int HitTestSpecialPoints(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found);
+    /// The points of a list tried as the hit test tries the points of the object's lists.
+    int HitTestListed(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found,
+        const std::vector<DigitizePoint*>& points);
     /// The points that are hit without the pre-filter, in the order they are tried; absent ones are null.
     std::array<DigitizePoint*, 4> SpecialPoints() const;
     /// For a width point of a single line the other width point; null otherwise.
@@ -195,6 +234,13 @@ private:
     COutlines& m_owner;
     bool m_bExitMoved = false;
     bool m_bEntryMoved = false;
+    bool m_bStitchHover = false;
+    bool m_bStitchesMoved = false;
+    bool m_bStitchInserted = false;
+    bool m_bStitchesChanged = false;
+    /// The stitch a drag grabbed in expanded editing, and where the pointer was at the last step of that drag.
+    CExpandedPoint* m_pPressedStitch = nullptr;
+    CPoint2D m_lastStitchDrag;
     /// Points closer than this to a segment's ends are not inserted by a click, in design units.
     double m_dMinimumGap = 1.0;
 };

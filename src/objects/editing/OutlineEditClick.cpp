@@ -2,9 +2,12 @@
 
 #include "geometry/points/PointKinds.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditView.h"
+#include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
+#include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePointList.h"
 
 #include <algorithm>
@@ -15,6 +18,8 @@ namespace corvantia {
 namespace {
 
 constexpr int kGrabbedSegment = 63;
+/// The marker kind of a stitch shown as a point; a stitch drag grabs a point of this kind.
+constexpr int kStitchMarker = 1;
 constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
 /// The rails of a two-rail object, as the partner insertion names them.
@@ -65,7 +70,10 @@ int COutlineEdit::OnButtonDown(
         *newPoint = nullptr;
     int result = EditResult::kNothing;
     DigitizePoint* point = nullptr;
-    if (pointType == PointKind::Corner) {
+    if (pointType == PointKind::Corner && EditsStitches(context))
+        if (const int answer = PressOnStitch(context, position))
+            return answer;
+    if (pointType == PointKind::Corner && !EditsStitches(context)) {
         // A handle under the pointer comes first, then a point already selected, then any point, which becomes
         // the only selection.
         DigitizePoint* found = nullptr;
@@ -128,8 +136,9 @@ int COutlineEdit::OnButtonDown(
         if (inserted) {
             if (selectionResult)
                 *selectionResult = EditResult::kSelected;
-            result
-                = inserted == 2 && context.editMode == 3 ? EditResult::kStitchesChange : EditResult::kWireframeChange;
+            result = inserted == 2 && context.editMode == EditMode::kStitches ? EditResult::kStitchesChange
+                                                                              : EditResult::kWireframeChange;
+            PlayInsertionSound(pointType);
             FinishEdit(result);
             return result;
         }
@@ -138,7 +147,46 @@ int COutlineEdit::OnButtonDown(
         ClearSelectedPoints(context);
         return EditResult::kDeselected;
     }
+    if (EditsStitches(context) && context.document && !context.document->SelectedStitches().empty()) {
+        // A press on a marked stitch keeps the marks for what follows; elsewhere it clears them.
+        if (HitTestStitches(context, position, SelectedOnly, nullptr))
+            return EditResult::kNothing;
+        context.document->SelectedStitches().clear();
+        context.document->CurrentStitches().clear();
+        return EditResult::kDeselected;
+    }
     return EditResult::kNothing;
+}
+
+int COutlineEdit::PressOnStitch(EditContext& context, const CPoint2D& position)
+{
+    // A marked stitch under the press drags the marks; any other stitch becomes the only mark first.
+    CExpandedPoint* stitch = nullptr;
+    if (!HitTestStitches(context, position, SelectedOnly, &stitch)
+        && HitTestStitches(context, position, SelectOnly, &stitch) == EditResult::kNothing)
+        return EditResult::kNothing;
+    if (!stitch)
+        return EditResult::kNothing;
+    m_pPressedStitch = stitch;
+    m_lastStitchDrag = position;
+    m_bStitchesMoved = false;
+    DigitizePoint grabbed(stitch->GetPoint2D(), kStitchMarker);
+    const int moved = DragPoints(context, position, &grabbed, false);
+    m_pPressedStitch = nullptr;
+    return moved ? EditResult::kStitchesChange : EditResult::kSelected;
+}
+
+void COutlineEdit::PlayInsertionSound(int pointType)
+{
+    constexpr int kStraightToneHertz = 2300;
+    constexpr int kCurveToneHertz = 2600;
+    constexpr int kToneMs = 75;
+    if (!DigitizingSoundsOn())
+        return;
+    if (pointType == PointKind::Corner)
+        CurrentPrompts().PlaySoundOrTone(PromptSound::LeftPress, kStraightToneHertz, kToneMs);
+    else if (pointType == PointKind::Curve)
+        CurrentPrompts().PlaySoundOrTone(PromptSound::RightPress, kCurveToneHertz, kToneMs);
 }
 
 void COutlineEdit::FinishEdit(int result)
@@ -181,8 +229,10 @@ void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& secon
 
 int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint)
 {
-    if (m_owner.m_bHidden || context.editMode == 4 || context.editMode == 3)
+    if (m_owner.m_bHidden || context.editMode == EditMode::kDecorativeHandles)
         return 0;
+    if (EditsStitches(context))
+        return InsertStitch(context, position, pointType, false);
     const int type = m_owner.ObjectType();
     if (type == ObjectTypeCode::kManual && pointType == PointKind::Curve)
         return 0;

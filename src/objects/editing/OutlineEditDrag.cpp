@@ -1,6 +1,8 @@
 #include "objects/editing/OutlineEdit.h"
 
 #include "geometry/points/PointKinds.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditView.h"
 #include "platform/input/InputSource.h"
@@ -24,6 +26,9 @@ constexpr int kWireframeDragging = 61;
 constexpr int kWireframeFinished = 4;
 constexpr int kDraggedPoint = 62;
 constexpr int kGrabbedSegment = 63;
+/// Below this zoom a stitch object's one current stitch moves only after the pointer went this far.
+constexpr int kSmallStitchDragZoom = 450;
+constexpr double kSmallStitchDragUnits = 2;
 
 CPoint2D Lerp(const CPoint2D& a, const CPoint2D& b, double t)
 {
@@ -122,7 +127,12 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
         }
         if (event.time - pressTime < kStartDelayMs)
             continue;
-        if (segment) {
+        if (m_pPressedStitch) {
+            grid.SnapPoint(at);
+            if (!StitchDragApplies(context, at, press))
+                continue;
+            DragStitches(context, at);
+        } else if (segment) {
             grid.SnapPoint(at);
             ReshapeSegment(*first, *second, at, t, CPoint2D());
         } else {
@@ -186,6 +196,24 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
     view.EndTracking();
     view.ShowFeedback();
     return moved;
+}
+
+bool COutlineEdit::StitchDragApplies(const EditContext& context, const CPoint2D& at, const CPoint2D& press)
+{
+    // At low zoom a single stitch of a stitch object only moves once the pointer has clearly left it.
+    const bool stitchObject = m_owner.ObjectType() == ObjectTypeCode::kExpandedStitches;
+    if (stitchObject && context.document && context.document->CurrentStitches().size() == 1
+        && context.zoom < kSmallStitchDragZoom && std::abs(at.x - press.x) <= kSmallStitchDragUnits
+        && std::abs(at.y - press.y) <= kSmallStitchDragUnits)
+        return false;
+    // Hand-edited stitches are kept by the kinds that can keep them; others refuse the drag.
+    if (!stitchObject && m_owner.ObjectType() != ObjectTypeCode::kBorer) {
+        if (m_owner.HasArchiveContext() == 0)
+            m_owner.SetArchiveContext(KeepsEditedStitches(m_owner.ObjectType()) ? 1 : 0);
+        if (m_owner.HasArchiveContext() == 0)
+            return false;
+    }
+    return true;
 }
 
 void COutlineEdit::MoveDraggedPoints(

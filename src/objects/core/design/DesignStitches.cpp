@@ -35,8 +35,11 @@ std::unique_ptr<CTrim> MakeAutomaticTrim(const COutlines& previous)
 
 void CDesign::GenerateStitches(int mode)
 {
+    // Stitches edited one by one are the object's own until its outline is edited again.
+    constexpr int kStitchesEditedByHand = 1;
     for (auto& child : m_children)
-        child->GenerateStitches(mode);
+        if (child->GetEditingStitches() != kStitchesEditedByHand || child->Stitches().empty())
+            child->GenerateStitches(mode);
     for (auto& copy : m_repeatList) {
         copy->SetBaseDesign(this);
         copy->GenerateStitches(mode);
