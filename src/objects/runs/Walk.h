@@ -222,6 +222,10 @@ private:
     void ExchangeSequinObject(CXArchive& ar);
     void ExchangeUnderlayDefs(CArchive& ar);
     void ExchangeUnderlayDefs(CXArchive& ar);
+    /// The keyed elements of the path: its points and whether it is closed.
+    void ExchangePathElements(CXArchive& ar);
+    /// The keyed elements after the run's own: shadow, group number and stitches edited by hand.
+    void ExchangeEditingElements(CXArchive& ar);
     void FillUnsetEnds();
     /// A copy of an entry or exit point where the run's placement puts it; an unset point stays unset.
     DigitizePoint PlacedCopy(const DigitizePoint& point) const;

@@ -26,6 +26,13 @@ constexpr std::uint32_t kStitchesSince = 9;
 constexpr std::uint32_t kUnderlayDefsSince = 11;
 constexpr std::uint32_t kDecorationsSince = 12;
 
+/// Keyed archive option: the caller computes the outline and the stitches of the objects it loads.
+constexpr int kLeaveOutlineToCaller = 0x02;
+/// Editing-stitches modes: stitches edited one by one, and decorations placed by hand.
+constexpr int kStitchesEdited = 1;
+constexpr int kDecorationsPlaced = 2;
+constexpr int kRecalculate = 4;
+
 /// Stored kind of a jump run in files older than the run kind codes; other kinds were stored as code - 100.
 constexpr int kLegacyJumpKind = 9;
 constexpr int kLegacyKindOffset = 100;
@@ -256,6 +263,10 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
         m_decorations.TakeLoadedLists();
         m_decorations.SetOutlineLists({&pattern.objects});
         ar.ObjectEnd();
+        if (ar.IsLoading()) {
+            CalcWireframeAt({}, kRecalculate);
+            m_decorations.SetPathPoints(m_outlinePts0);
+        }
     }
     if (m_stitchParam.m_nStitchKind == WalkKind::kSequin)
         ExchangeSequinObject(ar);
@@ -294,11 +305,53 @@ void CWalk::ExchangeSequinObject(CXArchive& ar)
     }
 }
 
+void CWalk::ExchangePathElements(CXArchive& ar)
+{
+    std::string text;
+    if (ar.IsStoring()) {
+        PathText(true, m_mainPoints, text, false);
+        if (!text.empty())
+            ar.Value("MainPointList", text);
+        if (m_bClosed)
+            ar.Value("Closed", m_bClosed);
+    } else {
+        if (ar.Value("MainPointList", text) && !text.empty()) {
+            m_mainPoints.clear();
+            DeletePointObjects();
+            PathText(false, m_mainPoints, text, false);
+        }
+        ar.Value("Closed", m_bClosed);
+    }
+    if (m_nDigitizingState == 0)
+        SetDigitizingMode(1, 0.0, 0);
+}
+
+void CWalk::ExchangeEditingElements(CXArchive& ar)
+{
+    if (ar.IsLoading() || m_bIsShadow)
+        ar.Value("IsShadow", m_bIsShadow);
+    if (ar.IsLoading() || m_nGroupNumber >= 0)
+        ar.Value("GroupNum", m_nGroupNumber);
+    if (ar.IsLoading() || m_nEditingStitches != 0)
+        ar.Value("EditingStitches", m_nEditingStitches);
+    // Decorations placed by hand come back from the copies; only stitches edited one by one are kept as such.
+    if (m_nEditingStitches != kStitchesEdited)
+        return;
+    std::string stitches;
+    if (ar.IsStoring()) {
+        StitchListText(true, m_stitches, stitches);
+        ar.Value("StitchList", stitches);
+    } else if (ar.Value("StitchList", stitches)) {
+        StitchListText(false, m_stitches, stitches);
+    }
+}
+
 bool CWalk::Serialize(CXArchive& ar)
 {
     SerializeStyleElement(ar, StyleGroupName());
     SerializeKeyedPoint(ar, "EntryPoint", m_entryPoint);
     SerializeKeyedPoint(ar, "ExitPoint", m_exitPoint);
+    ExchangePathElements(ar);
     if (IsPatternKind())
         ExchangeDecorations(ar);
     ExchangeUnderlayDefs(ar);
@@ -309,14 +362,22 @@ bool CWalk::Serialize(CXArchive& ar)
         m_generatedTravel = 1;
         ar.ObjectEnd();
     }
-    SerializeOutlineElements(ar);
-    if (ar.IsLoading()) {
-        m_entryPoint.SetType(kEntryPointType);
-        m_exitPoint.SetType(kExitPointType);
-        m_decorations.SetPathPoints(m_outlinePts0);
-        ValidateStitchType();
-        m_boundsValid = 0;
+    ExchangeEditingElements(ar);
+    if (ar.IsStoring())
+        return true;
+    m_entryPoint.SetType(kEntryPointType);
+    m_exitPoint.SetType(kExitPointType);
+    m_stitchParam.m_pStitches = &m_stitches;
+    m_stitchParam.m_pOutlinePts1 = &m_outlinePts0;
+    m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
+    if (!ar.HasOption(kLeaveOutlineToCaller)) {
+        CalcWireframeAt({}, kRecalculate);
+        if (m_nEditingStitches == 0 || m_nEditingStitches == kDecorationsPlaced)
+            InitColorCount();
     }
+    m_decorations.SetPathPoints(m_outlinePts0);
+    ValidateStitchType();
+    m_boundsValid = 0;
     return true;
 }
 

@@ -342,6 +342,36 @@ TEST_F(WalkTest, LetterUnderlayDefinitionsTravelWithBothArchivesAndMoveWithTheRu
     EXPECT_EQ(walk->m_pUnderlayDefs->m_secondRail[0][1].GetPoint(), CPoint2D(55, -13));
 }
 
+TEST_F(WalkTest, KeyedElementsFollowThePathAndOnlyStitchesEditedOneByOneAreWritten)
+{
+    auto walk = RunThrough({{0, 0}, {80, 0}, {80, 80}});
+    walk->m_bClosed = 1;
+    walk->m_generatedTravel = 1;
+    walk->m_nGroupNumber = 3;
+    walk->m_pUnderlayDefs = std::make_unique<CLetterUnderlayDefinition>(TwoSectionUnderlay());
+    walk->GenerateStitches(1);
+    walk->SetEditingStitches(1);
+    const std::string text = testing::KeyedXml(*walk);
+    std::size_t previous = 0;
+    for (const char* element : {"<Style", "<EntryPoint", "<ExitPoint", "<MainPointList", "<Closed", "<UnderlayDefs",
+             "<GeneratedTravel", "<GroupNum", "<EditingStitches", "<StitchList"}) {
+        const std::size_t at = text.find(element);
+        ASSERT_NE(at, std::string::npos) << element;
+        EXPECT_GT(at, previous) << element;
+        previous = at;
+    }
+
+    // Decorations placed by hand are kept as the copies; the stitches are made from them again on loading.
+    walk->SetEditingStitches(2);
+    const std::string placed = testing::KeyedXml(*walk);
+    EXPECT_NE(placed.find("<EditingStitches"), std::string::npos);
+    EXPECT_EQ(placed.find("<StitchList"), std::string::npos);
+    CWalk copy;
+    testing::ReadKeyedXml(placed, copy);
+    EXPECT_EQ(copy.GetEditingStitches(), 2);
+    EXPECT_EQ(copy.m_nColorCount, 1) << "set up to be generated";
+}
+
 TEST_F(WalkTest, ARunPlacedByItsOwnerShowsAndSewsWhereThePlacementPutsIt)
 {
     CAffineTransformation placement;
