@@ -87,6 +87,36 @@ inline double DistanceToOutline(const std::vector<Polygon>& outlines, const CPoi
     return best;
 }
 
+/// How far the straight stitch from a to b runs outside the outlines between its two ends; 0 when it crosses no
+/// outline edge.
+inline double FarthestOutsideBetween(const std::vector<Polygon>& outlines, const CPoint2D& a, const CPoint2D& b)
+{
+    const auto side = [](const CPoint2D& p, const CPoint2D& q, const CPoint2D& r) {
+        const double cross = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
+    };
+    bool crosses = false;
+    for (const Polygon& poly : outlines)
+        for (std::size_t i = 0; i < poly.size() && !crosses; ++i) {
+            const CPoint2D& p = poly[i];
+            const CPoint2D& q = poly[(i + 1) % poly.size()];
+            crosses = side(a, b, p) * side(a, b, q) <= 0 && side(p, q, a) * side(p, q, b) <= 0
+                && std::max(p.x, q.x) >= std::min(a.x, b.x) && std::min(p.x, q.x) <= std::max(a.x, b.x)
+                && std::max(p.y, q.y) >= std::min(a.y, b.y) && std::min(p.y, q.y) <= std::max(a.y, b.y);
+        }
+    if (!crosses)
+        return 0.0;
+    constexpr double kSampleStep = 0.25;
+    const int samples = static_cast<int>(a.Distance(b) / kSampleStep) + 1;
+    double farthest = 0.0;
+    for (int k = 1; k < samples; ++k) {
+        const CPoint2D p = a + (b - a) * (static_cast<double>(k) / samples);
+        if (!Inside(outlines, p))
+            farthest = std::max(farthest, DistanceToOutline(outlines, p));
+    }
+    return farthest;
+}
+
 /// The share of the outline, sampled every 5 units, that lies within 1.5 units of the stitched path.
 inline double TracedShare(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
 {

@@ -188,6 +188,15 @@ std::vector<Shape> CoverageShapes()
     return shapes;
 }
 
+/// The outline of a shape of separate parts that holds the point, within a unit; -1 for none.
+int OutlineHolding(const Shape& shape, const CPoint2D& p)
+{
+    for (std::size_t i = 0; i < shape.outlines.size(); ++i)
+        if (Inside({shape.outlines[i]}, p) || DistanceToOutline({shape.outlines[i]}, p) <= 1.0)
+            return static_cast<int>(i);
+    return -1;
+}
+
 /// Fills every shape at each density and checks that the stitches cover it, stay inside, form one run from the
 /// entry to the exit point and keep to the longest stitch.
 void CheckCoverage(const std::vector<double>& densities)
@@ -228,6 +237,19 @@ void CheckCoverage(const std::vector<double>& densities)
                     longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
             }
             EXPECT_LE(farthestOutside, 1.0);
+            // Nor does any stitch between two points run outside, except those of a bridge between two parts.
+            double farthestBetween = 0.0;
+            CPoint2D worst;
+            for (std::size_t i = 1; i < stitches.size(); ++i) {
+                if (shape.separateParts && OutlineHolding(shape, stitches[i - 1]) != OutlineHolding(shape, stitches[i]))
+                    continue;
+                const double between = fixtures::FarthestOutsideBetween(shape.outlines, stitches[i - 1], stitches[i]);
+                if (between > farthestBetween) {
+                    farthestBetween = between;
+                    worst = stitches[i];
+                }
+            }
+            EXPECT_LE(farthestBetween, 1.0) << "stitch to " << worst.x << " " << worst.y;
             EXPECT_LE(longest, 70.0 + 1e-6);
             // The run goes from the entry point to the exit point.
             const Polygon& outer = shape.outlines.front();

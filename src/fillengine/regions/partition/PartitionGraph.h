@@ -76,8 +76,10 @@ private:
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
     bool NearestInside(double level, double& x);
     /// The stitch points from a point to a level that keep inside the regions, the last one on the level; none
-    /// when the way would leap a gap. A step is halved at most `mostHalvings` times to turn round a corner.
-    std::vector<CPoint2D> WayToLevel(const CPoint2D& from, double level, int mostHalvings);
+    /// when the way would leap a gap. A step is halved at most `mostHalvings` times to turn round a corner. With
+    /// `toward`, the way keeps near the straight line to that point and passes a hole on its side.
+    std::vector<CPoint2D> WayToLevel(
+        const CPoint2D& from, double level, int mostHalvings, const CPoint2D* toward = nullptr);
     /// Whether the straight stitch between two points keeps inside the regions.
     bool SegmentInside(const CPoint2D& from, const CPoint2D& to);
     /// The points between two points of a travel run that keep it inside the regions where the straight stitch

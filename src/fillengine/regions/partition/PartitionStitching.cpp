@@ -30,6 +30,12 @@ constexpr double kWayStep = 1.0;
 constexpr double kWayTolerance = 0.5;
 /// A travel stitch may pass this far beside the shape, beyond what its ends do, before it is led round.
 constexpr double kStrayTolerance = 1.0;
+/// A stitch is tested for how close it keeps to the shape at points this far apart...
+constexpr double kStraySampleStep = 0.25;
+/// ...and at this many levels on either side of each point. Points beside the shape by less than this share of
+/// the tolerance count as on its boundary.
+constexpr int kStrayLevels = 4;
+constexpr double kHuggingShare = 0.25;
 /// A step of the way is halved at most this often to find its way round a corner.
 constexpr int kWayHalvings = 6;
 /// Region spans at one height closer than this count as joined.
@@ -171,15 +177,22 @@ bool CPartitionGraph::NearestInside(double level, double& x)
     return nearest < std::numeric_limits<double>::max();
 }
 
-std::vector<CPoint2D> CPartitionGraph::WayToLevel(const CPoint2D& from, double level, int mostHalvings)
+std::vector<CPoint2D> CPartitionGraph::WayToLevel(
+    const CPoint2D& from, double level, int mostHalvings, const CPoint2D* toward)
 {
     // Level by level, the x nearest to the one before that lies inside: the way keeps to the shape and slides
-    // along its boundary wherever the boundary leans across it. A step whose middle falls outside is taken in
-    // halves, so that the way turns round the corners between the levels; a step that still leaps a gap, to
-    // another part of the shape, is no way: the answer is empty.
+    // along its boundary wherever the boundary leans across it. Toward a point, the x nearest to the straight
+    // line there is taken instead, so that the way passes a hole on the side of that point. A step whose middle
+    // falls outside is taken in halves, so that the way turns round the corners between the levels; a step that
+    // still leaps a gap, to another part of the shape, is no way: the answer is empty.
     std::vector<CPoint2D> walk{from};
+    const auto guess = [&](double y) {
+        if (!toward || toward->y == from.y)
+            return walk.back().x;
+        return from.x + (toward->x - from.x) * (y - from.y) / (toward->y - from.y);
+    };
     const auto stepTo = [&](const auto& self, double y, int halvings) -> bool {
-        CPoint2D next(walk.back().x, y);
+        CPoint2D next(guess(y), y);
         if (!NearestInside(y, next.x))
             return false;
         const CPoint2D middle = (walk.back() + next) * 0.5;
@@ -222,24 +235,46 @@ bool CPartitionGraph::SegmentInside(const CPoint2D& from, const CPoint2D& to)
         return NearestInside(p.y, x) ? std::abs(x - p.x) : std::numeric_limits<double>::max();
     };
     const double allowance = kStrayTolerance + std::max(stray(from), stray(to));
-    // Beside a boundary that runs nearly along the levels, a point lies close to the shape on a neighbouring
-    // level.
-    const auto close = [&](const CPoint2D& p) {
-        return stray(p) <= allowance || stray({p.x, p.y - allowance}) <= allowance
-            || stray({p.x, p.y + allowance}) <= allowance;
+    // A point is close to the shape when the shape lies within the allowance of it in some direction: beside a
+    // boundary that runs nearly along the levels, that is on a neighbouring level.
+    const auto close = [&](const CPoint2D& p, double strayHere) {
+        if (strayHere <= allowance)
+            return true;
+        for (int k = 1; k <= kStrayLevels; ++k) {
+            const double dy = allowance * k / kStrayLevels;
+            const double reach = std::sqrt(allowance * allowance - dy * dy);
+            if (stray({p.x, p.y - dy}) <= reach || stray({p.x, p.y + dy}) <= reach)
+                return true;
+        }
+        return false;
     };
-    const int steps = std::max(1, static_cast<int>(std::ceil(Length(to - from) / kWayStep)));
-    for (int i = 1; i < steps; ++i)
-        if (!close(from + (to - from) * (static_cast<double>(i) / steps)))
-            return false;
-    return true;
+    const auto sampled = [&](double step, bool& touches) {
+        touches = false;
+        const int steps = std::max(1, static_cast<int>(std::ceil(Length(to - from) / step)));
+        for (int i = 1; i < steps; ++i) {
+            const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
+            const double strayHere = stray(p);
+            if (strayHere <= kStrayTolerance * kHuggingShare)
+                continue;
+            touches = true;
+            if (!close(p, strayHere))
+                return false;
+        }
+        return true;
+    };
+    // A stitch that keeps within the shape, or along its boundary, at every sample is inside; where it reaches
+    // out farther, the samples are taken closer, so that none misses how far it strays.
+    bool touches = false;
+    if (!sampled(kWayStep, touches))
+        return false;
+    return !touches || sampled(kStraySampleStep, touches);
 }
 
 std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPoint2D& to)
 {
     if (SegmentInside(from, to))
         return {};
-    std::vector<CPoint2D> way = WayToLevel(from, to.y, kWayHalvings);
+    std::vector<CPoint2D> way = WayToLevel(from, to.y, kWayHalvings, &to);
     if (way.empty() || !SegmentInside(way.back(), to))
         return {};
     if (way.back().x == to.x)
