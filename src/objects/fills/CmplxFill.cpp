@@ -30,6 +30,8 @@ constexpr double kSecondaryAngle = 45.0;
 constexpr double kAngleTolerance = 0.5;
 /// Capability bit of an object stitched as a fill.
 constexpr std::uint64_t kFillCapability = 0x20;
+/// Parameter flag that switches the decorative effects of a pattern fill on.
+constexpr int kDecorativeEffectsFlag = 0x20;
 
 double Degrees(double radians)
 {
@@ -75,6 +77,7 @@ CCmplxFill::CCmplxFill(const CPrjDefaults* defaults) : CCmplxFill()
 
 CCmplxFill::~CCmplxFill()
 {
+    ReleasePattern();
     // The direction ends designate guide points once the first guide has them; only own ends are freed here.
     m_pDirectionStart = nullptr;
     m_pDirectionEnd = nullptr;
@@ -121,20 +124,24 @@ void CCmplxFill::InitFromDefaults(const CPrjDefaults& d)
     p.m_nFlags = d.FillFlag1;
     if (p.m_nStitchKind == kPatternFill)
         p.m_dDensity = d.CustomPatternDensity;
-    ApplySubtypeDefaults();
+    if (p.m_nStitchKind == kDecorativeFill || p.m_nStitchKind == kSequinFill) {
+        PatternWidth() = d.DecorativeFillValue1;
+        PatternHeight() = d.DecorativeFillValue2;
+        p.m_dDensity = d.DecorativeFillDensity;
+        p.m_dStitchLength = d.DecorativeFillStitchLength;
+        p.m_nFlags = d.DecorativeFillFlag ? p.m_nFlags | kDecorativeEffectsFlag : p.m_nFlags & ~kDecorativeEffectsFlag;
+    }
+    ApplyPatternDefaults(&d, p.m_nStitchKind);
     if (d.FillSelection >= 0)
         m_nDefaultsIndex = d.FillSelection;
 }
 
-void CCmplxFill::ApplySubtypeDefaults()
+void CCmplxFill::ReloadLibraryPattern()
 {
-    // Library patterns are not kept by this build: pattern fills become standard fills, as a fill whose pattern
-    // is missing from the library does.
-    int& subtype = m_stitchParam.m_nStitchKind;
-    if (subtype != kStandardFill && subtype != kResolvedPatternFill) {
-        m_pPatternId.reset();
-        subtype = kStandardFill;
-    }
+    if (m_stitchParam.m_nStitchKind == kPatternFill)
+        LoadPatternFill();
+    else if (m_stitchParam.m_nStitchKind == kDecorativeFill)
+        LoadDecorativePattern(false);
 }
 
 int CCmplxFill::ObjectType() const

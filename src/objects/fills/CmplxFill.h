@@ -14,6 +14,8 @@ class CCustomID;
 class CDirectionPoints;
 class COutlineGroup;
 class CVectorLine;
+class ILibraryPattern;
+class CDecorativeParams;
 
 /// The fill area of the older object model: an outline with holes and split pieces (a tree of fill outlines),
 /// a stitch direction given by a straight line or by two curved guide lines with direction lines between
@@ -188,6 +190,27 @@ public:
     double& PatternWidth() { return m_stitchParam.m_dLegacyEdgeWidth; }
     double& PatternHeight() { return m_stitchParam.m_dValue8; }
 
+    // Library patterns: a pattern fill (subtype 208) or a decorative stitch repeated over the area (209)
+    /// Links the fill to a library pattern fill.
+    void SetPattern(ILibraryPattern* pattern, bool regenerate);
+    /// Links the fill to a library decorative stitch at the size its record asks for; false when the pattern
+    /// gives no stitches of that size.
+    bool SetCustomPattern(ILibraryPattern* pattern, bool regenerate);
+    /// Finds the decorative stitch of the fill's pattern in the library and sizes it to the fill. Without
+    /// decorative parameters it makes them, with their spacing taken from the pattern unless `keep` is set.
+    void LoadDecorativePattern(bool keep);
+    /// Places the outlines of the library pattern fill over the fill, centred on it and turned to its direction,
+    /// as split outlines of its own (subtype 210). A pattern the library lacks makes the fill a standard fill,
+    /// after a warning.
+    void LoadPatternFill();
+    /// Replaces the fill's splits by copies of saved ones, centred and turned to the fill; 0 for none.
+    int ApplySavedFill(const std::vector<const CCmplxFillOutline*>& saved);
+    /// Takes the subtype with the pattern or sequins the project defaults give for it; a subtype whose pattern
+    /// cannot be had becomes a standard fill.
+    void ApplyPatternDefaults(const CPrjDefaults* defaults, int subtype);
+    /// Adds the library pattern the fill sews, if any.
+    void AddCustomPattern(std::vector<ILibraryPattern*>& collector) const;
+
     // Geometry
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
@@ -222,7 +245,10 @@ public:
 private:
     void InitFill();
     void InitFromDefaults(const CPrjDefaults& defaults);
-    void ApplySubtypeDefaults();
+    /// The pattern of a stored pattern or decorative fill, looked up again in the library.
+    void ReloadLibraryPattern();
+    void ReleasePattern();
+    void ApplySequinDefaults(const CDecorativeParams& record);
 
     // Outline tree
     std::vector<CCmplxFillOutline*> ListedFillOutlines() const;
@@ -264,6 +290,10 @@ private:
     void CopyOutlineInto(CCmplxFillOutline& source, CCmplxFillOutline& target) const;
     std::unique_ptr<CVectorLine> GuideAsVectorLine() const;
     void WriteParamsInto(COutlineGroup& group) const;
+    /// The name of the decorative stitch of a decorative pattern fill.
+    std::string DecorativePatternName() const;
+    /// A decorative pattern fill's pattern, sized as the fill sews it, in the group's style record.
+    void WriteDecorativeInto(COutlineGroup& group) const;
 
     std::unique_ptr<DigitizePoint> m_pExitPoint;
     std::unique_ptr<DigitizePoint> m_pEntryPoint;
@@ -282,6 +312,11 @@ private:
     DigitizePoint* m_pActivePoint = nullptr;
     CRect2D m_bounds;
     int m_bBoundsValid = 0;
+    /// The library pattern fill or decorative stitch the fill is linked to, and the size of the stitch in use;
+    /// the library owns them.
+    ILibraryPattern* m_pPatternFill = nullptr;
+    ILibraryPattern* m_pCustomPattern = nullptr;
+    const std::vector<DigitizePt>* m_pPatternInstance = nullptr;
 };
 
 } // namespace corvantia

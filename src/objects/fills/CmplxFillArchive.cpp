@@ -326,8 +326,8 @@ void CCmplxFill::CompleteLoad(std::uint32_t schema)
     for (CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()})
         if (guide)
             guide->m_nDigitizingState = m_nDigitizingState;
-    // Library patterns are not kept by this build; a pattern fill loads as a standard fill.
-    ApplySubtypeDefaults();
+    // A stored pattern fill finds its pattern in the library again.
+    ReloadLibraryPattern();
     if (schema < kEditedStitchesSince)
         CalcWireframeAt({}, kRecalculate);
     if (m_nEditingStitches == 0)

@@ -1,12 +1,16 @@
+#include "objects/core/PatternLibrary.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativePattern.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/text/StringTable.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
+#include "styles/TieParams.h"
 
 namespace corvantia {
 
@@ -20,6 +24,12 @@ constexpr int kBezierPointMode = 1;
 constexpr int kDecorativeStyleType = 106;
 constexpr int kSequinStyleType = 108;
 constexpr char kOutlineName[] = "Outline";
+/// Library kind of a decorative stitch, and the mark of the copies that designs carry into the library.
+constexpr int kDecorativeStitchType = 2;
+constexpr char kCarriedPatternMark = '*';
+constexpr double kFullPercentage = 100.0;
+/// The integer scale of a decorative record relates the repeat to this.
+constexpr double kScaleBase = 10000.0;
 
 /// Copies the points of one list into another, each with its kind and position and its curve handles.
 void CopyPointsWithHandles(
@@ -92,6 +102,61 @@ void CCmplxFill::WriteParamsInto(COutlineGroup& group) const
     group.SetStitchAngle(fill.StitchAngle);
 }
 
+std::string CCmplxFill::DecorativePatternName() const
+{
+    if (m_pDecorativeParams) {
+        if (m_pDecorativeParams->PatternId)
+            return m_pDecorativeParams->PatternId->m_strName;
+        return m_pDecorativeParams->DecorativePattern;
+    }
+    return m_pPatternId ? m_pPatternId->m_strName : std::string();
+}
+
+void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
+{
+    const CStitchParam& p = m_stitchParam;
+    CStyleDefaults& style = group.Style();
+    style.Params.MainFill.StitchType = CSGFillParams::kDecorative;
+    CDecorativeParams record = m_pDecorativeParams ? *m_pDecorativeParams : CDecorativeParams();
+    if (!m_pDecorativeParams) {
+        record.DecHeight = m_stitchParam.m_dValue8;
+        record.DecWidth = m_stitchParam.m_dLegacyEdgeWidth;
+    }
+    // The pattern the design carries is filed under the marked name; a library without it still has the user's own.
+    const std::string name = DecorativePatternName();
+    const std::string carried = kCarriedPatternMark + name;
+    ILibraryPattern* pattern = FindLibraryPattern(carried, kDecorativeStitchType);
+    record.DecorativePattern = pattern ? carried : name;
+    if (!pattern)
+        pattern = FindLibraryPattern(name, kDecorativeStitchType);
+
+    // Sizes relative to the pattern's own length and width, so that one repeat is as long as a stitch.
+    CDecorativePattern measured;
+    if (pattern) {
+        std::vector<std::unique_ptr<COutlines>> objects;
+        pattern->CopyPatternObjects(objects);
+        measured.CalcDecorativeSpacing(objects);
+    }
+    const double patternLength = measured.layout.patternWidth;
+    const double patternWidth = measured.patternHeight;
+    const double length = p.m_dStitchLength;
+    if (patternLength > 0.0 && patternWidth > 0.0) {
+        const double ratio = length / patternLength;
+        if (!m_pDecorativeParams) {
+            record.DecHeight = ratio * kFullPercentage;
+            record.DecWidth = m_stitchParam.m_dValue8 != 0.0
+                ? m_stitchParam.m_dLegacyEdgeWidth * ratio / m_stitchParam.m_dValue8 * kFullPercentage
+                : record.DecHeight;
+        }
+        if (record.DecHeight != 0.0)
+            record.Spacing = static_cast<int>(ratio * kScaleBase / record.DecHeight);
+        if (record.DecWidth != 0.0)
+            record.VerticalSpacing = p.m_dDensity * 0.5 / patternWidth * kScaleBase / record.DecWidth;
+    }
+    // The new group measures and scales the pattern afresh when it first sews it.
+    style.SetFillDecorativeParams(&record);
+}
+
 void CCmplxFill::TakeParamsFrom(const COutlineGroup& group)
 {
     CStitchParam& p = m_stitchParam;
@@ -133,6 +198,9 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
     group->SetName(title);
     group->SetNameIndex(m_nNumber);
 
+    // A pattern fill digitized from the defaults lays its pattern over the finished outlines.
+    if (m_stitchParam.m_nStitchKind == kPatternFill)
+        LoadPatternFill();
     if (m_nDigitizingState == kClassicPointMode)
         SetDigitizingMode(kBezierPointMode, 0.0, 0);
     group->m_nDigitizingState = m_nDigitizingState;
@@ -153,6 +221,8 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
         group->DirectionList().push_back(GuideAsVectorLine());
 
     WriteParamsInto(*group);
+    if (m_stitchParam.m_nStitchKind == kDecorativeFill && (m_pDecorativeParams || m_pPatternId))
+        WriteDecorativeInto(*group);
 
     // Split pieces move over with their own settings and frames.
     if (m_pRootFillOutline) {

@@ -9,6 +9,7 @@
 namespace corvantia {
 
 class CStitchParam;
+class ILibraryPattern;
 class CStyleDefaults;
 
 /// Split kinds of a fill outline (`CFillOutlineParams::m_bTiled`).
@@ -200,6 +201,9 @@ private:
     /// Set by a point deletion after which the user let the whole outline go.
     bool m_bRemovalAsked = false;
 };
+
+/// The objects of a library pattern fill as split outlines: fill outlines as they come, other objects converted.
+std::vector<std::unique_ptr<CCmplxFillOutline>> LibraryPatternOutlines(ILibraryPattern& pattern);
 
 /// Removes an outline from its tree and destroys it: a group of splits goes with its children, any other outline
 /// first hands its children to its parent. An outline without parent stays. Answers whether it was removed.

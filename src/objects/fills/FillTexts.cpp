@@ -20,6 +20,8 @@ void RegisterFillTexts()
         {FillTextId::SplitGroup, "Group"},
         {FillTextId::Decorative, "Decorative"},
         {FillTextId::EdgeFill, "Edge Fill"},
+        {FillTextId::PatternFillMissing,
+            "Could not find pattern fill to create complex fill.\nChanging to Standard fill."},
         {FillTextId::ComplexFill, "Complex Fill"},
         {FillTextId::VectorFill, "Vector Fill"},
         {FillTextId::ShadowFill, "Shadow Fill"},

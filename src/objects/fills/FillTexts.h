@@ -17,6 +17,7 @@ inline constexpr int Split = 33643;
 inline constexpr int SplitGroup = 33644;
 inline constexpr int Decorative = 36349;
 inline constexpr int EdgeFill = 36502;
+inline constexpr int PatternFillMissing = 36075;
 inline constexpr int ComplexFill = 37016;
 inline constexpr int VectorFill = 37040;
 inline constexpr int ShadowFill = 37065;

@@ -53,33 +53,10 @@ bool GoesWithoutPattern(const CCmplxFillOutline& split)
     return IsPatternFrame(kind) || (kind != SplitKind::kNone && !UnderTiledGroup(split));
 }
 
-/// The pattern's objects as split outlines: fill outlines as they come, other objects converted.
+/// The pattern's objects as split outlines, each laid out as a tile.
 std::vector<std::unique_ptr<CCmplxFillOutline>> PatternSplits(ILibraryPattern& pattern)
 {
-    std::vector<std::unique_ptr<COutlines>> objects;
-    pattern.CopyPatternObjects(objects);
-    std::vector<std::unique_ptr<CCmplxFillOutline>> splits;
-    const CPrjDefaults defaults;
-    const auto take = [&splits](std::unique_ptr<COutlines>& object) {
-        if (auto* outline = dynamic_cast<CCmplxFillOutline*>(object.get())) {
-            object.release();
-            splits.emplace_back(outline);
-            return true;
-        }
-        return false;
-    };
-    for (auto& object : objects) {
-        if (object->ObjectType() == ObjectTypeCode::kComplexFillOutline) {
-            take(object);
-            continue;
-        }
-        std::vector<std::unique_ptr<COutlines>> converted;
-        ConvertOutlineObject(
-            *object, &defaults, ConversionTarget::kFillOutline, converted, kConvertCloseMode, kConvertEveryPart);
-        for (auto& part : converted)
-            if (take(part))
-                splits.back()->SetOutlineKind(OutlineType::kSplit);
-    }
+    std::vector<std::unique_ptr<CCmplxFillOutline>> splits = LibraryPatternOutlines(pattern);
     const CPoint2D none;
     for (auto& split : splits) {
         const int kind = split->GetSplitKind();
@@ -116,6 +93,35 @@ void CentreSplits(std::vector<std::unique_ptr<CCmplxFillOutline>>& splits, const
 }
 
 } // namespace
+
+std::vector<std::unique_ptr<CCmplxFillOutline>> LibraryPatternOutlines(ILibraryPattern& pattern)
+{
+    std::vector<std::unique_ptr<COutlines>> objects;
+    pattern.CopyPatternObjects(objects);
+    std::vector<std::unique_ptr<CCmplxFillOutline>> outlines;
+    const CPrjDefaults defaults;
+    const auto take = [&outlines](std::unique_ptr<COutlines>& object) {
+        if (auto* outline = dynamic_cast<CCmplxFillOutline*>(object.get())) {
+            object.release();
+            outlines.emplace_back(outline);
+            return true;
+        }
+        return false;
+    };
+    for (auto& object : objects) {
+        if (object->ObjectType() == ObjectTypeCode::kComplexFillOutline) {
+            take(object);
+            continue;
+        }
+        std::vector<std::unique_ptr<COutlines>> converted;
+        ConvertOutlineObject(
+            *object, &defaults, ConversionTarget::kFillOutline, converted, kConvertCloseMode, kConvertEveryPart);
+        for (auto& part : converted)
+            if (take(part))
+                outlines.back()->SetOutlineKind(OutlineType::kSplit);
+    }
+    return outlines;
+}
 
 int COutlineGroup::RemovePatternSplits(bool (*goes)(const CCmplxFillOutline&), CPoint2D* centre)
 {

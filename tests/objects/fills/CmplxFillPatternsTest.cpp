@@ -1,0 +1,191 @@
+#include "CmplxFillFixture.h"
+#include "FillChecks.h"
+
+#include "fillengine/params/StitchParams.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
+#include "stitches/points/PointKinds.h"
+#include "styles/CustomLibrary.h"
+#include "styles/DecorativeParams.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/TieParams.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+constexpr int kDecorativeStitchType = 2;
+using Objects = std::vector<std::unique_ptr<COutlines>>;
+
+/// A split outline of the pattern: a 100 x 50 rectangle with its corner at the point.
+std::unique_ptr<CCmplxFillOutline> Brick(double x, double y)
+{
+    auto brick = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+    for (const CPoint2D& p : testing::Square(x, y, x + 100, y + 50))
+        brick->MainPoints().Append(p, PointKind::Corner);
+    brick->MainPoints().front()->SetType(PointKind::OutlineStart);
+    brick->m_bClosed = 1;
+    brick->CalcWireframeAt({}, 4);
+    return brick;
+}
+
+/// The centre of an outline's rectangle.
+CPoint2D CentreOf(COutlines& outline)
+{
+    CRect2D rect;
+    EXPECT_TRUE(outline.GetBoundingRect(rect, 0));
+    return {(rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0};
+}
+
+/// A fill of older designs that names its library pattern, written and read back.
+std::unique_ptr<CCmplxFill> StoredFill(int subtype, const std::string& pattern)
+{
+    auto fill = testing::DigitizedFill();
+    fill->StitchParam().m_nStitchKind = subtype;
+    fill->m_pPatternId = std::make_unique<CCustomID>();
+    fill->m_pPatternId->m_strName = pattern;
+    return testing::RoundTrip(*fill);
+}
+
+class CmplxFillPatterns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDesignCoreClasses();
+        RegisterFillClasses();
+        // Two bricks side by side, their pair centred on (1050, 1025), far from the fill.
+        m_library.Add(testing::FakePatternLibrary::kCategoryPattern, "Bricks", [] {
+            Objects objects;
+            objects.push_back(Brick(950, 1000));
+            objects.push_back(Brick(1050, 1000));
+            return objects;
+        });
+        m_library.Add(kDecorativeStitchType, "Zigzag", [] {
+            Objects objects;
+            auto zigzag = std::make_unique<CManual>();
+            for (int i = 0; i <= 4; ++i)
+                zigzag->CalcWireframeAt(CPoint2D(10 + 10 * i, (i % 2) * 20), 2);
+            objects.push_back(std::move(zigzag));
+            return objects;
+        });
+    }
+
+    testing::FakePatternLibrary m_library;
+};
+
+TEST_F(CmplxFillPatterns, AStoredPatternFillLaysItsPatternOverItselfAndTheGroupKeepsIt)
+{
+    testing::AnsweringPrompts prompts(PromptAnswer::Ok);
+    const std::unique_ptr<CCmplxFill> fill = StoredFill(CCmplxFill::kPatternFill, "Bricks");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kResolvedPatternFill);
+    EXPECT_EQ(fill->m_pPatternId, nullptr) << "the pattern now lies in the fill itself";
+    EXPECT_TRUE(prompts.questions.empty());
+
+    // The bricks are centred on the fill and turned to its 45-degree direction.
+    std::vector<CCmplxFillOutline*> bricks;
+    for (const auto& child : fill->GetRootFillOutline()->ChildOutlines())
+        if (child->GetOutlineKind() == OutlineType::kSplit)
+            bricks.push_back(child.get());
+    ASSERT_EQ(bricks.size(), 2u);
+    const CPoint2D a = CentreOf(*bricks[0]);
+    const CPoint2D b = CentreOf(*bricks[1]);
+    EXPECT_NEAR((a.x + b.x) / 2.0, 500.0, 1e-6);
+    EXPECT_NEAR((a.y + b.y) / 2.0, 300.0, 1e-6);
+    EXPECT_NEAR(std::atan2(b.y - a.y, b.x - a.x), fill->GetFillAngle(true), 1e-9);
+
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto* group = dynamic_cast<COutlineGroup*>(converted.get());
+    ASSERT_NE(group, nullptr);
+    int splits = 0;
+    for (int i = 0; i < group->GetChildCount(); ++i)
+        splits += group->IsSplitLine(group->GetChild(i)) ? 1 : 0;
+    EXPECT_EQ(splits, 2) << "the group fills the area with the pattern's pieces";
+    group->GenerateStitches(1);
+    EXPECT_GT(group->GetStitchCount(), 0);
+    testing::RenderStitches("complex-pattern-fill", *group);
+}
+
+TEST_F(CmplxFillPatterns, APatternFillTheLibraryLacksBecomesAStandardFillAfterAWarning)
+{
+    testing::AnsweringPrompts prompts(PromptAnswer::Ok);
+    const std::unique_ptr<CCmplxFill> fill = StoredFill(CCmplxFill::kPatternFill, "Cobbles");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kStandardFill);
+    EXPECT_EQ(fill->m_pPatternId, nullptr);
+    EXPECT_EQ(prompts.questions,
+        std::vector<std::string>{"Could not find pattern fill to create complex fill.\nChanging to Standard fill."});
+}
+
+TEST_F(CmplxFillPatterns, AStoredDecorativeFillKeepsItsStitchThroughTheConversion)
+{
+    const std::unique_ptr<CCmplxFill> fill = StoredFill(CCmplxFill::kDecorativeFill, "Zigzag");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kDecorativeFill);
+    ASSERT_NE(fill->GetDecorativeParams(), nullptr);
+    ASSERT_NE(fill->GetDecorativeParams()->PatternId, nullptr);
+    EXPECT_EQ(fill->GetDecorativeParams()->PatternId->m_strName, "Zigzag");
+    ASSERT_NE(fill->m_pPatternId, nullptr) << "linked to the library's stitch";
+    EXPECT_EQ(fill->m_pPatternId->m_strName, "Zigzag");
+
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto* group = dynamic_cast<COutlineGroup*>(converted.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Style().Params.MainFill.StitchType, CSGFillParams::kDecorative);
+    EXPECT_EQ(group->Style().GetFillDecorativeParams()->DecorativePattern, "Zigzag")
+        << "the user's own stitch where the library holds no copy the design carried";
+    group->GenerateStitches(1);
+    EXPECT_GT(group->GetStitchCount(), 0);
+    testing::RenderStitches("complex-decorative-fill", *group);
+}
+
+/// A custom library that holds every pattern the defaults ask about.
+class HoldingCustomLibrary final : public ICustomLibrary {
+public:
+    HoldingCustomLibrary() { SetCustomLibrary(this); }
+    ~HoldingCustomLibrary() override { SetCustomLibrary(nullptr); }
+    bool Contains(ListKind, const CCustomID&) const override { return true; }
+    bool FirstEntry(ListKind, Entry&) const override { return false; }
+    void SetSequinSelection(int) override { }
+};
+
+TEST_F(CmplxFillPatterns, APatternFillFromTheDefaultsLaysItsPatternOnceItsOutlineIsDigitized)
+{
+    HoldingCustomLibrary custom;
+    CPrjDefaults defaults;
+    defaults.FillPatternType = CCmplxFill::kPatternFill;
+    defaults.FillPatternId = std::make_unique<CCustomID>();
+    defaults.FillPatternId->m_strName = "Bricks";
+    CCmplxFill fill(&defaults);
+    ASSERT_EQ(fill.StitchParam().m_nStitchKind, CCmplxFill::kPatternFill);
+    std::vector<ILibraryPattern*> patterns;
+    fill.AddCustomPattern(patterns);
+    EXPECT_EQ(patterns.size(), 1u) << "linked to the library's pattern";
+    EXPECT_EQ(fill.GetRootFillOutline(), nullptr) << "nothing is laid before the fill has an outline";
+
+    testing::ClickOutline(fill, testing::Square(0, 0, 1000, 600), true);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    for (const CPoint2D& p : {CPoint2D(950, 550), CPoint2D(50, 50), CPoint2D(100, 300), CPoint2D(900, 300)})
+        testing::Click(fill, p);
+    std::unique_ptr<COutlines> converted = fill.ConvertLegacy(&defaults, 1);
+    auto* group = dynamic_cast<COutlineGroup*>(converted.get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 3);
+    EXPECT_FALSE(group->IsSplitLine(group->GetChild(0)));
+    EXPECT_TRUE(group->IsSplitLine(group->GetChild(1)));
+    EXPECT_TRUE(group->IsSplitLine(group->GetChild(2)));
+}
+
+} // namespace
+} // namespace corvantia
