@@ -1,3 +1,4 @@
+#include "document/DesignUpdate.h"
 #include "document/DocumentClasses.h"
 #include "document/NativeDesignFile.h"
 #include "document/patterns/CustomFactory.h"
@@ -28,8 +29,8 @@ private:
 } // namespace
 
 /// Opens any bytes as a document does: reads the native design file, brings the patterns it carries into the
-/// library, turns older objects into their current kinds, generates the stitches of every design and ties the
-/// objects in their sewing order.
+/// library, turns older objects into their current kinds, generates the stitches of every design, rebuilds the
+/// automatic trims, links the connections and ties the objects in their sewing order.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace corvantia;
@@ -52,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         design->GenerateStitches(1);
     }
+    RebuildAutomaticTrims(project.designs);
+    LinkConnections(project.designs, defaults.ConnectorStLength);
     TieInSewingOrder(project.designs);
+    FirstSewnPoint(project.designs);
     return 0;
 }

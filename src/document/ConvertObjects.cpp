@@ -209,16 +209,66 @@ void StartAtExit(COutlines& result, const RememberedExit& exit)
     result.GenerateStitches(kStitchGeneration);
 }
 
+/// The kinds of object that Change Element Type converts from, in the order the first object is matched with them:
+/// a kind is a family with the kind bits that belong to it.
+struct ConvertibleKind {
+    int family;
+    int bits;
+};
+constexpr ConvertibleKind kConvertibleKinds[] = {
+    {ObjectTypeCode::kStitchFamily, ObjectTypeCode::kWalk & ~ObjectTypeCode::kStitchFamily},
+    {ObjectTypeCode::kStitchFamily,
+        (ObjectTypeCode::kColumnMatched | ObjectTypeCode::kColumnFree | ObjectTypeCode::kSingleLineColumn)
+            & ~ObjectTypeCode::kStitchFamily},
+    {ObjectTypeCode::kStitchFamily, ObjectTypeCode::kComplexFill & ~ObjectTypeCode::kStitchFamily},
+    {ObjectTypeCode::kStitchFamily, ObjectTypeCode::kManual & ~ObjectTypeCode::kStitchFamily},
+    {ObjectTypeCode::kStitchFamily, ObjectTypeCode::kLettering & ~ObjectTypeCode::kStitchFamily},
+    {ObjectTypeCode::kStitchFamily, ObjectTypeCode::kApplique & ~ObjectTypeCode::kStitchFamily},
+    {ObjectTypeCode::kVectorFamily,
+        (ObjectTypeCode::kVectorFill | ObjectTypeCode::kVectorLine) & ~ObjectTypeCode::kVectorFamily},
+};
+
+bool IsOfKind(int type, const ConvertibleKind& kind)
+{
+    return ObjectFamily(type) == kind.family && (type & kind.bits) != 0;
+}
+
+/// The selected objects, or all objects of the current design when nothing is selected.
+std::vector<COutlines*> ObjectsToConvert(COru4Doc& document)
+{
+    std::vector<COutlines*> objects = document.Selection();
+    if (objects.empty() && document.GetCurrentDesign())
+        for (const auto& child : document.GetCurrentDesign()->Children())
+            objects.push_back(child.get());
+    return objects;
+}
+
 } // namespace
+
+int COru4Doc::GetConvertibleSelection(std::vector<COutlines*>* list)
+{
+    if (list)
+        list->clear();
+    const std::vector<COutlines*> objects = ObjectsToConvert(*this);
+    if (objects.empty())
+        return 0;
+    const int firstType = objects.front()->ObjectType();
+    const auto kind = std::find_if(std::begin(kConvertibleKinds), std::end(kConvertibleKinds),
+        [firstType](const ConvertibleKind& k) { return IsOfKind(firstType, k); });
+    if (kind == std::end(kConvertibleKinds))
+        return 0;
+    if (list)
+        for (COutlines* object : objects)
+            if (IsOfKind(object->ObjectType(), *kind))
+                list->push_back(object);
+    return kind->family | kind->bits;
+}
 
 int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOptions& options)
 {
     if (targetCode == ElementTarget::kCrossStitchWalk)
         return 0;
-    std::vector<COutlines*> objects = document.Selection();
-    if (objects.empty() && document.GetCurrentDesign())
-        for (const auto& child : document.GetCurrentDesign()->Children())
-            objects.push_back(child.get());
+    std::vector<COutlines*> objects = ObjectsToConvert(document);
     if (objects.empty())
         return 0;
 

@@ -1,10 +1,13 @@
 #include "document/Oru4Doc.h"
 
 #include "artwork/picture/Image.h"
+#include "document/DesignUpdate.h"
 #include "document/DocumentObserver.h"
 #include "document/NativeDesignFile.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "document/patterns/CustomFactory.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -208,16 +211,46 @@ void COru4Doc::RegenerateAllStitches()
         design->GenerateStitches(1);
 }
 
-void COru4Doc::UpdateDesign()
+bool COru4Doc::UpdateDesign()
 {
+    const TrimRebuild trims = RebuildAutomaticTrims(m_project.designs);
+    if (!trims.removed.IsEmpty())
+        ForgetRemovedTrims(trims.removed);
+    LinkConnections(m_project.designs, m_pDefaults->ConnectorStLength);
     TieInSewingOrder(m_project.designs);
+    TestSequinOverlaps(m_project.designs, [] {
+        auto* library = dynamic_cast<CCustomFactory*>(GetPatternLibrary());
+        return library ? library->GetDefaultSequinObject(CurrentHost().Profile()) : nullptr;
+    });
     UpdateColorTable();
+    const std::optional<IntPoint> start = FirstSewnPoint(m_project.designs);
+    if (start != m_startPoint) {
+        m_startPoint = start;
+        UpdateViews(nullptr, HintStartPoint);
+    }
+    return trims.indicesMoved;
+}
+
+void COru4Doc::ForgetRemovedTrims(const RemovedTrims& removed)
+{
+    const auto gone = [&](const COutlines* object) { return removed.HoldsObject(object); };
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(), gone), m_selection.end());
+    if (gone(m_pCurrentObject))
+        m_pCurrentObject = nullptr;
+    const auto stitchGone = [&](const CExpandedPoint* stitch) { return removed.HoldsStitch(stitch); };
+    for (auto* stitches : {&m_currentStitches, &m_selectedStitches})
+        stitches->erase(std::remove_if(stitches->begin(), stitches->end(), stitchGone), stitches->end());
 }
 
 void COru4Doc::GetProjectSize(int& width, int& height) const
 {
     width = m_project.width;
     height = m_project.height;
+}
+
+void COru4Doc::SetStitchesShownDefault(bool shown)
+{
+    m_pDefaults->ShowStitches = shown ? 1 : 0;
 }
 
 void COru4Doc::SetProjectSize(int width, int height)
@@ -321,8 +354,9 @@ void COru4Doc::Commit(std::unique_ptr<CActionOutlines> action, int hint, int com
     action->Commit(hint, commandId, textId);
     AddUndoAction(std::move(action));
     SetModifiedFlag(true);
-    UpdateDesign();
-    UpdateViews(nullptr, hint);
+    // A trim put in or taken out moves the objects after it in their lists: the lists are shown anew.
+    const bool indicesMoved = UpdateDesign();
+    UpdateViews(nullptr, indicesMoved && hint != HintAll ? HintReplacedElements : hint);
 }
 
 void COru4Doc::AddUndoAction(std::unique_ptr<CAction> action)

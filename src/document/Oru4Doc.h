@@ -1,10 +1,12 @@
 #pragma once
 
 #include "document/NativeDesignFile.h"
+#include "geometry/points/Point2D.h"
 #include "objects/core/Oru4Interfaces.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ class CColorInfo;
 class CPrjDefaults;
 class CPropManagerBase;
 class CSelGroups;
+class RemovedTrims;
 struct CRect2D;
 struct CSaveParams;
 class Prompts;
@@ -103,6 +106,13 @@ public:
     /// Selects every object of every design; the whole project counts as selected until the selection changes.
     void SelectAll();
     bool IsProjectSelected() const { return m_bProjectSelected && !m_selection.empty(); }
+    /// The kind of object that Change Element Type converts from: that of the first selected object (of the first
+    /// object of the current design when nothing is selected) among walks, columns, complex fills, manual
+    /// stitches, letterings, appliques and vector objects, as a family with its kind bits; 0 for any other first
+    /// object. The list, when given, receives the objects of that kind; it stays empty with 0.
+    int GetConvertibleSelection(std::vector<COutlines*>* list);
+    /// Stores whether the stitches of new objects are shown.
+    void SetStitchesShownDefault(bool shown);
     /// Deletes the selected objects, and designs that become empty, as one undo step. False with no selection.
     bool DeleteSelection();
     /// 4 with selected objects, otherwise 2: the whole project.
@@ -122,9 +132,13 @@ public:
     /// Brings the table up to date with the designs: a thread colour the designs sew that the table lacks is
     /// appended, in sewing order, and every entry's use count and shown mark are counted afresh.
     void UpdateColorTable();
-    /// After a change: every object takes up its connection to the object sewn before it (the ties between
-    /// neighbours), and the colour table is brought up to date.
-    void UpdateDesign();
+    /// After a change, in sewing order through the designs: the automatic trims are rebuilt, the objects refresh
+    /// their connections and their ties to the object sewn before them, sequin drops are tested for overlap, the
+    /// colour table is brought up to date and the start point moves to the first stitch. Answers whether a trim
+    /// was put in or taken out, so that objects' places in their lists moved.
+    bool UpdateDesign();
+    /// Where the design starts: the first stitch of the first object that sews; none while nothing sews.
+    const std::optional<IntPoint>& GetStartPoint() const { return m_startPoint; }
     /// Gives the selected objects a colour as one undo step: the given colour, else project colour table entry
     /// `index` (fromTable) or palette entry `index`. False when nothing changed or the index names no colour.
     bool SetColorOfSelection(int index, bool fromTable, const CColorInfo* colour = nullptr);
@@ -395,6 +409,8 @@ private:
     /// The designs' stitches for a machine file, through the stitch filter.
     std::vector<CExpandedPoint> CollectStitches();
     std::vector<CDesign*> DesignList() const;
+    /// Lets the selection, the current object and the stitch lists drop what went with the removed trims.
+    void ForgetRemovedTrims(const RemovedTrims& removed);
 
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;
@@ -405,6 +421,7 @@ private:
     std::vector<COutlines*> m_selection;
     std::vector<CExpandedPoint*> m_currentStitches;
     std::vector<CExpandedPoint*> m_selectedStitches;
+    std::optional<IntPoint> m_startPoint;
     int m_nEditMode = 0;
     std::string m_currentGroup;
     int m_nPointDisplayLevel = 1;

@@ -33,6 +33,8 @@ enum UpdateHint : int {
     HintDesignChanged = 45313,
     HintStitchesChanged = 45317,
     HintUndoRedo = 45319,
+    /// The design's start point moved.
+    HintStartPoint = 45320,
     /// Palette-related properties changed (repeats, active needles).
     HintPaletteProperties = 45321,
     /// Stitches or points of the object were selected, or their selection emptied.

@@ -8,6 +8,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
@@ -60,6 +61,38 @@ struct WalkDocument {
         return types;
     }
 };
+
+TEST(ChangeElementType, TheObjectsOfferedAreThoseOfTheFirstObjectsKind)
+{
+    WalkDocument f;
+    f.Design().AddChild(std::make_unique<CTrim>());
+    f.Design().AddChild(std::make_unique<CVectorFill>());
+    COutlines* trim = f.Design().GetChild(3);
+    constexpr int kWalks = ObjectTypeCode::kWalk;
+    constexpr int kVectors = ObjectTypeCode::kVectorFill | ObjectTypeCode::kVectorLine;
+    const struct {
+        std::vector<int> selected;
+        int kind;
+        std::vector<int> offered;
+    } cases[] = {
+        {{0, 3, 2}, kWalks, {0, 2}},
+        {{3, 0}, 0, {}},
+        {{4, 1}, kVectors, {4}},
+        {{}, kWalks, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        f.document.Selection().clear();
+        for (const int child : c.selected)
+            f.document.Selection().push_back(f.Design().GetChild(child));
+        std::vector<COutlines*> expected;
+        for (const int child : c.offered)
+            expected.push_back(f.Design().GetChild(child));
+        std::vector<COutlines*> offered{trim};
+        EXPECT_EQ(f.document.GetConvertibleSelection(&offered), c.kind) << c.selected.size();
+        EXPECT_EQ(offered, expected);
+        EXPECT_EQ(f.document.GetConvertibleSelection(nullptr), c.kind);
+    }
+}
 
 TEST(ChangeElementType, ReplacingTurnsAClosedWalkIntoAFillInItsPlaceAsOneUndoStep)
 {

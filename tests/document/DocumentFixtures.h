@@ -30,7 +30,8 @@ inline std::unique_ptr<CDesign> DesignOfEveryKind()
 {
     auto design = std::make_unique<CDesign>(0);
     design->AddChild(Stitched(kRed, {{0, 0}, {10, 5}, {20, 0}}));
-    design->AddChild(std::make_unique<CTrim>(true, nullptr));
+    // A trim the user put in: an automatic one would go at the document's first update, as nothing here needs it.
+    design->AddChild(std::make_unique<CTrim>());
     auto group = std::make_unique<CDesign>();
     group->SetName("Inner");
     group->AddChild(Stitched(kBlue, {{30, 30}, {40, 40}}));

@@ -72,7 +72,8 @@ bool UnlockSelection(COru4Doc& document)
 void RunChangeElementType(CShellDocuments& documents, QWidget* parent)
 {
     auto* active = dynamic_cast<CDesignDocument*>(documents.ActiveDocument());
-    if (!active || !UnlockSelection(active->Document()))
+    // The command's state is not followed through every change of the selection, so the kind is asked here.
+    if (!active || active->Document().GetConvertibleSelection(nullptr) == 0 || !UnlockSelection(active->Document()))
         return;
     CChangeTypeDlg dialog(&active->Document(), parent);
     dialog.Run();
@@ -93,7 +94,7 @@ CChangeTypeDlg::CChangeTypeDlg(COru4Doc* document, QWidget* parent) : QDialog(pa
 {
     setWindowTitle(tr("Change Element Type"));
     if (m_document)
-        m_objects = m_document->Selection();
+        m_document->GetConvertibleSelection(&m_objects);
 
     m_from = new QLabel(this);
     m_list = new QListWidget(this);

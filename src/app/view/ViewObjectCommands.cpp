@@ -167,10 +167,16 @@ int COru4View::ToggleSelectionVisibility(int state, bool queryOnly)
 
 void COru4View::ToggleStitches()
 {
-    if (m_document.GetDesignMode() != COru4Doc::DesignModeSelection)
-        return;
     m_document.BeginUndoAction(ActionMode::Project);
-    ToggleSelectionVisibility(-1, false);
+    if (m_document.GetDesignMode() == COru4Doc::DesignModeSelection) {
+        ToggleSelectionVisibility(-1, false);
+    } else {
+        // With nothing selected nothing is toggled: new objects show their stitches as the last object of the
+        // last design does.
+        for (const auto& design : m_document.Designs())
+            if (const COutlines* last = design->GetLastChild())
+                m_document.SetStitchesShownDefault(last->m_bShowStitches != 0);
+    }
     m_document.EndUndoAction(false, kToggleStitchesCommand, kHintRepaintAll);
     InvalidateDevice(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "objects/core/SewingSequence.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/runs/Connector.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/units/Measurements.h"
@@ -538,6 +539,44 @@ void CSequin::GenerateStitches(int /*mode*/)
     m_stitches.emplace_back(CExpandedSequin());
     m_stitches.back().SetPoint2D(position);
     m_stitches.back().SetAttribute(m_nFunctionType);
+}
+
+bool CSequin::PlaceShape(const CSequinObject* shape, CPoint2D& drop, SequinRect& placed) const
+{
+    if (m_nOverlap != 0 || !shape || m_stitches.empty())
+        return false;
+    drop = m_stitches.front().GetPoint2D();
+    placed = shape->m_shapeRect.CentredOn(drop);
+    return true;
+}
+
+void CSequin::TestObjectOverlap(COutlines& other, CSequinObject* shape)
+{
+    constexpr int kWiden = 1;
+    CPoint2D drop;
+    SequinRect placed;
+    if (!PlaceShape(shape, drop, placed))
+        return;
+    CRect2D bounds;
+    if (!other.GetBoundingRect(bounds, kWiden) || !placed.Meets(SequinRect::FromBounds(bounds)))
+        return;
+    for (int i = 0, count = other.GetStitchCount(); i < count; ++i) {
+        const CExpandedPoint* stitch = other.GetStitch(i);
+        if (stitch && shape->HitTestStitch(*stitch, true, &drop)) {
+            m_nOverlap = 2;
+            return;
+        }
+    }
+}
+
+int CSequin::TestStitchOverlap(const CExpandedPoint& stitch, CSequinObject* shape)
+{
+    CPoint2D drop;
+    SequinRect placed;
+    if (!PlaceShape(shape, drop, placed) || !shape->HitTestStitch(stitch, true, &drop))
+        return 0;
+    m_nOverlap = 1;
+    return 1;
 }
 
 int CSequin::GetBoundingRect(CRect2D& /*rect*/, int /*flags*/)

@@ -7,6 +7,9 @@
 
 namespace corvantia {
 
+class CSequinObject;
+struct SequinRect;
+
 /// A change of thread colour. It heads the block of objects sewn in its colour and forwards the colour
 /// operations to them.
 class CColorChange : public CMachineFunctionObject {
@@ -154,11 +157,19 @@ public:
     int GetFunctionType() const { return m_nFunctionType; }
     /// 0 until an overlap test hits: 1 for a stitch, 2 for another object.
     int GetOverlapState() const { return m_nOverlap; }
+    /// Marks the drop (state 2) when a stitch of the other object falls inside the sequin shape laid on the drop.
+    /// Nothing once a test has hit, without a shape or without a drop point.
+    void TestObjectOverlap(COutlines& other, CSequinObject* shape);
+    /// The same test for one stitch: a hit marks the drop (state 1) and answers 1.
+    int TestStitchOverlap(const CExpandedPoint& stitch, CSequinObject* shape);
 
 protected:
     bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
+    /// The sequin shape's rectangle laid on the drop, when a test may run at all.
+    bool PlaceShape(const CSequinObject* shape, CPoint2D& drop, SequinRect& placed) const;
+
     int m_nDiameter = DefaultDiameter;
     int m_nFunctionType = DefaultFunctionType;
     int m_nOverlap = 0;

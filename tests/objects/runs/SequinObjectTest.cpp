@@ -154,6 +154,36 @@ TEST_F(SequinObjectTest, AShapeOfAKindTheOlderVersionLacksTravelsInItsOlderForm)
     EXPECT_EQ(current->ShapeObjects().back()->ObjectType(), 0x12000002);
 }
 
+TEST_F(SequinObjectTest, ADropIsMarkedWhenAnotherObjectSewsInsideTheSequinShapeLaidOnIt)
+{
+    auto shape = Sequin(50.0);
+    const auto dropAt = [](double x, double y) {
+        auto drop = std::make_unique<CSequin>(CSequin::DefaultDiameter, CSequin::DefaultFunctionType);
+        drop->Stitches().front().SetPoint2D(CPoint2D(x, y));
+        return drop;
+    };
+    auto through = Walk({{0, 100}, {110, 95}, {300, 100}});
+    through->Stitches() = {CExpandedPoint(0, CPoint2D(0, 100)), CExpandedPoint(0, CPoint2D(110, 95)),
+        CExpandedPoint(0, CPoint2D(300, 100))};
+    auto farAway = Walk({{1000, 1000}, {1100, 1000}});
+    farAway->Stitches() = {CExpandedPoint(0, CPoint2D(1000, 1000)), CExpandedPoint(0, CPoint2D(1100, 1000))};
+
+    auto drop = dropAt(100, 100);
+    drop->TestObjectOverlap(*through, nullptr);
+    EXPECT_EQ(drop->GetOverlapState(), 0) << "no shape, no test";
+    drop->TestObjectOverlap(*farAway, shape.get());
+    EXPECT_EQ(drop->GetOverlapState(), 0);
+    drop->TestObjectOverlap(*through, shape.get());
+    EXPECT_EQ(drop->GetOverlapState(), 2);
+    EXPECT_EQ(drop->TestStitchOverlap(CExpandedPoint(0, CPoint2D(100, 100)), shape.get()), 0)
+        << "a drop already marked is not tested again";
+
+    auto lone = dropAt(100, 100);
+    EXPECT_EQ(lone->TestStitchOverlap(CExpandedPoint(0, CPoint2D(200, 100)), shape.get()), 0);
+    EXPECT_EQ(lone->TestStitchOverlap(CExpandedPoint(0, CPoint2D(105, 110)), shape.get()), 1);
+    EXPECT_EQ(lone->GetOverlapState(), 1);
+}
+
 TEST_F(SequinObjectTest, TheDropGridFindsStitchesThatPierceDroppedSequins)
 {
     EXPECT_EQ(CSequinObject::HitKey(CPoint2D(100.4, 200.6)), 100 * 65536 + 201);

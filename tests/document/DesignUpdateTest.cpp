@@ -1,0 +1,173 @@
+#include "DocumentFixtures.h"
+
+#include "document/DocumentObserver.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "objects/runs/Connector.h"
+#include "styles/PrjDefaults.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace corvantia::testing {
+namespace {
+
+class RecordingObserver : public CDocumentObserver {
+public:
+    void OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines*) override { hints.push_back(hint); }
+    bool Heard(int hint) const { return std::find(hints.begin(), hints.end(), hint) != hints.end(); }
+    std::vector<int> hints;
+};
+
+/// One edit of the selection, as a command of the document.
+void Edit(COru4Doc& document, const std::vector<COutlines*>& objects, const std::function<void()>& change = {})
+{
+    document.Selection() = objects;
+    document.BeginUndoAction(ActionMode::Objects);
+    if (change)
+        change();
+    document.EndUndoAction(false, 0, HintObjectsChanged);
+}
+
+/// Stitches that the object keeps as they are through files and undo steps.
+std::unique_ptr<CExpStitch> Sewn(std::int32_t rgb, std::initializer_list<CPoint2D> points)
+{
+    auto object = std::make_unique<CExpStitch>();
+    const CColorInfo colour = Colour(rgb);
+    object->SetColorInfo(&colour, 0);
+    for (const CPoint2D& p : points)
+        object->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    return object;
+}
+
+const CTrim* AutomaticTrimAt(const CDesign& design, int index)
+{
+    const auto* trim = index < design.GetChildCount() ? dynamic_cast<const CTrim*>(design.GetChild(index)) : nullptr;
+    return trim && trim->IsAutomatic() ? trim : nullptr;
+}
+
+TEST(DesignUpdate, AJumpAsLongAsTheTrimLengthGetsOneAutomaticTrimThatGoesWhenTheOptionIsOff)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    RecordingObserver view;
+    document.AddObserver(&view);
+    const int trimLength = document.GetPrjDefaults().AutoTrimLength;
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(Sewn(kRed, {{0, 0}, {100, 0}}));
+    // The jump to the second object is exactly the trim length; to the third it is shorter.
+    made->AddChild(Sewn(kRed, {{100.0 + trimLength, 0}, {300, 0}}));
+    made->AddChild(Sewn(kRed, {{300.0 + trimLength - 1, 0}, {500, 0}}));
+    CDesign* design = document.InsertDesign(false, std::move(made));
+    for (int i = 0; i < design->GetChildCount(); ++i) {
+        design->GetChild(i)->m_nLockFlags = LockFlag::AutoTrim;
+        design->GetChild(i)->m_nTrimLength = trimLength;
+    }
+    COutlines* second = design->GetChild(1);
+
+    Edit(document, {second});
+    ASSERT_EQ(design->GetChildCount(), 4);
+    const CTrim* trim = AutomaticTrimAt(*design, 1);
+    ASSERT_NE(trim, nullptr) << "the long jump is trimmed";
+    EXPECT_EQ(design->GetChild(2), second);
+    EXPECT_EQ(view.hints.back(), HintReplacedElements) << "the objects after the trim moved in the list";
+
+    Edit(document, {second});
+    EXPECT_EQ(design->GetChildCount(), 4) << "running again keeps exactly one trim";
+    EXPECT_EQ(AutomaticTrimAt(*design, 1), trim) << "the trim still needed stays as it is";
+    EXPECT_EQ(view.hints.back(), HintObjectsChanged);
+
+    // With the option off the trim goes, and nothing keeps pointing at it.
+    auto* trimObject = design->GetChild(1);
+    document.Selection() = {trimObject, second};
+    document.BeginUndoAction(ActionMode::Objects);
+    second->m_nLockFlags = 0;
+    if (!trimObject->Stitches().empty())
+        document.CurrentStitches() = {&trimObject->Stitches().front()};
+    document.EndUndoAction(false, 0, HintObjectsChanged);
+    EXPECT_EQ(design->GetChildCount(), 3);
+    EXPECT_EQ(AutomaticTrimAt(*design, 1), nullptr);
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{second});
+    EXPECT_TRUE(document.CurrentStitches().empty());
+
+    document.Undo();
+    ASSERT_EQ(document.GetDesign(0)->GetChildCount(), 4) << "undoing the change brings the trim back";
+    EXPECT_NE(AutomaticTrimAt(*document.GetDesign(0), 1), nullptr);
+    document.Redo();
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 3);
+}
+
+TEST(DesignUpdate, AnOpenedDesignKeepsTheTrimsItNeeds)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    const auto path = folder.Path() / "Trimmed.ziv";
+    {
+        COru4Doc document;
+        auto made = std::make_unique<CDesign>(0);
+        made->AddChild(Sewn(kBlue, {{0, 0}, {100, 0}}));
+        made->AddChild(Sewn(kBlue, {{1000, 0}, {1100, 0}}));
+        CDesign* design = document.InsertDesign(false, std::move(made));
+        design->GetChild(1)->m_nLockFlags = LockFlag::AutoTrim;
+        design->GetChild(1)->m_nTrimLength = document.GetPrjDefaults().AutoTrimLength;
+        Edit(document, {design->GetChild(0)});
+        ASSERT_EQ(design->GetChildCount(), 3);
+        ASSERT_TRUE(document.SaveDesignFile(path));
+    }
+    COru4Doc reopened;
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    ASSERT_EQ(reopened.GetDesign(0)->GetChildCount(), 3);
+    EXPECT_NE(AutomaticTrimAt(*reopened.GetDesign(0), 1), nullptr);
+}
+
+TEST(DesignUpdate, AReturnToOriginShowsItsWayBackFromTheObjectSewnBeforeIt)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    auto first = std::make_unique<CDesign>(0);
+    first->AddChild(Stitched(kRed, {{0, 0}, {300, 200}}));
+    first->AddChild(std::make_unique<CTrim>());
+    auto second = std::make_unique<CDesign>(0);
+    second->AddChild(std::make_unique<CReturnOrigin>());
+    COutlines* sewn = document.InsertDesign(false, std::move(first))->GetChild(0);
+    COutlines* back = document.InsertDesign(false, std::move(second))->GetChild(0);
+
+    Edit(document, {sewn});
+    const auto* connector = dynamic_cast<const CConnector*>(back->GetConnector());
+    ASSERT_NE(connector, nullptr) << "the trim between is passed over, and so is the end of the first design";
+    EXPECT_EQ(connector->m_begin, (IntPoint{300, 200}));
+    EXPECT_EQ(connector->m_end, (IntPoint{0, 0}));
+}
+
+TEST(DesignUpdate, TheStartPointIsTheFirstStitchOfTheFirstObjectThatSews)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    RecordingObserver view;
+    document.AddObserver(&view);
+    EXPECT_FALSE(document.GetStartPoint().has_value());
+
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(std::make_unique<CColorChange>());
+    made->AddChild(Stitched(kRed, {{40, 70}, {100, 0}}));
+    made->AddChild(Stitched(kRed, {{120, 0}, {200, 0}}));
+    CDesign* design = document.InsertDesign(false, std::move(made));
+    Edit(document, {design->GetChild(1)});
+    EXPECT_EQ(document.GetStartPoint(), (IntPoint{40, 70})) << "the colour change ahead does not sew";
+    EXPECT_TRUE(view.Heard(HintStartPoint));
+
+    view.hints.clear();
+    Edit(document, {design->GetChild(2)});
+    EXPECT_FALSE(view.Heard(HintStartPoint)) << "told only when it moves";
+
+    document.Selection() = {design->GetChild(1), design->GetChild(2)};
+    ASSERT_TRUE(document.DeleteSelection());
+    EXPECT_FALSE(document.GetStartPoint().has_value());
+    EXPECT_TRUE(view.Heard(HintStartPoint));
+}
+
+} // namespace
+} // namespace corvantia::testing
