@@ -92,15 +92,6 @@ CVectorLine::CVectorLine() : CVectorObject(ObjectTypeCode::kVectorLine)
     m_colorInfo.m_nColor = m_pen.color;
 }
 
-bool CVectorLine::HasOlderCurvePoints() const
-{
-    for (const DigitizePointList* list : {&m_mainPoints, &m_leftPoints, &m_rightPoints})
-        for (const DigitizePoint* point : *list)
-            if (point->GetType() == PointKind::Curve)
-                return true;
-    return false;
-}
-
 CVectorLine::CVectorLine(const CPrjDefaults* defaults) : CVectorLine()
 {
     m_nDigitizingStage = kStageHoleOrEntry;
@@ -253,7 +244,7 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
     CColorInfo colour = m_colorInfo;
     colour.m_nColor = GetLineColor();
     SetColorInfo(&colour, 0);
-    if (m_nDigitizingState == 0 && HasOlderCurvePoints()) {
+    if (m_nDigitizingState == 0) {
         SetDigitizingMode(1, 0.0, 0);
         FitSideListsToBezier();
     }

@@ -85,8 +85,6 @@ protected:
     void SerializeBody(CArchive& ar, std::uint32_t schema);
 
 private:
-    /// Whether a list holds points of the older curve form, which loading turns into Bezier points.
-    bool HasOlderCurvePoints() const;
     /// Refits the side lists as Bezier points, as the outline's own lists are when the classic mode ends.
     void FitSideListsToBezier();
     SplitResult OpenAt(int index);
