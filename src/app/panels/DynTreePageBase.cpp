@@ -74,6 +74,13 @@ void CDynTreePageBase::Activate()
     RefreshControl();
 }
 
+bool CDynTreePageBase::GetEmphasisFont(QFont& font) const
+{
+    font = GetControlFont();
+    font.setBold(true);
+    return true;
+}
+
 int CDynTreePageBase::GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
 {
     return m_owner ? m_owner->GetPageComboItems(key, names, values) : 0;

@@ -88,6 +88,8 @@ public:
     void OnValueChanged(const std::string& key) override;
     void OnValueEditing(const std::string& key) override;
     void OnContentSize(int width, int height) override;
+    /// Values that override their defaults are shown in the bold form of the page's font.
+    bool GetEmphasisFont(QFont& font) const override;
 
     /// The key of the row whose control or label lies at a position of the page's content, or an empty text.
     std::string KeyAt(const QPoint& contentPosition) const;

@@ -227,6 +227,8 @@ public:
 
     // Host callbacks.
     virtual QFont GetControlFont() const;
+    /// The font of rows whose value overrides its default; false when the host has none (then no row stands out).
+    virtual bool GetEmphasisFont(QFont& font) const;
     virtual void BuildControls() { }
     virtual void AfterBuild() { }
     virtual int GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values);
@@ -257,6 +259,9 @@ private:
     void ShowNumber(Record& record);
     std::string NumberText(const Record& record, double value) const;
     void UpdateGroupState(Record& record);
+    /// Shows a record's windows in the emphasis font when `emphasis` is set, else in the control font.
+    void ShowEmphasis(const Record& record, bool emphasis);
+    static bool OverridesDefault(const Record& record);
     int DisableModeOf(const std::string& key) const;
     void ShowRecordWindows(Record& record, bool hide);
     QRect LayoutContainer(Record& container, std::size_t& position, bool horizontal);

@@ -81,7 +81,10 @@ int CDynamicControls::CreateLabel(const std::string& text)
 {
     auto* label = new QLabel(QString::fromStdString(text), m_parent);
     const int id = AdoptWidget(label);
-    const QFontMetrics metrics(label->font());
+    // A label is measured in the emphasis font where there is one, so that it fits when its value stands out.
+    QFont measured = label->font();
+    GetEmphasisFont(measured);
+    const QFontMetrics metrics(measured);
     const QString shown = label->text();
     const QSize size = shown.contains('\n')
         ? metrics.boundingRect(QRect(0, 0, 400, 1000), Qt::TextWordWrap, shown).size()
@@ -438,6 +441,11 @@ int CDynamicControls::DisableModeOf(const std::string& key) const
 QFont CDynamicControls::GetControlFont() const
 {
     return m_parent ? m_parent->font() : QFont();
+}
+
+bool CDynamicControls::GetEmphasisFont(QFont&) const
+{
+    return false;
 }
 
 int CDynamicControls::GetComboItems(const std::string&, std::vector<std::string>&, std::vector<int>&)

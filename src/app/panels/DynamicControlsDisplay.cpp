@@ -140,9 +140,11 @@ void CDynamicControls::RefreshControl(Record* record)
     case kGroup:
     case kRow:
         if (IsRadioGroup(r)) {
-            for (Record* child : r.children)
+            for (Record* child : r.children) {
                 if (auto* button = qobject_cast<QAbstractButton*>(Window(child->labelId)))
                     button->setChecked(r.valueCount > 0 && OptionOf(child->key) == r.intValue);
+                ShowEmphasis(*child, OverridesDefault(r));
+            }
             EnableRecord(r, enable);
             m_refreshing = wasRefreshing;
             return;
@@ -222,11 +224,28 @@ void CDynamicControls::RefreshControl(Record* record)
     }
     for (Record* child : r.children)
         RefreshControl(child);
+    ShowEmphasis(r, OverridesDefault(r));
     if (r.kind == kGroup || r.kind == kRow)
         UpdateGroupState(r);
     else if (r.kind != kPlaceholder && r.kind != kValueHolder && r.kind != kEnd)
         EnableRecord(r, enable);
     m_refreshing = wasRefreshing;
+}
+
+bool CDynamicControls::OverridesDefault(const Record& record)
+{
+    return record.valueCount > 0 && (record.valueFlags & kOverridesDefault);
+}
+
+void CDynamicControls::ShowEmphasis(const Record& record, bool emphasis)
+{
+    QFont emphasisFont;
+    if (!GetEmphasisFont(emphasisFont))
+        return;
+    const QFont font = emphasis ? emphasisFont : GetControlFont();
+    for (const int id : WindowIds(record))
+        if (QWidget* window = Window(id); window && window->font() != font)
+            window->setFont(font);
 }
 
 /// A group is disabled when every child is, and hidden when every child is hidden or collapsed.

@@ -322,18 +322,23 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
         CPrjDefaults& defaults = document->GetPrjDefaults();
         defaults.SyncStyle(true);
         *m_style = defaults.DefaultStyle;
-        m_reference.reset();
+        m_referenceStyle = std::make_unique<CStyleDefaults>(defaults.DefaultStyle);
         m_selectionGroups = {};
         DefineProjectGroup();
     } else {
-        m_manager = std::make_unique<CPropManager>();
-        if (!document || !DefineSelectionProperties(*document, *m_manager))
-            m_manager.reset();
+        m_referenceStyle.reset();
+        // The selection is defined against the defaults of its kinds, so that the values differing from them are
+        // marked.
+        auto reference = std::make_unique<CPropManager>();
+        const bool hasDefaults = document && DefineSelectionDefaults(*document, *reference);
+        auto manager = std::make_unique<CPropManager>();
+        manager->SetLinkedManager(hasDefaults ? reference.get() : nullptr);
+        if (!document || !DefineSelectionProperties(*document, *manager))
+            manager.reset();
         else
-            DefineScalePageProperties(*document, *m_manager, *m_scale);
-        m_reference = std::make_unique<CPropManager>();
-        if (!m_manager || !DefineSelectionDefaults(*document, *m_reference))
-            m_reference.reset();
+            DefineScalePageProperties(*document, *manager, *m_scale);
+        m_manager = std::move(manager);
+        m_reference = m_manager && hasDefaults ? std::move(reference) : nullptr;
         m_selectionGroups = m_manager ? CollectSelectionGroups(document->Selection()) : SelectionGroups{};
         // A lone single line is edited as a single line whatever group was chosen before.
         if (m_manager && m_selectionGroups.kinds == std::set<std::string>{kSinglelineGroup}
@@ -551,11 +556,18 @@ void CObjectPropertiesDlg::OnGroupFilterChanged(int index)
     FillGroupFilter();
 }
 
+/// The edited record is defined against the defaults as they are stored, so that the values edited and not yet
+/// applied are marked.
 void CObjectPropertiesDlg::DefineProjectGroup()
 {
+    auto reference = std::make_unique<CPropManager>();
+    if (m_referenceStyle)
+        DefineStyleGroupProperties(*m_referenceStyle, m_projectGroup, *reference);
     auto manager = std::make_unique<CPropManager>();
+    manager->SetLinkedManager(m_referenceStyle ? reference.get() : nullptr);
     DefineStyleGroupProperties(*m_style, m_projectGroup, *manager);
     m_manager = std::move(manager);
+    m_reference = m_referenceStyle ? std::move(reference) : nullptr;
 }
 
 void CObjectPropertiesDlg::NoteProjectChange(const std::string& key)

@@ -159,8 +159,11 @@ private:
 
     COru4Doc* m_document = nullptr;
     std::unique_ptr<CPropManager> m_manager;
-    /// The project defaults of the selection's object kinds, which Reset returns to.
+    /// The defaults the values shown are compared with, and which Reset returns to: those of the selection's
+    /// object kinds, or at project level the group's defaults as they are stored. The current store's linked store.
     std::unique_ptr<CPropManager> m_reference;
+    /// At project level, the defaults' style as stored, from which `m_reference` is defined.
+    std::unique_ptr<CStyleDefaults> m_referenceStyle;
     /// The properties kept by "Copy Properties To Clipboard".
     std::unique_ptr<CPropManager> m_clipboard;
     /// Keys changed since the last apply, in the order of their first change.

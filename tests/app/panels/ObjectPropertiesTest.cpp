@@ -389,6 +389,47 @@ TEST(ObjectProperties, ResetReturnsAPropertyToTheProjectDefaults)
     EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
 }
 
+/// Whether the label of a key on the walk's page is drawn in the emphasis font.
+bool ShownBold(CObjectPropertiesDlg& sheet, const std::string& key)
+{
+    CDynTreePageBase* page = sheet.ListedPage(CWalkTreeProp::kTreePath);
+    const CDynamicControls::Record* record = page ? page->FindControl(key) : nullptr;
+    const QWidget* label = record ? page->Window(record->labelId) : nullptr;
+    return label && label->font().bold();
+}
+
+TEST(ObjectProperties, ValuesThatDifferFromTheDefaultsAreShownBold)
+{
+    TestHome home;
+    WalkDocument fixture;
+    ASSERT_NE(fixture.document.GetPrjDefaults().DefaultStyle.Params.StitchLine.StLength, 30.0);
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(true);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_TRUE(ShownBold(sheet, "walk.StLength")) << "the walk's own stitch length overrides the default";
+    EXPECT_FALSE(ShownBold(sheet, "walk.Type")) << "a walk type left as the defaults give it";
+    sheet.grab().toImage().save("/tmp/panels-sheet-bold.png");
+    ASSERT_TRUE(sheet.ResetProperty(CWalkTreeProp::kTreePath, "walk.StLength"));
+    EXPECT_FALSE(ShownBold(sheet, "walk.StLength")) << "reset to the default";
+
+    // With nothing selected an edit not yet applied stands out against the stored defaults.
+    fixture.document.Selection().clear();
+    sheet.SetAutoApply(false);
+    sheet.SetSelection(&fixture.document);
+    const std::vector<std::string>& keys = sheet.FilterKeys();
+    const auto walk = std::find(keys.begin(), keys.end(), "Walk");
+    ASSERT_NE(walk, keys.end());
+    emit sheet.GroupFilter()->activated(static_cast<int>(walk - keys.begin()));
+    ASSERT_TRUE(sheet.SelectPageByName(CWalkTreeProp::kTreePath));
+    EXPECT_FALSE(ShownBold(sheet, "walk.StLength"));
+    Type(LengthEdit(sheet), "4");
+    EXPECT_TRUE(ShownBold(sheet, "walk.StLength"));
+    QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_FALSE(ShownBold(sheet, "walk.StLength")) << "applied: the defaults hold the value";
+}
+
 /// The stitch length that new walks take from the project defaults.
 double DefaultWalkLength(COru4Doc& document)
 {
