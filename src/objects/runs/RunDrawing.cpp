@@ -44,20 +44,25 @@ bool InStitchEditing(const COutlineDrawParams& params)
 
 void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
 {
+    // The document's modes in which a selected run shows more than its path: its entry and exit handles while
+    // points are edited, its stitches while single stitches are, the handles of its decorations while those are.
+    constexpr int kPointEditingMode = 1;
     constexpr int kDecorationEditingMode = 4;
     DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
-    if (!params.m_nSelected && !force)
+    COru4DocInterface* document = params.m_pDocument;
+    if ((!params.m_nSelected && !force) || !document)
         return;
-    if (IsPatternKind() && params.m_nSelected && params.m_pDocument
-        && params.m_pDocument->GetEditingMode() == kDecorationEditingMode)
-        m_decorations.DrawHandles(params, false, false, false);
-    if (InStitchEditing(params)) {
+    const int mode = document->GetEditingMode();
+    if (mode == kPointEditingMode) {
+        for (DigitizePoint* end : {&m_entryPoint, &m_exitPoint})
+            if (IsSet(*end))
+                DrawPointMarker(
+                    params, *end, params.m_nSelected && IsPicked(params, end) ? 1 : 0, nullptr, transformation);
+    } else if (mode == RunEditing::kStitchEditingMode) {
         DrawStitchPoints(*this, params, transformation);
-        return;
+    } else if (mode == kDecorationEditingMode && params.m_nSelected && IsPatternKind()) {
+        m_decorations.DrawHandles(params, false, false, false);
     }
-    for (DigitizePoint* end : {&m_entryPoint, &m_exitPoint})
-        if (IsSet(*end))
-            DrawPointMarker(params, *end, params.m_nSelected && IsPicked(params, end) ? 1 : 0, nullptr, transformation);
 }
 
 void CManual::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)

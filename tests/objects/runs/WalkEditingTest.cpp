@@ -3,13 +3,19 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Manual.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace corvantia {
 namespace {
@@ -145,6 +151,61 @@ TEST(WalkEditing, MovingHandEditedDecorationsKeepsThemButRotatingLaysThemOutAgai
     EXPECT_EQ(walk->GetEditingStitches(), 0);
     walk->GenerateStitches(1);
     EXPECT_EQ(walk->m_decorations.m_copies.size(), copies + 1);
+}
+
+/// A document in one editing mode, with nothing selected.
+class ModeDocument : public COru4DocInterface {
+public:
+    explicit ModeDocument(int mode) : mode(mode) { }
+    int GetEditingMode() const override { return mode; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return stitches; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return stitches; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 0; }
+    int mode;
+    std::vector<CExpandedPoint*> stitches;
+};
+
+TEST(WalkEditing, ASelectedRunShowsItsEntryAndExitOnlyWhilePointsAreEdited)
+{
+    auto walk = RunThrough({{30, 50}, {120, 50}, {170, 80}});
+    walk->GenerateStitches(1);
+    ASSERT_TRUE(CWalk::IsSet(walk->m_entryPoint));
+    const DigitizePoint entry = walk->m_entryPoint;
+    const DigitizePoint exit = walk->m_exitPoint;
+    // The marks drawn for the selected run in a document of the given mode (-1: no document), with its entry
+    // and exit set or unset.
+    const auto marks = [&](int mode, int pointFlag, bool ends) {
+        walk->m_entryPoint = entry;
+        walk->m_exitPoint = exit;
+        if (!ends) {
+            walk->m_entryPoint.SetPoint(CPoint2D(CWalk::kUnsetCoordinate, CWalk::kUnsetCoordinate));
+            walk->m_exitPoint.SetPoint(CPoint2D(CWalk::kUnsetCoordinate, CWalk::kUnsetCoordinate));
+        }
+        PictureSurface surface(200, 100);
+        COutlineDrawParams params(surface, 100, {});
+        ModeDocument document(mode);
+        params.m_pDocument = mode < 0 ? nullptr : &document;
+        params.m_nSelected = 1;
+        params.m_bMarkerFlag1 = pointFlag;
+        walk->DrawEntryExitMarks(params, 0, nullptr);
+        if (mode == 1 && pointFlag && ends) {
+            const auto path = std::filesystem::path(::testing::TempDir()) / "run-entry-exit-handles.png";
+            EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+            std::printf("picture: %s\n", path.c_str());
+        }
+        return surface.GetPicture().Pixels();
+    };
+    struct Case {
+        int mode;
+        int pointFlag;
+        bool shown;
+    };
+    const Case cases[] = {{1, 1, true}, {1, 0, false}, {-1, 1, false}, {0, 1, false}, {3, 1, false}, {4, 1, false},
+        {7, 1, false}, {13, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(marks(c.mode, c.pointFlag, true) != marks(c.mode, c.pointFlag, false), c.shown)
+            << "mode " << c.mode << ", point flag " << c.pointFlag;
 }
 
 TEST(WalkEditing, TheRubberBandErasesItself)
