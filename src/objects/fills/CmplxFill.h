@@ -223,7 +223,15 @@ public:
     void GenerateStitches(int) override { }
 
     // Drawing
+    /// The fill's stitches (an attached object first while connectors show), then its marks while its wireframe
+    /// shows or it is drawn selected; nothing in a pass for other objects or another colour.
+    int Draw(COutlineDrawParams& params) override;
     void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
+    /// The fill's marks: the outline tree's, its own wireframe and straight direction line, and by the document's
+    /// edit mode the symbols of its stitches or of its points, guides and the bars between them. A preview (with
+    /// a transformation that moves the fill) shows the moved wireframe and points only.
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int preview, const CGeneralTransformation* transformation) override;
 
     /// The fill as a complex-fill block of condensed records.
     int GetColumnOutline(CondensedList& list) override;
@@ -278,6 +286,13 @@ private:
     std::vector<COutlines*> DirectionParts() const;
     /// Whether the position lies on a bar between the guides' first or last points, and at what fraction.
     bool FindBarAt(const CPoint2D& position, int zoom, double& fraction) const;
+
+    // Drawing
+    void DrawOwnWireframe(COutlineDrawParams& params, const CGeneralTransformation* transformation);
+    void DrawStitchPointSymbols(COutlineDrawParams& params, const CGeneralTransformation* transformation);
+    void DrawPointSymbols(COutlineDrawParams& params, int preview, const CGeneralTransformation* transformation);
+    void DrawGuideBars(COutlineDrawParams& params);
+    bool IsMarkedSelected(const COutlineDrawParams& params, const DigitizePoint* point) const;
 
     // Archive
     void StoreFill(CArchive& ar, std::uint32_t schema);

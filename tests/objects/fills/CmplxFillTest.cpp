@@ -3,6 +3,7 @@
 #include "FillChecks.h"
 
 #include "geometry/points/Region2D.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Oru4Interfaces.h"
@@ -654,6 +655,102 @@ TEST(CmplxFill, ALassoTakesStitchesWhileTheyAreEditedAndOtherwiseOnlyLetsGoOfPoi
     EXPECT_EQ(document.stitches, (std::vector<CExpandedPoint*>{&fill->Stitches()[0], &fill->Stitches()[2]}));
     EXPECT_EQ(fill->SelectInRegion(context, CRegion2D(std::vector<CPoint2D>{{0, 0}, {1, 0}, {1, 1}})), 45401);
     EXPECT_TRUE(document.stitches.empty());
+}
+
+bool IsWhite(std::uint32_t argb)
+{
+    return (argb & 0xFFFFFF) == 0xFFFFFF;
+}
+
+bool IsBlue(std::uint32_t argb)
+{
+    return (argb & 0xFF) > 0x80 && ((argb >> 16) & 0xFF) < 0x40;
+}
+
+bool IsBlack(std::uint32_t argb)
+{
+    return (argb & 0xFFFFFF) == 0;
+}
+
+TEST(CmplxFillMarks, TheStraightDirectionIsBlueWhileTheFillIsDrawnSelectedAndBlackOtherwise)
+{
+    CCmplxFill fill(nullptr);
+    ClickOutline(fill, Square(20, 20, 380, 180), true);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    Click(fill, {350, 150});
+    Click(fill, {40, 40});
+    Click(fill, {100, 100});
+    fill.DigitizeMovePoint({300, 100}, 0, nullptr);
+    ASSERT_EQ(fill.GetFillOutlineKind(), CCmplxFill::kStageDirectionEnd);
+    for (const int selected : {1, 0}) {
+        PictureSurface surface(400, 200);
+        const Pen given{0x00FF00, 3, PenStyle::Solid};
+        surface.SetPen(given);
+        COutlineDrawParams params(surface, 100, {0x804000});
+        params.m_nSelected = selected;
+        fill.m_bShowWireframeLines = 1;
+        fill.DrawEntryExitMarks(params, 0, nullptr);
+        const std::uint32_t onLine = surface.GetPicture().Pixel(200, 100);
+        EXPECT_TRUE(selected ? IsBlue(onLine) : IsBlack(onLine)) << std::hex << onLine;
+        EXPECT_EQ(surface.CurrentPen().color, given.color) << "the caller's pen comes back";
+    }
+}
+
+TEST(CmplxFillMarks, InStitchEditingTheTieStitchesGetSymbolsOnlyWhenTheyAreShown)
+{
+    auto fill = DigitizedFill();
+    fill->Stitches().push_back(CExpandedPoint(0, {150, 50}, 0));
+    fill->TieInStitches().push_back(CExpandedPoint(0, {60, 120}, 0));
+    testing::StitchEditingDocument document;
+    for (const int showTies : {0, 1}) {
+        PictureSurface surface(200, 200);
+        COutlineDrawParams params(surface, 100, {0x804000});
+        params.m_pDocument = &document;
+        params.m_nSelected = 1;
+        fill->m_bShowTieInOff = showTies;
+        fill->DrawEntryExitMarks(params, 0, nullptr);
+        EXPECT_FALSE(IsWhite(surface.GetPicture().Pixel(150, 50))) << "a main stitch";
+        EXPECT_EQ(IsWhite(surface.GetPicture().Pixel(60, 120)), showTies == 0) << "the tie-in stitch";
+    }
+}
+
+TEST(CmplxFillMarks, TheBarsBetweenTheGuidesShowOnlyOnceTheDirectionIsPlacedAndNeverInAPreview)
+{
+    auto fill = GuidedFill();
+    CAffineTransformation moved;
+    moved.Translate(0, 40);
+    struct Case {
+        int stage;
+        int preview;
+        bool bar;
+    };
+    for (const Case& c : {Case{CCmplxFill::kStageOutline, 0, true}, Case{CCmplxFill::kStageDirectionEnd, 0, false},
+             Case{CCmplxFill::kStageOutline, 1, false}}) {
+        fill->SetFillOutlineMode(c.stage);
+        PictureSurface surface(1100, 1100);
+        COutlineDrawParams params(surface, 100, {0x804000});
+        params.m_nSelected = 1;
+        fill->DrawEntryExitMarks(params, c.preview, c.preview ? &moved : nullptr);
+        EXPECT_EQ(!IsWhite(surface.GetPicture().Pixel(450, 900)), c.bar) << c.stage << " " << c.preview;
+        // The outer outline is drawn where the preview moves it.
+        EXPECT_FALSE(IsWhite(surface.GetPicture().Pixel(500, c.preview ? 1040 : 1000)));
+    }
+}
+
+TEST(CmplxFillMarks, APassDrawsTheSelectedFillsMarksButNothingWhileItDrawsAnotherObject)
+{
+    auto fill = DigitizedFill();
+    CCmplxFill other(nullptr);
+    for (const bool named : {false, true}) {
+        PictureSurface surface(1100, 700);
+        COutlineDrawParams params(surface, 100, {0x804000});
+        params.m_nSelected = 1;
+        if (named)
+            params.m_objectFilter = {&other};
+        EXPECT_EQ(fill->Draw(params), 1);
+        EXPECT_EQ(IsWhite(surface.GetPicture().Pixel(500, 600)), named) << "the outer outline's top edge";
+    }
 }
 
 TEST(CmplxFillPicture, TheDigitizedFillAndTheGroupItBecomes)
