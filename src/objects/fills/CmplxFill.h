@@ -170,6 +170,16 @@ public:
     /// The points that the user can select and move: the outlines', the exit and entry, and the direction's.
     void CollectManualPoints(std::vector<DigitizePoint*>& list) const;
 
+    // Points and their handles: those of the outline being digitized, or of the outline tree
+    CObject* FindObjectForPoint(const DigitizePoint* point) const override;
+    int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out) override;
+    int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out) override;
+    DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
+    void GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2) override;
+    /// The area of an outline of the tree, by its place in pre-order.
+    double GetColumnWidthAt(double index) override;
+    /// The state of the outline being digitized; without one, the points placed in the current outline.
+    int GetFillOutlineState() override;
     /// Moves one of the points the user can select (`CollectManualPoints`) to a position typed in for it; false
     /// for a point that is not the fill's.
     bool ApplyPointPosition(DigitizePoint* point, const CPoint2D& position);

@@ -319,6 +319,61 @@ bool CCmplxFill::DeleteIntermediatePoints(std::vector<DigitizePoint*>& selection
     return deleted;
 }
 
+CObject* CCmplxFill::FindObjectForPoint(const DigitizePoint* point) const
+{
+    if (!point || point->GetId() == 0)
+        return nullptr;
+    if (CObject* found = COutlines::FindObjectForPoint(point))
+        return found;
+    return m_pRootFillOutline ? m_pRootFillOutline->FindObjectForPoint(point) : nullptr;
+}
+
+int CCmplxFill::FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out)
+{
+    if (in)
+        *in = nullptr;
+    if (out)
+        *out = nullptr;
+    if (!point || point->GetId() == 0)
+        return 0;
+    if (COutlines::FindAttachedAtPoint(point, in, out))
+        return 1;
+    return m_pRootFillOutline ? m_pRootFillOutline->FindAttachedAtPoint(point, in, out) : 0;
+}
+
+int CCmplxFill::AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out)
+{
+    return COutlines::AttachAtPoint(node, in, out) != 0 ? 1 : 0;
+}
+
+DigitizePoint* CCmplxFill::GetLastPoint(DigitizePoint** outPoint)
+{
+    if (m_pCurrentFillOutline)
+        return m_pCurrentFillOutline->GetLastPoint(outPoint);
+    if (outPoint)
+        *outPoint = nullptr;
+    return nullptr;
+}
+
+void CCmplxFill::GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2)
+{
+    if (m_pRootFillOutline) {
+        m_pRootFillOutline->GetRailArrays(rail0, rail1, rail2);
+        return;
+    }
+    COutlines::GetRailArrays(rail0, rail1, rail2);
+}
+
+double CCmplxFill::GetColumnWidthAt(double index)
+{
+    return m_pRootFillOutline ? m_pRootFillOutline->GetColumnWidthAt(index) : 0.0;
+}
+
+int CCmplxFill::GetFillOutlineState()
+{
+    return m_pCurrentFillOutline ? m_pCurrentFillOutline->GetFillOutlineState() : m_nDigitizedCount;
+}
+
 bool CCmplxFill::ApplyPointPosition(DigitizePoint* point, const CPoint2D& position)
 {
     std::vector<DigitizePoint*> points;

@@ -74,6 +74,12 @@ public:
     /// Appends the outlines of the tree lying wholly in the rectangle; 45313 when any did.
     int CollectOutlinesInRect(std::vector<CCmplxFillOutline*>& list, const CRect2D& rect);
     int IsSameOrOwner(const COutlines* object) const override;
+    /// The handles of a point: this outline's when it knows the point's identifier, else those an outline below it
+    /// keeps. A point without identifier has none.
+    CObject* FindObjectForPoint(const DigitizePoint* point) const override;
+    int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out) override;
+    /// Attaches handles to a point of this outline or of the outline below it whose list holds the point.
+    int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     /// The signed area of the first contour of this outline (index 0) or of the index-th outline of the tree.
@@ -188,6 +194,7 @@ private:
     void AfterClassLoad(std::uint32_t schema);
     bool DeleteOwnSelectedPoints(std::vector<DigitizePoint*>& selection, DigitizePoint*& next);
     std::vector<CCmplxFillOutline*> ChildPointers() const;
+    bool HoldsPointId(const DigitizePoint* point) const;
     int KindStitchType() const;
     void WriteStitchParams(CStitchParam& record) const;
     void MergeStitchParams(CStitchParam& record) const;

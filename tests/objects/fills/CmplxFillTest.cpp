@@ -613,6 +613,30 @@ TEST(CmplxFill, ATypedPositionMovesOnlyTheFillsOwnPoints)
     EXPECT_FALSE(fill->ApplyPointPosition(&stranger, {0, 0}));
 }
 
+TEST(CmplxFill, TheHandlesOfAHolePointAreFoundThroughTheOutlineTree)
+{
+    auto fill = DigitizedFill();
+    CCmplxFillOutline* root = fill->GetRootFillOutline();
+    CCmplxFillOutline* hole = fill->GetOutlines()[1];
+    DigitizePoint* corner = hole->MainPoints()[1];
+    const DigitizePoint in({560, 180}, PointKind::BezierHandle);
+    const DigitizePoint out({640, 220}, PointKind::BezierHandle);
+    EXPECT_EQ(root->AttachAtPoint(corner, &in, &out), 1) << "the hole takes them";
+    ASSERT_NE(corner->GetId(), 0);
+    for (COutlines* asked : {static_cast<COutlines*>(root), static_cast<COutlines*>(fill.get())}) {
+        DigitizePoint* foundIn = nullptr;
+        DigitizePoint* foundOut = nullptr;
+        EXPECT_EQ(asked->FindAttachedAtPoint(corner, &foundIn, &foundOut), 1);
+        ASSERT_NE(foundOut, nullptr);
+        EXPECT_EQ(foundOut->GetPoint(), CPoint2D(640, 220));
+        EXPECT_NE(asked->FindObjectForPoint(corner), nullptr);
+    }
+    DigitizePoint* outer = root->MainPoints()[2];
+    DigitizePoint* none = nullptr;
+    EXPECT_EQ(fill->FindAttachedAtPoint(outer, &none, &none), 0) << "a point without handles";
+    EXPECT_NEAR(std::abs(fill->GetColumnWidthAt(1)), 300.0 * 200.0, 1.0) << "the hole's area";
+}
+
 TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)
 {
     auto fill = DigitizedFill();
