@@ -115,6 +115,13 @@ int CPartitionLine::AdvanceSatinRow()
     return 1;
 }
 
+bool CPartitionLine::TakeLongGapMark()
+{
+    const bool marked = continueRow != 0;
+    continueRow = 0;
+    return marked;
+}
+
 void CPartitionLine::SetSlantedRange(double low, double high)
 {
     rowMode = 1;

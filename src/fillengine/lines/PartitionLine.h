@@ -35,6 +35,9 @@ public:
     int AdvanceSatinRow() override;
     int IsZigZag() const override { return zigZag; }
     int IsShortRow(double length) const override;
+    void SetLongGapMark(bool on) override { continueRow = on ? 1 : 0; }
+    bool TakeLongGapMark() override;
+    void SkipRow() override { rowIndex += rowStep; }
     void SetSlantedRange(double low, double high) override;
     bool EntersAtEitherEnd(double x0, double x1) const override;
 

@@ -38,6 +38,12 @@ public:
     virtual void GetRowEnd(CPoint2D& out, CFillGraph* graph, CGraphRegion* region, int side, double y);
     virtual int IsZigZag() const { return 0; }
     virtual int IsShortRow(double length) const { return 0; }
+    /// The long-gap mark, set where the route passes over a gap or skips a short row: the graph's next point
+    /// outside a row is then reached without travel stitches. Taking it clears it.
+    virtual void SetLongGapMark(bool on) { }
+    virtual bool TakeLongGapMark() { return false; }
+    /// Moves the row counter past a row that is left out.
+    virtual void SkipRow() { }
     /// Puts the line in slanted-row mode over the x range from low to high, the two ends of a closed strip.
     virtual void SetSlantedRange(double low, double high) { }
     /// Whether the row from x0 to x1 may be entered at either end: in slanted-row mode, and in the mode of a

@@ -1,6 +1,9 @@
+#include "fillengine/lines/StitchLine.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,28 @@ TEST(FillGraphBuild, SidePathsRunFromTheFirstHeightToTheSecond)
     path.clear();
     EXPECT_EQ(r.BuildSideSegment(-1, &path, nullptr, nullptr, false, false, nullptr, 50.0, 50.3, 10.0), 0.0);
     EXPECT_TRUE(path.empty());
+}
+
+TEST(FillGraphMapping, APointAfterAGapPassedOverIsReachedWithoutTravelStitches)
+{
+    CSGFillInformation request;
+    CStitchFill output;
+    PlainGraph graph;
+    graph.Prepare(&output, &request, nullptr);
+    graph.TravelLength = 30.0;
+    const auto emit = [&](double x) {
+        graph.EmitPoint({x, 0.0}, 1, 1, CFillGraph::kUnset, CFillGraph::kUnset, nullptr, 0, 0, 0.0);
+    };
+    emit(0.0);
+    emit(100.0);
+    EXPECT_EQ(output.NumberOfStitches(), 5); // travel stitches every 25 on the way
+    graph.StitchLine()->SetLongGapMark(true);
+    emit(200.0);
+    EXPECT_EQ(output.NumberOfStitches(), 6);
+    // The mark is taken by that point: the next one is reached by travel again.
+    EXPECT_FALSE(graph.StitchLine()->TakeLongGapMark());
+    emit(300.0);
+    EXPECT_EQ(output.NumberOfStitches(), 10);
 }
 
 } // namespace corvantia

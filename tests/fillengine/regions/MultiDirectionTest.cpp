@@ -100,6 +100,31 @@ TEST(MultiDirectionFill, RowsTurnFromOneDirectionLineToTheNext)
             << s.x << " " << s.y;
 }
 
+TEST(MultiDirectionFill, WithShortStitchesRowsStopShortWhereTheyCrowdTogether)
+{
+    // Between an upright line and a flat slanted one the rows fan out: they crowd together along the bottom and
+    // spread along the top. With short stitches some of them stop short of the bottom, and most still reach the
+    // top.
+    const std::vector<Polygon> band{{{0, 0}, {600, 0}, {600, 150}, {0, 150}}};
+    const std::vector<Line> lines{{{60, -20}, {60, 170}}, {{150, -20}, {640, 170}}};
+    const auto rowEnds = [&](const std::vector<CPoint2D>& stitches, double y) {
+        int count = 0;
+        for (const CPoint2D& p : stitches)
+            count += std::abs(p.y - y) < 1.0 && p.x > 60 && p.x < 340 ? 1 : 0;
+        return count;
+    };
+    const auto shortStitches = [](CSGStitchParams& p) { p.MainFill.ShortStitch = 1; };
+    const std::vector<CPoint2D> plain = FillWithLines(band, lines, 8.0);
+    const std::vector<CPoint2D> shortened = FillWithLines(band, lines, 8.0, CSGFillParams::kFill, shortStitches);
+    fixtures::Render("multi-direction-short-stitches", band, shortened);
+    const int innerPlain = rowEnds(plain, 0.0);
+    const int innerShortened = rowEnds(shortened, 0.0);
+    const int outerPlain = rowEnds(plain, 150.0);
+    const int outerShortened = rowEnds(shortened, 150.0);
+    EXPECT_LT(innerShortened, innerPlain * 0.8);
+    EXPECT_GE(outerShortened, outerPlain * 0.8);
+}
+
 /// Half a ring between radii 120 and 200 above the x axis.
 TEST(MultiDirectionFill, EdgeWalkAndFillUnderlaysStayInsideTheBand)
 {

@@ -1,4 +1,5 @@
 #include "fillengine/regions/graph/FillGraph.h"
+
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/segments/SegmentRegion.h"
 
@@ -139,12 +140,14 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     if (keyOut)
         *keyOut = key;
     const int direct = directStitch;
+    // A point after a gap that the route passed over is reached straight, as if inside a row.
+    const bool afterGap = !direct && m_stitchLine && m_stitchLine->TakeLongGapMark();
 
     double restoreMax = -1.0;
     double qx = 0.0;
     double qy = 0.0;
     const bool haveLast = output->GetLastStitch(qx, qy) != 0;
-    if (haveLast && !(lastPoint.x == kUnset && lastPoint.y == kUnset) && !direct) {
+    if (haveLast && !(lastPoint.x == kUnset && lastPoint.y == kUnset) && !direct && !afterGap) {
         const CPoint2D q(qx, qy);
         const double reach = std::max(GetStitchLength(), TravelLength);
         const double d = Length(p - q);

@@ -252,6 +252,8 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
                     candidate = 0;
                 rows[i].candidate = candidate;
             }
+            if (bentRowsFlag)
+                BuildShortRowBlocks(rows);
         }
     }
 
@@ -297,6 +299,16 @@ int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
 {
     const double t = ShortRowFactor(rowIndex);
     const double f = t + (ShortStitchScale / 100.0 - 1.0) * (1.0 - t);
+    // Rows running the way the line's direction state points are sewn only where they are long rows, each of
+    // which turns the state; the short ones between are left out, and the needle passes the gap.
+    if (m_stitchLine && (row.direction != 0) == (m_stitchLine->reverse != 0)) {
+        if (std::abs(row.kind) != 2) {
+            m_stitchLine->SetLongGapMark(true);
+            m_stitchLine->SkipRow();
+            return 0;
+        }
+        m_stitchLine->reverse = m_stitchLine->reverse ? 0 : 1;
+    }
     const bool negative = row.kind < 0;
     double leftLevel = negative ? row.level2 : row.level;
     double rightLevel = negative ? row.level : row.level2;
@@ -307,12 +319,12 @@ int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
     AdjustRowEnds(left.x, right.x, row.level, kl, kr, kHalfPi, kHalfPi);
     CPoint2D p1 = MapPoint(left, kl, kl, kUnset, kUnset, nullptr);
     CPoint2D p2 = MapPoint(right, kr, kr, kUnset, kUnset, nullptr);
-    const double v = p1.Distance(p2) * (1.0 - f);
-    if (std::abs(v) > kMinShortening) {
-        const double length = p1.Distance(p2);
-        if (row.candidate < 0 && length > 0.0)
+    const double length = p1.Distance(p2);
+    const double v = length * (1.0 - f);
+    if (std::abs(v) > kMinShortening && length > 0.0) {
+        if (row.kind == -1)
             p1 = p1 + (p2 - p1) * (v / length);
-        else if (length > 0.0)
+        else if (row.kind == 1)
             p2 = p2 + (p1 - p2) * (v / length);
     }
     const double reach = std::max(GetStitchLength(), TravelLength) * kShortRowStretch;
@@ -330,7 +342,44 @@ int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
     }
     directStitch = 0;
     output->SetMaxStLength(previousMax);
+    if (m_stitchLine) {
+        m_stitchLine->SetLongGapMark(false);
+        m_stitchLine->SkipRow();
+    }
     return 1;
+}
+
+int CPartitionGraph::StitchBlockRow(std::size_t index, std::vector<StitchingLine>& rows, double& startX, double& endX,
+    int leftKey, int rightKey, int endMode)
+{
+    StitchingLine& row = rows[index];
+    const double t = ShortRowFactor(static_cast<int>(index));
+    const double f = t + (ShortStitchScale / 100.0 - 1.0) * (1.0 - t);
+    const double v = std::abs(endX - startX) * (1.0 - f);
+    const double toward = endX > startX ? 1.0 : -1.0;
+    const bool againstRow = (row.candidate < 0 && row.direction == 1) || (row.candidate > 0 && row.direction == 0);
+    const bool shortBefore = index > 0 && std::abs(rows[index - 1].kind) == 1;
+    const bool longAfter = index + 1 < rows.size() && std::abs(rows[index + 1].kind) == 2;
+    double level = row.level;
+    const double* second = nullptr;
+    if (againstRow) {
+        // The row starts on the inner side: after a short row it starts short of it.
+        if (shortBefore)
+            startX += toward * v;
+        if (row.kind != 0) {
+            level = row.level2;
+            second = &row.level;
+        }
+    } else {
+        // The row ends on the inner side: short of it, unless a long row follows, which it joins as one.
+        if (std::abs(row.kind) == 1 && longAfter)
+            row.kind *= 2;
+        else if (std::abs(row.kind) == 1)
+            endX -= toward * v;
+        if (row.kind != 0)
+            second = &row.level2;
+    }
+    return m_stitchLine->StitchRow(this, row.region, startX, endX, level, leftKey, rightKey, 1, endMode, second);
 }
 
 } // namespace corvantia

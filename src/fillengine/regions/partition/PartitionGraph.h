@@ -66,6 +66,14 @@ public:
 
 private:
     struct StitchState;
+    /// Marks the short rows and the long rows of the blocks where a chain's rows converge toward one side.
+    void BuildShortRowBlocks(std::vector<StitchingLine>& rows);
+    void ShapeShortRowBlock(std::vector<StitchingLine>& rows, int first, int last);
+    /// The design point of a row's end on a side (-1 left) at a level, adjusted by the stitch line.
+    CPoint2D InnerEnd(const StitchingLine& row, double level, int side);
+    /// Sews a row of a short-row block that the stitch line sews itself, shortened on its inner side.
+    int StitchBlockRow(std::size_t index, std::vector<StitchingLine>& rows, double& startX, double& endX, int leftKey,
+        int rightKey, int endMode);
     void StitchChain(StitchState& state, Route::iterator& it, Route& route);
     void TravelThroughRegion(StitchState& state, Route::iterator it, Route& route);
     void MoveAlongCut(StitchState& state, Route::iterator& it, Route& route);

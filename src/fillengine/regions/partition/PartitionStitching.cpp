@@ -131,8 +131,11 @@ bool CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from,
         m_stitchLine->zigZag = 1;
         return true;
     }
-    if (m_stitchLine->IsShortRow(d))
+    if (m_stitchLine->IsShortRow(d)) {
+        if (d > TravelLength)
+            m_stitchLine->SetLongGapMark(true);
         return false;
+    }
     m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
     return true;
 }
@@ -675,8 +678,14 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             GraphPointToDesign(c.here, nullptr);
         other->entryPoint = state.designPosition;
         other->exitPoint = state.designPosition;
-        if (!stitched && !underlay)
+        if (!stitched && !underlay) {
+            // After a gap passed over, the row start is reached without travel; the mark stays for later.
+            if (m_stitchLine && m_stitchLine->TakeLongGapMark()) {
+                m_stitchLine->SetLongGapMark(true);
+                directStitch = 1;
+            }
             EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        }
         stitched = true;
         other->Stitch(output, request, effects);
         lastPoint = {kUnset, kUnset};
@@ -780,8 +789,11 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                 if (a > 0 && lastPoint.x != kUnset)
                     for (const CPoint2D& w : WayInside(lastPoint, {startX, row.level}))
                         EmitPoint(w, leftKey, leftKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
-                made = m_stitchLine->StitchRow(
-                    this, region, startX, endX, row.level, leftKey, rightKey, 1, endMode, nullptr);
+                if (row.candidate != 0)
+                    made = StitchBlockRow(a, rows, startX, endX, leftKey, rightKey, endMode);
+                else
+                    made = m_stitchLine->StitchRow(
+                        this, region, startX, endX, row.level, leftKey, rightKey, 1, endMode, nullptr);
             }
             state.currentKey = rightKey;
             if (made) {
