@@ -36,6 +36,26 @@ void ApplyProfileOverrides(CPrjDefaults& defaults, const SettingsProfile& profil
     defaults.ReturnToOrigin = profile.GetInt(kSettings, "ReturnToOrigin", kDefaultReturnToOrigin);
 }
 
+bool AsksForPropertyRefresh(int hint)
+{
+    switch (hint) {
+    case HintSelectionChanged:
+    case HintViewSettings:
+    case HintObjectsChanged:
+    case HintObjectEdited:
+    case HintStitchesChanged:
+        return true;
+    default:
+        return false;
+    }
+}
+
+COru4Doc::PropertyRefresher& PropertyRefresherSlot()
+{
+    static COru4Doc::PropertyRefresher refresher;
+    return refresher;
+}
+
 } // namespace
 
 COru4Doc::COru4Doc(Prompts* prompts) : m_pDefaults(std::make_unique<CPrjDefaults>()), m_pPrompts(prompts)
@@ -271,6 +291,20 @@ int COru4Doc::CountColorChanges() const
     return changes;
 }
 
+void COru4Doc::SetPropertyRefresher(PropertyRefresher refresher)
+{
+    PropertyRefresherSlot() = std::move(refresher);
+}
+
+void COru4Doc::RefreshPendingProperties()
+{
+    if (!m_bPropertiesPending)
+        return;
+    m_bPropertiesPending = false;
+    if (const PropertyRefresher& refresh = PropertyRefresherSlot())
+        refresh(*this);
+}
+
 void COru4Doc::AddObserver(CDocumentObserver* observer)
 {
     if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
@@ -284,6 +318,8 @@ void COru4Doc::RemoveObserver(CDocumentObserver* observer)
 
 void COru4Doc::UpdateViews(const CDocumentObserver* sender, int hint, COutlines* object)
 {
+    if (AsksForPropertyRefresh(hint))
+        m_bPropertiesPending = true;
     // An observer may leave the list while it is told; a copy keeps the walk valid.
     const auto observers = m_observers;
     for (CDocumentObserver* observer : observers)

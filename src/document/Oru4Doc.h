@@ -5,6 +5,7 @@
 #include "objects/core/Oru4Interfaces.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +138,15 @@ public:
     /// colour table is brought up to date and the start point moves to the first stitch. Answers whether a trim
     /// was put in or taken out, so that objects' places in their lists moved.
     bool UpdateDesign();
+    /// Fills the property sheet and the property bars that are shown with a document's selection; the program
+    /// sets it.
+    using PropertyRefresher = std::function<void(COru4Doc&)>;
+    static void SetPropertyRefresher(PropertyRefresher refresher);
+    /// Whether a change since the last refresh asks for the shown properties to be filled afresh: hints of a
+    /// changed selection, view settings, objects or stitches mark it.
+    bool HasPendingPropertyRefresh() const { return m_bPropertiesPending; }
+    /// Run when the program is idle: with a refresh pending, the shown properties take the selection's values.
+    void RefreshPendingProperties();
     /// Where the design starts: the first stitch of the first object that sews; none while nothing sews.
     const std::optional<IntPoint>& GetStartPoint() const { return m_startPoint; }
     /// Gives the selected objects a colour as one undo step: the given colour, else project colour table entry
@@ -422,6 +432,7 @@ private:
     std::vector<CExpandedPoint*> m_currentStitches;
     std::vector<CExpandedPoint*> m_selectedStitches;
     std::optional<IntPoint> m_startPoint;
+    bool m_bPropertiesPending = false;
     int m_nEditMode = 0;
     std::string m_currentGroup;
     int m_nPointDisplayLevel = 1;

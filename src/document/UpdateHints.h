@@ -20,6 +20,8 @@ enum UpdateHint : int {
     HintObjectRenamed = 45203,
     HintWireframesReplaced = 45204,
     HintObjectsChanged = 45303,
+    /// An edited object changed without its list moving.
+    HintObjectEdited = 45304,
     HintReplacedElements = 45305,
     /// Objects were hidden, shown, locked or unlocked.
     HintVisibilityChanged = 45307,

@@ -169,5 +169,32 @@ TEST(DesignUpdate, TheStartPointIsTheFirstStitchOfTheFirstObjectThatSews)
     EXPECT_TRUE(view.Heard(HintStartPoint));
 }
 
+TEST(DesignUpdate, ChangesThatAskForItLeaveAPropertyRefreshForTheIdleProgram)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    std::vector<const COru4Doc*> refreshed;
+    COru4Doc::SetPropertyRefresher([&](COru4Doc& of) { refreshed.push_back(&of); });
+    for (const int hint : {HintObjectSelected, HintDesignChanged, HintAll})
+        document.UpdateViews(nullptr, hint);
+    EXPECT_FALSE(document.HasPendingPropertyRefresh());
+    document.RefreshPendingProperties();
+    EXPECT_TRUE(refreshed.empty()) << "nothing asked for it";
+
+    for (const int hint : {HintSelectionChanged, HintViewSettings, HintObjectsChanged, HintObjectEdited,
+             HintStitchesChanged}) {
+        document.UpdateViews(nullptr, hint);
+        EXPECT_TRUE(document.HasPendingPropertyRefresh()) << hint;
+        document.UpdateViews(nullptr, hint);
+        document.RefreshPendingProperties();
+        document.RefreshPendingProperties();
+    }
+    EXPECT_EQ(refreshed.size(), 5u) << "one refresh for each change however often it was told";
+    COru4Doc::SetPropertyRefresher(nullptr);
+    document.UpdateViews(nullptr, HintObjectsChanged);
+    document.RefreshPendingProperties();
+    EXPECT_FALSE(document.HasPendingPropertyRefresh()) << "without a sheet to fill the mark still goes";
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -13,16 +13,13 @@ namespace corvantia {
 
 namespace {
 
-/// Hints after which a shown sheet takes the selection again.
+/// Hints after which a shown sheet takes the selection again at once; the document marks the others that ask for
+/// it as a pending refresh.
 bool RefreshesSheet(int hint)
 {
     switch (hint) {
     case HintAll:
-    case HintSelectionChanged:
-    case HintViewSettings:
     case HintObjectSelected:
-    case HintObjectsChanged:
-    case HintStitchesChanged:
     case HintUndoRedo:
         return true;
     default:
@@ -35,6 +32,11 @@ bool RefreshesSheet(int hint)
 CPropertiesCommand::CPropertiesCommand(CDesignDocuments& documents, CommandActions& actions, QWidget* mainWindow)
     : QObject(mainWindow), m_documents(documents), m_actions(actions), m_mainWindow(mainWindow)
 {
+    // The sheet follows the changes of the design it shows that ask for it.
+    COru4Doc::SetPropertyRefresher([this](COru4Doc& document) {
+        if (m_sheet && m_sheet->isVisible() && &document == m_observed)
+            m_sheet->SetSelection(&document);
+    });
     QAction* action = actions.Action(CommandId::EditProperties);
     connect(action, &QAction::triggered, this, &CPropertiesCommand::ShowSheet);
     action->setVisible(true);
@@ -43,6 +45,7 @@ CPropertiesCommand::CPropertiesCommand(CDesignDocuments& documents, CommandActio
 
 CPropertiesCommand::~CPropertiesCommand()
 {
+    COru4Doc::SetPropertyRefresher(nullptr);
     Observe(nullptr);
 }
 
@@ -104,6 +107,11 @@ void CPropertiesCommand::ShowSheet()
 
 void CPropertiesCommand::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint, COutlines*)
 {
+    // The sheet takes up a refresh that the change asked for before the user can act on the sheet again.
+    if (document.HasPendingPropertyRefresh()) {
+        document.RefreshPendingProperties();
+        return;
+    }
     if (m_sheet && m_sheet->isVisible() && RefreshesSheet(hint))
         m_sheet->SetSelection(&document);
 }

@@ -686,6 +686,10 @@ bool COru4View::OnDrawStep(bool forced)
     if (m_stepObserver)
         m_stepObserver(
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    // Between the steps of a drawing the properties catch up with the changes that asked for it.
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    if (!m_bInputBusy && !forced && frame && frame->GetActiveDocument() == &m_document)
+        m_document.RefreshPendingProperties();
     return true;
 }
 
