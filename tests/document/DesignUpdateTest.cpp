@@ -181,8 +181,8 @@ TEST(DesignUpdate, ChangesThatAskForItLeaveAPropertyRefreshForTheIdleProgram)
     document.RefreshPendingProperties();
     EXPECT_TRUE(refreshed.empty()) << "nothing asked for it";
 
-    for (const int hint : {HintSelectionChanged, HintViewSettings, HintObjectsChanged, HintObjectEdited,
-             HintStitchesChanged}) {
+    for (const int hint :
+        {HintSelectionChanged, HintViewSettings, HintObjectsChanged, HintObjectEdited, HintStitchesChanged}) {
         document.UpdateViews(nullptr, hint);
         EXPECT_TRUE(document.HasPendingPropertyRefresh()) << hint;
         document.UpdateViews(nullptr, hint);
