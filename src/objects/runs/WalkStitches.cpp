@@ -322,7 +322,8 @@ int CWalk::GetFullBoundingRect(CRect2D& rect)
 
 CWalk::SplitResult CWalk::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
-    if (m_mainPoints.size() < 2 || selection.size() != 1)
+    // Splitting gives up stitches edited by hand, so the user is asked first.
+    if (!HasEditableOutline(false) || m_mainPoints.size() < 2 || selection.size() != 1)
         return {};
     DigitizePoint* point = selection.front();
     const int index = m_mainPoints.IndexOf(point);

@@ -1,5 +1,7 @@
 #include "objects/runs/Walk.h"
 
+#include "objects/fills/FillChecks.h"
+
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/KindRegistry.h"
@@ -109,6 +111,22 @@ TEST(WalkEditing, DeletingAPointOfHandEditedStitchesAsksBeforeTheEditsGo)
     EXPECT_EQ(walk->GetEditingStitches(), 0) << "the stitches are generated again";
     EXPECT_EQ(walk->MainPoints().size(), 2u);
     SetCurrentPrompts(nullptr);
+}
+
+TEST(WalkEditing, SplittingHandEditedStitchesAsksBeforeTheEditsGo)
+{
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        testing::AnsweringPrompts prompts(answer);
+        auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}});
+        walk->GenerateStitches(1);
+        walk->SetEditingStitches(1);
+        std::vector<DigitizePoint*> selection{walk->MainPoints()[1]};
+        const COutlines::SplitResult result = walk->SplitAtSelection(selection);
+        EXPECT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(result.created != nullptr, answer == PromptAnswer::Yes);
+        EXPECT_EQ(walk->MainPoints().size(), answer == PromptAnswer::Yes ? 2u : 3u);
+        EXPECT_EQ(walk->GetEditingStitches(), answer == PromptAnswer::Yes ? 0 : 1);
+    }
 }
 
 TEST(WalkEditing, TakingBackPointsAnswersZeroOnTheLast)
