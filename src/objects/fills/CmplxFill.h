@@ -118,6 +118,10 @@ public:
     void AddDirectionLine(double t);
     int GetDirectionKind() const { return m_nDirectionKind; }
     void SetDirectionKind(int kind) { m_nDirectionKind = kind; }
+    /// Rebuilds the direction guides for the direction kind once it has changed: two curved walks along the
+    /// first walk's direction, a little beyond the fill, or, radial, a centre and a point on its circle.
+    /// Throws std::invalid_argument for curved walks without a first walk to take the direction from.
+    void UpdateDirectionPoints();
     void SetDefaultsIndex(int index) { m_nDefaultsIndex = index; }
 
     // Digitizing: the outline points, then the exit, the entry and the two ends of the direction line
@@ -314,6 +318,8 @@ private:
     // Conversion
     void CopyOutlineInto(CCmplxFillOutline& source, CCmplxFillOutline& target) const;
     std::unique_ptr<CVectorLine> GuideAsVectorLine() const;
+    /// The bounds of a copy of the fill turned by the angle about the centre.
+    CRect2D BoundsTurnedBy(double angle, const CPoint2D& centre) const;
     void WriteParamsInto(COutlineGroup& group) const;
     /// The name of the decorative stitch of a decorative pattern fill.
     std::string DecorativePatternName() const;

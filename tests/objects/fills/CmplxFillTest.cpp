@@ -6,6 +6,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectBaseClasses.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
@@ -635,6 +636,38 @@ TEST(CmplxFill, TheHandlesOfAHolePointAreFoundThroughTheOutlineTree)
     DigitizePoint* none = nullptr;
     EXPECT_EQ(fill->FindAttachedAtPoint(outer, &none, &none), 0) << "a point without handles";
     EXPECT_NEAR(std::abs(fill->GetColumnWidthAt(1)), 300.0 * 200.0, 1.0) << "the hole's area";
+}
+
+TEST(CmplxFill, ARadialDirectionGivesWayToCurvedWalksAlongTheFirstWalk)
+{
+    RegisterObjectBaseClasses();
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    fill->SetDirectionKind(CCmplxFill::kReducedVector);
+    fill->UpdateDirectionPoints();
+    const DigitizePointList& radial = fill->SecondGuide()->MainPoints();
+    ASSERT_EQ(radial.size(), 2u);
+    EXPECT_EQ(radial.front()->GetType(), 43);
+    EXPECT_EQ(radial.back()->GetType(), 44);
+    EXPECT_NEAR(radial.front()->GetX(), 500.0, 1.0);
+    EXPECT_NEAR(radial.front()->GetY(), 300.0, 1.0);
+    EXPECT_GE(radial.back()->GetX() - radial.front()->GetX(), 500.0) << "the circle reaches the farther side";
+
+    fill->SetDirectionKind(CCmplxFill::kCurvedGuides);
+    fill->UpdateDirectionPoints();
+    const DigitizePointList& first = fill->FirstGuide()->MainPoints();
+    const DigitizePointList& second = fill->SecondGuide()->MainPoints();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_FALSE(fill->SecondGuide()->IsRadial());
+    const CPoint2D along = first.back()->GetPoint() - first.front()->GetPoint();
+    EXPECT_NEAR(std::atan2(along.y, along.x), std::atan2(200.0, 200.0), 1e-6) << "along the first walk";
+    const CPoint2D parallel = second.back()->GetPoint() - second.front()->GetPoint();
+    EXPECT_NEAR(parallel.x, along.x, 1e-6);
+    EXPECT_NEAR(parallel.y, along.y, 1e-6);
+    EXPECT_EQ(fill->GetDirectionStart(), first.front()) << "the direction ends are the new walk's";
+    // The fill turned to 45 degrees is about 1131 long; the guide reaches 5 % beyond it on either side.
+    EXPECT_NEAR(std::hypot(along.x, along.y), 1.1 * 800.0 * std::sqrt(2.0), 40.0);
 }
 
 TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)
