@@ -179,13 +179,17 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
     } else {
         double start = startMarked ? head.entry->position.y : head.region->RowPosition(firstIndex);
         double finish = endMarked ? tail.exit->position.y : tail.region->RowPosition(lastIndex);
-        if (head.entry->position.y == head.region->BottomY())
-            start -= head.region->bottomSpliceOverlap - head.region->bottomExtension;
-        if (tail.exit->position.y == tail.region->TopY())
-            finish += tail.region->topSpliceOverlap + tail.region->topExtension;
+        // An end at a region's bottom or top reaches over into a graph joined there across a splice.
+        const auto widen = [](const ChainElement& e, const CVertex* v, double& level) {
+            if (v->position.y == e.region->BottomY())
+                level -= e.region->bottomSpliceOverlap - e.region->bottomExtension;
+            else if (v->position.y == e.region->TopY())
+                level += e.region->topSpliceOverlap + e.region->topExtension;
+        };
+        widen(head, head.entry, start);
+        widen(tail, tail.exit, finish);
         // Chain positions of the two ends.
-        const double startPos
-            = head.from + (start - head.entry->position.y) * (forward ? 1.0 : -1.0) * (forward ? 1.0 : -1.0);
+        const double startPos = head.from + (start - head.entry->position.y);
         const double finishPos = tail.to + (finish - tail.exit->position.y);
         const double length = std::abs(finishPos - startPos);
         int n = static_cast<int>(std::floor(length / (Density * 0.5) + 0.5));
@@ -206,9 +210,32 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
             n = densityTable->BuildRows(startPos, finishPos) - 1;
         }
         if (n >= 1) {
-            if (startMarked && firstIndex % 2 != 0 && !(m_stitchLine && m_stitchLine->IsZigZag())) {
+            const bool zigzag = m_stitchLine && m_stitchLine->IsZigZag();
+            if (startMarked && firstIndex % 2 != 0 && !zigzag) {
                 firstIndex += forward ? -1 : 1;
                 ++n;
+            }
+            if (endMarked && (firstIndex + (forward ? n : -n)) % 2 != 0)
+                ++n;
+            // A zigzag row's one stitch lies at the end its parity gives: the chain starts on the side nearer the
+            // needle and ends on the side nearer where the route goes on.
+            if (zigzag && !(underlay && underlayType == kDoubleZigzag)) {
+                const auto nearerLeft = [](CGraphRegion* r, double level, double x) {
+                    return std::abs(x - r->LeftPointAt(level).x) <= std::abs(x - r->RightPointAt(level).x);
+                };
+                if ((firstIndex % 2 == 0) != nearerLeft(head.region, head.step->edge->first->position.y, currentX)) {
+                    firstIndex += forward ? -1 : 1;
+                    ++n;
+                }
+                Route::iterator next = position;
+                while (next != end && !next->edge)
+                    ++next;
+                if (next != end) {
+                    const double goesOn = (next->forward ? next->edge->second : next->edge->first)->position.x;
+                    const int last = firstIndex + (forward ? n : -n);
+                    if ((last % 2 == 0) != nearerLeft(tail.region, tail.step->edge->first->position.y, goesOn))
+                        ++n;
+                }
             }
             const double spacing = length / n;
             int direction = firstIndex % 2 == 0 ? 1 : 0;
@@ -291,7 +318,6 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
                     std::erase_if(
                         rows[i].endConnections, [&](const ConnectGraphRegion& x) { return x.graph == c.graph; });
                 }
-    (void)currentX;
     return firstIndex;
 }
 
