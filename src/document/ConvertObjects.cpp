@@ -1,12 +1,15 @@
 #include "document/ConvertObjects.h"
 
+#include "document/ConvertRoutes.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/SelGroups.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/ObjectConversion.h"
 #include "objects/runs/Walk.h"
@@ -63,10 +66,19 @@ bool WantsConversion(const COutlines& source, int target, const ConvertOptions& 
         return false;
     if (source.GetEditFlags() == 0 && type != ObjectTypeCode::kLettering)
         return false;
+    // A colourless outline group (one kept as vector art) becomes a fill, a stitched one vector art.
+    if (const auto* group = dynamic_cast<const COutlineGroup*>(&source)) {
+        const bool colourless = group->m_InVectorList != 0;
+        if ((target == ElementTarget::kComplexFill && !colourless)
+            || (target == ElementTarget::kVectorFill && colourless))
+            return false;
+    }
     if (type != target || options.keepSources)
         return true;
     if (const auto* walk = dynamic_cast<const CWalk*>(&source))
         return walk->GetWalkType() != defaults.GetWalkType();
+    if (const auto* line = dynamic_cast<const CSingleline*>(&source))
+        return line->m_nPosition != static_cast<std::uint32_t>(options.singleLineSide);
     return false;
 }
 
@@ -143,23 +155,48 @@ std::vector<std::unique_ptr<COutlines>> ConvertDrawnShapes(COutlines& source, in
     return results;
 }
 
+/// A single-line result lies on the side it was asked for.
+void TakeSide(CSingleline& line, int side)
+{
+    line.m_nPosition = static_cast<std::uint32_t>(side);
+    line.UpdateName();
+    line.CalcWireframeAt({}, kWireframeFinished);
+}
+
+/// A column becomes another column kind keeping its rails; a point-pair result from rails that do not pair up
+/// point for point has its rails fitted anew.
+std::unique_ptr<COutlines> ColumnToColumn(const CColumn& rails, int target, const CPrjDefaults& defaults)
+{
+    if (target == ElementTarget::kColumn2)
+        return rails.ConvertToColumn2(&defaults);
+    if (rails.RailsPairUp())
+        return rails.ConvertToColumn1(&defaults);
+    return FitColumnRails(rails, true, defaults);
+}
+
 /// The objects the source becomes; empty when it cannot become the target here.
-std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, const CPrjDefaults& defaults)
+std::vector<std::unique_ptr<COutlines>> Convert(
+    COutlines& source, int target, const ConvertOptions& options, const CPrjDefaults& defaults)
 {
     std::vector<std::unique_ptr<COutlines>> results;
     const int type = source.ObjectType();
     const bool column = type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree;
-    if (column && target == ElementTarget::kComplexFill) {
+    auto* line = dynamic_cast<CSingleline*>(&source);
+    auto keep = [&results](std::unique_ptr<COutlines> result) {
+        if (result)
+            results.push_back(std::move(result));
+    };
+    if (line && options.useEdges && !IsColumnTarget(target) && IsConversionTargetAvailable(target)) {
+        results = ConvertSinglelineEdges(*line, target, defaults);
+    } else if (line && IsColumnTarget(target)) {
+        // A single line's edges become the rails: fitted together for point pairs, each on its own otherwise.
+        keep(FitColumnRails(*line, target == ElementTarget::kColumn1, defaults));
+    } else if (column && target == ElementTarget::kComplexFill) {
         if (const auto* rails = dynamic_cast<const CColumn*>(&source))
-            if (auto fill = ColumnToFill(*rails, defaults))
-                results.push_back(std::move(fill));
+            keep(ColumnToFill(*rails, defaults));
     } else if (column && IsColumnTarget(target)) {
-        // A column keeps its rails; a point-pair result needs rails that pair up point for point.
-        const auto* rails = dynamic_cast<const CColumn*>(&source);
-        if (rails && target == ElementTarget::kColumn2)
-            results.push_back(rails->ConvertToColumn2(&defaults));
-        else if (rails && rails->RailsPairUp())
-            results.push_back(rails->ConvertToColumn1(&defaults));
+        if (const auto* rails = dynamic_cast<const CColumn*>(&source))
+            keep(ColumnToColumn(*rails, target, defaults));
     } else if (VectorArtKind(type) == target) {
         // Columns and single lines give their own vector art.
         source.ConvertToVectorObjects(results);
@@ -177,6 +214,8 @@ std::vector<std::unique_ptr<COutlines>> Convert(COutlines& source, int target, c
     for (auto& result : results) {
         if (colour)
             result->SetColorInfo(colour, -1);
+        if (auto* single = dynamic_cast<CSingleline*>(result.get()))
+            TakeSide(*single, options.singleLineSide);
         result->GenerateStitches(kStitchGeneration);
     }
     return results;
@@ -285,7 +324,7 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
     for (COutlines* source : objects) {
         std::vector<std::unique_ptr<COutlines>> results;
         if (WantsConversion(*source, targetCode, options, defaults))
-            results = Convert(*source, targetCode, defaults);
+            results = Convert(*source, targetCode, options, defaults);
         if (results.empty()) {
             if (auto* walk = dynamic_cast<CWalk*>(source); walk && walk->GetWalkType() != defaults.GetWalkType()) {
                 walk->SetWalkType(defaults.GetWalkType());
@@ -310,8 +349,9 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
         }
         if (!options.keepSources)
             if (CDesign* holder = document.FindContainingDesign(source)) {
+                // A replaced source leaves its selection group before it goes.
+                document.SelGroups().RemoveObjects({source});
                 std::unique_ptr<COutlines> removed = holder->TakeChild(source);
-                (void)removed;
             }
     }
 

@@ -5,6 +5,7 @@
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/editing/SelGroups.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -200,14 +202,22 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
     document.Selection() = {inserted->GetChild(0), inserted->GetChild(1)};
 
     ConvertOptions replace;
-    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kColumn1, replace), 1);
+    EXPECT_EQ(ConvertSelectedObjects(document, ElementTarget::kColumn1, replace), 2);
     CDesign& result = *document.GetDesign(0);
     ASSERT_EQ(result.Children().size(), 2u);
     auto* pairColumn = dynamic_cast<CColumn1*>(result.GetChild(0));
     ASSERT_NE(pairColumn, nullptr);
     EXPECT_EQ(pairColumn->m_rail2Points.size(), 3u);
     EXPECT_FALSE(pairColumn->Stitches().empty());
-    EXPECT_NE(dynamic_cast<CColumn2*>(result.GetChild(1)), nullptr) << "rails that do not pair up stay two rails";
+    // Rails that do not pair up are fitted anew, as rails of as many points each.
+    auto* fitted = dynamic_cast<CColumn1*>(result.GetChild(1));
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->m_rail1Points.size(), fitted->m_rail2Points.size());
+    EXPECT_GE(fitted->m_rail1Points.size(), 2u);
+    EXPECT_FALSE(fitted->Stitches().empty());
+    CRect2D fittedBounds;
+    ASSERT_TRUE(fitted->GetBoundingRect(fittedBounds, 0));
+    EXPECT_NEAR(fittedBounds.right, 500.0, 2.0) << "the fitted rails run to the end of the longer rail";
 
     // An open column becomes one fill outline round its rails, with a direction line across each end.
     document.Selection() = {result.GetChild(0)};
@@ -274,6 +284,145 @@ TEST(ChangeElementType, ColumnsAndSingleLinesBecomeTheirOwnVectorArt)
     EXPECT_EQ(vectors.Children().size(), 2u);
     EXPECT_EQ(vectors.GetChild(1)->ObjectType(), ObjectTypeCode::kVectorLine);
     EXPECT_TRUE(remaining.Children().empty());
+}
+
+/// A design of one single line through the points, 40 wide, on the given side; closed when it ends where it
+/// starts.
+struct SinglelineDocument {
+    COru4Doc document;
+    CSingleline* line = nullptr;
+
+    SinglelineDocument(std::initializer_list<CPoint2D> points, std::uint32_t side = SinglelinePosition::kCentre)
+    {
+        RegisterDocumentFixtures();
+        auto design = std::make_unique<CDesign>(0);
+        auto made = std::make_unique<CSingleline>(side, nullptr);
+        for (const CPoint2D& p : points)
+            made->MainPoints().Append(p, PointKind::Corner);
+        made->m_fWidth = 40.0;
+        made->CalcWireframeAt({}, 4);
+        made->GenerateStitches(1);
+        line = made.get();
+        design->AddChild(std::move(made));
+        document.Selection() = {document.InsertDesign(false, std::move(design))->GetChild(0)};
+    }
+    COutlines* Result() const { return document.GetCurrentDesign()->GetChild(0); }
+    int FillOutlines() const
+    {
+        int outlines = 0;
+        if (auto* group = dynamic_cast<COutlineGroup*>(Result()))
+            for (const auto& child : group->Children())
+                outlines += dynamic_cast<CCmplxFillOutline*>(child.get()) ? 1 : 0;
+        return outlines;
+    }
+};
+
+TEST(ChangeElementType, WithEdgeASingleLineBecomesAFillRoundBothEdges)
+{
+    ConvertOptions edges;
+    edges.useEdges = true;
+    {
+        SinglelineDocument open({{0, 0}, {300, 0}, {600, 100}});
+        const CPoint2D entry = open.line->GetEntryPointPtr()->GetPoint();
+        EXPECT_EQ(ConvertSelectedObjects(open.document, ElementTarget::kComplexFill, edges), 1);
+        ASSERT_NE(dynamic_cast<COutlineGroup*>(open.Result()), nullptr);
+        EXPECT_EQ(open.FillOutlines(), 1);
+        CRect2D bounds;
+        ASSERT_TRUE(open.Result()->GetBoundingRect(bounds, 0));
+        EXPECT_NEAR(std::abs(bounds.bottom - bounds.top), 140.0, 4.0) << "the fill is as wide as the line";
+        EXPECT_FALSE(open.Result()->Stitches().empty());
+        EXPECT_EQ(open.Result()->GetEntryPointPtr()->GetPoint(), entry);
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            open.document.SaveDesignImage(std::filesystem::path(folder) / "singleline-edge-fill.png");
+    }
+    {
+        // A closed line's edges are two rings: the fill has the inside of the line as its hole.
+        SinglelineDocument closed({{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}});
+        ASSERT_TRUE(closed.line->IsClosed());
+        EXPECT_EQ(ConvertSelectedObjects(closed.document, ElementTarget::kComplexFill, edges), 1);
+        EXPECT_EQ(closed.FillOutlines(), 2);
+        EXPECT_FALSE(closed.Result()->Stitches().empty());
+        for (const CExpandedPoint& stitch : closed.Result()->Stitches()) {
+            const CPoint2D at = stitch.GetPoint2D();
+            EXPECT_FALSE(at.x > 30 && at.x < 370 && at.y > 30 && at.y < 370) << "no stitch in the hole";
+        }
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            closed.document.SaveDesignImage(std::filesystem::path(folder) / "singleline-edge-ring.png");
+    }
+}
+
+TEST(ChangeElementType, ASingleLineBecomesAColumnOnItsEdges)
+{
+    for (const int target : {ElementTarget::kColumn1, ElementTarget::kColumn2}) {
+        SinglelineDocument fixture({{0, 0}, {300, 0}, {600, 100}});
+        ConvertOptions replace;
+        EXPECT_EQ(ConvertSelectedObjects(fixture.document, target, replace), 1);
+        auto* column = dynamic_cast<CColumn*>(fixture.Result());
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->ObjectType(), target);
+        EXPECT_EQ(dynamic_cast<CSingleline*>(column), nullptr);
+        if (target == ElementTarget::kColumn1) {
+            EXPECT_EQ(column->m_rail1Points.size(), column->m_rail2Points.size());
+        }
+        CRect2D bounds;
+        ASSERT_TRUE(column->GetBoundingRect(bounds, 0));
+        EXPECT_NEAR(std::abs(bounds.bottom - bounds.top), 140.0, 4.0);
+        EXPECT_FALSE(column->Stitches().empty());
+        EXPECT_EQ(fixture.document.GetCurrentDesign()->Children().size(), 1u);
+    }
+}
+
+TEST(ChangeElementType, SingleLineResultsTakeTheSideAskedFor)
+{
+    // A single line on the right asked to be centred changes although it is a single line already.
+    SinglelineDocument fixture({{0, 0}, {600, 0}}, SinglelinePosition::kRight);
+    ConvertOptions centre;
+    EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kSingleLineCentre, centre), 1);
+    auto* line = dynamic_cast<CSingleline*>(fixture.Result());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_nPosition, SinglelinePosition::kCentre);
+    fixture.document.Selection() = {line};
+    EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kSingleLineCentre, centre), 0)
+        << "already centred: nothing to do";
+
+    WalkDocument walks;
+    walks.Select({0});
+    ConvertOptions left;
+    left.singleLineSide = static_cast<int>(SinglelinePosition::kLeft);
+    EXPECT_EQ(ConvertSelectedObjects(walks.document, ElementTarget::kSingleLineCentre, left), 1);
+    auto* fromWalk = dynamic_cast<CSingleline*>(walks.Design().GetChild(0));
+    ASSERT_NE(fromWalk, nullptr);
+    EXPECT_EQ(fromWalk->m_nPosition, SinglelinePosition::kLeft);
+}
+
+TEST(ChangeElementType, AStitchedOutlineGroupBecomesVectorArtAndAColourlessOneAFill)
+{
+    WalkDocument fixture;
+    fixture.Select({1});
+    ConvertOptions replace;
+    ASSERT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kComplexFill, replace), 1);
+    auto* group = dynamic_cast<COutlineGroup*>(fixture.Design().GetChild(1));
+    ASSERT_NE(group, nullptr);
+    fixture.document.Selection() = {group};
+    EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kComplexFill, replace), 0);
+    group->m_InVectorList = 1;
+    EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kVectorFill, replace), 0);
+    group->m_InVectorList = 0;
+    EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kVectorFill, replace), 1);
+}
+
+TEST(ChangeElementType, AReplacedObjectLeavesItsSelectionGroup)
+{
+    WalkDocument fixture;
+    fixture.Select({0, 2});
+    const int number = fixture.document.SelGroups().GroupObjects(fixture.document.Selection());
+    ASSERT_GE(number, 0);
+    fixture.Select({0});
+    ConvertOptions replace;
+    ASSERT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kSingleLineCentre, replace), 1);
+    const OutlineList* members = fixture.document.SelGroups().FindList(number);
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(*members, (OutlineList{fixture.Design().GetChild(2)}));
 }
 
 } // namespace
