@@ -325,6 +325,8 @@ private:
     std::string DecorativePatternName() const;
     /// A decorative pattern fill's pattern, sized as the fill sews it, in the group's style record.
     void WriteDecorativeInto(COutlineGroup& group) const;
+    /// Curved or radial directions as the group's distortion effect with its effect lines.
+    void WriteDirectionEffectInto(COutlineGroup& group) const;
 
     std::unique_ptr<DigitizePoint> m_pExitPoint;
     std::unique_ptr<DigitizePoint> m_pEntryPoint;

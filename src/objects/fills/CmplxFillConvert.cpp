@@ -10,6 +10,7 @@
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 #include "styles/TieParams.h"
 
 namespace corvantia {
@@ -30,6 +31,9 @@ constexpr char kCarriedPatternMark = '*';
 constexpr double kFullPercentage = 100.0;
 /// The integer scale of a decorative record relates the repeat to this.
 constexpr double kScaleBase = 10000.0;
+/// Kinds of the two points of a reduced direction vector.
+constexpr short kReducedVectorStart = 43;
+constexpr short kReducedVectorEnd = 44;
 
 /// Copies the points of one list into another, each with its kind and position and its curve handles.
 void CopyPointsWithHandles(
@@ -157,6 +161,48 @@ void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
     style.SetFillDecorativeParams(&record);
 }
 
+void CCmplxFill::WriteDirectionEffectInto(COutlineGroup& group) const
+{
+    const bool curvedFirst = m_pFirstGuide && m_pFirstGuide->MainPoints().size() > 2;
+    const bool second = m_pSecondGuide && m_pSecondGuide->MainPoints().size() >= 2;
+    if ((!curvedFirst && !second) || m_nDirectionKind <= kStraightDirection)
+        return;
+    group.Style().GetEffectsParams()->DistortionEffect = m_nDirectionKind;
+    std::vector<std::unique_ptr<CObject>>& list = group.DirectionList();
+    const auto pathOf = [this](const CDirectionPoints& guide, bool radial) {
+        auto line = std::make_unique<CDirectionPoints>(radial ? 1 : 0);
+        line->m_nDigitizingState = m_nDigitizingState;
+        for (const DigitizePoint* point : guide.MainPoints())
+            line->MainPoints().Append(point->GetPoint(), point->GetType());
+        return line;
+    };
+    if (m_nDirectionKind == kReducedVector || m_nDirectionKind == kReducedVector2) {
+        if (!second)
+            return;
+        // The reduced second guide is the centre and the rim point of the effect.
+        auto line = std::make_unique<CDirectionPoints>(1);
+        line->m_nDigitizingState = m_nDigitizingState;
+        line->MainPoints().Append(m_pSecondGuide->MainPoints().front()->GetPoint(), kReducedVectorStart);
+        line->MainPoints().Append(m_pSecondGuide->MainPoints().back()->GetPoint(), kReducedVectorEnd);
+        line->CalcWireframeAt({}, kRecalculate);
+        list.push_back(std::move(line));
+        return;
+    }
+    if (!m_pFirstGuide || m_pFirstGuide->MainPoints().empty())
+        return;
+    // The curved guides shape the effect; the straight line made of the first guide goes.
+    if (!list.empty())
+        list.erase(list.begin());
+    auto first = pathOf(*m_pFirstGuide, false);
+    first->CalcWireframeAt({}, kRecalculate);
+    list.push_back(std::move(first));
+    if (second) {
+        auto other = pathOf(*m_pSecondGuide, false);
+        other->CalcWireframeAt({}, kRecalculate);
+        list.push_back(std::move(other));
+    }
+}
+
 void CCmplxFill::TakeParamsFrom(const COutlineGroup& group)
 {
     CStitchParam& p = m_stitchParam;
@@ -223,6 +269,7 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
     WriteParamsInto(*group);
     if (m_stitchParam.m_nStitchKind == kDecorativeFill && (m_pDecorativeParams || m_pPatternId))
         WriteDecorativeInto(*group);
+    WriteDirectionEffectInto(*group);
 
     // Split pieces move over with their own settings and frames.
     if (m_pRootFillOutline) {

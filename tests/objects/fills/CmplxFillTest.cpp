@@ -26,6 +26,7 @@
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -668,6 +669,43 @@ TEST(CmplxFill, ARadialDirectionGivesWayToCurvedWalksAlongTheFirstWalk)
     EXPECT_EQ(fill->GetDirectionStart(), first.front()) << "the direction ends are the new walk's";
     // The fill turned to 45 degrees is about 1131 long; the guide reaches 5 % beyond it on either side.
     EXPECT_NEAR(std::hypot(along.x, along.y), 1.1 * 800.0 * std::sqrt(2.0), 40.0);
+}
+
+TEST(CmplxFill, CurvedAndRadialDirectionsBecomeTheGroupsEffectLines)
+{
+    RegisterObjectBaseClasses();
+    RegisterFillClasses();
+    const auto effectLines = [](COutlineGroup& group) {
+        std::vector<CDirectionPoints*> lines;
+        for (const auto& object : group.DirectionList())
+            if (auto* line = dynamic_cast<CDirectionPoints*>(object.get()))
+                lines.push_back(line);
+        return lines;
+    };
+    {
+        auto fill = DigitizedFill();
+        fill->SetDirectionKind(CCmplxFill::kReducedVector);
+        fill->UpdateDirectionPoints();
+        std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+        auto& group = dynamic_cast<COutlineGroup&>(*converted);
+        const std::vector<CDirectionPoints*> lines = effectLines(group);
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0]->MainPoints().size(), 2u);
+        EXPECT_EQ(lines[0]->MainPoints().front()->GetType(), 43);
+        EXPECT_EQ(lines[0]->MainPoints().back()->GetType(), 44);
+        EXPECT_EQ(lines[0]->MainPoints().back()->GetPoint(), fill->SecondGuide()->MainPoints().back()->GetPoint());
+        EXPECT_EQ(group.Style().GetEffectsParams()->DistortionEffect, CCmplxFill::kReducedVector);
+    }
+    auto fill = DigitizedFill();
+    fill->SetDirectionKind(CCmplxFill::kCurvedGuides);
+    fill->UpdateDirectionPoints();
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto& group = dynamic_cast<COutlineGroup&>(*converted);
+    EXPECT_EQ(effectLines(group).size(), 2u);
+    EXPECT_EQ(group.DirectionList().size(), 2u) << "the straight line of the first guide went";
+    group.GenerateStitches(1);
+    EXPECT_GT(group.GetStitchCount(), 0);
+    testing::RenderStitches("complex-fill-curved-guides", group);
 }
 
 TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)
