@@ -358,9 +358,11 @@ int ApplyCurveSmoothingToSelection(const std::vector<COutlines*>& selection, int
             if (auto* vector = dynamic_cast<CVectorObject*>(object))
                 vector->SetSmoothingLevel(clamped);
         } else if (type == ObjectTypeCode::kOutlineGroup) {
-            for (const auto& child : static_cast<CDesign*>(object)->Children())
+            auto* group = static_cast<COutlineGroup*>(object);
+            for (const auto& child : group->Children())
                 if (auto* outline = dynamic_cast<CVectorObject*>(child.get()))
                     outline->SetSmoothingLevel(clamped);
+            group->m_nVectorSmoothing = clamped;
             object->CalcWireframeAt({}, kRecalculate);
         } else if (type == ObjectTypeCode::kDesign) {
             if (auto* design = dynamic_cast<CDesign*>(object))

@@ -1,6 +1,9 @@
 #include "objects/vectors/CurveSmoothing.h"
 
 #include "objects/core/KindRegistry.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/CurvePoints.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
@@ -110,6 +113,33 @@ TEST_F(CurveSmoothingTest, ALevelRefitsFromTheOriginalPointsAndTheSameLevelDoesN
     line.SetSmoothingLevel(70);
     EXPECT_EQ(Positions(line.MainPoints()), at70);
     EXPECT_EQ(line.OriginalPoints().size(), kSteps + 1u);
+}
+
+TEST_F(CurveSmoothingTest, TheSelectionTakesTheLevelWithinItsRangeDownIntoDesignsAndGroups)
+{
+    RegisterFillClasses();
+    const auto line = [] {
+        auto made = std::make_unique<CVectorLine>();
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 5), CPoint2D(200, 0), CPoint2D(300, 5)})
+            made->MainPoints().Append(p, PointKind::Corner);
+        made->CalcWireframeAt({}, 4);
+        return made;
+    };
+    auto loose = line();
+    CDesign design;
+    design.AddChild(line());
+    COutlineGroup group(nullptr);
+    group.AddFillOutline({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+    group.CalcWireframeAt({}, 4);
+    ASSERT_EQ(group.Children().size(), 1u);
+
+    EXPECT_EQ(ApplyCurveSmoothingToSelection({loose.get(), &design, &group}, 150), 0);
+    EXPECT_EQ(loose->m_nCurveSmoothing, 100) << "levels above the range are taken as its top";
+    EXPECT_EQ(dynamic_cast<CVectorObject&>(*design.Children().front()).m_nCurveSmoothing, 100);
+    EXPECT_EQ(dynamic_cast<CVectorObject&>(*group.Children().front()).m_nCurveSmoothing, 100);
+    EXPECT_EQ(group.m_nVectorSmoothing, 100) << "the group keeps the level as its own";
+    ApplyCurveSmoothingToSelection({loose.get()}, -5);
+    EXPECT_EQ(loose->m_nCurveSmoothing, 0);
 }
 
 TEST_F(CurveSmoothingTest, AnchorsAreSmoothOrCuspByTheirHandles)
