@@ -3,6 +3,7 @@
 #include "document/DocumentObserver.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "formats/exp/ExpFile.h"
 #include "objects/runs/Connector.h"
 #include "styles/PrjDefaults.h"
 #include "support/TempFolder.h"
@@ -74,6 +75,20 @@ TEST(DesignUpdate, AJumpAsLongAsTheTrimLengthGetsOneAutomaticTrimThatGoesWhenThe
     ASSERT_NE(trim, nullptr) << "the long jump is trimmed";
     EXPECT_EQ(design->GetChild(2), second);
     EXPECT_EQ(view.hints.back(), HintReplacedElements) << "the objects after the trim moved in the list";
+    EXPECT_EQ(document.CountColorChanges(), 0) << "the trim sews in the colour of the object before it";
+    EXPECT_EQ(document.GetColorTableSize(), 1);
+    {
+        TempFolder folder;
+        std::vector<CExpandedPoint> sewn;
+        ASSERT_TRUE(document.SaveExpFile(folder.Path() / "Trimmed.exp"));
+        ASSERT_TRUE(ReadExpFile(folder.Path() / "Trimmed.exp", sewn));
+        EXPECT_EQ(std::count_if(sewn.begin(), sewn.end(),
+                      [](const CExpandedPoint& p) { return p.GetFunctionCode() == ExpandedFunction::ColorChange; }),
+            0);
+        EXPECT_EQ(std::count_if(sewn.begin(), sewn.end(),
+                      [](const CExpandedPoint& p) { return p.GetFunctionCode() == ExpandedFunction::Trim; }),
+            1);
+    }
 
     Edit(document, {second});
     EXPECT_EQ(design->GetChildCount(), 4) << "running again keeps exactly one trim";

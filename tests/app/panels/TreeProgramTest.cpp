@@ -10,6 +10,7 @@
 #include "app/shell/OpenDesigns.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
@@ -235,6 +236,37 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     EXPECT_FALSE(walkItem->children.empty());
     Shoot("/tmp/tree-points.png");
     tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+}
+
+TEST_F(TreeProgram, AnAutomaticTrimTakesItsRowBetweenObjectsALongJumpApart)
+{
+    COru4Doc& document = active->Document();
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(MakeWalk(0, 0xFF0000));
+    made->AddChild(MakeWalk(1000, 0xFF0000));
+    CDesign* design = document.InsertDesign(false, std::move(made));
+    COutlines* far = design->GetChild(1);
+    document.UpdateViews(nullptr, HintAll);
+    QTest::qWait(20);
+    COru4Tree& tree = *frame->Tree();
+
+    document.Selection() = {far};
+    document.BeginUndoAction(ActionMode::Objects);
+    far->m_nLockFlags = LockFlag::AutoTrim;
+    document.EndUndoAction(false, 0, HintObjectsChanged);
+    QTest::qWait(20);
+    ASSERT_EQ(design->GetChildCount(), 3);
+    COutlines* trim = design->GetChild(1);
+    EXPECT_NE(tree.ItemOf(trim), nullptr) << "the tree is built again with the trim's row";
+    Shoot("/tmp/tree-automatic-trim.png");
+
+    document.Selection() = {far};
+    document.BeginUndoAction(ActionMode::Objects);
+    far->m_nLockFlags = 0;
+    document.EndUndoAction(false, 0, HintObjectsChanged);
+    QTest::qWait(20);
+    EXPECT_EQ(design->GetChildCount(), 2);
+    EXPECT_EQ(tree.ItemOf(trim), nullptr);
 }
 
 TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)

@@ -22,12 +22,15 @@ bool IsAutomaticTrim(const COutlines& object)
     return trim && trim->IsAutomatic();
 }
 
-/// A new automatic trim that takes its parameters from the object before it.
+/// A new automatic trim that takes its parameters from the object before it, and its last colour: a trim in a
+/// colour of its own would sew as two colour changes around it.
 std::unique_ptr<CTrim> MakeAutomaticTrim(const COutlines& previous)
 {
     auto trim = std::make_unique<CTrim>(true, nullptr);
     trim->CopyParamsFrom(previous);
     trim->m_stitchParam.m_nObjectType = ObjectTypeCode::kTrim;
+    const CColorInfo colour = previous.GetLastColorInfo();
+    trim->SetColorInfo(&colour, 0);
     return trim;
 }
 
