@@ -325,6 +325,8 @@ private:
     std::string DecorativePatternName() const;
     /// A decorative pattern fill's pattern, sized as the fill sews it, in the group's style record.
     void WriteDecorativeInto(COutlineGroup& group) const;
+    /// A sequin fill's sequins, spaced as the fill sews them, in the group's style and sequin object.
+    void WriteSequinsInto(COutlineGroup& group) const;
     /// Curved or radial directions as the group's distortion effect with its effect lines.
     void WriteDirectionEffectInto(COutlineGroup& group) const;
 

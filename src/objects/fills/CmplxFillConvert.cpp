@@ -5,6 +5,7 @@
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/DecorativePattern.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/text/StringTable.h"
 #include "stitches/points/PointKinds.h"
@@ -161,6 +162,35 @@ void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
     style.SetFillDecorativeParams(&record);
 }
 
+void CCmplxFill::WriteSequinsInto(COutlineGroup& group) const
+{
+    CStyleDefaults& style = group.Style();
+    style.Params.MainFill.StitchType = CSGFillParams::kSequin;
+    CDecorativeParams record = *m_pDecorativeParams;
+    // The fill's row spacing, as a part of the sequin's size.
+    const double halfSpacing = m_stitchParam.m_dDensity * 0.5;
+    CSequinObject* sequin = GetSequinObject();
+    if (sequin && sequin->m_dSequinHeight > 0.0)
+        record.VerticalSpacing = halfSpacing / sequin->m_dSequinHeight * kFullPercentage;
+    else
+        record.DecWidth = halfSpacing / CSequinObject::kPatternSequinHeight;
+    if (record.SequinPattern.empty() && record.SequinPatternId)
+        record.SequinPattern = record.SequinPatternId->m_strName;
+    if (record.SequinShape.empty() && record.SequinId)
+        record.SequinShape = record.SequinId->m_strName;
+    style.SetFillSequinParams(&record);
+    // The group sews the fill's own sequins, so that they stay where the library lacks them.
+    const CDecorativePattern* loaded = m_pDecorativePattern.get();
+    if (sequin)
+        group.CreateSequinObject(sequin->PatternObjects(), sequin->ShapeObjects(), 0);
+    else if (loaded && !loaded->objects.empty())
+        group.CreateSequinObject(loaded->objects, loaded->sequinShape, 0);
+    if (CSequinObject* built = group.GetSequinObject()) {
+        built->m_strPatternName = record.SequinPattern;
+        built->m_strShapeName = record.SequinShape;
+    }
+}
+
 void CCmplxFill::WriteDirectionEffectInto(COutlineGroup& group) const
 {
     const bool curvedFirst = m_pFirstGuide && m_pFirstGuide->MainPoints().size() > 2;
@@ -267,7 +297,9 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
         group->DirectionList().push_back(GuideAsVectorLine());
 
     WriteParamsInto(*group);
-    if (m_stitchParam.m_nStitchKind == kDecorativeFill && (m_pDecorativeParams || m_pPatternId))
+    if (IsDecorativeMode1())
+        WriteSequinsInto(*group);
+    else if (m_stitchParam.m_nStitchKind == kDecorativeFill && (m_pDecorativeParams || m_pPatternId))
         WriteDecorativeInto(*group);
     WriteDirectionEffectInto(*group);
 

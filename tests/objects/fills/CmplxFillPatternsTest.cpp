@@ -9,7 +9,11 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
@@ -20,11 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace corvantia {
 namespace {
 
 constexpr int kDecorativeStitchType = 2;
+constexpr int kSequinShapeType = 3;
+constexpr int kSequinPatternType = 4;
 using Objects = std::vector<std::unique_ptr<COutlines>>;
 
 /// A split outline of the pattern: a 100 x 50 rectangle with its corner at the point.
@@ -57,6 +64,15 @@ std::unique_ptr<CCmplxFill> StoredFill(int subtype, const std::string& pattern)
     return testing::RoundTrip(*fill);
 }
 
+std::unique_ptr<COutlines> Line(std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        walk->MainPoints().Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
 class CmplxFillPatterns : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,6 +92,27 @@ protected:
             for (int i = 0; i <= 4; ++i)
                 zigzag->CalcWireframeAt(CPoint2D(10 + 10 * i, (i % 2) * 20), 2);
             objects.push_back(std::move(zigzag));
+            return objects;
+        });
+    }
+
+    void AddSequins()
+    {
+        m_library.Add(kSequinPatternType, "Fixing", [] {
+            Objects objects;
+            objects.push_back(Line({{-30, 0}, {0, 0}}));
+            objects.push_back(std::make_unique<CSequin>());
+            objects.push_back(Line({{0, 0}, {20, 0}, {0, 0}}));
+            return objects;
+        });
+        m_library.Add(kSequinShapeType, "Square", [] {
+            Objects objects;
+            auto shape = std::make_unique<CVectorFill>(nullptr);
+            for (const CPoint2D& p : testing::Square(-25, -25, 25, 25))
+                shape->MainPoints().Append(p, PointKind::Corner);
+            shape->MainPoints().front()->SetType(PointKind::OutlineStart);
+            shape->CalcWireframeAt({}, 4);
+            objects.push_back(std::move(shape));
             return objects;
         });
     }
@@ -147,6 +184,30 @@ TEST_F(CmplxFillPatterns, AStoredDecorativeFillKeepsItsStitchThroughTheConversio
     group->GenerateStitches(1);
     EXPECT_GT(group->GetStitchCount(), 0);
     testing::RenderStitches("complex-decorative-fill", *group);
+}
+
+TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
+{
+    AddSequins();
+    auto fill = testing::DigitizedFill();
+    CCustomID pattern;
+    pattern.m_strName = "Fixing";
+    CCustomID shape;
+    shape.m_strName = "Square";
+    fill->CreateDecorativeParams(&pattern, &shape);
+    fill->StitchParam().m_nStitchKind = CCmplxFill::kSequinFill;
+    ASSERT_TRUE(fill->IsDecorativeMode1());
+    ASSERT_NE(fill->GetSequinObject(), nullptr);
+
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto& group = dynamic_cast<COutlineGroup&>(*converted);
+    EXPECT_EQ(group.Style().Params.MainFill.StitchType, CSGFillParams::kSequin);
+    EXPECT_EQ(group.Style().GetFillSequinParams()->SequinPattern, "Fixing");
+    EXPECT_EQ(group.Style().GetFillSequinParams()->SequinShape, "Square");
+    ASSERT_NE(group.GetSequinObject(), nullptr) << "the fill's own sequins";
+    group.GenerateStitches(1);
+    EXPECT_GT(group.GetStitchCount(), 0);
+    testing::RenderStitches("complex-sequin-fill", group);
 }
 
 /// A custom library that holds every pattern the defaults ask about.
