@@ -215,7 +215,7 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
                 firstIndex += forward ? -1 : 1;
                 ++n;
             }
-            if (endMarked && (firstIndex + (forward ? n : -n)) % 2 != 0)
+            if (endMarked && (firstIndex + (forward ? n : -n)) % 2 != 0 && !zigzag)
                 ++n;
             // A zigzag row's one stitch lies at the end its parity gives: the chain starts on the side nearer the
             // needle and ends on the side nearer where the route goes on.
