@@ -7,6 +7,7 @@
 #include "objects/fills/FillTexts.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
+#include "styles/SpecialEffects.h"
 #include "styles/TieParams.h"
 
 #include <cmath>
@@ -32,6 +33,8 @@ constexpr double kAngleTolerance = 0.5;
 constexpr std::uint64_t kFillCapability = 0x20;
 /// Parameter flag that switches the decorative effects of a pattern fill on.
 constexpr int kDecorativeEffectsFlag = 0x20;
+/// The effects flag of the defaults that switches a new fill's underlays off.
+constexpr std::uint32_t kEffectsUnderlayOffBit = 0x8;
 
 double Degrees(double radians)
 {
@@ -122,6 +125,14 @@ void CCmplxFill::InitFromDefaults(const CPrjDefaults& d)
     p.m_dLegacyEdgeWidth = d.CustomPatternValue1;
     p.m_dValue8 = d.CustomPatternValue2;
     p.m_nFlags = d.FillFlag1;
+    // The defaults' fill effects come along while the parameter flags ask for any.
+    m_pEffects.reset();
+    if (p.m_nFlags != 0) {
+        m_pEffects = std::make_unique<CSpecialEffects>(d.FillEffects);
+        m_pEffects->m_nFlags = d.FillEffects.m_nFlags;
+    }
+    p.m_pEffectCurve = m_pEffects ? &m_pEffects->GetCurve() : nullptr;
+    p.m_dEdgeWidth = m_pEffects ? m_pEffects->GetEdgeWidth() : 0.0;
     if (p.m_nStitchKind == kPatternFill)
         p.m_dDensity = d.CustomPatternDensity;
     if (p.m_nStitchKind == kDecorativeFill || p.m_nStitchKind == kSequinFill) {
@@ -131,6 +142,8 @@ void CCmplxFill::InitFromDefaults(const CPrjDefaults& d)
         p.m_dStitchLength = d.DecorativeFillStitchLength;
         p.m_nFlags = d.DecorativeFillFlag ? p.m_nFlags | kDecorativeEffectsFlag : p.m_nFlags & ~kDecorativeEffectsFlag;
     }
+    if (d.FillEffects.m_nFlags & kEffectsUnderlayOffBit)
+        p.m_nFlags |= kUnderlayOffFlag;
     ApplyPatternDefaults(&d, p.m_nStitchKind);
     if (d.FillSelection >= 0)
         m_nDefaultsIndex = d.FillSelection;

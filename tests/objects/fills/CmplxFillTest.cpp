@@ -25,6 +25,8 @@
 #include "platform/input/InputSource.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
+#include "styles/PrjDefaults.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -143,6 +145,21 @@ TEST(CmplxFill, EnterOnTheDirectionGivesAHorizontalLine)
     Click(fill, {20, 20});
     EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {70, 80}, 0), 1);
     EXPECT_EQ(fill.GetDirectionEnd()->GetPoint() - fill.GetDirectionStart()->GetPoint(), CPoint2D(200, 0));
+}
+
+TEST(CmplxFill, AFillFromTheDefaultsTakesTheirFillEffectsWhileTheirFlagsAskForAny)
+{
+    CPrjDefaults defaults;
+    defaults.FillEffects.SetEdgeWidth(7.0);
+    defaults.FillEffects.m_nFlags = 0x8;
+    const CCmplxFill plain(&defaults);
+    EXPECT_EQ(plain.StitchParam().m_pEffectCurve, nullptr) << "no parameter flags, no effects";
+    EXPECT_NE(plain.StitchParam().m_nFlags & CCmplxFill::kUnderlayOffFlag, 0) << "the effects' underlay switch";
+
+    defaults.FillFlag1 = 0x80;
+    const CCmplxFill withEffects(&defaults);
+    EXPECT_NE(withEffects.StitchParam().m_pEffectCurve, nullptr);
+    EXPECT_DOUBLE_EQ(withEffects.StitchParam().m_dEdgeWidth, 7.0);
 }
 
 TEST(CmplxFill, FillAngleIsMeasuredFromTheVertical)
