@@ -30,6 +30,12 @@ inline constexpr int kSinglelineRight = 0x10020008;
 namespace OutlineTool {
 /// A hole, a split or an island, by the outline type of the project defaults.
 inline constexpr int kInsertion = 0;
+/// A straight direction line dragged across the object.
+inline constexpr int kDirectionLine = 1;
+/// The end points of the fill's lines are moved.
+inline constexpr int kModifyEndPoints = 2;
+/// A step that the guided follow-up moves on from as from splice editing.
+inline constexpr int kSpliceStep = 3;
 inline constexpr int kEntry = 5;
 inline constexpr int kExit = 6;
 inline constexpr int kCurvedDirection = 7;

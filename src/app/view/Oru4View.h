@@ -417,6 +417,9 @@ private:
     int DigitizePromptId() const;
     /// The middle button outside digitizing: moves on from input to editing.
     void AdvanceGuidedInput();
+    /// What follows the insertion of a digitized object, by its kind: a lettering is selected, a two-rail column
+    /// leads into its directions.
+    void FollowUpCreatedObject(COutlines* object);
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     /// A press with an outline tool on: a new line is drawn from the point. False when no tool that draws is on.
     bool BeginOutlineToolAt(const CPoint2D& point);
@@ -453,6 +456,17 @@ private:
     void LoadCursorStyle();
     bool HandleArrowKey(QKeyEvent* event, bool down);
     void CommitNudge();
+    /// Escape: an object being digitized is given up, the document leaves point, stitch and direction editing
+    /// for editing objects, the on-screen ruler hides and the point selection empties.
+    void CancelInput();
+    /// Enter while nothing is digitized: moves the guided follow-up of a new object or an outline tool on.
+    bool EnterWithoutInput(Qt::KeyboardModifiers modifiers);
+    /// The keypad's plus and minus in input: zoom about the cursor one step in or out.
+    void ZoomByKeypad(bool in);
+    /// The one selected object when its selected points, or in expanded editing its current stitch, are nudged.
+    COutlines* NudgedObject() const;
+    /// Steps the current stitch of the edited object, among the marked stitches when there are some.
+    bool StepCurrentStitch(COutlines& object, int count, bool forward);
     void OnDesignOpened();
     void OnProjectSizeChanged();
     /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
@@ -528,6 +542,9 @@ private:
     int m_nInputKind = 0;
     /// Which outline tool presses use while the input kind is the outline tool.
     int m_nToolStep = 0;
+    /// A new object leads the user through its follow-up steps (a column's directions), stepped by the middle
+    /// button and Enter.
+    bool m_bGuidedInput = false;
     /// Set by a converting button click for the command that follows it: the selection stays, input does not start.
     bool m_bKeepSelectionOnce = false;
     int m_nLastColumnKind = InputKind::kColumn1;

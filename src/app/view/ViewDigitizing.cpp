@@ -184,25 +184,70 @@ void COru4View::StartEditMode()
         viewport()->update();
     }
     m_nInputKind = InputKind::kNone;
+    m_bGuidedInput = false;
     m_document.EnterEditMode();
     InputStateChanged();
 }
 
 void COru4View::AdvanceGuidedInput()
 {
-    // Without a guided follow-up of a new object the middle button leaves the input for editing.
     constexpr int kEditModeEdit = 1;
     constexpr int kEditModeDirection = 7;
     constexpr int kEditModeSplice = 12;
     const int mode = m_document.GetEditMode();
-    if (mode == kEditModeSplice) {
-        m_document.SetEditMode(kEditModeEdit);
-    } else {
-        m_nInputKind = InputKind::kNone;
-        if (mode == kInputEditMode || mode == kEditModeDirection)
+    std::vector<COutlines*>& selection = m_document.Selection();
+    const bool single = selection.size() == 1;
+    if (m_nToolStep == OutlineTool::kInsertion && mode != kEditModeDirection && mode != kEditModeSplice) {
+        if (!m_bGuidedInput) {
+            // Without a guided follow-up the input is left for editing.
+            m_nInputKind = InputKind::kNone;
             m_document.SetEditMode(kEditModeEdit);
+        } else if (single && selection.front()->IsColumnObject()) {
+            // The next two-rail column is digitized.
+            selection.clear();
+            m_document.SetEditMode(kInputEditMode);
+            m_nInputKind = InputKind::kColumn2;
+            m_document.UpdateViews(this, kHintSelectionChanged);
+        } else {
+            // The entry point is placed next.
+            m_nToolStep = OutlineTool::kEntry;
+        }
+    } else if (m_nToolStep == OutlineTool::kSpliceStep || mode == kEditModeSplice) {
+        if (m_bGuidedInput) {
+            m_nToolStep = OutlineTool::kEntry;
+            m_nInputKind = InputKind::kOutlineTool;
+        }
+        m_document.SetEditMode(kEditModeEdit);
+        m_document.UpdateViews(this, kHintSelectionChanged);
+    } else if (m_nToolStep == OutlineTool::kEntry || m_nToolStep == OutlineTool::kExit) {
+        // The entry or exit point is awaited: nothing moves on.
+        return;
+    } else if (m_nToolStep == OutlineTool::kDirectionLine || mode == kEditModeDirection) {
+        m_nInputKind = InputKind::kNone;
+        m_nToolStep = 0;
+        if (std::exchange(m_bGuidedInput, false) && single) {
+            COutlines* object = selection.front();
+            selection.clear();
+            const int type = object->ObjectType();
+            if (type == ObjectTypeCode::kOutlineGroup) {
+                m_document.SetEditMode(kInputEditMode);
+                m_nInputKind = InputKind::kComplexFill;
+                if (object->GetStitchCount() == 0) {
+                    object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+                    object->GenerateStitches(kGenerateAll);
+                }
+            } else if (type == ObjectTypeCode::kColumnMatched || type == ObjectTypeCode::kColumnFree
+                || type == ObjectTypeCode::kSingleLineColumn) {
+                m_document.SetEditMode(kInputEditMode);
+                m_nInputKind = type;
+            }
+        }
+        if (m_document.GetEditMode() == kEditModeDirection)
+            m_document.SetEditMode(kEditModeEdit);
+        m_document.UpdateViews(this, kHintSelectionChanged);
+    } else {
+        return;
     }
-    m_document.UpdateViews(this, kHintSelectionChanged);
     ShowDigitizePrompt();
     m_document.UpdateViews(this, kHintInputModeChanged);
     SelectionChanged();
@@ -414,14 +459,16 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         viewport()->update();
         return;
     }
-    if (m_pCreate && event->key() == Qt::Key_Escape) {
-        m_pCreate.reset();
-        viewport()->update();
+    if (event->key() == Qt::Key_Escape) {
+        CancelInput();
         return;
     }
-    if (!m_pCreate && event->key() == Qt::Key_Escape && !m_selectedPoints.empty()) {
-        m_selectedPoints.clear();
-        viewport()->update();
+    if (!m_pCreate && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && EnterWithoutInput(event->modifiers()))
+        return;
+    if (!m_pCreate && (event->modifiers() & Qt::KeypadModifier)
+        && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)) {
+        ZoomByKeypad(event->key() == Qt::Key_Plus);
         return;
     }
     if (!m_pCreate && event->key() == Qt::Key_Delete && m_document.GetEditMode() != kInputEditMode) {
@@ -497,6 +544,32 @@ void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
     m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
     // Observers hear the hint from the undo step; the view draws the new object's place.
     InvalidateObject(added, ObjectChange::Added, true);
+    FollowUpCreatedObject(added);
+}
+
+void COru4View::FollowUpCreatedObject(COutlines* object)
+{
+    constexpr int kEditModeEdit = 1;
+    constexpr int kEditModeDirection = 7;
+    constexpr int kHintLetteringSelected = 45310;
+    const int type = object->ObjectType();
+    if (type == ObjectTypeCode::kLettering) {
+        m_document.Selection().assign(1, object);
+        m_document.SetEditMode(kEditModeEdit);
+        m_document.UpdateViews(this, kHintLetteringSelected);
+        SelectionChanged();
+        return;
+    }
+    if (type == ObjectTypeCode::kColumnFree) {
+        // A two-rail column leads on into its stitch directions; the middle button or Enter moves on to the next
+        // column.
+        m_document.Selection().assign(1, object);
+        m_document.SetEditMode(kEditModeDirection);
+        m_nToolStep = 0;
+        m_bGuidedInput = true;
+        m_document.UpdateViews(this, kHintSelectionChanged);
+        SelectionChanged();
+    }
 }
 
 void COru4View::DrawDigitizeFeedback(QPainter& painter)

@@ -1,6 +1,8 @@
+#include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
@@ -8,6 +10,7 @@
 #include "platform/host/Prompts.h"
 #include "stitches/points/DigitizePointList.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -25,6 +28,17 @@ constexpr int kHintSelection = 45313;
 constexpr int kHintOutlinesChanged = 45303;
 constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
+constexpr int kHintObjectChanged = 45400;
+constexpr int kEditModeInput = 0;
+constexpr int kEditModeEdit = 1;
+constexpr int kEditModeExpanded = 3;
+constexpr int kEditModeLetters = 4;
+constexpr int kEditModeDirections = 7;
+constexpr int kEditModeSplices = 12;
+constexpr int kInputModeSelect = 0x20000001;
+constexpr int kInputModeCustomShape = 0x20000040;
+/// The stitch-edit state of an object whose stitches were moved one by one.
+constexpr int kStitchesEditedByHand = 1;
 
 bool IsArrow(int key)
 {
@@ -45,10 +59,24 @@ bool COru4View::HandleArrowKey(QKeyEvent* event, bool down)
     return true;
 }
 
+COutlines* COru4View::NudgedObject() const
+{
+    auto& document = const_cast<COru4Doc&>(m_document);
+    const std::vector<COutlines*>& selection = document.Selection();
+    if (selection.size() != 1)
+        return nullptr;
+    COutlines* object = selection.front();
+    if (!m_selectedPoints.empty())
+        return object;
+    const bool stitches
+        = object->ObjectType() == ObjectTypeCode::kExpandedStitches || document.GetEditMode() == kEditModeExpanded;
+    return stitches && !document.SelectedStitches().empty() ? object : nullptr;
+}
+
 void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, bool shift)
 {
     std::vector<COutlines*>& selection = m_document.Selection();
-    if (selection.empty())
+    if (selection.empty() && !m_document.IsProjectSelected())
         return;
     const double a = static_cast<double>(repeat) * step;
     if (shift || !down || m_nudge.inProgress) {
@@ -61,8 +89,7 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
             m_nudge = NudgeState{};
             m_nudge.inProgress = true;
             m_document.BeginUndoAction(m_document.IsProjectSelected() ? ActionMode::Project : ActionMode::Objects);
-            if (selection.size() == 1 && !m_selectedPoints.empty())
-                m_nudge.object = selection.front();
+            m_nudge.object = NudgedObject();
             UpdateTracker();
         }
         CPoint2D offset;
@@ -80,13 +107,21 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
             offset = {0, -a};
             break;
         }
-        if (m_nudge.object) {
+        if (m_nudge.object && !m_selectedPoints.empty()) {
             // The first selected point moves from where the previous press left it, onto whole units.
             DigitizePoint* point = m_selectedPoints.front();
             const CPoint2D target(
                 std::floor(point->GetPoint().x + offset.x + 0.5), std::floor(point->GetPoint().y + offset.y + 0.5));
             m_nudge.object->OffsetPoint(point, target.x - point->GetPoint().x, target.y - point->GetPoint().y);
             m_nudge.object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        } else if (m_nudge.object) {
+            // The current stitch moves on its own; the object keeps it as edited by hand.
+            CExpandedPoint* stitch = m_document.SelectedStitches().front();
+            const CPoint2D at = stitch->GetPoint2D();
+            stitch->SetPoint2D(CPoint2D(std::floor(at.x + offset.x + 0.5), std::floor(at.y + offset.y + 0.5)));
+            if (COutlineEdit::KeepsEditedStitches(m_nudge.object->ObjectType())
+                && m_nudge.object->HasArchiveContext() == 0)
+                m_nudge.object->SetArchiveContext(kStitchesEditedByHand);
         } else {
             m_nudge.offset = m_nudge.offset + offset;
         }
@@ -94,11 +129,21 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
         return;
     }
 
-    // Without Shift the arrows step through the points of the object, or to the neighbouring object.
+    // Without Shift the arrows step through the stitches or the points of the object, or to the neighbouring
+    // object.
     if (selection.size() != 1)
         return;
     COutlines* object = selection.front();
     const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    const bool stitchEditing
+        = object->ObjectType() == ObjectTypeCode::kExpandedStitches || m_document.GetEditMode() == kEditModeExpanded;
+    if (stitchEditing && (!m_document.SelectedStitches().empty() || !m_document.CurrentStitches().empty())) {
+        if (StepCurrentStitch(*object, static_cast<int>(a), forward)) {
+            m_document.UpdateViews(this, kHintObjectChanged);
+            SelectionChanged();
+        }
+        return;
+    }
     if (!m_selectedPoints.empty() && object->PointEditor()) {
         for (const COutlineEdit::EditablePart& part : object->PointEditor()->EditableParts()) {
             const int index = part.points->IndexOf(m_selectedPoints.front());
@@ -123,8 +168,117 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
         return;
     selection.assign(1, design->GetChild(neighbour));
     m_selectedPoints.clear();
+    m_document.SelectedStitches().clear();
+    m_document.CurrentStitches().clear();
     m_document.UpdateViews(this, kHintSelection);
     SelectionChanged();
+}
+
+bool COru4View::StepCurrentStitch(COutlines& object, int count, bool forward)
+{
+    std::vector<CExpandedPoint*>& current = m_document.SelectedStitches();
+    const std::vector<CExpandedPoint*>& marked = m_document.CurrentStitches();
+    StitchArray& stitches = object.Stitches();
+    if (stitches.empty())
+        return false;
+    const auto indexOf = [&stitches](const CExpandedPoint* stitch) {
+        for (std::size_t i = 0; i < stitches.size(); ++i)
+            if (&stitches[i] == stitch)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int from = current.empty() ? -1 : indexOf(current.front());
+    if (!marked.empty()) {
+        // The current stitch goes on to the next or previous marked stitch in sewing order.
+        std::vector<int> order;
+        for (const CExpandedPoint* stitch : marked)
+            if (const int i = indexOf(stitch); i >= 0)
+                order.push_back(i);
+        std::sort(order.begin(), order.end());
+        int target = -1;
+        if (forward) {
+            const auto next = std::upper_bound(order.begin(), order.end(), from);
+            target = next != order.end() ? *next : -1;
+        } else {
+            const auto next = std::lower_bound(order.begin(), order.end(), from);
+            target = next != order.begin() && from >= 0 ? *(next - 1) : -1;
+        }
+        if (target < 0)
+            return false;
+        current.assign(1, &stitches[static_cast<std::size_t>(target)]);
+        return true;
+    }
+    const int last = static_cast<int>(stitches.size()) - 1;
+    const int start = from < 0 ? (forward ? -1 : last + 1) : from;
+    const int target = std::clamp(start + (forward ? count : -count), 0, last);
+    if (target == from)
+        return false;
+    current.assign(1, &stitches[static_cast<std::size_t>(target)]);
+    return true;
+}
+
+void COru4View::CancelInput()
+{
+    bool changed = false;
+    if (m_pCreate && !m_bOnScreenRuler) {
+        m_pCreate.reset();
+        changed = true;
+    }
+    // Point, stitch and direction editing return to editing objects; a lettering shown on its own keeps its
+    // letters picked.
+    const int mode = m_document.GetEditMode();
+    if (mode == kEditModeEdit || mode == kEditModeExpanded || mode == kEditModeDirections) {
+        const std::vector<COutlines*>& selection = m_document.Selection();
+        const bool lettering = selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kLettering;
+        const int target = lettering ? kEditModeLetters : kEditModeEdit;
+        if (mode != target) {
+            m_document.SelectedStitches().clear();
+            m_document.CurrentStitches().clear();
+            m_document.SetEditMode(target);
+            changed = true;
+        }
+    } else if (mode != kEditModeInput) {
+        m_document.EnterEditMode();
+        changed = true;
+    }
+    if (m_bOnScreenRuler) {
+        m_bOnScreenRuler = false;
+        changed = true;
+    }
+    if (m_nInputMode == kInputModeCustomShape) {
+        m_nInputMode = kInputModeSelect;
+        changed = true;
+    }
+    if (!m_selectedPoints.empty()) {
+        m_selectedPoints.clear();
+        changed = true;
+    }
+    viewport()->update();
+    if (!changed)
+        return;
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+}
+
+bool COru4View::EnterWithoutInput(Qt::KeyboardModifiers)
+{
+    const int mode = m_document.GetEditMode();
+    if (m_nInputKind == InputKind::kOutlineTool
+        || (m_bGuidedInput && (mode == kEditModeDirections || mode == kEditModeSplices))) {
+        AdvanceGuidedInput();
+        return true;
+    }
+    return false;
+}
+
+void COru4View::ZoomByKeypad(bool in)
+{
+    if (m_document.GetEditMode() != kEditModeInput)
+        return;
+    QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(at))
+        at = viewport()->rect().center();
+    ZoomAbout(at, in ? 1 : -1);
 }
 
 void COru4View::CommitNudge()
@@ -138,7 +292,7 @@ void COru4View::CommitNudge()
                 if (object->GetEditingStitches() == 0)
                     object->GenerateStitches(kGenerateAll);
             }
-        } else if (m_nudge.object->GetEditingStitches() == 0) {
+        } else if (m_document.GetEditMode() != kEditModeExpanded && m_nudge.object->GetEditingStitches() == 0) {
             m_nudge.object->GenerateStitches(kGenerateAll);
         }
     }

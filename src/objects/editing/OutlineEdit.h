@@ -145,6 +145,8 @@ public:
     bool StitchesMoved() const { return m_bStitchesMoved; }
     bool StitchInserted() const { return m_bStitchInserted; }
     bool StitchesChanged() const { return m_bStitchesChanged; }
+    /// The kinds whose generated stitches the object keeps once they were edited by hand.
+    static bool KeepsEditedStitches(int kind);
 
     /// A click of the left (point type 2) or right (3) button on the object: selects and drags points, drags a
     /// segment, or inserts a point where the click meets the outline. `kCtrlAction` only reshapes a segment.
@@ -198,8 +200,6 @@ private:
     int PressOnStitch(EditContext& context, const CPoint2D& position);
     /// The sound of a point inserted by a click of the button that gives the point type.
     static void PlayInsertionSound(int pointType);
-    /// The kinds whose generated stitches the object keeps once they were edited by hand.
-    static bool KeepsEditedStitches(int kind);
     /// Whether a step of a stitch drag to `at` is applied; gives the owner its hand-edited stitch state.
     bool StitchDragApplies(const EditContext& context, const CPoint2D& at, const CPoint2D& press);
     /// Moves the selected stitches by the pointer's way since the last step.

@@ -137,7 +137,7 @@ int COutlineEdit::ClickStitch(
     const auto at = std::find(selected.begin(), selected.end(), stitch);
     switch (mode) {
     case SelectOnly: {
-        // The owner's stitch nearest to the pointer becomes the only selected stitch and the current stitch.
+        // The owner's stitch nearest to the pointer becomes the only selected stitch; the second list goes.
         CExpandedPoint* chosen = stitch;
         double nearest = std::numeric_limits<double>::max();
         for (CExpandedPoint& candidate : m_owner.Stitches())
@@ -146,7 +146,7 @@ int COutlineEdit::ClickStitch(
                 chosen = &candidate;
             }
         selected.assign(1, chosen);
-        current.assign(1, chosen);
+        current.clear();
         if (found)
             *found = chosen;
         return EditResult::kSelected;
@@ -211,7 +211,6 @@ int COutlineEdit::InsertStitch(EditContext& context, const CPoint2D& position, i
     const int function = pointType == PointKind::Curve ? kJumpStitch : kPlainStitch;
     const auto inserted = stitches.insert(stitches.begin() + bestAfter + 1, CExpandedPoint(function, position, 0));
     context.document->SelectedStitches().assign(1, &*inserted);
-    context.document->CurrentStitches().assign(1, &*inserted);
     m_bStitchInserted = true;
     if (KeepsEditedStitches(m_owner.ObjectType()) && m_owner.HasArchiveContext() == 0)
         m_owner.SetArchiveContext(1);

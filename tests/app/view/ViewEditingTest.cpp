@@ -8,11 +8,13 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/input/InputSource.h"
+#include "stitches/expanded/ExpandedPoint.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace corvantia::testing {
@@ -316,6 +318,114 @@ TEST(ViewEditing, ShiftWithTheArrowsNudgesTheSelectionAsOneUndoStep)
     EXPECT_EQ(f.document.Selection().front(), walk);
     f.document.Undo();
     ExpectNear(f.document.GetDesign(0)->GetChild(0)->MainPoints()[0]->GetPoint(), first, 1e-9);
+}
+
+TEST(ViewEditing, InExpandedEditingTheArrowsStepAndNudgeTheCurrentStitchAndEscapeLeavesIt)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    f.Drag({190, 240}, {});
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    f.view.ToggleExpandedEditing();
+    ASSERT_EQ(f.document.GetEditMode(), 3);
+    const StitchArray& stitches = walk->Stitches();
+    ASSERT_GT(stitches.size(), 20u);
+    f.document.SelectedStitches().assign(1, const_cast<CExpandedPoint*>(&stitches[2]));
+
+    // Right steps by one, Alt+Right by ten, Ctrl+Right by a hundred (up to the last stitch), Left back.
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t expected;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, {}, 3}, Step{Qt::Key_Right, Qt::AltModifier, 13},
+             Step{Qt::Key_Left, {}, 12}, Step{Qt::Key_Right, Qt::ControlModifier, stitches.size() - 1}}) {
+        QTest::keyClick(&f.view, step.key, step.modifiers);
+        ASSERT_EQ(f.document.SelectedStitches().size(), 1u);
+        EXPECT_EQ(f.document.SelectedStitches().front(), &stitches[step.expected]);
+    }
+    EXPECT_EQ(f.document.Selection().front(), walk) << "the selection stays on the walk";
+
+    // Shift with the arrows moves the current stitch alone, one undo step at the release; the outline stays.
+    f.document.SelectedStitches().assign(1, const_cast<CExpandedPoint*>(&stitches[5]));
+    const CPoint2D before = stitches[5].GetPoint2D();
+    const CPoint2D neighbour = stitches[6].GetPoint2D();
+    const CPoint2D point = walk->MainPoints()[1]->GetPoint();
+    const int steps = f.document.GetUndoCount();
+    for (int i = 0; i < 2; ++i)
+        QTest::keyPress(&f.view, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyRelease(&f.view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    walk = f.document.GetDesign(0)->GetChild(0);
+    ExpectNear(walk->Stitches()[5].GetPoint2D(), CPoint2D(std::floor(before.x + 0.5), std::floor(before.y + 0.5) + 2));
+    ExpectNear(walk->Stitches()[6].GetPoint2D(), neighbour, 1e-9);
+    ExpectNear(walk->MainPoints()[1]->GetPoint(), point, 1e-9);
+
+    // Escape leaves expanded editing for editing objects, with no stitch marked.
+    QTest::keyClick(&f.view, Qt::Key_Escape);
+    EXPECT_EQ(f.document.GetEditMode(), 1);
+    EXPECT_TRUE(f.document.SelectedStitches().empty());
+}
+
+TEST(ViewEditing, EscapeGivesUpTheObjectAndThePointsAndTheKeypadZoomsOnlyInInput)
+{
+    ViewFixture f;
+    f.view.StartInputMethod(InputKind::kWalk);
+    f.Click({120, 360});
+    f.Click({260, 120});
+    ASSERT_NE(f.view.ObjectBeingDigitized(), nullptr);
+    QTest::keyClick(&f.view, Qt::Key_Escape);
+    EXPECT_EQ(f.view.ObjectBeingDigitized(), nullptr);
+    EXPECT_EQ(f.document.GetDesign(0)->GetChildCount(), 0);
+    EXPECT_EQ(f.document.GetEditMode(), 0) << "the input itself goes on";
+
+    const int zoom = f.view.GetZoomPercent();
+    QTest::keyClick(&f.view, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(f.view.GetZoomPercent(), zoom + zoom / 2);
+    QTest::keyClick(&f.view, Qt::Key_Minus, Qt::KeypadModifier);
+    const int back = f.view.GetZoomPercent();
+    EXPECT_EQ(back, (zoom + zoom / 2) - (zoom + zoom / 2) * 33 / 100);
+
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    QTest::keyClick(&f.view, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(f.view.GetZoomPercent(), back) << "no keypad zoom outside input";
+    f.Drag({190, 240}, {});
+    f.Drag({260, 120}, {}, 150, Qt::ControlModifier);
+    ASSERT_FALSE(f.view.SelectedPoints().empty());
+    QTest::keyClick(&f.view, Qt::Key_Escape);
+    EXPECT_TRUE(f.view.SelectedPoints().empty());
+    EXPECT_EQ(f.document.Selection().front(), walk);
+}
+
+TEST(ViewEditing, ATwoRailColumnLeadsIntoItsDirectionsAndEnterMovesOnToTheNextColumn)
+{
+    ViewFixture f;
+    ASSERT_TRUE(IsInputKindAvailable(InputKind::kColumn2));
+    f.view.StartInputMethod(InputKind::kColumn2);
+    for (const QPoint at : {QPoint(150, 300), QPoint(300, 320), QPoint(450, 300)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(150, 200), QPoint(300, 210), QPoint(450, 190)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    ASSERT_EQ(f.view.ObjectBeingDigitized(), nullptr);
+    CDesign* design = f.document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 1);
+    COutlines* column = design->GetChild(0);
+    EXPECT_EQ(column->ObjectType(), InputKind::kColumn2);
+    EXPECT_EQ(f.document.GetEditMode(), 7) << "stitch directions are edited next";
+    EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{column});
+
+    // Enter moves the guided input on: the next two-rail column is digitized.
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    EXPECT_EQ(f.document.GetEditMode(), 0);
+    EXPECT_EQ(f.view.GetInputKind(), InputKind::kColumn2);
+    EXPECT_TRUE(f.document.Selection().empty());
+    // Without a guided follow-up Enter does nothing more.
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    EXPECT_EQ(f.document.GetEditMode(), 0);
 }
 
 TEST(ViewEditing, NextElementWalksTheObjectsUnderTheLastClickAndStitchesHideAndShow)
