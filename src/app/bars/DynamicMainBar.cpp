@@ -11,6 +11,7 @@
 #include "properties/values/ValueDef.h"
 #include "styles/StyleDefaults.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -120,6 +121,25 @@ QIcon FillPicture(FillPictureKind kind)
                 painter.drawPolygon(QPolygon({QPoint(x, y - 2), QPoint(x + 2, y), QPoint(x, y + 2), QPoint(x - 2, y)}));
         break;
     }
+    return QIcon(picture);
+}
+
+/// The buttons that choose an alphabet's bold or italic variant show a letter drawn that way.
+constexpr int kStyleButtonSize = 24;
+constexpr int kStylePictureSize = 18;
+
+QIcon StylePicture(QFont::Weight weight, bool italic)
+{
+    QPixmap picture(kStylePictureSize, kStylePictureSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("serif"));
+    font.setPixelSize(kStylePictureSize - 2);
+    font.setWeight(weight);
+    font.setItalic(italic);
+    painter.setFont(font);
+    painter.setPen(QColor(40, 40, 40));
+    painter.drawText(picture.rect(), Qt::AlignCenter, italic ? QStringLiteral("I") : QStringLiteral("B"));
     return QIcon(picture);
 }
 
@@ -311,6 +331,9 @@ void CDynamicMainBar::BuildParamsGroup()
     AddNumberEdit("singleline.Width", "Width:", {}, kWidth);
     AddCustomWindow(kFillPropertiesStrip, Strip(kFillPropertiesStrip), nullptr);
     AddComboBox("lettering.Alphabets", "Alphabet:", 150, 300, false, true);
+    AddIconButton("lettering.AlphabetBold", StylePicture(QFont::Bold, false), kStyleButtonSize, kStyleButtonSize, true);
+    AddIconButton(
+        "lettering.AlphabetItalic", StylePicture(QFont::Normal, true), kStyleButtonSize, kStyleButtonSize, true);
     AddNumberEdit("lettering.letters.Height", "Height:", {}, kLetterHeight);
     AddComboBox("lettering.baseline.Type", "Line:", 80, kDropHeight, false, true);
     AddComboBox("lettering.ConnectionType", "Connection:", 80, kDropHeight, false, true);

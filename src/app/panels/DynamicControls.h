@@ -13,6 +13,7 @@
 #include <vector>
 
 class QFont;
+class QIcon;
 
 namespace corvantia {
 
@@ -181,6 +182,12 @@ public:
     Record* AddButton(std::string key, std::string text, int inset);
     Record* AddCheckBox(std::string key, std::string text);
     Record* AddRadioButton(std::string key, std::string text);
+    /// A button showing the picture and no text: with `check` an on/off button that holds the key's value (a
+    /// check box record), else a push button.
+    Record* AddIconButton(std::string key, const QIcon& picture, int width, int height, bool check);
+    /// An option of a radio group shown as a picture button; the label is its tool tip. The key is the group's
+    /// key, a dot and the option's value, as for radio buttons.
+    Record* AddIconRadioButton(std::string key, std::string label, const QIcon& picture);
     Record* AddCustomWindow(std::string key, QWidget* window, CDymamicWindowInterface* handler);
     Record* AddValueHolder(std::string key);
     Record* AddPlaceholder(std::string key, int width, int height);

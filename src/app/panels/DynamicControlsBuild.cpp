@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,10 @@ constexpr int kUnitsGap = 5;
 constexpr int kDefaultBoxWidth = 65;
 constexpr int kCheckTextExtra = 32;
 constexpr int kCheckLeft = 5;
+/// An option shown as a picture button, and the frame its picture leaves free inside every picture button.
+constexpr int kIconRadioWidth = 22;
+constexpr int kIconRadioHeight = 20;
+constexpr int kIconInset = 6;
 constexpr const char* kIdProperty = "corvantiaControlId";
 
 /// The spin limits of a number range, each kept inside the 32-bit range.
@@ -347,6 +352,41 @@ CDynamicControls::Record* CDynamicControls::AddRadioButton(std::string key, std:
     const QFontMetrics metrics(GetControlFont());
     button->setGeometry(
         kCheckLeft, 0, metrics.horizontalAdvance(button->text()) + kCheckTextExtra - kCheckLeft, metrics.height() + 2);
+    record->labelId = AdoptWidget(button);
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddIconButton(
+    std::string key, const QIcon& picture, int width, int height, bool check)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = check ? kCheckBox : kButton;
+    auto* button = new QPushButton(m_parent);
+    button->setIcon(picture);
+    button->setIconSize(QSize(width, height) - QSize(kIconInset, kIconInset));
+    button->setCheckable(check);
+    button->resize(width, height);
+    record->labelId = AdoptWidget(button);
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::AddIconRadioButton(std::string key, std::string label, const QIcon& picture)
+{
+    auto record = std::make_unique<Record>();
+    record->key = m_keyPrefix + key;
+    record->kind = kIconRadio;
+    auto* button = new QPushButton(m_parent);
+    button->setIcon(picture);
+    button->setIconSize(QSize(kIconRadioWidth, kIconRadioHeight) - QSize(kIconInset, kIconInset));
+    button->setCheckable(true);
+    button->setAutoExclusive(false);
+    button->setToolTip(QString::fromStdString(label));
+    button->resize(kIconRadioWidth, kIconRadioHeight);
     record->labelId = AdoptWidget(button);
     Record* added = AddRecord(std::move(record));
     ConnectSignals(*added);

@@ -132,6 +132,9 @@ void CDynamicControls::RefreshControl(Record* record)
                     : r.intValue == kMixedInt    ? Qt::PartiallyChecked
                     : r.intValue != 0            ? Qt::Checked
                                                  : Qt::Unchecked);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            // A picture button shows a mixed value released.
+            button->setChecked(Definite(r, r.intValue == kMixedInt) && r.intValue != 0);
         break;
     case kRadio:
     case kIconRadio:
@@ -400,10 +403,17 @@ void CDynamicControls::ConnectSignals(Record& record)
                     box->setCheckState(Qt::Unchecked);
                 OnValueChanged(r->key);
             });
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            // A picture button toggles between on and off; a mixed value turns on.
+            QObject::connect(button, &QAbstractButton::clicked, button, [this, r, live] {
+                if (live())
+                    OnValueChanged(r->key);
+            });
         break;
     case kRadio:
-        if (auto* button = qobject_cast<QRadioButton*>(control))
-            QObject::connect(button, &QRadioButton::clicked, button, [this, r, live] {
+    case kIconRadio:
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            QObject::connect(button, &QAbstractButton::clicked, button, [this, r, live] {
                 if (!live())
                     return;
                 const std::string group = GroupKeyOf(r->key);

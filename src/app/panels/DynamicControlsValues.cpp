@@ -360,6 +360,8 @@ int CDynamicControls::GetIntValue(const std::string& key) const
     case kCheckBox:
         if (const auto* box = qobject_cast<const QCheckBox*>(control))
             return box->checkState() == Qt::PartiallyChecked ? kMixedInt : box->checkState() == Qt::Checked ? 1 : 0;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            return button->isChecked() ? 1 : 0;
         break;
     case kButton:
         return (record->flags & kToggleButton) ? record->intValue : kMixedInt;

@@ -5,12 +5,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace corvantia::testing {
 namespace {
@@ -173,6 +177,55 @@ TEST(DynamicControls, ChecksAndRadioGroupsReadAsTheUserLeftThem)
     EXPECT_EQ(host.changed.back(), "lettering.Justification");
     EXPECT_FALSE(
         qobject_cast<QRadioButton*>(host.Window(host.FindControl("lettering.Justification.1")->labelId))->isChecked());
+}
+
+TEST(DynamicControls, PictureButtonsHoldOnOffValuesAndRadioOptions)
+{
+    Host host;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkBlue);
+    const QIcon icon(picture);
+    host.BeginRow("", "", 0);
+    host.AddIconButton("lettering.AlphabetBold", icon, 24, 24, true);
+    host.AddIconButton("push", icon, 30, 20, false);
+    host.BeginGroup("align", "", CDynamicControls::kRadioGroup);
+    for (const char* option : {"0", "1"})
+        host.AddIconRadioButton(std::string("align.") + option, option[0] == '0' ? "Left" : "Right", icon);
+    host.EndGroup();
+    host.EndGroup();
+    host.ArrangeControls();
+    host.SetBuilt(true);
+
+    const CDynamicControls::Record* bold = host.FindControl("lettering.AlphabetBold");
+    EXPECT_EQ(bold->kind, CDynamicControls::kCheckBox);
+    EXPECT_EQ(host.FindControl("push")->kind, CDynamicControls::kButton);
+    auto* toggle = qobject_cast<QAbstractButton*>(host.Window(bold->labelId));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->size(), QSize(24, 24));
+    EXPECT_TRUE(toggle->text().isEmpty());
+    host.SetIntValue("lettering.AlphabetBold", 1, true, 0);
+    EXPECT_TRUE(toggle->isChecked());
+    host.SetIntValue("lettering.AlphabetBold", 0, false, 0);
+    host.RefreshControl(host.FindControl("lettering.AlphabetBold"));
+    EXPECT_FALSE(toggle->isChecked()) << "a mixed value shows released";
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(host.GetIntValue("lettering.AlphabetBold"), 1);
+    EXPECT_EQ(host.changed, std::vector<std::string>{"lettering.AlphabetBold"});
+
+    const CDynamicControls::Record* right = host.FindControl("align.1");
+    EXPECT_EQ(right->kind, CDynamicControls::kIconRadio);
+    auto* rightButton = qobject_cast<QAbstractButton*>(host.Window(right->labelId));
+    auto* leftButton = qobject_cast<QAbstractButton*>(host.Window(host.FindControl("align.0")->labelId));
+    EXPECT_EQ(rightButton->size(), QSize(22, 20));
+    EXPECT_EQ(rightButton->toolTip(), "Right");
+    host.SetIntValue("align", 0, true, 0);
+    EXPECT_TRUE(leftButton->isChecked());
+    QTest::mouseClick(rightButton, Qt::LeftButton);
+    EXPECT_EQ(host.GetIntValue("align"), 1);
+    EXPECT_FALSE(leftButton->isChecked());
+    EXPECT_EQ(host.changed.back(), "align");
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        host.m_window.grab().save(QString("%1/picture-buttons.png").arg(folder));
 }
 
 TEST(DynamicControls, EditsAndSpinsReportTheirKeyOnceTheUserIsDone)
