@@ -1,5 +1,7 @@
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Surface.h"
@@ -41,6 +43,25 @@ bool InStitchEditing(const COutlineDrawParams& params)
 }
 
 } // namespace
+
+int CWalk::Draw(COutlineDrawParams& params)
+{
+    CRenderer3d* renderer = params.GetViewFlags();
+    if (!renderer || m_stitchParam.m_nStitchKind != WalkKind::kJump)
+        return COutlines::Draw(params);
+    if (m_outlinePts0.empty())
+        return 1;
+    const bool placed = params.m_transformation.GetCount() > 0;
+    renderer->BeginPolyline(params, static_cast<std::int32_t>(params.GetColor()), CRenderer3d::StippleNone, false);
+    for (const DigitizePt& point : m_outlinePts0) {
+        CPoint2D position = point.GetPoint();
+        if (placed)
+            params.m_transformation.TransformPoint(position);
+        renderer->AddVertex(position);
+    }
+    renderer->EndPolyline(CRenderer3d::StippleNone);
+    return 1;
+}
 
 void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
 {

@@ -132,6 +132,8 @@ public:
     std::vector<DigitizePoint*> ConvertToOutline();
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoomPercent);
     void EraseRubberBand(Surface& surface, int zoomPercent);
+    /// Through a renderer a jump run shows the way it travels as one line; every other run draws its stitches.
+    int Draw(COutlineDrawParams& params) override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;

@@ -1,6 +1,7 @@
 #include "objects/runs/Connector.h"
 
 #include "objects/ArchiveHelpers.h"
+#include "objects/RecordingRenderer.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/Renderer3d.h"
@@ -16,60 +17,7 @@
 namespace corvantia {
 namespace {
 
-/// Writes down, in order, what a drawing asks of the renderer.
-class CallRecorder final : public CRenderer3d {
-public:
-    std::vector<std::string> calls;
-    std::vector<std::pair<CPoint2D, CPoint2D>> lines;
-    int raster = RasterNotXor;
-
-    int GetRenderMode() const override { return ModePlane; }
-    int DrawStitch3d(COutlineDrawParams&, const CPoint2D&, const CPoint2D&) override
-    {
-        calls.push_back("stitch");
-        return 1;
-    }
-    int DrawStitch3dOnSurface(
-        COutlineDrawParams&, const Vector3&, const Vector3&, const Vector3&, const Vector3&, double, bool) override
-    {
-        return 1;
-    }
-    void DrawSymbol(const COutlineDrawParams&, const CPoint2D&, int, int) override { }
-    void SelectColor(std::int32_t colour, const COutlineDrawParams&, int kind) override
-    {
-        calls.push_back("colour " + std::to_string(colour) + " kind " + std::to_string(kind));
-    }
-    void BeginLines() override { }
-    void EndLines() override { }
-    void DrawLine(const COutlineDrawParams&, const CPoint2D& from, const CPoint2D& to, std::int32_t colour, int stipple,
-        bool) override
-    {
-        calls.push_back("line " + std::to_string(colour) + " " + std::to_string(stipple));
-        lines.emplace_back(from, to);
-    }
-    void DrawRect(double, double, double, double, const COutlineDrawParams&, std::int32_t, int, bool) override { }
-    void DrawEllipse(const CRect2D&, const COutlineDrawParams&, std::int32_t, int, bool) override { }
-    void DrawPolygon(const CPoint2D*, int, const COutlineDrawParams&, std::int32_t, int, bool) override { }
-    void BeginPolyline(const COutlineDrawParams&, std::int32_t, int, bool) override { }
-    void AddVertex(const CPoint2D&) override { }
-    void EndPolyline(int) override { }
-    int IsXorDrawing() const override { return 0; }
-    void DrawNumberLabel(const COutlineDrawParams&, const CPoint2D&, int) override { }
-    int SetRasterCode(int rasterCode) override
-    {
-        calls.push_back("raster " + std::to_string(rasterCode));
-        const int before = raster;
-        raster = rasterCode;
-        return before;
-    }
-    void SetScale(double) override { }
-    void SetLineWidth(double width) override { calls.push_back("width " + std::to_string(width)); }
-    double LogicalUnitsPerPixel(int) const override { return 1.0; }
-    void DrawOutline3d(COutlineDrawParams&, std::int32_t, std::int32_t, double, const std::vector<DigitizePt>&,
-        COutlines*, int, const Picture*, const CGeneralTransformation*, bool) override
-    {
-    }
-};
+using testing::CallRecorder;
 
 TEST(Connector, StitchesOnlyWhenOneStepDoesNotCoverTheMove)
 {

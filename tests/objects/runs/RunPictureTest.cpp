@@ -1,4 +1,6 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/RecordingRenderer.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/runs/Connector.h"
@@ -73,6 +75,36 @@ TEST(RunPicture, NormalBeanManualAndConnectorRunsDrawTheirStitches)
     for (int x = 0; x < surface.GetPicture().Width(); ++x)
         marks += ColorOfArgb(surface.GetPicture().Pixel(x, 10)) != MakeColorRef(255, 255, 255);
     EXPECT_GE(marks, 10);
+}
+
+TEST(RunPicture, ThroughARendererAJumpRunShowsItsPathAsOneLine)
+{
+    RegisterDesignCoreClasses();
+    auto jump = Through<CWalk>(kRed, {{{0, 0}, 2}, {{100, 0}, 2}, {{100, 50}, 2}});
+    jump->SetWalkType(WalkKind::kJump);
+    jump->GenerateStitches(1);
+    auto normal = Through<CWalk>(kBlue, {{{0, 0}, 2}, {{100, 0}, 2}});
+    const auto draw = [](CWalk& walk, CGeneralTransformation* placement) {
+        PictureSurface surface(200, 100);
+        testing::CallRecorder renderer;
+        COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kRed});
+        params.SetColor(kRed);
+        params.SetRenderer(&renderer);
+        if (placement)
+            params.m_transformation.Add(placement, false);
+        EXPECT_EQ(walk.Draw(params), 1);
+        return renderer;
+    };
+    const testing::CallRecorder plain = draw(*jump, nullptr);
+    ASSERT_EQ(plain.polylines.size(), 1u);
+    EXPECT_EQ(plain.polylines.front().colour, static_cast<std::int32_t>(kRed));
+    EXPECT_EQ(plain.polylines.front().vertices, (std::vector<CPoint2D>{{0, 0}, {100, 0}, {100, 50}}));
+    EXPECT_TRUE(plain.calls.empty()) << "no stitches are drawn";
+
+    CAffineTransformation shift;
+    shift.Translate(10.0, 20.0);
+    EXPECT_EQ(draw(*jump, &shift).polylines.front().vertices.front(), CPoint2D(10, 20)) << "placed by the pass";
+    EXPECT_TRUE(draw(*normal, nullptr).polylines.empty()) << "other runs draw their stitches";
 }
 
 } // namespace
