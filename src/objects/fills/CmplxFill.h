@@ -327,6 +327,10 @@ private:
     void WriteDecorativeInto(COutlineGroup& group) const;
     /// A sequin fill's sequins, spaced as the fill sews them, in the group's style and sequin object.
     void WriteSequinsInto(COutlineGroup& group) const;
+    /// Whether the guides or the effects' curve shape the group's effects.
+    bool HasDirectionEffect() const;
+    /// The fill's custom density curve as the group's custom density profile.
+    void WriteCustomDensityInto(COutlineGroup& group) const;
     /// Curved or radial directions as the group's distortion effect with its effect lines.
     void WriteDirectionEffectInto(COutlineGroup& group) const;
 

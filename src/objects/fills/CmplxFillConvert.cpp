@@ -1,3 +1,4 @@
+#include "fillengine/params/CustDensParams.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
@@ -10,6 +11,7 @@
 #include "platform/text/StringTable.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 #include "styles/TieParams.h"
@@ -35,6 +37,8 @@ constexpr double kScaleBase = 10000.0;
 /// Kinds of the two points of a reduced direction vector.
 constexpr short kReducedVectorStart = 43;
 constexpr short kReducedVectorEnd = 44;
+/// Parameter flag that switches the custom density on.
+constexpr int kCustomDensityFlag = 0x80;
 
 /// Copies the points of one list into another, each with its kind and position and its curve handles.
 void CopyPointsWithHandles(
@@ -191,11 +195,48 @@ void CCmplxFill::WriteSequinsInto(COutlineGroup& group) const
     }
 }
 
-void CCmplxFill::WriteDirectionEffectInto(COutlineGroup& group) const
+void CCmplxFill::WriteCustomDensityInto(COutlineGroup& group) const
+{
+    if (!m_pEffects)
+        return;
+    CStyleEffectsParams& effects = *group.Style().GetEffectsParams();
+    if (!effects.CustDens)
+        effects.CustDens = std::make_unique<CSGCustDensParams>();
+    CSGCustDensParams& density = *effects.CustDens;
+    const auto& controls = m_pEffects->GetCurvePoints();
+    if (!controls.empty()) {
+        // The fill's curve holds spacings; the group's profile holds them as a part of its range.
+        if (!density.Curve)
+            density.Curve = std::make_unique<CSGCustDensCurve>();
+        const double range = density.CustomDensityMax - density.CustomDensityMin;
+        density.Curve->BeginAddSplinePoints();
+        for (const auto& control : controls) {
+            const double y
+                = range != 0.0 ? (control->GetY() - density.CustomDensityMin) / range * kFullPercentage : 0.0;
+            const int kind = control->GetType() == PointKind::Curve ? CustDensPoint::kSmooth : CustDensPoint::kCorner;
+            density.Curve->AddPoint(control->GetX(), y, kind);
+        }
+        density.Curve->EndAddSplinePoints();
+        // A profile of the user's own keeps its points when the group reads it.
+        density.CustomDensityType = CSGCustDensParams::kCustom;
+    }
+    if (m_stitchParam.m_nFlags & kCustomDensityFlag)
+        density.CustomDensity = 1;
+}
+
+bool CCmplxFill::HasDirectionEffect() const
 {
     const bool curvedFirst = m_pFirstGuide && m_pFirstGuide->MainPoints().size() > 2;
     const bool second = m_pSecondGuide && m_pSecondGuide->MainPoints().size() >= 2;
-    if ((!curvedFirst && !second) || m_nDirectionKind <= kStraightDirection)
+    // The curve counts by its samples, or by its control points where it has not been sampled yet.
+    const bool curve = m_pEffects && (m_pEffects->GetCurve().size() >= 2 || m_pEffects->GetCurvePoints().size() >= 2);
+    return curvedFirst || second || curve;
+}
+
+void CCmplxFill::WriteDirectionEffectInto(COutlineGroup& group) const
+{
+    const bool second = m_pSecondGuide && m_pSecondGuide->MainPoints().size() >= 2;
+    if (m_nDirectionKind <= kStraightDirection)
         return;
     group.Style().GetEffectsParams()->DistortionEffect = m_nDirectionKind;
     std::vector<std::unique_ptr<CObject>>& list = group.DirectionList();
@@ -301,7 +342,10 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
         WriteSequinsInto(*group);
     else if (m_stitchParam.m_nStitchKind == kDecorativeFill && (m_pDecorativeParams || m_pPatternId))
         WriteDecorativeInto(*group);
-    WriteDirectionEffectInto(*group);
+    if (HasDirectionEffect()) {
+        WriteDirectionEffectInto(*group);
+        WriteCustomDensityInto(*group);
+    }
 
     // Split pieces move over with their own settings and frames.
     if (m_pRootFillOutline) {

@@ -2,6 +2,7 @@
 #include "CmplxFillFixture.h"
 #include "FillChecks.h"
 
+#include "fillengine/params/CustDensParams.h"
 #include "geometry/points/Region2D.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
@@ -723,6 +724,34 @@ TEST(CmplxFill, CurvedAndRadialDirectionsBecomeTheGroupsEffectLines)
     group.GenerateStitches(1);
     EXPECT_GT(group.GetStitchCount(), 0);
     testing::RenderStitches("complex-fill-curved-guides", group);
+}
+
+TEST(CmplxFill, TheCustomDensityCurveBecomesTheGroupsProfile)
+{
+    RegisterObjectBaseClasses();
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    fill->m_pEffects = std::make_unique<CSpecialEffects>();
+    std::vector<std::unique_ptr<DigitizePoint>> controls;
+    controls.push_back(std::make_unique<DigitizePoint>(CPoint2D(0, 4), PointKind::Corner));
+    controls.push_back(std::make_unique<DigitizePoint>(CPoint2D(50, 14.5), PointKind::Curve));
+    controls.push_back(std::make_unique<DigitizePoint>(CPoint2D(100, 25), PointKind::Corner));
+    fill->m_pEffects->CopyCurvePoints(controls);
+    fill->StitchParam().m_nFlags |= 0x80;
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto& group = dynamic_cast<COutlineGroup&>(*converted);
+    CSGCustDensParams& density = *group.Style().GetEffectsParams()->CustDens;
+    EXPECT_EQ(density.CustomDensity, 1);
+    EXPECT_EQ(density.CustomDensityType, CSGCustDensParams::kCustom);
+    const std::vector<CustDensPoint>& nodes = density.Curve->Data().nodes;
+    ASSERT_EQ(nodes.size(), 3u);
+    // The range of the profile runs from its minimum to its maximum spacing.
+    const double range = density.CustomDensityMax - density.CustomDensityMin;
+    EXPECT_NEAR(nodes[1].y, (14.5 - density.CustomDensityMin) / range * 100.0, 1e-9);
+    EXPECT_EQ(nodes[1].kind, CustDensPoint::kSmooth);
+    EXPECT_EQ(nodes[2].kind, CustDensPoint::kCorner);
+    density.VerifyInitialized();
+    EXPECT_EQ(density.Curve->Data().nodes.size(), 3u) << "the group keeps the fill's own profile";
 }
 
 TEST(CmplxFill, ARubberBandSelectsTheOutlinesLyingInIt)
