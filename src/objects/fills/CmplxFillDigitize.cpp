@@ -109,6 +109,18 @@ void CCmplxFill::AddManualPoint(std::unique_ptr<DigitizePoint> point)
     m_pCurrentFillOutline->MainPoints().Append(std::move(point));
 }
 
+void CCmplxFill::DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode)
+{
+    if (!m_pCurrentFillOutline)
+        return;
+    // The outer outline always closes as an area; a further outline closes as the caller and the defaults ask.
+    if (m_pCurrentFillOutline == m_pRootFillOutline.get())
+        m_pCurrentFillOutline->DrawFillOutline(0, nullptr, closeMode);
+    else
+        m_pCurrentFillOutline->DrawFillOutline(mode, defaults, closeMode);
+    m_bBoundsValid = 0;
+}
+
 int CCmplxFill::DigitizeAddPoint(const CPoint2D& position, DigitizePointList*)
 {
     m_nStage = kStageOutlineStarted;

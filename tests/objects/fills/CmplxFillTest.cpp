@@ -163,6 +163,24 @@ TEST(CmplxFill, AFillFromTheDefaultsTakesTheirFillEffectsWhileTheirFlagsAskForAn
     EXPECT_DOUBLE_EQ(withEffects.StitchParam().m_dEdgeWidth, 7.0);
 }
 
+TEST(CmplxFill, TheOuterOutlineClosesAsAnAreaWhereAFurtherOneMayStayOpen)
+{
+    CCmplxFill fill(nullptr);
+    for (const CPoint2D& p : Square(0, 0, 400, 300))
+        fill.AddManualPoint(std::make_unique<DigitizePoint>(p, PointKind::Corner));
+    fill.DrawFillOutline(1, nullptr, 0);
+    EXPECT_EQ(fill.GetRootFillOutline()->m_bClosed, 1) << "the outer outline asked to stay open";
+    EXPECT_EQ(fill.GetRootFillOutline()->MainPoints().front()->GetType(), PointKind::OutlineStart);
+
+    fill.AddManualPoint(std::make_unique<DigitizePoint>(CPoint2D(100, 0), PointKind::OutlineStart));
+    fill.AddManualPoint(std::make_unique<DigitizePoint>(CPoint2D(150, 150), PointKind::Corner));
+    fill.AddManualPoint(std::make_unique<DigitizePoint>(CPoint2D(100, 300), PointKind::Corner));
+    fill.DrawFillOutline(1, nullptr, 0);
+    CCmplxFillOutline* split = fill.GetCurrentFillOutline();
+    ASSERT_NE(split, fill.GetRootFillOutline());
+    EXPECT_EQ(split->GetOutlineKind(), OutlineType::kSplit) << "an open line across the area";
+}
+
 TEST(CmplxFill, FillAngleIsMeasuredFromTheVertical)
 {
     struct Case {
