@@ -6,6 +6,7 @@
 #include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 
@@ -157,7 +158,15 @@ TEST_F(ContextBarProgram, SeveralObjectsShowTheKindTheyShare)
 {
     auto second = MakeWalk(300.0);
     auto column = std::make_unique<CColumn1>();
+    // A template outline sewn as a walk counts as a walk, alone or with walks; a plain vector fill does not.
+    auto sewn = std::make_unique<CVectorFill>();
+    sewn->m_bTemplate = 1;
+    sewn->m_bTemplateStitching = 1;
+    auto art = std::make_unique<CVectorFill>();
     const std::vector<std::pair<std::vector<COutlines*>, int>> cases{
+        {{sewn.get()}, 0x10000001},
+        {{sewn.get(), object}, 0x10000001},
+        {{art.get()}, 0x11000001},
         {{}, 0},
         {{object}, 0x10000001},
         {{object, second.get()}, 0x10000001},

@@ -6,6 +6,7 @@
 #include "app/panels/SelectionProperties.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/units/Measurements.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/ValueDef.h"
@@ -158,12 +159,21 @@ bool IsOn(int value)
     return value != 0 && value != kMixedInt;
 }
 
+/// A vector fill that is sewn: a template outline with its walk stitching on.
+bool CarriesStitching(const COutlines& object)
+{
+    const auto* fill = dynamic_cast<const CVectorFill*>(&object);
+    return fill && fill->IsTemplateOutline() && fill->m_bTemplateStitching;
+}
+
 /// The type code a selected object counts as among several.
 int AdjustedKind(const COutlines& object)
 {
     const int kind = object.ObjectType();
     if (kind == kOutlineGroupKind && object.IsVectorObject())
         return kVectorFillKind;
+    if (CarriesStitching(object))
+        return kWalkKind;
     return kind;
 }
 
@@ -373,8 +383,9 @@ void CDynamicMainBar::BuildVectorAndSplitGroups()
 
 int CDynamicMainBar::SelectionKind(const std::vector<COutlines*>& selection)
 {
+    // A lone vector fill that is sewn shows what its stitches are made with.
     if (selection.size() == 1 && selection.front())
-        return selection.front()->ObjectType();
+        return CarriesStitching(*selection.front()) ? kWalkKind : selection.front()->ObjectType();
     if (selection.size() < 2)
         return 0;
     SharedKinds shared;

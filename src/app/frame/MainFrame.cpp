@@ -271,6 +271,17 @@ void CMainFrame::CreateControlBars()
         });
     auto* stitches = new COru4Stitches();
     stitches->SetCommandLookup(lookup);
+    // A stitch list repaints the document's first design view while that view draws up to the chosen stitch.
+    const auto repaintFirstView = [this](COru4Doc& document) {
+        for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+            if (auto* frame = qobject_cast<CChildFrame*>(window);
+                frame && frame->View() && frame->View()->GetDocument() == &document) {
+                frame->View()->Redraw();
+                return;
+            }
+    };
+    for (COru4Stitches* list : {projectStitches, stitches, treeFrame->Stitches()})
+        list->SetViewRepaint(repaintFirstView);
     AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea)->AddPage(tr("Stitches"), 0, stitches);
     // A bar that comes into view shows the active design.
     for (const int id : {kProjectBarId, kStitchesBarId})

@@ -9,6 +9,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/OpenDesigns.h"
 #include "app/view/Oru4View.h"
+#include "document/DocumentObserver.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -309,6 +310,31 @@ TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
     EXPECT_LE(list.currentIndex().row(), std::max(ctrlRow - 100, 0));
     ASSERT_EQ(document.SelectedStitches().size(), 1u);
     Shoot("/tmp/stitch-list.png");
+
+    // While the view draws up to the chosen stitch, choosing one repaints the view rather than telling everyone.
+    struct HintLog : CDocumentObserver {
+        void OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines*) override { hints.push_back(hint); }
+        std::vector<int> hints;
+    } log;
+    document.AddObserver(&log);
+    QAction* drawToStitch = app.MainFrame()->Actions().Action(CommandId::DrawToStitch);
+    ASSERT_NE(drawToStitch, nullptr);
+    drawToStitch->setChecked(true);
+    const int chosenRow = list.currentIndex().row() - 1;
+    list.selectionModel()->select(
+        list.Model().index(chosenRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(std::count(log.hints.begin(), log.hints.end(), HintStitchesSelected), 0);
+    drawToStitch->setChecked(false);
+    ASSERT_TRUE(list.RowToStitch(chosenRow, place));
+    CExpandedPoint* chosen = place.object->GetStitchAndPart(place.stitch, nullptr);
+    ASSERT_EQ(document.SelectedStitches(), std::vector<CExpandedPoint*>{chosen});
+    // When no row stays selected the one chosen stitch becomes the current stitch.
+    log.hints.clear();
+    list.clearSelection();
+    EXPECT_TRUE(document.SelectedStitches().empty());
+    EXPECT_EQ(document.CurrentStitches(), std::vector<CExpandedPoint*>{chosen});
+    EXPECT_NE(std::find(log.hints.begin(), log.hints.end(), HintPointsDeselected), log.hints.end());
+    document.RemoveObserver(&log);
 
     // The row of an object in a selection group selects the whole group.
     document.Selection() = {design.GetChild(1), design.GetChild(2)};

@@ -27,6 +27,7 @@ constexpr int kLayoutVersion = 1;
 constexpr int kProgramProperties = 33063;
 constexpr int kEditMode = 1;
 constexpr int kEditDelete = 33016;
+constexpr int kDrawToStitch = 46198;
 constexpr int kAltStep = 10;
 constexpr int kCtrlStep = 100;
 constexpr int kRowHeight = 17;
@@ -263,15 +264,36 @@ void COru4Stitches::selectionChanged(const QItemSelection& selected, const QItem
     QTableView::selectionChanged(selected, deselected);
     if (m_bUpdating || !m_document)
         return;
-    for (const QItemSelectionRange& range : deselected)
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            RowDeselected(row);
+    if (!deselected.isEmpty())
+        RowsDeselected(deselected);
     for (const QItemSelectionRange& range : selected) {
         if (range.top() == range.bottom())
             RowSelected(range.top());
         else
             RangeSelected(range.top(), range.bottom());
     }
+}
+
+/// Rows that lose their selection clear the points selected in the view. When no row stays selected, a single
+/// selected stitch becomes the current stitch and the stitches are deselected; otherwise each row's stitch is.
+void COru4Stitches::RowsDeselected(const QItemSelection& deselected)
+{
+    const std::vector<COutlines*>& selection = m_document->Selection();
+    if (!selection.empty())
+        Broadcast(HintPointsDeselected, selection.front());
+    if (!selectionModel()->hasSelection()) {
+        auto& stitches = m_document->SelectedStitches();
+        if (stitches.empty())
+            return;
+        if (stitches.size() == 1)
+            m_document->CurrentStitches() = {stitches.front()};
+        stitches.clear();
+        Broadcast(HintPointsDeselected);
+        return;
+    }
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            RowDeselected(row);
 }
 
 void COru4Stitches::RowDeselected(int row)
@@ -311,7 +333,12 @@ void COru4Stitches::RowSelected(int row)
     if (!current.empty()
         && !(stitches.size() == 1 && std::find(current.begin(), current.end(), stitch) != current.end()))
         current.clear();
-    Broadcast(HintStitchesSelected, place.object);
+    // While the view draws up to the chosen stitch, its whole picture changes with it.
+    const QAction* drawToStitch = m_commandLookup ? m_commandLookup(kDrawToStitch) : nullptr;
+    if (drawToStitch && drawToStitch->isChecked() && m_viewRepaint)
+        m_viewRepaint(*m_document);
+    else
+        Broadcast(HintStitchesSelected, place.object);
 }
 
 void COru4Stitches::RangeSelected(int first, int last)

@@ -81,6 +81,9 @@ public:
 
     /// The program's commands the list runs (Properties); unknown ones are left out.
     void SetCommandLookup(std::function<QAction*(int)> lookup) { m_commandLookup = std::move(lookup); }
+    /// How the first design view of a document is repainted whole: a chosen stitch does that while the view
+    /// draws up to it (Draw To Stitch).
+    void SetViewRepaint(std::function<void(COru4Doc&)> repaint) { m_viewRepaint = std::move(repaint); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +97,7 @@ private:
     std::string Key(const std::string& name) const;
     void RowSelected(int row);
     void RangeSelected(int first, int last);
+    void RowsDeselected(const QItemSelection& deselected);
     void RowDeselected(int row);
     void ShowHeaderMenu(const QPoint& at);
     void ScheduleLayoutSave();
@@ -106,6 +110,7 @@ private:
     bool m_bUpdating = false;
     bool m_bSavePending = false;
     std::function<QAction*(int)> m_commandLookup;
+    std::function<void(COru4Doc&)> m_viewRepaint;
 };
 
 } // namespace corvantia
