@@ -509,6 +509,70 @@ TEST_F(InputVariantsProgram, StandardAndSatinFillResewTheOneSelectedFillAsOneUnd
     EXPECT_EQ(fill->Style().GetFillStitchType(), CSGFillParams::kSatin) << "undo takes back one step";
 }
 
+TEST_F(InputVariantsProgram, AutoComputedDirectionsAndSplicesReplaceTheFillsOwnAsOneUndoStepEach)
+{
+    COru4Doc& document = design->Document();
+    // A U-shaped fill, entry and exit at its feet, one direction line across it.
+    Command(CommandId::InsertComplexFill)->trigger();
+    for (const QPoint at : {QPoint(200, 450), QPoint(200, 150), QPoint(600, 150), QPoint(600, 450), QPoint(500, 450),
+             QPoint(500, 250), QPoint(300, 250), QPoint(300, 450)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(210, 440), QPoint(590, 440), QPoint(250, 300), QPoint(250, 200)})
+        Click(at);
+    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    Command(CommandId::EditMode)->trigger();
+    EXPECT_FALSE(Command(CommandId::AutoComputeDirectionLines)->isEnabled()) << "nothing selected";
+    Select({fill});
+    ASSERT_TRUE(Command(CommandId::AutoComputeDirectionLines)->isVisible());
+    ASSERT_TRUE(Command(CommandId::AutoComputeDirectionLines)->isEnabled());
+    ASSERT_TRUE(Command(CommandId::AutoComputeSpliceLines)->isEnabled());
+    const std::size_t ownDirections = fill->m_directionPoints.size();
+    Seen("auto-0-fill.png");
+
+    int steps = document.GetUndoCount();
+    Command(CommandId::AutoComputeDirectionLines)->trigger();
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(document.GetEditMode(), 7);
+    fill = static_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    EXPECT_FALSE(fill->m_directionPoints.empty());
+    EXPECT_GT(fill->GetStitchCount(), 100);
+    Seen("auto-1-directions.png");
+
+    document.Undo();
+    fill = static_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    EXPECT_EQ(fill->m_directionPoints.size(), ownDirections);
+
+    // A square fill with two holes: the computed splice lines cut it between them.
+    Command(CommandId::InsertComplexFill)->trigger();
+    for (const std::initializer_list<QPoint> outline :
+        {std::initializer_list<QPoint>{{200, 600}, {200, 480}, {600, 480}, {600, 600}},
+            std::initializer_list<QPoint>{{250, 580}, {250, 500}, {350, 500}, {350, 580}},
+            std::initializer_list<QPoint>{{450, 580}, {450, 500}, {550, 500}, {550, 580}}}) {
+        for (const QPoint at : outline)
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(210, 590), QPoint(590, 590), QPoint(220, 560), QPoint(220, 520)})
+        Click(at);
+    ASSERT_EQ(document.GetDesign(0)->GetChildCount(), 2);
+    auto* holes = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(1));
+    ASSERT_NE(holes, nullptr);
+    Command(CommandId::EditMode)->trigger();
+    Select({holes});
+    steps = document.GetUndoCount();
+    Command(CommandId::AutoComputeSpliceLines)->trigger();
+    EXPECT_EQ(document.GetEditMode(), 12);
+    holes = static_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(1));
+    EXPECT_EQ(holes->SpliceLines().size(), 2u) << "one splice line each way between the holes";
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    EXPECT_GT(holes->GetStitchCount(), 100);
+    Seen("auto-2-splices.png");
+}
+
 TEST_F(InputVariantsProgram, ClearingDirectionsAndSplicesAndHidingVectorsAreOneUndoStepEach)
 {
     COru4Doc& document = design->Document();

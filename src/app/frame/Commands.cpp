@@ -210,6 +210,11 @@ constexpr std::array kCommands = {
         "Clear Direction Lines", None, A::NeedsView},
     CommandEntry{ClearSpliceLines, "Remove the splice lines of the fill\nClear Splice Lines", "Clear Splice Lines",
         None, A::NeedsView},
+    CommandEntry{AutoComputeDirectionLines,
+        "Let the fill work out its stitch directions from its shape\nAuto Compute Direction Lines",
+        "Auto Compute Direction Lines", None, A::NeedsView},
+    CommandEntry{AutoComputeSpliceLines, "Let the fill work out where to splice its areas\nAuto Compute Splice Lines",
+        "Auto Compute Splice Lines", None, A::NeedsView},
     CommandEntry{
         ZigzagStitch, "Sew columns in zigzag stitch\nZigzag Stitch", "&Zigzag Stitch", None, A::NeedsView, true},
     CommandEntry{EStitch, "Sew columns in E stitch\nE Stitch", "&E Stitch", None, A::NeedsView, true},

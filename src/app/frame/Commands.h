@@ -67,6 +67,8 @@ enum class CommandId : int {
     ShowVectors = 46202,
     ClearDirectionLines = 46067,
     ClearSpliceLines = 46472,
+    AutoComputeDirectionLines = 46370,
+    AutoComputeSpliceLines = 46371,
     NormalDirection = 46304,
     NormalSplice = 46306,
     InsertEntryExit = 46326,

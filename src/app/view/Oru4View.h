@@ -279,6 +279,12 @@ public:
     /// Normal Direction and Normal Splice: the document edits the stitch directions or the splice lines of the
     /// selection, or, when it already does, goes back to editing objects.
     void ToggleLineEditing(int editMode);
+    /// Auto Compute Direction Lines and Auto Compute Splice Lines: the fill engine works out the stitch
+    /// directions, or the splice lines, of every selected fill, as one undo step. A fill made from vector art keeps
+    /// its own directions and gets a computed copy beside it, which becomes the selection.
+    void AutoComputeDirectionLines();
+    void AutoComputeSpliceLines();
+    bool CanAutoCompute() const;
     /// Expanded Editing Mode: presses mark, drag and insert the single stitches of the selected object; the
     /// command again goes back to editing its outline points, as Wireframe Editing Mode does.
     void ToggleExpandedEditing();

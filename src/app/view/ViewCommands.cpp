@@ -289,6 +289,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->ToggleLineEditing(kEditModeSplices);
     });
+    actions.OnTriggered(CommandId::AutoComputeDirectionLines, [activeView] {
+        if (COru4View* view = activeView())
+            view->AutoComputeDirectionLines();
+    });
+    actions.OnTriggered(CommandId::AutoComputeSpliceLines, [activeView] {
+        if (COru4View* view = activeView())
+            view->AutoComputeSpliceLines();
+    });
     actions.OnTriggered(CommandId::ExpandedEditing, [activeView] {
         if (COru4View* view = activeView())
             view->ToggleExpandedEditing();
@@ -415,10 +423,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    for (CommandId id :
-        {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
-            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
-            CommandId::ExpandedEditing, CommandId::WireframeEditing})
+    for (CommandId id : {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines,
+             CommandId::ClearSpliceLines, CommandId::NormalDirection, CommandId::NormalSplice,
+             CommandId::InsertEntryExit, CommandId::ToggleRotation, CommandId::ExpandedEditing,
+             CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines, CommandId::AutoComputeSpliceLines})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -460,7 +468,9 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             = {{CommandId::HideVectors, view && view->HasVectorObjectsShown(true)},
                 {CommandId::ShowVectors, view && view->HasVectorObjectsShown(false)},
                 {CommandId::ClearDirectionLines, view && view->CanClearDirectionLines()},
-                {CommandId::ClearSpliceLines, view && view->CanClearSpliceLines()}};
+                {CommandId::ClearSpliceLines, view && view->CanClearSpliceLines()},
+                {CommandId::AutoComputeDirectionLines, view && view->CanAutoCompute()},
+                {CommandId::AutoComputeSpliceLines, view && view->CanAutoCompute()}};
         for (const auto& [id, enabled] : objectCommands)
             if (QAction* action = actions.Action(id))
                 action->setEnabled(enabled);

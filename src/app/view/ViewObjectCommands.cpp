@@ -427,6 +427,99 @@ void COru4View::ClearSpliceLines()
     InvalidateDevice(nullptr);
 }
 
+namespace {
+
+/// The selected fills that the automatic computations work on.
+std::vector<COutlineGroup*> SelectedFills(const std::vector<COutlines*>& selection)
+{
+    std::vector<COutlineGroup*> fills;
+    for (COutlines* object : selection)
+        if (auto* group = dynamic_cast<COutlineGroup*>(object))
+            fills.push_back(group);
+    return fills;
+}
+
+} // namespace
+
+bool COru4View::CanAutoCompute() const
+{
+    const int mode = m_document.GetEditMode();
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    if (selection.empty() || !dynamic_cast<COutlineGroup*>(selection.front()))
+        return false;
+    return selection.size() > 1 || mode == kEditModeEdit || mode == kEditModeDirections || mode == kEditModeSplices;
+}
+
+void COru4View::AutoComputeDirectionLines()
+{
+    const std::vector<COutlineGroup*> fills = SelectedFills(m_document.Selection());
+    if (fills.empty())
+        return;
+    // A fill made from vector art keeps its own directions: the computed ones go to a copy beside it.
+    const bool copies
+        = std::any_of(fills.begin(), fills.end(), [](const COutlineGroup* fill) { return fill->m_bVectorOrigin != 0; });
+    m_document.BeginUndoAction(copies ? ActionMode::Project : ActionMode::Objects);
+    std::vector<std::unique_ptr<COutlines>> made;
+    for (COutlineGroup* fill : fills) {
+        if (!fill->m_bVectorOrigin) {
+            fill->EvaluateRegions(1);
+            fill->CalcWireframeAt({}, kWireframeFinished);
+            fill->GenerateStitches(kGenerateAll);
+            continue;
+        }
+        fill->SpliceLines().clear();
+        fill->CalcWireframeAt({}, kWireframeFinished);
+        fill->GenerateStitches(kGenerateAll);
+        std::unique_ptr<COutlines> copy = fill->Clone();
+        auto* group = dynamic_cast<COutlineGroup*>(copy.get());
+        if (!group)
+            continue;
+        group->EvaluateRegions(1);
+        group->m_bVectorOrigin = 0;
+        group->CalcWireframeAt({}, kWireframeFinished);
+        group->GenerateStitches(kGenerateAll);
+        made.push_back(std::move(copy));
+    }
+    m_document.SetEditMode(kEditModeDirections);
+    if (!made.empty()) {
+        // The copies go into the current design when it holds vector art, else into a design of their own.
+        CDesign* design = m_document.GetCurrentDesign();
+        if (!design || design->GetDesignType() != DesignType::Vector)
+            design = m_document.InsertDesign(false);
+        std::vector<COutlines*>& selection = m_document.Selection();
+        selection.clear();
+        for (std::unique_ptr<COutlines>& copy : made) {
+            selection.push_back(copy.get());
+            design->AddChild(std::move(copy));
+        }
+    }
+    m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    m_selectedPoints.clear();
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+    InvalidateDevice(nullptr);
+}
+
+void COru4View::AutoComputeSpliceLines()
+{
+    const std::vector<COutlineGroup*> fills = SelectedFills(m_document.Selection());
+    if (fills.empty())
+        return;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    bool changed = false;
+    for (COutlineGroup* fill : fills) {
+        const std::size_t before = fill->SpliceLines().size();
+        fill->GenerateAutoSplits(nullptr);
+        changed = changed || fill->SpliceLines().size() != before || before != 0;
+    }
+    m_document.SetEditMode(kEditModeSplices);
+    m_document.EndUndoAction(!changed, 0, kHintObjectsChanged);
+    m_selectedPoints.clear();
+    m_document.UpdateViews(this, kHintSelection);
+    SelectionChanged();
+    InvalidateDevice(nullptr);
+}
+
 bool COru4View::DeleteSelectedPoints()
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
