@@ -211,5 +211,36 @@ TEST(DesignUpdate, ChangesThatAskForItLeaveAPropertyRefreshForTheIdleProgram)
     EXPECT_FALSE(document.HasPendingPropertyRefresh()) << "without a sheet to fill the mark still goes";
 }
 
+TEST(DesignUpdate, AKeptTrimTakesUpTheNewColourOfTheObjectsAroundIt)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    const int trimLength = document.GetPrjDefaults().AutoTrimLength;
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(Sewn(kRed, {{0, 0}, {100, 0}}));
+    made->AddChild(Sewn(kRed, {{100.0 + trimLength, 0}, {300, 0}}));
+    CDesign* design = document.InsertDesign(false, std::move(made));
+    std::vector<COutlines*> both{design->GetChild(0), design->GetChild(1)};
+    for (COutlines* object : both)
+        object->m_nLockFlags = LockFlag::AutoTrim;
+    Edit(document, both);
+    ASSERT_NE(AutomaticTrimAt(*design, 1), nullptr);
+
+    // Both neighbours change colour in one step: the trim is still needed and stays, in their new colour.
+    document.Selection() = both;
+    const CColorInfo blue = Colour(kBlue);
+    ASSERT_TRUE(document.SetColorOfSelection(-1, false, &blue));
+    ASSERT_NE(AutomaticTrimAt(*design, 1), nullptr);
+    EXPECT_EQ(design->GetChild(1)->GetLastColorInfo().m_nColor, kBlue);
+    EXPECT_EQ(document.CountColorChanges(), 0);
+    TempFolder folder;
+    std::vector<CExpandedPoint> sewn;
+    ASSERT_TRUE(document.SaveExpFile(folder.Path() / "Recoloured.exp"));
+    ASSERT_TRUE(ReadExpFile(folder.Path() / "Recoloured.exp", sewn));
+    EXPECT_EQ(std::count_if(sewn.begin(), sewn.end(),
+                  [](const CExpandedPoint& p) { return p.GetFunctionCode() == ExpandedFunction::ColorChange; }),
+        0);
+}
+
 } // namespace
 } // namespace corvantia::testing

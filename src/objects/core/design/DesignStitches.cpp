@@ -22,15 +22,21 @@ bool IsAutomaticTrim(const COutlines& object)
     return trim && trim->IsAutomatic();
 }
 
-/// A new automatic trim that takes its parameters from the object before it, and its last colour: a trim in a
-/// colour of its own would sew as two colour changes around it.
+/// An automatic trim sews in the last colour of the object before it: a trim in a colour of its own would sew as
+/// two colour changes around it.
+void SewInColourOf(COutlines& trim, const COutlines& previous)
+{
+    const CColorInfo colour = previous.GetLastColorInfo();
+    trim.SetColorInfo(&colour, 0);
+}
+
+/// A new automatic trim that takes its parameters from the object before it, and its last colour.
 std::unique_ptr<CTrim> MakeAutomaticTrim(const COutlines& previous)
 {
     auto trim = std::make_unique<CTrim>(true, nullptr);
     trim->CopyParamsFrom(previous);
     trim->m_stitchParam.m_nObjectType = ObjectTypeCode::kTrim;
-    const CColorInfo colour = previous.GetLastColorInfo();
-    trim->SetColorInfo(&colour, 0);
+    SewInColourOf(*trim, previous);
     return trim;
 }
 
@@ -106,20 +112,24 @@ COutlines* CDesign::GetLastChild() const
 
 int CDesign::InsertTrim(COutlines* previous)
 {
-    // Automatic trims are bookkeeping of this design: the ones still needed stay, the others go,
-    // and every connection that needs one and has none gets a new one.
+    // Automatic trims are bookkeeping of this design: the ones still needed stay (in the colour of the object
+    // before them, which may have changed), the others go, and every connection that needs one and has none gets
+    // a new one.
     std::vector<COutlines*> unneeded;
     COutlines* p = previous;
-    bool afterAutomaticTrim = false;
+    COutlines* trimBefore = nullptr;
     for (auto& child : m_children) {
         if (IsAutomaticTrim(*child)) {
             unneeded.push_back(child.get());
-            afterAutomaticTrim = true;
+            trimBefore = child.get();
             continue;
         }
-        if (afterAutomaticTrim && child->InsertTrim(p))
+        if (trimBefore && child->InsertTrim(p)) {
             unneeded.pop_back();
-        afterAutomaticTrim = false;
+            if (p)
+                SewInColourOf(*trimBefore, *p);
+        }
+        trimBefore = nullptr;
         p = child.get();
     }
 
