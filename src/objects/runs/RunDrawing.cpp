@@ -46,6 +46,9 @@ bool InStitchEditing(const COutlineDrawParams& params)
 
 int CWalk::Draw(COutlineDrawParams& params)
 {
+    // The stitches that lead the needle to the run come first, while the run shows them.
+    if (COutlines* connector = GetConnector(); connector && m_bShowConnectors)
+        connector->Draw(params);
     CRenderer3d* renderer = params.GetViewFlags();
     if (!renderer || m_stitchParam.m_nStitchKind != WalkKind::kJump)
         return COutlines::Draw(params);

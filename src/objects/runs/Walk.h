@@ -132,7 +132,8 @@ public:
     std::vector<DigitizePoint*> ConvertToOutline();
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoomPercent);
     void EraseRubberBand(Surface& surface, int zoomPercent);
-    /// Through a renderer a jump run shows the way it travels as one line; every other run draws its stitches.
+    /// Draws the run's connector first while the run shows connectors. Through a renderer a jump run shows the
+    /// way it travels as one line; every other run draws its stitches.
     int Draw(COutlineDrawParams& params) override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
