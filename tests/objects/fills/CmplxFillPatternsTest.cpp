@@ -210,6 +210,21 @@ TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
     testing::RenderStitches("complex-sequin-fill", group);
 }
 
+TEST_F(CmplxFillPatterns, ASequinFillFromTheDefaultsKeepsItsSequins)
+{
+    AddSequins();
+    CPrjDefaults defaults;
+    defaults.FillPatternType = CCmplxFill::kSequinFill;
+    defaults.DecorativeParams = std::make_unique<CDecorativeParams>();
+    defaults.DecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    defaults.DecorativeParams->SequinPattern = "Fixing";
+    defaults.DecorativeParams->SequinShape = "Square";
+    const CCmplxFill fill(&defaults);
+    EXPECT_EQ(fill.StitchParam().m_nStitchKind, CCmplxFill::kSequinFill);
+    EXPECT_TRUE(fill.IsDecorativeMode1());
+    EXPECT_NE(fill.GetSequinObject(), nullptr);
+}
+
 /// A custom library that holds every pattern the defaults ask about.
 class HoldingCustomLibrary final : public ICustomLibrary {
 public:
