@@ -101,5 +101,68 @@ TEST(AutomaticStress, EveryAwkwardShapeGetsSplicesDirectionAndOffsetsWithoutFail
     }
 }
 
+/// The lines automatic direction derives for the outlines, as begin and end points.
+std::vector<std::pair<CPoint2D, CPoint2D>> DeriveLines(const std::vector<fixtures::Polygon>& outlines)
+{
+    CDirectionLines lines;
+    lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    CPolygonObject polygon(1, 1.0);
+    Build(polygon, outlines);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    std::unique_ptr<CPolygonIterator> derived(fill->GetDirectionLines());
+    std::vector<std::pair<CPoint2D, CPoint2D>> result;
+    if (derived->GetNumObjects() > 0)
+        for (int l = 0; l < derived->GetNumOutlines(0); ++l) {
+            std::pair<CPoint2D, CPoint2D> line;
+            derived->GetPoint(0, l, 0, line.first.x, line.first.y, nullptr, nullptr, nullptr, nullptr);
+            derived->GetPoint(0, l, 1, line.second.x, line.second.y, nullptr, nullptr, nullptr, nullptr);
+            result.push_back(line);
+        }
+    effects.PopTransformation();
+    return result;
+}
+
+TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesWithShortStitches)
+{
+    // The derived lines cut a shape into strips whose rows bend, where short stitches lay their blocks of short
+    // and long rows.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    int withLines = 0;
+    for (const fixtures::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        CDirectionLines lines;
+        const auto derived = DeriveLines(shape.outlines);
+        withLines += derived.size() > 1 ? 1 : 0;
+        for (const auto& [a, b] : derived) {
+            lines.BeginDirectionLine(0);
+            lines.AddPoint(a.x, a.y);
+            lines.AddPoint(b.x, b.y);
+            lines.EndDirectionLine();
+        }
+        CSGFillEffects effects;
+        effects.PushTransformation(&lines);
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = 70.0;
+        request.GetFillParams()->ShortStitch = 1;
+        int counter = 1;
+        std::unique_ptr<CStitchFill> fill;
+        EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
+        ASSERT_TRUE(fill);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render("derived-short-" + shape.name, shape.outlines, stitches);
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(stitches[i].x) && std::isfinite(stitches[i].y));
+            ASSERT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
+        }
+        effects.PopTransformation();
+    }
+    EXPECT_GE(withLines, 3);
+}
+
 } // namespace
 } // namespace corvantia

@@ -156,6 +156,14 @@ CPoint2D CSegmentRegion::MapRailPoint(int rail, std::size_t index) const
 
 namespace {
 
+/// Beyond this a level is no height: the far side of an end region's strip is open.
+constexpr double kOpenLevel = std::numeric_limits<double>::max() / 2.0;
+
+bool IsRealLevel(double level)
+{
+    return std::isfinite(level) && std::abs(level) < kOpenLevel;
+}
+
 double LevelOf(const CSegment& segment, double level)
 {
     CPoint2D p(0.0, level);
@@ -316,7 +324,7 @@ void CSegmentRegionList::AddRegionOutline(CSegmentRegion* region, CScanOutlines&
                         p.y = startLevel;
                     if (isLast)
                         p.y = endLevel;
-                } else if ((isFirst || isLast) && std::isfinite(pinning)) {
+                } else if ((isFirst || isLast) && IsRealLevel(pinning)) {
                     p.y = pinning;
                 }
                 mapped[i] = WireframeAfterDirection(effects, p);
