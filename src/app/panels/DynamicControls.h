@@ -14,6 +14,7 @@
 
 class QFont;
 class QIcon;
+class QPoint;
 
 namespace corvantia {
 
@@ -203,6 +204,9 @@ public:
     /// Makes the control of a key clickable: the cursor over it becomes the hand, and a left click reports
     /// OnControlClicked unless a popup is open.
     void MakeClickable(const std::string& key);
+    /// Makes the label of a key a link: the cursor over it becomes the hand, and a left click on it (on the
+    /// control when the row has no label) reports OnLinkClicked unless a popup is open.
+    void AddLinkControl(const std::string& key);
     const std::vector<std::unique_ptr<Record>>& Records() const { return m_records; }
 
     // Values by key.
@@ -214,6 +218,13 @@ public:
     virtual void SetDoubleValue(const std::string& key, double value, bool reset, std::uint32_t valueFlags);
     virtual void SetStringValue(
         const std::string& key, const std::string& text, int value, bool reset, std::uint32_t valueFlags);
+    /// Collect mode: until EndCollect the setters append their values to the children of the key's record and
+    /// the getters read those children in turn, whatever key they are given. With `fromListBox` the children
+    /// start as the items of the key's list box; otherwise a list box's items are refilled by the setters.
+    void BeginCollect(const std::string& key, bool fromListBox);
+    /// Keeps the children collected so far and deletes the others.
+    void EndCollect();
+    bool IsCollecting() const { return m_collect != nullptr; }
     virtual std::string GetStringValue(const std::string& key) const;
     virtual double GetDoubleValue(const std::string& key) const;
     virtual int GetIntValue(const std::string& key) const;
@@ -244,6 +255,8 @@ public:
     virtual void OnContentSize(int width, int height);
     /// A clickable control was clicked.
     virtual void OnControlClicked(const std::string& key, QWidget* control);
+    /// A link label was clicked; `at` is the lower left corner of the link on the screen.
+    virtual void OnLinkClicked(const QPoint& at, const std::string& key, QWidget* link);
 
     /// The number edit's spin arrows stepped to a position; reports the change unless it lands on the value held.
     void OnSpinScroll(Record& record, int position);
@@ -276,8 +289,16 @@ private:
     std::vector<int> WindowIds(const Record& record) const;
     QRect WindowsBounds(const Record& record) const;
 
+    /// The child of the collect record at the position for a setter, made when the setters run past the last one.
+    Record* CollectedChild();
+    /// Takes the next collected child for a getter; null past the last one or for a child without a value.
+    const Record* NextCollected() const;
+
     QWidget* m_parent = nullptr;
     int m_nextId = kFirstControlId;
+    /// The record whose children collect values, and the next child to use.
+    Record* m_collect = nullptr;
+    mutable std::size_t m_collectPosition = 0;
     std::string m_keyPrefix;
     std::vector<std::unique_ptr<Record>> m_records;
     std::map<std::string, Record*> m_byKey;

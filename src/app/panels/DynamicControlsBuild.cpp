@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace corvantia {
 
@@ -499,6 +500,9 @@ void CDynamicControls::OnValueChanged(const std::string&)
 void CDynamicControls::OnControlClicked(const std::string&, QWidget*)
 {
 }
+void CDynamicControls::OnLinkClicked(const QPoint&, const std::string&, QWidget*)
+{
+}
 
 int& PopupMarker()
 {
@@ -508,11 +512,11 @@ int& PopupMarker()
 
 namespace {
 
-/// Reports left clicks on a clickable control to its builder.
+/// Reports left clicks on a window while no popup is open.
 class ClickFilter final : public QObject {
 public:
-    ClickFilter(CDynamicControls& builder, std::string key, QWidget* control)
-        : QObject(control), m_builder(builder), m_key(std::move(key)), m_control(control)
+    ClickFilter(QWidget* control, std::function<void()> clicked)
+        : QObject(control), m_control(control), m_clicked(std::move(clicked))
     {
     }
 
@@ -521,14 +525,13 @@ protected:
     {
         if (watched == m_control && event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && PopupMarker() != kPopupOpenMarker)
-            m_builder.OnControlClicked(m_key, m_control);
+            m_clicked();
         return false;
     }
 
 private:
-    CDynamicControls& m_builder;
-    std::string m_key;
     QWidget* m_control;
+    std::function<void()> m_clicked;
 };
 
 } // namespace
@@ -540,7 +543,22 @@ void CDynamicControls::MakeClickable(const std::string& key)
     if (!control)
         return;
     control->setCursor(Qt::PointingHandCursor);
-    control->installEventFilter(new ClickFilter(*this, key, control));
+    control->installEventFilter(new ClickFilter(control, [this, key, control] { OnControlClicked(key, control); }));
+}
+
+void CDynamicControls::AddLinkControl(const std::string& key)
+{
+    Record* record = FindControl(key);
+    if (!record)
+        return;
+    QWidget* label = record->labelId ? Window(record->labelId) : nullptr;
+    QWidget* link = label ? label : Window(record->controlId);
+    if (!link)
+        return;
+    if (label)
+        label->setCursor(Qt::PointingHandCursor);
+    link->installEventFilter(new ClickFilter(
+        link, [this, key, link] { OnLinkClicked(link->mapToGlobal(link->rect().bottomLeft()), key, link); }));
 }
 
 void CDynamicControls::OnValueEditing(const std::string&)

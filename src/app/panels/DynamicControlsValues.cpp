@@ -133,6 +133,10 @@ void CDynamicControls::SetComboItems(
 
 void CDynamicControls::SetIntValue(const std::string& key, int value, bool reset, std::uint32_t valueFlags)
 {
+    if (m_collect) {
+        CollectedChild()->intValue = value;
+        return;
+    }
     Record* record = FindControl(key);
     if (!record)
         return;
@@ -173,6 +177,10 @@ void CDynamicControls::SetIntValue(const std::string& key, int value, bool reset
 
 void CDynamicControls::SetDoubleValue(const std::string& key, double value, bool reset, std::uint32_t valueFlags)
 {
+    if (m_collect) {
+        CollectedChild()->doubleValue = value;
+        return;
+    }
     Record* record = FindControl(key);
     if (!record)
         return;
@@ -200,6 +208,12 @@ void CDynamicControls::SetDoubleValue(const std::string& key, double value, bool
 void CDynamicControls::SetStringValue(
     const std::string& key, const std::string& text, int value, bool reset, std::uint32_t valueFlags)
 {
+    if (m_collect) {
+        Record* child = CollectedChild();
+        child->textValue = text;
+        child->intValue = value;
+        return;
+    }
     Record* record = FindControl(key);
     if (!record)
         return;
@@ -253,6 +267,10 @@ void CDynamicControls::SetCustomValue(const std::string& key, const void* value,
 
 std::string CDynamicControls::GetStringValue(const std::string& key) const
 {
+    if (m_collect) {
+        const Record* child = NextCollected();
+        return child ? child->textValue : kMixedText;
+    }
     const Record* record = FindControl(key);
     if (!record)
         return kMixedText;
@@ -283,6 +301,10 @@ std::string CDynamicControls::GetStringValue(const std::string& key) const
 
 double CDynamicControls::GetDoubleValue(const std::string& key) const
 {
+    if (m_collect) {
+        const Record* child = NextCollected();
+        return child ? child->doubleValue : kMixedDouble;
+    }
     const Record* record = FindControl(key);
     if (!record)
         return kMixedDouble;
@@ -330,6 +352,10 @@ double CDynamicControls::GetDoubleValue(const std::string& key) const
 
 int CDynamicControls::GetIntValue(const std::string& key) const
 {
+    if (m_collect) {
+        const Record* child = NextCollected();
+        return child ? child->intValue : kMixedInt;
+    }
     const Record* record = FindControl(key);
     if (!record)
         return kMixedInt;
@@ -388,6 +414,66 @@ int CDynamicControls::GetIntValue(const std::string& key) const
         break;
     }
     return kMixedInt;
+}
+
+void CDynamicControls::BeginCollect(const std::string& key, bool fromListBox)
+{
+    Record* record = FindControl(key);
+    m_collect = nullptr;
+    if (!record)
+        return;
+    if (record->kind == kListBox) {
+        for (Record* child : record->children)
+            child->valueCount = 0;
+        if (const auto* list = qobject_cast<const QListWidget*>(Window(record->controlId)); list && fromListBox) {
+            m_collect = record;
+            m_collectPosition = 0;
+            for (int row = 0; row < list->count(); ++row)
+                CollectedChild()->textValue = list->item(row)->text().toStdString();
+        }
+    }
+    m_collect = record;
+    m_collectPosition = 0;
+}
+
+void CDynamicControls::EndCollect()
+{
+    if (!m_collect)
+        return;
+    std::vector<Record*>& children = m_collect->children;
+    const std::size_t kept = std::min(m_collectPosition, children.size());
+    for (std::size_t i = 0; i < kept; ++i)
+        children[i]->valueCount = 1;
+    for (std::size_t i = kept; i < children.size(); ++i)
+        std::erase_if(m_records, [gone = children[i]](const std::unique_ptr<Record>& r) { return r.get() == gone; });
+    children.resize(kept);
+    m_collect = nullptr;
+    m_collectPosition = 0;
+}
+
+CDynamicControls::Record* CDynamicControls::CollectedChild()
+{
+    std::vector<Record*>& children = m_collect->children;
+    if (m_collectPosition >= children.size()) {
+        // A collected value is a record of its own without a window, known only to the record it belongs to.
+        auto child = std::make_unique<Record>();
+        child->key = m_collect->key;
+        child->kind = kValueHolder;
+        children.push_back(child.get());
+        m_records.push_back(std::move(child));
+    }
+    Record* child = children[m_collectPosition++];
+    child->valueCount = 1;
+    return child;
+}
+
+const CDynamicControls::Record* CDynamicControls::NextCollected() const
+{
+    const std::vector<Record*>& children = m_collect->children;
+    if (m_collectPosition >= children.size())
+        return nullptr;
+    const Record* child = children[m_collectPosition++];
+    return child->valueCount > 0 ? child : nullptr;
 }
 
 std::string CDynamicControls::NumberText(const Record& record, double value) const

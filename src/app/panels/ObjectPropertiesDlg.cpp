@@ -8,6 +8,7 @@
 #include "app/panels/OutlinePages.h"
 #include "app/panels/ProjectStyleProperties.h"
 #include "app/panels/PropertyBinding.h"
+#include "app/panels/PropertyHelp.h"
 #include "app/panels/RunTreePages.h"
 #include "app/panels/ScalePage.h"
 #include "app/panels/SelectionProperties.h"
@@ -31,9 +32,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -117,6 +120,12 @@ std::vector<std::string> DefinedKeys(CPropManagerBase& manager, const std::strin
     return keys;
 }
 
+/// Help on the sheet's own controls. No help rows are kept with the program, so help names what it is about.
+constexpr const char* kAutoApplyHelp = "dialog.ApplyNow";
+constexpr const char* kGroupFilterHelp = "dialog.SelectionFilter";
+constexpr int kHelpMargin = 10;
+constexpr const char* kHelpStyle = "QLabel { background: rgb(255, 255, 208); padding: 10px; }";
+
 /// Enter belongs to a multi-line edit or an open list rather than to the sheet.
 bool FocusTakesEnter()
 {
@@ -134,6 +143,8 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent, Mode mode)
       m_mode(mode)
 {
     setWindowTitle(kCaption);
+    // The caption's help button asks for the help of the row clicked next.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kInitialWidth, kInitialHeight);
     m_tree = new QTreeWidget(this);
@@ -906,9 +917,54 @@ void CObjectPropertiesDlg::resizeEvent(QResizeEvent* event)
         SavePlacement();
 }
 
-/// Enter applies, except in a multi-line edit or an open list.
+std::string CObjectPropertiesDlg::HelpTextAt(const QPoint& globalPosition) const
+{
+    const QWidget* under = QApplication::widgetAt(globalPosition);
+    if (!under || !isAncestorOf(under))
+        return {};
+    if (under == m_autoApply)
+        return WrapHelpText(kAutoApplyHelp);
+    if (under == m_groupFilter || m_groupFilter->isAncestorOf(under))
+        return WrapHelpText(kGroupFilterHelp);
+    const CDynTreePageBase* page = ActivePage();
+    if (!page || !page->widget() || !page->widget()->isAncestorOf(under))
+        return {};
+    const std::string key = page->KeyAt(page->widget()->mapFromGlobal(globalPosition));
+    return key.empty() ? std::string() : WrapHelpText(PropertyHelpKey(key, page->KeyPrefix()));
+}
+
+bool CObjectPropertiesDlg::ShowHelpAt(const QPoint& globalPosition)
+{
+    const std::string text = HelpTextAt(globalPosition);
+    if (text.empty())
+        return false;
+    auto* help = new QLabel(QString::fromStdString(text), this, Qt::Popup);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->setObjectName("PropertyHelp");
+    help->setStyleSheet(kHelpStyle);
+    help->setContentsMargins(kHelpMargin, kHelpMargin, kHelpMargin, kHelpMargin);
+    help->adjustSize();
+    help->move(globalPosition);
+    help->show();
+    return true;
+}
+
+/// A help request (the caption's help button, then a click) asks for the help of what was clicked.
+bool CObjectPropertiesDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::WhatsThis) {
+        if (!ShowHelpAt(static_cast<QHelpEvent*>(event)->globalPos()))
+            return QDialog::event(event);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+/// Enter applies, except in a multi-line edit or an open list; F1 asks for the help of what lies under the mouse.
 void CObjectPropertiesDlg::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1 && ShowHelpAt(QCursor::pos()))
+        return;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !FocusTakesEnter()) {
         OnApplyNow();
         return;

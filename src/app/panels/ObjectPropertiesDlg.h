@@ -99,6 +99,12 @@ public:
     /// The user chose the entry of the group filter at that index.
     void OnGroupFilterChanged(int index);
 
+    /// The help text of what lies at a place on the screen: the "Auto-Apply" box, the group filter, or a
+    /// property row of the active page, as its key names it; empty over anything else.
+    std::string HelpTextAt(const QPoint& globalPosition) const;
+    /// Shows that help text in a small window at the place; false when there is none.
+    bool ShowHelpAt(const QPoint& globalPosition);
+
     bool IsAutoApply() const;
     void SetAutoApply(bool on);
     QPushButton* ApplyButton() const { return m_apply; }
@@ -137,6 +143,7 @@ private:
     void ShowPage(CDynTreePageBase* page);
     CDynTreePageBase* PageAt(const std::string& treePath) const;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

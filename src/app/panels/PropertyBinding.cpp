@@ -74,10 +74,19 @@ void LoadDefinition(CDynamicControls& controls, const CValueDef& definition, int
     }
     if (objectCount != 0 && definition.objectCount < objectCount)
         controls.SetControlState(key, 0, false);
-    if (definition.kind != kCollectionValue)
+    if (definition.kind != kCollectionValue) {
         for (const CValueDef* child : definition.items)
             if (child)
                 LoadDefinition(controls, *child, objectCount);
+        return;
+    }
+    // A collection refills its list box with its items, up to its end.
+    const auto& collection = static_cast<const CCollectionValueDef&>(definition);
+    controls.BeginCollect(key, false);
+    for (std::size_t i = 0; i < collection.CountBeforeEnd() && i < collection.items.size(); ++i)
+        if (const CValueDef* item = collection.items[i])
+            LoadDefinition(controls, *item, objectCount);
+    controls.EndCollect();
 }
 
 void LoadGroups(CDynamicControls& controls, CPropManagerBase& manager, const std::vector<std::string>& groups)

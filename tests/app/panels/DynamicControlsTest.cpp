@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTest>
@@ -32,9 +33,16 @@ public:
         SetParentWindow(&m_window);
     }
     void OnValueChanged(const std::string& key) override { changed.push_back(key); }
+    void OnLinkClicked(const QPoint& at, const std::string& key, QWidget*) override
+    {
+        links.push_back(key);
+        linkCorner = at;
+    }
 
     QWidget m_window;
     std::vector<std::string> changed;
+    std::vector<std::string> links;
+    QPoint linkCorner;
 };
 
 NumberEditRange Plain(double minimum, double maximum, int decimals = 0)
@@ -226,6 +234,57 @@ TEST(DynamicControls, PictureButtonsHoldOnOffValuesAndRadioOptions)
     EXPECT_EQ(host.changed.back(), "align");
     if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
         host.m_window.grab().save(QString("%1/picture-buttons.png").arg(folder));
+}
+
+TEST(DynamicControls, CollectModeReadsAndRefillsTheItemsOfAListBox)
+{
+    Host host;
+    host.AddListBox("names", "Names:", 0, 0);
+    host.ArrangeControls();
+    auto* list = qobject_cast<QListWidget*>(host.Window(host.FindControl("names")->controlId));
+    ASSERT_NE(list, nullptr);
+    list->addItems({"Ann", "Bea", "Cid"});
+    const std::size_t records = host.Records().size();
+
+    host.BeginCollect("names", true);
+    EXPECT_TRUE(host.IsCollecting());
+    for (const char* name : {"Ann", "Bea", "Cid"})
+        EXPECT_EQ(host.GetStringValue("any key"), name);
+    EXPECT_EQ(host.GetStringValue("names"), kMixedText) << "past the last item";
+    host.EndCollect();
+    EXPECT_FALSE(host.IsCollecting());
+
+    // Two values refill the list; the third collected item is deleted.
+    host.BeginCollect("names", false);
+    host.SetStringValue("names.Name", "Dan", 0, false, 0);
+    host.SetStringValue("names.Name", "Eve", 0, false, 0);
+    host.EndCollect();
+    EXPECT_EQ(host.Records().size(), records + 2);
+    EXPECT_EQ(host.FindControl("names")->kind, CDynamicControls::kListBox) << "the key still finds the list box";
+    host.SetControlState("names", 1, false);
+    host.RefreshControl(host.FindControl("names"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "Dan");
+    EXPECT_EQ(list->item(1)->text(), "Eve");
+}
+
+TEST(DynamicControls, ALinkLabelReportsItsClickWithItsCornerUnlessAPopupIsOpen)
+{
+    Host host;
+    host.AddNumberEdit("fill.Density", "Density:", "", Plain(0, 100));
+    host.ArrangeControls();
+    host.SetBuilt(true);
+    host.m_window.show();
+    host.AddLinkControl("fill.Density");
+    QWidget* label = host.Window(host.FindControl("fill.Density")->labelId);
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(host.links, std::vector<std::string>{"fill.Density"});
+    EXPECT_EQ(host.linkCorner, label->mapToGlobal(label->rect().bottomLeft()));
+    PopupMarker() = kPopupOpenMarker;
+    QTest::mouseClick(label, Qt::LeftButton);
+    PopupMarker() = 0;
+    EXPECT_EQ(host.links.size(), 1u);
 }
 
 TEST(DynamicControls, EditsAndSpinsReportTheirKeyOnceTheUserIsDone)

@@ -5,6 +5,7 @@
 #include "app/panels/ColorPickerButton.h"
 #include "app/panels/FunctionPages.h"
 #include "app/panels/OutlinePages.h"
+#include "app/panels/PropertyHelp.h"
 #include "app/panels/RunTreePages.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
@@ -22,7 +23,9 @@
 #include "styles/StyleDefaults.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -428,6 +432,59 @@ TEST(ObjectProperties, ValuesThatDifferFromTheDefaultsAreShownBold)
     EXPECT_TRUE(ShownBold(sheet, "walk.StLength"));
     QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
     EXPECT_FALSE(ShownBold(sheet, "walk.StLength")) << "applied: the defaults hold the value";
+}
+
+TEST(ObjectProperties, HelpNamesThePropertyUnderTheMouse)
+{
+    TestHome home;
+    WalkDocument fixture;
+    CObjectPropertiesDlg sheet;
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(sheet.SelectPageByName(CWalkTreeProp::kTreePath));
+    QLineEdit* edit = LengthEdit(sheet);
+    ASSERT_NE(edit, nullptr);
+    const QPoint onEdit = edit->mapToGlobal(edit->rect().center());
+    EXPECT_EQ(sheet.HelpTextAt(onEdit), "walk.StLength");
+    const QCheckBox* autoApply = sheet.findChild<QCheckBox*>();
+    ASSERT_NE(autoApply, nullptr);
+    EXPECT_EQ(sheet.HelpTextAt(autoApply->mapToGlobal(autoApply->rect().center())), "dialog.ApplyNow");
+    EXPECT_EQ(sheet.HelpTextAt(sheet.GroupFilter()->mapToGlobal(QPoint(5, 5))), "dialog.SelectionFilter");
+    EXPECT_TRUE(sheet.HelpTextAt(sheet.ApplyButton()->mapToGlobal(QPoint(2, 2))).empty());
+
+    ASSERT_TRUE(sheet.ShowHelpAt(onEdit));
+    auto* shown = sheet.findChild<QLabel*>("PropertyHelp");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), "walk.StLength");
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        shown->grab().save(QString("%1/property-help.png").arg(folder));
+    shown->close();
+}
+
+TEST(ObjectProperties, HelpKeysDropPrefixesAndAutomaticLevelsAndLongLinesBreak)
+{
+    const struct {
+        const char* key;
+        const char* prefix;
+        const char* help;
+    } keys[] = {
+        {"underlay.auto2.primary.Type", "", "underlay.primary.Type"},
+        {"autoborders.fill.Density", "autoborders.", "fill.Density"},
+        {"fill.auto1.StitchType", "", "fill.StitchType"},
+        {"walk.StLength", "autoborders.", "walk.StLength"},
+    };
+    for (const auto& [key, prefix, help] : keys)
+        EXPECT_EQ(PropertyHelpKey(key, prefix), help) << key;
+    std::string line;
+    for (int word = 0; word < 30; ++word)
+        line += "word ";
+    line.pop_back();
+    ASSERT_EQ(line.size(), 149u);
+    const std::string wrapped = WrapHelpText(line);
+    EXPECT_EQ(wrapped.find("\r\n"), 69u) << "the first space after 64 characters breaks the line";
+    EXPECT_EQ(WrapHelpText("one&#10;two"), "one\r\ntwo");
 }
 
 /// The stitch length that new walks take from the project defaults.
