@@ -64,6 +64,8 @@ public:
     /// erases it; `EraseRubberBand` takes the last band away.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoomPercent);
     void EraseRubberBand(Surface& surface, int zoomPercent);
+    /// Draws the object's connector first while the object shows connectors, then its stitches.
+    int Draw(COutlineDrawParams& params) override;
     /// The outline in blue while selected, black otherwise, and in stitch editing one symbol per stitch.
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;

@@ -37,6 +37,13 @@ void DrawStitchPoints(COutlines& object, COutlineDrawParams& params, const CGene
         }
 }
 
+/// The stitches that lead the needle to the object come first, while the object shows them.
+void DrawLeadingConnector(COutlines& object, COutlineDrawParams& params)
+{
+    if (COutlines* connector = object.GetConnector(); connector && object.m_bShowConnectors)
+        connector->Draw(params);
+}
+
 bool InStitchEditing(const COutlineDrawParams& params)
 {
     return params.m_pDocument && params.m_pDocument->GetEditingMode() == RunEditing::kStitchEditingMode;
@@ -46,9 +53,7 @@ bool InStitchEditing(const COutlineDrawParams& params)
 
 int CWalk::Draw(COutlineDrawParams& params)
 {
-    // The stitches that lead the needle to the run come first, while the run shows them.
-    if (COutlines* connector = GetConnector(); connector && m_bShowConnectors)
-        connector->Draw(params);
+    DrawLeadingConnector(*this, params);
     CRenderer3d* renderer = params.GetViewFlags();
     if (!renderer || m_stitchParam.m_nStitchKind != WalkKind::kJump)
         return COutlines::Draw(params);
@@ -87,6 +92,12 @@ void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGen
     } else if (mode == kDecorationEditingMode && params.m_nSelected && IsPatternKind()) {
         m_decorations.DrawHandles(params, false, false, false);
     }
+}
+
+int CManual::Draw(COutlineDrawParams& params)
+{
+    DrawLeadingConnector(*this, params);
+    return COutlines::Draw(params);
 }
 
 void CManual::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)

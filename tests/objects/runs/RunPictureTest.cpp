@@ -107,27 +107,31 @@ TEST(RunPicture, ThroughARendererAJumpRunShowsItsPathAsOneLine)
     EXPECT_TRUE(draw(*normal, nullptr).polylines.empty()) << "other runs draw their stitches";
 }
 
-TEST(RunPicture, ARunDrawsTheConnectorThatLeadsToItWhileItShowsConnectors)
+TEST(RunPicture, RunsAndManualStitchesDrawTheConnectorThatLeadsToThemWhileTheyShowConnectors)
 {
     RegisterDesignCoreClasses();
-    auto walk = Through<CWalk>(kRed, {{{100, 50}, 2}, {{300, 50}, 2}});
-    walk->SetConnector(std::make_unique<CConnector>(20, 10, 100, 50, 20, 1));
-    walk->GetConnector()->GenerateStitches(1);
-    ASSERT_FALSE(walk->GetConnector()->Stitches().empty());
-    const auto darkPixelsLeftOfTheRun = [&](int showConnectors) {
-        walk->m_bShowConnectors = showConnectors;
-        PictureSurface surface(320, 100);
-        COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kRed});
-        params.SetColor(kRed);
-        EXPECT_EQ(walk->Draw(params), 1);
-        int count = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 95; ++x)
-                count += ColorOfArgb(surface.GetPicture().Pixel(x, y)) != MakeColorRef(255, 255, 255);
-        return count;
-    };
-    EXPECT_GT(darkPixelsLeftOfTheRun(1), 0) << "the needle marks along the move";
-    EXPECT_EQ(darkPixelsLeftOfTheRun(0), 0);
+    std::unique_ptr<COutlines> walk = Through<CWalk>(kRed, {{{100, 50}, 2}, {{300, 50}, 2}});
+    std::unique_ptr<COutlines> manual = Through<CManual>(kRed, {{{100, 50}, 2}, {{300, 50}, 2}});
+    for (COutlines* object : {walk.get(), manual.get()}) {
+        SCOPED_TRACE(object->GetKindName());
+        object->SetConnector(std::make_unique<CConnector>(20, 10, 100, 50, 20, 1));
+        object->GetConnector()->GenerateStitches(1);
+        ASSERT_FALSE(object->GetConnector()->Stitches().empty());
+        const auto darkPixelsLeftOfTheObject = [&](int showConnectors) {
+            object->m_bShowConnectors = showConnectors;
+            PictureSurface surface(320, 100);
+            COutlineDrawParams params(surface, 100, std::vector<ColorRef>{kRed});
+            params.SetColor(kRed);
+            EXPECT_EQ(object->Draw(params), 1);
+            int count = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 95; ++x)
+                    count += ColorOfArgb(surface.GetPicture().Pixel(x, y)) != MakeColorRef(255, 255, 255);
+            return count;
+        };
+        EXPECT_GT(darkPixelsLeftOfTheObject(1), 0) << "the needle marks along the move";
+        EXPECT_EQ(darkPixelsLeftOfTheObject(0), 0);
+    }
 }
 
 } // namespace
