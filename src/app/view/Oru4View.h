@@ -426,6 +426,8 @@ private:
     /// What follows the insertion of a digitized object, by its kind: a lettering is selected, a two-rail column
     /// leads into its directions.
     void FollowUpCreatedObject(COutlines* object);
+    /// The point kind of a digitizing press: 2 for the left button, 3 for the right or with the space bar held.
+    int PressKind(bool left) const;
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     /// A press with an outline tool on: a new line is drawn from the point. False when no tool that draws is on.
     bool BeginOutlineToolAt(const CPoint2D& point);
@@ -561,6 +563,8 @@ private:
     int m_nPendingPress = 0;
     /// The kind of the last point given, for the prompt.
     int m_nLastPointKind = -1;
+    /// The space bar is held: left presses make curve points.
+    bool m_bSpaceHeld = false;
     /// The document's digitizing mode that the object being digitized was started in.
     int m_nCreateMode = 0;
     QElapsedTimer m_pressTimer;

@@ -75,7 +75,8 @@ bool TakesFreehandStroke(int type)
 
 void COru4View::PlayPressSound(bool left) const
 {
-    if (!DigitizingSoundsOn())
+    // Letters are placed without a sound.
+    if (!DigitizingSoundsOn() || m_nInputKind == ObjectTypeCode::kLettering)
         return;
     CurrentPrompts().PlaySoundOrTone(left ? PromptSound::LeftPress : PromptSound::RightPress,
         left ? kLeftPressToneHertz : kRightPressToneHertz, kPressToneMs);
@@ -376,8 +377,10 @@ void COru4View::mousePressEvent(QMouseEvent* event)
     m_pressTimer.start();
     PlayPressSound(left);
     // The object's last point follows the mouse; the press puts it where the button went down, and the release
-    // fixes it and adds the next one.
+    // fixes it and adds the next one. The right button, or the left with the space bar held, makes a curve point.
     m_pCreate->DigitizeMovePoint(point, 0, nullptr);
+    if (PressKind(left) == kRightPressKind)
+        m_pCreate->DigitizeSetLastPoint(point, kRightPressKind, nullptr);
     viewport()->update();
     m_bInputBusy = false;
 }
@@ -428,10 +431,10 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
     const double distance = std::hypot(point.x - m_ptLastInput.x, point.y - m_ptLastInput.y) * m_mapping.Zoom() / 100.0;
     const bool dragged = IsDigitizeDrag(
         left ? DigitizeButton::Left : DigitizeButton::Right, static_cast<unsigned>(m_pressTimer.elapsed()), distance);
-    m_nLastPointKind = left ? kLeftPressKind : kRightPressKind;
+    m_nLastPointKind = PressKind(left);
     const bool freehand = m_pCreate->m_nDigitizingState == kFreehandState;
-    const int clicked = m_pCreate->DigitizeClick(point, left ? kLeftPressKind : kRightPressKind, dragged ? 1 : 0,
-        left ? m_mapping.Zoom() : 100, nullptr, nullptr);
+    const int clicked = m_pCreate->DigitizeClick(
+        point, m_nLastPointKind, dragged ? 1 : 0, left ? m_mapping.Zoom() : 100, nullptr, nullptr);
     // An object that knows its last point ends its input with that click. A freehand stroke ends with the
     // release too, and is fitted into points as Enter fits it.
     if (clicked == COutlines::kDigitizeComplete) {
@@ -445,9 +448,19 @@ void COru4View::mouseReleaseEvent(QMouseEvent* event)
     viewport()->update();
 }
 
+int COru4View::PressKind(bool left) const
+{
+    return left && !m_bSpaceHeld ? kLeftPressKind : kRightPressKind;
+}
+
 void COru4View::keyPressEvent(QKeyEvent* event)
 {
     m_bOnScreenRuler = false;
+    if (event->key() == Qt::Key_Space) {
+        // Held while the left button digitizes, the space bar makes curve points.
+        m_bSpaceHeld = true;
+        return;
+    }
     if (m_pCreate && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         FinishInput((event->modifiers() & Qt::ShiftModifier) != 0);
         return;
@@ -486,6 +499,10 @@ void COru4View::keyPressEvent(QKeyEvent* event)
 
 void COru4View::keyReleaseEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        m_bSpaceHeld = false;
+        return;
+    }
     if (HandleArrowKey(event, false))
         return;
     QAbstractScrollArea::keyReleaseEvent(event);

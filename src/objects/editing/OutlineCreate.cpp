@@ -175,7 +175,10 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             pointSound();
             press = current;
             pressTime = event.time;
+            // The press puts the rubber point where the button went down; a curve press also gives it its kind.
             m_object.DigitizeMovePoint(current, 0, nullptr);
+            if (kind == PointKind::Curve)
+                m_object.DigitizeSetLastPoint(current, PointKind::Curve, nullptr);
             view.ShowFeedback();
             break;
         case InputEventKind::LeftUp:

@@ -428,6 +428,34 @@ TEST(ViewEditing, ATwoRailColumnLeadsIntoItsDirectionsAndEnterMovesOnToTheNextCo
     EXPECT_EQ(f.document.GetEditMode(), 0);
 }
 
+TEST(ViewEditing, InPointByPointInputTheRightButtonAndTheSpaceBarMakeCurvePoints)
+{
+    ViewFixture f;
+    f.document.SwitchDigitizingMode(COru4Doc::kOruDigitizing);
+    f.view.StartInputMethod(InputKind::kWalk);
+    f.Click({100, 300});
+    f.Click({200, 200}, Qt::RightButton);
+    QTest::keyPress(&f.view, Qt::Key_Space);
+    f.Click({300, 250});
+    QTest::keyRelease(&f.view, Qt::Key_Space);
+    f.Click({400, 300});
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    CDesign* design = f.document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 1);
+    // The curve points become smooth nodes of the curve through them once the walk is finished.
+    const DigitizePointList& points = design->GetChild(0)->MainPoints();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1]->GetType(), PointKind::SmoothBezier);
+    EXPECT_EQ(points[2]->GetType(), PointKind::SmoothBezier) << "the space bar held";
+    ExpectNear(points[1]->GetPoint(), f.Design({200, 200}));
+
+    // The same clicks with the left button alone give corners.
+    COutlines* straight = f.DigitizeWalk({{100, 400}, {200, 300}, {300, 350}, {400, 400}});
+    for (const DigitizePoint* point : straight->MainPoints())
+        EXPECT_EQ(point->GetType(), PointKind::Corner);
+    f.Screenshot("view-oru-curve-points.png");
+}
+
 TEST(ViewEditing, NextElementWalksTheObjectsUnderTheLastClickAndStitchesHideAndShow)
 {
     ViewFixture f;
