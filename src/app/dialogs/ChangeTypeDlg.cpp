@@ -69,11 +69,19 @@ bool UnlockSelection(COru4Doc& document)
 
 } // namespace
 
-void RunChangeElementType(CShellDocuments& documents, QWidget* parent)
+bool CanChangeElementType(CShellDocuments& documents)
 {
     auto* active = dynamic_cast<CDesignDocument*>(documents.ActiveDocument());
-    // The command's state is not followed through every change of the selection, so the kind is asked here.
-    if (!active || active->Document().GetConvertibleSelection(nullptr) == 0 || !UnlockSelection(active->Document()))
+    return active && active->Document().GetConvertibleSelection(nullptr) != 0;
+}
+
+void RunChangeElementType(CShellDocuments& documents, QWidget* parent)
+{
+    // The command may be reached before its state followed the last change, so the kind is asked again.
+    if (!CanChangeElementType(documents))
+        return;
+    auto* active = dynamic_cast<CDesignDocument*>(documents.ActiveDocument());
+    if (!UnlockSelection(active->Document()))
         return;
     CChangeTypeDlg dialog(&active->Document(), parent);
     dialog.Run();

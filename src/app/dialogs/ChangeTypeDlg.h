@@ -18,6 +18,9 @@ class CShellDocuments;
 /// Change Element Type on the active design: asks before locked elements are unlocked, then runs the dialog.
 void RunChangeElementType(CShellDocuments& documents, QWidget* parent);
 
+/// Whether Change Element Type can run on the active design: its objects share a kind that can change.
+bool CanChangeElementType(CShellDocuments& documents);
+
 /// Change Element Type: the user picks the kind that the selected objects become and whether they are kept
 /// ("&Add") or replaced ("&Replace"). A single-line source also chooses between its edges and its input line.
 class CChangeTypeDlg : public QDialog {

@@ -461,7 +461,11 @@ void COru4App::InstallDesignDocuments()
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
             properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink,
-            context = m_contextLink, input = m_inputLink] {
+            context = m_contextLink, input = m_inputLink,
+            changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
+            shell = documents.get()] {
+            if (changeType)
+                changeType->setEnabled(CanChangeElementType(*shell));
             if (edit)
                 edit->Refresh();
             if (print)
@@ -477,6 +481,7 @@ void COru4App::InstallDesignDocuments()
             if (input)
                 input->Refresh();
         });
+    m_mainFrame->Actions().Action(CommandId::ChangeElementType)->setEnabled(CanChangeElementType(*documents));
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
         CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });

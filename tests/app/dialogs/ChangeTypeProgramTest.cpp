@@ -3,6 +3,7 @@
 #include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 
@@ -63,6 +64,26 @@ std::pair<int, int> StitchSpan(const COutlines& object)
 }
 
 using ChangeTypeProgram = NewDesignProgram;
+
+TEST_F(ChangeTypeProgram, TheCommandIsEnabledOnlyWhileTheObjectsHaveAKindThatChanges)
+{
+    QAction* command = Command(CommandId::ChangeElementType);
+    ASSERT_NE(command, nullptr);
+    COru4Doc& document = design->Document();
+    EXPECT_FALSE(command->isEnabled()) << "an empty design has nothing to change";
+
+    InsertSelected(document, std::make_unique<CTrim>());
+    EXPECT_FALSE(command->isEnabled()) << "a trim has no other kind";
+
+    COutlines* walk = InsertSelected(document, ClosedTriangle());
+    EXPECT_TRUE(command->isEnabled());
+
+    document.ClearSelection(true);
+    EXPECT_TRUE(command->isEnabled()) << "with nothing selected the current design's walk is offered";
+    document.Selection() = {walk};
+    document.DeleteSelection();
+    EXPECT_FALSE(command->isEnabled());
+}
 
 TEST_F(ChangeTypeProgram, AClosedWalkBecomesAComplexFillThroughTheDialogAsOneUndoStep)
 {
