@@ -1,6 +1,11 @@
 #include "app/panels/DynModalDlg.h"
 
+#include "app/panels/PropertyHelp.h"
+
+#include <QCursor>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +14,7 @@ namespace corvantia {
 CDynModalDlg::CDynModalDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Modal Dialog"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     m_content = new QWidget(this);
     SetParentWindow(m_content);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -42,6 +48,28 @@ void CDynModalDlg::showEvent(QShowEvent* event)
     if (!IsBuilt())
         InitControls();
     QDialog::showEvent(event);
+}
+
+/// A control's help names its key: no help rows are kept with the program.
+bool CDynModalDlg::ShowHelpAt(const QPoint& globalPosition)
+{
+    const std::string key = KeyAt(m_content->mapFromGlobal(globalPosition));
+    return ShowHelpPopup(this, globalPosition, key.empty() ? key : WrapHelpText(key));
+}
+
+bool CDynModalDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::WhatsThis && ShowHelpAt(static_cast<QHelpEvent*>(event)->globalPos()))
+        return true;
+    return QDialog::event(event);
+}
+
+/// F1 asks for the help of the control under the mouse.
+void CDynModalDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && ShowHelpAt(QCursor::pos()))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace corvantia

@@ -25,11 +25,15 @@ public:
     QWidget& Content() const { return *m_content; }
     QPushButton& SaveAsDefaultsButton() const { return *m_saveAsDefaults; }
     QFont GetControlFont() const override { return font(); }
+    /// The help of the control at a place on the screen, shown in a small window; false over no control.
+    bool ShowHelpAt(const QPoint& globalPosition);
 
 protected:
     /// Places the built controls; the dialog keeps them where the layout put them.
     virtual void PlaceControls() { }
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void InitControls();

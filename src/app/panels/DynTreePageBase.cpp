@@ -107,19 +107,6 @@ void CDynTreePageBase::OnContentSize(int, int)
     UpdateScrollSteps();
 }
 
-std::string CDynTreePageBase::KeyAt(const QPoint& contentPosition) const
-{
-    for (const auto& record : Records()) {
-        if (record->key.empty() || record->kind == kGroup || record->kind == kRow || record->kind == kEnd)
-            continue;
-        for (const int id : {record->controlId, record->labelId, record->unitsId})
-            if (const QWidget* window = id ? Window(id) : nullptr;
-                window && window->isVisible() && window->geometry().contains(contentPosition))
-                return record->key;
-    }
-    return {};
-}
-
 /// A right click on a row offers the owner's menu for its property.
 void CDynTreePageBase::contextMenuEvent(QContextMenuEvent* event)
 {

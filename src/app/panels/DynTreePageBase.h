@@ -91,9 +91,6 @@ public:
     /// Values that override their defaults are shown in the bold form of the page's font.
     bool GetEmphasisFont(QFont& font) const override;
 
-    /// The key of the row whose control or label lies at a position of the page's content, or an empty text.
-    std::string KeyAt(const QPoint& contentPosition) const;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

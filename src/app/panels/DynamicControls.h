@@ -198,6 +198,8 @@ public:
     Record* FindById(int id) const;
     QWidget* Window(int id) const;
     std::string GetLabelText(const std::string& key) const;
+    /// The key of the row whose control, label or units lie at a position of the parent window, or an empty text.
+    std::string KeyAt(const QPoint& parentPosition) const;
     const void* GetCustomWindowValue(const std::string& key) const;
     void SetReadOnly(const std::string& key, bool readOnly);
     void SetHideWhenDisabled(const std::string& key, bool collapse);

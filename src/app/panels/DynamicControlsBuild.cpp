@@ -561,6 +561,19 @@ void CDynamicControls::AddLinkControl(const std::string& key)
         link, [this, key, link] { OnLinkClicked(link->mapToGlobal(link->rect().bottomLeft()), key, link); }));
 }
 
+std::string CDynamicControls::KeyAt(const QPoint& parentPosition) const
+{
+    for (const auto& record : Records()) {
+        if (record->key.empty() || record->kind == kGroup || record->kind == kRow || record->kind == kEnd)
+            continue;
+        for (const int id : {record->controlId, record->labelId, record->unitsId})
+            if (const QWidget* window = id ? Window(id) : nullptr;
+                window && window->isVisible() && window->geometry().contains(parentPosition))
+                return record->key;
+    }
+    return {};
+}
+
 void CDynamicControls::OnValueEditing(const std::string&)
 {
 }

@@ -123,8 +123,6 @@ std::vector<std::string> DefinedKeys(CPropManagerBase& manager, const std::strin
 /// Help on the sheet's own controls. No help rows are kept with the program, so help names what it is about.
 constexpr const char* kAutoApplyHelp = "dialog.ApplyNow";
 constexpr const char* kGroupFilterHelp = "dialog.SelectionFilter";
-constexpr int kHelpMargin = 10;
-constexpr const char* kHelpStyle = "QLabel { background: rgb(255, 255, 208); padding: 10px; }";
 
 /// Enter belongs to a multi-line edit or an open list rather than to the sheet.
 bool FocusTakesEnter()
@@ -935,18 +933,7 @@ std::string CObjectPropertiesDlg::HelpTextAt(const QPoint& globalPosition) const
 
 bool CObjectPropertiesDlg::ShowHelpAt(const QPoint& globalPosition)
 {
-    const std::string text = HelpTextAt(globalPosition);
-    if (text.empty())
-        return false;
-    auto* help = new QLabel(QString::fromStdString(text), this, Qt::Popup);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->setObjectName("PropertyHelp");
-    help->setStyleSheet(kHelpStyle);
-    help->setContentsMargins(kHelpMargin, kHelpMargin, kHelpMargin, kHelpMargin);
-    help->adjustSize();
-    help->move(globalPosition);
-    help->show();
-    return true;
+    return ShowHelpPopup(this, globalPosition, HelpTextAt(globalPosition));
 }
 
 /// A help request (the caption's help button, then a click) asks for the help of what was clicked.

@@ -1,5 +1,7 @@
 #include "app/panels/PropertyHelp.h"
 
+#include <QLabel>
+
 #include <string_view>
 
 namespace corvantia {
@@ -9,6 +11,7 @@ namespace {
 constexpr std::string_view kWrittenLineBreak = "&#10;";
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::size_t kHelpLineLength = 64;
+constexpr const char* kHelpStyle = "QLabel { background: rgb(255, 255, 208); padding: 10px; }";
 constexpr std::string_view kAutomaticLevels[]
     = {"auto0.", "auto1.", "auto2.", "auto3.", ".auto0", ".auto1", ".auto2", ".auto3"};
 
@@ -45,6 +48,20 @@ std::string WrapHelpText(const std::string& text)
         sinceBreak = c == '\r' || c == '\n' ? 0 : sinceBreak + 1;
     }
     return wrapped;
+}
+
+bool ShowHelpPopup(QWidget* parent, const QPoint& globalPosition, const std::string& text)
+{
+    if (text.empty())
+        return false;
+    auto* help = new QLabel(QString::fromStdString(text), parent, Qt::Popup);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->setObjectName(kHelpPopupName);
+    help->setStyleSheet(kHelpStyle);
+    help->adjustSize();
+    help->move(globalPosition);
+    help->show();
+    return true;
 }
 
 } // namespace corvantia

@@ -1,9 +1,11 @@
 #include "app/panels/DynPopup.h"
 #include "app/AppTesting.h"
 #include "app/panels/DynModalDlg.h"
+#include "app/panels/PropertyHelp.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -132,6 +134,16 @@ TEST(DynModalDlg, GrowsToItsControlsLoadsOnceAndSavesDefaultsOnItsButton)
     dialog.hide();
     dialog.show();
     EXPECT_EQ(dialog.loaded, 1) << "controls are built and loaded once";
+
+    // A help request over the row names its key; over the buttons it shows nothing.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* row = dialog.Window(dialog.FindControl("test.Wide")->labelId);
+    ASSERT_TRUE(dialog.ShowHelpAt(row->mapToGlobal(QPoint(5, 5))));
+    auto* help = dialog.findChild<QLabel*>(kHelpPopupName);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "test.Wide");
+    help->close();
+    EXPECT_FALSE(dialog.ShowHelpAt(dialog.SaveAsDefaultsButton().mapToGlobal(QPoint(2, 2))));
 }
 
 } // namespace

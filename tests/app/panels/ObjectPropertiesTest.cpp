@@ -454,7 +454,7 @@ TEST(ObjectProperties, HelpNamesThePropertyUnderTheMouse)
     EXPECT_TRUE(sheet.HelpTextAt(sheet.ApplyButton()->mapToGlobal(QPoint(2, 2))).empty());
 
     ASSERT_TRUE(sheet.ShowHelpAt(onEdit));
-    auto* shown = sheet.findChild<QLabel*>("PropertyHelp");
+    auto* shown = sheet.findChild<QLabel*>(kHelpPopupName);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->text(), "walk.StLength");
