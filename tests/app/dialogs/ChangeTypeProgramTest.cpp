@@ -2,6 +2,7 @@
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
@@ -10,9 +11,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -185,6 +188,43 @@ TEST_F(ChangeTypeProgram, AWalkBecomesASingleLineColumnThroughTheDialog)
     EXPECT_GT(line->GetStitchCount(), 50);
     QTest::qWait(50);
     Screenshot(*app.MainFrame(), "change-type-single-line");
+}
+
+TEST_F(ChangeTypeProgram, WithEdgeASingleLineBecomesAFillAsWideAsItThroughTheDialog)
+{
+    COru4Doc& document = design->Document();
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D p : {CPoint2D(-400, 0), CPoint2D(0, 100), CPoint2D(400, 0)})
+        line->MainPoints().Append(p, PointKind::Corner);
+    line->m_fWidth = 60.0;
+    InsertSelected(document, std::move(line));
+    const int undoSteps = document.GetUndoCount();
+
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            for (QRadioButton* option : dialog->findChildren<QRadioButton*>())
+                if (option->text() == "Edge")
+                    option->click();
+            dialog->Targets().setCurrentRow(6);
+            Screenshot(*dialog, "change-type-edge");
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Replace")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    Command(CommandId::ChangeElementType)->trigger();
+    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
+    COutlines* fill = document.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(fill->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    CRect2D bounds;
+    ASSERT_TRUE(fill->GetBoundingRect(bounds, 0));
+    EXPECT_GT(std::abs(bounds.bottom - bounds.top), 140.0) << "the fill lies round both edges, not on the line";
+    EXPECT_EQ(document.GetUndoCount(), undoSteps + 1);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-edge-fill");
 }
 
 TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)
