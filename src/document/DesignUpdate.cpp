@@ -44,12 +44,20 @@ template <typename Visitor> void VisitObjects(const std::vector<std::unique_ptr<
         VisitObjects(*design, visit);
 }
 
-std::vector<COutlines*> AutomaticTrimsOf(const std::vector<std::unique_ptr<CDesign>>& designs)
+/// An automatic trim known by its address and its object identity: a trim made while the rebuild runs may take
+/// the address of one deleted a moment before, but not its identity.
+struct TrimIdentity {
+    COutlines* address;
+    int objectId;
+    bool operator==(const TrimIdentity&) const = default;
+};
+
+std::vector<TrimIdentity> AutomaticTrimsOf(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
-    std::vector<COutlines*> trims;
+    std::vector<TrimIdentity> trims;
     VisitObjects(designs, [&](COutlines& object) {
         if (IsAutomaticTrim(object))
-            trims.push_back(&object);
+            trims.push_back({&object, object.GetObjectId()});
     });
     return trims;
 }
@@ -84,11 +92,11 @@ bool RemovedTrims::HoldsStitch(const void* stitch) const
 
 TrimRebuild RebuildAutomaticTrims(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
-    const std::vector<COutlines*> before = AutomaticTrimsOf(designs);
+    const std::vector<TrimIdentity> before = AutomaticTrimsOf(designs);
     // Every trim is noted now, while it can still be read: the ones that go are deleted by the rebuild.
     std::vector<RemovedTrims> notes(before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
-        notes[i].Add(*before[i]);
+        notes[i].Add(*before[i].address);
 
     COutlines* previous = nullptr;
     for (const auto& design : designs) {
@@ -98,7 +106,7 @@ TrimRebuild RebuildAutomaticTrims(const std::vector<std::unique_ptr<CDesign>>& d
     }
 
     TrimRebuild result;
-    const std::vector<COutlines*> after = AutomaticTrimsOf(designs);
+    const std::vector<TrimIdentity> after = AutomaticTrimsOf(designs);
     result.indicesMoved = before != after;
     for (std::size_t i = 0; i < before.size(); ++i)
         if (std::find(after.begin(), after.end(), before[i]) == after.end())

@@ -242,5 +242,39 @@ TEST(DesignUpdate, AKeptTrimTakesUpTheNewColourOfTheObjectsAroundIt)
         0);
 }
 
+TEST(DesignUpdate, ATrimThatGoesLeavesTheListsWhenANewTrimIsMadeInTheSameUpdate)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    const int trimLength = document.GetPrjDefaults().AutoTrimLength;
+    // The first design has a trim that goes in the edit; the second gets a new one in the same update, which may
+    // well be made at the address the old one had.
+    auto one = std::make_unique<CDesign>(0);
+    one->AddChild(Sewn(kRed, {{0, 0}, {100, 0}}));
+    one->AddChild(Sewn(kRed, {{100.0 + trimLength, 0}, {300, 0}}));
+    auto two = std::make_unique<CDesign>(0);
+    two->AddChild(Sewn(kRed, {{5000, 0}, {5100, 0}}));
+    two->AddChild(Sewn(kRed, {{5100.0 + trimLength, 0}, {5300, 0}}));
+    CDesign* first = document.InsertDesign(false, std::move(one));
+    CDesign* second = document.InsertDesign(false, std::move(two));
+    first->GetChild(1)->m_nLockFlags = LockFlag::AutoTrim;
+    Edit(document, {first->GetChild(1)});
+    ASSERT_EQ(first->GetChildCount(), 3);
+    COutlines* trim = first->GetChild(1);
+    COutlines* later = first->GetChild(2);
+    COutlines* fourth = second->GetChild(1);
+
+    document.Selection() = {trim, later, fourth};
+    document.BeginUndoAction(ActionMode::Objects);
+    document.CurrentStitches() = {&trim->Stitches().front()};
+    later->m_nLockFlags = 0;
+    fourth->m_nLockFlags = LockFlag::AutoTrim;
+    document.EndUndoAction(false, 0, HintObjectsChanged);
+    ASSERT_EQ(first->GetChildCount(), 2);
+    ASSERT_EQ(second->GetChildCount(), 3);
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{later, fourth}));
+    EXPECT_TRUE(document.CurrentStitches().empty());
+}
+
 } // namespace
 } // namespace corvantia::testing
