@@ -184,6 +184,10 @@ constexpr std::array kCommands = {
         "&Wireframe Editing Mode", None, A::NeedsView, true},
     CommandEntry{ExpandedEditing, "Edit the single stitches of the selected element\nExpanded Editing Mode",
         "E&xpanded Editing Mode", None, A::NeedsView, true},
+    CommandEntry{
+        NewDesign, "Start a new design after the current element\nNew Design", "New &Design", None, A::NeedsView},
+    CommandEntry{PlaceOriginHere, "Put the grid origin where the right button was last pressed\nPlace Origin here",
+        "Place Origin &here", None, A::NeedsView},
     CommandEntry{ToggleConnectors, "Show the connecting stitches between the elements\nToggle Connectors",
         "Toggle Co&nnectors", None, A::NeedsView, true},
     CommandEntry{StandardFill, "Sew fills and their islands in standard fill\nStandard Fill", "Standard Fill", None,

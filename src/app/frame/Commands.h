@@ -91,6 +91,8 @@ enum class CommandId : int {
     ToggleConnectors = 46453,
     WireframeEditing = 46017,
     ExpandedEditing = 46018,
+    NewDesign = 32815,
+    PlaceOriginHere = 46213,
     ViewProjectBar = 46053,
     ViewStitchesBar = 46054,
     ViewSlowRedrawBar = 46133,

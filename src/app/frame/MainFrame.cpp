@@ -171,7 +171,7 @@ void CMainFrame::CreateMenus()
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
             Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual), 0,
             Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine), 0,
-            Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
+            Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
@@ -192,11 +192,11 @@ void CMainFrame::CreateMenus()
     QMenu* projectViews = view->addMenu(tr("&Project Views"));
     m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
     m_actions->Fill(view,
-        {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid), 0,
-            Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow), Id(ViewZoomPrevious),
-            Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), Id(ViewRuler), 0, Id(ToggleStitches),
-            Id(ToggleConnectors), Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D),
-            Id(ViewDisplayHoop)});
+        {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid),
+            Id(PlaceOriginHere), 0, Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow),
+            Id(ViewZoomPrevious), Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), Id(ViewRuler), 0,
+            Id(ToggleStitches), Id(ToggleConnectors), Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors),
+            Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});

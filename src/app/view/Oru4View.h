@@ -279,6 +279,10 @@ public:
     /// Normal Direction and Normal Splice: the document edits the stitch directions or the splice lines of the
     /// selection, or, when it already does, goes back to editing objects.
     void ToggleLineEditing(int editMode);
+    /// Place Origin here: the grid's origin goes to the design point of the last right press, to whole units.
+    void PlaceOriginAtLastRightClick();
+    /// New Design: a new design after the current one takes the objects digitized next, as one undo step.
+    void StartNewDesign();
     /// Auto Compute Direction Lines and Auto Compute Splice Lines: the fill engine works out the stitch
     /// directions, or the splice lines, of every selected fill, as one undo step. A fill made from vector art keeps
     /// its own directions and gets a computed copy beside it, which becomes the selection.
@@ -563,6 +567,8 @@ private:
     int m_nPendingPress = 0;
     /// The kind of the last point given, for the prompt.
     int m_nLastPointKind = -1;
+    /// Where the right button last went down on the design while nothing was digitized, in device pixels.
+    QPoint m_ptLastRightClick;
     /// The space bar is held: left presses make curve points.
     bool m_bSpaceHeld = false;
     /// The document's digitizing mode that the object being digitized was started in.

@@ -297,6 +297,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->AutoComputeSpliceLines();
     });
+    actions.OnTriggered(CommandId::PlaceOriginHere, [activeView] {
+        if (COru4View* view = activeView())
+            view->PlaceOriginAtLastRightClick();
+    });
+    actions.OnTriggered(CommandId::NewDesign, [activeView] {
+        if (COru4View* view = activeView())
+            view->StartNewDesign();
+    });
     actions.OnTriggered(CommandId::ExpandedEditing, [activeView] {
         if (COru4View* view = activeView())
             view->ToggleExpandedEditing();
@@ -423,10 +431,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    for (CommandId id : {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines,
-             CommandId::ClearSpliceLines, CommandId::NormalDirection, CommandId::NormalSplice,
-             CommandId::InsertEntryExit, CommandId::ToggleRotation, CommandId::ExpandedEditing,
-             CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines, CommandId::AutoComputeSpliceLines})
+    for (CommandId id :
+        {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
+            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
+            CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
+            CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,

@@ -362,6 +362,8 @@ void COru4View::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (!m_pCreate && m_document.GetEditMode() != kInputEditMode) {
+        if (right)
+            m_ptLastRightClick = event->position().toPoint();
         EditPress(event);
         m_bInputBusy = false;
         return;

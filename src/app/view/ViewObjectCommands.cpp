@@ -12,6 +12,7 @@
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace corvantia {
@@ -440,6 +441,23 @@ std::vector<COutlineGroup*> SelectedFills(const std::vector<COutlines*>& selecti
 }
 
 } // namespace
+
+void COru4View::PlaceOriginAtLastRightClick()
+{
+    const CPoint2D at = DesignFromDevice(m_ptLastRightClick.x(), m_ptLastRightClick.y());
+    COru4Grid& grid = m_document.GetPrjDefaults().Grid;
+    grid.m_ptGridOriginX = static_cast<std::int32_t>(std::floor(at.x + 0.5));
+    grid.m_ptGridOriginY = static_cast<std::int32_t>(std::floor(at.y + 0.5));
+    InvalidateDevice(nullptr);
+    InputStateChanged();
+}
+
+void COru4View::StartNewDesign()
+{
+    m_document.InsertDesign(true);
+    m_document.SetCurrentObject(nullptr);
+    InputStateChanged();
+}
 
 bool COru4View::CanAutoCompute() const
 {

@@ -456,6 +456,32 @@ TEST(ViewEditing, InPointByPointInputTheRightButtonAndTheSpaceBarMakeCurvePoints
     f.Screenshot("view-oru-curve-points.png");
 }
 
+TEST(ViewEditing, TheOriginGoesToTheLastRightPressAndANewDesignTakesTheNextObjects)
+{
+    ViewFixture f;
+    f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    f.Click({500, 100}, Qt::RightButton);
+    f.view.PlaceOriginAtLastRightClick();
+    double x = 0;
+    double y = 0;
+    f.document.GetGridOrigin(x, y);
+    const CPoint2D pressed = f.Design({500, 100});
+    EXPECT_EQ(x, std::floor(pressed.x + 0.5));
+    EXPECT_EQ(y, std::floor(pressed.y + 0.5));
+
+    const int steps = f.document.GetUndoCount();
+    f.view.StartNewDesign();
+    ASSERT_EQ(f.document.GetDesignCount(), 2);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    f.DigitizeWalk({{120, 400}, {400, 400}});
+    EXPECT_EQ(f.document.GetDesign(0)->GetChildCount(), 1);
+    ASSERT_EQ(f.document.GetDesign(1)->GetChildCount(), 1) << "the new design takes the next object";
+    f.document.Undo();
+    f.document.Undo();
+    EXPECT_EQ(f.document.GetDesignCount(), 1);
+}
+
 TEST(ViewEditing, NextElementWalksTheObjectsUnderTheLastClickAndStitchesHideAndShow)
 {
     ViewFixture f;
