@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,52 @@ TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)
     list.selectionModel()->select(
         list.Model().index(objectRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(document.Selection().size(), 2u) << "the walk comes with the rest of its group";
+}
+
+TEST_F(TreeProgram, TheFramesGroupButtonsGroupAndUngroupTheTreesSelectionAndPickAGroup)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    COru4Tree& tree = *frame->Tree();
+    QAction* group = tree.OwnAction(COru4Tree::kGroup);
+    QAction* ungroup = tree.OwnAction(COru4Tree::kUngroup);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(ungroup, nullptr);
+    auto* toolBar = frame->findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->actions().contains(group));
+    EXPECT_TRUE(toolBar->actions().contains(ungroup));
+
+    CDesign& design = *document.GetDesign(document.GetDesignCount() - 2);
+    document.Selection() = {design.GetChild(0), design.GetChild(1)};
+    document.UpdateViews(nullptr, HintDesignChanged);
+    ASSERT_TRUE(group->isEnabled());
+    EXPECT_FALSE(ungroup->isEnabled()) << "nothing selected is grouped yet";
+    const int steps = document.GetUndoCount();
+    group->trigger();
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    const int number = design.GetChild(0)->GetNameIndex();
+    ASSERT_GE(number, 0);
+    EXPECT_EQ(design.GetChild(1)->GetNameIndex(), number);
+
+    // The arrow's list offers the group; choosing it selects both members.
+    document.ClearSelection();
+    document.UpdateViews(nullptr, HintDesignChanged);
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(group));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->menu(), nullptr);
+    emit button->menu()->aboutToShow();
+    const QList<QAction*> picks = button->menu()->actions();
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks.front()->text(), QString::asprintf("#%d", number));
+    picks.front()->trigger();
+    EXPECT_EQ(document.Selection().size(), 2u);
+
+    document.UpdateViews(nullptr, HintDesignChanged);
+    ASSERT_TRUE(ungroup->isEnabled());
+    ungroup->trigger();
+    EXPECT_LT(design.GetChild(0)->GetNameIndex(), 0);
 }
 
 TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)

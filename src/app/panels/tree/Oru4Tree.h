@@ -43,6 +43,9 @@ public:
     static constexpr int kCollapseAllColors = 46206;
     static constexpr int kTogglePointList = 46440;
     static constexpr int kAutoMergeColorBlocks = 46476;
+    /// Group and Ungroup on the tree's document: the selected objects become, or stop being, a selection group.
+    static constexpr int kGroup = 33616;
+    static constexpr int kUngroup = 33617;
     /// Width of the two state boxes in front of every item, and their hot boxes measured from the boxes' corner.
     static constexpr int kStateWidth = 36;
     static constexpr QRect kVisibilityBox{2, 5, 12, 14};

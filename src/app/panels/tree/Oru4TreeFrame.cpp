@@ -3,15 +3,18 @@
 #include "app/panels/stitches/Oru4Stitches.h"
 #include "app/panels/tree/Oru4Tree.h"
 #include "document/Oru4Doc.h"
+#include "objects/editing/SelGroups.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvantia {
@@ -96,7 +99,10 @@ void COru4TreeFrame::BuildToolBar()
     addOwn(COru4Tree::kExpandAllColors, "+");
     addOwn(COru4Tree::kCollapseAllColors, "\u2212");
     addOwn(COru4Tree::kAutoMergeColorBlocks, "\u2191");
-    // Named selection groups (Group and Ungroup) are not offered: this program has none yet.
+    m_toolBar->addSeparator();
+    addOwn(COru4Tree::kGroup, "G");
+    addOwn(COru4Tree::kUngroup, "U");
+    AddGroupPicker();
     m_toolBar->addSeparator();
     m_stitchToggle = m_toolBar->addAction(ButtonIcon("#"), tr("Toggle Stitch Tab"));
     m_stitchToggle->setCheckable(true);
@@ -104,6 +110,31 @@ void COru4TreeFrame::BuildToolBar()
     m_stitchToggle->setStatusTip(tr("Toggle Stitch Tab"));
     connect(m_stitchToggle, &QAction::triggered, this, [this] { ToggleStitchColumn(); });
     addOwn(COru4Tree::kTogglePointList, "\u2022");
+}
+
+/// The Group button's arrow lists the document's selection groups, "#n" each; choosing one selects it.
+void COru4TreeFrame::AddGroupPicker()
+{
+    QAction* group = m_tree->OwnAction(COru4Tree::kGroup);
+    auto* button = group ? qobject_cast<QToolButton*>(m_toolBar->widgetForAction(group)) : nullptr;
+    if (!button)
+        return;
+    auto* menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+        menu->clear();
+        COru4Doc* document = m_tree->Document();
+        if (!document)
+            return;
+        for (const auto& selectionGroup : document->SelGroups().Groups()) {
+            const int number = selectionGroup->Number();
+            connect(menu->addAction(QString::asprintf("#%d", number)), &QAction::triggered, menu, [this, number] {
+                if (COru4Doc* chosen = m_tree->Document())
+                    chosen->SelectGroup(number);
+            });
+        }
+    });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 int COru4TreeFrame::AttachDocument(bool detach, COru4DocInterface* document)

@@ -45,6 +45,7 @@ public:
 
 private:
     void BuildToolBar();
+    void AddGroupPicker();
     int TreeWidth() const;
 
     COru4Tree* m_tree = nullptr;

@@ -89,6 +89,14 @@ void COru4Tree::CreateOwnActions()
         kTogglePointList, tr("Toggle Point List"), [this] { TogglePointList(); }, true);
     add(
         kAutoMergeColorBlocks, tr("Auto Merge Color Blocks"), [this] { ToggleAutoMerge(); }, true);
+    add(kGroup, tr("Group"), [this] {
+        if (m_document)
+            m_document->GroupSelection();
+    });
+    add(kUngroup, tr("Ungroup"), [this] {
+        if (m_document)
+            m_document->UngroupSelection();
+    });
     UpdateOwnActions();
 }
 
@@ -111,6 +119,10 @@ void COru4Tree::UpdateOwnActions()
         action->setChecked(m_bShowPointList);
     if (QAction* action = OwnAction(kAutoMergeColorBlocks))
         action->setChecked(m_bAutoMerge);
+    if (QAction* action = OwnAction(kGroup))
+        action->setEnabled(m_document && m_document->CanGroupSelection());
+    if (QAction* action = OwnAction(kUngroup))
+        action->setEnabled(m_document && m_document->CanUngroupSelection());
 }
 
 void COru4Tree::SetImageSize(int command)

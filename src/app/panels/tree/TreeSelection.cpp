@@ -109,12 +109,14 @@ void COru4Tree::AddToDocumentSelection(COutlines* object)
     std::vector<COutlines*>& selection = m_document->Selection();
     if (object && std::find(selection.begin(), selection.end(), object) == selection.end())
         selection.push_back(object);
+    UpdateOwnActions();
 }
 
 void COru4Tree::RemoveFromDocumentSelection(COutlines* object)
 {
     std::vector<COutlines*>& selection = m_document->Selection();
     selection.erase(std::remove(selection.begin(), selection.end(), object), selection.end());
+    UpdateOwnActions();
 }
 
 void COru4Tree::SelectFromDocument(bool makeCaret)
@@ -155,6 +157,7 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
     }
     setUpdatesEnabled(updates);
     viewport()->update();
+    UpdateOwnActions();
 }
 
 // Clicks
