@@ -49,26 +49,6 @@ CPoint2D CentreOf(const CRect2D& r)
     return {(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
 }
 
-std::optional<CRect2D> UnitedBounds(const std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines)
-{
-    std::optional<CRect2D> united;
-    for (const auto& outline : outlines) {
-        CRect2D rect;
-        if (!outline->GetBoundingRect(rect, 0))
-            continue;
-        rect = Normalised(rect);
-        if (!united) {
-            united = rect;
-            continue;
-        }
-        united->left = std::min(united->left, rect.left);
-        united->right = std::max(united->right, rect.right);
-        united->top = std::min(united->top, rect.top);
-        united->bottom = std::max(united->bottom, rect.bottom);
-    }
-    return united;
-}
-
 bool IsDecorativeSubtype(int subtype)
 {
     return subtype == kColumnPatternKind || subtype == kColumnPatternKindB || subtype == CCmplxFill::kDecorativeFill

@@ -4,6 +4,7 @@
 #include "objects/vectors/VectorObject.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -211,6 +212,9 @@ private:
 
 /// The objects of a library pattern fill as split outlines: fill outlines as they come, other objects converted.
 std::vector<std::unique_ptr<CCmplxFillOutline>> LibraryPatternOutlines(ILibraryPattern& pattern);
+
+/// The rectangle, sides in order, that holds every outline that has one; none when no outline has a rectangle.
+std::optional<CRect2D> UnitedBounds(const std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines);
 
 /// Removes an outline from its tree and destroys it: a group of splits goes with its children, any other outline
 /// first hands its children to its parent. An outline without parent stays. Answers whether it was removed.

@@ -69,10 +69,23 @@ std::vector<std::unique_ptr<CCmplxFillOutline>> PatternSplits(ILibraryPattern& p
 /// Moves the splits so that their united rectangle is centred on the centre, in whole halves.
 void CentreSplits(std::vector<std::unique_ptr<CCmplxFillOutline>>& splits, const CPoint2D& centre)
 {
+    const std::optional<CRect2D> united = UnitedBounds(splits);
+    if (!united)
+        return;
+    const double dx = std::trunc((2.0 * centre.x - united->left - united->right) / 2.0);
+    const double dy = std::trunc((2.0 * centre.y - united->top - united->bottom) / 2.0);
+    for (auto& split : splits)
+        split->Move(dx, dy);
+}
+
+} // namespace
+
+std::optional<CRect2D> UnitedBounds(const std::vector<std::unique_ptr<CCmplxFillOutline>>& outlines)
+{
     std::optional<CRect2D> united;
-    for (const auto& split : splits) {
+    for (const auto& outline : outlines) {
         CRect2D rect;
-        if (!split->GetBoundingRect(rect, 0))
+        if (!outline->GetBoundingRect(rect, 0))
             continue;
         rect = Normalised(rect);
         if (!united) {
@@ -84,15 +97,8 @@ void CentreSplits(std::vector<std::unique_ptr<CCmplxFillOutline>>& splits, const
         united->top = std::min(united->top, rect.top);
         united->bottom = std::max(united->bottom, rect.bottom);
     }
-    if (!united)
-        return;
-    const double dx = std::trunc((2.0 * centre.x - united->left - united->right) / 2.0);
-    const double dy = std::trunc((2.0 * centre.y - united->top - united->bottom) / 2.0);
-    for (auto& split : splits)
-        split->Move(dx, dy);
+    return united;
 }
-
-} // namespace
 
 std::vector<std::unique_ptr<CCmplxFillOutline>> LibraryPatternOutlines(ILibraryPattern& pattern)
 {
