@@ -248,6 +248,19 @@ std::unique_ptr<CSequinObject> PlacedSequin(const CSequinObject& sequin, const C
     return owned;
 }
 
+/// The last sequin's marker moves onto the stitch that drops it; answers that stitch's place, none when no
+/// marker has a stitch after it.
+std::optional<CPoint2D> PlaceLastDrop(std::vector<CExpandedPoint>& stitches)
+{
+    for (std::size_t i = stitches.size(); i-- > 1;)
+        if (stitches[i - 1].GetFunctionCode() == ExpandedFunction::Sequin) {
+            const CPoint2D drop = stitches[i].GetPoint2D();
+            stitches[i - 1].SetPoint2D(drop);
+            return drop;
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 void CDecorativeObjects::BuildSequinCopy(
@@ -264,14 +277,7 @@ void CDecorativeObjects::BuildSequinCopy(
     if (!placed)
         return;
 
-    // The earlier sequin's drop: its marker moves onto the stitch that drops it.
-    std::optional<CPoint2D> drop;
-    for (std::size_t i = stitchesSoFar.size(); i-- > 1;)
-        if (stitchesSoFar[i - 1].GetFunctionCode() == ExpandedFunction::Sequin) {
-            drop = stitchesSoFar[i].GetPoint2D();
-            stitchesSoFar[i - 1].SetPoint2D(*drop);
-            break;
-        }
+    const std::optional<CPoint2D> drop = PlaceLastDrop(stitchesSoFar);
     const bool dropNear = drop && stitchesSoFar.size() >= 2
         && stitchesSoFar[stitchesSoFar.size() - 2].GetPoint2D().Distance(*drop) <= kNearDrop;
     CExpandedPoint* previous = stitchesSoFar.empty() ? nullptr : &stitchesSoFar.back();
@@ -403,6 +409,9 @@ void CDecorativeObjects::Generate(
             stitches.push_back(q);
         }
     }
+    // Each copy places the marker of the one before it; the last copy's own is placed here.
+    if (sequin && !m_copies.empty())
+        PlaceLastDrop(stitches);
 }
 
 void CDecorativeObjects::PlaceAtPoint(const CPoint2D& point, CAffineTransformation& transform, double yOffset) const

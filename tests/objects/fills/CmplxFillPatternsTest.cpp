@@ -14,6 +14,7 @@
 #include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
+#include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
@@ -207,6 +208,14 @@ TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
     ASSERT_NE(group.GetSequinObject(), nullptr) << "the fill's own sequins";
     group.GenerateStitches(1);
     EXPECT_GT(group.GetStitchCount(), 0);
+    // Every sequin is dropped where the needle stands, the last one too.
+    int drops = 0;
+    for (int i = 0; i + 1 < group.GetStitchCount(); ++i)
+        if (group.GetStitch(i)->GetFunctionCode() == ExpandedFunction::Sequin) {
+            ++drops;
+            EXPECT_EQ(group.GetStitch(i)->GetPoint2D(), group.GetStitch(i + 1)->GetPoint2D()) << "sequin " << drops;
+        }
+    EXPECT_GT(drops, 1);
     testing::RenderStitches("complex-sequin-fill", group);
 }
 
