@@ -123,5 +123,27 @@ TEST_F(SinglelineProgram, AWidthPointDraggedWithTheMouseWidensTheLineAsOneUndoSt
     Screenshot("singleline-5-undone.png");
 }
 
+TEST_F(SinglelineProgram, DeleteTakesTheSelectedPointOutOfTheLineAsOneUndoStep)
+{
+    DigitizeLine(
+        CommandId::InsertSinglelineCentre, {{150, 500}, {350, 300}, {550, 500}, {750, 300}}, {800, 300}, {800, 240});
+    ASSERT_EQ(Lines().size(), 1U);
+    Command(CommandId::EditMode)->trigger();
+    Drag({250, 400}, {});
+    ASSERT_EQ(design->Document().Selection().size(), 1U);
+    const std::size_t stitches = Lines()[0]->m_stitches.size();
+    // A click on the line's second point selects it; Delete takes that point out, not the line.
+    Drag({350, 300}, {});
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(Lines().size(), 1U) << "the line stays";
+    EXPECT_EQ(Lines()[0]->m_mainPoints.size(), 3U);
+    EXPECT_LT(Lines()[0]->m_stitches.size(), stitches) << "the shorter line is stitched again";
+    Screenshot("singleline-6-point-deleted.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(Lines().size(), 1U);
+    EXPECT_EQ(Lines()[0]->m_mainPoints.size(), 4U);
+}
+
 } // namespace
 } // namespace corvantia

@@ -541,13 +541,14 @@ void COru4View::AutoComputeSpliceLines()
 bool COru4View::DeleteSelectedPoints()
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
-    auto* group = selection.size() == 1 ? dynamic_cast<COutlineGroup*>(selection.front()) : nullptr;
-    if (!group || m_selectedPoints.empty())
+    // Outline groups and the column kinds delete their selected points themselves.
+    COutlines* object = selection.size() == 1 ? selection.front() : nullptr;
+    if (!object || (!dynamic_cast<COutlineGroup*>(object) && !object->IsColumnObject()) || m_selectedPoints.empty())
         return false;
     m_document.BeginUndoAction(ActionMode::Objects);
-    const int deleted = group->DeleteSelectedPoints(&m_document, m_selectedPoints);
+    const int deleted = object->DeleteSelectedPoints(&m_document, m_selectedPoints);
     m_document.EndUndoAction(deleted == 0, kDeletePointsText, kHintPointsDeleted);
-    InvalidateObject(group, ObjectChange::Changed, true);
+    InvalidateObject(object, ObjectChange::Changed, true);
     viewport()->update();
     return true;
 }

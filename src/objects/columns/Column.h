@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -151,6 +152,9 @@ public:
     virtual void AddManualPoint(const DigitizePoint& point);
     /// The outline of the decorative handles that is being digitised; null when there is none.
     CCmplxFillOutline* HandleOutlineBeingDigitized() const;
+    /// Gives up the outlines inside the decorative handles, and the digitising of one; the outlines they held
+    /// stay with the handles. Answers whether any went.
+    int DissolveHandleOutlines();
     /// Entry on the first rail's first point and exit on the second rail's end (with `exitOnFirstRail`, on
     /// the first rail's), as a new column starts.
     void ResetEntryExitPoints(bool exitOnFirstRail = false);
@@ -189,6 +193,9 @@ public:
     /// point's relative arc position on the nearer rail.
     double DistanceToRail(const CPoint2D& point, const CColumn* column, bool firstRailOnly, bool position) const;
     virtual int HasDirectionPoints() const { return m_bHasDirectionPoints; }
+    /// The points in the order that a list of the object's points shows them: the rails or the line, the points
+    /// of the decorative handles, then the entry and exit. Kinds that are not digitised list nothing.
+    virtual std::vector<const DigitizePoint*> ConvertToOutline();
     /// The point list an editor works on: 2 the first rail, 4 the second; null for any other kind.
     virtual DigitizePointList* GetEditList(int kind);
     /// Also takes another column's corner treatment and makes the decorative parameters equal to the source's.
@@ -329,6 +336,24 @@ protected:
     /// Whether there is a first rail to stitch from; an object without one keeps the stitches it has.
     virtual bool HasRails() const { return !m_rail1Points.empty(); }
 
+    /// Where a kind offers a deletion to the direction lines attached to it: only while they are edited, or
+    /// before its own points every time.
+    enum class AttachedLines { kWhenEdited, kAlways };
+    /// The steps of deleting the editor's selection that come before the column's own points: selected stitches
+    /// in stitch editing, decorations whose handles are selected, the attached direction lines and the outlines
+    /// inside the decorative handles. Answers the result when one of them decides it, nothing when the column's
+    /// own points are next.
+    std::optional<int> DeleteBeforeOwnPoints(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, AttachedLines attached);
+    /// Appends the handle points of the decorative handles and of the outlines inside them.
+    void AppendHandlePoints(std::vector<const DigitizePoint*>& list) const;
+    /// Deletes the decorations whose handles are selected and stitches again as the user placed the rest.
+    bool DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection);
+    /// Deletes the stitches that the document has selected; the column keeps its stitches as edited.
+    int DeleteSelectedStitches(COru4DocInterface& document);
+    /// After the column's own points were deleted (`deleted` 1) it is stitched again on its new rails.
+    int RegenerateAfter(int deleted);
+
     std::vector<std::unique_ptr<CCol1Piece>> m_pPieces;
     std::vector<std::unique_ptr<DigitizePoint>> m_directionHandles;
     /// The spacing profile lent to the generator while a custom density is on: x along the column in percent,
@@ -338,6 +363,8 @@ protected:
 
 private:
     void ApplyColumnDefaults();
+    /// Offers the deletion to the outlines inside the decorative handles that hold a selected point.
+    int DeleteHandleOutlinePoints(std::vector<DigitizePoint*>& selection);
     /// A new outline inside the decorative handles, which are made first when the column has none.
     void BeginHandleOutline();
 
@@ -393,6 +420,9 @@ public:
     /// Rail points in pair order, then the entry and exit points.
     int CollectPointLists(std::vector<DigitizePointList*>& outlines, std::vector<DigitizePointList*>& inner,
         std::vector<DigitizePoint*>& entryExit) override;
+    /// The pairs in turn, first-rail point first.
+    std::vector<const DigitizePoint*> ConvertToOutline() override;
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// The selected points' pairs go whole; a column keeps at least two pairs (a beep refuses more).
     int DeleteSelectedPairs(std::vector<DigitizePoint*>& selection);
     /// Splits at a selected pair: an open column gives a new column of the pairs from there on, a closed one
@@ -446,6 +476,9 @@ public:
     /// Both rails as lists, then the entry and exit points.
     int CollectPointLists(std::vector<DigitizePointList*>& outlines, std::vector<DigitizePointList*>& inner,
         std::vector<DigitizePoint*>& entryExit) override;
+    /// Each rail after a marker of its rail kind; the entry and the exit each when set.
+    std::vector<const DigitizePoint*> ConvertToOutline() override;
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// Deletes the selected points; each rail keeps at least two points (a beep refuses more).
     int DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection);
     /// Splits at two selected points, one on each rail, as the point-pair column does. Nothing, after telling

@@ -42,33 +42,6 @@ void Drop(std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
     std::erase(selection, point);
 }
 
-/// Which rail point an entry or exit point lies on, so that it can return there after points go.
-struct RailPlace {
-    int rail = 0;
-    int index = -1;
-};
-
-RailPlace PlaceOf(const DigitizePoint& point, const DigitizePointList& rail1, const DigitizePointList& rail2)
-{
-    for (int r = 0; r < 2; ++r) {
-        const DigitizePointList& rail = r == 0 ? rail1 : rail2;
-        for (std::size_t i = 0; i < rail.size(); ++i)
-            if (rail[i]->GetPoint() == point.GetPoint())
-                return {r, static_cast<int>(i)};
-    }
-    return {};
-}
-
-void PutBack(
-    DigitizePoint& point, const RailPlace& place, const DigitizePointList& rail1, const DigitizePointList& rail2)
-{
-    const DigitizePointList& rail = place.rail == 0 ? rail1 : rail2;
-    if (place.index < 0 || rail.empty())
-        return;
-    const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(place.index), rail.size() - 1);
-    point.SetPoint(rail[index]->GetPoint());
-}
-
 } // namespace
 
 int CColumn1::OnCloseOutline()
@@ -163,6 +136,8 @@ int CColumn1::DeleteSelectedPairs(std::vector<DigitizePoint*>& selection)
         if (!removedAny && i > 0)
             remembered = second[i - 1];
         removedAny = true;
+        if (m_bHasDirectionPoints)
+            AdjustDirectionPoints(static_cast<int>(i), false, 0);
         for (DigitizePoint* point : {first[i], second[i]}) {
             Drop(selection, point);
             if (remembered == point)

@@ -83,8 +83,8 @@ int CColumn2::DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection)
         CurrentPrompts().Beep();
         return 0;
     }
-    const bool entryOnRail = IsSet(m_EntryPoint);
-    const bool exitOnRail = IsSet(m_ExitPoint);
+    const RailPlace entry = PlaceOf(m_EntryPoint, m_rail1Points, m_rail2Points);
+    const RailPlace exit = PlaceOf(m_ExitPoint, m_rail1Points, m_rail2Points);
 
     DigitizePoint* remembered = nullptr;
     for (DigitizePointList* rail : {&m_rail2Points, &m_rail1Points}) {
@@ -96,6 +96,8 @@ int CColumn2::DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection)
             if (first && rail == &m_rail2Points)
                 remembered = i > 0 ? (*rail)[i - 1] : rail->back();
             first = false;
+            if (m_bHasDirectionPoints)
+                AdjustDirectionPoints(static_cast<int>(i), false, rail == &m_rail1Points ? 1 : 2);
             std::erase(selection, point);
             if (remembered == point)
                 remembered = nullptr;
@@ -107,9 +109,8 @@ int CColumn2::DeleteSelectedRailPoints(std::vector<DigitizePoint*>& selection)
     DigitizePoint* chosen = remembered ? remembered : m_rail2Points.front();
     if (chosen)
         selection.push_back(chosen);
-    // Entry and exit points keep to the rail ends they were on.
-    if (entryOnRail || exitOnRail)
-        ResetEntryExitPoints();
+    PutBack(m_EntryPoint, entry, m_rail1Points, m_rail2Points);
+    PutBack(m_ExitPoint, exit, m_rail1Points, m_rail2Points);
     RecalculateRails();
     return 1;
 }

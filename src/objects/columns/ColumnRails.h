@@ -25,6 +25,17 @@ void RotateToStart(DigitizePointList& rail, std::size_t start);
 /// The hand-edited stitches that a column keeps in the class archive: a count, then each stitch with its schema.
 void SerializeColumnStitches(CArchive& ar, std::vector<CExpandedPoint>& stitches);
 
+/// Which rail point an entry or exit point lies on, so that it can return there after points go.
+struct RailPlace {
+    int rail = 0;
+    int index = -1;
+};
+/// The first rail point at the point's position; an index of -1 when none lies there.
+RailPlace PlaceOf(const DigitizePoint& point, const DigitizePointList& rail1, const DigitizePointList& rail2);
+/// Moves the point onto the rail point at its kept place, the rail's last point when the rail has become shorter.
+void PutBack(
+    DigitizePoint& point, const RailPlace& place, const DigitizePointList& rail1, const DigitizePointList& rail2);
+
 /// A point's position as the keyed element's "X" and "Y" values; an absent element leaves the point as it is.
 void ExchangeKeyedPosition(CXArchive& ar, std::string_view key, DigitizePoint& point);
 

@@ -24,6 +24,27 @@ bool EndsOnFirstPoint(const DigitizePointList& rail)
 
 } // namespace
 
+RailPlace PlaceOf(const DigitizePoint& point, const DigitizePointList& rail1, const DigitizePointList& rail2)
+{
+    for (int r = 0; r < 2; ++r) {
+        const DigitizePointList& rail = r == 0 ? rail1 : rail2;
+        for (std::size_t i = 0; i < rail.size(); ++i)
+            if (rail[i]->GetPoint() == point.GetPoint())
+                return {r, static_cast<int>(i)};
+    }
+    return {};
+}
+
+void PutBack(
+    DigitizePoint& point, const RailPlace& place, const DigitizePointList& rail1, const DigitizePointList& rail2)
+{
+    const DigitizePointList& rail = place.rail == 0 ? rail1 : rail2;
+    if (place.index < 0 || rail.empty())
+        return;
+    const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(place.index), rail.size() - 1);
+    point.SetPoint(rail[index]->GetPoint());
+}
+
 bool IsRailPointKind(int kind)
 {
     switch (kind) {

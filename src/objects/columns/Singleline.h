@@ -143,6 +143,9 @@ public:
     void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
     /// Deletes the selected points of the line; at least two stay, or a beep refuses. Answers 1 when deleted.
     int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection);
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
+    /// The line, the handle points, the entry and exit when both are set, then the width points.
+    std::vector<const DigitizePoint*> ConvertToOutline() override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     /// The main point list for kind 0; null otherwise.

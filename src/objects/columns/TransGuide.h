@@ -66,6 +66,7 @@ public:
     /// Deletes the selected rail points other than corners and handles; the selection is emptied. Answers
     /// whether anything went.
     int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection);
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// Selects the rail points inside the rectangle; answers the selection hint.
     int SelectRailPoints(const CRect2D& rect, std::vector<DigitizePoint*>& selection);
     /// A moved handle is applied to the rails before they are recomputed; the guide never takes a point here.

@@ -576,6 +576,9 @@ public:
     virtual int CollectFollowingSameColor(const COutlines* object, OutlineList& list);
     virtual void LinkToObject(int value, COutlines* next);
     virtual int DeleteSelectedPoints(int mode);
+    /// Deletes what the editor has selected in the object: the points in `selection` or, in the document's stitch
+    /// editing, its selected stitches. Answers 1 when anything was deleted; kinds without point deletion answer 0.
+    virtual int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
     virtual void SetDefaultEntryExit(int flag);
     virtual std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode);
     /// The object in the form that older program versions keep it in, for a class they do not know; null when the

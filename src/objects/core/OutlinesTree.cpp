@@ -282,6 +282,10 @@ int COutlines::DeleteSelectedPoints(int /*mode*/)
 {
     return 0;
 }
+int COutlines::DeleteSelectedPoints(COru4DocInterface* /*document*/, std::vector<DigitizePoint*>& /*selection*/)
+{
+    return 0;
+}
 void COutlines::SetDefaultEntryExit(int /*flag*/)
 {
 }

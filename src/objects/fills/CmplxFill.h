@@ -168,7 +168,7 @@ public:
     /// While stitches are edited, the selected stitches. Otherwise the selected points of the outline tree (which
     /// asks before an outline goes whole), else those of a guide line, else those of the direction lines between
     /// the guides (a line whose end is selected goes whole); without selected points the selected outlines go.
-    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
     /// The lasso: stitches in the region while stitches are edited, else it only clears the point selection.

@@ -263,7 +263,7 @@ public:
     /// markers with their records, splice lines ending at a point, outline and splice points, whole outlines
     /// (asking first when another outline stays) and the selected outlines; then regenerates. Answers 1 when
     /// anything was deleted; the selection keeps only points that are still there.
-    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// The complex fill that stands for the group in the layouts of older program versions: its outlines, entry
     /// and exit, and the first direction as its direction line; a vector shape becomes a vector fill.
     std::unique_ptr<COutlines> ConvertToLegacyFill() const override;

@@ -136,6 +136,24 @@ void CDecorativeObjects::ClearCopies()
     m_copies.clear();
 }
 
+bool CDecorativeObjects::DeleteCopiesWithSelectedHandles(std::vector<DigitizePoint*>& selection)
+{
+    bool deleted = false;
+    for (auto it = selection.begin(); it != selection.end();) {
+        const DigitizePoint* handle = *it;
+        const auto copy = std::find_if(m_copies.begin(), m_copies.end(),
+            [handle](const std::unique_ptr<CDecorativeObj>& c) { return &c->m_handle == handle; });
+        if (handle->GetType() != CDecorativeObj::kHandleType || copy == m_copies.end()) {
+            ++it;
+            continue;
+        }
+        m_copies.erase(copy);
+        it = selection.erase(it);
+        deleted = true;
+    }
+    return deleted;
+}
+
 void CDecorativeObjects::SetOutlineLists(std::vector<PatternObjectList*> lists)
 {
     m_outlineLists = std::move(lists);

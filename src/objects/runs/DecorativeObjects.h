@@ -101,6 +101,9 @@ public:
 
     /// Deletes every copy.
     void ClearCopies();
+    /// Deletes the copies whose handles are in the selection, and takes their handles out of it. Answers whether
+    /// any copy went.
+    bool DeleteCopiesWithSelectedHandles(std::vector<DigitizePoint*>& selection);
     /// Replaces the path that the copies follow.
     void SetPathPoints(const DigitizePtArray& path) { m_path = path; }
     /// The pattern lists: those of the holder, in use until the next call.

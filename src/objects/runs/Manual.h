@@ -86,7 +86,7 @@ public:
 
     // Editing
     /// Deletes the selected stitches (document in stitch editing) or points; 0 after a beep when it cannot.
-    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// Splits at the one selected inner point; the new object holds the rest of the points, from the split point
     /// on, for the caller to insert after this one. Nothing when it cannot split.
     SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;

@@ -107,7 +107,7 @@ public:
     int TakeBackLastPoint();
     /// Deletes the selected stitches (document in stitch editing), decoration copies or points; 0 after a beep
     /// when it cannot.
-    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection);
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
     {
         return RunEditing::SelectInRect(*this, document, selection, rect);

@@ -136,20 +136,7 @@ int CWalk::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Digitiz
 
 bool CWalk::DeleteSelectedDecorations(std::vector<DigitizePoint*>& selection)
 {
-    bool deleted = false;
-    auto& copies = m_decorations.m_copies;
-    for (auto it = selection.begin(); it != selection.end();) {
-        const DigitizePoint* handle = *it;
-        const auto copy = std::find_if(copies.begin(), copies.end(),
-            [&](const std::unique_ptr<CDecorativeObj>& c) { return &c->m_handle == handle; });
-        if (handle->GetType() != CDecorativeObj::kHandleType || copy == copies.end()) {
-            ++it;
-            continue;
-        }
-        copies.erase(copy);
-        it = selection.erase(it);
-        deleted = true;
-    }
+    const bool deleted = m_decorations.DeleteCopiesWithSelectedHandles(selection);
     if (!deleted)
         return false;
     m_nEditingStitches = kDecorationsEdited;

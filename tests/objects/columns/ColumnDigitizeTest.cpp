@@ -516,5 +516,44 @@ TEST_F(ColumnDigitizeTest, ASinglelinesHandleOutlineFollowsItsTransformation)
     EXPECT_EQ(outline->MainPoints().front()->GetPoint(), CPoint2D(90, 10));
 }
 
+// The point list of each kind: pairs in turn, or each rail after its marker, or the line with its width points;
+// entry and exit at the end when set.
+TEST_F(ColumnDigitizeTest, PointListsFollowEachKindsOrder)
+{
+    auto pairs = PairColumn(2);
+    pairs->SetEntryPoint({0, 0});
+    pairs->SetExitPoint({100, 40});
+    const std::vector<const DigitizePoint*> pairOrder = pairs->ConvertToOutline();
+    EXPECT_EQ(pairOrder,
+        (std::vector<const DigitizePoint*>{pairs->m_rail1Points[0], pairs->m_rail2Points[0], pairs->m_rail1Points[1],
+            pairs->m_rail2Points[1], &pairs->m_EntryPoint, &pairs->m_ExitPoint}));
+
+    CColumn2 rails(nullptr);
+    for (double x : {0.0, 100.0})
+        rails.m_rail1Points.Append({x, 0}, PointKind::Corner);
+    rails.m_rail2Points.Append({0, 40}, PointKind::Corner);
+    rails.SetExitPoint({0, 40});
+    const std::vector<const DigitizePoint*> railOrder = rails.ConvertToOutline();
+    ASSERT_EQ(railOrder.size(), 6u) << "two markers, three points and the exit alone";
+    EXPECT_EQ(railOrder[0]->GetType(), ColumnRail::kFirst);
+    EXPECT_EQ(railOrder[1], rails.m_rail1Points[0]);
+    EXPECT_EQ(railOrder[3]->GetType(), ColumnRail::kSecond);
+    EXPECT_EQ(railOrder[4], rails.m_rail2Points[0]);
+    EXPECT_EQ(railOrder[5], &rails.m_ExitPoint);
+
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (double x : {0.0, 100.0, 200.0})
+        line.m_mainPoints.Append({x, 0}, PointKind::Corner);
+    const CPoint2D first(0, -20);
+    const CPoint2D second(0, 20);
+    line.SetWidthPoint(&first, WidthPointKind::kFirst);
+    line.SetWidthPoint(&second, WidthPointKind::kSecond);
+    const std::vector<const DigitizePoint*> lineOrder = line.ConvertToOutline();
+    EXPECT_EQ(lineOrder,
+        (std::vector<const DigitizePoint*>{
+            line.m_mainPoints[0], line.m_mainPoints[1], line.m_mainPoints[2], line.WidthPoint1(), line.WidthPoint2()}))
+        << "without an entry and an exit only the line and its width points";
+}
+
 } // namespace
 } // namespace corvantia

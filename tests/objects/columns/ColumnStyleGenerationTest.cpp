@@ -45,6 +45,14 @@ double FarthestOutside(const CColumn& column, const StitchArray& stitches)
     return worst;
 }
 
+double ThreadLength(const StitchArray& stitches)
+{
+    double length = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        length += PointDistance(stitches[i - 1].GetPoint2D(), stitches[i].GetPoint2D());
+    return length;
+}
+
 /// Asks for a primary underlay of the fill kind, in the column's values and in its style record; without pull
 /// compensation, so that its rows end on the inset outline.
 void AskForFillUnderlay(CColumn& column, double margin, double angle)
@@ -172,6 +180,11 @@ TEST(ColumnEdgeFill, ARingIsFilledAllRound)
     }
     for (int count : sides)
         EXPECT_GT(count, 20);
+    // The ring takes not much more thread than a straight column as long as its rails' mean (the rows spread at
+    // its corners): its rows are not travelled back over the fill, which would take twice the thread.
+    const auto straight = Straight(1000.0, 60.0, ColumnKind::kEdgeFill);
+    straight->GenerateStitches(1);
+    EXPECT_LT(ThreadLength(ring.Stitches()), 1.6 * ThreadLength(straight->Stitches()));
 }
 
 TEST(ColumnFillUnderlay, GoesFirstInsideTheMarginAndReturnsToTheEntry)
