@@ -1,6 +1,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorContours.h"
@@ -166,6 +167,9 @@ int CColumn::ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& cre
         fill->SetContours({outline});
         fill->GetEntryPointPtr()->SetPoint(m_EntryPoint.GetPoint());
         fill->GetExitPointPtr()->SetPoint(m_ExitPoint.GetPoint());
+        // The art lies where the column is shown and sewn.
+        if (m_pTransformation)
+            fill->Transform(*m_pTransformation, 0);
         fill->CalcWireframeAt({}, kRecalculate);
         created.push_back(std::move(fill));
     }
@@ -188,6 +192,8 @@ int CColumn::ConvertToVectorObjects(const OutlinePathTarget& target)
         art.MergeContoursIntoMainList(true);
         OutlinePathTarget through = target;
         through.object = &art;
+        if (!through.transformation)
+            through.transformation = m_pTransformation;
         written = WriteOutlinePath(art.MainPoints(), style, through) ? 1 : 0;
         art.DropMergedContours();
     }

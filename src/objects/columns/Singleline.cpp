@@ -2,6 +2,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -126,7 +127,13 @@ void CSingleline::SetWidth(double width)
         return;
     ClearDirectionPoints(true);
     m_fWidth = std::floor(width + 0.5);
-    m_pWidthPoint2->SetPoint(first + (second - first) * (width / distance));
+    // A placed line is as wide as its width points are apart where it is shown.
+    const double shown = m_pTransformation
+        ? PointDistance(m_pTransformation->TransformCopy(first), m_pTransformation->TransformCopy(second))
+        : distance;
+    if (shown == 0.0)
+        return;
+    m_pWidthPoint2->SetPoint(first + (second - first) * (width / shown));
 }
 
 double CSingleline::LeftShare() const

@@ -183,7 +183,7 @@ int CSingleline::GetFullBoundingRect(CRect2D& rect)
 
 COutlines::SplitResult CSingleline::SplitAtSelection(std::vector<DigitizePoint*>& selection)
 {
-    if (selection.size() != 1)
+    if (selection.size() != 1 || !HasEditableOutline(false))
         return {};
     ClearDirectionPoints(true);
     const int index = m_mainPoints.IndexOf(selection.front());
@@ -275,6 +275,9 @@ std::unique_ptr<COutlines> CSingleline::ConvertToVectorLine() const
         if (self.FindAttachedAtPoint(point, &in, &out) && (in || out))
             line->AttachAtPoint(copy, in, out);
     }
+    // The line is placed where the single line is shown and sewn.
+    if (m_pTransformation)
+        line->Transform(*m_pTransformation, 0);
     line->CalcWireframeAt({}, kRecalculate);
     return line;
 }
@@ -295,6 +298,8 @@ int CSingleline::ConvertToVectorObjects(const OutlinePathTarget& target)
     ClosePointList(true, &closing, true);
     OutlinePathTarget through = target;
     through.object = this;
+    if (!through.transformation)
+        through.transformation = m_pTransformation;
     const bool written = WriteOutlinePath(m_mainPoints, style, through);
     ClosePointList(false, &closing, true);
     return written ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "geometry/points/PointKinds.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/vectors/OutlinePath.h"
@@ -206,6 +207,40 @@ TEST(ColumnVectorArt, ASingleLineBecomesItsVectorLineAndOtherObjectsNothing)
     CVectorLine other;
     EXPECT_EQ(other.ConvertToVectorObjects(art), 0);
     EXPECT_EQ(art.size(), 1u);
+}
+
+// The art of a column or a single line shown under a placement lies where the placement shows them.
+TEST(ColumnVectorArt, APlacedColumnsArtLiesWhereTheColumnIsShown)
+{
+    CAffineTransformation placement;
+    placement.Translate(100.0, 50.0);
+
+    CColumn2 column(nullptr);
+    for (double x : {0.0, 400.0}) {
+        column.m_rail1Points.Append({x, 0}, PointKind::Corner);
+        column.m_rail2Points.Append({x, 60}, PointKind::Corner);
+    }
+    column.SetTransformation(&placement);
+    column.CalcWireframeAt({}, 4);
+    std::vector<std::unique_ptr<COutlines>> art;
+    ASSERT_EQ(column.ConvertToVectorObjects(art), 1);
+    ASSERT_EQ(art.size(), 1u);
+    const std::vector<Contour> contours = ArtOf(*art.front());
+    ASSERT_FALSE(contours.empty());
+    ASSERT_FALSE(contours.front().empty());
+    EXPECT_EQ(contours.front().front().position, CPoint2D(100, 50));
+    column.SetTransformation(nullptr);
+
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0)})
+        line.MainPoints().Append(p, PointKind::Corner);
+    line.SetTransformation(&placement);
+    line.CalcWireframeAt({}, 4);
+    art.clear();
+    ASSERT_EQ(line.ConvertToVectorObjects(art), 1);
+    ASSERT_FALSE(art.front()->MainPoints().empty());
+    EXPECT_EQ(art.front()->MainPoints().front()->GetPoint(), CPoint2D(100, 50));
+    line.SetTransformation(nullptr);
 }
 
 } // namespace

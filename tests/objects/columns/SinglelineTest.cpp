@@ -1,6 +1,7 @@
 #include "objects/columns/Singleline.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "platform/host/Prompts.h"
@@ -130,6 +131,20 @@ TEST(SinglelineTest, WidthFollowsTheWidthPoints)
     EXPECT_DOUBLE_EQ(line->WidthPoint2()->GetPoint().x, 0.0);
     line->CalcWireframeAt({}, 4);
     EXPECT_NEAR(line->m_fWidth, 30.2, 1e-9);
+}
+
+// Under a placement the width is measured where the line is shown: at twice the size, width points 30 apart
+// show a width of 60, so a width of 40 brings them 20 apart.
+TEST(SinglelineTest, APlacedLineTakesItsWidthAsShown)
+{
+    const auto line = Line({{0, 0}, {200, 0}}, 30);
+    CAffineTransformation placement;
+    placement.Scale(2.0, 2.0);
+    line->SetTransformation(&placement);
+    line->SetWidth(40.0);
+    EXPECT_DOUBLE_EQ(line->m_fWidth, 40.0);
+    EXPECT_NEAR(PointDistance(line->WidthPoint1()->GetPoint(), line->WidthPoint2()->GetPoint()), 20.0, 1e-9);
+    line->SetTransformation(nullptr);
 }
 
 TEST(SinglelineTest, MirroringSwapsTheSides)
