@@ -6,6 +6,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,78 @@ TEST(ExpStitch, KeyedArchiveCarriesTheStitchesAsText)
     EXPECT_EQ(copy.SequinMarkers().size(), 1u);
 }
 
+/// Stores the object in a keyed archive and reads it into `copy`.
+void KeyedRoundTrip(CExpStitch& original, CExpStitch& copy)
+{
+    CMemFile file;
+    {
+        CXBinStoreArchive store;
+        ASSERT_TRUE(store.OpenStream(&file));
+        store.WriteHeader();
+        store.ObjectBegin("Object");
+        original.Serialize(static_cast<CXArchive&>(store));
+        store.ObjectEnd();
+        store.Finalize();
+    }
+    CXBinReadArchive read;
+    ASSERT_TRUE(read.OpenBuffer(file.Bytes()));
+    ASSERT_TRUE(read.ObjectBegin("Object"));
+    copy.Serialize(static_cast<CXArchive&>(read));
+}
+
+TEST(ExpStitch, KeyedArchiveKeepsTheStyleAndThePositionsBeforeThePlacement)
+{
+    auto original = Sample();
+    original->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff;
+    original->m_tieIn.Style = 3;
+    CExpStitch copy;
+    KeyedRoundTrip(*original, copy);
+    EXPECT_EQ(copy.m_nLockFlags, LockFlag::TieIn | LockFlag::TieOff);
+    EXPECT_EQ(copy.m_tieIn.Style, 3);
+
+    // Under a placement the stored stitches are the unplaced ones, and the object stays placed.
+    CAffineTransformation placement;
+    placement.Translate(100.0, 0.0);
+    CExpStitch placed;
+    placed.m_stitches = {CExpandedPoint(0, {0, 0}), CExpandedPoint(0, {10, 0})};
+    placed.SetTransformation(&placement);
+    placed.CalcWireframeAt({}, 4);
+    ASSERT_EQ(placed.m_stitches[1].GetPoint2D(), CPoint2D(110, 0));
+    CExpStitch unplaced;
+    KeyedRoundTrip(placed, unplaced);
+    ASSERT_EQ(unplaced.m_stitches.size(), 2u);
+    EXPECT_EQ(unplaced.m_stitches[1].GetPoint2D(), CPoint2D(10, 0));
+    EXPECT_EQ(placed.m_stitches[1].GetPoint2D(), CPoint2D(110, 0));
+    placed.SetTransformation(nullptr);
+}
+
+TEST(ExpStitch, DefaultsGiveTheParametersButNoTiesOrTrims)
+{
+    CPrjDefaults defaults;
+    const CExpStitch o(&defaults);
+    EXPECT_EQ(o.m_nLockFlags, 0);
+    EXPECT_EQ(o.ObjectType(), ObjectTypeCode::kExpandedStitches);
+}
+
+TEST(ExpStitch, TiesAreBuiltAfterTheEndJumpsGo)
+{
+    CExpStitch o;
+    o.m_stitches = {CExpandedPoint(4, {-50, 0}), CExpandedPoint(4, {-20, 0})};
+    for (int i = 0; i < 10; ++i)
+        o.m_stitches.emplace_back(0, CPoint2D(i * 20.0, 0.0));
+    o.GenerateTie(1);
+    ASSERT_EQ(o.RemovedLeadingJumps().size(), 2u);
+    EXPECT_EQ(o.m_stitches.front().GetFunctionCode(), 0);
+    EXPECT_FALSE(o.m_tieInStitches.empty());
+
+    CExpStitch trimmed;
+    trimmed.m_stitches = {
+        CExpandedPoint(32, {0, 0}), CExpandedPoint(0, {0, 0}), CExpandedPoint(0, {50, 0}), CExpandedPoint(0, {100, 0})};
+    trimmed.GenerateTie(1);
+    EXPECT_EQ(trimmed.m_stitches.size(), 4u) << "a trim first leaves the content alone";
+    EXPECT_TRUE(trimmed.m_tieInStitches.empty());
+}
+
 TEST(ExpStitch, ExtentDistanceAndEnds)
 {
     CExpStitch o;
@@ -137,6 +210,22 @@ TEST(ExpStitch, ExtentDistanceAndEnds)
     EXPECT_EQ(run.m_stitches.size(), 4u);
     EXPECT_FALSE(run.StripEndJumps(false)); // a colour change comes before the first plain stitch
     EXPECT_EQ(run.m_stitches.size(), 3u);
+}
+
+TEST(ExpStitch, PlainStitchExtentLeavesOutJumpsAndFunctions)
+{
+    CExpStitch o;
+    o.m_stitches = {CExpandedPoint(4, {-500, 0}), CExpandedPoint(0, {10, 20}), CExpandedPoint(0, {30, 5}),
+        CExpandedPoint(32, {900, 900})};
+    CRect2D all;
+    CRect2D plain;
+    ASSERT_EQ(o.GetBoundingRect(all, 0), 1);
+    ASSERT_EQ(o.GetBoundingRect(plain, CExpStitch::PlainStitchesFlag), 1);
+    EXPECT_EQ(all, CRect2D(-500, 900, 900, 0));
+    EXPECT_EQ(plain, CRect2D(10, 30, 20, 5));
+    CExpStitch jumpsOnly;
+    jumpsOnly.m_stitches = {CExpandedPoint(4, {1, 1})};
+    EXPECT_EQ(jumpsOnly.GetBoundingRect(plain, CExpStitch::PlainStitchesFlag), 0);
 }
 
 /// A satin column of zigzag stitches across 100 units, 4 apart, 200 long.
@@ -199,6 +288,50 @@ TEST(ExpStitch, ResizingStitchesTheColumnAgainAtTheNewSizeOnlyWithExpandedStitch
         ASSERT_EQ(o.m_stitches.size(), SatinColumn().size());
         EXPECT_EQ(o.m_stitches[1].GetPoint2D(), mirror ? CPoint2D(-4.0, 100.0) : CPoint2D(9.0, 105.0));
     }
+}
+
+TEST(ExpStitch, FittingWithReprocessingStitchesAgainAboutTheTargetCentre)
+{
+    const ExpandedScaleSetting setting(1);
+    CExpStitch column;
+    column.m_stitches = SatinColumn();
+    // Twice as long, as high as before, centred on (300, 50).
+    column.FitToRect(CRect2D(100, 500, 100, 0), CRect2D(0, 200, 100, 0), 1);
+    EXPECT_GT(column.m_stitches.size(), SatinColumn().size() * 3 / 2);
+    const CRect2D extent = column.CalcStitchRect(true);
+    EXPECT_NEAR((extent.left + extent.right) / 2, 300.0, 8.0);
+    EXPECT_NEAR(extent.right - extent.left, 400.0, 8.0);
+    EXPECT_NEAR(extent.top - extent.bottom, 100.0, 8.0);
+
+    // Without reprocessing, and with the processing off, every record is mapped.
+    const ExpandedScaleSetting off(0);
+    CExpStitch mapped;
+    mapped.m_stitches = {CExpandedPoint(0, {10, 0}), CExpandedPoint(0, {10, 100})};
+    mapped.FitToRect(CRect2D(0, 20, 200, 0), CRect2D(0, 20, 100, 0), 0);
+    EXPECT_EQ(mapped.m_stitches[1].GetPoint2D(), CPoint2D(10, 200));
+}
+
+TEST(ExpStitch, StitchCountsSplitColumnsFromTheRest)
+{
+    CExpStitch o;
+    o.m_stitches = SatinColumn();
+    o.m_stitches.emplace_back(4, CPoint2D(400, 0));
+    for (int i = 0; i < 5; ++i)
+        o.m_stitches.emplace_back(0, CPoint2D(400 + i * 30.0, 0.0));
+    int total = 0;
+    int column = 0;
+    int fill = 0;
+    int other = 0;
+    o.AddStitchCounts({&total, &column, nullptr, &fill, nullptr, &other});
+    EXPECT_EQ(total, o.GetStitchCount());
+    EXPECT_GT(column, 40);
+    EXPECT_EQ(column + fill + other, total);
+    EXPECT_GT(other, 0);
+
+    int onlyTotal = 0;
+    int rest = 0;
+    o.AddStitchCounts({&onlyTotal, nullptr, nullptr, nullptr, nullptr, &rest});
+    EXPECT_EQ(rest, onlyTotal) << "without column and fill counters nothing is analysed";
 }
 
 } // namespace

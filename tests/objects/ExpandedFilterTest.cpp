@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvantia {
 namespace {
 
@@ -71,6 +73,30 @@ TEST(ExpandedFilter, AccumulatedJumpsLeaveTheFinalPosition)
     ASSERT_FALSE(filter.Output().empty());
     EXPECT_EQ(filter.Output().back().GetPoint2D(), CPoint2D(100, 100));
     EXPECT_EQ(filter.Output().back().GetFunctionCode(), 4);
+}
+
+TEST(ExpandedFilter, ColumnWidthOptionsWidenTheColumnsOfTheOutput)
+{
+    // A satin column 100 high: legs 4 apart, long enough to be told from a run.
+    std::vector<CExpandedPoint> column;
+    for (int i = 0; i <= 50; ++i)
+        column.push_back(At(i * 4.0, i % 2 == 0 ? 0.0 : 100.0));
+    const auto height = [&](int percent) {
+        CExpandedFilter filter;
+        filter.m_nXColPct = percent;
+        filter.m_nYColPct = percent;
+        filter.AddStitches(column, 0, 0);
+        filter.Apply();
+        double low = 1e9;
+        double high = -1e9;
+        for (const CExpandedPoint& p : filter.Output()) {
+            low = std::min(low, p.GetY2D());
+            high = std::max(high, p.GetY2D());
+        }
+        return high - low;
+    };
+    EXPECT_DOUBLE_EQ(height(0), 100.0);
+    EXPECT_GT(height(50), 130.0);
 }
 
 TEST(ExpToWf, RunsBecomeObjectsBetweenTrimsAndColourChanges)

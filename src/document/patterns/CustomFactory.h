@@ -73,6 +73,8 @@ public:
     /// The sample sequin of the default sequin shape, built on first use (the defaults read from the settings when
     /// no shape is chosen yet); null without a default shape.
     CSequinObject* GetDefaultSequinObject(SettingsProfile& settings);
+    /// The sample sequin of the default shape, with the program's settings.
+    CSequinObject* DefaultSequinShape() override;
 
     const std::filesystem::path& Root() const { return m_root; }
 

@@ -1,6 +1,7 @@
 #include "archive/riff/RiffArchive.h"
 #include "document/patterns/CustomFactory.h"
 #include "objects/runs/SequinObject.h"
+#include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/serial/RuntimeClass.h"
@@ -320,6 +321,11 @@ CSequinObject* CCustomFactory::GetDefaultSequinObject(SettingsProfile& settings)
     sequin->m_strShapeName = shape.m_strName;
     m_pDefaultSequinObject = std::move(sequin);
     return m_pDefaultSequinObject.get();
+}
+
+CSequinObject* CCustomFactory::DefaultSequinShape()
+{
+    return GetDefaultSequinObject(CurrentHost().Profile());
 }
 
 std::unique_ptr<CCustomFactory> OpenCustomLibrary(SettingsProfile& settings, const std::filesystem::path& legacyFile,

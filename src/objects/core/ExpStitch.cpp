@@ -7,10 +7,14 @@
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutputSinks.h"
+#include "objects/core/PatternLibrary.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/core/StitchFunctions.h"
 #include "objects/functions/MachineFunctions.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 #include "platform/text/StringTable.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleSubRecords.h"
 
 #include <algorithm>
@@ -36,6 +40,8 @@ constexpr double kNeutralPercent = 100.0;
 /// How far a flat extent is widened, and how far the extent grows for hit tests.
 constexpr int kFlatWidening = 10;
 constexpr int kInflate = 20;
+/// Keyed archive option: the caller brings the stitches of the objects it loads up to date.
+constexpr int kLeaveStitchesToCaller = 0x02;
 
 CObject* CreateExpStitch()
 {
@@ -87,6 +93,16 @@ CExpStitch::CExpStitch() : COutlines(ObjectTypeCode::kExpandedStitches)
 {
     SetNameFromResource(kExpandedName);
     m_stitchRect = CRect2D(EmptyLow, EmptyHigh, EmptyHigh, EmptyLow);
+}
+
+CExpStitch::CExpStitch(const CPrjDefaults* defaults) : CExpStitch()
+{
+    constexpr int kCopyFromRecord = 1;
+    if (defaults) {
+        CStyleDefaults style = defaults->DefaultStyle;
+        SetParamsFromStyle(&style, kCopyFromRecord);
+    }
+    m_nLockFlags = 0;
 }
 
 CExpStitch::~CExpStitch() = default;
@@ -174,12 +190,48 @@ void CExpStitch::SerializeContent(CArchive& ar, std::uint32_t schema)
     m_bRectValid = false;
 }
 
+bool CExpStitch::HasUntransformedPositions() const
+{
+    return GetTransformation() && !m_mainPoints.empty();
+}
+
+void CExpStitch::RestoreUntransformedPositions()
+{
+    m_stitches.resize(m_mainPoints.size());
+    for (std::size_t i = 0; i < m_mainPoints.size(); ++i)
+        m_stitches[i].SetPoint2D(m_mainPoints[i]->GetPoint());
+    m_bRectValid = false;
+}
+
+void CExpStitch::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
+{
+    const CAffineTransformation* placement = GetTransformation();
+    if (!placement)
+        return;
+    m_bRectValid = false;
+    if (m_mainPoints.empty())
+        for (const CExpandedPoint& stitch : m_stitches)
+            m_mainPoints.Append(stitch.GetPoint2D(), PointKind::Corner);
+    m_stitches.resize(m_mainPoints.size());
+    for (std::size_t i = 0; i < m_mainPoints.size(); ++i)
+        m_stitches[i].SetPoint2D(placement->TransformCopy(m_mainPoints[i]->GetPoint()));
+}
+
 bool CExpStitch::Serialize(CXArchive& ar)
 {
+    SerializeStyleElement(ar, GetStyleKey());
     if (ar.IsStoring()) {
+        // A placed object keeps its stitches where they stand before the placement.
+        const bool placed = HasUntransformedPositions();
+        if (placed)
+            RestoreUntransformedPositions();
         std::string text;
         StitchListText(true, m_stitches, text);
         ar.Value("StitchList", text);
+        if (placed) {
+            CalcWireframeAt({}, WireframeMode::Recalculate);
+            GenerateStitches(1);
+        }
         return true;
     }
     std::string text;
@@ -189,7 +241,8 @@ bool CExpStitch::Serialize(CXArchive& ar)
         m_stitches.insert(m_stitches.end(), stitches.begin(), stitches.end());
         m_bRectValid = false;
     }
-    GenerateStitches(1);
+    if (!ar.HasOption(kLeaveStitchesToCaller))
+        GenerateStitches(1);
     return true;
 }
 
@@ -209,12 +262,19 @@ bool CExpStitch::Equals(const CXObject& other) const
 void CExpStitch::GenerateStitches(int)
 {
     m_sequins.clear();
-    for (std::size_t i = 0; i + 1 < m_stitches.size(); ++i) {
-        if (Code(m_stitches[i]) != ExpandedFunction::Sequin)
-            continue;
-        auto marker = std::make_unique<CSequin>(kSequinDiameter, kSequinFunction);
-        marker->m_stitches.front().SetPoint2D(m_stitches[i + 1].GetPoint2D());
-        m_sequins.push_back(std::move(marker));
+    IPatternLibrary* library = GetPatternLibrary();
+    CSequinObject* shape = library ? library->DefaultSequinShape() : nullptr;
+    for (std::size_t i = 0; i < m_stitches.size(); ++i) {
+        const CExpandedPoint& stitch = m_stitches[i];
+        if (Code(stitch) == ExpandedFunction::Sequin && i + 1 < m_stitches.size()) {
+            auto marker = std::make_unique<CSequin>(kSequinDiameter, kSequinFunction);
+            marker->m_stitches.front().SetPoint2D(m_stitches[i + 1].GetPoint2D());
+            m_sequins.push_back(std::move(marker));
+        } else if (IsPlain(stitch)) {
+            // A drop that one of the object's own stitches falls on is marked as met.
+            for (const std::unique_ptr<CSequin>& marker : m_sequins)
+                marker->TestStitchOverlap(stitch, shape);
+        }
     }
 }
 
@@ -235,15 +295,18 @@ CRect2D CExpStitch::CalcStitchRect(bool plainOnly) const
 
 int CExpStitch::GetBoundingRect(CRect2D& rect, int flags)
 {
-    constexpr int kInflateFlag = 1;
-    if (!m_bRectValid) {
-        m_stitchRect = CalcStitchRect(false);
-        m_bRectValid = true;
+    if (flags & PlainStitchesFlag) {
+        rect = CalcStitchRect(true);
+    } else {
+        if (!m_bRectValid) {
+            m_stitchRect = CalcStitchRect(false);
+            m_bRectValid = true;
+        }
+        rect = m_stitchRect;
     }
-    rect = m_stitchRect;
     if (rect.left == EmptyLow && rect.right == EmptyHigh)
         return 0;
-    if (flags & kInflateFlag) {
+    if (flags & InflateFlag) {
         if (rect.left == rect.right) {
             rect.left -= kFlatWidening;
             rect.right += kFlatWidening;
@@ -300,6 +363,78 @@ bool CExpStitch::StripEndJumps(bool atStart)
         m_bRectValid = false;
     }
     return true;
+}
+
+void CExpStitch::GenerateTie(int atStart)
+{
+    if (!StripEndJumps(atStart != 0))
+        return;
+    COutlines::GenerateTie(atStart);
+}
+
+void CExpStitch::AddStitchCounts(const StitchCounters& counters)
+{
+    const int count = GetStitchCount();
+    StitchCounters::Add(counters.total, static_cast<std::size_t>(count));
+    int columns = 0;
+    int fills = 0;
+    if (counters.column && counters.fill) {
+        ProcessExpandedStitches(&m_stitches, kNeutralPercent, kNeutralPercent, kNeutralPercent, kNeutralPercent, 1.0,
+            1.0, kRegenerateMode, kNeutralPercent, kNeutralPercent, 0.0, 0.0, &columns, &fills, 0.0, nullptr,
+            kNeutralPercent, 0.0);
+        *counters.column += columns;
+        *counters.fill += fills;
+    }
+    if (counters.other)
+        *counters.other += count - columns - fills;
+}
+
+void CExpStitch::FitToRect(const CRect2D& target, const CRect2D& source, int mode)
+{
+    if (!mode) {
+        COutlines::FitToRect(target, source, mode);
+        return;
+    }
+    // The rectangles are whole-unit ones; a side of no extent keeps its scale.
+    const auto whole = [](double v) { return static_cast<int>(v); };
+    const int sourceWidth = whole(source.right) - whole(source.left);
+    const int sourceHeight = whole(source.bottom) - whole(source.top);
+    const double scaleX = sourceWidth != 0 ? (whole(target.right) - whole(target.left)) / double(sourceWidth) : 1.0;
+    const double scaleY = sourceHeight != 0 ? (whole(target.bottom) - whole(target.top)) / double(sourceHeight) : 1.0;
+    Scale(scaleX, scaleY);
+    const int dx = (whole(target.right) + whole(target.left)) / 2
+        - static_cast<int>(((whole(source.left) + whole(source.right)) / 2) * scaleX);
+    const int dy = (whole(target.bottom) + whole(target.top)) / 2
+        - static_cast<int>(((whole(source.top) + whole(source.bottom)) / 2) * scaleY);
+    Move(dx, dy);
+}
+
+void CExpStitch::ChangeColumnWidth(double widthPercentX, double widthPercentY, double offsetX, double offsetY,
+    double minimumWidth, const CAdvColWidthParams* widthTable, double pullPercent, double pullOffset)
+{
+    ChangeExpandedColumnWidth(
+        &m_stitches, widthPercentX, widthPercentY, offsetX, offsetY, minimumWidth, widthTable, pullPercent, pullOffset);
+    m_bRectValid = false;
+}
+
+void CExpStitch::CollectSequins(std::vector<CSequin*>& out)
+{
+    constexpr int kOverlapsObject = 2;
+    for (const std::unique_ptr<CSequin>& marker : m_sequins) {
+        if (marker->GetOverlapState() == kOverlapsObject)
+            marker->ResetOverlap();
+        out.push_back(marker.get());
+    }
+}
+
+int CExpStitch::IsSequinDropAt(const CPoint2D& position) const
+{
+    const IntPoint wanted{RoundToInt(position.x), RoundToInt(position.y)};
+    for (const std::unique_ptr<CSequin>& marker : m_sequins)
+        if (marker->GetOverlapState() != 0 && !marker->m_stitches.empty()
+            && marker->m_stitches.front().GetPoint() == wanted)
+            return 1;
+    return 0;
 }
 
 void CExpStitch::ProcessStitches(double columnDensity, double fillDensity, double runStitchFactor,

@@ -8,6 +8,8 @@
 namespace corvantia {
 
 class CSequin;
+class CPrjDefaults;
+class CAdvColWidthParams;
 class COru4DocInterface;
 
 /// A design object whose content is a run of finished stitches rather than an outline: what machine stitch
@@ -24,6 +26,8 @@ public:
     static constexpr int EmptyHigh = static_cast<int>(0x80000001u);
 
     CExpStitch();
+    /// Takes its parameters from the defaults' style; it starts with no tie-in, tie-off, lock or trim.
+    explicit CExpStitch(const CPrjDefaults* defaults);
     ~CExpStitch() override;
 
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
@@ -41,8 +45,20 @@ public:
     double DistanceToPoint(const CPoint2D& position) override;
     /// Rebuilds the sequin markers from the sequin records; the stitches themselves are kept.
     void GenerateStitches(int mode) override;
-    /// Flags: 1 widens a flat or empty-looking extent and inflates it for hit tests.
+    /// Widens a flat extent and inflates it for hit tests.
+    static constexpr int InflateFlag = 1;
+    /// Takes the extent of the plain stitches only, worked out afresh.
+    static constexpr int PlainStitchesFlag = 2;
     int GetBoundingRect(CRect2D& rect, int flags) override;
+    /// A resize that reprocesses (mode non-zero) stitches the content again at the new size about the target's
+    /// centre; otherwise the records are mapped as they stand.
+    void FitToRect(const CRect2D& target, const CRect2D& source, int mode) override;
+    /// Jumps before the first (or after the last) plain stitch go before the tie of that end is built; a trim,
+    /// colour change or other function met first leaves that end without a tie.
+    void GenerateTie(int atStart) override;
+    /// Counts every record; with column and fill counters the stitch analysis splits them into columns, fills and
+    /// the rest, which goes to the other counter.
+    void AddStitchCounts(const StitchCounters& counters) override;
     void Transform(const CGeneralTransformation& transformation, int partsOnly) override;
     using COutlines::Scale;
     /// Stitches the columns, fills and runs of the content again: densities, the run stitch length and the fill
@@ -52,8 +68,14 @@ public:
         double scaleX, double scaleY);
     /// Resizes the content about the origin by stitching it again at the new size.
     void Scale(double scaleX, double scaleY);
+    /// Moves the legs of the content's satin columns and fills to a new width; neutral values leave it alone.
+    void ChangeColumnWidth(double widthPercentX, double widthPercentY, double offsetX, double offsetY,
+        double minimumWidth, const CAdvColWidthParams* widthTable, double pullPercent, double pullOffset);
     void TransformParts(const CGeneralTransformation&) override { }
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
+    /// Under a placement the stitches are the placed copies of their untransformed positions, which the first
+    /// call keeps in the digitised point list; without one nothing changes.
+    void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     /// Every colour change among the stitches counts, besides the change, if any, from the running colour to
     /// the first block's colour; the running colour becomes the last block's.
     int CountColorChanges(CColorInfo& running) const override;
@@ -65,6 +87,11 @@ public:
     /// when another record comes first.
     bool StripEndJumps(bool atStart);
     const std::vector<std::unique_ptr<CSequin>>& SequinMarkers() const { return m_sequins; }
+    /// Appends the sequin markers to the list (the object keeps them), after taking back the marks that an
+    /// overlap with another object left (state 2).
+    void CollectSequins(std::vector<CSequin*>& out);
+    /// 1 when a sequin marker that one of the object's stitches has hit lies at the position, in whole units.
+    int IsSequinDropAt(const CPoint2D& position) const;
 
     /// The cleanup filter of one end: takes off short, retraced and folded-back stitches that imported ties
     /// leave, so that proper ties can be made.
@@ -86,6 +113,10 @@ public:
 
 private:
     void SerializeContent(CArchive& ar, std::uint32_t schema);
+    /// Whether the stitches stand under a placement whose untransformed positions are kept.
+    bool HasUntransformedPositions() const;
+    /// Puts the stitches back at their kept untransformed positions.
+    void RestoreUntransformedPositions();
 
     std::vector<std::unique_ptr<CSequin>> m_sequins;
     CRect2D m_stitchRect;

@@ -1,6 +1,7 @@
 #include "objects/core/ExpandedFilter.h"
 #include "objects/core/StitchFunctions.h"
 
+#include "generator/recognizer/ExpandedStitchExports.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
@@ -234,6 +235,14 @@ void CExpandedFilter::Apply()
     if (Code(final) == StitchFunction::Jump && (final.GetX() != m_last.GetX() || final.GetY() != m_last.GetY()))
         AddOutput(final);
     m_input.clear();
+    ChangeColumnWidth();
+}
+
+void CExpandedFilter::ChangeColumnWidth()
+{
+    constexpr double kWhole = 100.0;
+    ChangeExpandedColumnWidth(
+        &m_output, kWhole + m_nXColPct, kWhole + m_nYColPct, m_nXColPts, m_nYColPts, 0.0, nullptr, kWhole, 0.0);
 }
 
 void CExpToWf::Convert(const std::vector<CExpandedPoint>& records, CDesign& design, bool sequinStitches)

@@ -28,6 +28,9 @@ public:
     {
         target.insert(target.end(), m_output.begin(), m_output.end());
     }
+    /// Moves the columns and fills of the output to the width the options set ("DF_XColPct", "DF_YColPct",
+    /// "DF_XColPts", "DF_YColPts"); neutral options leave it alone.
+    void ChangeColumnWidth();
     /// Appends one record, with jump steps before it when it is farther than the longest stitch.
     void AddOutput(const CExpandedPoint& record);
     const std::vector<CExpandedPoint>& Output() const { return m_output; }

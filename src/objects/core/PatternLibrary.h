@@ -10,6 +10,7 @@ class CCustomID;
 class CObject;
 class COutlines;
 class DigitizePt;
+class CSequinObject;
 
 /// A pattern of the user's pattern library as design objects see it: a name, an identity and the design
 /// objects that make up the motif.
@@ -70,6 +71,9 @@ public:
         (void)builtInName;
         return nullptr;
     }
+    /// The sequin that stands for the user's default sequin shape, against which sequin drops are tested;
+    /// null when no shape is chosen or the library has none.
+    virtual CSequinObject* DefaultSequinShape() { return nullptr; }
 };
 
 /// The library in use, or null.

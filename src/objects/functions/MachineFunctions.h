@@ -157,6 +157,7 @@ public:
     int GetFunctionType() const { return m_nFunctionType; }
     /// 0 until an overlap test hits: 1 for a stitch, 2 for another object.
     int GetOverlapState() const { return m_nOverlap; }
+    void ResetOverlap() { m_nOverlap = 0; }
     /// Marks the drop (state 2) when a stitch of the other object falls inside the sequin shape laid on the drop.
     /// Nothing once a test has hit, without a shape or without a drop point.
     void TestObjectOverlap(COutlines& other, CSequinObject* shape);

@@ -1,6 +1,8 @@
 #include "objects/runs/SequinObject.h"
 
 #include "objects/ArchiveHelpers.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/OutlineGroup.h"
@@ -182,6 +184,47 @@ TEST_F(SequinObjectTest, ADropIsMarkedWhenAnotherObjectSewsInsideTheSequinShapeL
     EXPECT_EQ(lone->TestStitchOverlap(CExpandedPoint(0, CPoint2D(200, 100)), shape.get()), 0);
     EXPECT_EQ(lone->TestStitchOverlap(CExpandedPoint(0, CPoint2D(105, 110)), shape.get()), 1);
     EXPECT_EQ(lone->GetOverlapState(), 1);
+}
+
+/// A library whose default sequin shape is the given sequin.
+class SequinShapeLibrary : public testing::FakePatternLibrary {
+public:
+    explicit SequinShapeLibrary(CSequinObject* shape) : m_shape(shape) { }
+    CSequinObject* DefaultSequinShape() override { return m_shape; }
+
+private:
+    CSequinObject* m_shape;
+};
+
+TEST_F(SequinObjectTest, ExpandedStitchesMarkTheDropsTheirOwnStitchesMeet)
+{
+    auto shape = Sequin(50.0);
+    const auto imported = [] {
+        auto o = std::make_unique<CExpStitch>();
+        o->m_stitches = {CExpandedPoint(0, CPoint2D(0, 100)), CExpandedPoint(16, CPoint2D(0, 0)),
+            CExpandedPoint(0, CPoint2D(100, 100)), CExpandedPoint(0, CPoint2D(300, 100))};
+        o->GenerateStitches(1);
+        return o;
+    };
+    EXPECT_EQ(imported()->IsSequinDropAt({100, 100}), 0) << "without a sequin shape no drop is met";
+
+    const SequinShapeLibrary library(shape.get());
+    auto o = imported();
+    ASSERT_EQ(o->SequinMarkers().size(), 1u);
+    EXPECT_EQ(o->IsSequinDropAt({100.4, 99.6}), 1);
+    EXPECT_EQ(o->IsSequinDropAt({300, 100}), 0);
+
+    // Collecting takes back the mark another object left, and the object keeps its markers.
+    auto other = imported();
+    CSequin& drop = *other->SequinMarkers().front();
+    drop.ResetOverlap();
+    drop.TestObjectOverlap(*o, shape.get());
+    ASSERT_EQ(drop.GetOverlapState(), 2);
+    std::vector<CSequin*> collected;
+    other->CollectSequins(collected);
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected.front(), &drop);
+    EXPECT_EQ(drop.GetOverlapState(), 0);
 }
 
 TEST_F(SequinObjectTest, TheDropGridFindsStitchesThatPierceDroppedSequins)
