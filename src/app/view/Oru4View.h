@@ -430,6 +430,9 @@ private:
     /// What follows the insertion of a digitized object, by its kind: a lettering is selected, a two-rail column
     /// leads into its directions.
     void FollowUpCreatedObject(COutlines* object);
+    /// Whether Enter closes the line of an outline tool whatever Shift says: holes and islands of fills, and
+    /// every outline of a vector fill or an applique.
+    bool ClosesOutlineToolInput() const;
     /// The point kind of a digitizing press: 2 for the left button, 3 for the right or with the space bar held.
     int PressKind(bool left) const;
     void AddCreatedObject(std::unique_ptr<COutlines> object);

@@ -5,6 +5,7 @@
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -510,10 +511,27 @@ void COru4View::keyReleaseEvent(QKeyEvent* event)
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
+bool COru4View::ClosesOutlineToolInput() const
+{
+    // A hole or an island drawn into a fill, or any outline drawn into a vector fill or an applique, is closed.
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    if (m_nInputKind != InputKind::kOutlineTool || selection.size() != 1)
+        return false;
+    const int type = selection.front()->ObjectType();
+    if (type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kApplique)
+        return true;
+    const bool takesAreas = type == ObjectTypeCode::kComplexFill || type == ObjectTypeCode::kColumnMatched
+        || type == ObjectTypeCode::kColumnFree || type == ObjectTypeCode::kSingleLineColumn
+        || type == ObjectTypeCode::kOutlineGroup;
+    const int outlineType = const_cast<COru4Doc&>(m_document).GetPrjDefaults().FillOutlineParams.m_nOutlineType;
+    return takesAreas && (outlineType == OutlineType::kHole || outlineType == OutlineType::kFill);
+}
+
 bool COru4View::FinishInput(bool close)
 {
     if (!m_pCreate)
         return false;
+    close = close || ClosesOutlineToolInput();
     if (!m_pCreate->DigitizeComplete(this, m_mapping.Zoom(), nullptr, m_ptMouse, close ? 1 : 0)) {
         viewport()->update();
         return false;

@@ -3,6 +3,7 @@
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
@@ -210,6 +211,42 @@ TEST(ViewDigitizing, AnOutlineToolHandsTheLineDrawnToTheSelectedObjectAsOneUndoS
         EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 1) << "the line does not become an object of its own";
         EXPECT_EQ(document.GetUndoCount(), test.undoSteps);
         EXPECT_EQ(document.Selection(), std::vector<COutlines*>{fill});
+    }
+}
+
+TEST(ViewDigitizing, EnterClosesAHoleDrawnIntoAFillWhateverShiftSays)
+{
+    TestApplication();
+    /// A fill of its own kind that takes what the outline tools draw.
+    class TakingGroup : public TakingFill {
+    public:
+        int ObjectType() const override { return ObjectTypeCode::kOutlineGroup; }
+    };
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group);
+        COru4Doc document;
+        document.SetProjectSize(2000, 2000);
+        document.InsertDesign(false);
+        std::unique_ptr<TakingFill> owned = group ? std::make_unique<TakingGroup>() : std::make_unique<TakingFill>();
+        TakingFill* fill = owned.get();
+        for (const CPoint2D& at : {CPoint2D(-600, -600), CPoint2D(600, -600), CPoint2D(600, 600)})
+            fill->MainPoints().Append(at, PointKind::Corner);
+        fill->GenerateStitches(1);
+        document.GetDesign(0)->AddChild(std::move(owned));
+        document.Selection() = {fill};
+        document.SetEditMode(1);
+        COru4View view(document);
+        view.resize(640, 480);
+        view.show();
+        view.DrawAll();
+        view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kHole);
+        // A line that ends on a curve point is closed back to its start when it is a hole of a fill.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(250, 200));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(390, 200));
+        QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(390, 300));
+        QTest::keyClick(&view, Qt::Key_Return);
+        ASSERT_EQ(fill->calls, 1);
+        EXPECT_EQ(fill->taken, group ? 4u : 3u);
     }
 }
 
