@@ -170,6 +170,13 @@ int CSingleline::GetFullBoundingRect(CRect2D& rect)
 {
     GetBoundingRect(rect, 0);
     rect = ExtendRectByPoints(std::vector<DigitizePoint*>(m_mainPoints.begin(), m_mainPoints.end()), rect);
+    // The decorative handles may reach beyond the line.
+    CRect2D handles;
+    if (m_pRootFillOutline && m_pRootFillOutline->GetFullBoundingRect(handles)) {
+        rect = Normalized(rect);
+        handles = Normalized(handles);
+        Include(rect, handles.left, handles.right, handles.top, handles.bottom);
+    }
     for (const DigitizePoint* point : {m_pWidthPoint1.get(), m_pWidthPoint2.get()}) {
         if (!point)
             continue;

@@ -499,6 +499,23 @@ TEST_F(ColumnDigitizeTest, ASinglelinesStageIsItsHandleOutlinesWhileThatIsDigiti
     EXPECT_EQ(line.GetFillOutlineKind(), SinglelineStage::kFirstWidthPoint);
 }
 
+// The rectangle to redraw around a single line reaches its decorative handles.
+TEST_F(ColumnDigitizeTest, ASinglelinesFullRectangleHoldsItsHandleOutline)
+{
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)})
+        line.CalcWireframeAt(p, PointKind::Corner);
+    line.CalcWireframeAt(CPoint2D(400, 300), PointKind::OutlineStart);
+    for (const CPoint2D& p : {CPoint2D(450, 300), CPoint2D(450, 350)})
+        line.CalcWireframeAt(p, PointKind::Corner);
+    line.FinishOutline(0);
+    CRect2D rect;
+    ASSERT_EQ(line.GetFullBoundingRect(rect), 1);
+    EXPECT_GE(rect.right, 450.0);
+    EXPECT_GE(rect.top, 350.0);
+    EXPECT_LE(rect.left, 0.0);
+}
+
 // A single line's decorative handles move with it.
 TEST_F(ColumnDigitizeTest, ASinglelinesHandleOutlineFollowsItsTransformation)
 {
