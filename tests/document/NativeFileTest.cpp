@@ -87,6 +87,8 @@ std::unique_ptr<CDesign> DigitizedDesign(const CPrjDefaults& defaults)
     const CPoint2D second(0, 330);
     line->SetWidthPoint(&first, WidthPointKind::kFirst);
     line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    // Single lines digitised here finish in curve form too.
+    line->SetDigitizingMode(1, 0.0, 0);
     design->AddChild(std::move(line));
     auto manual = std::make_unique<CManual>(&defaults);
     for (const CPoint2D& p : {CPoint2D(10, 400), CPoint2D(60, 420), CPoint2D(90, 380)})

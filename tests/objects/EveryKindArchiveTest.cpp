@@ -79,6 +79,8 @@ std::unique_ptr<COutlines> Singleline()
     const CPoint2D second(0, 330);
     line->SetWidthPoint(&first, WidthPointKind::kFirst);
     line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    // Single lines digitised here finish in curve form too.
+    line->SetDigitizingMode(kCurveForm, 0.0, 0);
     return line;
 }
 

@@ -199,6 +199,8 @@ private:
     void BuildDirectionPoints();
     void SerializeBinaryFields(CArchive& ar, std::uint32_t schema);
     void AfterBinaryLoad(std::uint32_t schema);
+    /// Turns a line of plain points into curve form after loading; false when it is in curve form already.
+    bool ReadPlainPointsAsCurves();
     SplitResult SplitOpen(std::size_t index);
     SplitResult OpenAt(std::size_t index);
 };

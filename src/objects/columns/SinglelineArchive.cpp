@@ -24,6 +24,9 @@ constexpr int kOldestCornerFlags = CornerFlag::kSmooth;
 constexpr int kEditingStitchesLoaded = 10;
 constexpr int kEditingStitchesKept = 2;
 constexpr int kRecalculate = 4;
+/// The point modes of plain points and of curve points.
+constexpr int kClassicPointMode = 0;
+constexpr int kCurvePointMode = 1;
 
 void ExchangeWord(CArchive& ar, std::uint32_t& word)
 {
@@ -136,6 +139,7 @@ void CSingleline::AfterBinaryLoad(std::uint32_t schema)
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
     UpdateName();
     m_nDigitizeMode = SinglelineStage::kComplete;
+    ReadPlainPointsAsCurves();
     CalcWireframeAt({}, kRecalculate);
     if (m_nEditingStitches == kEditingStitchesLoaded)
         m_nEditingStitches = kEditingStitchesKept;
@@ -166,7 +170,18 @@ bool CSingleline::Serialize(CXArchive& ar)
     }
     // The main point list, the closed flag, the group number and hand-edited stitches; loading recomputes.
     SerializeOutlineElements(ar);
+    if (ar.IsLoading() && ReadPlainPointsAsCurves())
+        CalcWireframeAt({}, kRecalculate);
     m_bBoundsValid = 0;
+    return true;
+}
+
+bool CSingleline::ReadPlainPointsAsCurves()
+{
+    // A line kept as plain points is read in curve form, as the other columns are.
+    if (m_nDigitizingState != kClassicPointMode)
+        return false;
+    SetDigitizingMode(kCurvePointMode, 0.0, 0);
     return true;
 }
 

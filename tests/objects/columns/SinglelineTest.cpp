@@ -210,7 +210,7 @@ TEST(SinglelineTest, ClassArchiveKeepsTheLineAndWritesOlderLayouts)
     ASSERT_TRUE(oldest);
     EXPECT_EQ(oldest->m_nCornerFlags, CornerFlag::kSmooth);
 
-    // A curve point of an older layout is read into the Bezier form of curves; today's layout keeps it.
+    // A line of plain points is read into the Bezier form of curves, from older layouts and today's alike.
     const auto curved = Line({{0, 0}, {100, 60}, {200, 0}}, 20, SinglelinePosition::kCentre, 50);
     curved->m_mainPoints[1]->SetType(PointKind::Curve);
     curved->CalcWireframeAt({}, 4);
@@ -220,7 +220,7 @@ TEST(SinglelineTest, ClassArchiveKeepsTheLineAndWritesOlderLayouts)
     };
     for (const Case& c : {Case{0, {PointKind::Corner, PointKind::SmoothBezier, PointKind::CuspBezier}},
              Case{1, {PointKind::Corner, PointKind::SmoothBezier, PointKind::CuspBezier}},
-             Case{-1, {PointKind::Corner, PointKind::Curve, PointKind::Corner}}}) {
+             Case{-1, {PointKind::Corner, PointKind::SmoothBezier, PointKind::CuspBezier}}}) {
         SCOPED_TRACE(c.version);
         const auto read = c.version < 0 ? testing::RoundTrip(*curved) : testing::RoundTrip(*curved, c.version);
         ASSERT_TRUE(read);
