@@ -18,6 +18,7 @@ class QPoint;
 
 namespace corvantia {
 
+struct CRect2D;
 class CDynamicControls;
 class CSpinArrows;
 
@@ -242,8 +243,11 @@ public:
     Record* GetActiveRoot() const;
     bool ShowRoot(int index);
     QRect ContentExtent() const { return m_contentExtent; }
-    /// Moves the windows of a record and of every nested record.
-    void MoveRecord(Record& record, int dx, int dy);
+    /// Moves the windows of a record and of every nested record. A scale other than 1 stretches the record's own
+    /// windows about its centre; nested records are only moved.
+    void MoveRecord(Record& record, int dx, int dy, double sx = 1.0, double sy = 1.0);
+    /// The rectangle of whole units nearest to a record of doubles, halves going up.
+    static QRect BoundsToRect(const CRect2D& bounds);
 
     // Host callbacks.
     virtual QFont GetControlFont() const;
@@ -287,6 +291,10 @@ private:
     int DisableModeOf(const std::string& key) const;
     void ShowRecordWindows(Record& record, bool hide);
     QRect LayoutContainer(Record& container, std::size_t& position, bool horizontal);
+    /// Puts the cells of a group's rows in common columns as wide as their widest cell.
+    void AlignColumns(Record& group);
+    /// Centres the children of a vertical level on its widest child, stretching them to its width when asked.
+    void CentreOnWidest(const std::vector<Record*>& level, bool stretch);
     QRect RelayoutRecord(Record& record, QPoint& change);
     std::vector<int> WindowIds(const Record& record) const;
     QRect WindowsBounds(const Record& record) const;

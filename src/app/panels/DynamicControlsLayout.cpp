@@ -1,9 +1,14 @@
 #include "app/panels/DynamicControls.h"
 
+#include "geometry/points/Rect2D.h"
+#include "geometry/transform/AffineTransformation.h"
+
 #include <QFontMetrics>
 #include <QGroupBox>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace corvantia {
 
@@ -42,6 +47,21 @@ bool IsContainer(const CDynamicControls::Record& record)
     return record.kind == CDynamicControls::kGroup || record.kind == CDynamicControls::kRow;
 }
 
+/// Records that take part in stacking and alignment: not placeholders, not without extent.
+bool Occupies(const CDynamicControls::Record& record)
+{
+    return record.kind != CDynamicControls::kPlaceholder && !record.bounds.isEmpty();
+}
+
+QRect ChildrenBounds(const CDynamicControls::Record& record)
+{
+    QRect bounds;
+    for (const CDynamicControls::Record* child : record.children)
+        if (child->kind != CDynamicControls::kPlaceholder)
+            bounds = Unite(bounds, child->bounds);
+    return bounds;
+}
+
 } // namespace
 
 QRect CDynamicControls::WindowsBounds(const Record& record) const
@@ -55,18 +75,108 @@ QRect CDynamicControls::WindowsBounds(const Record& record) const
     return bounds;
 }
 
-void CDynamicControls::MoveRecord(Record& record, int dx, int dy)
+QRect CDynamicControls::BoundsToRect(const CRect2D& bounds)
 {
-    if (dx == 0 && dy == 0)
+    const auto whole = [](double value) { return static_cast<int>(std::floor(value + 0.5)); };
+    const int left = whole(bounds.left);
+    const int top = whole(bounds.top);
+    return QRect(left, top, whole(bounds.right) - left, whole(bounds.bottom) - top);
+}
+
+void CDynamicControls::MoveRecord(Record& record, int dx, int dy, double sx, double sy)
+{
+    const bool scaling = sx != 1.0 || sy != 1.0;
+    if (!scaling && dx == 0 && dy == 0)
         return;
-    if (record.window)
-        record.window->move(record.window->pos() + QPoint(dx, dy));
-    for (const int id : WindowIds(record))
-        if (QWidget* window = Window(id))
-            window->move(window->pos() + QPoint(dx, dy));
-    record.bounds.translate(dx, dy);
+    if (scaling) {
+        const QRect& b = record.bounds;
+        const int cx = (b.x() + Right(b)) / 2;
+        const int cy = (b.y() + Bottom(b)) / 2;
+        CAffineTransformation transformation;
+        transformation.Translate(-cx, -cy);
+        transformation.Scale(sx, sy);
+        transformation.Translate(cx + dx, cy + dy);
+        const auto mapped = [&transformation](const QRect& r) {
+            CRect2D rect(r.x(), Right(r), r.y(), Bottom(r));
+            transformation.TransformRect(rect);
+            return BoundsToRect(rect);
+        };
+        if (record.window)
+            record.window->setGeometry(mapped(record.window->geometry()));
+        for (const int id : WindowIds(record))
+            if (QWidget* window = Window(id))
+                window->setGeometry(mapped(window->geometry()));
+        record.bounds = mapped(record.bounds);
+    } else {
+        if (record.window)
+            record.window->move(record.window->pos() + QPoint(dx, dy));
+        for (const int id : WindowIds(record))
+            if (QWidget* window = Window(id))
+                window->move(window->pos() + QPoint(dx, dy));
+        record.bounds.translate(dx, dy);
+    }
     for (Record* child : record.children)
         MoveRecord(*child, dx, dy);
+}
+
+void CDynamicControls::AlignColumns(Record& group)
+{
+    std::vector<int> widths;
+    int start = INT_MAX;
+    for (const Record* row : group.children) {
+        if (row->kind != kRow)
+            continue;
+        if (widths.size() < row->children.size())
+            widths.resize(row->children.size(), 0);
+        for (std::size_t i = 0; i < row->children.size(); ++i) {
+            const QRect& cell = row->children[i]->bounds;
+            widths[i] = std::max(widths[i], cell.width());
+            start = std::min(start, cell.x());
+        }
+    }
+    if (widths.empty())
+        return;
+    const bool centre = group.flags & (kStretch | kCentre);
+    const bool stretch = group.flags & kStretch;
+    for (Record* row : group.children) {
+        if (row->kind != kRow)
+            continue;
+        int x = start;
+        for (std::size_t i = 0; i < row->children.size(); ++i) {
+            Record& cell = *row->children[i];
+            const int width = cell.bounds.width();
+            int dx = x - cell.bounds.x();
+            double sx = 1.0;
+            if (centre && width < widths[i]) {
+                dx += (widths[i] - width) / 2;
+                if (stretch && width != 0)
+                    sx = static_cast<double>(widths[i]) / width;
+            }
+            MoveRecord(cell, dx, 0, sx, 1.0);
+            x += widths[i];
+        }
+        row->bounds = ChildrenBounds(*row);
+    }
+    group.bounds = ChildrenBounds(group);
+}
+
+void CDynamicControls::CentreOnWidest(const std::vector<Record*>& level, bool stretch)
+{
+    const Record* widest = nullptr;
+    for (const Record* child : level)
+        if (Occupies(*child) && (!widest || child->bounds.width() > widest->bounds.width()))
+            widest = child;
+    if (!widest)
+        return;
+    const int centre = (widest->bounds.x() + Right(widest->bounds)) / 2;
+    const int width = widest->bounds.width();
+    for (Record* child : level) {
+        if (child == widest || !Occupies(*child))
+            continue;
+        const int shift = std::max(0, centre - (child->bounds.x() + Right(child->bounds)) / 2);
+        const double sx = stretch ? static_cast<double>(width) / child->bounds.width() : 1.0;
+        MoveRecord(*child, shift, 0, sx, 1.0);
+    }
 }
 
 void CDynamicControls::ArrangeControls()
@@ -107,6 +217,8 @@ QRect CDynamicControls::LayoutContainer(Record& container, std::size_t& position
             continue;
         }
         record.bounds = LayoutContainer(record, position, record.kind == kRow);
+        if (record.kind == kGroup && (record.flags & kAlignColumns))
+            AlignColumns(record);
         QGroupBox* box = record.labelId ? qobject_cast<QGroupBox*>(Window(record.labelId)) : nullptr;
         if (!box)
             continue;
@@ -189,6 +301,8 @@ QRect CDynamicControls::LayoutContainer(Record& container, std::size_t& position
                     window->move(window->pos() + QPoint(dx, 0));
             child->bounds.setRight(child->bounds.right() + dx);
         }
+        if (container.flags & (kStretch | kCentre))
+            CentreOnWidest(level, container.flags & kStretch);
     }
 
     // Placeholders push what follows them by their size.

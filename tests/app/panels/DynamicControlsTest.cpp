@@ -1,6 +1,7 @@
 #include "app/panels/DynamicControls.h"
 
 #include "app/AppTesting.h"
+#include "geometry/points/Rect2D.h"
 #include "platform/host/Prompts.h"
 
 #include <QCheckBox>
@@ -341,6 +342,58 @@ TEST(DynamicControls, RowsLineUpTheirControlsAndCollapsedRowsGiveUpTheirPlace)
     EXPECT_TRUE(host.FindControl("long")->flags & CDynamicControls::kCollapsed);
     EXPECT_TRUE(second->isHidden());
     EXPECT_EQ(third->y(), before - rowExtent);
+}
+
+TEST(DynamicControls, RowsOfAnAlignedGroupShareColumnsCentredOrStretchedAsAsked)
+{
+    // Two rows whose cells differ in width: the columns are 80 and 60 wide.
+    struct Case {
+        std::uint32_t flags;
+        int narrowLeft; // the 40-wide cell of the second row, relative to the first column's start
+        int narrowWidth;
+    };
+    for (const Case& c : {Case{CDynamicControls::kAlignColumns, 0, 40},
+             Case{CDynamicControls::kAlignColumns | CDynamicControls::kCentre, 20, 40},
+             Case{CDynamicControls::kAlignColumns | CDynamicControls::kStretch, 0, 80}}) {
+        Host host;
+        host.BeginGroup("", "", 0);
+        host.BeginGroup("columns", "", c.flags);
+        host.BeginRow("", "", 0);
+        QWidget* wide = host.Window(host.AddStatic("wide", "", 80, 20)->labelId);
+        QWidget* narrowSecond = host.Window(host.AddStatic("b", "", 30, 20)->labelId);
+        host.EndGroup();
+        host.BeginRow("", "", 0);
+        QWidget* narrow = host.Window(host.AddStatic("c", "", 40, 20)->labelId);
+        QWidget* second = host.Window(host.AddStatic("d", "", 60, 20)->labelId);
+        host.EndGroup();
+        host.EndGroup();
+        host.EndGroup();
+        host.ArrangeControls();
+
+        const int start = wide->x();
+        EXPECT_EQ(narrow->x() - start, c.narrowLeft) << c.flags;
+        EXPECT_EQ(narrow->width(), c.narrowWidth) << c.flags;
+        EXPECT_EQ(second->x(), start + 80) << c.flags;
+        EXPECT_EQ(narrowSecond->x(), start + 80 + (c.flags & CDynamicControls::kCentre ? 15 : 0)) << c.flags;
+        EXPECT_EQ(narrowSecond->width(), c.flags & CDynamicControls::kStretch ? 60 : 30) << c.flags;
+    }
+}
+
+TEST(DynamicControls, AVerticalGroupCanCentreItsRowsOnTheWidest)
+{
+    for (const std::uint32_t flags : {CDynamicControls::kCentre, CDynamicControls::kStretch}) {
+        Host host;
+        host.BeginGroup("", "", flags);
+        QWidget* wide = host.Window(host.AddStatic("wide", "", 100, 20)->labelId);
+        QWidget* narrow = host.Window(host.AddStatic("narrow", "", 40, 20)->labelId);
+        host.EndGroup();
+        host.ArrangeControls();
+        const int wideCentre = wide->x() + wide->width() / 2;
+        EXPECT_EQ(narrow->x() + narrow->width() / 2, wideCentre) << flags;
+        EXPECT_EQ(narrow->width(), flags == CDynamicControls::kStretch ? 100 : 40);
+    }
+    // Halves go up when rectangles of doubles become whole units.
+    EXPECT_EQ(CDynamicControls::BoundsToRect(CRect2D(0.5, 2.49, -0.5, 3.5)), QRect(1, 0, 1, 4));
 }
 
 } // namespace
