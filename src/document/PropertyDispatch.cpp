@@ -4,6 +4,8 @@
 #include "document/UpdateHints.h"
 #include "objects/columns/ColumnProperties.h"
 #include "objects/columns/Singleline.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/ExpStitchProperties.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/FillProperties.h"
 #include "objects/fills/OutlineGroup.h"
@@ -52,6 +54,10 @@ bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& 
     }
     if (auto* manual = dynamic_cast<CManual*>(&object)) {
         ApplyManualProperties(manager, manual, &defaults);
+        return true;
+    }
+    if (auto* stitches = dynamic_cast<CExpStitch*>(&object)) {
+        ApplyExpandedProperties(manager, stitches, &defaults);
         return true;
     }
     return false;

@@ -1,11 +1,17 @@
 #include "ArchiveHelpers.h"
 
+#include "ScriptedEditView.h"
 #include "archive/binary/XBinReadArchive.h"
 #include "archive/binary/XBinStoreArchive.h"
+#include "geometry/points/Region2D.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/core/ExpStitchProperties.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/OutlineEdit.h"
+#include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -160,6 +166,25 @@ TEST(ExpStitch, KeyedArchiveKeepsTheStyleAndThePositionsBeforeThePlacement)
     EXPECT_EQ(unplaced.m_stitches[1].GetPoint2D(), CPoint2D(10, 0));
     EXPECT_EQ(placed.m_stitches[1].GetPoint2D(), CPoint2D(110, 0));
     placed.SetTransformation(nullptr);
+}
+
+TEST(ExpStitch, EditedPropertiesReachTheObjectThroughItsStyle)
+{
+    RegisterDesignCoreClasses();
+    auto source = Sample();
+    source->m_tieIn.Style = 3;
+    CPropManager store;
+    ApplyExpandedProperties(store, source.get(), nullptr);
+
+    auto target = Sample();
+    target->m_stitches.emplace_back(16, CPoint2D(0, 0));
+    target->m_stitches.emplace_back(0, CPoint2D(60, 60));
+    ASSERT_EQ(target->SequinMarkers().size(), 1u);
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ApplyExpandedProperties(store, target.get(), nullptr);
+    EXPECT_EQ(target->m_tieIn.Style, 3);
+    EXPECT_EQ(target->SequinMarkers().size(), 2u) << "stitched again after the change";
 }
 
 TEST(ExpStitch, DefaultsGiveTheParametersButNoTiesOrTrims)
@@ -387,6 +412,18 @@ TEST(ExpStitchEditing, EndCleanupTakesShortStitchesWithinItsBudget)
     EXPECT_EQ(jumps.m_stitches.front().GetPoint2D(), CPoint2D(4, 0));
 }
 
+TEST(ExpStitchEditing, EndCleanupMeasuresARetracedLastStitchByTheRecordBeforeIt)
+{
+    // A run that ends by going 6 out and straight back: the record before the two is near their line and middle.
+    CExpStitch o;
+    o.m_stitches = Line(11, 30);
+    o.m_stitches.emplace_back(0, CPoint2D(306, 0));
+    o.m_stitches.emplace_back(0, CPoint2D(300, 0));
+    o.CleanupEnd(false, 5);
+    ASSERT_EQ(o.m_stitches.size(), 12u);
+    EXPECT_EQ(o.m_stitches.back().GetPoint2D(), CPoint2D(306, 0));
+}
+
 /// A satin column of `legs` legs 30 wide, one unit further on at every stitch.
 StitchArray Column(int legs)
 {
@@ -439,6 +476,19 @@ TEST(ExpStitchEditing, SelectionAndDeletion)
     document.selected = {&single.m_stitches[0]};
     EXPECT_EQ(single.DeleteSelectedStitches(document), 0);
     EXPECT_EQ(single.m_stitches.size(), 1u);
+
+    // A lasso adds to the selection; the generic delete takes the selected stitches.
+    const CRegion2D lasso({{-5, -5}, {15, -5}, {15, 5}, {-5, 5}});
+    std::vector<DigitizePoint*> points;
+    testing::ScriptedEditView view;
+    EditContext context{view, points};
+    context.document = &document;
+    document.selected = {&o.m_stitches[3]};
+    EXPECT_EQ(o.SelectInRegion(context, lasso), 45400);
+    ASSERT_EQ(document.selected.size(), 3u);
+    EXPECT_EQ(o.DeleteSelectedPoints(&document, points), 1);
+    EXPECT_EQ(o.m_stitches.size(), 1u);
+    EXPECT_EQ(o.m_stitches[0].GetPoint2D(), CPoint2D(40, 0));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
+#include "objects/core/ExpStitchProperties.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutputSinks.h"
 #include "objects/core/PatternLibrary.h"
@@ -505,6 +506,7 @@ void CExpStitch::WriteExpanded(CExpandedSave& saver, int withTies)
 void RegisterExpandedStitchClasses()
 {
     RegisterRuntimeClass(CExpStitch::classRecord);
+    RegisterExpandedPropertyExchange();
 }
 
 int CExpStitch::CountColorChanges(CColorInfo& running) const

@@ -98,6 +98,11 @@ public:
     void CleanupEnd(bool atStart, double minimumLength);
     /// Deletes the stitches of the document's stitch selection; answers 0 when there was nothing to delete.
     int DeleteSelectedStitches(COru4DocInterface& document);
+    /// Through the generic delete: the document's selected stitches go.
+    using COutlines::DeleteSelectedPoints;
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
+    /// Adds the stitches inside the region to the document's stitch selection.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
     int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect) override;
     void DrawEntryExitMarks(

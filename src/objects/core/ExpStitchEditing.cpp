@@ -1,3 +1,4 @@
+#include "geometry/points/Region2D.h"
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ColumnEnds.h"
@@ -5,6 +6,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/StitchFunctions.h"
+#include "objects/editing/OutlineEdit.h"
 #include "platform/host/Surface.h"
 
 #include <algorithm>
@@ -123,7 +125,8 @@ void CExpStitch::CleanupEnd(bool atStart, double minimumLength)
         const CPoint2D direction = b - a;
         const double length = VectorLength(direction);
         const double fromLine = length > 0.0 ? std::fabs(CrossProduct(direction, p - a)) / length : PointDistance(p, a);
-        const double fromMiddle = PointDistance(end[3].GetPoint2D(), middle);
+        // At the start the record after the tested one is measured from the middle; at the end the tested one.
+        const double fromMiddle = PointDistance(end[atStart ? 3 : 2].GetPoint2D(), middle);
         if (fromMiddle < 1.5 * minimumLength && fromLine < 0.5 * minimumLength) {
             end.Take(0);
             --budget;
@@ -189,6 +192,22 @@ int CExpStitch::DeleteSelectedStitches(COru4DocInterface& document)
         selected.insert(selected.begin(), &m_stitches[select]);
     }
     return 1;
+}
+
+int CExpStitch::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& /*selection*/)
+{
+    return document ? DeleteSelectedStitches(*document) : 0;
+}
+
+int CExpStitch::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    if (!context.document)
+        return 0;
+    std::vector<CExpandedPoint*>& selected = context.document->SelectedStitches();
+    for (CExpandedPoint& stitch : m_stitches)
+        if (region.Contains(Whole(stitch)))
+            selected.push_back(&stitch);
+    return selected.empty() ? 0 : kStitchesSelected;
 }
 
 int CExpStitch::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
