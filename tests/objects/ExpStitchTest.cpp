@@ -1,5 +1,6 @@
 #include "ArchiveHelpers.h"
 
+#include "RecordingRenderer.h"
 #include "ScriptedEditView.h"
 #include "archive/binary/XBinReadArchive.h"
 #include "archive/binary/XBinStoreArchive.h"
@@ -451,6 +452,49 @@ TEST(ExpStitchEditing, EndCleanupLeavesAColumnAndTakesAFoldBeforeAWalk)
     walk.CleanupEnd(true, 3);
     ASSERT_EQ(walk.m_stitches.size(), 10u);
     EXPECT_EQ(walk.m_stitches.front().GetPoint2D(), CPoint2D(2, 0));
+}
+
+TEST(ExpStitchEditing, StitchMarkersThroughTheRendererFollowZoomAndSelection)
+{
+    struct Case {
+        int zoom;
+        bool selected;
+        int selectedCount;
+        bool transformed;
+        std::size_t discs;
+        double radius; // of the first disc; 0 for a pixel-sized dot or nothing
+        bool dot;
+    };
+    const Case cases[] = {
+        {900, false, 0, true, 1, 6.0, false}, // S / 2 with S = 12
+        {300, false, 0, true, 0, 0.0, true}, // small under a transformation
+        {300, false, 0, false, 1, 1.0, false}, // one pixel's radius
+        {150, false, 0, false, 0, 0.0, true}, {100, true, 2, true, 2, 3.0, false}, // halved below 300
+        {400, true, 2, true, 2, 6.0, false},
+        {100, true, 1, true, 0, 0.0, false}, // a lone selected stitch is not marked
+    };
+    CAffineTransformation identity;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        testing::CallRecorder renderer;
+        COutlineDrawParams params;
+        params.SetRenderer(&renderer);
+        params.m_nZoom = c.zoom;
+        params.m_nPointSize = 12;
+        CExpStitch o;
+        o.DrawStitchMarker(params, DigitizePoint(CPoint2D(100, 50), PointKind::Corner), c.selected,
+            c.transformed ? &identity : nullptr, c.selectedCount);
+        ASSERT_EQ(renderer.ellipses.size(), c.discs);
+        EXPECT_EQ(renderer.rects.size(), c.dot ? 1u : 0u);
+        if (c.discs == 0)
+            continue;
+        const CRect2D& disc = renderer.ellipses.front().bounds;
+        EXPECT_DOUBLE_EQ(disc.right - disc.left, 2 * c.radius);
+        EXPECT_DOUBLE_EQ((disc.right + disc.left) / 2, 100.0);
+        EXPECT_TRUE(renderer.ellipses.front().filled);
+        if (c.discs == 2)
+            EXPECT_FALSE(renderer.ellipses.back().filled) << "a rim over the selected disc";
+    }
 }
 
 TEST(ExpStitchEditing, SelectionAndDeletion)

@@ -2,10 +2,15 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace corvantia {
 namespace {
@@ -75,6 +80,33 @@ TEST(ExpandedFilter, AccumulatedJumpsLeaveTheFinalPosition)
     EXPECT_EQ(filter.Output().back().GetFunctionCode(), 4);
 }
 
+/// Draws a column as filtered plainly (blue) and widened by half (red) into CORVANTIA_RENDER_DIR when it is set.
+void RenderWidening(const std::vector<CExpandedPoint>& column)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    Picture picture(600, 400, 0xffffffff);
+    for (const auto& [percent, colour] : {std::pair{0, 0xff2040c0u}, std::pair{50, 0xffd02020u}}) {
+        CExpandedFilter filter;
+        filter.m_nXColPct = percent;
+        filter.m_nYColPct = percent;
+        filter.AddStitches(column, 0, 0);
+        filter.Apply();
+        const auto& out = filter.Output();
+        for (std::size_t i = 1; i < out.size(); ++i)
+            for (int k = 0; k <= 100; ++k) {
+                const CPoint2D p
+                    = out[i - 1].GetPoint2D() + (out[i].GetPoint2D() - out[i - 1].GetPoint2D()) * (k / 100.0);
+                const int px = static_cast<int>(100 + p.x * 2);
+                const int py = static_cast<int>(300 - p.y * 2);
+                if (picture.Contains(px, py))
+                    picture.SetPixel(px, py, colour);
+            }
+    }
+    WritePng(picture, std::string(folder) + "/filter-column-width.png");
+}
+
 TEST(ExpandedFilter, ColumnWidthOptionsWidenTheColumnsOfTheOutput)
 {
     // A satin column 100 high: legs 4 apart, long enough to be told from a run.
@@ -97,6 +129,7 @@ TEST(ExpandedFilter, ColumnWidthOptionsWidenTheColumnsOfTheOutput)
     };
     EXPECT_DOUBLE_EQ(height(0), 100.0);
     EXPECT_GT(height(50), 130.0);
+    RenderWidening(column);
 }
 
 TEST(ExpToWf, RunsBecomeObjectsBetweenTrimsAndColourChanges)

@@ -40,8 +40,23 @@ public:
         calls.push_back("line " + std::to_string(colour) + " " + std::to_string(stipple));
         lines.emplace_back(from, to);
     }
-    void DrawRect(double, double, double, double, const COutlineDrawParams&, std::int32_t, int, bool) override { }
-    void DrawEllipse(const CRect2D&, const COutlineDrawParams&, std::int32_t, int, bool) override { }
+    /// The ellipses and rectangles drawn, by their bounds.
+    struct Shape {
+        CRect2D bounds;
+        std::int32_t colour = 0;
+        bool filled = false;
+    };
+    std::vector<Shape> ellipses;
+    std::vector<Shape> rects;
+    void DrawRect(double x0, double x1, double y0, double y1, const COutlineDrawParams&, std::int32_t colour, int,
+        bool filled) override
+    {
+        rects.push_back({CRect2D(x0, x1, y1, y0), colour, filled});
+    }
+    void DrawEllipse(const CRect2D& bounds, const COutlineDrawParams&, std::int32_t colour, int, bool filled) override
+    {
+        ellipses.push_back({bounds, colour, filled});
+    }
     void DrawPolygon(const CPoint2D*, int, const COutlineDrawParams&, std::int32_t, int, bool) override { }
     /// The polylines drawn, each with its colour and its vertices.
     struct Polyline {

@@ -6,6 +6,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/StitchFunctions.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/editing/OutlineEdit.h"
 #include "platform/host/Surface.h"
 
@@ -30,6 +31,8 @@ constexpr double kDegreesPerRadian = 180.0 / 3.141592654;
 constexpr int kLargeMarkerZoom = 450;
 constexpr int kCircleZoom = 850;
 constexpr int kDotZoom = 200;
+/// Below this zoom a selected marker in the renderer is drawn at half its size.
+constexpr int kHalvedSelectionZoom = 300;
 
 bool IsJump(const CExpandedPoint& stitch)
 {
@@ -264,15 +267,53 @@ void CExpStitch::DrawEntryExitMarks(COutlineDrawParams& params, int force, const
     }
 }
 
+namespace {
+
+/// A stitch marker through the renderer, in design units: `pixel` is the size of one device pixel there.
+void DrawRendererStitchMarker(CRenderer3d& renderer, const COutlineDrawParams& params, const CPoint2D& at, bool large,
+    bool selected, int selectedCount, int size)
+{
+    const int zoom = params.m_nZoom;
+    const double pixel = renderer.LogicalUnitsPerPixel(zoom);
+    const auto disc = [&](double radius, std::int32_t colour, bool filled) {
+        renderer.DrawEllipse(CRect2D(at.x - radius, at.x + radius, at.y + radius, at.y - radius), params, colour,
+            CRenderer3d::StippleNone, filled);
+    };
+    if (large && selected) {
+        if (selectedCount <= 1)
+            return;
+        double radius = pixel * (size / 2);
+        if (zoom < kHalvedSelectionZoom)
+            radius /= 2;
+        disc(radius, static_cast<std::int32_t>(kBlack), true);
+        disc(radius, static_cast<std::int32_t>(kWhite), false);
+    } else if (large && zoom > kCircleZoom) {
+        disc(pixel * (size / 2), static_cast<std::int32_t>(kBlack), true);
+    } else if (large && zoom > kDotZoom) {
+        disc(pixel, static_cast<std::int32_t>(kBlack), true);
+    } else {
+        // One pixel's worth of the design.
+        const double half = pixel / 2;
+        renderer.DrawRect(at.x - half, at.x + half, at.y - half, at.y + half, params, static_cast<std::int32_t>(kBlack),
+            CRenderer3d::StippleNone, true);
+    }
+}
+
+} // namespace
+
 void CExpStitch::DrawStitchMarker(COutlineDrawParams& params, const DigitizePoint& point, bool selected,
     const CGeneralTransformation* transformation, int selectedCount)
 {
-    Surface* surface = params.m_pSurface;
-    if (!surface)
-        return;
     const int zoom = params.m_nZoom;
     const int size = params.m_nPointSize;
     const bool large = zoom > kLargeMarkerZoom || selected || !transformation;
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        DrawRendererStitchMarker(*renderer, params, point.GetPoint(), large, selected, selectedCount, size);
+        return;
+    }
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
     const int n = selected ? (size + size / 3) / 2 : size / 2;
     const IntPoint whole{
         static_cast<int>(std::floor(point.GetX() + 0.5)), static_cast<int>(std::floor(point.GetY() + 0.5))};
