@@ -15,8 +15,6 @@ namespace corvantia {
 
 namespace {
 
-/// Rungs are placed about this many per unit of the longer side.
-constexpr double kRungsPerUnit = 0.5;
 /// Matched pieces shorter than this are taken from their start.
 constexpr double kShortPiece = 0.05;
 constexpr double kNoLength = 0.00001;
@@ -119,9 +117,11 @@ void CColumn2Segment::BuildRungs(const std::vector<CPoint2D>& secondIn, const st
         pieceB[0] = sumsB.at(firstMatches->front());
     }
     const double longest = matched ? larger.back() : std::max(la, lb);
-    const int n = static_cast<int>(longest * kRungsPerUnit + 2);
+    const int n = static_cast<int>(longest * CColumn2Segment::kRungsPerUnit + 2);
 
     rungs.assign(n, ScanStruct());
+    std::vector<double> alongSecond(n);
+    std::vector<double> alongFirst(n);
     for (int k = 0; k < n; ++k) {
         const double f = double(k) / (n - 1);
         double targetA = f * la;
@@ -137,13 +137,15 @@ void CColumn2Segment::BuildRungs(const std::vector<CPoint2D>& secondIn, const st
             targetB = Interpolated(pieceB, piece, g);
         }
         ScanStruct& rung = rungs[k];
+        alongSecond[k] = targetA;
+        alongFirst[k] = targetB;
         rung.p1 = PointAtLength(second, sumsA, targetA, rung.index1);
         rung.p2 = PointAtLength(first, sumsB, targetB, rung.index2);
     }
     PlaceRungX();
     MeasureColumn(la, lb);
-    MapSidePoints(second, false);
-    MapSidePoints(first, true);
+    MapSidePoints(sumsA, alongSecond, false);
+    MapSidePoints(sumsB, alongFirst, true);
 }
 
 void CColumn2Segment::PlaceRungX()
@@ -201,36 +203,24 @@ void CColumn2Segment::MeasureColumn(double secondLength, double firstLength)
     rungSpacing = columnLength / (n - 1);
 }
 
-void CColumn2Segment::MapSidePoints(const std::vector<CPoint2D>& side, bool first)
+void CColumn2Segment::MapSidePoints(const std::vector<double>& sums, const std::vector<double>& along, bool first)
 {
+    // A side point lies between the ends of two neighbouring rungs, and the column maps the stretch between them
+    // linearly, so the point takes its place between the two rungs by how far along the side it lies from one end
+    // to the other. The side outline in segment space then meets every rung at the rung's own end.
     std::vector<CPoint2D>& out = first ? firstSidePoints : secondSidePoints;
     const auto rungPoint = [first](const ScanStruct& r) { return CPoint2D(first ? r.xe : r.xs, r.y); };
-    const auto rungEnd = [first](const ScanStruct& r) { return first ? r.p2 : r.p1; };
-    const auto rungIndex = [first](const ScanStruct& r) { return first ? r.index2 : r.index1; };
-    const int count = static_cast<int>(std::max<std::size_t>(side.size(), 2));
+    const int count = static_cast<int>(std::max<std::size_t>(sums.size(), 2));
     out.assign(count, CPoint2D());
     out.front() = rungPoint(rungs.front());
     out.back() = rungPoint(rungs.back());
-    CPoint2D reference;
-    bool haveReference = false;
-    for (int i = 1; i + 1 < static_cast<int>(side.size()); ++i) {
-        std::size_t next = 0;
-        while (next + 1 < rungs.size() && rungIndex(rungs[next]) <= i)
-            ++next;
-        if (!haveReference) {
-            reference = rungEnd(rungs[next > 0 ? next - 1 : 0]);
-            haveReference = true;
-        }
-        const CPoint2D end = rungEnd(rungs[next]);
-        const CPoint2D piece = end - reference;
-        const double pieceLength = std::hypot(piece.x, piece.y);
-        CPoint2D foot;
-        NearestPointOnSegment(reference, end, side[i], foot);
-        const double w = pieceLength > kNoLength ? foot.Distance(end) / pieceLength : 0.0;
-        // The entry moves from the previous one towards the rung by how far the point has come along the piece.
-        out[i] = pieceLength <= kNoLength || w == 0.0 ? rungPoint(rungs[next])
-                                                      : out[i - 1] + (1.0 - w) * (rungPoint(rungs[next]) - out[i - 1]);
-        reference = side[i];
+    std::size_t before = 0;
+    for (int i = 1; i + 1 < static_cast<int>(sums.size()); ++i) {
+        while (before + 2 < rungs.size() && along[before + 1] <= sums[i])
+            ++before;
+        const double span = along[before + 1] - along[before];
+        const double e = span > kNoLength ? std::clamp((sums[i] - along[before]) / span, 0.0, 1.0) : 0.0;
+        out[i] = rungPoint(rungs[before]) + e * (rungPoint(rungs[before + 1]) - rungPoint(rungs[before]));
     }
 }
 

@@ -38,6 +38,9 @@ public:
         std::vector<int> matches;
     };
 
+    /// Rungs laid per unit of the longer side (or matched piece).
+    static constexpr double kRungsPerUnit = 0.5;
+
     CColumn2Segment() = default;
     ~CColumn2Segment() override;
 
@@ -77,7 +80,7 @@ public:
 private:
     void PlaceRungX();
     void MeasureColumn(double secondLength, double firstLength);
-    void MapSidePoints(const std::vector<CPoint2D>& side, bool first);
+    void MapSidePoints(const std::vector<double>& sums, const std::vector<double>& along, bool first);
     /// The rung below y and the fraction of the way to the next one.
     int RungAt(double y, double& e) const;
     /// A region's point as the outline takes it: offset, mapped into the target strip, turned and chained.

@@ -236,6 +236,15 @@ void CSegment::BuildColumn(int backward)
     CColumn2Segment& m = *column;
     m.owner = this;
     m.BuildRungs(secondSide, firstSide);
+    // Rungs spread evenly along both sides cut across the outline where a side bends in towards the other, and
+    // rows laid between them would leave the shape there. Such a column is laid again between matched side points,
+    // chosen so that the rungs spread evenly between them keep inside.
+    if (!RungsStayInside(m)) {
+        std::vector<int> secondMatches;
+        std::vector<int> firstMatches;
+        MatchSidesInside(secondMatches, firstMatches);
+        m.BuildRungs(secondSide, firstSide, &secondMatches, &firstMatches);
+    }
     if (backward) {
         m.MoveTo(1, endXa, y1);
         y0 = y1 - m.columnLength;

@@ -4,11 +4,14 @@
 #include "geometry/transform/AffineTransformation.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace corvantia {
 
+class CColumn2Segment;
 class CRegionPoint;
+class CSGCurve;
 
 /// One segment region: its two side chains, its ranges in segment space and the mapping chosen for it. It stands
 /// in an effect chain as a transformation.
@@ -21,6 +24,10 @@ public:
     static constexpr double kColumnWidth = 120.0;
     static constexpr double kColumnTurn = 0.4363323129985824; // 25 degrees
     static constexpr double kBinHeight = 4.0;
+    /// A rung counts as inside while none of its samples lies farther than this outside the outline.
+    static constexpr double kRungSlack = 0.05;
+    /// Samples along a rung tested for lying inside, per unit of its length.
+    static constexpr double kRungSamplesPerUnit = 2.0;
 
     struct EdgeBins {
         CPoint2D start;
@@ -69,6 +76,15 @@ private:
     void BuildStraight(CSegment* prev, int backward);
     void BuildFan(int backward);
     void BuildColumn(int backward);
+    // Column rungs that keep inside the segment (SegmentRungs.cpp).
+    double DistanceToOutline(const CPoint2D& p);
+    bool RunsInside(const CPoint2D& a, const CPoint2D& b);
+    bool RungsStayInside(const CColumn2Segment& column);
+    bool PieceStaysInside(CSGCurve& second, CSGCurve& first, std::pair<std::size_t, std::size_t> from,
+        std::pair<std::size_t, std::size_t> to);
+    std::vector<std::pair<std::size_t, std::size_t>> ZipSides(
+        const std::vector<CPoint2D>& second, const std::vector<CPoint2D>& first);
+    void MatchSidesInside(std::vector<int>& secondMatches, std::vector<int>& firstMatches);
 };
 
 } // namespace corvantia

@@ -685,5 +685,24 @@ TEST(MultiDirectionFill, ARingCutOnceHasRowsAcrossItsBandAllRound)
     EXPECT_LE(fixtures::WidestGap(ring, stitches, 0.5), 4.0 + 0.5);
 }
 
+// A strip between a line across the base and one along the tooth bends round the tooth's inner corner; its rows
+// run between the two sides as a column and keep to the base and the tooth instead of cutting across the notch,
+// and its part in the tooth stays covered.
+TEST(MultiDirectionFill, AStripRoundAnInnerCornerKeepsItsRowsOutOfTheNotch)
+{
+    const std::vector<Polygon> shape{{{150, 0}, {210, 0}, {210, 300}, {180, 300}, {180, 60}, {150, 60}}};
+    const std::vector<Line> lines{{{156.15, 0}, {180, 63.85}}, {{188.6, 0}, {180.44, 300}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(shape, lines);
+    fixtures::Render("multi-direction-inner-corner", shape, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    double farthest = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        farthest = std::max(farthest, fixtures::FarthestOutsideBetween(shape, stitches[i - 1], stitches[i]));
+    EXPECT_LE(farthest, 1.0);
+    // The strip's part in the tooth, between the tooth's inner edge and the line along it.
+    const std::vector<Polygon> sliver{{{180, 60}, {186.97, 60}, {180.44, 300}, {180, 300}}};
+    EXPECT_LE(fixtures::WidestGap(sliver, stitches, 0.5), 4.0 + 0.5);
+}
+
 } // namespace
 } // namespace corvantia
