@@ -512,6 +512,9 @@ private:
     bool NormalisedBounds(CRect2D& rect);
     void RebuildEdgeBins(const CRect2D& bounds);
     void SerializeKeyedLines(CXArchive& ar);
+    /// The pattern frame, the decorative pattern or sequin object the file carries, and the laid-out runs.
+    void SerializeKeyedDecorations(CXArchive& ar);
+    void SerializeKeyedPattern(CXArchive& ar);
     void SerializeDirectionRecords(CArchive& ar);
     void SerializePointPairs(CArchive& ar);
     void SerializeKeyedOutlines(CXArchive& ar);

@@ -104,6 +104,8 @@ void COutlineGroup::AppendDirectionRecord(const DirectionPoints& record, const C
 {
     m_DirectionEnds.resize(m_directionPoints.size());
     m_directionPoints.push_back(record);
+    // A group that holds records keeps them in its design file.
+    m_bHasDirectionPoints = 1;
     m_DirectionEnds.push_back({end1, end2, record.type});
 }
 

@@ -1,9 +1,15 @@
 #include "archive/XArchive.h"
+#include "objects/columns/ColumnKeyedExtras.h"
+#include "objects/core/KeyedColors.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/KeyedPositions.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativePattern.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/vectors/VectorLine.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 namespace corvantia {
@@ -12,6 +18,7 @@ namespace {
 
 /// Lines shorter than this are dropped when a file is read.
 constexpr std::size_t kLeastLinePoints = 2;
+constexpr double kFullPercent = 100.0;
 
 template <class T> void ExchangeIfSet(CXArchive& ar, std::string_view key, T& value)
 {
@@ -84,6 +91,8 @@ void COutlineGroup::SerializeKeyedOutlines(CXArchive& ar)
         ar.ObjectEnd();
     }
     if (ar.ObjectBegin("SplitLines")) {
+        m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+        m_pCurrentFillOutline = nullptr;
         while (ar.ObjectBegin("SplitLine")) {
             auto split = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
             split->Serialize(ar);
@@ -96,33 +105,14 @@ void COutlineGroup::SerializeKeyedOutlines(CXArchive& ar)
 
 void COutlineGroup::SerializeKeyedLines(CXArchive& ar)
 {
+    ExchangeKeyedLines(ar, m_auxList, m_nDigitizingState);
     if (ar.IsStoring()) {
-        if (!m_auxList.empty() && ar.ObjectBegin("DirectionLines")) {
-            for (const auto& object : m_auxList)
-                if (auto* line = dynamic_cast<COutlines*>(object.get());
-                    line && line->ObjectType() != ObjectTypeCode::kDirectionPoints)
-                    WriteLineElement(ar, "DirectionLine", *line);
-            ar.ObjectEnd();
-        }
         if (!m_SpliceLines.empty() && ar.ObjectBegin("SpliceLines")) {
             for (const auto& line : m_SpliceLines)
                 WriteLineElement(ar, "SpliceLine", *line);
             ar.ObjectEnd();
         }
         return;
-    }
-    if (ar.ObjectBegin("DirectionLines")) {
-        while (ar.ObjectBegin("DirectionLine")) {
-            std::unique_ptr<CVectorLine> line = ReadLineElement(ar);
-            ar.ObjectEnd();
-            if (!line)
-                continue;
-            line->MainPoints().front()->SetType(PointKind::DirectionStart);
-            line->MainPoints().back()->SetType(PointKind::DirectionEnd);
-            line->CalcWireframeAt({}, 4);
-            m_auxList.push_back(std::move(line));
-        }
-        ar.ObjectEnd();
     }
     if (ar.ObjectBegin("SpliceLines")) {
         while (ar.ObjectBegin("SpliceLine")) {
@@ -135,6 +125,83 @@ void COutlineGroup::SerializeKeyedLines(CXArchive& ar)
             m_SpliceLines.push_back(std::move(line));
         }
         ar.ObjectEnd();
+    }
+}
+
+void COutlineGroup::SerializeKeyedDecorations(CXArchive& ar)
+{
+    if (ar.IsStoring() && m_pRootFillOutline && ar.ObjectBegin("DecHandles")) {
+        m_pRootFillOutline->Serialize(ar);
+        ar.ObjectEnd();
+    } else if (ar.IsLoading() && ar.ObjectBegin("DecHandles")) {
+        m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+        m_pCurrentFillOutline = nullptr;
+        m_pRootFillOutline->Serialize(ar);
+        ar.ObjectEnd();
+    }
+    const int type = Style().Params.MainFill.StitchType;
+    if (type == CSGFillParams::kDecorative)
+        SerializeKeyedPattern(ar);
+    if (type == CSGFillParams::kSequin) {
+        // Written even without a sequin object: reading it gives the group one, which takes its pattern later.
+        if (ar.IsStoring() && ar.ObjectBegin("SequinObject")) {
+            if (m_pSequin)
+                m_pSequin->Serialize(ar);
+            ar.ObjectEnd();
+        } else if (ar.IsLoading()) {
+            ExchangeKeyedSequin(ar, m_pSequin);
+        }
+    }
+    if (ar.IsStoring()) {
+        if (m_DecorativeObjects.empty() || !ar.ObjectBegin("DecObjectsList"))
+            return;
+        for (const auto& decorations : m_DecorativeObjects)
+            if (ar.ObjectBegin("DecObjectLine")) {
+                decorations->Serialize(ar, *this);
+                ar.ObjectEnd();
+            }
+        ar.ObjectEnd();
+        return;
+    }
+    if (!ar.ObjectBegin("DecObjectsList"))
+        return;
+    m_DecorativeObjects.clear();
+    for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
+        if (name == "DecObjectLine")
+            m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, *this);
+        ar.ObjectEnd();
+    }
+    ar.ObjectEnd();
+}
+
+void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
+{
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    if (ar.IsStoring()) {
+        SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
+        ar.Value("DecOriginalHorSpace", pattern.layout.patternWidth);
+        ar.Value("DecOriginalVerSpace", pattern.patternHeight);
+        return;
+    }
+    PatternObjectList loaded;
+    const bool hasObjects = SerializeNamedObjectList(ar, "DecOutlines", loaded) != 0;
+    if (hasObjects) {
+        // The pattern came with the file: it is laid out and scaled as it was stored.
+        const CDecorativeParams& record = *Style().GetFillDecorativeParams();
+        pattern.objects = std::move(loaded);
+        pattern.loadedName = record.DecorativePattern;
+        pattern.patternCurrent = 1;
+        pattern.appliedScaleX = record.DecWidth / kFullPercent;
+        pattern.appliedScaleY = record.DecHeight / kFullPercent;
+    }
+    double width = 0.0;
+    double height = 0.0;
+    if (ar.Value("DecOriginalHorSpace", width) && ar.Value("DecOriginalVerSpace", height)) {
+        pattern.layout.patternWidth = width;
+        pattern.originalWidth = width;
+        pattern.patternHeight = height;
+    } else if (!pattern.objects.empty()) {
+        pattern.MeasureAgain();
     }
 }
 
@@ -159,6 +226,8 @@ bool COutlineGroup::Serialize(CXArchive& ar)
     SerializeKeyedOutlines(ar);
     SerializeDirectionPoints(ar, "DirectionPoints");
     SerializeKeyedLines(ar);
+    ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, false);
+    SerializeKeyedDecorations(ar);
     if (ar.IsLoading() || m_nGroupNumber >= 0)
         ar.Value("GroupNum", m_nGroupNumber);
     ExchangeIfSet(ar, "EditingStitches", m_nEditingStitches);

@@ -185,6 +185,19 @@ TEST_F(CmplxFillPatterns, AStoredDecorativeFillKeepsItsStitchThroughTheConversio
     group->GenerateStitches(1);
     EXPECT_GT(group->GetStitchCount(), 0);
     testing::RenderStitches("complex-decorative-fill", *group);
+
+    // The design file carries the pattern, its frame and the fill's direction: without the library the copy
+    // sews the same pattern the same way, to the rounding of the stored values.
+    SetPatternLibrary(nullptr);
+    COutlineGroup copy;
+    testing::KeyedRoundTrip(*group, copy, testing::KeyedForm::Xml);
+    ASSERT_NE(copy.GetRootFillOutline(), nullptr);
+    EXPECT_NEAR(copy.GetRootFillOutline()->m_XTilePoint.GetPoint().x,
+        group->GetRootFillOutline()->m_XTilePoint.GetPoint().x, 0.01);
+    ASSERT_EQ(copy.DirectionEndPositions().size(), 1u) << "the direction the straight line was replaced by";
+    copy.GenerateStitches(1);
+    EXPECT_NEAR(copy.m_dStitchAngle, group->m_dStitchAngle, 0.5);
+    EXPECT_NEAR(copy.GetStitchCount(), group->GetStitchCount(), group->GetStitchCount() / 20);
 }
 
 TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
@@ -217,6 +230,15 @@ TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
         }
     EXPECT_GT(drops, 1);
     testing::RenderStitches("complex-sequin-fill", group);
+
+    // A design file keeps the sequin object, the laid-out sequins and the blend's colours.
+    group.ExtraColors().emplace_back();
+    COutlineGroup copy;
+    testing::KeyedRoundTrip(group, copy, testing::KeyedForm::Xml);
+    ASSERT_NE(copy.GetSequinObject(), nullptr);
+    EXPECT_EQ(copy.GetSequinObject()->m_strPatternName, "Fixing");
+    EXPECT_EQ(copy.Decorations().size(), group.Decorations().size());
+    EXPECT_EQ(copy.ExtraColors().size(), 1u);
 }
 
 TEST_F(CmplxFillPatterns, ASequinFillFromTheDefaultsKeepsItsSequins)

@@ -742,6 +742,16 @@ TEST(CmplxFill, CurvedAndRadialDirectionsBecomeTheGroupsEffectLines)
     group.GenerateStitches(1);
     EXPECT_GT(group.GetStitchCount(), 0);
     testing::RenderStitches("complex-fill-curved-guides", group);
+
+    // A design file keeps the effect lines, and the fill sews as before from them, to the rounding of the stored
+    // direction.
+    COutlineGroup copy;
+    testing::KeyedRoundTrip(group, copy, testing::KeyedForm::Xml);
+    ASSERT_EQ(effectLines(copy).size(), 2u);
+    EXPECT_EQ(
+        effectLines(copy)[1]->MainPoints().back()->GetPoint(), effectLines(group)[1]->MainPoints().back()->GetPoint());
+    copy.GenerateStitches(1);
+    EXPECT_NEAR(copy.GetStitchCount(), group.GetStitchCount(), group.GetStitchCount() / 100);
 }
 
 TEST(CmplxFill, TheCustomDensityCurveBecomesTheGroupsProfile)
