@@ -10,6 +10,7 @@
 #include "styles/StyleSubRecords.h"
 
 #include <cmath>
+#include <string>
 #include <type_traits>
 
 namespace corvantia {
@@ -43,9 +44,15 @@ void ExchangeThroughStyle(CPropManagerBase& manager, CColumn& column, CPrjDefaul
 {
     CStyleDefaults& style = column.Style();
     column.GetParamsRecord(style, column.ObjectType(), 1, 0);
+    const std::string patternBefore = style.PatternFillName;
     style.ExchangeProperties(manager, CStyleDefaults::kKeepDirection, group, 0, ReferenceOf(defaults));
     column.GetParamsRecord(style, column.ObjectType(), 0, 0);
-    if (manager.IsDefining() || (manager.OptionFlags() & kNoRegeneration))
+    if (manager.IsDefining())
+        return;
+    // Choosing another pattern on the sheet inlays it in place of the one before.
+    if (style.PatternFillName != patternBefore)
+        column.ApplyPattern(style.PatternFillName);
+    if (manager.OptionFlags() & kNoRegeneration)
         return;
     if (manager.OptionFlags() & kDeferRegeneration) {
         column.MarkForRegeneration();

@@ -1,6 +1,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/FakePatternLibrary.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/ColumnProperties.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
@@ -10,7 +11,9 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "properties/store/PropManagerBase.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,29 @@ TEST_F(ColumnPatternInlay, OtherObjectsOfThePatternBecomeSplitOutlines)
     ASSERT_EQ(outlines.size(), 1u);
     EXPECT_EQ(outlines[0]->GetOutlineKind(), OutlineType::kSplit);
     EXPECT_EQ(Centre(*outlines[0]), CPoint2D(200, 60));
+}
+
+TEST_F(ColumnPatternInlay, APatternChosenOnThePropertySheetIsInlaid)
+{
+    auto source = EdgeFilledColumn();
+    source->Style().PatternFillName = "Square";
+    CPropManager store;
+    ApplyColumnProperties(store, source.get(), nullptr);
+    EXPECT_TRUE(Inlaid(*source).empty()) << "showing the values changes nothing";
+
+    auto target = EdgeFilledColumn();
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ApplyColumnProperties(store, target.get(), nullptr);
+    ASSERT_EQ(Inlaid(*target).size(), 1u);
+    EXPECT_EQ(Centre(*Inlaid(*target)[0]), CPoint2D(200, 60));
+    EXPECT_GT(target->GetStitchCount(), 0);
+
+    // The same name applied again leaves the inlay as the user placed it.
+    target->m_pRootFillOutline->ChildOutlines().front()->Move(-100, 0);
+    ApplyColumnProperties(store, target.get(), nullptr);
+    ASSERT_EQ(Inlaid(*target).size(), 1u);
+    EXPECT_EQ(Centre(*Inlaid(*target)[0]), CPoint2D(100, 60));
 }
 
 TEST_F(ColumnPatternInlay, UnderAScaledPlacementThePatternKeepsItsOwnSize)
