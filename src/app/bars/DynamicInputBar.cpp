@@ -127,6 +127,8 @@ void CDynamicInputBar::BuildStrips(const std::string& suffix, int columns)
 
 void CDynamicInputBar::BuildControls()
 {
+    // The strips reach the bar's edges.
+    SetLayoutMargins(0, 0);
     BuildStrips({}, kVerticalColumns);
     BuildStrips(kHorizontalSuffix, CDynToolbar::kOneRow);
 

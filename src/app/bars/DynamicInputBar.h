@@ -44,7 +44,6 @@ private:
     std::string Suffix() const;
 
     const CommandActions& m_actions;
-    std::map<std::string, CDynToolbar*> m_strips;
     bool m_bVertical = true;
 };
 

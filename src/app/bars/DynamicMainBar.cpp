@@ -273,14 +273,6 @@ void CDynamicMainBar::ShowStrip(const std::string& name)
         strip->UpdateButtons();
 }
 
-void CDynamicMainBar::ResetControlState(Record* record)
-{
-    CDynamicPropertyBar::ResetControlState(record);
-    if (!record)
-        for (const auto& [name, strip] : m_strips)
-            strip->ClearButtonMarks();
-}
-
 void CDynamicMainBar::BuildControls()
 {
     BuildStrips();

@@ -49,7 +49,6 @@ public:
     QFont GetControlFont() const override;
     void BuildControls() override;
     void OnControlClicked(const std::string& key, QWidget* control) override;
-    void ResetControlState(Record* record = nullptr) override;
     int GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
     void OnValueChanged(const std::string& key) override;
 
@@ -73,7 +72,6 @@ private:
     void ShowFillGroups();
 
     const CommandActions& m_actions;
-    std::map<std::string, CDynToolbar*> m_strips;
     QFont m_boldFont;
     bool m_bBoldFont = false;
 };

@@ -1,5 +1,6 @@
 #include "app/bars/DynamicPropertyBar.h"
 
+#include "app/bars/DynToolbar.h"
 #include "app/panels/PropertyBinding.h"
 #include "app/panels/SelectionProperties.h"
 #include "properties/store/PropManagerBase.h"
@@ -36,6 +37,14 @@ void CDynamicPropertyBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc
     m_manager = manager;
     m_document = document;
     m_shownGroups.clear();
+}
+
+void CDynamicPropertyBar::ResetControlState(Record* record)
+{
+    CDynamicControls::ResetControlState(record);
+    if (!record)
+        for (const auto& [name, strip] : m_strips)
+            strip->ClearButtonMarks();
 }
 
 void CDynamicPropertyBar::ShowGroup(const std::string& group)

@@ -6,9 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace corvantia {
 
+class CDynToolbar;
 class COru4Doc;
 class CPropManagerBase;
 class CValueDef;
@@ -53,6 +56,8 @@ public:
     void ShowGroup(const std::string& group);
 
     QFont GetControlFont() const override { return m_normalFont; }
+    /// Also forgets which buttons of the bar's tool strips changed, when every control is reset.
+    void ResetControlState(Record* record = nullptr) override;
     /// The items of an enumerated property of the store.
     int GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
     /// Stores the control's value in the store's definition of the key and applies that key to every selected
@@ -71,6 +76,8 @@ protected:
     CPropManagerBase* m_manager = nullptr;
     /// The groups of the store whose controls the bar shows.
     std::vector<std::string> m_shownGroups;
+    /// The bar's tool strips by name; they are child windows of the bar.
+    std::map<std::string, CDynToolbar*> m_strips;
 
 private:
     ToolStateSource m_toolState;

@@ -243,6 +243,12 @@ public:
     Record* GetActiveRoot() const;
     bool ShowRoot(int index);
     QRect ContentExtent() const { return m_contentExtent; }
+    /// The room the arrangement leaves left of and above the first row; 4 and 4 unless the host says otherwise.
+    void SetLayoutMargins(int left, int top)
+    {
+        m_leftMargin = left;
+        m_topMargin = top;
+    }
     /// Moves the windows of a record and of every nested record. A scale other than 1 stretches the record's own
     /// windows about its centre; nested records are only moved.
     void MoveRecord(Record& record, int dx, int dy, double sx = 1.0, double sy = 1.0);
