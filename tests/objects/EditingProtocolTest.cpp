@@ -160,5 +160,30 @@ TEST(EditingProtocol, AWalkPointIsDraggedThroughTheObjectsOwnEditor)
     EXPECT_EQ(walk.EditQueryAt(context, {260, 0}), kNothing);
 }
 
+TEST(EditingProtocol, ADraggedPointShowsWhereItIsAndWithAltHowFarFromItsNeighbour)
+{
+    for (const bool alt : {false, true}) {
+        SCOPED_TRACE(alt);
+        Protocol p;
+        COutlines walk(ObjectTypeCode::kWalk);
+        for (const CPoint2D& at : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(200, 200)})
+            walk.MainPoints().Append(at, PointKind::Corner);
+        walk.CalcWireframeAt({}, 4);
+        const unsigned modifiers = alt ? kModifierAlt : 0;
+        p.view.script.Add({InputEventKind::MouseMove, 240, 0, 0, modifiers, 300});
+        p.view.script.Add({InputEventKind::MouseMove, 260, -20, 0, modifiers, 600});
+        p.view.script.Add({InputEventKind::LeftUp, 260, -20, 0, modifiers, 600});
+        EditContext context = p.Context();
+        EXPECT_EQ(walk.EditTrack(context, {200, 0}, 2, 0, 0), kWireframeChange);
+        EXPECT_EQ(p.view.measuredFrom, alt);
+        if (alt) {
+            EXPECT_EQ(p.view.reference, CPoint2D(0, 0)) << "the point before the dragged one";
+            EXPECT_NEAR(p.view.cursor.Distance(CPoint2D()), CPoint2D(260, 20).Distance(CPoint2D()), 1e-6);
+        } else {
+            EXPECT_EQ(p.view.cursor, CPoint2D(260, 20));
+        }
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -25,11 +25,22 @@ public:
     void ShowStatusText(const std::string& text) override { status = text; }
     EditGrid GetGrid() const override { return grid; }
     double ConstraintStepDegrees() const override { return 15; }
+    void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) override
+    {
+        cursor = at;
+        measuredFrom = from != nullptr;
+        if (from)
+            reference = *from;
+    }
 
     int zoom = 100;
     bool refuse = false;
     EditGrid grid;
     std::string status;
+    /// The last position shown while a drag ran, and the point its length was measured from, if any.
+    CPoint2D cursor;
+    bool measuredFrom = false;
+    CPoint2D reference;
     ScriptedInputSource script;
 };
 

@@ -540,6 +540,7 @@ private:
     /// Shows the cursor position, and the segment from the last digitized point while an object is being
     /// digitized, in the main window's status bar.
     void ShowCursorStatus(const CPoint2D& point) const;
+    void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) override;
 
     COru4Doc& m_document;
     CViewMapping m_mapping;

@@ -390,18 +390,23 @@ void COru4View::mousePressEvent(QMouseEvent* event)
 
 void COru4View::ShowCursorStatus(const CPoint2D& point) const
 {
+    const_cast<COru4View*>(this)->ShowCursorValues(point, m_pCreate ? &m_ptLastInput : nullptr);
+}
+
+void COru4View::ShowCursorValues(const CPoint2D& at, const CPoint2D* from)
+{
     CMainFrameInterface* frame = GetMainFrameInterface();
     if (!frame)
         return;
-    const int x = static_cast<int>(point.x);
-    const int y = static_cast<int>(point.y);
-    if (!m_pCreate) {
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    if (!from) {
         frame->SetStatusValue(x, y, DBL_MAX, INT_MAX);
         return;
     }
-    // The segment from the last point given: its length, and its direction clockwise from straight up.
-    const double dx = point.x - m_ptLastInput.x;
-    const double dy = point.y - m_ptLastInput.y;
+    // The segment from the reference point: its length, and its direction clockwise from straight up.
+    const double dx = at.x - from->x;
+    const double dy = at.y - from->y;
     double angle = dx == 0 && dy == 0 ? 0.0 : 90.0 - std::atan2(dy, dx) * 180.0 / M_PI;
     if (angle < 0)
         angle += 360.0;

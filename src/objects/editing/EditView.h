@@ -61,6 +61,9 @@ public:
     virtual EditGrid GetGrid() const = 0;
     /// The step of the angle constraint while Alt is held, in degrees.
     virtual double ConstraintStepDegrees() const = 0;
+    /// Shows the pointer's position while a drag or an outline input runs, with the length and the angle
+    /// (clockwise from straight up) of the segment from `from` when one is given.
+    virtual void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) { (void)at, (void)from; }
     /// Shows the straight line that a line drag has drawn so far (design units), or hides it.
     virtual void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to)
     {

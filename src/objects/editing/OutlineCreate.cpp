@@ -203,6 +203,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
                 going = false;
             break;
         case InputEventKind::MouseMove:
+            view.ShowCursorValues(current, nullptr);
             m_object.DigitizeMovePoint(current, button == 1 ? 1 : 0, nullptr);
             view.ShowFeedback();
             break;

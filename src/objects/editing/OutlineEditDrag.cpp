@@ -146,8 +146,9 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
                     at = CPoint2D(origin.x + handleDirection.x * f, origin.y + handleDirection.y * f);
                 }
             }
+            DigitizePoint* reference = nullptr;
             if (alt) {
-                DigitizePoint* reference = node;
+                reference = node;
                 if (!reference)
                     reference = OtherWidthPoint(grabbed);
                 if (!reference)
@@ -160,6 +161,12 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
                     SnapToConstraintLine(reference->GetPoint(), stepDegrees, at);
             }
             grid.SnapPoint(at);
+            if (reference) {
+                const CPoint2D from = reference->GetPoint();
+                view.ShowCursorValues(at, &from);
+            } else {
+                view.ShowCursorValues(at, nullptr);
+            }
             MoveDraggedPoints(context, at, grabbed, grabbed->GetPoint());
         }
         moved = 1;
