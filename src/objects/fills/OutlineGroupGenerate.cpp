@@ -240,6 +240,15 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
 bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
 {
     const std::size_t base = m_stitches.size();
+    if (m_nEditingStitches == kKeepStitchesInPlace && !m_DecorativeObjects.empty()) {
+        // The sequins and runs stay where the user placed them: they are sewn again as they stand.
+        for (const auto& decorations : m_DecorativeObjects) {
+            decorations->m_pSequin = m_pSequin.get();
+            decorations->Generate(m_stitches, nullptr, nullptr, m_pSequin.get());
+        }
+        UpdateSequinOutput();
+        return false;
+    }
     m_nEditingStitches = 0;
     SeedRandom15(kFillPassSeed);
     CDirectionLines lines;

@@ -241,6 +241,35 @@ TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
     EXPECT_EQ(copy.ExtraColors().size(), 1u);
 }
 
+TEST_F(CmplxFillPatterns, SequinsKeptInPlaceAreSewnAgainAsTheyStandAndGoWithACopy)
+{
+    AddSequins();
+    auto fill = testing::DigitizedFill();
+    CCustomID pattern;
+    pattern.m_strName = "Fixing";
+    CCustomID shape;
+    shape.m_strName = "Square";
+    fill->CreateDecorativeParams(&pattern, &shape);
+    fill->StitchParam().m_nStitchKind = CCmplxFill::kSequinFill;
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    auto& group = dynamic_cast<COutlineGroup&>(*converted);
+    group.GenerateStitches(1);
+    const int sewn = group.GetStitchCount();
+    ASSERT_FALSE(group.Decorations().empty());
+
+    std::unique_ptr<COutlines> copy = group.Clone();
+    EXPECT_EQ(dynamic_cast<COutlineGroup&>(*copy).Decorations().size(), group.Decorations().size());
+
+    // Rows twice as far apart would change every run; the runs kept in place are sewn as they are.
+    group.SetEditingStitches(COutlines::kKeepStitchesInPlace);
+    group.Style().Params.MainFill.Density *= 2.0;
+    group.GenerateStitches(1);
+    EXPECT_EQ(group.GetStitchCount(), sewn);
+    group.SetEditingStitches(0);
+    group.GenerateStitches(1);
+    EXPECT_LT(group.GetStitchCount(), sewn);
+}
+
 TEST_F(CmplxFillPatterns, ASequinFillFromTheDefaultsKeepsItsSequins)
 {
     AddSequins();
