@@ -192,9 +192,11 @@ TEST_F(ContextBarProgram, TheUnderlayPopupOpensFromTheBarAndFollowsTheSelection)
     EXPECT_TRUE(texts.contains("%")) << "the popup shows units beside its fields";
     Screenshot(*popup, "underlay-popup");
 
-    // A new selection reaches the open popup.
+    // A new selection reaches the open popup; underlay it does not supply folds away.
     Select({});
     EXPECT_TRUE(bar->m_openPopup);
+    for (const char* box : {"PrimaryUnderlay", "SecondaryUnderlay"})
+        EXPECT_TRUE(popup->FindControl(box)->flags & CDynamicControls::kCollapsed) << box;
     popup->close();
     QTest::qWait(20);
     EXPECT_FALSE(bar->m_openPopup);

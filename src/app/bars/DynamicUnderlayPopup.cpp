@@ -6,6 +6,9 @@ namespace corvantia {
 namespace {
 
 constexpr int kTypeWidth = 120;
+/// The keys of an underlay box after its type, without the box's prefix.
+constexpr const char* kBoxKeys[]
+    = {"WidthType", "WidthType.0", "WidthType.1", "BorderMargin", "WidthPct", "Density", "Angle", "StLength"};
 constexpr int kTypeDropHeight = 160;
 
 constexpr NumberEditRange kBorderMargin{45.0, 0.0, 1000.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
@@ -29,6 +32,14 @@ void CDynamicUnderlayPopup::BuildControls()
     BuildBox("SecondaryUnderlay", "Secondary Underlay", "underlay.secondary.");
     EndGroup();
     EndGroup();
+    // What the selection does not supply folds away, a whole box when it supplies none of its underlay.
+    for (const char* box : {"SecondaryUnderlay", "PrimaryUnderlay"})
+        SetHideWhenDisabled(box, true);
+    for (const char* prefix : {"underlay.primary.", "underlay.secondary."})
+        SetHideWhenDisabled(prefix + std::string("Type"), true);
+    for (const char* prefix : {"underlay.primary.", "underlay.secondary."})
+        for (const char* key : kBoxKeys)
+            SetHideWhenDisabled(prefix + std::string(key), true);
 }
 
 void CDynamicUnderlayPopup::BuildBox(const std::string& key, const std::string& caption, const std::string& prefix)

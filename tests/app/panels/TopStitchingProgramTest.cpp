@@ -3,6 +3,7 @@
 #include "app/TopStitchingStyleFiles.h"
 #include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicMainBar.h"
+#include "app/bars/DynamicUnderlayPopup.h"
 #include "app/dialogs/FillTypePreviewDlg.h"
 
 #include "app/panels/CustDensityView.h"
@@ -16,6 +17,7 @@
 #include "app/view/Oru4View.h"
 #include "archive/XArchive.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
 #include "fillengine/params/CustDensParams.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/columns/Column.h"
@@ -789,6 +791,29 @@ TEST_F(TopStitchingProgram, WithNothingSelectedTheFillsByWidthOfTheDefaultsAreEd
     DefineStyleGroupProperties(style, "Fill", shown);
     EXPECT_EQ(shown.GetInt("fill.auto2.StitchType"), CSGFillParams::kZigZag) << "new fills take the wide settings";
     EXPECT_DOUBLE_EQ(shown.GetDouble(CFillTreeProp::kThresholdKey), 45.0) << "parted at the width typed in mm";
+}
+
+TEST_F(TopStitchingProgram, TheUnderlayPopupShowsTheColumnsUnderlayInTwoBoxes)
+{
+    DigitizeColumn();
+    CColumn* column = First<CColumn>();
+    ASSERT_NE(column, nullptr);
+    Doc().Selection() = {column};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    QTest::qWait(20);
+    CDynamicMainBar* bar = app.MainFrame()->ContextBar();
+    QWidget* opener = bar->Window(bar->FindControl(CDynamicMainBar::kUnderlayOpener)->controlId);
+    ASSERT_TRUE(opener->isVisible());
+    bar->OnControlClicked(CDynamicMainBar::kUnderlayOpener, opener);
+    QTest::qWait(20);
+    auto* popup = qobject_cast<CDynamicUnderlayPopup*>(bar->m_openPopup.data());
+    ASSERT_NE(popup, nullptr);
+    for (const char* key : {"underlay.primary.Type", "underlay.secondary.Type"}) {
+        QWidget* type = popup->Window(popup->FindControl(key)->controlId);
+        EXPECT_TRUE(type->isVisible()) << key;
+    }
+    Screenshot(*popup, "underlay-popup-column.png");
+    popup->close();
 }
 
 } // namespace
