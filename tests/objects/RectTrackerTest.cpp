@@ -1,9 +1,12 @@
 #include "ScriptedEditView.h"
+#include "objects/fills/FillChecks.h"
 
+#include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/RectTrackerExt.h"
+#include "objects/runs/Walk.h"
 #include "platform/input/InputSource.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +166,31 @@ TEST(RectTracker, MovesBringTheGridReferenceOntoTheGrid)
     CPoint2D p(0, 0);
     tracker.PendingTransformation().TransformPoint(p);
     EXPECT_DOUBLE_EQ(p.x, 20);
+}
+
+TEST(RectTracker, ScalingHandEditedStitchesAsksBeforeTheEditsGo)
+{
+    RegisterDesignCoreClasses();
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        AnsweringPrompts prompts(answer);
+        ScriptView view;
+        CWalk walk;
+        walk.MainPoints().Append(CPoint2D(0, 0), 2);
+        walk.MainPoints().Append(CPoint2D(100, 0), 2);
+        walk.SetEditingStitches(1);
+        CRectTrackerExt tracker = TrackerAt(0, -10, 100, 10);
+        tracker.m_tracked = {&walk};
+        // The right edge dragged to twice the width.
+        view.Script({{150, 0}, {200, 0}}, 150);
+        ASSERT_TRUE(tracker.Track(view, 100, 0));
+        ASSERT_EQ(tracker.GetOperation(), CRectTrackerExt::OpScale);
+        tracker.TransformObject(walk);
+        SCOPED_TRACE(answer == PromptAnswer::Yes ? "yes" : "no");
+        EXPECT_EQ(prompts.questions.size(), 1u);
+        const bool scaled = answer == PromptAnswer::Yes;
+        EXPECT_NEAR(walk.MainPoints().back()->GetPoint().x, scaled ? 200 : 100, 1e-6);
+        EXPECT_EQ(walk.GetEditingStitches(), scaled ? 0 : 1);
+    }
 }
 
 } // namespace

@@ -385,6 +385,11 @@ void CRectTrackerExt::TransformObject(COutlines& object, bool nested) const
 {
     if (m_nOperation == OpNothing || m_nOperation == OpPrepared)
         return;
+    // Scaling, slanting and general transformations lay the stitches out anew: an object whose stitches were
+    // edited by hand takes part only when the user lets its edits go.
+    const bool reshapes = m_nOperation == OpScale || m_nOperation == OpSlant || m_nOperation == OpAffine;
+    if (reshapes && !object.HasEditableOutline(false))
+        return;
     double sx = 0;
     double sy = 0;
     double shx = 0;
