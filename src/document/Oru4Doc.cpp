@@ -327,16 +327,69 @@ void COru4Doc::UpdateViews(const CDocumentObserver* sender, int hint, COutlines*
             observer->OnUpdate(*this, sender, hint, object);
 }
 
-bool COru4Doc::ClearSelection(bool sendHints)
+bool COru4Doc::ClearSelectionLists(bool sendHints)
 {
-    const bool had = !m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty();
+    const bool hadPictures = !m_selectedPictures.empty();
+    const bool had = hadPictures || !m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty();
     m_bProjectSelected = false;
     m_selection.clear();
+    m_selectedPictures.clear();
     m_selectedStitches.clear();
     m_currentStitches.clear();
-    if (had && sendHints)
+    if (had && sendHints) {
         UpdateViews(nullptr, HintSelectionChanged);
+        if (hadPictures)
+            UpdateViews(nullptr, HintPicturesDeselected);
+    }
     return had;
+}
+
+bool COru4Doc::ClearSelection(bool sendHints)
+{
+    m_pCurrentObject = nullptr;
+    return ClearSelectionLists(sendHints);
+}
+
+void COru4Doc::SelectPicture(CImage* picture, const CDocumentObserver* sender)
+{
+    if (!picture) {
+        if (!m_selectedPictures.empty()) {
+            m_selectedPictures.clear();
+            UpdateViews(sender, HintPicturesDeselected);
+        }
+        return;
+    }
+    const auto held = std::find_if(m_project.pictures.begin(), m_project.pictures.end(),
+        [picture](const std::unique_ptr<CImage>& own) { return own.get() == picture; });
+    if (held == m_project.pictures.end())
+        return;
+    if (!m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty()) {
+        m_bProjectSelected = false;
+        m_selection.clear();
+        m_selectedStitches.clear();
+        m_currentStitches.clear();
+        UpdateViews(sender, HintObjectSelected);
+    }
+    const bool wasSelected
+        = std::find(m_selectedPictures.begin(), m_selectedPictures.end(), picture) != m_selectedPictures.end();
+    const bool othersGo = m_selectedPictures.size() > (wasSelected ? 1u : 0u);
+    m_selectedPictures.assign(1, picture);
+    if (othersGo)
+        UpdateViews(sender, HintPictureSelectionReplaced);
+    if (!wasSelected)
+        UpdateViews(sender, HintPictureSelected);
+}
+
+int COru4Doc::GetDesignMode() const
+{
+    if (!m_selection.empty())
+        return DesignModeSelection;
+    if (!m_selectedPictures.empty())
+        return DesignModePictures;
+    // Mode 3 belongs to a vector design held as the document and to a group entered for editing on its own:
+    // this program holds no vector design as the document and has no command that enters a group, so no
+    // state leads to it yet.
+    return DesignModeProject;
 }
 
 void COru4Doc::EnterEditMode()
@@ -353,7 +406,7 @@ void COru4Doc::EnterInputMode()
     constexpr int InputMode = 0;
     const bool changed = m_nEditMode != InputMode;
     m_nEditMode = InputMode;
-    const bool deselected = ClearSelection();
+    const bool deselected = ClearSelectionLists(false);
     if (changed || deselected)
         UpdateViews(nullptr, HintInputMode);
 }

@@ -76,6 +76,13 @@ public:
     /// The background pictures, drawn behind the designs in this order.
     const std::vector<std::unique_ptr<CImage>>& Pictures() const { return m_project.pictures; }
     CImage* AddPicture(std::unique_ptr<CImage> picture);
+    /// The selected background pictures, in the order they were selected.
+    const std::vector<CImage*>& SelectedPictures() const { return m_selectedPictures; }
+    std::vector<CImage*>& SelectedPictures() { return m_selectedPictures; }
+    /// Makes the picture the one selected picture, the object selection being emptied (hint 45202 when objects
+    /// were selected, 45105 when other pictures were, 45103 when the picture was not); null empties the picture
+    /// selection (hint 45104 when there was one). A picture that the document does not hold is refused.
+    void SelectPicture(CImage* picture, const CDocumentObserver* sender = nullptr);
 
     /// Regenerates the stitches of every object that generates its own; a file or an undo step keeps only what
     /// the stitches are made from.
@@ -116,10 +123,14 @@ public:
     void SetStitchesShownDefault(bool shown);
     /// Deletes the selected objects, and designs that become empty, as one undo step. False with no selection.
     bool DeleteSelection();
-    /// 4 with selected objects, otherwise 2: the whole project.
-    int GetDesignMode() const { return m_selection.empty() ? DesignModeProject : DesignModeSelection; }
+    /// What document-wide commands work on: the selected objects (4) when there are any, else the selected
+    /// background pictures (6), else the whole project (2).
+    int GetDesignMode() const;
     static constexpr int DesignModeProject = 2;
+    /// A vector design held as the document, or a group being edited on its own; see GetDesignMode.
+    static constexpr int DesignModeGroup = 3;
     static constexpr int DesignModeSelection = 4;
+    static constexpr int DesignModePictures = 6;
 
     // Project colours
     /// The palette entry with the colour's thread number, colour and names; -1 when there is none.
@@ -197,13 +208,15 @@ public:
 
     // Selection and editing state
     std::vector<COutlines*>& Selection() { return m_selection; }
-    /// Empties the selection lists and the current object; true when anything was selected.
+    /// Empties the selection lists (objects, pictures and stitches) and the current object, so that new objects
+    /// go to the end of the current design; true when anything was selected.
     bool ClearSelection(bool sendHints = false);
     int GetEditMode() const { return m_nEditMode; }
     void SetEditMode(int mode) { m_nEditMode = mode; }
     /// Edit mode unless the document is already in it.
     void EnterEditMode();
-    /// Leaves the edit mode for input: the selection is emptied and the views are told.
+    /// Leaves the edit mode for input: the selection is emptied and the views are told. The insertion point
+    /// stays, as the input method has just placed it after the selection.
     void EnterInputMode();
     /// The property group chosen for editing the selection ("Fill.Satin", "Walk", ...); empty while none is.
     const std::string& GetCurrentGroup() const { return m_currentGroup; }
@@ -421,6 +434,8 @@ private:
     std::vector<CDesign*> DesignList() const;
     /// Lets the selection, the current object and the stitch lists drop what went with the removed trims.
     void ForgetRemovedTrims(const RemovedTrims& removed);
+    /// Empties the selection lists, keeping the insertion point; with hints the views are told.
+    bool ClearSelectionLists(bool sendHints);
 
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;
@@ -429,6 +444,7 @@ private:
     bool m_bProjectSelected = false;
     std::vector<CDocumentObserver*> m_observers;
     std::vector<COutlines*> m_selection;
+    std::vector<CImage*> m_selectedPictures;
     std::vector<CExpandedPoint*> m_currentStitches;
     std::vector<CExpandedPoint*> m_selectedStitches;
     std::optional<IntPoint> m_startPoint;

@@ -11,6 +11,11 @@ enum UpdateHint : int {
     HintViewSettings = 45004,
     HintDocumentOpened = 45010,
     HintFileImported = 45011,
+    /// A picture joined the selected pictures, the selected pictures were let go, or another picture took
+    /// their place.
+    HintPictureSelected = 45103,
+    HintPicturesDeselected = 45104,
+    HintPictureSelectionReplaced = 45105,
     /// The project's size or place in the views changed.
     HintProjectFitted = 45013,
     HintStitchesDeleted = 45016,

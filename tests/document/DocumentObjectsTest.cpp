@@ -1,6 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "artwork/picture/Image.h"
+#include "document/DocumentObserver.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "formats/exp/ExpFile.h"
@@ -48,6 +49,83 @@ TEST(DocumentObjects, DeletingTheSelectionIsOneStepAndDropsEmptiedDesigns)
     EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeSelection);
     document.ClearSelection();
     EXPECT_FALSE(document.IsProjectSelected());
+}
+
+/// The hints a document sends, in order.
+struct HintLog : CDocumentObserver {
+    std::vector<int> hints;
+    void OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines*) override { hints.push_back(hint); }
+};
+
+TEST(DocumentObjects, SelectingAPictureEmptiesTheObjectSelectionAndTheModeFollowsWhatIsSelected)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    CDesign* design = document.InsertDesign(false, DesignOfEveryKind());
+    CImage* first = document.AddPicture(std::make_unique<CImage>());
+    CImage* second = document.AddPicture(std::make_unique<CImage>());
+    HintLog log;
+    document.AddObserver(&log);
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeProject);
+
+    document.Selection() = {design->GetChild(0)};
+    document.SelectPicture(first);
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_EQ(document.SelectedPictures(), std::vector<CImage*>{first});
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModePictures);
+    EXPECT_EQ(log.hints, (std::vector<int>{HintObjectSelected, HintPictureSelected}));
+
+    // Selecting the selected picture again tells nobody; another one takes its place.
+    log.hints.clear();
+    document.SelectPicture(first);
+    EXPECT_TRUE(log.hints.empty());
+    document.SelectedPictures().push_back(second);
+    document.SelectPicture(second);
+    EXPECT_EQ(document.SelectedPictures(), std::vector<CImage*>{second});
+    EXPECT_EQ(log.hints, std::vector<int>{HintPictureSelectionReplaced});
+
+    // Selected objects decide the mode before selected pictures.
+    document.Selection() = {design->GetChild(0)};
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeSelection);
+    document.Selection().clear();
+
+    log.hints.clear();
+    CImage foreign;
+    document.SelectPicture(&foreign);
+    EXPECT_EQ(document.SelectedPictures(), std::vector<CImage*>{second}) << "a picture of no document is refused";
+    document.SelectPicture(nullptr);
+    EXPECT_TRUE(document.SelectedPictures().empty());
+    document.SelectPicture(nullptr);
+    EXPECT_EQ(log.hints, std::vector<int>{HintPicturesDeselected}) << "told once, when there was a selection";
+
+    // Undo puts back pictures of its own: none that went stays selected.
+    document.SelectPicture(first);
+    document.Commit(std::make_unique<CActionOutlines>(document, ActionMode::Project), HintAll, 0);
+    document.Undo();
+    EXPECT_TRUE(document.SelectedPictures().empty());
+    document.RemoveObserver(&log);
+}
+
+TEST(DocumentObjects, ClearingTheSelectionEndsTheInsertionPointButInputModeKeepsIt)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    CDesign* design = document.InsertDesign(false, DesignOfEveryKind());
+    document.AddPicture(std::make_unique<CImage>());
+    COutlines* next = design->GetChild(1);
+
+    document.Selection() = {design->GetChild(0)};
+    document.SetCurrentObject(next);
+    document.EnterEditMode();
+    document.EnterInputMode();
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_EQ(document.GetCurrentObject(), next) << "a new object goes after the selection it replaced";
+
+    document.SelectPicture(document.Pictures().front().get());
+    EXPECT_TRUE(document.ClearSelection());
+    EXPECT_TRUE(document.SelectedPictures().empty());
+    EXPECT_EQ(document.GetCurrentObject(), nullptr) << "new objects go to the end of the current design";
+    EXPECT_FALSE(document.ClearSelection());
 }
 
 TEST(DocumentObjects, AfterAnEditEveryObjectIsTiedToTheOneSewnBeforeIt)

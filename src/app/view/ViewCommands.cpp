@@ -563,9 +563,13 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(CommandId::EditUngroup))
             action->setEnabled(view && view->Document().CanUngroupSelection());
         if (QAction* action = actions.Action(CommandId::ToggleStitches)) {
-            action->setEnabled(selected > 0);
+            // The whole project (2) and a group (3) are not toggled from here.
+            const int designMode = view ? view->Document().GetDesignMode() : COru4Doc::DesignModeProject;
+            action->setEnabled(view && view->Document().GetDesignCount() > 0
+                && designMode != COru4Doc::DesignModeProject && designMode != COru4Doc::DesignModeGroup);
             // Checked while the stitches show, that is, unless the whole selection is hidden.
-            action->setChecked(selected > 0 && view->ToggleSelectionVisibility(-1, true) == 0);
+            action->setChecked(
+                designMode != COru4Doc::DesignModeSelection || view->ToggleSelectionVisibility(-1, true) == 0);
         }
         for (const ViewAction& command : kViewActions)
             if (QAction* action = actions.Action(command.id))

@@ -169,14 +169,26 @@ int COru4View::ToggleSelectionVisibility(int state, bool queryOnly)
 void COru4View::ToggleStitches()
 {
     m_document.BeginUndoAction(ActionMode::Project);
-    if (m_document.GetDesignMode() == COru4Doc::DesignModeSelection) {
-        ToggleSelectionVisibility(-1, false);
-    } else {
+    switch (m_document.GetDesignMode()) {
+    case COru4Doc::DesignModeProject:
         // With nothing selected nothing is toggled: new objects show their stitches as the last object of the
         // last design does.
         for (const auto& design : m_document.Designs())
             if (const COutlines* last = design->GetLastChild())
                 m_document.SetStitchesShownDefault(last->m_bShowStitches != 0);
+        break;
+    case COru4Doc::DesignModeGroup:
+        ToggleSelectionVisibility(-1, false);
+        if (const CDesign* design = m_document.GetCurrentDesign())
+            if (const COutlines* last = design->GetLastChild())
+                m_document.SetStitchesShownDefault(last->m_bShowStitches != 0);
+        break;
+    case COru4Doc::DesignModeSelection:
+        ToggleSelectionVisibility(-1, false);
+        break;
+    default:
+        // Selected pictures have no stitches to show or hide.
+        break;
     }
     m_document.EndUndoAction(false, kToggleStitchesCommand, kHintRepaintAll);
     InvalidateDevice(nullptr);

@@ -9,6 +9,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/OpenDesigns.h"
 #include "app/view/Oru4View.h"
+#include "artwork/picture/Image.h"
 #include "document/DocumentObserver.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
@@ -270,6 +271,72 @@ TEST_F(TreeProgram, AnAutomaticTrimTakesItsRowBetweenObjectsALongJumpApart)
     QTest::qWait(20);
     EXPECT_EQ(design->GetChildCount(), 2);
     EXPECT_EQ(tree.ItemOf(trim), nullptr);
+}
+
+TEST_F(TreeProgram, PictureRowsSelectPicturesWithCtrlAddingAndAnObjectClickLettingThemGo)
+{
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    CImage* pictures[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto picture = std::make_unique<CImage>();
+        picture->SetTitle(i == 0 ? "Backdrop" : "Logo sketch");
+        pictures[i] = document.AddPicture(std::move(picture));
+    }
+    document.UpdateViews(nullptr, HintAll);
+    QTest::qWait(20);
+    COru4Tree& tree = *frame->Tree();
+    tree.expandAll();
+    QTest::qWait(20);
+    const auto click = [&](const void* item, Qt::KeyboardModifiers keys = {}) {
+        Oru4TreeViewData* row = tree.ItemOf(item);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, keys, LabelPoint(tree, *row));
+        QTest::qWait(20);
+    };
+    COutlines* walk = document.GetDesign(0)->GetChild(1);
+    // The picture rows take the places of the design rows that were first: they keep none of their rows.
+    for (CImage* picture : pictures)
+        EXPECT_TRUE(tree.ItemOf(picture)->children.empty());
+    EXPECT_EQ(tree.ItemOf(walk)->parent->kind, TreeItemKind::ColorBlock);
+
+    click(walk);
+    ASSERT_EQ(document.Selection(), std::vector<COutlines*>{walk});
+    click(pictures[0]);
+    EXPECT_TRUE(document.Selection().empty()) << "a picture takes the place of the objects";
+    EXPECT_EQ(document.SelectedPictures(), std::vector<CImage*>{pictures[0]});
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModePictures);
+    EXPECT_TRUE(tree.ItemOf(pictures[0])->selected);
+    EXPECT_FALSE(tree.ItemOf(walk)->selected);
+
+    click(pictures[1], Qt::ControlModifier);
+    EXPECT_EQ(document.SelectedPictures(), (std::vector<CImage*>{pictures[0], pictures[1]}));
+    EXPECT_TRUE(tree.ItemOf(pictures[0])->selected && tree.ItemOf(pictures[1])->selected);
+    Shoot("/tmp/tree-selected-pictures.png");
+    click(pictures[0], Qt::ControlModifier);
+    EXPECT_EQ(document.SelectedPictures(), std::vector<CImage*>{pictures[1]});
+    EXPECT_FALSE(tree.ItemOf(pictures[0])->selected);
+
+    // With pictures selected, Toggle Stitches is open but has no stitches to show or hide.
+    COru4View* view = active->View();
+    ASSERT_NE(view, nullptr);
+    document.UpdateViews(nullptr, HintInputMode); // the view takes up the command states with its input state
+    QAction* toggle = app.MainFrame()->Actions().Action(CommandId::ToggleStitches);
+    EXPECT_TRUE(toggle->isEnabled());
+    const int steps = document.GetUndoCount();
+    view->ToggleStitches();
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    for (const auto& design : document.Designs())
+        for (const auto& child : design->Children())
+            EXPECT_EQ(child->m_bShowStitches, 1);
+
+    click(walk);
+    EXPECT_TRUE(document.SelectedPictures().empty()) << "clicking an object lets the pictures go";
+    EXPECT_FALSE(tree.ItemOf(pictures[1])->selected);
+    EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeSelection);
+    document.ClearSelection(true);
+    document.UpdateViews(nullptr, HintInputMode);
+    EXPECT_FALSE(toggle->isEnabled()) << "the whole project is not toggled";
 }
 
 TEST_F(TreeProgram, TheStitchListShowsTheSelectionAndStepsThroughStitches)

@@ -259,9 +259,9 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
                 scrollTo(m_model->IndexOf(caret));
         }
         return;
-    case 45103:
-    case 45104:
-    case 45105:
+    case HintPictureSelected:
+    case HintPicturesDeselected:
+    case HintPictureSelectionReplaced:
         SelectFromDocument(true);
         return;
     case HintStitchesSelected:

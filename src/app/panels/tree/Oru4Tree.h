@@ -178,6 +178,9 @@ private:
     void SelectObjectsOf(Oru4TreeViewData& record);
     void SelectColourPart(Oru4TreeViewData& part, bool ctrl, bool shift);
     void SelectPointRow(Oru4TreeViewData& row, bool ctrl, bool shift);
+    /// A click on a picture's row selects that picture alone; Ctrl, while pictures are selected, adds it to
+    /// them or takes it out.
+    void SelectPictureRow(Oru4TreeViewData& row, bool ctrl);
     /// Picks points in the view for a click on a point row: Shift the rows from the caret's, Ctrl one more or
     /// one fewer, else this one alone.
     void PickPoints(std::vector<DigitizePoint*>& points, Oru4TreeViewData& row, Oru4TreeViewData* caret, bool ctrl,

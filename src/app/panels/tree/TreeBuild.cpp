@@ -124,6 +124,9 @@ void COru4Tree::BuildPictures(Oru4TreeViewData& root)
         Oru4TreeViewData& item = m_model->Child(list, TreeItemKind::Picture, nullptr);
         item.picture = picture.get();
         item.state = TreeState::Make(picture->IsShown() ? TreeState::kShown : TreeState::kHidden, 0);
+        // A row taken over from an object keeps none of that object's rows below it.
+        ObjectTreeModel::BeginChildren(item);
+        m_model->EndChildren(item);
     }
     m_model->EndChildren(list);
     list.state = CombinedState(list);

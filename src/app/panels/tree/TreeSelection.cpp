@@ -148,6 +148,13 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
     for (Oru4TreeViewData* parent : parents)
         if (!parent->children.empty())
             PropagateStates(*parent->children.front(), true);
+    // With pictures selected and no objects, the pictures' rows show it.
+    if (m_document && m_document->GetDesignMode() == COru4Doc::DesignModePictures)
+        for (CImage* picture : m_document->SelectedPictures())
+            if (Oru4TreeViewData* item = ItemOf(picture)) {
+                item->selected = true;
+                last = item;
+            }
     if (makeCaret) {
         // A colour block that is wholly selected takes the caret for its last object.
         Oru4TreeViewData* caret = last;
@@ -224,6 +231,9 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* r
     case TreeItemKind::SubObject:
         SelectPointRow(*record, ctrl, shift);
         break;
+    case TreeItemKind::Picture:
+        SelectPictureRow(*record, ctrl);
+        break;
     case TreeItemKind::ColorBlock:
     case TreeItemKind::Object:
     case TreeItemKind::Design:
@@ -253,10 +263,36 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* r
         GenericClick(*record);
         break;
     }
+    // Any click but one on a picture lets the selected pictures go.
+    if (record->kind != TreeItemKind::Picture && !m_document->SelectedPictures().empty()) {
+        m_document->SelectPicture(nullptr, this);
+        SelectFromDocument(false);
+    }
     SyncSelection(false);
     ShowInsertionMark();
     setUpdatesEnabled(true);
     viewport()->update();
+}
+
+void COru4Tree::SelectPictureRow(Oru4TreeViewData& row, bool ctrl)
+{
+    if (!row.picture)
+        return;
+    std::vector<CImage*>& pictures = m_document->SelectedPictures();
+    if (ctrl && !pictures.empty()) {
+        // Ctrl takes a selected picture out of the selection, or adds one more.
+        if (const auto found = std::find(pictures.begin(), pictures.end(), row.picture); found != pictures.end()) {
+            pictures.erase(found);
+            Broadcast(HintPicturesDeselected);
+        } else {
+            pictures.push_back(row.picture);
+            Broadcast(HintPictureSelected);
+        }
+    } else {
+        m_document->SelectPicture(row.picture, this);
+    }
+    SelectFromDocument(true);
+    SetCaret(&row);
 }
 
 void COru4Tree::GenericClick(Oru4TreeViewData& record)
