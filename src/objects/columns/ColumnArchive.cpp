@@ -181,43 +181,12 @@ void CColumn::SerializeDirectionRecords(CArchive& ar)
 
 void CColumn::SerializeDecorations(CArchive& ar)
 {
-    // Each collection reads its items one by one, so a damaged count runs into the end of the stream.
-    std::int32_t count = static_cast<std::int32_t>(m_DecorativeObjects.size());
-    Exchange(ar, count);
-    if (ar.IsStoring()) {
-        for (const auto& decorations : m_DecorativeObjects)
-            decorations->Serialize(ar);
-        return;
-    }
-    if (count < 0)
-        throw CArchiveException(CArchiveException::badIndex, "column: negative count of decorations");
-    m_DecorativeObjects.clear();
-    for (std::int32_t i = 0; i < count; ++i)
-        m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar);
+    SerializeDecorationList(ar, m_DecorativeObjects);
 }
 
 void CColumn::SerializeKeyedDecorations(CXArchive& ar)
 {
-    if (ar.IsStoring()) {
-        if (m_DecorativeObjects.empty() || !ar.ObjectBegin("DecObjectsList"))
-            return;
-        for (const auto& decorations : m_DecorativeObjects)
-            if (ar.ObjectBegin("DecObjectLine")) {
-                decorations->Serialize(ar, *this);
-                ar.ObjectEnd();
-            }
-        ar.ObjectEnd();
-        return;
-    }
-    if (!ar.ObjectBegin("DecObjectsList"))
-        return;
-    m_DecorativeObjects.clear();
-    for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
-        if (name == "DecObjectLine")
-            m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, *this);
-        ar.ObjectEnd();
-    }
-    ar.ObjectEnd();
+    ExchangeKeyedDecorationList(ar, m_DecorativeObjects, *this);
 }
 
 bool CColumn::Serialize(CXArchive& ar)

@@ -516,7 +516,6 @@ private:
     void SerializeKeyedDecorations(CXArchive& ar);
     void SerializeKeyedPattern(CXArchive& ar);
     void SerializeDirectionRecords(CArchive& ar);
-    void SerializeDecorations(CArchive& ar);
     void SerializePointPairs(CArchive& ar);
     void SerializeKeyedOutlines(CXArchive& ar);
 

@@ -57,23 +57,6 @@ void COutlineGroup::SerializeDirectionRecords(CArchive& ar)
     m_bHasDirectionPoints = m_directionPoints.empty() ? 0 : 1;
 }
 
-void COutlineGroup::SerializeDecorations(CArchive& ar)
-{
-    // Each run reads its items one by one, so a damaged count runs into the end of the stream.
-    std::int32_t count = static_cast<std::int32_t>(m_DecorativeObjects.size());
-    Exchange(ar, count);
-    if (ar.IsStoring()) {
-        for (const auto& decorations : m_DecorativeObjects)
-            decorations->Serialize(ar);
-        return;
-    }
-    if (count < 0)
-        throw CArchiveException(CArchiveException::badIndex, "outline group: negative count of decorative runs");
-    m_DecorativeObjects.clear();
-    for (std::int32_t i = 0; i < count; ++i)
-        m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar);
-}
-
 void COutlineGroup::SerializePointPairs(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -126,7 +109,7 @@ void COutlineGroup::Serialize(CArchive& ar)
         ar.WriteCount(0);
     else
         SkipPointArrays(ar);
-    SerializeDecorations(ar);
+    SerializeDecorationList(ar, m_DecorativeObjects);
     SerializePointPairs(ar);
     std::int32_t fillRule = m_nFillRule;
     Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction

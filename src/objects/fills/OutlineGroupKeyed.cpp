@@ -152,26 +152,7 @@ void COutlineGroup::SerializeKeyedDecorations(CXArchive& ar)
             ExchangeKeyedSequin(ar, m_pSequin);
         }
     }
-    if (ar.IsStoring()) {
-        if (m_DecorativeObjects.empty() || !ar.ObjectBegin("DecObjectsList"))
-            return;
-        for (const auto& decorations : m_DecorativeObjects)
-            if (ar.ObjectBegin("DecObjectLine")) {
-                decorations->Serialize(ar, *this);
-                ar.ObjectEnd();
-            }
-        ar.ObjectEnd();
-        return;
-    }
-    if (!ar.ObjectBegin("DecObjectsList"))
-        return;
-    m_DecorativeObjects.clear();
-    for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
-        if (name == "DecObjectLine")
-            m_DecorativeObjects.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, *this);
-        ar.ObjectEnd();
-    }
-    ar.ObjectEnd();
+    ExchangeKeyedDecorationList(ar, m_DecorativeObjects, *this);
 }
 
 void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 
 namespace corvantia {
 
@@ -321,6 +322,47 @@ bool CDecorativeObjects::Serialize(CXArchive& ar, COutlines& owner)
         ar.ObjectEnd();
     }
     return true;
+}
+
+void SerializeDecorationList(CArchive& ar, DecorationList& list)
+{
+    std::int32_t count = static_cast<std::int32_t>(list.size());
+    if (ar.IsStoring()) {
+        ar << count;
+        for (const auto& decorations : list)
+            decorations->Serialize(ar);
+        return;
+    }
+    ar >> count;
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex, "negative count of decorative runs");
+    list.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+        list.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar);
+}
+
+void ExchangeKeyedDecorationList(CXArchive& ar, DecorationList& list, COutlines& owner)
+{
+    if (ar.IsStoring()) {
+        if (list.empty() || !ar.ObjectBegin("DecObjectsList"))
+            return;
+        for (const auto& decorations : list)
+            if (ar.ObjectBegin("DecObjectLine")) {
+                decorations->Serialize(ar, owner);
+                ar.ObjectEnd();
+            }
+        ar.ObjectEnd();
+        return;
+    }
+    if (!ar.ObjectBegin("DecObjectsList"))
+        return;
+    list.clear();
+    for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
+        if (name == "DecObjectLine")
+            list.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, owner);
+        ar.ObjectEnd();
+    }
+    ar.ObjectEnd();
 }
 
 } // namespace corvantia

@@ -139,4 +139,14 @@ private:
     PatternObjectList m_loadedShape;
 };
 
+using DecorationList = std::vector<std::unique_ptr<CDecorativeObjects>>;
+
+/// An object's laid-out runs in the binary form: their count, then each run. Loading replaces the list; a negative
+/// count is a damaged stream. Each run reads its items one by one, so a damaged count runs into the stream's end.
+void SerializeDecorationList(CArchive& ar, DecorationList& list);
+
+/// The same runs in a keyed archive: "DecObjectsList" with one "DecObjectLine" each, stored when there are any.
+/// Loading replaces the list when the element is present.
+void ExchangeKeyedDecorationList(CXArchive& ar, DecorationList& list, COutlines& owner);
+
 } // namespace corvantia
