@@ -156,6 +156,8 @@ bool CSingleline::Serialize(CXArchive& ar)
     ExchangeKeyedWidthPoint(ar, "WidthPoint2", m_pWidthPoint2, WidthPointKind::kSecond);
     ExchangeKeyedPosition(ar, "EntryPoint", m_EntryPoint);
     ExchangeKeyedPosition(ar, "ExitPoint", m_ExitPoint);
+    // The line comes before the column's own elements, so that direction lines read take its curve form.
+    SerializePointElements(ar);
     ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, false);
     ExchangeKeyedHandles(ar, m_pRootFillOutline);
     SerializeDirectionPoints(ar, "DirectionPoints");
@@ -168,10 +170,8 @@ bool CSingleline::Serialize(CXArchive& ar)
         m_nDigitizeMode = SinglelineStage::kComplete;
         UpdateName();
     }
-    // The main point list, the closed flag, the group number and hand-edited stitches; loading recomputes.
-    SerializeOutlineElements(ar);
-    if (ar.IsLoading() && ReadPlainPointsAsCurves())
-        CalcWireframeAt({}, kRecalculate);
+    // The group number and hand-edited stitches; loading recomputes the rails.
+    SerializeTrailingElements(ar);
     m_bBoundsValid = 0;
     return true;
 }

@@ -910,6 +910,12 @@ protected:
     CPoint2D RotationCentre(const CPoint2D* centre);
     /// The keyed elements of the base that follow "Style"; for kinds that place their own elements between.
     bool SerializeOutlineElements(CXArchive& ar);
+    /// The first of those: the main point list, the closed flag and the shadow flag; a list of plain points is
+    /// put in curve form.
+    void SerializePointElements(CXArchive& ar);
+    /// The last of them: the group number and hand-edited stitches; loading then recomputes the outline unless
+    /// the caller keeps that for itself.
+    void SerializeTrailingElements(CXArchive& ar);
     /// Values of the object's own that live inside its keyed "Style" element beside the record's
     /// properties, exchanged while the element is open; the base has none.
     virtual void ExchangeStyleExtras(CXArchive& ar);

@@ -605,6 +605,13 @@ bool COutlines::Serialize(CXArchive& ar)
 
 bool COutlines::SerializeOutlineElements(CXArchive& ar)
 {
+    SerializePointElements(ar);
+    SerializeTrailingElements(ar);
+    return true;
+}
+
+void COutlines::SerializePointElements(CXArchive& ar)
+{
     std::string text;
     if (ar.IsStoring()) {
         PathText(true, m_mainPoints, text, false);
@@ -616,15 +623,7 @@ bool COutlines::SerializeOutlineElements(CXArchive& ar)
             SetDigitizingMode(1, 0.0, 0);
         if (m_bIsShadow)
             ar.Value("IsShadow", m_bIsShadow);
-        if (m_nGroupNumber >= 0)
-            ar.Value("GroupNum", m_nGroupNumber);
-        if (m_nEditingStitches) {
-            ar.Value("EditingStitches", m_nEditingStitches);
-            std::string stitches;
-            StitchListText(true, m_stitches, stitches);
-            ar.Value("StitchList", stitches);
-        }
-        return true;
+        return;
     }
     if (ar.Value("MainPointList", text) && !text.empty()) {
         m_mainPoints.clear();
@@ -635,6 +634,21 @@ bool COutlines::SerializeOutlineElements(CXArchive& ar)
     if (m_nDigitizingState == 0)
         SetDigitizingMode(1, 0.0, 0);
     ar.Value("IsShadow", m_bIsShadow);
+}
+
+void COutlines::SerializeTrailingElements(CXArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_nGroupNumber >= 0)
+            ar.Value("GroupNum", m_nGroupNumber);
+        if (m_nEditingStitches) {
+            ar.Value("EditingStitches", m_nEditingStitches);
+            std::string stitches;
+            StitchListText(true, m_stitches, stitches);
+            ar.Value("StitchList", stitches);
+        }
+        return;
+    }
     ar.Value("GroupNum", m_nGroupNumber);
     ar.Value("EditingStitches", m_nEditingStitches);
     std::string stitches;
@@ -646,7 +660,6 @@ bool COutlines::SerializeOutlineElements(CXArchive& ar)
             InitColorCount();
     }
     BindStitchParam();
-    return true;
 }
 
 int COutlines::SerializeDirectionPoints(CXArchive& ar, const std::string& element)

@@ -267,6 +267,24 @@ TEST(SinglelineTest, KeyedArchiveReloadsEqual)
     }
 }
 
+TEST(SinglelineTest, KeyedArchiveWritesTheLineBeforeTheColumnsOwnElements)
+{
+    const auto line = Line({{0, 0}, {120, 40}, {240, 0}}, 30);
+    line->ResetEntryExitPoints();
+    line->m_bClosed = 1;
+    line->m_nGroupNumber = 3;
+    const std::string xml = testing::KeyedXml(*line);
+    std::size_t last = 0;
+    for (const char* element : {"<Style", "<WidthPoint1", "<WidthPoint2", "<EntryPoint", "<ExitPoint", "<MainPointList",
+             "<Closed", "<DirectionPoints", "<GroupNum"}) {
+        SCOPED_TRACE(element);
+        const std::size_t at = xml.find(element);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, last);
+        last = at;
+    }
+}
+
 TEST(SinglelineTest, StyleRecordCarriesThePositionRule)
 {
     const auto line = Line({{0, 0}, {100, 0}}, 20, SinglelinePosition::kCustom, 30);
