@@ -2,10 +2,12 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 #include <set>
@@ -170,8 +172,24 @@ std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> COutlineGroup::Reco
 int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection)
 {
     const int mode = document ? document->GetEditingMode() : 0;
-    if (mode == kStitchEditMode)
-        return document ? DeleteSelectedStitches(*document) : 0;
+    if (mode == kStitchEditMode) {
+        if (!document || !DeleteSelectedStitches(*document))
+            return 0;
+        if (m_pSequin && Style().Params.MainFill.StitchType == CSGFillParams::kSequin)
+            UpdateSequinOutput();
+        return 1;
+    }
+    // Selected sequin or pattern handles take their copies with them; the other copies stay where they are.
+    bool handles = false;
+    for (const auto& decorations : m_DecorativeObjects)
+        handles = decorations->DeleteCopiesWithSelectedHandles(selection) || handles;
+    if (handles) {
+        m_nEditingStitches = kKeepStitchesInPlace;
+        GenerateStitches(1);
+        return 1;
+    }
+    if (!HasEditableOutline(true))
+        return 0;
 
     bool deleted = false;
     // Direction markers and splice lines that end at a selected point go first.

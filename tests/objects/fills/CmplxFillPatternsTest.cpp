@@ -10,6 +10,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
@@ -116,6 +117,22 @@ protected:
             objects.push_back(std::move(shape));
             return objects;
         });
+    }
+
+    /// The group of a sequin fill of older designs, stitched.
+    std::unique_ptr<COutlines> SequinGroup()
+    {
+        AddSequins();
+        auto fill = testing::DigitizedFill();
+        CCustomID pattern;
+        pattern.m_strName = "Fixing";
+        CCustomID shape;
+        shape.m_strName = "Square";
+        fill->CreateDecorativeParams(&pattern, &shape);
+        fill->StitchParam().m_nStitchKind = CCmplxFill::kSequinFill;
+        std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+        converted->GenerateStitches(1);
+        return converted;
     }
 
     testing::FakePatternLibrary m_library;
@@ -243,17 +260,8 @@ TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
 
 TEST_F(CmplxFillPatterns, SequinsKeptInPlaceAreSewnAgainAsTheyStandAndGoWithACopy)
 {
-    AddSequins();
-    auto fill = testing::DigitizedFill();
-    CCustomID pattern;
-    pattern.m_strName = "Fixing";
-    CCustomID shape;
-    shape.m_strName = "Square";
-    fill->CreateDecorativeParams(&pattern, &shape);
-    fill->StitchParam().m_nStitchKind = CCmplxFill::kSequinFill;
-    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    const std::unique_ptr<COutlines> converted = SequinGroup();
     auto& group = dynamic_cast<COutlineGroup&>(*converted);
-    group.GenerateStitches(1);
     const int sewn = group.GetStitchCount();
     ASSERT_FALSE(group.Decorations().empty());
 
@@ -268,6 +276,27 @@ TEST_F(CmplxFillPatterns, SequinsKeptInPlaceAreSewnAgainAsTheyStandAndGoWithACop
     group.SetEditingStitches(0);
     group.GenerateStitches(1);
     EXPECT_LT(group.GetStitchCount(), sewn);
+}
+
+TEST_F(CmplxFillPatterns, DeletingASequinsHandleTakesThatSequinAloneAndKeepsTheOthersInPlace)
+{
+    const std::unique_ptr<COutlines> converted = SequinGroup();
+    auto& group = dynamic_cast<COutlineGroup&>(*converted);
+    CDecorativeObjects* run = nullptr;
+    for (const auto& decorations : group.Decorations())
+        if (decorations->m_copies.size() > 1)
+            run = decorations.get();
+    ASSERT_NE(run, nullptr);
+    const std::size_t copies = run->m_copies.size();
+    const int sewn = group.GetStitchCount();
+
+    std::vector<DigitizePoint*> selection{&run->m_copies.front()->m_handle};
+    EXPECT_EQ(group.DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(run->m_copies.size(), copies - 1);
+    EXPECT_EQ(group.GetEditingStitches(), COutlines::kKeepStitchesInPlace);
+    EXPECT_LT(group.GetStitchCount(), sewn) << "the deleted sequin's stitches went";
+    EXPECT_GT(group.GetStitchCount(), sewn / 2) << "the others are sewn where they were";
 }
 
 TEST_F(CmplxFillPatterns, ASequinFillFromTheDefaultsKeepsItsSequins)
