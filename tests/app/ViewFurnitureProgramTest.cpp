@@ -217,6 +217,32 @@ TEST_F(ViewFurnitureProgram, TheCrosshairFollowsTheMouseWhileDigitizing)
     EXPECT_EQ(view->Crosshair(), nullptr);
 }
 
+TEST_F(ViewFurnitureProgram, KeypadPlusAndMinusSizeTheBoresBeingInput)
+{
+    view->StartInputMethod(InputKind::kBore);
+    view->DrawAll();
+    MoveMouse(QPoint(300, 200));
+    ASSERT_NE(view->Crosshair(), nullptr);
+    const CPoint2D at = view->Crosshair()->GetPosition();
+    const int zoom = view->GetZoomPercent();
+    double& width = Document().GetPrjDefaults().FunctionWidth;
+    ASSERT_DOUBLE_EQ(width, 50.0);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_NEAR(width, 55.0, 1e-9);
+    // The crosshair stays where it was and shows the new size; the zoom keeps.
+    EXPECT_TRUE(view->Crosshair()->IsDrawn());
+    EXPECT_EQ(view->Crosshair()->GetPosition(), at);
+    EXPECT_EQ(view->GetZoomPercent(), zoom);
+    // The repaint that the change asks for takes the crosshair away until the mouse moves again.
+    view->DrawAll();
+    MoveMouse(QPoint(300, 200));
+    QTest::qWait(20);
+    app.MainFrame()->grab().save(
+        QString::fromStdString((fs::temp_directory_path() / "furniture-bore-larger.png").string()));
+    QTest::keyClick(view, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_NEAR(width, 50.0, 1e-9);
+}
+
 TEST_F(ViewFurnitureProgram, GroupsAreListedSavedAndSelectedTogetherAfterReopening)
 {
     Digitize(InputKind::kWalk, {{150, 300}, {250, 250}, {350, 300}});

@@ -3,6 +3,7 @@
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "styles/PrjDefaults.h"
 
 #include <QPainter>
 
@@ -62,7 +63,7 @@ void CCrosshairCursor::Paint(QPainter& painter) const
         painter.drawLine(QPointF(-overhangX, at.y()), QPointF(mapping.ClientWidth() + overhangX, at.y()));
     }
     if (m_view.Document().GetEditMode() == 0 && m_view.GetInputKind() == InputKind::kBore) {
-        const double g = mapping.Zoom() * COru4View::kDefaultBoreSize / 100;
+        const double g = mapping.Zoom() * m_view.Document().GetPrjDefaults().FunctionWidth / 100;
         const double h = g / 2;
         const QPointF diamond[] = {device(x + h, y), device(x, y + h), device(x - h, y), device(x, y - h)};
         painter.drawPolygon(diamond, 4);

@@ -63,8 +63,6 @@ public:
     /// The digitizing cursor styles: the class cursor, and the crosshair across the window.
     static constexpr int kDefaultCursorStyle = 4;
     static constexpr int kCrosshairCursorStyle = 5;
-    /// The bore size that the crosshair's diamond shows, in internal points.
-    static constexpr double kDefaultBoreSize = 50.0;
 
     explicit COru4View(COru4Doc& document, QWidget* parent = nullptr);
     ~COru4View() override;

@@ -1,7 +1,9 @@
+#include "app/view/CrosshairCursor.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -9,6 +11,7 @@
 #include "objects/editing/RectTrackerExt.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/DigitizePointList.h"
+#include "styles/PrjDefaults.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -20,6 +23,8 @@ namespace corvantia {
 
 namespace {
 
+/// One keypad plus or minus grows or shrinks the bore holes being input by this factor.
+constexpr double kBoreSizeStep = 1.1;
 /// The steps of one arrow press in design units: plain, with Alt, with Ctrl.
 constexpr int kPlainStep = 1;
 constexpr int kAltStep = 10;
@@ -275,6 +280,17 @@ void COru4View::ZoomByKeypad(bool in)
 {
     if (m_document.GetEditMode() != kEditModeInput)
         return;
+    if (m_nInputKind == InputKind::kBore) {
+        // The crosshair shows the new size where it stands.
+        if (m_pCrosshair)
+            m_pCrosshair->Erase();
+        double& width = m_document.GetPrjDefaults().FunctionWidth;
+        width = in ? width * kBoreSizeStep : width / kBoreSizeStep;
+        if (m_pCrosshair)
+            m_pCrosshair->DrawAt(m_pCrosshair->GetPosition());
+        m_document.UpdateViews(nullptr, HintSelectionChanged);
+        return;
+    }
     QPoint at = viewport()->mapFromGlobal(QCursor::pos());
     if (!viewport()->rect().contains(at))
         at = viewport()->rect().center();
