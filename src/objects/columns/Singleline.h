@@ -192,6 +192,9 @@ private:
     void PlaceDefaultWidthPoints(bool besideLine);
     /// Rebuilds the wireframe of the line, closing it for the computation when it is closed.
     void CalcLineWireframe(bool fine);
+    /// How much the placement scales the width: its scale across for a plain placement, else as the width
+    /// points show; 1 without a placement.
+    double PlacementScale() const;
     /// Refines the line for the rail builder: points before and after sharp corners, and where it bends.
     void InsertCornerPoints(CMeasuredPath& path) const;
     static void InsertCurvaturePoints(CMeasuredPath& path);

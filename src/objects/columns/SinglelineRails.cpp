@@ -1,7 +1,9 @@
 #include "geometry/paths/MeasuredPath.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/PolylineOffset.h"
 #include "objects/columns/Singleline.h"
+#include "objects/fills/FillOutline.h"
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
@@ -61,6 +63,12 @@ CMeasuredPath PathOf(const DigitizePtArray& points)
     for (const DigitizePt& p : points)
         typed.push_back({p.GetPoint(), p.GetKind()});
     return CMeasuredPath(typed);
+}
+
+void PlaceArray(const CGeneralTransformation& placement, DigitizePtArray& points)
+{
+    for (DigitizePt& point : points)
+        placement.TransformDigitizePoint(point);
 }
 
 CPoint2D Rounded(const CPoint2D& p)
@@ -128,16 +136,39 @@ void CSingleline::CalcWireframeAt(const CPoint2D& position, int kind)
         m_bDrawRails = 1;
     CalcLineWireframe(true);
     SetWidthPoint(nullptr, 0);
-    if (m_nDigitizeMode != SinglelineStage::kComplete || !adds || m_outlinePts0.size() <= 1)
-        return;
-    const bool lend = m_bClosed && m_mainPoints.size() > 1;
-    if (lend)
-        ClosePointList(true, nullptr, true);
-    BuildRails();
-    if (lend)
-        ClosePointList(false, nullptr, true);
-    if (kind == kRecalculate)
-        ApplyDirectionPoints();
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            line->CalcWireframeAt({}, kRecalculate);
+    if (m_nDigitizeMode == SinglelineStage::kComplete && adds && m_outlinePts0.size() > 1) {
+        const bool lend = m_bClosed && m_mainPoints.size() > 1;
+        if (lend)
+            ClosePointList(true, nullptr, true);
+        BuildRails();
+        if (lend)
+            ClosePointList(false, nullptr, true);
+        if (kind == kRecalculate)
+            ApplyDirectionPoints();
+    } else if (m_pTransformation) {
+        // The line is shown where the placement puts it. Rails kept from an earlier build are placed already.
+        PlaceArray(*m_pTransformation, m_outlinePts0);
+    }
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->CalcWireframeAt({}, kRecalculate);
+}
+
+double CSingleline::PlacementScale() const
+{
+    if (!m_pTransformation)
+        return 1.0;
+    if (const auto* affine = dynamic_cast<const CAffineTransformation*>(m_pTransformation);
+        affine && m_pTransformation->IsAffine())
+        return affine->GetScaleY();
+    // A bent placement is measured across the width points.
+    if (!m_pWidthPoint1 || !m_pWidthPoint2 || m_fWidth <= 0.0)
+        return 1.0;
+    const CPoint2D first = m_pTransformation->TransformCopy(m_pWidthPoint1->GetPoint());
+    const CPoint2D second = m_pTransformation->TransformCopy(m_pWidthPoint2->GetPoint());
+    return PointDistance(first, second) / m_fWidth;
 }
 
 void CSingleline::BuildRails()
@@ -148,8 +179,12 @@ void CSingleline::BuildRails()
     m_rail2Points.clear();
     m_outlinePts1.clear();
     m_outlinePts2.clear();
-    const double left = LeftShare();
-    const double right = RightShare();
+    // The rails are built where the line is shown, with the width as the placement scales it across.
+    if (m_pTransformation)
+        PlaceArray(*m_pTransformation, m_outlinePts0);
+    const double scale = PlacementScale();
+    const double left = LeftShare() * scale;
+    const double right = RightShare() * scale;
 
     const bool refine = !m_bHasDirectionPoints;
     if (refine) {
@@ -169,14 +204,19 @@ void CSingleline::BuildRails()
             recorded.push_back(*type);
     m_outlinePts1 = m_outlinePts0;
     m_outlinePts2 = m_outlinePts0;
-    if (refine)
+    if (refine) {
         CalcLineWireframe(false);
+        if (m_pTransformation)
+            PlaceArray(*m_pTransformation, m_outlinePts0);
+    }
 
     const bool degenerate = m_outlinePts0.size() < 2
         || (m_outlinePts0.size() == 2 && m_outlinePts0[0].GetPoint() == m_outlinePts0[1].GetPoint());
     if (!degenerate) {
-        OffsetPolyline(m_outlinePts1, left, false, true);
-        OffsetPolyline(m_outlinePts2, -right, false, true);
+        // A placed line may be bent by its placement: its offsets are subdivided to follow it.
+        const bool subdivide = m_pTransformation != nullptr;
+        OffsetPolyline(m_outlinePts1, left, subdivide, true);
+        OffsetPolyline(m_outlinePts2, -right, subdivide, true);
     }
     RestoreTypes(m_outlinePts1, recorded);
     RestoreTypes(m_outlinePts2, recorded);

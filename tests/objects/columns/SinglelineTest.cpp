@@ -4,6 +4,8 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 namespace corvantia {
 namespace {
@@ -144,6 +148,79 @@ TEST(SinglelineTest, APlacedLineTakesItsWidthAsShown)
     line->SetWidth(40.0);
     EXPECT_DOUBLE_EQ(line->m_fWidth, 40.0);
     EXPECT_NEAR(PointDistance(line->WidthPoint1()->GetPoint(), line->WidthPoint2()->GetPoint()), 20.0, 1e-9);
+    line->SetTransformation(nullptr);
+}
+
+/// Draws the stitches of each line, and its rails in grey, into CORVANTIA_RENDER_DIR when that is set.
+void RenderLines(const std::vector<const CSingleline*>& lines, const std::string& name)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    Picture picture(700, 500, 0xffffffff);
+    const auto plot = [&](const CPoint2D& a, const CPoint2D& b, std::uint32_t colour) {
+        for (int k = 0; k <= 200; ++k) {
+            const CPoint2D p = a + (b - a) * (k / 200.0);
+            const int px = static_cast<int>(50 + p.x);
+            const int py = static_cast<int>(450 - p.y);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, colour);
+        }
+    };
+    for (const CSingleline* line : lines) {
+        for (const DigitizePtArray* rail : {&line->m_outlinePts1, &line->m_outlinePts2})
+            for (std::size_t i = 1; i < rail->size(); ++i)
+                plot((*rail)[i - 1].GetPoint(), (*rail)[i].GetPoint(), 0xffa0a0a0u);
+        const StitchArray& stitches = line->Stitches();
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            plot(stitches[i - 1].GetPoint2D(), stitches[i].GetPoint2D(), 0xff2040c0u);
+    }
+    WritePng(picture, std::string(folder) + "/" + name);
+}
+
+TEST(SinglelineTest, APlacedLineIsRailedAndSewnWhereItIsShown)
+{
+    const auto line = Line({{0, 0}, {200, 0}}, 20);
+    CAffineTransformation placement;
+    placement.Scale(2.0, 2.0);
+    placement.Translate(100.0, 50.0);
+    line->SetTransformation(&placement);
+    line->CalcWireframeAt({}, 4);
+    const CPoint2D start = placement.TransformCopy({0, 0});
+    const CPoint2D end = placement.TransformCopy({200, 0});
+    ASSERT_NEAR(end.x - start.x, 400.0, 1e-9);
+    // The width of 20 is shown 40 wide: each rail lies 20 beside the placed line, from its start to its end.
+    EXPECT_NEAR(LeastY(line->m_outlinePts1), start.y + 20.0, 1e-6);
+    EXPECT_NEAR(MostY(line->m_outlinePts1), start.y + 20.0, 1e-6);
+    EXPECT_NEAR(LeastY(line->m_outlinePts2), start.y - 20.0, 1e-6);
+    EXPECT_NEAR(line->m_outlinePts1.front().GetPoint().x, start.x, 1e-6);
+    EXPECT_NEAR(line->m_outlinePts1.back().GetPoint().x, end.x, 1e-6);
+    EXPECT_NEAR(line->m_outlinePts0.back().GetPoint().x, end.x, 1e-6) << "the wireframe is shown placed too";
+    EXPECT_DOUBLE_EQ(line->m_fWidth, 20.0);
+
+    line->GenerateStitches(1);
+    ASSERT_GT(line->GetStitchCount(), 10);
+    double least = 1e300, most = -1e300;
+    for (const CExpandedPoint& stitch : line->Stitches()) {
+        least = std::min(least, stitch.GetPoint2D().x);
+        most = std::max(most, stitch.GetPoint2D().x);
+    }
+    EXPECT_NEAR(least, start.x, 5.0);
+    EXPECT_NEAR(most, end.x, 5.0);
+
+    // Turned as well, beside the same line unplaced.
+    CAffineTransformation turned;
+    turned.Scale(1.5, 1.5);
+    turned.Rotate(0.5);
+    turned.Translate(330.0, 60.0);
+    const auto bent = Line({{0, 0}, {100, 60}, {200, 0}}, 20);
+    bent->SetTransformation(&turned);
+    bent->CalcWireframeAt({}, 4);
+    bent->GenerateStitches(1);
+    const auto plain = Line({{0, 0}, {100, 60}, {200, 0}}, 20);
+    plain->GenerateStitches(1);
+    RenderLines({plain.get(), bent.get()}, "singleline-placed.png");
+    bent->SetTransformation(nullptr);
     line->SetTransformation(nullptr);
 }
 
