@@ -7,10 +7,12 @@
 #include "objects/editing/EditView.h"
 #include "objects/editing/RectTrackerExt.h"
 #include "objects/runs/Walk.h"
+#include "platform/graphics/RecordingSurface.h"
 #include "platform/input/InputSource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -191,6 +193,22 @@ TEST(RectTracker, ScalingHandEditedStitchesAsksBeforeTheEditsGo)
         EXPECT_NEAR(walk.MainPoints().back()->GetPoint().x, scaled ? 200 : 100, 1e-6);
         EXPECT_EQ(walk.GetEditingStitches(), scaled ? 0 : 1);
     }
+}
+
+TEST(RectTracker, ASlantPreviewShowsTheFrameSlantedAboutTheOppositeEdge)
+{
+    ScriptView view;
+    CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+    tracker.ToggleMode();
+    // The top edge dragged 50 to the right; the bottom edge stays.
+    view.Script({{180, 100}, {200, 100}}, 150);
+    ASSERT_TRUE(tracker.Track(view, 150, 100));
+    ASSERT_EQ(tracker.GetOperation(), CRectTrackerExt::OpSlant);
+    RecordingSurface surface;
+    tracker.DrawPreview(surface, view);
+    const std::vector<std::string>& calls = surface.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Polygon 150 100 250 100 200 200 100 200"), calls.end())
+        << ::testing::PrintToString(calls);
 }
 
 } // namespace

@@ -436,11 +436,24 @@ void CRectTrackerExt::DrawPreview(Surface& surface, const CEditView& view) const
             }
             surface.Polyline(line);
         }
-    if (m_nMode == ModeMoveScale || m_nHit == HitInside) {
-        surface.SetPen(Pen{kBlack, 1, PenStyle::Dot});
-        surface.Rectangle(
-            SurfaceRect{m_previewRect.left, m_previewRect.top, m_previewRect.right, m_previewRect.bottom});
+    if (m_nMode != ModeMoveScale && m_nHit != HitInside) {
+        // The frame turns or slants with the objects, its corners on whole design units.
+        const TrackerRect r = m_startRect.Normalized();
+        const SurfacePoint from[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        SurfacePoint corners[4];
+        for (int i = 0; i < 4; ++i) {
+            CPoint2D p = DesignPoint(view, from[i].x, from[i].y);
+            m_pending.TransformPoint(p);
+            double x = 0;
+            double y = 0;
+            view.DeviceFromDesign(CPoint2D(std::floor(p.x + 0.5), std::floor(p.y + 0.5)), x, y);
+            corners[i] = {static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))};
+        }
+        surface.Polygon(corners);
+        return;
     }
+    surface.SetPen(Pen{kBlack, 1, PenStyle::Dot});
+    surface.Rectangle(SurfaceRect{m_previewRect.left, m_previewRect.top, m_previewRect.right, m_previewRect.bottom});
 }
 
 } // namespace corvantia
