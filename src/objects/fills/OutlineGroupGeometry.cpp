@@ -2,6 +2,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/OutlineTests.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/numbers/Rounding.h"
@@ -86,6 +87,9 @@ void COutlineGroup::TieSpliceEnds(CCmplxFillOutline& outline)
 void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
 {
     ++m_nGeometryStamp;
+    // Laid-out runs read back from an archive or copied from another group sew and draw this group's sequin.
+    for (const auto& decorations : m_DecorativeObjects)
+        decorations->m_pSequin = m_pSequin.get();
     m_pointById.clear();
     m_objectById.clear();
     for (const auto& splice : m_SpliceLines) {

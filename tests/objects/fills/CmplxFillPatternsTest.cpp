@@ -266,7 +266,11 @@ TEST_F(CmplxFillPatterns, SequinsKeptInPlaceAreSewnAgainAsTheyStandAndGoWithACop
     ASSERT_FALSE(group.Decorations().empty());
 
     std::unique_ptr<COutlines> copy = group.Clone();
-    EXPECT_EQ(dynamic_cast<COutlineGroup&>(*copy).Decorations().size(), group.Decorations().size());
+    auto& copied = dynamic_cast<COutlineGroup&>(*copy);
+    EXPECT_EQ(copied.Decorations().size(), group.Decorations().size());
+    copied.CalcWireframeAt({}, 4);
+    for (const auto& decorations : copied.Decorations())
+        EXPECT_EQ(decorations->m_pSequin, copied.GetSequinObject()) << "the copy's runs draw its own sequin";
 
     // Rows twice as far apart would change every run; the runs kept in place are sewn as they are.
     group.SetEditingStitches(COutlines::kKeepStitchesInPlace);
