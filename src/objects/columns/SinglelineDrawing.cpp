@@ -2,6 +2,7 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/host/Surface.h"
 
 #include <algorithm>
@@ -115,12 +116,19 @@ void CSingleline::DrawEditHandles(COutlineDrawParams& params)
         if (point)
             DrawPointMarker(params, *point, selected(point) ? 1 : 0, nullptr, nullptr);
     surface->SetPen(Pen{kSelectedPen, 1, PenStyle::Solid});
+    // The width line is shown across the rails, where the placement puts the width points.
     if (m_pWidthPoint1 && m_pWidthPoint2)
-        DrawLine(*surface, m_pWidthPoint1->GetPoint(), m_pWidthPoint2->GetPoint());
+        DrawLine(*surface, Placed(*m_pWidthPoint1), Placed(*m_pWidthPoint2));
     for (DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint})
         if (IsSet(*point))
             DrawPointMarker(params, *point, 0, nullptr, nullptr);
     surface->SetPen(previous);
+    // The frame of the decorative handles and the direction lines show their own handles over the line's.
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->DrawEditHandles(params);
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            line->DrawEditHandles(params);
 }
 
 } // namespace corvantia

@@ -4,7 +4,9 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
@@ -221,6 +223,25 @@ TEST(SinglelineTest, APlacedLineIsRailedAndSewnWhereItIsShown)
     plain->GenerateStitches(1);
     RenderLines({plain.get(), bent.get()}, "singleline-placed.png");
     bent->SetTransformation(nullptr);
+    line->SetTransformation(nullptr);
+}
+
+TEST(SinglelineTest, APlacedLinesWidthLineIsDrawnAcrossItsPlacedRails)
+{
+    const auto line = Line({{0, 0}, {200, 0}}, 20);
+    CAffineTransformation placement;
+    placement.Translate(100.0, 50.0);
+    line->SetTransformation(&placement);
+    line->CalcWireframeAt({}, 4);
+    PictureSurface surface(400, 200);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 200});
+    COutlineDrawParams params(surface, 100, {});
+    line->DrawEditHandles(params);
+    const Picture& picture = surface.GetPicture();
+    const std::uint32_t white = picture.Pixel(390, 190);
+    // The width points stand at (0, 0) and (0, 20); placed, the width line runs from (100, 50) to (100, 70).
+    EXPECT_NE(picture.Pixel(100, 200 - 66), white);
+    EXPECT_EQ(picture.Pixel(0, 200 - 10), white) << "nothing is drawn where the width points are kept";
     line->SetTransformation(nullptr);
 }
 
