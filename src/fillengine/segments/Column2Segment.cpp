@@ -144,8 +144,13 @@ void CColumn2Segment::BuildRungs(const std::vector<CPoint2D>& secondIn, const st
     }
     PlaceRungX();
     MeasureColumn(la, lb);
-    MapSidePoints(sumsA, alongSecond, false);
-    MapSidePoints(sumsB, alongFirst, true);
+    if (matched) {
+        MapSidePointsBetweenRungs(sumsA, alongSecond, false);
+        MapSidePointsBetweenRungs(sumsB, alongFirst, true);
+    } else {
+        MapSidePointsByIndex(second, false);
+        MapSidePointsByIndex(first, true);
+    }
 }
 
 void CColumn2Segment::PlaceRungX()
@@ -203,7 +208,42 @@ void CColumn2Segment::MeasureColumn(double secondLength, double firstLength)
     rungSpacing = columnLength / (n - 1);
 }
 
-void CColumn2Segment::MapSidePoints(const std::vector<double>& sums, const std::vector<double>& along, bool first)
+void CColumn2Segment::MapSidePointsByIndex(const std::vector<CPoint2D>& side, bool first)
+{
+    // Each interior point moves its entry on from the one before towards the rung that follows it, by how far the
+    // point has come along the piece from the previous point to that rung's end.
+    std::vector<CPoint2D>& out = first ? firstSidePoints : secondSidePoints;
+    const auto rungPoint = [first](const ScanStruct& r) { return CPoint2D(first ? r.xe : r.xs, r.y); };
+    const auto rungEnd = [first](const ScanStruct& r) { return first ? r.p2 : r.p1; };
+    const auto rungIndex = [first](const ScanStruct& r) { return first ? r.index2 : r.index1; };
+    const int count = static_cast<int>(std::max<std::size_t>(side.size(), 2));
+    out.assign(count, CPoint2D());
+    out.front() = rungPoint(rungs.front());
+    out.back() = rungPoint(rungs.back());
+    CPoint2D reference;
+    bool haveReference = false;
+    for (int i = 1; i + 1 < static_cast<int>(side.size()); ++i) {
+        std::size_t next = 0;
+        while (next + 1 < rungs.size() && rungIndex(rungs[next]) <= i)
+            ++next;
+        if (!haveReference) {
+            reference = rungEnd(rungs[next > 0 ? next - 1 : 0]);
+            haveReference = true;
+        }
+        const CPoint2D end = rungEnd(rungs[next]);
+        const CPoint2D piece = end - reference;
+        const double pieceLength = std::hypot(piece.x, piece.y);
+        CPoint2D foot;
+        NearestPointOnSegment(reference, end, side[i], foot);
+        const double w = pieceLength > kNoLength ? foot.Distance(end) / pieceLength : 0.0;
+        out[i] = pieceLength <= kNoLength || w == 0.0 ? rungPoint(rungs[next])
+                                                      : out[i - 1] + (1.0 - w) * (rungPoint(rungs[next]) - out[i - 1]);
+        reference = side[i];
+    }
+}
+
+void CColumn2Segment::MapSidePointsBetweenRungs(
+    const std::vector<double>& sums, const std::vector<double>& along, bool first)
 {
     // A side point lies between the ends of two neighbouring rungs, and the column maps the stretch between them
     // linearly, so the point takes its place between the two rungs by how far along the side it lies from one end

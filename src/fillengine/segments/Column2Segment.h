@@ -80,7 +80,10 @@ public:
 private:
     void PlaceRungX();
     void MeasureColumn(double secondLength, double firstLength);
-    void MapSidePoints(const std::vector<double>& sums, const std::vector<double>& along, bool first);
+    /// Side points of a column laid evenly along both sides: each follows the rung past it by its side index.
+    void MapSidePointsByIndex(const std::vector<CPoint2D>& side, bool first);
+    /// Side points of a column laid between matched points: each lies between the two rungs that bracket it.
+    void MapSidePointsBetweenRungs(const std::vector<double>& sums, const std::vector<double>& along, bool first);
     /// The rung below y and the fraction of the way to the next one.
     int RungAt(double y, double& e) const;
     /// A region's point as the outline takes it: offset, mapped into the target strip, turned and chained.

@@ -238,12 +238,15 @@ void CSegment::BuildColumn(int backward)
     m.BuildRungs(secondSide, firstSide);
     // Rungs spread evenly along both sides cut across the outline where a side bends in towards the other, and
     // rows laid between them would leave the shape there. Such a column is laid again between matched side points,
-    // chosen so that the rungs spread evenly between them keep inside.
+    // chosen so that the rungs spread evenly between them keep inside. Where no such matching keeps every rung
+    // inside, the relaid column maps no better and often worse, so the column is laid evenly after all.
     if (!RungsStayInside(m)) {
         std::vector<int> secondMatches;
         std::vector<int> firstMatches;
         MatchSidesInside(secondMatches, firstMatches);
         m.BuildRungs(secondSide, firstSide, &secondMatches, &firstMatches);
+        if (!RungsStayInside(m))
+            m.BuildRungs(secondSide, firstSide);
     }
     if (backward) {
         m.MoveTo(1, endXa, y1);

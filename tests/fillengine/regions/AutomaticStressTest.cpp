@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace corvantia {
@@ -184,8 +184,14 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     // inside the shape and leave no gap wider than the row spacing and half a millimetre. With short stitches,
     // where blocks of short and long rows are laid in the bends, the stitches stay sound.
     // The derived lines of these shapes run outside them across their notches and cut them into strips that
-    // neither a column nor a fan maps inside; their fills are only checked for sound stitches.
-    const std::set<std::string> straying{"star-30", "wavy-10000", "comb-fine-40", "islands-25"};
+    // neither a column nor a fan maps inside; their fills are held to how far they strayed and gaped when last
+    // measured, so that they get no worse.
+    struct Straying {
+        double farthest;
+        double gap;
+    };
+    const std::map<std::string, Straying> straying{{"star-30", {23.5, 2.5}}, {"wavy-10000", {20.5, 4.0}},
+        {"comb-fine-40", {16.0, 13.0}}, {"islands-25", {22.5, 4.0}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
@@ -198,10 +204,10 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         fixtures::Render("derived-" + shape.name, shape.outlines, stitches);
         ExpectSoundStitches(stitches);
         ExpectSoundStitches(FillAlong(shape, derived, true));
-        if (straying.count(shape.name) != 0)
-            continue;
-        EXPECT_LE(FarthestOutside(shape.outlines, stitches), 1.0);
-        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), kRowSpacing + kHalfMillimetre);
+        const auto known = straying.find(shape.name);
+        const Straying bounds = known != straying.end() ? known->second : Straying{1.0, kRowSpacing + kHalfMillimetre};
+        EXPECT_LE(FarthestOutside(shape.outlines, stitches), bounds.farthest);
+        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), bounds.gap);
     }
     EXPECT_GE(withLines, 3);
 }
