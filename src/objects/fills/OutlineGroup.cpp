@@ -10,6 +10,7 @@
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -180,6 +181,40 @@ int COutlineGroup::IndexOfObject(const COutlines* object) const
         if (m_SpliceLines[i].get() == object)
             return static_cast<int>(i) | kSpliceLineIndexBit;
     return -1;
+}
+
+COutlines* COutlineGroup::PartHoldingPoint(const DigitizePoint* point) const
+{
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child)
+        if ((*child)->MainPoints().Contains(point))
+            return child->get();
+    for (auto splice = m_SpliceLines.rbegin(); splice != m_SpliceLines.rend(); ++splice)
+        if ((*splice)->MainPoints().Contains(point))
+            return splice->get();
+    return nullptr;
+}
+
+int COutlineGroup::AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out)
+{
+    const bool attached = std::any_of(m_AttachedObjects.begin(), m_AttachedObjects.end(),
+        [node](const auto& object) { return object->MainPoints().Contains(node); });
+    if (!attached)
+        if (COutlines* part = PartHoldingPoint(node))
+            return part->AttachAtPoint(node, in, out);
+    return COutlines::AttachAtPoint(node, in, out);
+}
+
+int COutlineGroup::FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out)
+{
+    if (in)
+        *in = nullptr;
+    if (out)
+        *out = nullptr;
+    if (ForwardFindToAttached(point, in, out))
+        return 1;
+    if (COutlines* part = PartHoldingPoint(point))
+        return part->FindAttachedAtPoint(point, in, out);
+    return COutlines::FindAttachedAtPoint(point, in, out);
 }
 
 CVectorLine* COutlineGroup::AddDirectionLine(const CPoint2D& from, const CPoint2D& to)

@@ -74,6 +74,9 @@ public:
     int GetEditFlags() const override { return m_InVectorList ? 1 : 5; }
     int HasEditFlags() const override { return m_InVectorList ? 0 : 1; }
     virtual int IsShadowFill() const { return 0; }
+    /// The handles of a point belong to the outline or splice line whose point it is.
+    int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out) override;
+    int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out) override;
     /// Rebuilds the name from the fill's stitch type (or its vector state) and the titles of the children.
     void ValidateStitchType();
 
@@ -86,6 +89,8 @@ public:
     static bool IsSplitLine(const COutlines* child);
     /// Position among the children, else among the splice lines with the splice bit set, else -1.
     int IndexOfObject(const COutlines* object) const;
+    /// The child, or else the splice line, whose main points hold the point; the last added is asked first.
+    COutlines* PartHoldingPoint(const DigitizePoint* point) const;
     std::vector<std::unique_ptr<CVectorLine>>& SpliceLines() { return m_SpliceLines; }
     /// The direction lines and effect lines of the fill.
     std::vector<std::unique_ptr<CObject>>& DirectionList() { return m_auxList; }

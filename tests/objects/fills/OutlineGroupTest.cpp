@@ -151,6 +151,29 @@ TEST(OutlineGroup, TitleFollowsTheStitchType)
     EXPECT_EQ(group.GetName(), "Vector Fill");
 }
 
+TEST(OutlineGroup, TheHandlesOfAPointGoToTheOutlineOrSpliceLineThatHoldsIt)
+{
+    auto group = HolesSpliceAndDirections(1);
+    COutlines& hole = *group->Children()[1];
+    COutlines& splice = *group->SpliceLines().front();
+    const DigitizePoint in({180, 320}, PointKind::BezierHandle);
+    const DigitizePoint out({220, 280}, PointKind::BezierHandle);
+    for (COutlines* holder : {&hole, &splice}) {
+        DigitizePoint* point = holder->MainPoints().front();
+        EXPECT_EQ(group->AttachAtPoint(point, &in, &out), 1);
+        for (COutlines* asked : {holder, static_cast<COutlines*>(group.get())}) {
+            DigitizePoint* foundIn = nullptr;
+            DigitizePoint* foundOut = nullptr;
+            EXPECT_EQ(asked->FindAttachedAtPoint(point, &foundIn, &foundOut), 1);
+            ASSERT_NE(foundOut, nullptr) << "the part that holds the point keeps its handles";
+            EXPECT_EQ(foundOut->GetPoint(), out.GetPoint());
+        }
+    }
+    DigitizePoint stranger({5, 5}, PointKind::Corner);
+    DigitizePoint* none = nullptr;
+    EXPECT_EQ(group->FindAttachedAtPoint(&stranger, &none, &none), 0);
+}
+
 TEST(OutlineGroup, DigitizedFiguresBecomeFillOutlines)
 {
     COutlineGroup group(nullptr);
