@@ -27,6 +27,7 @@
 #include "app/ui/WindowPrompts.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
+#include "app/view/ViewCommands.h"
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
 #include "document/patterns/CustomFactory.h"
@@ -463,9 +464,14 @@ void COru4App::InstallDesignDocuments()
             properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink,
             context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
+            toggleStitches = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ToggleStitches)),
             shell = documents.get()] {
             if (changeType)
                 changeType->setEnabled(CanChangeElementType(*shell));
+            if (toggleStitches) {
+                auto* active = dynamic_cast<CDesignDocument*>(shell->ActiveDocument());
+                UpdateToggleStitchesCommand(*toggleStitches, active ? active->View() : nullptr);
+            }
             if (edit)
                 edit->Refresh();
             if (print)

@@ -562,15 +562,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setEnabled(view != nullptr); // its list of groups is open to every selection
         if (QAction* action = actions.Action(CommandId::EditUngroup))
             action->setEnabled(view && view->Document().CanUngroupSelection());
-        if (QAction* action = actions.Action(CommandId::ToggleStitches)) {
-            // The whole project (2) and a group (3) are not toggled from here.
-            const int designMode = view ? view->Document().GetDesignMode() : COru4Doc::DesignModeProject;
-            action->setEnabled(view && view->Document().GetDesignCount() > 0
-                && designMode != COru4Doc::DesignModeProject && designMode != COru4Doc::DesignModeGroup);
-            // Checked while the stitches show, that is, unless the whole selection is hidden.
-            action->setChecked(
-                designMode != COru4Doc::DesignModeSelection || view->ToggleSelectionVisibility(-1, true) == 0);
-        }
+        if (QAction* action = actions.Action(CommandId::ToggleStitches))
+            UpdateToggleStitchesCommand(*action, view);
         for (const ViewAction& command : kViewActions)
             if (QAction* action = actions.Action(command.id))
                 action->setEnabled(view != nullptr);
@@ -608,6 +601,16 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     };
     update();
     return update;
+}
+
+void UpdateToggleStitchesCommand(QAction& action, COru4View* view)
+{
+    // The whole project (2) and a group (3) are not toggled from here.
+    const int designMode = view ? view->Document().GetDesignMode() : COru4Doc::DesignModeProject;
+    action.setEnabled(view && view->Document().GetDesignCount() > 0 && designMode != COru4Doc::DesignModeProject
+        && designMode != COru4Doc::DesignModeGroup);
+    // Checked while the stitches show, that is, unless the whole selection is hidden.
+    action.setChecked(designMode != COru4Doc::DesignModeSelection || view->ToggleSelectionVisibility(-1, true) == 0);
 }
 
 } // namespace corvantia

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QAction;
+
 namespace corvantia {
 
 class COru4View;
@@ -11,5 +13,8 @@ class CommandActions;
 /// no class in this program stays hidden. Answers the update of the commands' checks and enabling, to be called
 /// whenever the active view, its input kind or its document's edit mode changes.
 std::function<void()> ConnectViewCommands(CommandActions& actions, std::function<COru4View*()> activeView);
+
+/// Sets Toggle Stitches' enabling and check from the view's document, whose selection can change without the view.
+void UpdateToggleStitchesCommand(QAction& action, COru4View* view);
 
 } // namespace corvantia

@@ -320,7 +320,6 @@ TEST_F(TreeProgram, PictureRowsSelectPicturesWithCtrlAddingAndAnObjectClickLetti
     // With pictures selected, Toggle Stitches is open but has no stitches to show or hide.
     COru4View* view = active->View();
     ASSERT_NE(view, nullptr);
-    document.UpdateViews(nullptr, HintInputMode); // the view takes up the command states with its input state
     QAction* toggle = app.MainFrame()->Actions().Action(CommandId::ToggleStitches);
     EXPECT_TRUE(toggle->isEnabled());
     const int steps = document.GetUndoCount();
@@ -334,8 +333,8 @@ TEST_F(TreeProgram, PictureRowsSelectPicturesWithCtrlAddingAndAnObjectClickLetti
     EXPECT_TRUE(document.SelectedPictures().empty()) << "clicking an object lets the pictures go";
     EXPECT_FALSE(tree.ItemOf(pictures[1])->selected);
     EXPECT_EQ(document.GetDesignMode(), COru4Doc::DesignModeSelection);
+    EXPECT_TRUE(toggle->isEnabled()) << "the command follows a selection made in the tree";
     document.ClearSelection(true);
-    document.UpdateViews(nullptr, HintInputMode);
     EXPECT_FALSE(toggle->isEnabled()) << "the whole project is not toggled";
 }
 
