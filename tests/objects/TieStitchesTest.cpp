@@ -2,6 +2,7 @@
 
 #include "objects/core/OutputSinks.h"
 #include "objects/core/SewingSequence.h"
+#include "styles/DecorativeParams.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,75 @@ TEST(TieStitches, ObjectsBuildTheirTiesFromTheirSettings)
     EXPECT_EQ(part, StitchPart::Stitches);
     EXPECT_EQ(walk->GetStitchAndPart(tieIns + 4, &part), &walk->m_tieOffStitches[0]);
     EXPECT_EQ(part, StitchPart::TieOff);
+}
+
+TEST(TieStitches, AnObjectEndingInASatinColumnTiesOffOnItsCentreLine)
+{
+    // Twenty legs of width 30 along x, alternating between y = 0 and y = 30.
+    auto satin = Stitched(kRed, {{0, 0}});
+    for (int leg = 0; leg < 20; ++leg)
+        satin->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{2.0 * (leg + 1), leg % 2 == 0 ? 30.0 : 0.0});
+    satin->m_tieOff.Width = 6; // u = 1
+    satin->GenerateTie(0);
+    // width 30 gives four stitches at -3u, 3u, -4u, 2u along the column from a point on its centre line
+    ASSERT_EQ(satin->m_tieOffStitches.size(), 4u);
+    for (const CExpandedPoint& stitch : satin->m_tieOffStitches)
+        EXPECT_NEAR(stitch.GetPoint2D().y, 15.0, 0.5);
+    const double spread = satin->m_tieOffStitches[1].GetPoint2D().x - satin->m_tieOffStitches[2].GetPoint2D().x;
+    EXPECT_NEAR(std::abs(spread), 7.0, 1e-6);
+
+    // A straight run is no column: the tie-off runs back along its last stitch.
+    auto walk = Stitched(kRed, {{0, 0}, {50, 0}, {100, 0}});
+    walk->m_tieOff.Width = 6;
+    walk->GenerateTie(0);
+    ASSERT_FALSE(walk->m_tieOffStitches.empty());
+    for (const CExpandedPoint& stitch : walk->m_tieOffStitches)
+        EXPECT_EQ(stitch.GetPoint2D().y, 0.0);
+}
+
+/// A stitch object whose ends are never taken for a column, so that its ties follow its end stitches.
+class NoColumnEnds : public FixtureStitchObject {
+public:
+    bool CalcCurveSegment(bool /*atStart*/, TieEndGeometry& /*geometry*/) override { return false; }
+};
+
+TEST(TieStitches, ASequinEndSewsTheStitchAfterTheLastDropAgainBeforeTheTieOff)
+{
+    const auto sequinWalk = [](int style) {
+        auto walk = std::make_unique<NoColumnEnds>();
+        for (const CPoint2D& p : {CPoint2D{0, 0}, CPoint2D{20, 0}})
+            walk->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+        walk->m_stitches.emplace_back(ExpandedFunction::Sequin, CPoint2D{40, 0});
+        walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{45, 0});
+        walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{60, 10});
+        walk->CreateDecorativeParams(nullptr, nullptr);
+        walk->GetDecorativeParams()->Mode = CDecorativeParams::kSequinMode;
+        walk->m_tieOff.Style = style;
+        walk->GenerateTie(0);
+        return walk;
+    };
+    // The stitch after the drop (45, 0) lies within 15 of the second-to-last stitch: it is appended, and the
+    // copying style moves it over into the tie-off.
+    auto copying = sequinWalk(1);
+    EXPECT_EQ(copying->m_stitches.size(), 5u);
+    ASSERT_GE(copying->m_tieOffStitches.size(), 2u);
+    EXPECT_EQ(copying->m_tieOffStitches.front().GetPoint2D(), CPoint2D(45, 0));
+
+    // The automatic style turns the tie across the last stitch, shortened to 7: (-15, -10) becomes (-5, -3),
+    // turned (3, -5); its steps of 5/7 and -6/7 are stretched to the tie length 4 and rounded half away from zero.
+    auto automatic = sequinWalk(0);
+    EXPECT_EQ(automatic->m_stitches.size(), 5u);
+    ASSERT_FALSE(automatic->m_tieOffStitches.empty());
+    EXPECT_EQ(Positions(automatic->m_tieOffStitches), (std::vector<CPoint2D>{{62, 7}, {60, 10}}));
+
+    // Without decorative parameters in sequin mode the end is left as it is.
+    auto plain = Stitched(kRed, {{0, 0}, {20, 0}});
+    plain->m_stitches.emplace_back(ExpandedFunction::Sequin, CPoint2D{40, 0});
+    plain->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{45, 0});
+    plain->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{60, 10});
+    plain->GenerateTie(0);
+    EXPECT_EQ(plain->m_stitches.size(), 5u);
+    EXPECT_NE(plain->m_tieOffStitches.front().GetPoint2D(), CPoint2D(45, 0));
 }
 
 TEST(TieStitches, OutputPointsOfAnObjectWithoutStitches)

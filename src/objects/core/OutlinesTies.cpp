@@ -1,8 +1,10 @@
+#include "objects/core/ColumnEnds.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
 
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace corvantia {
@@ -25,17 +27,66 @@ IntPoint WholePoint(const CExpandedPoint& stitch)
     return stitch.GetPoint();
 }
 
+/// A plain stitch closer than this to the second-to-last stitch after the last sequin drop is sewn again
+/// as the stitch the tie-off leaves from.
+constexpr double kSequinEndReach = 15.0;
+
+/// When the run ends shortly after its last sequin drop, repeats the stitch that follows the drop as a
+/// plain stitch at the end, so that the tie-off can leave along it. True when a stitch was appended.
+bool SequinEndStep(StitchArray& stitches)
+{
+    if (stitches.size() < 2)
+        return false;
+    const std::size_t secondToLast = stitches.size() - 2;
+    for (std::size_t i = secondToLast + 1; i-- > 0;) {
+        if (stitches[i].GetFunctionCode() != ExpandedFunction::Sequin)
+            continue;
+        const CPoint2D following = stitches[i + 1].GetPoint2D();
+        const CPoint2D reference = stitches[secondToLast].GetPoint2D();
+        if (std::hypot(following.x - reference.x, following.y - reference.y) >= kSequinEndReach)
+            return false;
+        stitches.push_back(CExpandedPoint(0, following, 0));
+        return true;
+    }
+    return false;
+}
+
+/// The built-in tie style a tie-off after a sequin end is sewn with, and how the end is sewn: the last
+/// stitch of the run is taken off, and for the copying style moved over into the tie-off.
+TieSequinForm PrepareSequinTieOff(StitchArray& stitches, TieSettings& settings, StitchArray& target)
+{
+    TieSequinForm form = TieSequinForm::None;
+    if (settings.style == 1) {
+        target.push_back(stitches.back());
+        settings.style = 0;
+        form = TieSequinForm::ShortenedEnd;
+    } else if (settings.style == 0) {
+        form = TieSequinForm::TurnedEnd;
+    }
+    stitches.pop_back();
+    return form;
+}
+
 } // namespace
 
-bool COutlines::CalcCurveSegment(bool /*atStart*/, TieEndGeometry& /*geometry*/)
+bool COutlines::CalcCurveSegment(bool atStart, TieEndGeometry& geometry)
 {
-    return false;
+    ColumnSegment segment;
+    if (!FindColumnSegment(m_stitches, atStart, false, segment))
+        return false;
+    geometry.path = std::move(segment.centres);
+    geometry.centre = segment.point;
+    geometry.direction = segment.running;
+    geometry.railDistance[0] = segment.halfWidth1;
+    geometry.railDistance[1] = segment.halfWidth2;
+    return true;
 }
 
 void COutlines::GenerateTie(int atStart)
 {
     StitchArray& target = atStart ? m_tieInStitches : m_tieOffStitches;
     const CTieParams& params = atStart ? m_tieIn : m_tieOff;
+    const bool sequinEnd = !atStart && IsDecorativeMode1() && m_stitches.size() > 2 && SequinEndStep(m_stitches);
     target.clear();
     if (m_stitches.size() < 2 || !IsEditable())
         return;
@@ -43,17 +94,17 @@ void COutlines::GenerateTie(int atStart)
     TieEndGeometry geometry;
     const bool automatic = CalcCurveSegment(atStart != 0, geometry);
     TieSettings settings = SettingsOf(params);
+    const TieSequinForm sequin = sequinEnd ? PrepareSequinTieOff(m_stitches, settings, target) : TieSequinForm::None;
     if (params.m_customStitches.empty() && (settings.style < 0 || settings.style > kLastTieStyle))
         settings.style = 0;
     if (IsCustomStyle(settings.style)) {
-        // Custom ties come from the pattern library, which places its stitches itself; without one no
-        // tie is built.
+        // Placing a custom tie belongs to the tie record, which does not place one here: no tie is built.
         return;
     }
     if (atStart)
         BuildBuiltInTieIn(m_stitches, settings, automatic ? &geometry : nullptr, target);
     else
-        BuildBuiltInTieOff(m_stitches, settings, automatic ? &geometry : nullptr, TieSequinForm::None, target);
+        BuildBuiltInTieOff(m_stitches, settings, automatic ? &geometry : nullptr, sequin, target);
 }
 
 IntPoint COutlines::GetFirstStitchPoint() const

@@ -2,6 +2,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "platform/text/StringTable.h"
+#include "styles/DecorativeParams.h"
 
 #include <algorithm>
 #include <map>
@@ -332,7 +333,7 @@ int COutlines::IsEditable() const
 }
 int COutlines::IsDecorativeMode1() const
 {
-    return 0;
+    return m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode ? 1 : 0;
 }
 void COutlines::CalcVectorBounds()
 {
