@@ -584,6 +584,40 @@ TEST(OutlinesArchive, DamagedStreamsFailCleanly)
     }
 }
 
+TEST(OutlinesArchive, StitchArraysAreStoredStitchesFirstThenTheTies)
+{
+    COutlines original;
+    original.m_stitches = {CExpandedPoint(0, {10, 20}), CExpandedPoint(32, {30, 40})};
+    const auto bytes = Store([&](CArchive& ar) { original.SerializeStitches(ar, 7); });
+    // A 32-bit count, then each stitch behind its schema word; the empty tie arrays are two counts of 0.
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);
+    EXPECT_EQ(bytes[4], CExpandedPoint::CurrentSchema);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 8, bytes.end()), std::vector<std::uint8_t>(8, 0));
+
+    original.m_tieInStitches = {CExpandedPoint(0, {1, 2}, 1)};
+    original.m_tieOffStitches = {CExpandedPoint(0, {3, 4}, 1), CExpandedPoint(0, {5, 6}, 1)};
+    COutlines copy;
+    Load(Store([&](CArchive& ar) { original.SerializeStitches(ar, 7); }), [&](CArchive& ar) {
+        copy.SerializeStitches(ar, 7);
+        EXPECT_EQ(ar.GetObjectSchema(), 7u) << "the object's schema is set back after the stitches";
+    });
+    const auto text = [](StitchArray& stitches) {
+        std::string form;
+        StitchListText(true, stitches, form);
+        return form;
+    };
+    EXPECT_EQ(text(copy.m_stitches), text(original.m_stitches));
+    EXPECT_EQ(text(copy.m_tieInStitches), text(original.m_tieInStitches));
+    EXPECT_EQ(text(copy.m_tieOffStitches), text(original.m_tieOffStitches));
+
+    // A count larger than the stored data ends the read with the archive's exception.
+    auto cut = Store([&](CArchive& ar) { original.SerializeStitches(ar, 7); });
+    cut.resize(cut.size() - 6);
+    Load(cut, [&](CArchive& ar) { EXPECT_THROW(copy.SerializeStitches(ar, 7), CArchiveException); });
+}
+
 TEST(OutlinesText, PathTextKeepsKindsAndHandles)
 {
     const auto original = RichObject();

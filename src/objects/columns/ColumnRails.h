@@ -22,9 +22,6 @@ bool RailEndsMeet(const DigitizePointList& rail1, const DigitizePointList& rail2
 /// Moves the points before `start` to the end of the rail, so that the rail begins at `start`.
 void RotateToStart(DigitizePointList& rail, std::size_t start);
 
-/// The hand-edited stitches that a column keeps in the class archive: a count, then each stitch with its schema.
-void SerializeColumnStitches(CArchive& ar, std::vector<CExpandedPoint>& stitches);
-
 /// Which rail point an entry or exit point lies on, so that it can return there after points go.
 struct RailPlace {
     int rail = 0;

@@ -16,7 +16,6 @@ constexpr std::uint32_t kHandlesInStitchValuesUntil = 4;
 constexpr std::uint32_t kPlainBaseSchema = 1;
 constexpr int kEditingStitchesLoaded = 10;
 constexpr int kEditingStitchesKept = 2;
-constexpr std::size_t kSmallestStitchBytes = 4;
 /// Point modes: plain points, and points with curves.
 constexpr int kClassicPointMode = 0;
 constexpr int kCurvePointMode = 1;
@@ -33,22 +32,6 @@ void ExchangeWord(CArchive& ar, std::uint32_t& word)
 }
 
 } // namespace
-
-void SerializeColumnStitches(CArchive& ar, StitchArray& stitches)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(stitches.size());
-        for (CExpandedPoint& stitch : stitches)
-            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
-                stitch.Serialize(ar);
-        return;
-    }
-    StitchArray loaded(ar.ReadCount(kSmallestStitchBytes));
-    for (CExpandedPoint& stitch : loaded)
-        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
-            stitch.Serialize(ar);
-    stitches = std::move(loaded);
-}
 
 void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails)
 {
@@ -82,7 +65,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedR
         if (!knownSchema)
             throw CArchiveException(CArchiveException::badIndex, "column: layout cannot be written");
         if (schema >= kStitchesSince && m_nEditingStitches != 0)
-            SerializeColumnStitches(ar, m_stitches);
+            SerializeStitches(ar, schema);
         return;
     }
     if (!knownSchema)
@@ -107,7 +90,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedR
     // Decorations of older layouts were laid on the stitches, which are kept from then on.
     const bool olderDecorations = !m_DecorativeObjects.empty() && schema < kNewestSchema;
     if (m_nEditingStitches != 0) {
-        SerializeColumnStitches(ar, m_stitches);
+        SerializeStitches(ar, schema);
         RecalculateRails();
         if (m_nEditingStitches == kEditingStitchesLoaded)
             m_nEditingStitches = kEditingStitchesKept;

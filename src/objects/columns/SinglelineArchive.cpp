@@ -116,7 +116,7 @@ void CSingleline::SerializeBinaryFields(CArchive& ar, std::uint32_t schema)
         ExchangeWord(ar, percent);
     const bool stitches = schema >= kStitchesSince && m_nEditingStitches != 0;
     if (stitches)
-        SerializeColumnStitches(ar, m_stitches);
+        SerializeStitches(ar, schema);
     if (ar.IsStoring())
         return;
     m_nPosition = position;

@@ -216,6 +216,10 @@ public:
     bool Equals(const CXObject& other) const override;
     /// Stores or loads the direction points inside an element of the given name.
     int SerializeDirectionPoints(CXArchive& ar, const std::string& element);
+    /// Stores or loads the stitch array, the tie-in array and the tie-off array, in this order, each as a 32-bit
+    /// count and its stitches with their schemas; the archive's object schema is set back to `schema` after
+    /// every stitch.
+    void SerializeStitches(CArchive& ar, std::uint32_t schema);
 
     // Identity and tree
     int ObjectType() const override;

@@ -15,6 +15,31 @@ namespace corvantia {
 
 namespace {
 
+/// The smallest stored stitch: its schema word alone.
+constexpr std::uint64_t kSmallestStoredStitch = sizeof(std::uint32_t);
+
+void ExchangeStitchArray(CArchive& ar, StitchArray& stitches, std::uint32_t schema)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<std::uint32_t>(stitches.size());
+        for (CExpandedPoint& stitch : stitches) {
+            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
+                stitch.Serialize(ar);
+            ar.SetObjectSchema(schema);
+        }
+        return;
+    }
+    const auto count = ar.ReadValue<std::uint32_t>();
+    ar.EnsureAvailable(count * kSmallestStoredStitch);
+    StitchArray loaded(count);
+    for (CExpandedPoint& stitch : loaded) {
+        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
+            stitch.Serialize(ar);
+        ar.SetObjectSchema(schema);
+    }
+    stitches = std::move(loaded);
+}
+
 // The first schema that stores each group of fields; the layout of the base part grew one field group
 // at a time, and every reader branches on these.
 constexpr int kViewFlagsSince = 2;
@@ -698,6 +723,12 @@ int COutlines::SerializeDirectionPoints(CXArchive& ar, const std::string& elemen
     }
     ar.ObjectEnd();
     return 0;
+}
+
+void COutlines::SerializeStitches(CArchive& ar, std::uint32_t schema)
+{
+    for (StitchArray* stitches : {&m_stitches, &m_tieInStitches, &m_tieOffStitches})
+        ExchangeStitchArray(ar, *stitches, schema);
 }
 
 } // namespace corvantia

@@ -13,7 +13,6 @@ namespace {
 
 using FillArchive::Exchange;
 using FillArchive::ExchangeObjects;
-using FillArchive::SerializeStitchArray;
 
 constexpr int kRecalculate = 4;
 constexpr int kClassicPointMode = 0;
@@ -187,7 +186,7 @@ void CCmplxFill::StoreFill(CArchive& ar, std::uint32_t schema)
         if (schema >= kDirectionKindSince)
             ar << static_cast<std::int32_t>(m_nDirectionKind);
         if (schema >= kEditedStitchesSince && m_nEditingStitches != 0)
-            SerializeStitchArray(ar, m_stitches);
+            SerializeStitches(ar, schema);
         if (schema >= kRootOutlineSince)
             ar.WriteObject(m_pRootFillOutline.get());
     }
@@ -273,7 +272,7 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
         m_nDirectionKind = kind;
     }
     if (schema >= kEditedStitchesSince && m_nEditingStitches != 0)
-        SerializeStitchArray(ar, m_stitches);
+        SerializeStitches(ar, schema);
     if (schema >= kRootOutlineSince) {
         m_pRootFillOutline.reset(ar.ReadOwnedObjectOf<CCmplxFillOutline>());
         m_pCurrentFillOutline = m_pRootFillOutline.get();

@@ -41,9 +41,6 @@ template <class T> void ExchangeObjects(CArchive& ar, std::vector<std::unique_pt
 /// An entry or exit point: its object schema, then its body.
 void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
 
-/// Stitches that the user edited by hand: a count, then each stitch with its schema.
-void SerializeStitchArray(CArchive& ar, StitchArray& stitches);
-
 } // namespace FillArchive
 
 } // namespace corvantia

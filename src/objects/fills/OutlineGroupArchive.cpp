@@ -12,7 +12,6 @@ namespace {
 using FillArchive::Exchange;
 using FillArchive::ExchangeObjects;
 using FillArchive::ExchangePoint;
-using FillArchive::SerializeStitchArray;
 
 /// The oldest stored layout this build reads: the two older ones carry a copy of the project defaults.
 constexpr std::uint32_t kOldestReadSchema = 3;
@@ -119,7 +118,7 @@ void COutlineGroup::Serialize(CArchive& ar)
     Exchange(ar, m_CurrInputting);
     Exchange(ar, m_nEditingStitches);
     if (m_nEditingStitches != 0)
-        SerializeStitchArray(ar, m_stitches);
+        SerializeStitches(ar, schema);
     if (ar.IsStoring())
         return;
     if (m_nEditingStitches == kAfterEditMode)

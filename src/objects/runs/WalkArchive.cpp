@@ -45,25 +45,6 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
-/// One stitch array: its count, then per stitch its schema and, when that is not 0, the stitch.
-void SerializeStitchArray(CArchive& ar, StitchArray& stitches)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(stitches.size());
-        for (CExpandedPoint& stitch : stitches)
-            if (CExpandedPoint::SerializeSchema(CExpandedPoint::StoreSchema(ar), ar) != 0)
-                stitch.Serialize(ar);
-        return;
-    }
-    constexpr std::size_t kSmallestStitchBytes = 4;
-    const std::size_t count = ar.ReadCount(kSmallestStitchBytes);
-    StitchArray loaded(count);
-    for (CExpandedPoint& stitch : loaded)
-        if (CExpandedPoint::SerializeSchema(0, ar) != 0)
-            stitch.Serialize(ar);
-    stitches = std::move(loaded);
-}
-
 } // namespace
 
 std::uint32_t CWalk::SerializeBase(CArchive& ar)
@@ -139,9 +120,7 @@ void CWalk::SerializeRunValues(CArchive& ar, std::uint32_t schema)
     if (schema >= kRetraceOffsetSince)
         Exchange(ar, p.m_dRetraceOffset);
     if (schema >= kStitchesSince && m_nEditingStitches != 0) {
-        SerializeStitchArray(ar, m_tieInStitches);
-        SerializeStitchArray(ar, m_stitches);
-        SerializeStitchArray(ar, m_tieOffStitches);
+        SerializeStitches(ar, schema);
     }
     if (schema >= kUnderlayDefsSince) {
         ExchangeUnderlayDefs(ar);
