@@ -149,7 +149,7 @@ public:
     /// A digitised point: a decorative-handle point starts a new outline inside the decorative handles (made
     /// first when the column has none), and while such an outline is being digitised every point goes to it;
     /// other points are appended to the rail that takes the next click.
-    virtual void AddManualPoint(const DigitizePoint& point);
+    void AddManualPoint(const DigitizePoint& point) override;
     /// The outline of the decorative handles that is being digitised; null when there is none.
     CCmplxFillOutline* HandleOutlineBeingDigitized() const;
     /// Gives up the outlines inside the decorative handles, and the digitising of one; the outlines they held
@@ -359,7 +359,6 @@ protected:
     /// The spacing profile lent to the generator while a custom density is on: x along the column in percent,
     /// y the spacing.
     DigitizePtArray m_customDensityPoints;
-    int m_bBoundsValid = 0;
 
 private:
     void ApplyColumnDefaults();

@@ -54,6 +54,7 @@ struct EditContext;
 struct OutlinePathTarget;
 class CEditView;
 class CRegion2D;
+class ObjectTreeControl;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -437,6 +438,9 @@ public:
     virtual double GetColumnLength();
     /// Fills the rectangle with the object's bounds; answers 0 when the object has none.
     virtual int GetBoundingRect(CRect2D& rect, int flags);
+    /// Marks the cached bounding rectangle current or stale; a stale one is measured again when next asked for.
+    virtual void SetBoundsValid(int valid);
+    int IsBoundsValid() const { return m_bBoundsValid; }
     /// Whether the position lies on the object: in its bounds and, when it has a region, in that region.
     virtual int HitTestPoint(const CPoint2D& position);
 
@@ -539,9 +543,18 @@ public:
     /// Whether drawing shows the colour step: not for hidden objects, missing steps or excluded colours.
     bool IsColorShown(int number) const;
     static void ClearNameIndexes(const OutlineList& objects);
+    /// Fills the tree branch under the parent with an item for each point of the list, reusing the items it
+    /// already has, and adds the branches of the object's fill outline and its objects. The items of selected
+    /// points are added to `selectedItems`; answers 1 when there was one. Side items carry the caller as data.
+    int FillPointTree(const DigitizePointList& points, ObjectTreeControl& tree, void* parent,
+        const std::vector<DigitizePoint*>& selected, std::vector<void*>& selectedItems, const void* caller);
     /// Moves the current stitch of stitch editing along the stitches; answers whether it changed.
-    static int SelectStitchStep(
-        const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current, int steps, bool forward);
+    static int SelectStitchStep(const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current,
+        int steps, bool forward, COru4ViewInterface* view = nullptr);
+    /// A straight line dragged from the position becomes a direction line attached to the object.
+    int AddDirectionLine(CEditView& view, const CPoint2D& position);
+    /// The point of the main list under the position, by the point editor's hit test.
+    DigitizePoint* MainPointUnder(EditContext& context, const CPoint2D& position);
     /// The rectangle widened so that the markers of the points and of the selected points fit in it.
     CRect2D ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const;
     /// Marks the last stitch with an open cross while the object is not highlighted.
@@ -677,6 +690,13 @@ public:
     /// Digitises the object's points with the mouse from the position (the input loop of `COutlineCreate`, in
     /// the digitizing mode given); non-zero when the input was completed, 0 when it was cancelled.
     virtual int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode);
+    /// Continues the outline from its point under the position (or from `from`) with a run digitised there:
+    /// before its first point, or after the point in place of those that followed it. In the view's direction
+    /// input a dragged line becomes an attached direction line instead. Non-zero when the object changed.
+    virtual int ExtendOutline(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position,
+        int mode, DigitizePoint* from);
+    /// The object takes over a digitised point and appends it to its outline; the base keeps no such points.
+    virtual void AddManualPoint(const DigitizePoint& point);
     /// Handles of a frame that the object shows over its points; its point editor grabs them after the points.
     virtual std::vector<DigitizePoint*> EditFrameHandles() { return {}; }
     /// The objects attached to the object's points that editing asks, in list order (they are asked from the last).
@@ -789,6 +809,8 @@ public:
     CPoint2D m_refPoint;
     CPoint2D m_limitPoint{2147483647.0, 2147483647.0};
     int m_nTreeFlag = 0;
+    /// Whether the cached bounding rectangle is current; the bounding-rectangle queries measure again when clear.
+    int m_bBoundsValid = 0;
     std::vector<CPoint2D> m_workPoints;
     std::vector<DigitizePoint*> m_digitizeList;
     std::vector<DragStruct> m_dragList;

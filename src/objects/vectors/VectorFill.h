@@ -95,7 +95,7 @@ public:
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
 
     /// Takes a point of an import: a part start, or the first point, begins a further contour.
-    void AddManualPoint(const DigitizePoint& point);
+    void AddManualPoint(const DigitizePoint& point) override;
     /// Moves the points of the main point list into the companion, one sub-outline a contour.
     void BuildContours();
     /// Replaces the shape's contours, the first the outer boundary.
