@@ -4,6 +4,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/SpecialEffects.h"
@@ -616,6 +617,28 @@ TEST(OutlinesArchive, StitchArraysAreStoredStitchesFirstThenTheTies)
     auto cut = Store([&](CArchive& ar) { original.SerializeStitches(ar, 7); });
     cut.resize(cut.size() - 6);
     Load(cut, [&](CArchive& ar) { EXPECT_THROW(copy.SerializeStitches(ar, 7), CArchiveException); });
+}
+
+TEST(Outlines, TheAttachedFillOutlineFollowsTheObjectsPointFormAndLink)
+{
+    for (int bezier : {0, 1}) {
+        SCOPED_TRACE(bezier);
+        CWalk walk;
+        walk.m_nDigitizingState = bezier;
+        walk.CreateFillOutline();
+        ASSERT_NE(walk.GetRootFillOutline(), nullptr);
+        EXPECT_EQ(walk.GetRootFillOutline()->m_nDigitizingState, bezier);
+        walk.CreateFillOutline();
+        EXPECT_EQ(walk.GetCurrentFillOutline()->m_nDigitizingState, bezier) << "a hole under the root as well";
+    }
+    CWalk walk;
+    CWalk link;
+    walk.CreateFillOutline();
+    walk.SetLinkedObject(&link);
+    EXPECT_EQ(walk.GetLinkedObject(), &link);
+    EXPECT_EQ(walk.GetRootFillOutline()->GetLinkedObject(), &link);
+    walk.SetLinkedObject(nullptr);
+    EXPECT_EQ(walk.GetRootFillOutline()->GetLinkedObject(), nullptr);
 }
 
 TEST(OutlinesText, PathTextKeepsKindsAndHandles)

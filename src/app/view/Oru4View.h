@@ -76,6 +76,8 @@ public:
     COru4DocInterface* GetDocument() const override;
     /// The step of the running outline tool; 0 without one.
     int GetElementKind() const override;
+    /// The view paints the stitch markers from the document's stitch lists: the next paint leaves this one out.
+    void EraseStitchHighlight(const CExpandedPoint& stitch) override;
 
     // CDocumentObserver
     void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;

@@ -37,6 +37,11 @@ bool BelongsTo(COutlines& object, const CExpandedPoint* stitch)
 
 } // namespace
 
+void COru4View::EraseStitchHighlight(const CExpandedPoint& /*stitch*/)
+{
+    viewport()->update();
+}
+
 const CExpandedPoint* COru4View::MarkedStitch() const
 {
     // The one stitch chosen among the stitches of the one selected object: colour changes, trims and sequins get

@@ -188,7 +188,7 @@ void CExpStitch::SerializeContent(CArchive& ar, std::uint32_t schema)
         throw CArchiveException(CArchiveException::badSchema, "expanded stitches: unknown stored layout");
     }
     m_stitches.insert(m_stitches.end(), loaded.begin(), loaded.end());
-    m_bRectValid = false;
+    m_bBoundsValid = false;
 }
 
 bool CExpStitch::HasUntransformedPositions() const
@@ -201,7 +201,7 @@ void CExpStitch::RestoreUntransformedPositions()
     m_stitches.resize(m_mainPoints.size());
     for (std::size_t i = 0; i < m_mainPoints.size(); ++i)
         m_stitches[i].SetPoint2D(m_mainPoints[i]->GetPoint());
-    m_bRectValid = false;
+    m_bBoundsValid = false;
 }
 
 void CExpStitch::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
@@ -209,7 +209,7 @@ void CExpStitch::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
     const CAffineTransformation* placement = GetTransformation();
     if (!placement)
         return;
-    m_bRectValid = false;
+    m_bBoundsValid = false;
     if (m_mainPoints.empty())
         for (const CExpandedPoint& stitch : m_stitches)
             m_mainPoints.Append(stitch.GetPoint2D(), PointKind::Corner);
@@ -240,7 +240,7 @@ bool CExpStitch::Serialize(CXArchive& ar)
         StitchArray stitches;
         StitchListText(false, stitches, text);
         m_stitches.insert(m_stitches.end(), stitches.begin(), stitches.end());
-        m_bRectValid = false;
+        m_bBoundsValid = false;
     }
     if (!ar.HasOption(kLeaveStitchesToCaller))
         GenerateStitches(1);
@@ -299,9 +299,9 @@ int CExpStitch::GetBoundingRect(CRect2D& rect, int flags)
     if (flags & PlainStitchesFlag) {
         rect = CalcStitchRect(true);
     } else {
-        if (!m_bRectValid) {
+        if (!m_bBoundsValid) {
             m_stitchRect = CalcStitchRect(false);
-            m_bRectValid = true;
+            m_bBoundsValid = true;
         }
         rect = m_stitchRect;
     }
@@ -361,7 +361,7 @@ bool CExpStitch::StripEndJumps(bool atStart)
             m_stitches.erase(m_stitches.begin());
         else
             m_stitches.pop_back();
-        m_bRectValid = false;
+        m_bBoundsValid = false;
     }
     return true;
 }
@@ -415,7 +415,7 @@ void CExpStitch::ChangeColumnWidth(double widthPercentX, double widthPercentY, d
 {
     ChangeExpandedColumnWidth(
         &m_stitches, widthPercentX, widthPercentY, offsetX, offsetY, minimumWidth, widthTable, pullPercent, pullOffset);
-    m_bRectValid = false;
+    m_bBoundsValid = false;
 }
 
 void CExpStitch::CollectSequins(std::vector<CSequin*>& out)
@@ -444,7 +444,7 @@ void CExpStitch::ProcessStitches(double columnDensity, double fillDensity, doubl
     ProcessExpandedStitches(&m_stitches, columnDensity, fillDensity, runStitchFactor, fillStitchLength, scaleX, scaleY,
         kRegenerateMode, kNeutralPercent, kNeutralPercent, 0.0, 0.0, nullptr, nullptr, 0.0, nullptr, kNeutralPercent,
         0.0);
-    m_bRectValid = false;
+    m_bBoundsValid = false;
 }
 
 void CExpStitch::Scale(double scaleX, double scaleY)
@@ -482,7 +482,7 @@ void CExpStitch::Transform(const CGeneralTransformation& transformation, int par
             for (CExpandedPoint& stitch : *stitches)
                 stitch.SetPoint2D(transformation.TransformCopy(stitch.GetPoint2D()));
     }
-    m_bRectValid = false;
+    m_bBoundsValid = false;
 }
 
 void CExpStitch::WriteExpanded(CExpandedSave& saver, int withTies)

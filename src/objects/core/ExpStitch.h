@@ -125,7 +125,6 @@ private:
 
     std::vector<std::unique_ptr<CSequin>> m_sequins;
     CRect2D m_stitchRect;
-    bool m_bRectValid = false;
     StitchArray m_removedLeadingJumps;
     StitchArray m_removedTrailingJumps;
 };

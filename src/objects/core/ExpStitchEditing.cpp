@@ -100,7 +100,7 @@ void CExpStitch::CleanupEnd(bool atStart, double minimumLength)
     }
     StitchEnd end(m_stitches, atStart);
     StitchArray& removedJumps = atStart ? m_removedLeadingJumps : m_removedTrailingJumps;
-    m_bRectValid = false;
+    m_bBoundsValid = false;
 
     for (int budget = kShortStitchBudget; end.size() >= 2 && budget > 0;) {
         if (IsJump(end[0])) {
@@ -189,7 +189,7 @@ int CExpStitch::DeleteSelectedStitches(COru4DocInterface& document)
         m_stitches.erase(m_stitches.begin() + static_cast<std::ptrdiff_t>(i));
         removed = true;
     }
-    m_bRectValid = false;
+    m_bBoundsValid = false;
     if (removed && !m_stitches.empty()) {
         select = std::min(select, m_stitches.size() - 1);
         selected.insert(selected.begin(), &m_stitches[select]);

@@ -43,6 +43,9 @@ public:
     /// 2 a point pair, 3 a dragged splice line, 7 a direction line, 8 a splice line; any other value (0 where no
     /// such tool runs) a new outline.
     virtual int GetElementKind() const { return 0; }
+    /// Takes the highlight of the current stitch of stitch editing off this stitch. A view without such a
+    /// highlight has nothing to take off.
+    virtual void EraseStitchHighlight(const CExpandedPoint& /*stitch*/) { }
 };
 
 } // namespace corvantia

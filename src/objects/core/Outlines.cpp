@@ -267,6 +267,9 @@ void COutlines::SetOwnerContext(int context)
 void COutlines::SetLinkedObject(COutlines* linked)
 {
     m_pLinkedObject = linked;
+    // The attached fill outline is shown and sewn under the same link.
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->SetLinkedObject(linked);
 }
 
 COutlines* COutlines::GetLinkedObject() const

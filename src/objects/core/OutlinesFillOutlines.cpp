@@ -104,7 +104,9 @@ void COutlines::CreateFillOutline()
         m_pCurrentFillOutline = m_pRootFillOutline.get();
         m_pRootFillOutline->CopyParamsFrom(*this);
     }
+    // The new outline takes its points in the object's form: Bezier nodes, or the older curve points.
     m_pCurrentFillOutline->SetFillOutlineMode(GetFillOutlineKind());
+    m_pCurrentFillOutline->m_nDigitizingState = m_nDigitizingState;
     m_pCurrentFillOutline->m_bSmoothCurves = m_bSmoothCurves;
 }
 

@@ -1,3 +1,4 @@
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "platform/host/Surface.h"
@@ -46,8 +47,8 @@ void CopyObjectList(std::vector<std::unique_ptr<COutlines>>& destination,
         COutlines::ClearNameIndexes(copied);
 }
 
-int COutlines::SelectStitchStep(
-    const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current, int steps, bool forward)
+int COutlines::SelectStitchStep(const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current,
+    int steps, bool forward, COru4ViewInterface* view)
 {
     if (stitches.empty())
         return 0;
@@ -69,10 +70,17 @@ int COutlines::SelectStitchStep(
     }
     if ((!landed || landed == previous) && (!previous || current.size() <= 1))
         return 0;
+    if (previous && view)
+        view->EraseStitchHighlight(*previous);
     current.clear();
     if (landed)
         current.push_back(landed);
     return 1;
+}
+
+void COutlines::SetBoundsValid(int valid)
+{
+    m_bBoundsValid = valid;
 }
 
 CRect2D COutlines::ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const

@@ -352,7 +352,6 @@ private:
     /// The special point that follows the mouse while it is digitized, or null.
     DigitizePoint* m_pActivePoint = nullptr;
     CRect2D m_bounds;
-    int m_bBoundsValid = 0;
     /// The library pattern fill or decorative stitch the fill is linked to, and the size of the stitch in use;
     /// the library owns them.
     ILibraryPattern* m_pPatternFill = nullptr;

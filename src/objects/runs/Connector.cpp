@@ -127,7 +127,7 @@ void CConnector::GenerateStitches(int notify)
     const double dy = static_cast<double>(m_end.y) - m_begin.y;
     const int distance = TruncateToInt(std::hypot(dx, dy));
     const bool moves = !(m_begin == m_end);
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
     if (distance > m_stitchParam.m_dStitchLength || (m_always && moves)) {
         m_stitchParam.m_pStitches = &m_stitches;
         m_stitchParam.m_pOutlinePts1 = &m_outlinePts0;
@@ -146,19 +146,19 @@ void CConnector::CalcWireframeAt(const CPoint2D& point, int mode)
     m_outlinePts0.clear();
     for (const DigitizePoint* p : m_mainPoints)
         m_outlinePts0.emplace_back(p->GetPoint(), p->GetType());
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 void CConnector::CalcVectorBounds()
 {
     m_bounds = TruncatedBounds(m_outlinePts0);
-    m_boundsValid = 1;
+    m_bBoundsValid = 1;
 }
 
 int CConnector::GetBoundingRect(CRect2D& rect, int flags)
 {
     constexpr double kGrowth = 10.0;
-    if (!m_boundsValid)
+    if (!m_bBoundsValid)
         CalcVectorBounds();
     rect = m_bounds;
     if (flags) {

@@ -38,9 +38,6 @@ public:
     IntPoint m_begin;
     CRect2D m_bounds;
     int m_always = 0;
-
-private:
-    int m_boundsValid = 0;
 };
 
 } // namespace corvantia

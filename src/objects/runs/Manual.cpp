@@ -78,7 +78,7 @@ void CManual::SetManualDefaults()
     m_stitchParam.m_dStitchLength = kDefaultStitchLength;
     m_stitchParam.m_nValue7 = kDefaultMaxStitchLength;
     m_bounds = CRect2D();
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 bool CManual::Equals(const CXObject& other) const
@@ -123,7 +123,7 @@ void CManual::CalcWireframeAt(const CPoint2D& point, int mode)
     // Under a placement the stitches follow the placed line; the digitised points stay where they are.
     if (const CAffineTransformation* placement = GetTransformation())
         COutlines::Transform(*placement, 1);
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 void CManual::GenerateStitches(int notify)
@@ -134,7 +134,7 @@ void CManual::GenerateStitches(int notify)
     m_stitchParam.m_pOutlinePts1 = &m_outlinePts0;
     m_stitchParam.m_pOutlinePts2 = &m_outlinePts2;
     COutlines::GenerateStitches(notify);
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 int CManual::TakeBackLastPoint()
@@ -173,17 +173,17 @@ void CManual::CalcVectorBounds()
     CRect2D stitchRect;
     if (m_nEditingStitches != 0 && GetTransformedStitchRect(stitchRect, nullptr)) {
         m_bounds = stitchRect;
-        m_boundsValid = 1;
+        m_bBoundsValid = 1;
         return;
     }
     m_bounds = TruncatedBounds(m_outlinePts0);
-    m_boundsValid = 1;
+    m_bBoundsValid = 1;
 }
 
 int CManual::GetBoundingRect(CRect2D& rect, int flags)
 {
     constexpr double kGrowth = 10.0;
-    if (!m_boundsValid)
+    if (!m_bBoundsValid)
         CalcVectorBounds();
     rect = m_bounds;
     if (flags) {
@@ -261,7 +261,7 @@ int CManual::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Digit
 {
     if (document && document->GetEditingMode() == RunEditing::kStitchEditingMode
         && !document->SelectedStitches().empty()) {
-        m_boundsValid = 0;
+        m_bBoundsValid = 0;
         return RunEditing::DeleteSelectedStitches(*this, *document);
     }
     const auto isSelected = [&](const DigitizePoint* point) {

@@ -103,7 +103,6 @@ public:
     bool WriteOutlinePath(const OutlinePathTarget& target);
 
     CRect2D m_bounds;
-    int m_boundsValid = 0;
     CPoint2D m_rubberBandEnd;
 
 protected:

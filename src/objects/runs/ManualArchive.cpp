@@ -85,7 +85,7 @@ bool CManual::Serialize(CXArchive& ar)
 {
     COutlines::Serialize(ar);
     if (ar.IsLoading()) {
-        m_boundsValid = 0;
+        m_bBoundsValid = 0;
         if (m_nEditingStitches == 0 && !ar.HasOption(kLeaveOutlineToCaller))
             GenerateStitches(1);
     }

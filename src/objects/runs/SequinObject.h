@@ -142,7 +142,6 @@ public:
     int m_nShapeWidth = 0;
     int m_nShapeHeight = 0;
     SequinRect m_bounds;
-    int m_bBoundsValid = 0;
     std::string m_strShapeName;
     std::string m_strPatternName;
     double m_dSequinHeight = kPatternSequinHeight;

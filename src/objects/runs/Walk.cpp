@@ -77,7 +77,7 @@ void CWalk::SetRunDefaults()
     m_exitPoint = DigitizePoint(unset, kExitPointType);
     m_entryPoint = DigitizePoint(unset, kEntryPointType);
     m_bounds = CRect2D();
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
     m_alwaysRecalcBounds = 0;
     m_pPatternId.reset();
     m_pUnderlayDefs.reset();

@@ -208,7 +208,6 @@ public:
     std::vector<std::unique_ptr<COutlines>> m_ownedObjects;
     /// Cached bounds of the wireframe (y grows upwards).
     CRect2D m_bounds;
-    int m_boundsValid = 0;
     int m_alwaysRecalcBounds = 0;
     /// The end of the rubber band, in device units.
     CPoint2D m_lastCursor;

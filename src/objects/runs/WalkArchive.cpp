@@ -356,7 +356,7 @@ bool CWalk::Serialize(CXArchive& ar)
     }
     m_decorations.SetPathPoints(m_outlinePts0);
     ValidateStitchType();
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
     return true;
 }
 

@@ -42,7 +42,7 @@ int CWalk::AddPointAt(DigitizePoint* point, double dx, double dy)
     if (!point)
         return 0;
     COutlines::AddPointAt(point, dx, dy);
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
     if (!IsClosed() || !m_stitchParam.m_nRetrace)
         return 1;
     if (point == &m_entryPoint)
@@ -90,7 +90,7 @@ int CWalk::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Digitiz
 {
     if (document && document->GetEditingMode() == RunEditing::kStitchEditingMode) {
         const int result = RunEditing::DeleteSelectedStitches(*this, *document);
-        m_boundsValid = 0;
+        m_bBoundsValid = 0;
         return result;
     }
     // Deleting decorations placed by hand keeps the hand edits; anything else asks before giving them up.

@@ -36,7 +36,7 @@ std::unique_ptr<CCustomID> CopyOf(const CCustomID* id)
 
 bool CWalk::SetPattern(ILibraryPattern* pattern, bool regenerate, ILibraryPattern* sequinShape)
 {
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
     const int kind = m_stitchParam.m_nStitchKind;
     if (kind == WalkKind::kSequin && pattern) {
         CDecorativeParams& sequin = *Style().GetWalkSequinParams();
@@ -269,7 +269,7 @@ void CWalk::GenerateSequins()
         object->CalcWireframeAt(CPoint2D(), kRecalculate);
         object->GenerateStitches(1);
     }
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 } // namespace corvantia

@@ -52,7 +52,7 @@ bool AppendsPoint(int kind)
 
 void CWalk::CalcWireframeAt(const CPoint2D& point, int kind)
 {
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
     if (AppendsPoint(kind)) {
         const short pointKind = m_mainPoints.empty() ? static_cast<short>(PointKind::Corner) : static_cast<short>(kind);
         m_mainPoints.Append(point, pointKind);
@@ -122,7 +122,7 @@ void CWalk::GenerateStitches(int notify)
     COutlines::GenerateStitches(notify);
     p.m_pEntryPoint = nullptr;
     p.m_pExitPoint = nullptr;
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 void CWalk::GenerateDecorations()
@@ -151,7 +151,7 @@ void CWalk::GenerateDecorations()
     const DigitizePoint entry = PlacedCopy(m_entryPoint);
     const DigitizePoint exit = PlacedCopy(m_exitPoint);
     m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr);
-    m_boundsValid = 0;
+    m_bBoundsValid = 0;
 }
 
 void CWalk::LayOutPatternFrame(const CDecorativeParams& record)
@@ -247,7 +247,7 @@ void CWalk::CalcVectorBounds()
             bottom = std::min(bottom, stitch.GetY2D());
         }
         m_bounds = CRect2D(TruncateToInt(left), TruncateToInt(right), TruncateToInt(top), TruncateToInt(bottom));
-        m_boundsValid = 1;
+        m_bBoundsValid = 1;
         return;
     }
     int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
@@ -260,17 +260,17 @@ void CWalk::CalcVectorBounds()
         bottom = std::min(bottom, y);
     }
     m_bounds = CRect2D(left, right, top, bottom);
-    m_boundsValid = 1;
+    m_bBoundsValid = 1;
 }
 
 int CWalk::GetBoundingRect(CRect2D& rect, int flags)
 {
     constexpr double kGrowth = 10.0;
     const bool recalcAlways = m_stitchParam.m_nStitchKind == WalkKind::kDecorative && m_alwaysRecalcBounds;
-    if (recalcAlways || !m_boundsValid)
+    if (recalcAlways || !m_bBoundsValid)
         CalcVectorBounds();
     if (recalcAlways)
-        m_boundsValid = 0;
+        m_bBoundsValid = 0;
     rect = m_bounds;
     if (flags) {
         rect.left -= kGrowth;

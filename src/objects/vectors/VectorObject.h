@@ -205,7 +205,6 @@ public:
     VectorPen m_pen{VectorPen::kSolid, 1, 0, kDefaultColor};
     double m_dPenWidth = 1.0;
     CRect2D m_rcBounds;
-    int m_bBoundsValid = 0;
     int m_nFillRule = kAutomaticFillRule;
     DigitizePoint m_entryPoint{CPoint2D(), PointKind::EntryPoint};
     DigitizePoint m_exitPoint{CPoint2D(), PointKind::ExitPoint};

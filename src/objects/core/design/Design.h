@@ -216,7 +216,6 @@ protected:
     int m_nDesignType = DesignType::Stitch;
     std::string m_previousName;
     int m_nPersistedA = 1;
-    int m_bBoundsValid = 0;
     int m_nColorNumber = 0;
     CRepeatParams m_repeat;
     CRect2D m_boundingRect;
