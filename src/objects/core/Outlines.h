@@ -55,6 +55,7 @@ struct OutlinePathTarget;
 class CEditView;
 class CRegion2D;
 class ObjectTreeControl;
+class CSGTransformation;
 
 using StitchArray = std::vector<CExpandedPoint>;
 using OutlineList = std::vector<COutlines*>;
@@ -434,6 +435,10 @@ public:
     virtual double DistanceToPoint(const CPoint2D& position);
     virtual CPoint2D GetCenter();
     virtual CPoint2D GetOutlineCentroid(double* width);
+    /// The stitch effect that the object's direction walks describe for the effect kind (1 and 2 between two
+    /// walks, 3 and 4 round a radial one), making or fitting the walks the kind needs; kind 0 removes them. The
+    /// caller owns the answer; null when there is no effect.
+    std::unique_ptr<CSGTransformation> GetDirectionTransformation(int kind);
     virtual double GetColumnWidthAt(double position);
     virtual double GetColumnLength();
     /// Fills the rectangle with the object's bounds; answers 0 when the object has none.

@@ -26,6 +26,7 @@ public:
     int ObjectType() const override;
     std::string GetKindName() const override { return "EffectsDirection"; }
     virtual int IsRadial() const { return m_bRadial; }
+    void SetRadial(int radial) { m_bRadial = radial; }
     /// Kinds 2 and 3 append a point first; the ends then take the direction kinds, and a radial direction adds
     /// its circle to the wireframe.
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
