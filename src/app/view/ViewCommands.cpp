@@ -232,6 +232,30 @@ private:
     std::function<COru4View*()> m_activeView;
 };
 
+/// Commands that do no more than call one operation of the active view; their visibility and enabled state
+/// are set elsewhere.
+struct ViewOperation {
+    CommandId id;
+    void (COru4View::*run)();
+};
+
+constexpr std::array kViewOperations{
+    ViewOperation{CommandId::AutoComputeDirectionLines, &COru4View::AutoComputeDirectionLines},
+    ViewOperation{CommandId::AutoComputeSpliceLines, &COru4View::AutoComputeSpliceLines},
+    ViewOperation{CommandId::PlaceOriginHere, &COru4View::PlaceOriginAtLastRightClick},
+    ViewOperation{CommandId::NewDesign, &COru4View::StartNewDesign},
+    ViewOperation{CommandId::ExpandedEditing, &COru4View::ToggleExpandedEditing},
+    ViewOperation{CommandId::WireframeEditing, &COru4View::StartWireframeEditing},
+    ViewOperation{CommandId::ToggleRotation, &COru4View::ToggleTrackerMode},
+    ViewOperation{CommandId::InsertEntryExit, &COru4View::ToggleEntryExitInput},
+    ViewOperation{CommandId::ClearDirectionLines, &COru4View::ClearDirectionLines},
+    ViewOperation{CommandId::ClearSpliceLines, &COru4View::ClearSpliceLines},
+    ViewOperation{CommandId::EditMode, &COru4View::StartEditMode},
+    ViewOperation{CommandId::FillTiled, &COru4View::ToggleTiled},
+    ViewOperation{CommandId::ToggleStitches, &COru4View::ToggleStitches},
+    ViewOperation{CommandId::ViewGridRuler, &COru4View::ToggleGridRuler},
+};
+
 } // namespace
 
 std::function<void()> ConnectViewCommands(CommandActions& actions, std::function<COru4View*()> activeView)
@@ -251,6 +275,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         actions.OnTriggered(command.id, [activeView, type = command.walkType] {
             if (COru4View* view = activeView())
                 view->StartWalkInput(type);
+        });
+    for (const ViewOperation& command : kViewOperations)
+        actions.OnTriggered(command.id, [activeView, run = command.run] {
+            if (COru4View* view = activeView())
+                (view->*run)();
         });
     // The tool-bar buttons of walks, columns and single lines start the variant last used.
     actions.OnTriggered(CommandId::InsertWalkStitch, [activeView] {
@@ -289,38 +318,6 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->ToggleLineEditing(kEditModeSplices);
     });
-    actions.OnTriggered(CommandId::AutoComputeDirectionLines, [activeView] {
-        if (COru4View* view = activeView())
-            view->AutoComputeDirectionLines();
-    });
-    actions.OnTriggered(CommandId::AutoComputeSpliceLines, [activeView] {
-        if (COru4View* view = activeView())
-            view->AutoComputeSpliceLines();
-    });
-    actions.OnTriggered(CommandId::PlaceOriginHere, [activeView] {
-        if (COru4View* view = activeView())
-            view->PlaceOriginAtLastRightClick();
-    });
-    actions.OnTriggered(CommandId::NewDesign, [activeView] {
-        if (COru4View* view = activeView())
-            view->StartNewDesign();
-    });
-    actions.OnTriggered(CommandId::ExpandedEditing, [activeView] {
-        if (COru4View* view = activeView())
-            view->ToggleExpandedEditing();
-    });
-    actions.OnTriggered(CommandId::WireframeEditing, [activeView] {
-        if (COru4View* view = activeView())
-            view->StartWireframeEditing();
-    });
-    actions.OnTriggered(CommandId::ToggleRotation, [activeView] {
-        if (COru4View* view = activeView())
-            view->ToggleTrackerMode();
-    });
-    actions.OnTriggered(CommandId::InsertEntryExit, [activeView] {
-        if (COru4View* view = activeView())
-            view->ToggleEntryExitInput();
-    });
     for (const OutlineToolCommand& command : kOutlineToolCommands) {
         actions.OnTriggered(command.id, [activeView, command] {
             if (COru4View* view = activeView())
@@ -329,18 +326,6 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    actions.OnTriggered(CommandId::ClearDirectionLines, [activeView] {
-        if (COru4View* view = activeView())
-            view->ClearDirectionLines();
-    });
-    actions.OnTriggered(CommandId::ClearSpliceLines, [activeView] {
-        if (COru4View* view = activeView())
-            view->ClearSpliceLines();
-    });
-    actions.OnTriggered(CommandId::EditMode, [activeView] {
-        if (COru4View* view = activeView())
-            view->StartEditMode();
-    });
     actions.OnTriggered(CommandId::InputMode, [activeView] {
         if (COru4View* view = activeView())
             view->Document().EnterInputMode();
@@ -361,10 +346,6 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    actions.OnTriggered(CommandId::FillTiled, [activeView] {
-        if (COru4View* view = activeView())
-            view->ToggleTiled();
-    });
     if (QAction* action = actions.Action(CommandId::FillTiled))
         action->setVisible(true);
     for (const ColumnTypeCommand& command : kFillTypeCommands) {
@@ -378,10 +359,6 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     actions.OnTriggered(CommandId::SplitElement, [activeView] {
         if (COru4View* view = activeView())
             view->SplitElement();
-    });
-    actions.OnTriggered(CommandId::ToggleStitches, [activeView] {
-        if (COru4View* view = activeView())
-            view->ToggleStitches();
     });
     actions.OnTriggered(CommandId::EditGroup, [activeView] {
         if (COru4View* view = activeView())
@@ -404,10 +381,6 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     };
     actions.OnTriggered(CommandId::ViewShowGrid, toggleGridFlag(&COru4Grid::m_bShowGrid));
     actions.OnTriggered(CommandId::ViewDesignOrigin, toggleGridFlag(&COru4Grid::m_bShowOrigin));
-    actions.OnTriggered(CommandId::ViewGridRuler, [activeView] {
-        if (COru4View* view = activeView())
-            view->ToggleGridRuler();
-    });
     actions.OnTriggered(CommandId::ViewSnapToGrid, [activeView] {
         if (COru4View* view = activeView())
             view->Document().ToggleSnapToGrid();
