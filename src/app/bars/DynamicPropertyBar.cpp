@@ -90,8 +90,16 @@ void CDynamicPropertyBar::OnValueChanged(const std::string& key)
 
 void CDynamicPropertyBar::PlaceControls()
 {
-    const QRect extent = ContentExtent();
-    setFixedSize(extent.size());
+    // A bar keeps the size of its full build across the way its groups run, as a dialog bar keeps its template's:
+    // groups that fold away shorten a bar along its row (or column), so that the windows beside it stay put.
+    QSize size = ContentExtent().size();
+    const Record* root = GetActiveRoot();
+    const QSize arranged = ArrangedSize();
+    if (root && root->kind == kRow)
+        size.setHeight(arranged.height());
+    else if (root)
+        size.setWidth(arranged.width());
+    setFixedSize(size);
 }
 
 } // namespace corvantia

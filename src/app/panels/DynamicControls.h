@@ -126,6 +126,9 @@ public:
         int unitsId = 0;
         QRect bounds;
         int margin = 2;
+        /// Width (group) or height (row) of the widest visible child when last arranged; a re-arrangement
+        /// changes the container's extent across its stacking direction by the change of it.
+        int shownCross = 0;
         std::vector<ControlIDStruct*> children;
         QWidget* window = nullptr;
         CDymamicWindowInterface* handler = nullptr;
@@ -243,6 +246,8 @@ public:
     Record* GetActiveRoot() const;
     bool ShowRoot(int index);
     QRect ContentExtent() const { return m_contentExtent; }
+    /// The size the active top-level record had when it was arranged, before any of its rows folded away.
+    QSize ArrangedSize() const;
     /// The room the arrangement leaves left of and above the first row; 4 and 4 unless the host says otherwise.
     void SetLayoutMargins(int left, int top)
     {
@@ -322,6 +327,7 @@ private:
     std::map<int, QPointer<QWidget>> m_windows;
     std::map<int, CSpinArrows*> m_spins;
     std::vector<Record*> m_roots;
+    std::map<const Record*, QSize> m_arrangedSizes;
     Record* m_activeRoot = nullptr;
     std::map<std::string, int> m_disableModes;
     QRect m_contentExtent;

@@ -48,6 +48,12 @@ bool IsContainer(const CDynamicControls::Record& record)
 }
 
 /// Records that take part in stacking and alignment: not placeholders, not without extent.
+/// The size of a record across its container's stacking direction.
+int CrossSize(const CDynamicControls::Record& record, bool horizontal)
+{
+    return horizontal ? record.bounds.height() : record.bounds.width();
+}
+
 bool Occupies(const CDynamicControls::Record& record)
 {
     return record.kind != CDynamicControls::kPlaceholder && !record.bounds.isEmpty();
@@ -182,6 +188,7 @@ void CDynamicControls::CentreOnWidest(const std::vector<Record*>& level, bool st
 void CDynamicControls::ArrangeControls()
 {
     m_roots.clear();
+    m_arrangedSizes.clear();
     std::size_t position = 0;
     while (position < m_records.size()) {
         Record& record = *m_records[position++];
@@ -190,6 +197,7 @@ void CDynamicControls::ArrangeControls()
             record.bounds = LayoutContainer(record, position, record.kind == kRow);
         else if (record.kind != kPlaceholder && record.kind != kValueHolder)
             record.bounds = WindowsBounds(record);
+        m_arrangedSizes[&record] = QSize(Right(record.bounds) + 2, Bottom(record.bounds) + 2);
     }
     ShowRoot(0);
     const Record* root = GetActiveRoot();
@@ -333,9 +341,12 @@ QRect CDynamicControls::LayoutContainer(Record& container, std::size_t& position
     }
 
     QRect bounds;
+    container.shownCross = 0;
     for (const Record* child : level)
-        if (child->kind != kPlaceholder)
+        if (child->kind != kPlaceholder) {
             bounds = Unite(bounds, child->bounds);
+            container.shownCross = std::max(container.shownCross, CrossSize(*child, horizontal));
+        }
     return bounds;
 }
 
@@ -346,7 +357,7 @@ QRect CDynamicControls::RelayoutRecord(Record& record, QPoint& change)
         return before;
     const bool horizontal = record.kind == kRow;
     int shift = 0;
-    QRect bounds;
+    int widest = 0;
     for (Record* child : record.children) {
         MoveRecord(*child, horizontal ? shift : 0, horizontal ? 0 : shift);
         const QRect old = child->bounds;
@@ -363,16 +374,24 @@ QRect CDynamicControls::RelayoutRecord(Record& record, QPoint& change)
             shift += horizontal ? child->bounds.width() - old.width() : child->bounds.height() - old.height();
         }
         if (!(child->flags & (kHidden | kCollapsed)) && child->kind != kPlaceholder)
-            bounds = Unite(bounds, child->bounds);
+            widest = std::max(widest, CrossSize(*child, horizontal));
     }
-    if (horizontal)
-        record.bounds.setWidth(std::max(0, record.bounds.width() + shift));
-    else
-        record.bounds.setHeight(std::max(0, record.bounds.height() + shift));
+    // Across the stacking direction the container follows its widest (in a row: tallest) visible child.
+    const int cross = widest - record.shownCross;
+    record.shownCross = widest;
+    const int width = record.bounds.width() + (horizontal ? shift : cross);
+    const int height = record.bounds.height() + (horizontal ? cross : shift);
+    record.bounds.setSize(QSize(std::max(0, width), std::max(0, height)));
     if (QWidget* box = record.labelId ? Window(record.labelId) : nullptr)
         box->setGeometry(record.bounds);
     change = QPoint(record.bounds.width() - before.width(), record.bounds.height() - before.height());
     return record.bounds;
+}
+
+QSize CDynamicControls::ArrangedSize() const
+{
+    const auto found = m_arrangedSizes.find(GetActiveRoot());
+    return found == m_arrangedSizes.end() ? QSize() : found->second;
 }
 
 CDynamicControls::Record* CDynamicControls::GetActiveRoot() const
@@ -392,6 +411,9 @@ bool CDynamicControls::ShowRoot(int index)
     if (former && former != chosen) {
         ShowRecordWindows(*former, true);
         ShowRecordWindows(*chosen, false);
+        // Each top-level record is a page of its own size: the content extent follows the page shown.
+        if (!m_fixedExtent)
+            m_contentExtent = QRect(0, 0, Right(chosen->bounds) + 2, Bottom(chosen->bounds) + 2);
         return true;
     }
     if (!former)

@@ -344,6 +344,49 @@ TEST(DynamicControls, RowsLineUpTheirControlsAndCollapsedRowsGiveUpTheirPlace)
     EXPECT_EQ(third->y(), before - rowExtent);
 }
 
+TEST(DynamicControls, FoldedRowsGiveUpTheirRoomAcrossTheirGroupsToo)
+{
+    // Two groups side by side: the left one narrows when its wide row folds, the right one shortens when two of
+    // its three rows fold, and the row holding both follows its tallest group.
+    Host host;
+    host.BeginRow("", "", 0);
+    host.BeginGroup("left", "", 0);
+    host.AddTextEdit("narrow", "", 60, 24);
+    host.AddTextEdit("wide", "", 200, 24);
+    host.EndGroup();
+    host.BeginGroup("right", "", 0);
+    for (const char* key : {"top", "middle", "bottom"})
+        host.AddTextEdit(key, "", 60, 24);
+    host.EndGroup();
+    host.EndGroup();
+    for (const char* key : {"wide", "middle", "bottom"})
+        host.SetHideWhenDisabled(key, true);
+    host.ArrangeControls();
+    const QRect full = host.ContentExtent();
+    QWidget* right = host.Window(host.FindControl("top")->controlId);
+    const int rightAt = right->x();
+
+    auto show = [&host](std::initializer_list<const char*> keys) {
+        host.ResetControlState();
+        for (const char* key : keys)
+            host.SetStringValue(key, "1", 0, true, 0);
+        host.RefreshControl();
+    };
+    show({"narrow", "top"});
+    EXPECT_EQ(right->x(), rightAt - 140) << "the right group moves into the room the wide row left";
+    EXPECT_EQ(host.FindControl("left")->bounds.width(), host.FindControl("narrow")->bounds.width());
+    const QRect folded = host.ContentExtent();
+    EXPECT_EQ(folded.width(), full.width() - 140);
+    const auto* left = host.FindControl("left");
+    const auto* shortened = host.FindControl("right");
+    EXPECT_EQ(shortened->bounds.height(), left->bounds.height()) << "one row each";
+    EXPECT_EQ(folded.height(), full.height() - (host.FindControl("top")->bounds.height() + 2 * 2) * 2);
+
+    show({"narrow", "wide", "top", "middle", "bottom"});
+    EXPECT_EQ(host.ContentExtent(), full) << "unfolding gives the room back";
+    EXPECT_EQ(right->x(), rightAt);
+}
+
 TEST(DynamicControls, RowsOfAnAlignedGroupShareColumnsCentredOrStretchedAsAsked)
 {
     // Two rows whose cells differ in width: the columns are 80 and 60 wide.

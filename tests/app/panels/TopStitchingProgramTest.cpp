@@ -812,6 +812,8 @@ TEST_F(TopStitchingProgram, TheUnderlayPopupShowsTheColumnsUnderlayInTwoBoxes)
         QWidget* type = popup->Window(popup->FindControl(key)->controlId);
         EXPECT_TRUE(type->isVisible()) << key;
     }
+    EXPECT_LT(popup->height(), popup->ArrangedSize().height() / 2)
+        << "the rows a column without underlay does not supply fold away and take no room";
     Screenshot(*popup, "underlay-popup-column.png");
     popup->close();
 }
