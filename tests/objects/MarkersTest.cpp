@@ -5,6 +5,8 @@
 #include "objects/functions/Borer.h"
 #include "objects/functions/Markers.h"
 #include "platform/graphics/RecordingSurface.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,38 @@ TEST(Markers, OnlyBlockMarkersCountAsStitchObjects)
     EXPECT_FALSE(CComment().IsStitchObject());
     EXPECT_EQ(CComment().GetName(), "Comment");
     EXPECT_EQ(CCord().GetCapabilities(), 1u);
+}
+
+TEST(Markers, StyleValuesComeFromTheDefaultsAndTravelInsideTheStyle)
+{
+    RegisterFixtures();
+    CPrjDefaults defaults;
+    CStyleTextValueParams& values = *defaults.DefaultStyle.GetTextValueParams();
+    values.CordValue = 0x101;
+    values.FestoonValue = 1;
+    values.Argument = 0x18000;
+    values.CommentText = "Rapport";
+    EXPECT_EQ(CCord(&defaults).GetValue(), 1) << "a switch takes the low byte of the default";
+    EXPECT_EQ(CFestoon(&defaults).GetValue(), 1);
+    EXPECT_EQ(CAutoBlattStitch(&defaults).GetValue(), 0);
+    const CComment comment(&defaults);
+    EXPECT_EQ(comment.GetArgument(), -32768);
+    EXPECT_EQ(comment.GetText(), "Rapport");
+
+    CCord cord;
+    cord.SetValue(1);
+    const std::string text = KeyedXml(cord);
+    EXPECT_LT(text.find("<function.Cord>"), text.find("</Style>")) << "the switch lives in the style";
+    CCord cordCopy;
+    ReadKeyedXml(text, cordCopy);
+    EXPECT_EQ(cordCopy.GetValue(), 1);
+    CComment keyedComment;
+    keyedComment.SetArgument(-5);
+    keyedComment.SetText("Rahmen");
+    CComment commentCopy;
+    ReadKeyedXml(KeyedXml(keyedComment), commentCopy);
+    EXPECT_EQ(commentCopy.GetArgument(), -5);
+    EXPECT_EQ(commentCopy.GetText(), "Rahmen");
 }
 
 TEST(Borer, OlderLayoutKeepsStitchesAsBigEndianWords)

@@ -11,6 +11,8 @@
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <cmath>
 #include <numbers>
@@ -55,9 +57,16 @@ void ExchangeBigEndian(CArchive& ar, std::int16_t& value)
 const CRuntimeClass CBorer::classRecord{"CBorer", VersionableSchema | CBorer::CurrentSchema, &CreateInstance<CBorer>,
     &COutlines::classRecord, kBorerDownLevel};
 
-CBorer::CBorer(const CPrjDefaults* /*defaults*/) : CMachineFunctionObject(ObjectTypeCode::kBorerObject)
+CBorer::CBorer(const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectTypeCode::kBorerObject)
 {
     SetNameFromResource(TextId::Bore);
+    if (defaults)
+        BoreWidth() = defaults->FunctionWidth;
+}
+
+double& CBorer::BoreWidth() const
+{
+    return TextValues().Width;
 }
 
 void CBorer::Serialize(CArchive& ar)
@@ -86,7 +95,7 @@ void CBorer::SerializeSchema3(CArchive& ar, int count)
 {
     Exchange(ar, m_centre.x);
     Exchange(ar, m_centre.y);
-    Exchange(ar, m_dWidth);
+    Exchange(ar, BoreWidth());
     for (int i = 0; i < count; ++i) {
         CExpandedPoint point = ar.IsStoring() ? m_stitches[static_cast<std::size_t>(i)] : CExpandedPoint();
         CExpandedPoint::SerializeSchema(ar.IsStoring() ? CExpandedPoint::StoreSchema(ar) : 0, ar);
@@ -106,7 +115,7 @@ void CBorer::SerializeSchema2(CArchive& ar, int count)
         ar.ReadExact(centre, sizeof centre);
         m_centre = CPoint2D(centre[0], centre[1]);
     }
-    Exchange(ar, m_dWidth);
+    Exchange(ar, BoreWidth());
     for (int i = 0; i < count; ++i) {
         CExpandedPoint point = ar.IsStoring() ? m_stitches[static_cast<std::size_t>(i)] : CExpandedPoint();
         std::uint8_t function = static_cast<std::uint8_t>(point.GetFunctionCode());
@@ -122,7 +131,7 @@ void CBorer::SerializeSchema2(CArchive& ar, int count)
 
 bool CBorer::Serialize(CXArchive& ar)
 {
-    ar.Value("function.Borer.Width", m_dWidth);
+    SerializeStyleElement(ar, GetKindName());
     if (ar.ObjectBegin("CenterPoint")) {
         ar.Value("X", m_centre.x);
         ar.Value("Y", m_centre.y);
@@ -138,7 +147,7 @@ bool CBorer::Serialize(CXArchive& ar)
 bool CBorer::SameValues(const CMachineFunctionObject& other) const
 {
     const auto& borer = static_cast<const CBorer&>(other);
-    return borer.m_centre == m_centre && borer.m_dWidth == m_dWidth && borer.m_bBoreFunction == m_bBoreFunction;
+    return borer.m_centre == m_centre && borer.BoreWidth() == BoreWidth() && borer.m_bBoreFunction == m_bBoreFunction;
 }
 
 void CBorer::GenerateStitches(int mode)
@@ -208,7 +217,7 @@ int CBorer::HitTestPoint(const CPoint2D& position)
     // A diamond whose corners lie on the bore circle, with one unit of slack; right and bottom edges excluded.
     const double c = std::cos(std::numbers::pi / 4);
     const double s = std::sin(std::numbers::pi / 4);
-    const double d = c * m_dWidth / 2;
+    const double d = c * BoreWidth() / 2;
     const double dx = position.x - m_centre.x;
     const double dy = position.y - m_centre.y;
     const double x = std::floor(c * dx - s * dy + 0.5);
@@ -232,14 +241,14 @@ void CBorer::FitToRect(const CRect2D& target, const CRect2D& source, int /*mode*
     m_centre = CPoint2D(
         static_cast<int>((target.left + target.right) / 2), static_cast<int>((target.top + target.bottom) / 2));
     const float ratio = source.Width() == 0 ? 1.0f : static_cast<float>(target.Width() / source.Width());
-    m_dWidth = std::floor(static_cast<float>(m_dWidth) * ratio + 0.5f);
+    BoreWidth() = std::floor(static_cast<float>(BoreWidth()) * ratio + 0.5f);
     GenerateStitches(1);
 }
 
 void CBorer::Transform(const CGeneralTransformation& transformation, int /*pointsOnly*/)
 {
     if (const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation))
-        m_dWidth *= (std::abs(affine->GetScaleX()) + std::abs(affine->GetScaleY())) / 2;
+        BoreWidth() *= (std::abs(affine->GetScaleX()) + std::abs(affine->GetScaleY())) / 2;
     m_centre = transformation.TransformCopy(m_centre);
 }
 
@@ -301,7 +310,7 @@ void CBorer::DrawBore(COutlineDrawParams& params)
     CPoint2D centre = m_centre;
     if (params.m_transformation.GetCount() > 0)
         params.m_transformation.TransformPoint(centre);
-    const double r = m_dWidth / 2;
+    const double r = BoreWidth() / 2;
     const int zoom = params.m_nZoom;
     const auto device = [zoom](double x, double y) {
         return SurfacePoint{static_cast<int>(x * zoom / 100), static_cast<int>(y * zoom / 100)};

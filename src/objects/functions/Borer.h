@@ -38,8 +38,8 @@ public:
     /// The bore as the machine makes it: a diamond whose corners lie on the bore circle.
     void DrawBore(COutlineDrawParams& params);
 
-    int GetWidth() const { return static_cast<int>(m_dWidth); }
-    void SetWidth(int width) { m_dWidth = width; }
+    int GetWidth() const { return static_cast<int>(BoreWidth()); }
+    void SetWidth(int width) { BoreWidth() = width; }
     const CPoint2D& GetCenter() const { return m_centre; }
     void SetCenter(double x, double y) { m_centre = CPoint2D(x, y); }
     bool IsBoreFunctionMode() const { return m_bBoreFunction != 0; }
@@ -54,9 +54,10 @@ private:
     static CColorInfo BorerColour();
     /// After the stitches moved on their own, the centre is taken from the second stitch.
     void CentreFromStitches();
+    /// The bore width, kept in the style record's machine-function values.
+    double& BoreWidth() const;
 
     CPoint2D m_centre;
-    double m_dWidth = 0.0;
     int m_bBoreFunction = 1;
 };
 

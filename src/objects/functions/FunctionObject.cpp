@@ -1,6 +1,7 @@
 #include "objects/functions/FunctionObject.h"
 
 #include "platform/serial/Archive.h"
+#include "styles/StyleDefaults.h"
 
 namespace corvantia {
 
@@ -32,6 +33,12 @@ bool CMachineFunctionObject::Serialize(CXArchive& ar)
     COutlines::Serialize(ar);
     ExchangeKeyedValues(ar);
     return true;
+}
+
+CStyleTextValueParams& CMachineFunctionObject::TextValues() const
+{
+    // The style record is the object's own storage, made on first use even for a const object.
+    return *const_cast<CStyleDefaults&>(Style()).GetTextValueParams();
 }
 
 bool CMachineFunctionObject::Equals(const CXObject& other) const

@@ -7,6 +7,8 @@
 
 namespace corvantia {
 
+class CStyleTextValueParams;
+
 /// What machine functions and markers share: no outline of their own, no stitches of their own unless
 /// they say so, no tracker editing, and the class-archive base step that writes nothing at all for a
 /// program version that does not know the class.
@@ -31,6 +33,9 @@ protected:
     /// Stores or loads the base part under the class's schema and answers that schema; 0xFFFF means
     /// the archive's version does not know the class, and nothing was written or read.
     std::uint32_t SerializeBase(CArchive& ar, const CRuntimeClass& cls);
+    /// The machine-function values of the object's style record (bore width, speed and the like), made on
+    /// first use like the record itself.
+    CStyleTextValueParams& TextValues() const;
 };
 
 /// Raises the archive fault for a schema that the class cannot read (loading) or write (storing).

@@ -13,6 +13,8 @@
 #include "platform/serial/Archive.h"
 #include "platform/units/Measurements.h"
 #include "stitches/condensed/DavFunc.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <cstdio>
 
@@ -36,6 +38,8 @@ constexpr int kFunctionTerminator = 10;
 constexpr int kNeedleGaugeUnits = 271;
 /// Measurement kind of lengths shown in the object tree.
 constexpr int kLengthMeasurement = 6;
+/// Style mode of a new trim: it takes every parameter of the defaults' style.
+constexpr int kTakeEveryParameter = 1;
 /// Saver mode with which a colour change announces its colour.
 constexpr int kColorChangeSaverMode = 3;
 
@@ -44,12 +48,6 @@ constexpr CRuntimeClass MakeRecord(const char* name, int schema, std::span<const
 {
     return CRuntimeClass{name, VersionableSchema | static_cast<std::uint32_t>(schema), &CreateInstance<T>,
         &COutlines::classRecord, downLevel};
-}
-
-/// The member colour step that a block-wide colour step addresses.
-int MemberColorIndex(int number)
-{
-    return number == -1 ? 0 : number;
 }
 
 } // namespace
@@ -113,23 +111,23 @@ void CColorChange::ClearColors()
             member->ClearColors();
 }
 
-int CColorChange::SetColorInfo(const CColorInfo* info, int number)
+int CColorChange::SetColorInfo(const CColorInfo* info, int /*number*/)
 {
     int changed = COutlines::SetColorInfo(info, 0);
     for (COutlines* member : m_block)
         if (member != this)
-            changed |= member->SetColorInfo(info, MemberColorIndex(number));
+            changed |= member->SetColorInfo(info, MemberColorIndex());
     if (COutlines* linked = GetLinkedObject(); linked && linked->ObjectType() == ObjectTypeCode::kApplique)
         linked->GenerateStitches(1);
     return changed;
 }
 
-int CColorChange::ApplyColorInfo(CColorInfo* out, int number)
+int CColorChange::ApplyColorInfo(CColorInfo* out, int /*number*/)
 {
     int changed = 0;
     for (COutlines* member : m_block)
         if (member != this)
-            changed |= member->ApplyColorInfo(out, MemberColorIndex(number));
+            changed |= member->ApplyColorInfo(out, MemberColorIndex());
     return changed;
 }
 
@@ -261,6 +259,8 @@ void CColorChange::AddToColorSequence(CStatusInfo& statistics)
 
 CTrim::CTrim(bool automatic, const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectTypeCode::kTrim)
 {
+    if (defaults)
+        SetParamsFromStyle(const_cast<CStyleDefaults*>(&defaults->DefaultStyle), kTakeEveryParameter);
     m_stitches.push_back(CExpandedTrim());
     SetAutomatic(automatic);
 }
@@ -300,6 +300,7 @@ void CTrim::Serialize(CArchive& ar)
 
 bool CTrim::Serialize(CXArchive& ar)
 {
+    SerializeStyleElement(ar, GetKindName());
     ar.Value("AutoTrim", m_bAutomatic);
     if (!ar.IsStoring() && m_bAutomatic)
         SetNameFromResource(TextId::AutomaticTrim);
@@ -412,6 +413,18 @@ void CReturnOrigin::LinkToObject(int length, COutlines* other)
 CSpeed::CSpeed(const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectTypeCode::kSpeed)
 {
     SetNameFromResource(TextId::Speed);
+    if (defaults && defaults->DefaultStyle.HasTextValueParams())
+        SetSpeed(const_cast<CStyleDefaults&>(defaults->DefaultStyle).GetTextValueParams()->SpeedValue);
+}
+
+int CSpeed::GetSpeed() const
+{
+    return TextValues().SpeedValue;
+}
+
+void CSpeed::SetSpeed(int speed)
+{
+    TextValues().SpeedValue = speed;
 }
 
 const CRuntimeClass CSpeed::classRecord = MakeRecord<CSpeed>("CSpeed", CurrentSchema, kSpeedDownLevel);
@@ -428,28 +441,23 @@ void CSpeed::Serialize(CArchive& ar)
         return;
     if (schema == 1) {
         if (ar.IsLoading())
-            m_nSpeed = static_cast<std::int16_t>(m_nSpeed);
+            SetSpeed(static_cast<std::int16_t>(GetSpeed()));
         return;
     }
     if (schema != 2)
         ThrowSchemaFault(ar);
-    std::int16_t speed = static_cast<std::int16_t>(m_nSpeed);
+    std::int16_t speed = static_cast<std::int16_t>(GetSpeed());
     if (ar.IsStoring()) {
         ar << speed;
         return;
     }
     ar >> speed;
-    m_nSpeed = speed;
-}
-
-void CSpeed::ExchangeKeyedValues(CXArchive& ar)
-{
-    ar.Value("function.Speed.Value", m_nSpeed);
+    SetSpeed(speed);
 }
 
 bool CSpeed::SameValues(const CMachineFunctionObject& other) const
 {
-    return static_cast<const CSpeed&>(other).m_nSpeed == m_nSpeed;
+    return static_cast<const CSpeed&>(other).GetSpeed() == GetSpeed();
 }
 
 int CSpeed::ObjectType() const
@@ -506,6 +514,7 @@ void CSequin::Serialize(CArchive& ar)
 
 bool CSequin::Serialize(CXArchive& ar)
 {
+    SerializeStyleElement(ar, GetKindName());
     ar.Value("Diameter", m_nDiameter);
     ar.Value("FunctionType", m_nFunctionType);
     if (!ar.IsStoring()) {

@@ -55,9 +55,13 @@ private:
     /// Whether the block has members to visit: not empty and not headed by the colour change itself.
     bool HasMembers() const;
 
+    /// The colour step that block-wide colour operations address in the members (-1 reads as 0).
+    int MemberColorIndex() const { return m_nMemberColorIndex == -1 ? 0 : m_nMemberColorIndex; }
+
     std::vector<COutlines*> m_block;
     DigitizePoint m_blockStart;
     DigitizePoint m_blockEnd;
+    int m_nMemberColorIndex = -1;
 };
 
 /// A thread cut. Automatic trims are placed and removed by the design's trim bookkeeping.
@@ -122,15 +126,12 @@ public:
     std::uint64_t GetCapabilities() const override { return 1; }
     int EmitCondensedFunction(CondensedList& list) override;
 
-    int GetSpeed() const { return m_nSpeed; }
-    void SetSpeed(int speed) { m_nSpeed = speed; }
+    /// The speed, a 16-bit value kept in the style record's machine-function values.
+    int GetSpeed() const;
+    void SetSpeed(int speed);
 
 protected:
-    void ExchangeKeyedValues(CXArchive& ar) override;
     bool SameValues(const CMachineFunctionObject& other) const override;
-
-private:
-    int m_nSpeed = 0;
 };
 
 /// A sequin drop at a stitch position.

@@ -4,6 +4,8 @@
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 namespace corvantia {
 
@@ -27,6 +29,16 @@ template <class T> void Exchange(CArchive& ar, T& value)
         ar >> value;
 }
 
+/// The machine-function values of the defaults' style, when the defaults have them.
+const CStyleTextValueParams* DefaultTextValues(const CPrjDefaults* defaults)
+{
+    if (!defaults || !defaults->DefaultStyle.HasTextValueParams())
+        return nullptr;
+    return const_cast<CStyleDefaults&>(defaults->DefaultStyle).GetTextValueParams();
+}
+
+constexpr int kLowByte = 0xFF;
+
 } // namespace
 
 CMarkerObject::CMarkerObject(int objectType, int textId) : CMachineFunctionObject(objectType)
@@ -37,13 +49,14 @@ CMarkerObject::CMarkerObject(int objectType, int textId) : CMachineFunctionObjec
 void CMarkerObject::Serialize(CArchive& ar)
 {
     const std::uint32_t schema = SerializeBase(ar, *GetRuntimeClass());
-    if (schema == UnsavableSchema || schema == 1)
-        return;
-    SerializeValues(ar, schema);
+    if (schema != UnsavableSchema)
+        SerializeValues(ar, schema);
 }
 
 void CBlockMarker::SerializeValues(CArchive& ar, std::uint32_t schema)
 {
+    if (schema == 1)
+        return;
     if (schema != 2)
         ThrowSchemaFault(ar);
     Exchange(ar, m_nValue);
@@ -51,6 +64,8 @@ void CBlockMarker::SerializeValues(CArchive& ar, std::uint32_t schema)
 
 void CBlockEnd::SerializeValues(CArchive& ar, std::uint32_t schema)
 {
+    if (schema == 1)
+        return;
     if (schema != 2)
         ThrowSchemaFault(ar);
     Exchange(ar, m_nSecond);
@@ -59,6 +74,8 @@ void CBlockEnd::SerializeValues(CArchive& ar, std::uint32_t schema)
 
 void CWordMarker::SerializeValues(CArchive& ar, std::uint32_t schema)
 {
+    if (schema == 1)
+        return;
     if (schema != 2)
         ThrowSchemaFault(ar);
     Exchange(ar, m_nValue);
@@ -66,6 +83,8 @@ void CWordMarker::SerializeValues(CArchive& ar, std::uint32_t schema)
 
 void CNeedlePosition::SerializeValues(CArchive& ar, std::uint32_t schema)
 {
+    if (schema == 1)
+        return;
     if (schema != 2)
         ThrowSchemaFault(ar);
     Exchange(ar, m_nWord);
@@ -74,22 +93,32 @@ void CNeedlePosition::SerializeValues(CArchive& ar, std::uint32_t schema)
 
 void CSwitchMarker::SerializeValues(CArchive& ar, std::uint32_t schema)
 {
+    // The switch travels as one byte and reads back zero-extended; a file without it keeps the value the
+    // object had, cut to that byte.
+    if (schema == 1) {
+        if (ar.IsLoading())
+            SetValue(GetValue() & kLowByte);
+        return;
+    }
     if (schema != 2)
         ThrowSchemaFault(ar);
-    // The switch travels as one byte and reads back zero-extended.
-    std::uint8_t value = static_cast<std::uint8_t>(m_nValue);
+    std::uint8_t value = static_cast<std::uint8_t>(GetValue());
     Exchange(ar, value);
-    m_nValue = value;
+    SetValue(value);
 }
 
 void CComment::SerializeValues(CArchive& ar, std::uint32_t schema)
 {
+    if (schema == 1)
+        return;
     if (schema != 2 && schema != 3)
         ThrowSchemaFault(ar);
     Exchange(ar, m_nCode);
-    Exchange(ar, m_nArgument);
+    std::int16_t argument = GetArgument();
+    Exchange(ar, argument);
+    SetArgument(argument);
     if (schema == 3)
-        Exchange(ar, m_strText);
+        Exchange(ar, TextValues().CommentText);
 }
 
 bool CBlockMarker::SameValues(const CMachineFunctionObject& other) const
@@ -97,28 +126,52 @@ bool CBlockMarker::SameValues(const CMachineFunctionObject& other) const
     return static_cast<const CBlockMarker&>(other).m_nValue == m_nValue;
 }
 
-void CSwitchMarker::ExchangeKeyedValues(CXArchive& ar)
+CSwitchMarker::CSwitchMarker(int objectType, int textId, ValueField field, const CPrjDefaults* defaults)
+    : CMarkerObject(objectType, textId), m_field(field)
 {
-    ar.Value(GetKindName() + ".Value", m_nValue);
+    if (const CStyleTextValueParams* values = DefaultTextValues(defaults))
+        SetValue(values->*field & kLowByte);
+}
+
+int CSwitchMarker::GetValue() const
+{
+    return TextValues().*m_field;
+}
+
+void CSwitchMarker::SetValue(int value)
+{
+    TextValues().*m_field = value;
 }
 
 bool CSwitchMarker::SameValues(const CMachineFunctionObject& other) const
 {
-    return static_cast<const CSwitchMarker&>(other).m_nValue == m_nValue;
+    return static_cast<const CSwitchMarker&>(other).GetValue() == GetValue();
 }
 
-void CComment::ExchangeKeyedValues(CXArchive& ar)
+void CComment::SetArgument(std::int16_t argument)
 {
-    int argument = m_nArgument;
-    ar.Value("function.Comment.Argument", argument);
-    m_nArgument = static_cast<std::int16_t>(argument);
-    ar.Value("function.Comment.CommentText", m_strText);
+    TextValues().Argument = argument;
+}
+
+std::int16_t CComment::GetArgument() const
+{
+    return static_cast<std::int16_t>(TextValues().Argument);
+}
+
+const std::string& CComment::GetText() const
+{
+    return TextValues().CommentText;
+}
+
+void CComment::SetText(const std::string& text)
+{
+    TextValues().CommentText = text;
 }
 
 bool CComment::SameValues(const CMachineFunctionObject& other) const
 {
     const auto& comment = static_cast<const CComment&>(other);
-    return comment.m_nArgument == m_nArgument && comment.m_strText == m_strText;
+    return comment.GetArgument() == GetArgument() && comment.GetText() == GetText();
 }
 
 CArrangeBlock::CArrangeBlock() : CBlockMarker(ObjectTypeCode::kArrangeBlock, TextId::ArrangeBlock)
@@ -142,18 +195,25 @@ CMirror::CMirror() : CWordMarker(ObjectTypeCode::kMirror, TextId::Mirror)
 CNeedlePosition::CNeedlePosition() : CMarkerObject(ObjectTypeCode::kNeedlePosition, TextId::NeedlePosition)
 {
 }
-CAutoBlattStitch::CAutoBlattStitch(const CPrjDefaults*)
-    : CSwitchMarker(ObjectTypeCode::kAutoBlattStitch, TextId::AutoBlattStitch)
+CAutoBlattStitch::CAutoBlattStitch(const CPrjDefaults* defaults)
+    : CSwitchMarker(ObjectTypeCode::kAutoBlattStitch, TextId::AutoBlattStitch,
+        &CStyleTextValueParams::AutoBlattStitchValue, defaults)
 {
 }
-CCord::CCord(const CPrjDefaults*) : CSwitchMarker(ObjectTypeCode::kCord, TextId::Cord)
+CCord::CCord(const CPrjDefaults* defaults)
+    : CSwitchMarker(ObjectTypeCode::kCord, TextId::Cord, &CStyleTextValueParams::CordValue, defaults)
 {
 }
-CFestoon::CFestoon(const CPrjDefaults*) : CSwitchMarker(ObjectTypeCode::kFestoon, TextId::Festoon)
+CFestoon::CFestoon(const CPrjDefaults* defaults)
+    : CSwitchMarker(ObjectTypeCode::kFestoon, TextId::Festoon, &CStyleTextValueParams::FestoonValue, defaults)
 {
 }
-CComment::CComment(const CPrjDefaults*) : CMarkerObject(ObjectTypeCode::kComment, TextId::Comment)
+CComment::CComment(const CPrjDefaults* defaults) : CMarkerObject(ObjectTypeCode::kComment, TextId::Comment)
 {
+    if (const CStyleTextValueParams* values = DefaultTextValues(defaults)) {
+        SetArgument(static_cast<std::int16_t>(values->Argument));
+        SetText(values->CommentText);
+    }
 }
 
 const CRuntimeClass CArrangeBlock::classRecord = Record<CArrangeBlock>("CArrangeBlock", 2, true);

@@ -109,21 +109,24 @@ protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
 };
 
-/// A switch of the machine: cord, festoon or automatic satin stitching, on or off.
+/// A switch of the machine: cord, festoon or automatic satin stitching, on or off. The value lives in the
+/// style record's machine-function values, so that the keyed form carries it inside the style.
 class CSwitchMarker : public CMarkerObject {
 public:
-    using CMarkerObject::CMarkerObject;
+    using ValueField = std::int32_t CStyleTextValueParams::*;
+
+    CSwitchMarker(int objectType, int textId, ValueField field, const CPrjDefaults* defaults);
+
     std::uint64_t GetCapabilities() const override { return 1; }
-    int GetValue() const { return m_nValue; }
-    void SetValue(int value) { m_nValue = value; }
+    int GetValue() const;
+    void SetValue(int value);
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
-    void ExchangeKeyedValues(CXArchive& ar) override;
     bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
-    int m_nValue = 0;
+    ValueField m_field;
 };
 
 class CAutoBlattStitch : public CSwitchMarker {
@@ -163,20 +166,18 @@ public:
 
     void SetCode(std::uint8_t code) { m_nCode = code; }
     std::uint8_t GetCode() const { return m_nCode; }
-    void SetArgument(std::int16_t argument) { m_nArgument = argument; }
-    std::int16_t GetArgument() const { return m_nArgument; }
-    const std::string& GetText() const { return m_strText; }
-    void SetText(const std::string& text) { m_strText = text; }
+    /// The argument and the text live in the style record's machine-function values.
+    void SetArgument(std::int16_t argument);
+    std::int16_t GetArgument() const;
+    const std::string& GetText() const;
+    void SetText(const std::string& text);
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
-    void ExchangeKeyedValues(CXArchive& ar) override;
     bool SameValues(const CMachineFunctionObject& other) const override;
 
 private:
     std::uint8_t m_nCode = 0;
-    std::int16_t m_nArgument = 0;
-    std::string m_strText;
 };
 
 /// Registers the run-time classes of the markers with the class archive.
