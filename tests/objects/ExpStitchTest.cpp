@@ -169,6 +169,37 @@ TEST(ExpStitch, KeyedArchiveKeepsTheStyleAndThePositionsBeforeThePlacement)
     placed.SetTransformation(nullptr);
 }
 
+TEST(ExpStitch, RemovingThePlacementPutsTheStitchesBack)
+{
+    CAffineTransformation placement;
+    placement.Rotate(1.5707963267948966);
+    placement.Translate(100.0, 0.0);
+    CExpStitch object;
+    object.m_stitches = {CExpandedPoint(4, {0, 0}), CExpandedPoint(0, {10, 0}), CExpandedPoint(32, {10, 20})};
+    const StitchArray before = object.m_stitches;
+    object.SetTransformation(&placement);
+    object.CalcWireframeAt({}, 4);
+    ASSERT_NE(object.m_stitches[1].GetPoint2D(), before[1].GetPoint2D());
+
+    // A stitch added under the placement has no unplaced position, so it goes with the placement.
+    object.m_stitches.emplace_back(0, CPoint2D(500, 500));
+    object.SetTransformation(nullptr);
+    EXPECT_EQ(object.GetTransformation(), nullptr);
+    ASSERT_EQ(object.m_stitches.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(object.m_stitches[i].GetPoint2D(), before[i].GetPoint2D()) << i;
+        EXPECT_EQ(object.m_stitches[i].GetFunctionCode(), before[i].GetFunctionCode()) << i;
+    }
+    CRect2D extent;
+    ASSERT_EQ(object.GetBoundingRect(extent, 0), 1);
+    EXPECT_EQ(extent.right, 10);
+
+    // Without a placement there is nothing to put back.
+    object.m_stitches[1].SetPoint2D({7, 7});
+    object.SetTransformation(nullptr);
+    EXPECT_EQ(object.m_stitches[1].GetPoint2D(), CPoint2D(7, 7));
+}
+
 TEST(ExpStitch, EditedPropertiesReachTheObjectThroughItsStyle)
 {
     RegisterDesignCoreClasses();

@@ -1,5 +1,7 @@
 #include "DesignFixtures.h"
 
+#include "geometry/transform/AffineTransformation.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -94,6 +96,28 @@ TEST(Wireframe, FineWireframesAreDenser)
     object.CalcWireframePoints(object.m_mainPoints, coarse, 1.0, false);
     object.CalcWireframePoints(object.m_mainPoints, fine, 1.0, true);
     EXPECT_GT(fine.size(), coarse.size());
+}
+
+TEST(Wireframe, AnObjectShownSmallerGetsFinerCurves)
+{
+    FixtureStitchObject object;
+    Fill(object, {{0, 0, 2}, {500, 500, 3}, {1000, 0, 2}});
+    DigitizePtArray plain;
+    object.CalcWireframePoints(object.m_mainPoints, plain, 1.0, false);
+    CAffineTransformation quarter;
+    quarter.Scale(0.25, 0.25);
+    object.SetTransformation(&quarter);
+    DigitizePtArray shrunk;
+    object.CalcWireframePoints(object.m_mainPoints, shrunk, 1.0, false);
+    EXPECT_GT(shrunk.size(), plain.size());
+    // Shown larger, the caller's resolution goes no lower than 1.
+    CAffineTransformation doubled;
+    doubled.Scale(2.0, 2.0);
+    object.SetTransformation(&doubled);
+    DigitizePtArray grown;
+    object.CalcWireframePoints(object.m_mainPoints, grown, 1.0, false);
+    EXPECT_EQ(grown.size(), plain.size());
+    object.SetTransformation(nullptr);
 }
 
 TEST(Wireframe, ArcMarkersLieOnTheCircleThroughTheirNeighbours)

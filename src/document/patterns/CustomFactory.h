@@ -75,6 +75,7 @@ public:
     CSequinObject* GetDefaultSequinObject(SettingsProfile& settings);
     /// The sample sequin of the default shape, with the program's settings.
     CSequinObject* DefaultSequinShape() override;
+    int DefaultSequinColor() const override { return m_nDefaultSequinColor; }
 
     const std::filesystem::path& Root() const { return m_root; }
 

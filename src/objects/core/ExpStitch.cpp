@@ -218,6 +218,13 @@ void CExpStitch::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
         m_stitches[i].SetPoint2D(placement->TransformCopy(m_mainPoints[i]->GetPoint()));
 }
 
+void CExpStitch::SetTransformation(const CAffineTransformation* transformation)
+{
+    if (!transformation && HasUntransformedPositions())
+        RestoreUntransformedPositions();
+    COutlines::SetTransformation(transformation);
+}
+
 bool CExpStitch::Serialize(CXArchive& ar)
 {
     SerializeStyleElement(ar, GetStyleKey());

@@ -76,6 +76,8 @@ public:
     /// Under a placement the stitches are the placed copies of their untransformed positions, which the first
     /// call keeps in the digitised point list; without one nothing changes.
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    /// Taking the placement away puts the stitches back where they stood before it.
+    void SetTransformation(const CAffineTransformation* transformation) override;
     /// Every colour change among the stitches counts, besides the change, if any, from the running colour to
     /// the first block's colour; the running colour becomes the last block's.
     int CountColorChanges(CColorInfo& running) const override;

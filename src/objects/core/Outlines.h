@@ -796,7 +796,7 @@ public:
     const CAffineTransformation* GetTransformation() const { return m_pTransformation; }
     /// Places the object under a transformation that its owner keeps alive (null for none), and the outlines
     /// of its decorative handles with it.
-    void SetTransformation(const CAffineTransformation* transformation);
+    virtual void SetTransformation(const CAffineTransformation* transformation);
     CCmplxFillOutline* GetCurrentFillOutline() const { return m_pCurrentFillOutline; }
 
 public:

@@ -6,6 +6,7 @@
 #include "objects/runs/SequinObject.h"
 #include "platform/serial/Archive.h"
 #include "styles/DecorativeParams.h"
+#include "styles/PrjDefaults.h"
 #include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 
@@ -100,6 +101,12 @@ void KeepWrittenPoints(COutlines& owner, COutlines& copy)
             owner.m_paddingPoints.push_back(list->RemoveBack());
     for (auto& point : copy.m_paddingPoints)
         owner.m_paddingPoints.push_back(std::move(point));
+}
+
+/// The decorative and sequin stitch types, whose columns keep their pattern outlines in the fill outline.
+bool IsPatternWalkType(int type)
+{
+    return type == WalkTypeCode::kDecorative || type == WalkTypeCode::kSequin;
 }
 
 /// Effects kinds that the oldest versions keep as `kLegacyEffectsKind`.
@@ -405,8 +412,12 @@ void COutlines::StoreBase(CArchive& ar, int s)
         SerializeAbsentObject(ar, "shadow parameters");
         WriteInt(ar, m_bIsShadow);
     }
-    if (s >= kFillOutlineSince)
+    if (s >= kFillOutlineSince) {
+        // Older versions know no pattern outlines on decorative and sequin columns.
+        if (s < kStyleSince && IsColumnObject())
+            GetParamsRecord(Style(), ObjectType(), 1, 0);
         ar.WriteObject(StoredFillOutline(s));
+    }
     if (s >= kClosedSince)
         WriteInt(ar, m_bClosed);
     if (s >= kTieWidthsSince && s <= kSingleTieFieldsUntil)
@@ -442,6 +453,8 @@ const CCmplxFillOutline* COutlines::StoredFillOutline(int s) const
     if (type == ObjectTypeCode::kComplexFill)
         return nullptr;
     if (s < CurrentSchema && (type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kApplique))
+        return nullptr;
+    if (s < CurrentSchema && IsColumnObject() && IsPatternWalkType(Style().GetFillStitchType()))
         return nullptr;
     return m_pRootFillOutline.get();
 }

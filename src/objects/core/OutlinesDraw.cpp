@@ -1,10 +1,13 @@
 #include "geometry/points/Vector3.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/core/StitchFunctions.h"
 #include "objects/core/drawing/Renderer3d.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
@@ -37,10 +40,23 @@ constexpr double kRendererCrossArm = 2.5;
 constexpr int kRendererCrossZoom = 200;
 /// The view's input mode in which the vector digitizing wizard shows its order numbers.
 constexpr int kWizardInputMode = 44;
+/// A sequin waits for the next stitch to be drawn; a highlighted one is a drop that a stitch meets.
+constexpr int kSequinWaits = 1;
+constexpr int kSequinHighlighted = 2;
 
 int Code(const CExpandedPoint& stitch)
 {
     return stitch.GetFunctionCode() & 0xFF;
+}
+
+/// Whether a stitch of the object meets the drop at that design position: the drop of a sequin machine function
+/// whose overlap test hit, or a drop of expanded stitches that their own stitch meets.
+bool IsMetDrop(const COutlines& object, const CPoint2D& position)
+{
+    if (const auto* sequin = dynamic_cast<const CSequin*>(&object))
+        return sequin->GetOverlapState() != 0;
+    const auto* expanded = dynamic_cast<const CExpStitch*>(&object);
+    return expanded && expanded->IsSequinDropAt(position) == 1;
 }
 
 /// Design units to logical units, as the views scale them: whole units times the zoom, truncated.
@@ -207,12 +223,15 @@ void StitchPainter::DrawPendingSequin(SurfacePoint at, const CPoint2D& design, i
     if (!m_sequin)
         return;
     const int colour = static_cast<int>(m_params.GetColor());
+    // The sequin reads whether it is highlighted from the draw parameters.
+    m_params.m_progress.sequinPending = m_sequin;
     // A renderer takes the sequin's centre in design units.
     if (m_renderer)
         m_object.DrawSequin(m_params, colour, RoundToInt(design.x), RoundToInt(design.y), size, m_zoom, m_params.m_b3D);
     else
         m_object.DrawSequin(m_params, colour, at.x, at.y, size, m_zoom, 0);
     m_sequin = 0;
+    m_params.m_progress.sequinPending = 0;
     UsePen(m_penColor);
 }
 
@@ -246,7 +265,7 @@ int StitchPainter::WalkLeading(Range& range)
             m_penDown = false;
             break;
         case kSequinCode:
-            m_sequin = 1;
+            m_sequin = IsMetDrop(m_object, stitch.GetPoint2D()) ? kSequinHighlighted : kSequinWaits;
             if (m_params.GetConnectionMode() != COutlineDrawParams::ConnectLine)
                 m_penDown = false;
             break;
@@ -425,7 +444,7 @@ bool StitchPainter::DrawRange(Range range, int& stoppedAt)
         } else if (code == kTrimCode) {
             m_penDown = false;
         } else if (code == kSequinCode) {
-            m_sequin = 1;
+            m_sequin = kSequinWaits;
             if (stitch.GetAttribute() == kSmallSequinCode)
                 m_sequinSize = kSmallSequin;
             else if (stitch.GetAttribute() == kLargeSequinCode)
@@ -503,9 +522,15 @@ int StitchPainter::Run()
         StartFromLastPoint();
         m_penDown = true;
     }
-    const bool ties = m_object.m_bShowTieInOff != 0;
+    const COru4DocInterface* document = m_params.m_pView ? m_params.m_pView->GetDocument() : nullptr;
+    const bool ties = m_object.m_bShowTieInOff != 0 || (document && document->HasSeparateTies());
     m_sequin = m_params.m_progress.sequinPending;
     m_blockHidden = !m_object.IsColorBlockVisible(0);
+    // An object of several colours is shown only in the colour that the view picks out, when it picks one.
+    CColorInfo merged;
+    merged.m_nColor = CColorInfo::NoColor;
+    m_selectedVisible = !(m_object.MergeColorInfo(merged) >= 1 && m_params.m_nSelectedColor >= 0
+        && m_params.m_nSelectedColor != m_params.m_nColorIndex);
 
     std::vector<Range> ranges;
     if (ties && start == 0 && !m_object.m_tieInStitches.empty())
@@ -602,15 +627,36 @@ void DrawRendererSequin(CRenderer3d& renderer, const COutlineDrawParams& params,
     renderer.DrawEllipse(centre, params, colour, plain, false);
 }
 
+/// The user's default sequin shape at a drop, in the library's sequin colour when it has one, highlighted where
+/// a stitch meets the drop; false when there is no such shape.
+bool DrawDefaultSequinShape(const COutlines& object, COutlineDrawParams& params, int colour, int x, int y)
+{
+    IPatternLibrary* library = GetPatternLibrary();
+    CSequinObject* shape = library ? library->DefaultSequinShape() : nullptr;
+    if (!shape || shape->ShapeObjects().empty())
+        return false;
+    if (library->DefaultSequinColor() != -1)
+        colour = library->DefaultSequinColor();
+    const auto* expanded = dynamic_cast<const CExpStitch*>(&object);
+    const bool highlighted = (expanded && expanded->IsSequinDropAt(CPoint2D(x, y)) == 1)
+        || params.m_progress.sequinPending == kSequinHighlighted;
+    DrawSequinShapes(params, colour, x, y, shape->ShapeObjects(), shape->m_shapeRect, highlighted, nullptr);
+    return true;
+}
+
 } // namespace
 
 void COutlines::DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d)
 {
     CRenderer3d* renderer = params.GetViewFlags();
-    // In 3-D an object's own sequin draws its shape.
-    if (m_pSequin && (renderer || params.m_b3D)) {
-        m_pSequin->DrawSequin(params, colour, x, y, sizeCode, zoom, flag3d);
-        return;
+    if (renderer || params.m_b3D) {
+        // In 3-D an object's own sequin draws its shape, else the user's default sequin shape stands for it.
+        if (m_pSequin) {
+            m_pSequin->DrawSequin(params, colour, x, y, sizeCode, zoom, flag3d);
+            return;
+        }
+        if (DrawDefaultSequinShape(*this, params, colour, x, y))
+            return;
     }
     if (renderer) {
         DrawRendererSequin(*renderer, params, colour, x, y, sizeCode, flag3d);

@@ -1,4 +1,5 @@
 #include "geometry/curves/BezierApprox.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/OutlineGeometry.h"
 #include "objects/core/Outlines.h"
 
@@ -185,7 +186,7 @@ private:
                 DigitizePt(fitted[i + 1].point, PointKind::BezierHandle),
                 DigitizePt(fitted[i + 2].point, PointKind::BezierHandle),
                 DigitizePt(fitted[i + 3].point, PointKind::Corner)};
-            BezierPointsToPolyline(piece, m_out, 0, m_maxSquared, m_bezierStep);
+            BezierPointsToPolyline(piece, m_out, 0, m_maxSquared, kBezierStep);
             i += 2;
         }
     }
@@ -364,6 +365,12 @@ CRect2D SelectionBox(const DigitizePtArray& wireframe)
 
 void COutlines::CalcWireframePoints(const DigitizePointList& list, DigitizePtArray& out, double resolution, bool fine)
 {
+    // An object shown smaller than it is digitised gets proportionally finer curves.
+    if (m_pTransformation) {
+        const double scale = std::fabs(m_pTransformation->GetScaleY());
+        if (scale > 0.0)
+            resolution = std::max(1.0, 1.0 / std::sqrt(scale));
+    }
     m_selectionRect = CRect2D();
     WireframeWalk(*this, out, resolution, fine).Run(list);
     if (!m_pointIds.empty())

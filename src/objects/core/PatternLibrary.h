@@ -74,6 +74,8 @@ public:
     /// The sequin that stands for the user's default sequin shape, against which sequin drops are tested;
     /// null when no shape is chosen or the library has none.
     virtual CSequinObject* DefaultSequinShape() { return nullptr; }
+    /// The colour in which the default sequin shape is shown; -1 shows it in the thread's colour.
+    virtual int DefaultSequinColor() const { return -1; }
 };
 
 /// The library in use, or null.

@@ -9,6 +9,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
@@ -471,6 +472,31 @@ TEST(ColumnTest, OlderVersionsWriteTheirLayouts)
     ASSERT_NE(oldest, nullptr);
     EXPECT_FALSE(CColumn::IsSet(oldest->m_EntryPoint));
     EXPECT_EQ(oldest->m_rail1Points.size(), 3u);
+}
+
+TEST(ColumnTest, OlderVersionsLeaveOutThePatternOutlinesOfDecorativeColumns)
+{
+    RegisterDesignCoreClasses();
+    constexpr int kPatternFillKind = 6;
+    // Index 6 is the newest older layout; -1 the current one.
+    for (const bool decorative : {false, true})
+        for (const int downRev : {6, -1}) {
+            SCOPED_TRACE(
+                std::string(decorative ? "decorative" : "plain") + " column, index " + std::to_string(downRev));
+            auto column = StraightColumn();
+            if (decorative) {
+                column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+                column->m_stitchParam.m_nStitchKind = kPatternFillKind;
+            }
+            for (int kind : {PointKind::OutlineStart, PointKind::Corner, PointKind::Corner})
+                column->CalcWireframeAt(CPoint2D(50 + 10 * kind, 20), kind);
+            ASSERT_NE(column->GetRootFillOutline(), nullptr);
+            const auto with = testing::Store([&](CArchive& ar) { ar.WriteObject(column.get()); }, downRev);
+            // The same column without the outline, its outlines kept alive while the archive may look at them.
+            std::unique_ptr<CCmplxFillOutline> kept = std::move(column->m_pRootFillOutline);
+            const auto without = testing::Store([&](CArchive& ar) { ar.WriteObject(column.get()); }, downRev);
+            EXPECT_EQ(with == without, decorative && downRev >= 0);
+        }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "objects/ArchiveHelpers.h"
 #include "objects/FakePatternLibrary.h"
+#include "objects/RecordingRenderer.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -13,12 +14,14 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/graphics/RecordingSurface.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -225,6 +228,47 @@ TEST_F(SequinObjectTest, ExpandedStitchesMarkTheDropsTheirOwnStitchesMeet)
     ASSERT_EQ(collected.size(), 1u);
     EXPECT_EQ(collected.front(), &drop);
     EXPECT_EQ(drop.GetOverlapState(), 0);
+}
+
+/// Whether drawing the objects one after the other through a renderer marks a sequin as met.
+bool DrawsAMetDrop(const std::vector<COutlines*>& objects)
+{
+    constexpr std::int32_t kMetDropColour = 0xFFFF;
+    testing::CallRecorder renderer;
+    RecordingSurface surface;
+    COutlineDrawParams params;
+    params.m_pSurface = &surface;
+    params.SetRenderer(&renderer);
+    for (COutlines* object : objects)
+        object->Draw(params);
+    return std::count(renderer.outlineColours.begin(), renderer.outlineColours.end(), kMetDropColour) > 0;
+}
+
+TEST_F(SequinObjectTest, TheDrawingHighlightsADropThatAStitchMeets)
+{
+    auto shape = Sequin(50.0);
+    const SequinShapeLibrary library(shape.get());
+    const auto imported = [](std::int32_t afterDrop) {
+        auto o = std::make_unique<CExpStitch>();
+        o->m_stitches = {CExpandedPoint(0, CPoint2D(0, 100)), CExpandedPoint(16, CPoint2D(0, 0)),
+            CExpandedPoint(afterDrop, CPoint2D(100, 100)), CExpandedPoint(0, CPoint2D(300, 100))};
+        o->GenerateStitches(1);
+        return o;
+    };
+    // The stitch after the drop falls on it; a jump there leaves the drop to a stitch far away.
+    auto met = imported(0);
+    auto missed = imported(4);
+    EXPECT_TRUE(DrawsAMetDrop({met.get()}));
+    EXPECT_FALSE(DrawsAMetDrop({missed.get()}));
+
+    // A sequin machine function whose drop was met hands the highlight to the stitch drawn next.
+    auto next = Walk({{100, 100}, {200, 100}});
+    next->Stitches() = {CExpandedPoint(0, CPoint2D(100, 100)), CExpandedPoint(0, CPoint2D(200, 100))};
+    CSequin drop(CSequin::DefaultDiameter, CSequin::DefaultFunctionType);
+    drop.Stitches().front().SetPoint2D(CPoint2D(100, 100));
+    EXPECT_FALSE(DrawsAMetDrop({&drop, next.get()}));
+    ASSERT_EQ(drop.TestStitchOverlap(CExpandedPoint(0, CPoint2D(100, 100)), shape.get()), 1);
+    EXPECT_TRUE(DrawsAMetDrop({&drop, next.get()}));
 }
 
 TEST_F(SequinObjectTest, TheDropGridFindsStitchesThatPierceDroppedSequins)
