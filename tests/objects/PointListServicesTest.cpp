@@ -201,6 +201,37 @@ TEST(PointEditing, ClosingOnTheStartRemovesTheLastPoint)
     EXPECT_EQ(startOut->GetPoint(), CPoint2D(10, 5));
 }
 
+TEST(PointEditing, ClosingSmoothlyGivesAPlainLastPointItsHandles)
+{
+    FixtureStitchObject object;
+    object.m_bSmoothCurves = 1;
+    DigitizePoint* start = object.m_mainPoints.Append(CPoint2D(0, 0), PointKind::CuspBezier);
+    const DigitizePoint out(CPoint2D(10, -10), PointKind::BezierHandle);
+    object.AttachAtPoint(start, nullptr, &out);
+    object.m_mainPoints.Append(CPoint2D(100, 0), PointKind::Corner);
+    DigitizePoint* last = object.m_mainPoints.Append(CPoint2D(50, 80), PointKind::Corner);
+    ASSERT_EQ(object.CloseOutline(object.m_mainPoints, true), 1);
+    EXPECT_EQ(object.m_bClosed, 1);
+    EXPECT_EQ(object.m_mainPoints.size(), 3u) << "the stand-in for the first point is gone again";
+    EXPECT_EQ(last->GetType(), PointKind::SmoothBezier);
+    EXPECT_EQ(start->GetType(), PointKind::SmoothBezier);
+    DigitizePoint* lastIn = nullptr;
+    DigitizePoint* lastOut = nullptr;
+    ASSERT_TRUE(object.FindAttachedAtPoint(last, &lastIn, &lastOut));
+    ASSERT_NE(lastIn, nullptr);
+    ASSERT_NE(lastOut, nullptr);
+    DigitizePoint* startIn = nullptr;
+    DigitizePoint* startOut = nullptr;
+    ASSERT_TRUE(object.FindAttachedAtPoint(start, &startIn, &startOut));
+    ASSERT_NE(startIn, nullptr);
+    EXPECT_EQ(startOut->GetPoint(), CPoint2D(10, -10)) << "the start keeps its outgoing handle";
+    // The closing handle of the start lies opposite its outgoing one.
+    const CPoint2D a = startIn->GetPoint() - start->GetPoint();
+    const CPoint2D b = startOut->GetPoint() - start->GetPoint();
+    EXPECT_NEAR(a.x * b.y - a.y * b.x, 0.0, 1e-6);
+    EXPECT_LT(a.x * b.x + a.y * b.y, 0.0);
+}
+
 } // namespace
 } // namespace corvantia::testing
 
@@ -230,6 +261,27 @@ TEST(PointEditing, ANewSmoothNodeGetsHandlesOnOneLine)
     DigitizePoint* firstOut = nullptr;
     object.FindAttachedAtPoint(object.m_mainPoints[0], &firstIn, &firstOut);
     ASSERT_NE(firstOut, nullptr) << "the neighbour gets the handle that faces the node";
+
+    // The handles follow the circle through the three points: the neighbour's leaves it upwards, the node's run
+    // level with the top of the arc.
+    EXPECT_NEAR(firstOut->GetPoint().x, 0.0, 1e-6);
+    EXPECT_GT(firstOut->GetPoint().y, 0.0);
+    EXPECT_NEAR(in->GetPoint().y, 60.0, 1e-6);
+    EXPECT_NEAR(out->GetPoint().y, 60.0, 1e-6);
+
+    // Points on one line make no curve: each handle lies a sixth along its chord.
+    FixtureStitchObject straight;
+    straight.m_bSmoothCurves = 1;
+    straight.m_mainPoints.Append(CPoint2D(0, 0), PointKind::Corner);
+    DigitizePoint* middle = straight.m_mainPoints.Append(CPoint2D(60, 0), PointKind::SmoothBezier);
+    straight.m_mainPoints.Append(CPoint2D(120, 0), PointKind::Corner);
+    straight.UpdateNodeHandles(middle, PointKind::Corner, nullptr);
+    ASSERT_TRUE(straight.FindAttachedAtPoint(middle, &in, &out));
+    ASSERT_NE(in, nullptr);
+    EXPECT_NEAR(in->GetPoint().x, 60.0 - 60.0 * 0.1666, 1e-6);
+    straight.FindAttachedAtPoint(straight.m_mainPoints[0], &firstIn, &firstOut);
+    ASSERT_NE(firstOut, nullptr);
+    EXPECT_NEAR(firstOut->GetPoint().x, 60.0 * 0.1666, 1e-6);
 
     FixtureStitchObject lonely;
     lonely.m_bSmoothCurves = 1;

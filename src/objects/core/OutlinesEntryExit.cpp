@@ -1,3 +1,4 @@
+#include "geometry/curves/ThreePointArc.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -5,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace corvantia {
 
@@ -151,6 +153,21 @@ int COutlines::CloseOutline(DigitizePointList& list, bool smooth)
         m_bClosed = 1;
         return 1;
     }
+    if (smooth && !lastIn) {
+        // The last point turns smooth toward the list's first point, which stands after it for the while.
+        DigitizePoint* first = list.front();
+        DigitizePoint* standIn = list.Append(std::make_unique<DigitizePoint>(*first));
+        last->SetType(PointKind::SmoothBezier);
+        UpdateNodeHandles(last, PointKind::Corner, &list);
+        // A handle that the stand-in received belongs to the first point.
+        if (standIn->GetId() != first->GetId()) {
+            first->SetId(standIn->GetId());
+            m_pointOwners[static_cast<std::uint16_t>(first->GetId())] = first;
+        }
+        list.RemoveBack();
+        FindAttachedAtPoint(last, &lastIn, &lastOut);
+        FindAttachedAtPoint(start, &startIn, &startOut);
+    }
     if (!startOut || !lastIn)
         return 0;
     if (last->GetPoint().Distance(start->GetPoint()) < kCloseEnough) {
@@ -204,6 +221,26 @@ CPoint2D Unit(CPoint2D v)
 {
     const double length = std::hypot(v.x, v.y);
     return length == 0 ? v : v.Scale(1.0 / length);
+}
+
+/// The handles of the two cubics of the curve through three points.
+struct ThreePointHandles {
+    CPoint2D previousOut;
+    CPoint2D pointIn;
+    CPoint2D pointOut;
+    CPoint2D nextIn;
+};
+
+/// The two cubics of the curve through the three points; none where the points make no curve, or where the
+/// curve needs more than two cubics.
+std::optional<ThreePointHandles> FitThroughThree(const CPoint2D& p, const CPoint2D& m, const CPoint2D& n)
+{
+    // Handle, handle, the middle, handle, handle, the end.
+    constexpr std::size_t kTwoCubics = 6;
+    std::vector<TypedPoint> fitted;
+    if (ArcToBezierPoints(p, m, n, fitted, nullptr, true, ArcHalves::Both) == 0 || fitted.size() != kTwoCubics)
+        return std::nullopt;
+    return ThreePointHandles{fitted[0].point, fitted[1].point, fitted[3].point, fitted[4].point};
 }
 
 double AngleBetween(CPoint2D a, CPoint2D b)
@@ -265,10 +302,13 @@ int COutlines::UpdateNodeHandles(DigitizePoint* point, int oldKind, DigitizePoin
     };
     if (!hasIn && !hasOut) {
         if (IsPlainNode(previous) && IsPlainNode(next)) {
-            setHandle(previous, false, p + (m - p).Scale(kChordShare));
-            setHandle(next, true, n - (n - m).Scale(kChordShare));
-            inAt = m - (m - p).Scale(kChordShare);
-            outAt = m + (n - m).Scale(kChordShare);
+            // The curve through the three points gives all four handles; where the points make no curve, each
+            // handle lies a sixth along its chord.
+            const std::optional<ThreePointHandles> fitted = FitThroughThree(p, m, n);
+            setHandle(previous, false, fitted ? fitted->previousOut : p + (m - p).Scale(kChordShare));
+            setHandle(next, true, fitted ? fitted->nextIn : n - (n - m).Scale(kChordShare));
+            inAt = fitted ? fitted->pointIn : m - (m - p).Scale(kChordShare);
+            outAt = fitted ? fitted->pointOut : m + (n - m).Scale(kChordShare);
             hasIn = hasOut = true;
         } else if (IsPlainNode(previous)) {
             setHandle(previous, false, p + (m - p).Scale(kChordShare));
