@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvantia {
 namespace {
@@ -164,6 +165,17 @@ CDesign* COru4Doc::FindContainingDesign(const COutlines* object) const
     for (const auto& design : m_project.designs)
         if (design.get() == object || design->IsSameOrOwner(object) || design->ContainsDesign(object))
             return design.get();
+    return nullptr;
+}
+
+COutlines* COru4Doc::TakeLastCreatedObject()
+{
+    COutlines* object = std::exchange(m_pLastCreated, nullptr);
+    if (!object)
+        return nullptr;
+    for (const auto& design : m_project.designs)
+        if (design->IndexOfChild(object) >= 0)
+            return object;
     return nullptr;
 }
 

@@ -107,6 +107,10 @@ public:
     /// becomes the palette's current colour.
     void SetCurrentObject(COutlines* object);
     COutlines* GetCurrentObject() const { return m_pCurrentObject; }
+    /// Remembers the object that input finished last, for Edit Mode to select.
+    void SetLastCreatedObject(COutlines* object) { m_pLastCreated = object; }
+    /// The object that input finished last while a design still holds it, or null; it is forgotten either way.
+    COutlines* TakeLastCreatedObject();
     /// The object sewn before the given one over all designs, or null.
     COutlines* GetPreviousObject(const COutlines* object) const;
     /// Whether any design holds an expanded-stitch object.
@@ -441,6 +445,8 @@ private:
     std::unique_ptr<CPrjDefaults> m_pDefaults;
     CDesign* m_pCurrentDesign = nullptr;
     COutlines* m_pCurrentObject = nullptr;
+    /// Only compared with the designs' children, never followed: the object may have gone since.
+    COutlines* m_pLastCreated = nullptr;
     bool m_bProjectSelected = false;
     std::vector<CDocumentObserver*> m_observers;
     std::vector<COutlines*> m_selection;

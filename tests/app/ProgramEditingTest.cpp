@@ -107,9 +107,10 @@ TEST(ProgramEditing, AWalkIsDigitizedSelectedMovedAndReshapedThenUndoneSavedAndR
     EXPECT_GT(walk->GetStitchCount(), 20);
     program.Screenshot("program-walk.png");
 
+    // Edit Mode selects the walk just digitized.
     program.Trigger(CommandId::EditMode);
-    program.Drag(canvas, {180, 200}, {});
     ASSERT_EQ(doc.Selection().size(), 1u);
+    EXPECT_EQ(doc.Selection().front(), walk);
     program.Screenshot("program-selected.png");
 
     // The tracker moves the walk: press inside its rectangle away from the stitches.

@@ -104,7 +104,6 @@ TEST_F(SinglelineProgram, AWidthPointDraggedWithTheMouseWidensTheLineAsOneUndoSt
     const double width = line->m_fWidth;
     const std::size_t stitches = line->m_stitches.size();
     Command(CommandId::EditMode)->trigger();
-    Drag({250, 400}, {});
     ASSERT_EQ(design->Document().Selection().size(), 1U);
     Screenshot("singleline-3-selected.png");
 
@@ -129,7 +128,6 @@ TEST_F(SinglelineProgram, DeleteTakesTheSelectedPointOutOfTheLineAsOneUndoStep)
         CommandId::InsertSinglelineCentre, {{150, 500}, {350, 300}, {550, 500}, {750, 300}}, {800, 300}, {800, 240});
     ASSERT_EQ(Lines().size(), 1U);
     Command(CommandId::EditMode)->trigger();
-    Drag({250, 400}, {});
     ASSERT_EQ(design->Document().Selection().size(), 1U);
     const std::size_t stitches = Lines()[0]->m_stitches.size();
     // A click on the line's second point selects it; Delete takes that point out, not the line.

@@ -128,7 +128,11 @@ TEST_F(ViewCommandsProgram, ZoomFitAndCentreCommandsMoveTheViewAndStitchPointsSh
     ViewMenuItem(CommandId::ViewZoomOut)->trigger();
     EXPECT_EQ(view->GetZoomPercent(), CViewMapping::ZoomOutStep(CViewMapping::ZoomInStep(start)));
 
-    // Fit Selection needs a selection; then the column fills the window with a tenth of its size round it.
+    // Edit Mode selected the column just made. Fit Selection needs a selection; then the column fills the window
+    // with a tenth of its size round it.
+    ASSERT_EQ(document.Selection().size(), 1U);
+    Drag({400, 60}, {});
+    ASSERT_TRUE(document.Selection().empty());
     EXPECT_FALSE(Command(CommandId::ViewFitSelection)->isEnabled());
     Drag({400, 320}, {});
     ASSERT_EQ(document.Selection().size(), 1U);

@@ -107,7 +107,7 @@ TEST_F(ViewObjectCommandsProgram, SplitElementCutsAWalkAtItsSelectedPointAsOneUn
     QAction* split = ObjectMenuItem(CommandId::SplitElement);
     ASSERT_NE(split, nullptr);
     EXPECT_TRUE(split->isVisible());
-    Pick(kWalkPoints[1] + QPoint(40, 40));
+    // Edit Mode selected the walk just made.
     ASSERT_EQ(design->Document().Selection().size(), 1U);
     UpdateCommands();
     EXPECT_FALSE(split->isEnabled()) << "no point chosen yet";
@@ -524,6 +524,8 @@ TEST_F(InputVariantsProgram, AutoComputedDirectionsAndSplicesReplaceTheFillsOwnA
     auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
     ASSERT_NE(fill, nullptr);
     Command(CommandId::EditMode)->trigger();
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{fill}) << "Edit Mode selects the fill just made";
+    Select({});
     EXPECT_FALSE(Command(CommandId::AutoComputeDirectionLines)->isEnabled()) << "nothing selected";
     Select({fill});
     ASSERT_TRUE(Command(CommandId::AutoComputeDirectionLines)->isVisible());

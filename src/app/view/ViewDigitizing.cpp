@@ -187,7 +187,15 @@ void COru4View::StartEditMode()
     }
     m_nInputKind = InputKind::kNone;
     m_bGuidedInput = false;
+    const bool fromInput = m_document.GetEditMode() == kInputEditMode;
+    COutlines* created = m_document.TakeLastCreatedObject();
     m_document.EnterEditMode();
+    // Leaving input, the user goes on with the object just finished.
+    if (fromInput && created && m_document.Selection().empty()) {
+        m_document.Selection().assign(1, created);
+        m_document.UpdateViews(this, kHintSelectionChanged);
+        SelectionChanged();
+    }
     InputStateChanged();
 }
 
@@ -602,6 +610,8 @@ void COru4View::FollowUpCreatedObject(COutlines* object)
         SelectionChanged();
         return;
     }
+    // Edit Mode selects the object that input finished last.
+    m_document.SetLastCreatedObject(object);
     if (type == ObjectTypeCode::kColumnFree) {
         // A two-rail column leads on into its stitch directions; the middle button or Enter moves on to the next
         // column.

@@ -152,9 +152,10 @@ TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
     EXPECT_GT(group->GetStitchCount(), 100);
     f.Screenshot("view-fill.png");
 
+    // Edit Mode selects the object that the input finished last.
     f.view.StartEditMode();
-    f.Drag({300, 240}, {});
     ASSERT_EQ(f.document.Selection().size(), 1u);
+    EXPECT_EQ(f.document.Selection().front(), group);
     CRect2D before;
     group->GetBoundingRect(before, 0);
     f.Drag({300, 240}, {{320, 240}, {360, 240}});
@@ -190,13 +191,37 @@ TEST(ViewEditing, TheMiddleButtonFinishesAnObjectAndThenLeavesTheInputForEditing
     EXPECT_EQ(f.view.GetInputKind(), InputKind::kNone);
 }
 
+TEST(ViewEditing, EditModeSelectsTheLastObjectInputFinishedWhileTheDesignHoldsIt)
+{
+    ViewFixture f;
+    f.DigitizeWalk({{120, 360}, {260, 120}});
+    COutlines* second = f.DigitizeWalk({{300, 360}, {440, 120}});
+    f.view.StartEditMode();
+    EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{second});
+    // Once used, the memory is gone: leaving input again selects nothing.
+    f.view.StartInputMethod(InputKind::kWalk);
+    f.view.StartEditMode();
+    EXPECT_TRUE(f.document.Selection().empty());
+
+    // An object taken away again by undo is not selected.
+    f.DigitizeWalk({{120, 420}, {440, 420}});
+    f.document.Undo();
+    f.view.StartEditMode();
+    EXPECT_TRUE(f.document.Selection().empty());
+}
+
 TEST(ViewEditing, AClickSelectsAndATrackerDragMovesTheWalkAsOneUndoStep)
 {
     ViewFixture f;
     COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}, {540, 120}});
     const CPoint2D first = walk->MainPoints()[0]->GetPoint();
+    // Edit Mode selects the walk just made; a click outside its frame empties the selection. Then a click on the
+    // stitches selects the walk and a click beside them does not.
     f.view.StartEditMode();
-    // A click on the stitches selects the walk; a click beside them does not.
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    EXPECT_EQ(f.document.Selection().front(), walk);
+    f.Drag({620, 420}, {});
+    EXPECT_TRUE(f.document.Selection().empty());
     f.Drag({260, 300}, {});
     EXPECT_TRUE(f.document.Selection().empty());
     f.Drag({190, 240}, {});
@@ -227,7 +252,6 @@ TEST(ViewEditing, PointsOfTheSelectedWalkAreDraggedAndInsertedWithTheRightButton
     ViewFixture f;
     COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}, {540, 120}});
     f.view.StartEditMode();
-    f.Drag({190, 240}, {});
     ASSERT_EQ(f.document.Selection().size(), 1u);
 
     // The second point is grabbed at its marker and follows the mouse once the drag has lasted long enough.
@@ -301,7 +325,6 @@ TEST(ViewEditing, ShiftWithTheArrowsNudgesTheSelectionAsOneUndoStep)
     COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
     const CPoint2D first = walk->MainPoints()[0]->GetPoint();
     f.view.StartEditMode();
-    f.Drag({190, 240}, {});
     ASSERT_EQ(f.document.Selection().size(), 1u);
     const int steps = f.document.GetUndoCount();
     // Three presses of one unit and one of a hundred with Ctrl, then the release.
@@ -325,7 +348,6 @@ TEST(ViewEditing, InExpandedEditingTheArrowsStepAndNudgeTheCurrentStitchAndEscap
     ViewFixture f;
     COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
     f.view.StartEditMode();
-    f.Drag({190, 240}, {});
     ASSERT_EQ(f.document.Selection().size(), 1u);
     f.view.ToggleExpandedEditing();
     ASSERT_EQ(f.document.GetEditMode(), 3);
@@ -488,6 +510,9 @@ TEST(ViewEditing, NextElementWalksTheObjectsUnderTheLastClickAndStitchesHideAndS
     COutlines* lower = f.DigitizeWalk({{100, 300}, {500, 100}});
     COutlines* upper = f.DigitizeWalk({{100, 100}, {500, 300}});
     f.view.StartEditMode();
+    EXPECT_EQ(f.document.Selection().front(), upper);
+    f.Drag({300, 380}, {});
+    ASSERT_TRUE(f.document.Selection().empty());
     // The walks cross at (300, 200); the click takes the one on top, the later one.
     f.Drag({300, 200}, {});
     ASSERT_EQ(f.document.Selection().size(), 1u);
@@ -518,7 +543,6 @@ TEST(ViewEditing, ShiftPullsABezierHandleOutOfTheSelectedPointAsOneUndoStep)
     ViewFixture f;
     COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
     f.view.StartEditMode();
-    f.Drag({190, 240}, {});
     ASSERT_EQ(f.document.Selection().size(), 1u);
     f.Drag({260, 121}, {});
     ASSERT_EQ(f.view.SelectedPoints().size(), 1u);
