@@ -112,6 +112,8 @@ public:
     static constexpr std::uint32_t kOverridesDefault = 2;
     /// The id of the first widget a builder creates.
     static constexpr int kFirstControlId = 41000;
+    /// The widget property that holds a control's id, for the builder's own widgets and for existing ones.
+    static constexpr const char* kControlIdProperty = "corvantiaControlId";
 
     /// Disable modes of a key: how a row without a value is taken out of sight instead of being greyed.
     enum DisableMode : int { kGrey = 0, kHideWhenDisabled = 1, kCollapseWhenDisabled = 2 };
@@ -129,6 +131,8 @@ public:
         /// Width (group) or height (row) of the widest visible child when last arranged; a re-arrangement
         /// changes the container's extent across its stacking direction by the change of it.
         int shownCross = 0;
+        /// Bound to existing controls: the arrangement leaves their windows where their dialog placed them.
+        bool bound = false;
         std::vector<ControlIDStruct*> children;
         QWidget* window = nullptr;
         CDymamicWindowInterface* handler = nullptr;
@@ -181,6 +185,11 @@ public:
     Record* AddColorButton(std::string key, std::string label, int width, int height, int pickerOption);
     Record* AddNumberEdit(
         std::string key, std::string label, std::string units, const NumberEditRange& range, bool readOnlyEdit = false);
+    /// A number edit over existing controls of the parent window, found by id (a label or units id may be 0). The
+    /// key takes no prefix.
+    Record* BindNumberEdit(std::string key, int labelId, int editId, int unitsId, const NumberEditRange& range);
+    /// A check box over an existing one of the parent window, found by id. The key takes no prefix.
+    Record* BindCheckBox(std::string key, int controlId);
     Record* AddTextEdit(std::string key, std::string label, int width, int height, bool multiLine = false);
     Record* AddListBox(std::string key, std::string label, int width, int height);
     Record* AddSlider(std::string key, std::string label, int width, int minimum, int maximum);
@@ -201,6 +210,8 @@ public:
     Record* FindControl(const std::string& key) const;
     Record* FindById(int id) const;
     QWidget* Window(int id) const;
+    /// An existing child of the parent window that carries an id; null when there is none.
+    QWidget* FindChildWindow(int id) const;
     std::string GetLabelText(const std::string& key) const;
     /// The key of the row whose control, label or units lie at a position of the parent window, or an empty text.
     std::string KeyAt(const QPoint& parentPosition) const;
@@ -246,6 +257,8 @@ public:
     Record* GetActiveRoot() const;
     bool ShowRoot(int index);
     QRect ContentExtent() const { return m_contentExtent; }
+    /// Sets the content extent of a host that sizes itself (with `m_fixedExtent`, the arrangement keeps it).
+    void SetContentExtent(const QRect& extent) { m_contentExtent = extent; }
     /// The size the active top-level record had when it was arranged, before any of its rows folded away.
     QSize ArrangedSize() const;
     /// The room the arrangement leaves left of and above the first row; 4 and 4 unless the host says otherwise.
@@ -284,6 +297,7 @@ private:
     Record* AddRecord(std::unique_ptr<Record> record);
     int NextId() { return m_nextId++; }
     int AdoptWidget(QWidget* widget);
+    int AdoptExisting(int id);
     int CreateLabel(const std::string& text);
     void PlaceBesideLabel(Record& record, QWidget* control, int x);
     Record* FindOfKind(const std::string& key, std::initializer_list<int> kinds) const;

@@ -37,7 +37,6 @@ constexpr int kCheckLeft = 5;
 constexpr int kIconRadioWidth = 22;
 constexpr int kIconRadioHeight = 20;
 constexpr int kIconInset = 6;
-constexpr const char* kIdProperty = "corvantiaControlId";
 
 /// The spin limits of a number range, each kept inside the 32-bit range.
 int SpinLimit(double value)
@@ -58,7 +57,7 @@ CDynamicControls::~CDynamicControls()
 int CDynamicControls::AdoptWidget(QWidget* widget)
 {
     const int id = NextId();
-    widget->setProperty(kIdProperty, id);
+    widget->setProperty(kControlIdProperty, id);
     widget->setFont(GetControlFont());
     widget->show();
     m_windows[id] = widget;
@@ -250,6 +249,63 @@ CDynamicControls::Record* CDynamicControls::AddNumberEdit(
         unitsLabel->move(right + kUnitsGap, edit->y() + (kRowHeight - unitsLabel->height()) / 2);
         record->unitsId = AdoptWidget(unitsLabel);
     }
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+QWidget* CDynamicControls::FindChildWindow(int id) const
+{
+    if (!m_parent || id == 0)
+        return nullptr;
+    for (QWidget* child : m_parent->findChildren<QWidget*>())
+        if (child->property(kControlIdProperty).toInt() == id)
+            return child;
+    return nullptr;
+}
+
+/// Enters an existing window under its own id; the id stays 0 when the parent has no such window.
+int CDynamicControls::AdoptExisting(int id)
+{
+    QWidget* window = FindChildWindow(id);
+    if (!window)
+        return 0;
+    m_windows[id] = window;
+    return id;
+}
+
+CDynamicControls::Record* CDynamicControls::BindNumberEdit(
+    std::string key, int labelId, int editId, int unitsId, const NumberEditRange& range)
+{
+    auto record = std::make_unique<Record>();
+    record->key = std::move(key);
+    record->kind = kNumberEdit;
+    record->bound = true;
+    record->lastValue = range.initialValue;
+    record->minimum = range.minimum;
+    record->maximum = range.maximum;
+    record->decimals = range.decimals;
+    record->measureKind = range.measureKind;
+    record->spinStep = range.spinStep;
+    record->scale = range.scale;
+    record->labelId = AdoptExisting(labelId);
+    record->controlId = AdoptExisting(editId);
+    if (!m_unitsTextOff)
+        record->unitsId = AdoptExisting(unitsId);
+    Record* added = AddRecord(std::move(record));
+    ConnectSignals(*added);
+    return added;
+}
+
+CDynamicControls::Record* CDynamicControls::BindCheckBox(std::string key, int controlId)
+{
+    auto record = std::make_unique<Record>();
+    record->key = std::move(key);
+    record->kind = kCheckBox;
+    record->bound = true;
+    record->labelId = AdoptExisting(controlId);
+    if (auto* box = qobject_cast<QCheckBox*>(Window(record->labelId)))
+        box->setTristate(true);
     Record* added = AddRecord(std::move(record));
     ConnectSignals(*added);
     return added;

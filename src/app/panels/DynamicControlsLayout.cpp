@@ -195,7 +195,7 @@ void CDynamicControls::ArrangeControls()
         m_roots.push_back(&record);
         if (IsContainer(record))
             record.bounds = LayoutContainer(record, position, record.kind == kRow);
-        else if (record.kind != kPlaceholder && record.kind != kValueHolder)
+        else if (record.kind != kPlaceholder && record.kind != kValueHolder && !record.bound)
             record.bounds = WindowsBounds(record);
         m_arrangedSizes[&record] = QSize(Right(record.bounds) + 2, Bottom(record.bounds) + 2);
     }
@@ -220,7 +220,8 @@ QRect CDynamicControls::LayoutContainer(Record& container, std::size_t& position
         container.children.push_back(&record);
         level.push_back(&record);
         if (!IsContainer(record)) {
-            if (record.kind != kPlaceholder && record.kind != kValueHolder)
+            // Bound controls keep empty bounds, so that stacking passes over them and they stay in place.
+            if (record.kind != kPlaceholder && record.kind != kValueHolder && !record.bound)
                 record.bounds = WindowsBounds(record);
             continue;
         }
@@ -366,9 +367,11 @@ QRect CDynamicControls::RelayoutRecord(Record& record, QPoint& change)
         const int extent
             = horizontal ? child->bounds.width() + 2 * child->margin : child->bounds.height() + 2 * child->margin;
         if (child->flags & kCollapseChanged) {
-            // A row that folds away gives back the room it had before its own rows folded.
+            // A row that folds away gives back the room it had before its own rows folded; a record that never
+            // took room (bound to a dialog's controls) gives back none.
             const int former = (horizontal ? old.width() : old.height()) + 2 * child->margin;
-            shift += (child->flags & kCollapsed) ? -former : extent;
+            if (!old.isEmpty() || !child->bounds.isEmpty())
+                shift += (child->flags & kCollapsed) ? -former : extent;
             child->flags &= ~kCollapseChanged;
         } else {
             shift += horizontal ? child->bounds.width() - old.width() : child->bounds.height() - old.height();

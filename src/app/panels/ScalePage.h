@@ -3,12 +3,14 @@
 #include "app/panels/DynTreePageBase.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace corvantia {
 
 class COru4Doc;
 class COutlines;
+struct NumberBinding;
 
 /// The selection's stitches by the kind of stitching that scale factors act on.
 struct StitchCounts {
@@ -31,11 +33,15 @@ public:
         "scale.ColumnStitchCount", "scale.ColumnFillStitchCount", "scale.FillStitchCount", "scale.WalkStitchCount",
         "scale.OtherStitchCount"};
 
+    /// The dialog's "Advanced..." button, which the page never shows.
+    static constexpr int kAdvancedButton = 4073;
+
     explicit CStatusTreeProp(QWidget* parent = nullptr);
     void BuildControls() override;
     void RefreshControl(Record* record = nullptr) override;
 
 private:
+    void BindNumbers(std::span<const NumberBinding> bindings);
     /// The breakdown of a total that the selection supplied without one, from the document's objects.
     StitchCounts CountSelection(int total) const;
 };

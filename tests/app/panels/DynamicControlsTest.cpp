@@ -1,12 +1,15 @@
 #include "app/panels/DynamicControls.h"
 
 #include "app/AppTesting.h"
+#include "app/panels/DialogTemplate.h"
 #include "geometry/points/Rect2D.h"
 #include "platform/host/Prompts.h"
+#include "platform/units/Measurements.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -385,6 +388,47 @@ TEST(DynamicControls, FoldedRowsGiveUpTheirRoomAcrossTheirGroupsToo)
     show({"narrow", "wide", "top", "middle", "bottom"});
     EXPECT_EQ(host.ContentExtent(), full) << "unfolding gives the room back";
     EXPECT_EQ(right->x(), rightAt);
+}
+
+TEST(DynamicControls, BoundControlsOfADialogStayInPlaceAndCarryTheirKeysValues)
+{
+    using K = DialogControlKind;
+    constexpr DialogControl dialog[] = {
+        {100, K::TextRight, "Length:", {10, 10, 40, 8}},
+        {101, K::EditRight, "", {60, 8, 30, 14}},
+        {102, K::Text, "XXX", {95, 10, 20, 8}},
+        {103, K::CheckBox, "Lock", {10, 30, 50, 10}},
+        {104, K::EditRight, "", {60, 50, 30, 14}},
+    };
+    Host host;
+    CreateDialogControls(host.m_window, dialog, host.m_window.font());
+    NumberEditRange length = Plain(0, 1000);
+    length.measureKind = PV_COLUMN_WIDTH;
+    host.BeginGroup("", "", 0);
+    host.BindNumberEdit("length", 100, 101, 102, length);
+    host.BindCheckBox("lock", 103);
+    host.BindNumberEdit("folding", 0, 104, 0, Plain(0, 10));
+    host.EndGroup();
+    host.SetHideWhenDisabled("folding", true);
+    QWidget* edit = host.FindChildWindow(101);
+    const QRect placed = DialogUnitsToPixels(dialog[1].place, host.m_window.font());
+    ASSERT_EQ(edit->geometry(), placed);
+    host.ArrangeControls();
+    host.SetBuilt(true);
+    EXPECT_EQ(edit->geometry(), placed) << "the dialog, not the arrangement, places bound controls";
+
+    host.SetDoubleValue("length", 45, true, 0);
+    host.SetIntValue("lock", kMixedInt, true, 0);
+    host.RefreshControl();
+    EXPECT_EQ(edit->geometry(), placed) << "a bound row that folds away moves nothing";
+    EXPECT_TRUE(host.FindChildWindow(104)->isHidden());
+    EXPECT_NE(qobject_cast<QLabel*>(host.FindChildWindow(102))->text(), "XXX") << "the user's unit replaces it";
+    auto* lock = qobject_cast<QCheckBox*>(host.FindChildWindow(103));
+    EXPECT_EQ(lock->checkState(), Qt::PartiallyChecked);
+    host.m_window.show();
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_EQ(host.GetIntValue("lock"), 0) << "a mixed box, clicked, is cleared";
+    EXPECT_EQ(host.changed, std::vector<std::string>{"lock"});
 }
 
 TEST(DynamicControls, RowsOfAnAlignedGroupShareColumnsCentredOrStretchedAsAsked)

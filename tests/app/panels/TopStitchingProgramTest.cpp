@@ -457,6 +457,11 @@ TEST_F(TopStitchingProgram, TheScalePageResizesTheSelectionProportionallyAndItsF
     CDynTreePageBase* page = sheet->ActivePage();
     ASSERT_EQ(page->TreePath(), CStatusTreeProp::kTreePath);
     Screenshot(*sheet, "sheet-scale.png");
+    // The page's dialog places its controls; its "Advanced..." button never shows.
+    EXPECT_TRUE(page->FindChildWindow(CStatusTreeProp::kAdvancedButton)->isHidden());
+    auto placeOf = [page](const char* key) { return page->Window(page->FindControl(key)->controlId)->geometry(); };
+    EXPECT_EQ(placeOf("scale.WidthPercent").x(), placeOf("scale.HeightPercent").x());
+    EXPECT_GT(placeOf("scale.HeightPercent").y(), placeOf("scale.WidthPercent").bottom());
 
     // The stitches of a satin column and a fill: the factors of fill-stitched columns have nothing to act on.
     EXPECT_GT(page->GetIntValue("scale.ColumnStitchCount"), 0);
