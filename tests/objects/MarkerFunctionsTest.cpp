@@ -3,6 +3,8 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineTexts.h"
 #include "objects/functions/MarkerFunctions.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,68 @@ TEST(MarkerFunctions, MarkersMakeNoStitchesExceptTheVectorUnit)
     EXPECT_EQ(CStop().GetKindName(), "function.Stop");
     EXPECT_EQ(CRotation().GetKindName(), "");
     EXPECT_EQ(CStupfel().GetCapabilities(), 1u);
+}
+
+TEST(MarkerFunctions, StyleValuesTravelInsideTheStyleOfTheKeyedForm)
+{
+    CPragma pragma;
+    pragma.SetValue(200);
+    CStop stop;
+    stop.SetValue(-2);
+    CStupfel stupfel;
+    stupfel.SetValue(3);
+    CThreadFeed feed;
+    feed.SetValue(9);
+    // Each value has its own field of the style's machine-function values.
+    EXPECT_EQ(pragma.Style().HasTextValueParams(), true);
+    for (const testing::KeyedForm form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        CPragma pragmaCopy;
+        testing::KeyedRoundTrip(pragma, pragmaCopy, form);
+        EXPECT_EQ(pragmaCopy.GetValue(), 200);
+        CStop stopCopy;
+        testing::KeyedRoundTrip(stop, stopCopy, form);
+        EXPECT_EQ(stopCopy.GetStoredValue(), 0xFFFFFFFEu);
+        CStupfel stupfelCopy;
+        testing::KeyedRoundTrip(stupfel, stupfelCopy, form);
+        EXPECT_EQ(stupfelCopy.GetValue(), 3);
+        CThreadFeed feedCopy;
+        testing::KeyedRoundTrip(feed, feedCopy, form);
+        EXPECT_EQ(feedCopy.GetValue(), 9);
+    }
+    // The style carries the value under its own key: it survives without the element beside the style.
+    std::string styleOnly = testing::KeyedXml(feed);
+    const std::size_t from = styleOnly.find("<function.ThreadFeed.Value>");
+    const std::string closing = "</function.ThreadFeed.Value>";
+    ASSERT_NE(from, std::string::npos) << styleOnly;
+    styleOnly.erase(from, styleOnly.find(closing) + closing.size() - from);
+    CThreadFeed fromStyle;
+    testing::ReadKeyedXml(styleOnly, fromStyle);
+    EXPECT_EQ(fromStyle.GetValue(), 9) << styleOnly;
+
+    // A file that kept the value beside the style alone still gives it.
+    CThreadFeed plain;
+    std::string older = testing::KeyedXml(plain);
+    const std::size_t at = older.find("<function.ThreadFeed.Value>");
+    ASSERT_NE(at, std::string::npos) << older;
+    older.replace(at, older.find("</function.ThreadFeed.Value>") - at, "<function.ThreadFeed.Value>12");
+    CThreadFeed fromOlder;
+    testing::ReadKeyedXml(older, fromOlder);
+    EXPECT_EQ(fromOlder.GetValue(), 12);
+}
+
+TEST(MarkerFunctions, NewMarkersTakeTheValuesOfTheDefaultsStyle)
+{
+    CPrjDefaults defaults;
+    CStyleTextValueParams& values = *defaults.DefaultStyle.GetTextValueParams();
+    values.ThreadFeedValue = 0x1207;
+    values.Function = 44;
+    values.Count = -3;
+    values.StupfelValue = 1;
+    EXPECT_EQ(CThreadFeed(&defaults).GetValue(), 0x07);
+    EXPECT_EQ(CPragma(&defaults).GetValue(), 44);
+    EXPECT_EQ(CStop(&defaults).GetStoredValue(), 0xFFFFFFFDu);
+    EXPECT_EQ(CStupfel(&defaults).GetValue(), 1);
+    EXPECT_EQ(CThreadFeed().GetValue(), 0);
 }
 
 } // namespace

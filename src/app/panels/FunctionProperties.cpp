@@ -4,6 +4,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/StyleSubRecords.h"
@@ -26,6 +27,9 @@ constexpr FunctionPage kFunctionPages[] = {
     {ObjectTypeCode::kBorerObject, CBorerTreeProp::kTreePath, "function.Borer."},
     {ObjectTypeCode::kSpeed, CSpeedTreeProp::kTreePath, "function.Speed."},
     {ObjectTypeCode::kComment, CCommentTreeProp::kTreePath, "function.Comment."},
+    {ObjectTypeCode::kStop, CStopTreeProp::kTreePath, "function.Stop."},
+    {ObjectTypeCode::kThreadFeed, CThreadFeedTreeProp::kTreePath, "function.ThreadFeed."},
+    {ObjectTypeCode::kPragma, CPragmaTreeProp::kTreePath, "function.Pragma."},
 };
 
 const FunctionPage* PageOf(const COutlines& object)
@@ -45,7 +49,12 @@ void ReadValues(COutlines& object, CStyleTextValueParams& values)
     else if (auto* comment = dynamic_cast<CComment*>(&object)) {
         values.Argument = comment->GetArgument();
         values.CommentText = comment->GetText();
-    }
+    } else if (auto* stop = dynamic_cast<CStop*>(&object))
+        values.Count = static_cast<std::int32_t>(stop->GetStoredValue());
+    else if (auto* feed = dynamic_cast<CThreadFeed*>(&object))
+        values.ThreadFeedValue = feed->GetValue();
+    else if (auto* pragma = dynamic_cast<CPragma*>(&object))
+        values.Function = pragma->GetValue();
 }
 
 void WriteValues(COutlines& object, const CStyleTextValueParams& values)
@@ -61,6 +70,12 @@ void WriteValues(COutlines& object, const CStyleTextValueParams& values)
     } else if (auto* comment = dynamic_cast<CComment*>(&object)) {
         comment->SetArgument(static_cast<std::int16_t>(values.Argument));
         comment->SetText(values.CommentText);
+    } else if (auto* stop = dynamic_cast<CStop*>(&object)) {
+        stop->SetValue(static_cast<std::int16_t>(values.Count));
+    } else if (auto* feed = dynamic_cast<CThreadFeed*>(&object)) {
+        feed->SetValue(static_cast<std::uint8_t>(values.ThreadFeedValue));
+    } else if (auto* pragma = dynamic_cast<CPragma*>(&object)) {
+        pragma->SetValue(static_cast<std::uint8_t>(values.Function));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineTexts.h"
 #include "platform/serial/Archive.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 namespace corvantia {
 
@@ -27,12 +29,15 @@ constexpr int kForcedColorChange = 3;
 
 constexpr std::uint32_t kMarkerSchemaWord = VersionableSchema | CMarkerFunction::CurrentSchema;
 
-/// The marker value stored under "<kind>.Value" in the keyed form; the value given when the archive has none.
-std::int32_t ExchangeKeyedValue(CXArchive& ar, const std::string& kind, std::int32_t value)
+/// The marker value under "<kind>.Value" beside the style. The style's own key keeps only the values that its
+/// property page offers (the stupfel switch knows off and on), so the whole code travels here as well, and
+/// files written before the value moved into the style keep it only here. False when loading finds none.
+bool ExchangeSeparateValue(CXArchive& ar, const std::string& kind, std::int32_t& value)
 {
-    ar.Value(kind + ".Value", value);
-    return value;
+    return ar.Value(kind + ".Value", value);
 }
+
+constexpr std::int32_t kLowByte = 0xFF;
 
 std::uint8_t ReadByte(CArchive& ar)
 {
@@ -85,8 +90,21 @@ bool CMarkerFunction::Serialize(CXArchive& ar)
 {
     if (!COutlines::Serialize(ar))
         return false;
-    ExchangeKeyedValues(ar);
+    ExchangeSeparateKeyedValue(ar);
     return true;
+}
+
+CStyleTextValueParams& CMarkerFunction::TextValues() const
+{
+    // The style record is the marker's own storage, made on first use even for a const marker.
+    return *const_cast<CStyleDefaults&>(Style()).GetTextValueParams();
+}
+
+const CStyleTextValueParams* CMarkerFunction::DefaultTextValues(const CPrjDefaults* defaults)
+{
+    if (!defaults || !defaults->DefaultStyle.HasTextValueParams())
+        return nullptr;
+    return const_cast<CStyleDefaults&>(defaults->DefaultStyle).GetTextValueParams();
 }
 
 bool CMarkerFunction::Equals(const CXObject& other) const
@@ -95,27 +113,42 @@ bool CMarkerFunction::Equals(const CXObject& other) const
     return marker && COutlines::Equals(other) && SameValues(*marker);
 }
 
-CPragma::CPragma() : CMarkerFunction(ObjectTypeCode::kPragma)
+CPragma::CPragma(const CPrjDefaults* defaults) : CMarkerFunction(ObjectTypeCode::kPragma, defaults)
 {
     SetNameFromResource(TextId::Pragma);
+    SetValue(0);
+    if (const CStyleTextValueParams* values = DefaultTextValues(defaults))
+        SetValue(static_cast<std::uint8_t>(values->Function & kLowByte));
+}
+
+std::uint8_t CPragma::GetValue() const
+{
+    return static_cast<std::uint8_t>(TextValues().Function & kLowByte);
+}
+
+void CPragma::SetValue(std::uint8_t value)
+{
+    TextValues().Function = value;
 }
 
 void CPragma::SerializeValues(CArchive& ar)
 {
     if (ar.IsStoring())
-        ar << static_cast<std::uint8_t>(m_nValue);
+        ar << GetValue();
     else
-        m_nValue = ReadByte(ar);
+        SetValue(ReadByte(ar));
 }
 
 bool CPragma::SameValues(const CMarkerFunction& other) const
 {
-    return m_nValue == static_cast<const CPragma&>(other).m_nValue;
+    return GetValue() == static_cast<const CPragma&>(other).GetValue();
 }
 
-void CPragma::ExchangeKeyedValues(CXArchive& ar)
+void CPragma::ExchangeSeparateKeyedValue(CXArchive& ar)
 {
-    m_nValue = static_cast<std::uint8_t>(ExchangeKeyedValue(ar, GetKindName(), static_cast<std::int32_t>(m_nValue)));
+    std::int32_t value = GetValue();
+    if (ExchangeSeparateValue(ar, GetKindName(), value) && !ar.IsStoring())
+        SetValue(static_cast<std::uint8_t>(value & kLowByte));
 }
 
 CRepeatBegin::CRepeatBegin() : CMarkerFunction(ObjectTypeCode::kRepeatBegin)
@@ -174,17 +207,30 @@ bool CScale::SameValues(const CMarkerFunction& other) const
     return m_nX == o.m_nX && m_nY == o.m_nY;
 }
 
-CStop::CStop() : CMarkerFunction(ObjectTypeCode::kStop)
+CStop::CStop(const CPrjDefaults* defaults) : CMarkerFunction(ObjectTypeCode::kStop, defaults)
 {
     SetNameFromResource(TextId::MachineStop);
+    SetValue(0);
+    if (const CStyleTextValueParams* values = DefaultTextValues(defaults))
+        SetValue(static_cast<std::int16_t>(values->Count));
+}
+
+void CStop::SetValue(std::int16_t value)
+{
+    TextValues().Count = value;
+}
+
+std::uint32_t CStop::GetStoredValue() const
+{
+    return static_cast<std::uint32_t>(TextValues().Count);
 }
 
 void CStop::SerializeValues(CArchive& ar)
 {
     if (ar.IsStoring())
-        ar << m_nValue;
+        ar << GetStoredValue();
     else
-        ar >> m_nValue;
+        TextValues().Count = static_cast<std::int32_t>(ar.ReadValue<std::uint32_t>());
 }
 
 void CStop::WriteExpanded(CExpandedSave& saver, int)
@@ -194,58 +240,90 @@ void CStop::WriteExpanded(CExpandedSave& saver, int)
 
 bool CStop::SameValues(const CMarkerFunction& other) const
 {
-    return m_nValue == static_cast<const CStop&>(other).m_nValue;
+    return GetStoredValue() == static_cast<const CStop&>(other).GetStoredValue();
 }
 
-void CStop::ExchangeKeyedValues(CXArchive& ar)
+void CStop::ExchangeSeparateKeyedValue(CXArchive& ar)
 {
-    SetValue(static_cast<std::int16_t>(ExchangeKeyedValue(ar, GetKindName(), static_cast<std::int32_t>(m_nValue))));
+    auto value = static_cast<std::int32_t>(GetStoredValue());
+    if (ExchangeSeparateValue(ar, GetKindName(), value) && !ar.IsStoring())
+        SetValue(static_cast<std::int16_t>(value));
 }
 
-CStupfel::CStupfel() : CMarkerFunction(ObjectTypeCode::kStupfel)
+CStupfel::CStupfel(const CPrjDefaults* defaults) : CMarkerFunction(ObjectTypeCode::kStupfel, defaults)
 {
     SetNameFromResource(TextId::Stupfel);
+    SetValue(0);
+    if (const CStyleTextValueParams* values = DefaultTextValues(defaults))
+        SetValue(static_cast<std::uint8_t>(values->StupfelValue & kLowByte));
+}
+
+std::uint8_t CStupfel::GetValue() const
+{
+    return static_cast<std::uint8_t>(TextValues().StupfelValue & kLowByte);
+}
+
+void CStupfel::SetValue(std::uint8_t value)
+{
+    TextValues().StupfelValue = value;
 }
 
 void CStupfel::SerializeValues(CArchive& ar)
 {
     if (ar.IsStoring())
-        ar << static_cast<std::uint8_t>(m_nValue);
+        ar << GetValue();
     else
-        m_nValue = ReadByte(ar);
+        SetValue(ReadByte(ar));
 }
 
 bool CStupfel::SameValues(const CMarkerFunction& other) const
 {
-    return m_nValue == static_cast<const CStupfel&>(other).m_nValue;
+    return GetValue() == static_cast<const CStupfel&>(other).GetValue();
 }
 
-void CStupfel::ExchangeKeyedValues(CXArchive& ar)
+void CStupfel::ExchangeSeparateKeyedValue(CXArchive& ar)
 {
-    m_nValue = static_cast<std::uint8_t>(ExchangeKeyedValue(ar, GetKindName(), static_cast<std::int32_t>(m_nValue)));
+    std::int32_t value = GetValue();
+    if (ExchangeSeparateValue(ar, GetKindName(), value) && !ar.IsStoring())
+        SetValue(static_cast<std::uint8_t>(value & kLowByte));
 }
 
-CThreadFeed::CThreadFeed() : CMarkerFunction(ObjectTypeCode::kThreadFeed)
+CThreadFeed::CThreadFeed(const CPrjDefaults* defaults) : CMarkerFunction(ObjectTypeCode::kThreadFeed, defaults)
 {
     SetNameFromResource(TextId::ThreadFeed);
+    SetValue(0);
+    if (const CStyleTextValueParams* values = DefaultTextValues(defaults))
+        SetValue(static_cast<std::uint8_t>(values->ThreadFeedValue & kLowByte));
+}
+
+std::uint8_t CThreadFeed::GetValue() const
+{
+    return static_cast<std::uint8_t>(TextValues().ThreadFeedValue & kLowByte);
+}
+
+void CThreadFeed::SetValue(std::uint8_t value)
+{
+    TextValues().ThreadFeedValue = value;
 }
 
 void CThreadFeed::SerializeValues(CArchive& ar)
 {
     if (ar.IsStoring())
-        ar << static_cast<std::uint8_t>(m_nValue);
+        ar << GetValue();
     else
-        m_nValue = ReadByte(ar);
+        SetValue(ReadByte(ar));
 }
 
 bool CThreadFeed::SameValues(const CMarkerFunction& other) const
 {
-    return m_nValue == static_cast<const CThreadFeed&>(other).m_nValue;
+    return GetValue() == static_cast<const CThreadFeed&>(other).GetValue();
 }
 
-void CThreadFeed::ExchangeKeyedValues(CXArchive& ar)
+void CThreadFeed::ExchangeSeparateKeyedValue(CXArchive& ar)
 {
-    m_nValue = static_cast<std::uint8_t>(ExchangeKeyedValue(ar, GetKindName(), m_nValue));
+    std::int32_t value = GetValue();
+    if (ExchangeSeparateValue(ar, GetKindName(), value) && !ar.IsStoring())
+        SetValue(static_cast<std::uint8_t>(value & kLowByte));
 }
 
 CVectorUnit::CVectorUnit() : CMarkerFunction(ObjectTypeCode::kVectorUnit)

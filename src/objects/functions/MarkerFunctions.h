@@ -7,6 +7,9 @@
 
 namespace corvantia {
 
+class CPrjDefaults;
+class CStyleTextValueParams;
+
 /// The base of the machine-function markers that only tell the machine to do something at their place in the
 /// sewing sequence and carry one or two small values. They make no stitches and archive their values after the
 /// design object part.
@@ -16,7 +19,9 @@ public:
     /// The first layout that carries the marker's values; layout 1 holds the design object part alone.
     static constexpr int ValuesSince = 2;
 
-    explicit CMarkerFunction(int objectType) : COutlines(objectType) { }
+    explicit CMarkerFunction(int objectType, const CPrjDefaults* defaults = nullptr) : COutlines(objectType, defaults)
+    {
+    }
 
     using COutlines::Serialize;
     void Serialize(CArchive& ar) override;
@@ -31,16 +36,22 @@ protected:
     /// Stores or loads the marker's own values in layout 2.
     virtual void SerializeValues(CArchive& ar) = 0;
     virtual bool SameValues(const CMarkerFunction& other) const = 0;
-    /// Exchanges the value that the keyed form carries; the markers that keep theirs as members carry none.
-    virtual void ExchangeKeyedValues(CXArchive& /*ar*/) { }
+    /// Exchanges the marker's value beside the style in the keyed form; the markers that keep theirs as members
+    /// carry none there.
+    virtual void ExchangeSeparateKeyedValue(CXArchive& /*ar*/) { }
+    /// The machine-function values of the marker's style record, made on first use. The pragma, stop, stupfel
+    /// and thread-feed markers keep their values there, so that the keyed form carries them inside the style.
+    CStyleTextValueParams& TextValues() const;
+    /// The same values of the defaults' style, when there are defaults that have them.
+    static const CStyleTextValueParams* DefaultTextValues(const CPrjDefaults* defaults);
 };
 
 /// A machine-specific pragma code.
 class CPragma : public CMarkerFunction {
 public:
-    CPragma();
-    std::uint8_t GetValue() const { return static_cast<std::uint8_t>(m_nValue); }
-    void SetValue(std::uint8_t value) { m_nValue = value; }
+    explicit CPragma(const CPrjDefaults* defaults = nullptr);
+    std::uint8_t GetValue() const;
+    void SetValue(std::uint8_t value);
     std::uint64_t GetCapabilities() const override { return 1; }
     std::string GetKindName() const override { return "function.Pragma"; }
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
@@ -49,8 +60,7 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
-    void ExchangeKeyedValues(CXArchive& ar) override;
-    std::uint32_t m_nValue = 0;
+    void ExchangeSeparateKeyedValue(CXArchive& ar) override;
 };
 
 /// The start of a repeated part of the design.
@@ -99,12 +109,12 @@ private:
 /// Stops the machine as at a colour change that keeps the thread.
 class CStop : public CMarkerFunction {
 public:
-    CStop();
+    explicit CStop(const CPrjDefaults* defaults = nullptr);
     /// The low 16 bits of the stop value.
-    std::uint16_t GetValue() const { return static_cast<std::uint16_t>(m_nValue & 0xFFFF); }
+    std::uint16_t GetValue() const { return static_cast<std::uint16_t>(GetStoredValue() & 0xFFFF); }
     /// Keeps the value sign-extended to 32 bits.
-    void SetValue(std::int16_t value) { m_nValue = static_cast<std::uint32_t>(static_cast<std::int32_t>(value)); }
-    std::uint32_t GetStoredValue() const { return m_nValue; }
+    void SetValue(std::int16_t value);
+    std::uint32_t GetStoredValue() const;
     /// The machine stops as at a colour change that keeps the thread.
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
     std::uint64_t GetCapabilities() const override { return 1; }
@@ -115,16 +125,15 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
-    void ExchangeKeyedValues(CXArchive& ar) override;
-    std::uint32_t m_nValue = 0;
+    void ExchangeSeparateKeyedValue(CXArchive& ar) override;
 };
 
 /// A stupfel code for machines with a stupfel device.
 class CStupfel : public CMarkerFunction {
 public:
-    CStupfel();
-    std::uint8_t GetValue() const { return static_cast<std::uint8_t>(m_nValue); }
-    void SetValue(std::uint8_t value) { m_nValue = value; }
+    explicit CStupfel(const CPrjDefaults* defaults = nullptr);
+    std::uint8_t GetValue() const;
+    void SetValue(std::uint8_t value);
     std::uint64_t GetCapabilities() const override { return 1; }
     std::string GetKindName() const override { return "function.Stupfel"; }
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
@@ -133,16 +142,15 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
-    void ExchangeKeyedValues(CXArchive& ar) override;
-    std::uint32_t m_nValue = 0;
+    void ExchangeSeparateKeyedValue(CXArchive& ar) override;
 };
 
 /// A thread-feed code.
 class CThreadFeed : public CMarkerFunction {
 public:
-    CThreadFeed();
-    std::uint8_t GetValue() const { return static_cast<std::uint8_t>(m_nValue); }
-    void SetValue(std::uint8_t value) { m_nValue = value; }
+    explicit CThreadFeed(const CPrjDefaults* defaults = nullptr);
+    std::uint8_t GetValue() const;
+    void SetValue(std::uint8_t value);
     std::string GetKindName() const override { return "function.ThreadFeed"; }
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
     static const CRuntimeClass classRecord;
@@ -150,8 +158,7 @@ public:
 private:
     void SerializeValues(CArchive& ar) override;
     bool SameValues(const CMarkerFunction& other) const override;
-    void ExchangeKeyedValues(CXArchive& ar) override;
-    std::int32_t m_nValue = 0;
+    void ExchangeSeparateKeyedValue(CXArchive& ar) override;
 };
 
 /// The unit of the vector moves that follow; unlike the other markers it counts as a stitch object.

@@ -11,6 +11,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/Borer.h"
+#include "objects/functions/MarkerFunctions.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Host.h"
@@ -279,6 +280,31 @@ TEST(ObjectProperties, ABorersWidthIsEditedOnItsOwnPageAndStitchedAgain)
     EXPECT_EQ(fixture.document.GetUndoCount(), steps + 1);
     fixture.document.Undo();
     EXPECT_EQ(fixture.First<CBorer>()->GetWidth(), 30);
+}
+
+TEST(ObjectProperties, AThreadFeedIsEditedOnItsOwnPage)
+{
+    TestHome home;
+    auto feed = std::make_unique<CThreadFeed>();
+    feed->SetValue(4);
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(std::move(feed));
+    ObjectsDocument fixture(std::move(objects));
+    CObjectPropertiesDlg sheet;
+    sheet.SetAutoApply(true);
+    sheet.show();
+    sheet.SetSelection(&fixture.document);
+    EXPECT_EQ(sheet.ListedPaths(), std::vector<std::string>{CThreadFeedTreeProp::kTreePath});
+    CDynTreePageBase* page = sheet.ActivePage();
+    ASSERT_NE(page, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(page->Window(page->FindControl("function.ThreadFeed.Value")->controlId));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "4");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    Type(edit, "9");
+    EXPECT_EQ(fixture.First<CThreadFeed>()->GetValue(), 9);
+    fixture.document.Undo();
+    EXPECT_EQ(fixture.First<CThreadFeed>()->GetValue(), 4);
 }
 
 std::unique_ptr<CVectorLine> DenseCircle(double x)
