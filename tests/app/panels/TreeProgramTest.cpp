@@ -465,6 +465,43 @@ TEST_F(TreeProgram, TheFramesGroupButtonsGroupAndUngroupTheTreesSelectionAndPick
     EXPECT_LT(design.GetChild(0)->GetNameIndex(), 0);
 }
 
+TEST_F(TreeProgram, CollapsePointsFoldsEveryObjectButTheOneWhosePointsAreEdited)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    COru4Tree& tree = *frame->Tree();
+    if (!tree.ShowsPointList())
+        tree.OwnAction(COru4Tree::kTogglePointList)->trigger();
+    tree.OwnAction(COru4Tree::kExpandAllColors)->trigger();
+    CDesign* design = document.GetDesign(document.GetDesignCount() - 2);
+    COutlines* edited = design->GetChild(1);
+    COutlines* other = design->GetChild(0);
+    const auto index = [&tree](COutlines* object) { return tree.Model().IndexOf(tree.ItemOf(object)); };
+    const auto expandAll = [&] {
+        for (COutlines* object : {edited, other}) {
+            for (Oru4TreeViewData* item = tree.ItemOf(object); item; item = item->parent)
+                tree.expand(tree.Model().IndexOf(item));
+        }
+    };
+    expandAll();
+    ASSERT_TRUE(tree.isExpanded(index(edited)));
+    ASSERT_TRUE(tree.isExpanded(index(other)));
+
+    document.Selection() = {edited};
+    document.SetEditMode(1);
+    tree.OwnAction(COru4Tree::kCollapsePoints)->trigger();
+    EXPECT_TRUE(tree.isExpanded(index(edited))) << "the points being edited stay in sight";
+    EXPECT_FALSE(tree.isExpanded(index(other)));
+
+    // Outside point editing every object folds.
+    expandAll();
+    document.SetEditMode(0);
+    tree.OwnAction(COru4Tree::kCollapsePoints)->trigger();
+    EXPECT_FALSE(tree.isExpanded(index(edited)));
+    EXPECT_FALSE(tree.isExpanded(index(other)));
+}
+
 TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)
 {
     ASSERT_NE(frame, nullptr);

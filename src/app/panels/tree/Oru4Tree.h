@@ -41,6 +41,7 @@ public:
     /// The tree's own commands, which its frame's tool bar offers too.
     static constexpr int kExpandAllColors = 46205;
     static constexpr int kCollapseAllColors = 46206;
+    static constexpr int kCollapsePoints = 33574;
     static constexpr int kTogglePointList = 46440;
     static constexpr int kAutoMergeColorBlocks = 46476;
     /// Group and Ungroup on the tree's document: the selected objects become, or stop being, a selection group.
@@ -102,6 +103,9 @@ public:
     int ImageSizeCommand() const { return m_nImageSizeCommand; }
     void ExpandAllColors();
     void CollapseAllColors();
+    /// Folds every row below the designs, keeping open the row of an object whose points are being edited.
+    void CollapsePoints();
+    void CollapseBelow(Oru4TreeViewData& record, const Oru4TreeViewData* kept);
     void SetBackgroundColor(QColor colour);
     /// Asks for a new background colour and keeps it in the settings.
     void ChooseBackgroundColor();

@@ -110,6 +110,7 @@ void COru4TreeFrame::BuildToolBar()
     m_stitchToggle->setStatusTip(tr("Toggle Stitch Tab"));
     connect(m_stitchToggle, &QAction::triggered, this, [this] { ToggleStitchColumn(); });
     addOwn(COru4Tree::kTogglePointList, "\u2022");
+    addOwn(COru4Tree::kCollapsePoints, "\u2218");
 }
 
 /// The Group button's arrow lists the document's selection groups, "#n" each; choosing one selects it.

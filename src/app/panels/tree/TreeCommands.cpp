@@ -65,6 +65,9 @@ bool HasNoProperties(const COru4Doc& document)
     return type == ObjectTypeCode::kTrim || type == ObjectTypeCode::kReturnOrigin || type == ObjectTypeCode::kSequin;
 }
 
+/// The document's edit mode in which the selected object's points are edited.
+constexpr int kPointEditMode = 1;
+
 } // namespace
 
 void COru4Tree::CreateOwnActions()
@@ -85,6 +88,7 @@ void COru4Tree::CreateOwnActions()
     add(kBackgroundCommand, tr("Tree Background Color..."), [this] { ChooseBackgroundColor(); });
     add(kExpandAllColors, tr("Expand All Colors"), [this] { ExpandAllColors(); });
     add(kCollapseAllColors, tr("Collapse All Colors"), [this] { CollapseAllColors(); });
+    add(kCollapsePoints, tr("Collapse Points"), [this] { CollapsePoints(); });
     add(
         kTogglePointList, tr("Toggle Point List"), [this] { TogglePointList(); }, true);
     add(
@@ -182,6 +186,38 @@ void COru4Tree::CollapseAllColors()
     }
     scrollToTop();
     setUpdatesEnabled(true);
+}
+
+void COru4Tree::CollapsePoints()
+{
+    Oru4TreeViewData* root = m_model->Root();
+    if (!root)
+        return;
+    // Points are edited while the one selected object is in the plain edit mode.
+    const Oru4TreeViewData* edited = nullptr;
+    if (m_document && m_document->Selection().size() == 1 && m_document->GetEditMode() == kPointEditMode)
+        edited = ItemOf(m_document->Selection().front());
+    setUpdatesEnabled(false);
+    for (const auto& design : root->children)
+        if (design->kind == TreeItemKind::Design)
+            for (const auto& child : design->children)
+                CollapseBelow(*child, edited);
+    setUpdatesEnabled(true);
+}
+
+/// Folds a row and every row below it, except the rows leading to the kept one (which stays as it is).
+void COru4Tree::CollapseBelow(Oru4TreeViewData& record, const Oru4TreeViewData* kept)
+{
+    if (&record == kept)
+        return;
+    bool leadsToKept = false;
+    for (const Oru4TreeViewData* item = kept; item && !leadsToKept; item = item->parent)
+        leadsToKept = item == &record;
+    if (!leadsToKept)
+        collapse(m_model->IndexOf(&record));
+    for (const auto& child : record.children)
+        if (child->kind != TreeItemKind::Point)
+            CollapseBelow(*child, kept);
 }
 
 void COru4Tree::MarkExpanded(Oru4TreeViewData& record, bool expanded)
