@@ -1,10 +1,13 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "platform/graphics/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace corvantia {
 namespace {
@@ -129,6 +132,33 @@ TEST(PointEditing, ActiveHandlesOfTheEditedPoint)
     EXPECT_EQ(run.o.UpdateActiveHandles(&params, run.node, 0, nullptr), 2);
     EXPECT_TRUE(run.o.m_pointIds.empty());
     EXPECT_EQ(run.o.UpdateActiveHandles(nullptr, nullptr, 0, nullptr), 0);
+}
+
+TEST(PointEditing, ShownHandlesAreDrawnAndTakenOffAgain)
+{
+    const auto lines = [](const RecordingSurface& surface) {
+        return std::count_if(surface.Calls().begin(), surface.Calls().end(),
+            [](const std::string& call) { return call.rfind("LineTo", 0) == 0; });
+    };
+    SmoothRun run;
+    RecordingSurface surface;
+    COutlineDrawParams params;
+    params.m_pSurface = &surface;
+    std::vector<DigitizePoint*> selection{run.node};
+    params.m_pSelection = &selection;
+    // Mode 1 draws the two handles of the node, each with its line.
+    EXPECT_EQ(run.o.UpdateActiveHandles(&params, nullptr, 1, nullptr), 1);
+    EXPECT_EQ(lines(surface), 2);
+    // Picking the left corner takes them off (drawn once more, inverting) and shows the node's incoming one.
+    selection = {run.left};
+    EXPECT_EQ(run.o.UpdateActiveHandles(&params, nullptr, 1, nullptr), 1);
+    EXPECT_EQ(lines(surface), 2 + 2 + 1);
+    // Mode 2 only takes the old ones off; mode 0 draws nothing.
+    selection = {run.right};
+    EXPECT_EQ(run.o.UpdateActiveHandles(&params, nullptr, 2, nullptr), 1);
+    EXPECT_EQ(lines(surface), 5 + 1);
+    EXPECT_EQ(run.o.UpdateActiveHandles(&params, run.node, 0, nullptr), 1);
+    EXPECT_EQ(lines(surface), 6);
 }
 
 } // namespace

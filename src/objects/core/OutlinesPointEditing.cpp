@@ -14,6 +14,8 @@ namespace corvantia {
 namespace {
 
 constexpr int kWireframeAfterEdit = 4;
+/// The draw mode of `UpdateActiveHandles` that takes the old handles off the view without showing the new ones.
+constexpr int kEraseOnly = 2;
 /// A dragged handle closer than this to its node moves alone.
 constexpr double kOppositeHandleDistance = 2.0;
 constexpr double kShortTangent = 0.01;
@@ -51,6 +53,24 @@ void ShortenHandle(DigitizePoint& handle, const CPoint2D& node, double length)
     if (VectorLength(direction) < kShortHandle)
         return;
     handle.SetPoint(node + ScaleToLength(direction, length));
+}
+
+/// A point shared with an outline of a complex fill shows its handles there too.
+void UpdateLinkedOutlineHandles(COutlines& object, COutlineDrawParams& params, const DigitizePoint& point, int drawMode)
+{
+    const auto data = static_cast<int>(point.GetData());
+    if (data == 0)
+        return;
+    const auto linkedPoint = object.m_pointById.find(data);
+    const auto linkedObject = object.m_objectById.find(data);
+    if (linkedPoint == object.m_pointById.end() || !linkedPoint->second || linkedObject == object.m_objectById.end()
+        || !linkedObject->second || linkedObject->second->ObjectType() != ObjectTypeCode::kComplexFillOutline)
+        return;
+    std::vector<DigitizePoint*> only{linkedPoint->second};
+    std::vector<DigitizePoint*>* selection = params.m_pSelection;
+    params.m_pSelection = &only;
+    linkedObject->second->UpdateActiveHandles(&params, nullptr, drawMode, nullptr);
+    params.m_pSelection = selection;
 }
 
 } // namespace
@@ -175,14 +195,22 @@ bool COutlines::MoveHandle(DigitizePoint& handle, const CPoint2D& offset)
     return true;
 }
 
-int COutlines::UpdateActiveHandles(COutlineDrawParams* params, DigitizePoint* given, int, DigitizePointList* list)
+int COutlines::UpdateActiveHandles(
+    COutlineDrawParams* params, DigitizePoint* given, int drawMode, DigitizePointList* list)
 {
+    DigitizePointList& points = list ? *list : m_mainPoints;
+    // Handles are drawn inverting, so drawing the shown ones again takes them off the view.
+    const auto redrawShown = [&] {
+        if (params && !m_pointIds.empty())
+            DrawHandles(*params, points, nullptr, nullptr);
+    };
     if (given) {
         const int active = static_cast<int>(m_pointIds.size());
+        if (drawMode)
+            redrawShown();
         m_pointIds.clear();
         return active;
     }
-    DigitizePointList& points = list ? *list : m_mainPoints;
     if (!params || !params->m_pSelection || params->m_pSelection->empty() || points.empty())
         return 0;
     DigitizePoint* point = params->m_pSelection->back();
@@ -193,6 +221,7 @@ int COutlines::UpdateActiveHandles(COutlineDrawParams* params, DigitizePoint* gi
     }
     if (!points.Contains(point))
         return 0;
+    UpdateLinkedOutlineHandles(*this, *params, *point, drawMode);
     const int before = static_cast<int>(m_pointIds.size());
     DigitizePoint* in = nullptr;
     DigitizePoint* out = nullptr;
@@ -200,6 +229,8 @@ int COutlines::UpdateActiveHandles(COutlineDrawParams* params, DigitizePoint* gi
     if ((in && std::find(m_pointIds.begin(), m_pointIds.end(), in) != m_pointIds.end())
         || (out && std::find(m_pointIds.begin(), m_pointIds.end(), out) != m_pointIds.end()))
         return 0;
+    if (drawMode)
+        redrawShown();
     m_pointIds.clear();
     m_pointOwners.clear();
     DigitizePoint* previous = points.Previous(point);
@@ -227,7 +258,11 @@ int COutlines::UpdateActiveHandles(COutlineDrawParams* params, DigitizePoint* gi
     for (DigitizePoint* handle : shown)
         if (handle && IsHandleKind(handle->GetType()))
             m_pointIds.push_back(handle);
-    return m_pointIds.empty() ? before : 1;
+    if (m_pointIds.empty())
+        return before;
+    if (drawMode != 0 && drawMode != kEraseOnly)
+        redrawShown();
+    return 1;
 }
 
 void COutlines::RecalcOutlineCurves()
