@@ -202,6 +202,26 @@ TEST(StitchFilter, ShortStitchesMergeOnceAndLongOnesSplit)
     EXPECT_EQ(fill.GetState().spliceConnects.front()->third, 1);
 }
 
+TEST(StitchFilter, AShortPointThatWouldStretchTheStitchBeforePastTheLongestIsDropped)
+{
+    CStitchFill fill;
+    fill.SetFilter(0.5, 30.0);
+    fill.WriteStitch(0, 0, 0, 0);
+    fill.WriteStitch(30, 0, 0, 0);
+    double x, y;
+    int flag;
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(fill.WriteStitch(30.8, 0, 0, mode), 0);
+        fill.GetStitch(1, x, y, flag);
+        EXPECT_EQ(x, 30.0);
+    }
+    EXPECT_EQ(fill.WriteStitch(29.5, 0, 0, 1), 1);
+    fill.GetStitch(1, x, y, flag);
+    EXPECT_EQ(x, 29.5);
+    EXPECT_EQ(fill.NumberOfStitches(), 2);
+}
+
 } // namespace
 } // namespace corvantia
 

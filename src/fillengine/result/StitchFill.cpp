@@ -84,7 +84,13 @@ int CStitchFill::WriteStitch(double x, double y, int flag, int mode)
     if (d < minLength) {
         if (!(mode & (kMergeShortAtMidpoint | kMoveLastToShort)) || s.merged)
             return 0;
-        last = (mode & kMergeShortAtMidpoint) ? 0.5 * (last + p) : p;
+        const CPoint2D moved = (mode & kMergeShortAtMidpoint) ? 0.5 * (last + p) : p;
+        // Moving a plain last stitch lengthens the stitch into it, which may not grow past the longest allowed;
+        // the way to a flagged stitch is no sewn stitch.
+        if (s.maxStLength > 0.0 && s.stitches.size() > 1 && s.stitchFlags.back() == 0
+            && moved.Distance(s.stitches[s.stitches.size() - 2]) > s.maxStLength)
+            return 0;
+        last = moved;
         s.merged = 1;
         return 1;
     }

@@ -259,6 +259,9 @@ void CSegment::BuildColumn(int backward)
         endXa = m.rungs.back().xs;
         endXb = m.rungs.back().xe;
     }
+    // Where the rungs still leave the outline, the stretches outside are kept out of the rows.
+    if (!RungsStayInside(m))
+        CutRungsAtOutline(m);
     mapping = std::move(column);
 }
 

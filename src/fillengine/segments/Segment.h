@@ -85,6 +85,9 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> ZipSides(
         const std::vector<CPoint2D>& second, const std::vector<CPoint2D>& first);
     void MatchSidesInside(std::vector<int>& secondMatches, std::vector<int>& firstMatches);
+    /// Marks the stretches of the column's rungs that run outside the outline as crossings, so that the column's
+    /// regions leave them out of its rows as they leave out an island.
+    void CutRungsAtOutline(CColumn2Segment& column);
 };
 
 } // namespace corvantia

@@ -164,4 +164,49 @@ void CSegment::MatchSidesInside(std::vector<int>& secondMatches, std::vector<int
     }
 }
 
+void CSegment::CutRungsAtOutline(CColumn2Segment& column)
+{
+    // The closed outline as the bins hold it: along the first side, back along the second, home again.
+    std::vector<CPoint2D> outline = Positions(firstSide);
+    const std::vector<CPoint2D> secondPoints = Positions(secondSide);
+    outline.insert(outline.end(), secondPoints.rbegin(), secondPoints.rend());
+    for (CColumn2Segment::ScanStruct& rung : column.rungs) {
+        const double length = rung.p1.Distance(rung.p2);
+        if (length <= kRungSlack)
+            continue;
+        // Where the rung meets the outline between its ends; between two such places it runs wholly inside or
+        // wholly outside.
+        std::vector<double> cuts{0.0, length};
+        const double lowX = std::min(rung.p1.x, rung.p2.x);
+        const double highX = std::max(rung.p1.x, rung.p2.x);
+        const double lowY = std::min(rung.p1.y, rung.p2.y);
+        const double highY = std::max(rung.p1.y, rung.p2.y);
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const CPoint2D& a = outline[i];
+            const CPoint2D& b = outline[(i + 1) % outline.size()];
+            if (std::max(a.x, b.x) < lowX || std::min(a.x, b.x) > highX || std::max(a.y, b.y) < lowY
+                || std::min(a.y, b.y) > highY)
+                continue;
+            double s = 0.0;
+            double t = 0.0;
+            CPoint2D meeting;
+            if (SegmentIntersection(s, t, meeting, rung.p1.x, rung.p1.y, rung.p2.x, rung.p2.y, a.x, a.y, b.x, b.y))
+                cuts.push_back(s * length);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t k = 1; k < cuts.size(); ++k) {
+            const double from = cuts[k - 1];
+            const double to = cuts[k];
+            if (to - from <= kRungSlack)
+                continue;
+            const CPoint2D middle = rung.p1 + (rung.p2 - rung.p1) * ((from + to) / 2.0 / length);
+            if (IsInside(middle) || DistanceToOutline(middle) <= kRungSlack)
+                continue;
+            // In segment space a rung runs from xs to xe, one unit of x to one unit of its length.
+            rung.crossings.emplace_back(rung.xs + from, rung.y);
+            rung.crossings.emplace_back(rung.xs + to, rung.y);
+        }
+    }
+}
+
 } // namespace corvantia

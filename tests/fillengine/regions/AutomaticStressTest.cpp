@@ -183,15 +183,15 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     // The derived lines cut a shape into strips whose rows bend. The stitches and the lines between them keep
     // inside the shape and leave no gap wider than the row spacing and half a millimetre. With short stitches,
     // where blocks of short and long rows are laid in the bends, the stitches stay sound.
-    // The derived lines of these shapes run outside them across their notches and cut them into strips that
-    // neither a column nor a fan maps inside; their fills are held to how far they strayed and gaped when last
-    // measured, so that they get no worse.
+    // The derived lines of these shapes run outside them across their notches, or cut strips whose rows fan out
+    // from a short side; their fills are held to how far they strayed and gaped when last measured, so that they
+    // get no worse.
     struct Straying {
         double farthest;
         double gap;
     };
-    const std::map<std::string, Straying> straying{{"star-30", {23.5, 2.5}}, {"wavy-10000", {20.5, 4.0}},
-        {"comb-fine-40", {16.0, 13.0}}, {"islands-25", {22.5, 4.0}}};
+    const std::map<std::string, Straying> straying{{"star-30", {20.5, 2.5}}, {"wavy-10000", {7.5, 4.0}},
+        {"comb-fine-40", {4.0, 9.0}}, {"islands-25", {22.5, 4.0}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");

@@ -88,6 +88,10 @@ private:
     /// `toward`, the way keeps near the straight line to that point and passes a hole on its side.
     std::vector<CPoint2D> WayToLevel(
         const CPoint2D& from, double level, int mostHalvings, const CPoint2D* toward = nullptr);
+    /// The object key a point off the rows is mapped with: that of the piece it lies in, found from the row through
+    /// it in the region whose span at its level lies nearest; `fallback` where no region reaches the level or the
+    /// graph maps no strips.
+    int KeyAt(const CPoint2D& point, int fallback);
     /// Whether the straight stitch between two points keeps inside the regions.
     bool SegmentInside(const CPoint2D& from, const CPoint2D& to);
     /// The points between two points of a travel run that keep it inside the regions where the straight stitch

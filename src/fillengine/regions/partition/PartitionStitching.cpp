@@ -180,6 +180,39 @@ bool CPartitionGraph::NearestInside(double level, double& x)
     return nearest < std::numeric_limits<double>::max();
 }
 
+int CPartitionGraph::KeyAt(const CPoint2D& point, int fallback)
+{
+    // Only the strips of a fill along direction lines map their pieces apart.
+    if (!curve)
+        return fallback;
+    CGraphRegion* nearestRegion = nullptr;
+    double nearest = std::numeric_limits<double>::max();
+    for (const auto& r : m_regions) {
+        const double bottom = std::min(r->leftChain.front().y, r->rightChain.front().y);
+        const double top = std::max(r->leftChain.back().y, r->rightChain.back().y);
+        if (point.y < bottom || point.y > top)
+            continue;
+        const auto [low, high] = SpanAt(*r, point.y);
+        const double distance = std::abs(std::clamp(point.x, low, high) - point.x);
+        if (distance < nearest) {
+            nearest = distance;
+            nearestRegion = r.get();
+        }
+    }
+    if (!nearestRegion)
+        return fallback;
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    const double left = nearestRegion->LeftPointAt(point.y, &leftKey).x;
+    const double right = nearestRegion->RightPointAt(point.y, &rightKey).x;
+    // The side nearer the point leads: a way along the boundary lies on it.
+    if (std::abs(point.x - right) < std::abs(point.x - left))
+        std::swap(leftKey, rightKey);
+    int key = leftKey;
+    MapPoint(point, leftKey, rightKey, std::min(left, right), std::max(left, right), &key);
+    return key;
+}
+
 std::vector<CPoint2D> CPartitionGraph::WayToLevel(
     const CPoint2D& from, double level, int mostHalvings, const CPoint2D* toward)
 {
@@ -320,8 +353,10 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
         std::vector<CPoint2D> way = WayToLevel(standing, level, 0);
         if (way.empty() && !SegmentInside(standing, {standing.x, level}))
             way = WayToLevel(standing, level, kWayHalvings);
-        for (std::size_t i = 0; i + 1 < way.size(); ++i)
-            EmitPoint(way[i], state.currentKey, state.currentKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        for (std::size_t i = 0; i + 1 < way.size(); ++i) {
+            const int key = KeyAt(way[i], state.currentKey);
+            EmitPoint(way[i], key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        }
         if (!way.empty())
             from = way.back().x;
     }
@@ -635,7 +670,8 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
                     q.graph = w;
                     // A run along the boundary keeps close to it: its curve may not cut across a row's width.
                     q.leftX = q.rightX = w.x;
-                    q.design = MapPoint(w, kl, kl, kUnset, kUnset, nullptr);
+                    q.leftKey = q.rightKey = KeyAt(w, kl);
+                    q.design = MapPoint(w, q.leftKey, q.leftKey, kUnset, kUnset, nullptr);
                     state.pending.push_back(q);
                 }
             if (!state.pending.empty()) {
@@ -646,7 +682,8 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
                     for (int j = 1; j < pieces; ++j) {
                         CFillLinePoint q = p;
                         q.graph = last.graph + (p.graph - last.graph) * (static_cast<double>(j) / pieces);
-                        q.design = MapPoint(q.graph, kl, kr, left, right, nullptr);
+                        q.leftKey = q.rightKey = KeyAt(q.graph, kl);
+                        q.design = MapPoint(q.graph, q.leftKey, q.leftKey, kUnset, kUnset, nullptr);
                         state.pending.push_back(q);
                     }
                 }
@@ -787,8 +824,10 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                 // The turn from the row before runs straight to this row's start, unless that would cut
                 // across the outline where the row reaches out farther than the one before.
                 if (a > 0 && lastPoint.x != kUnset)
-                    for (const CPoint2D& w : WayInside(lastPoint, {startX, row.level}))
-                        EmitPoint(w, leftKey, leftKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+                    for (const CPoint2D& w : WayInside(lastPoint, {startX, row.level})) {
+                        const int key = KeyAt(w, leftKey);
+                        EmitPoint(w, key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+                    }
                 if (row.candidate != 0)
                     made = StitchBlockRow(a, rows, startX, endX, leftKey, rightKey, endMode);
                 else
