@@ -5,9 +5,11 @@
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
 
 #include <QMdiSubWindow>
 
+#include <cmath>
 #include <filesystem>
 
 namespace corvantia {
@@ -120,6 +122,27 @@ TEST_F(SinglelineProgram, AWidthPointDraggedWithTheMouseWidensTheLineAsOneUndoSt
     EXPECT_NEAR(Lines()[0]->m_fWidth, width, 1e-6);
     EXPECT_EQ(Lines()[0]->m_stitches.size(), stitches);
     Screenshot("singleline-5-undone.png");
+}
+
+TEST_F(SinglelineProgram, TheNextLineTakesTheWidthOfTheLastOne)
+{
+    const CPrjDefaults& defaults = design->Document().GetPrjDefaults();
+    const std::int32_t factory = defaults.SinglelineWidth;
+    DigitizeLine(CommandId::InsertSinglelineCentre, {{150, 500}, {350, 300}, {550, 500}}, {600, 500}, {600, 410});
+    ASSERT_EQ(Lines().size(), 1U);
+    const double width = Lines()[0]->GetWidth();
+    ASSERT_GT(width, 2.0 * factory);
+    EXPECT_EQ(defaults.SinglelineWidth, std::lround(width));
+
+    // Enter at the width points takes the remembered width.
+    Command(CommandId::InsertSinglelineCentre)->trigger();
+    for (const QPoint at : {QPoint(150, 200), QPoint(350, 130), QPoint(550, 200)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(Lines().size(), 2U);
+    EXPECT_NEAR(Lines()[1]->GetWidth(), width, 0.5);
+    Screenshot("singleline-7-remembered-width.png");
 }
 
 TEST_F(SinglelineProgram, DeleteTakesTheSelectedPointOutOfTheLineAsOneUndoStep)

@@ -7,12 +7,14 @@
 #include "document/UpdateHints.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineCreate.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 #include "styles/CustomLibrary.h"
@@ -70,6 +72,23 @@ bool TakesFreehandStroke(int type)
 {
     return type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kSingleLineColumn
         || type == ObjectTypeCode::kVectorLine;
+}
+
+/// The next object of the family starts where the last one ended: a single line's width and a fill's stitch
+/// angle go into the project defaults.
+void RememberCreatedValues(COutlines& object, CPrjDefaults& defaults)
+{
+    if (auto* line = dynamic_cast<CSingleline*>(&object)) {
+        const double width = line->GetWidth();
+        defaults.SinglelineWidth = static_cast<std::int32_t>(std::lround(width));
+        defaults.DefaultStyle.GetCapMiterParams()->Width = width;
+    } else if (auto* group = dynamic_cast<COutlineGroup*>(&object)) {
+        const double angle = group->GetStitchAngle();
+        if (angle == DBL_MAX)
+            return;
+        defaults.FillAngle = angle;
+        defaults.DefaultStyle.Params.MainFill.StitchAngle = angle;
+    }
 }
 
 } // namespace
@@ -583,6 +602,7 @@ void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
         design = m_document.GetDesign(m_document.GetDesignCount() - 1);
     if (!design)
         return;
+    RememberCreatedValues(*object, m_document.GetPrjDefaults());
     m_document.BeginUndoAction(kUndoWholeDesignSet);
     COutlines* added = object.get();
     // New objects go before the current object, at the end without one.

@@ -7,8 +7,10 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
+#include "styles/PrjDefaults.h"
 
 #include <QTest>
 
@@ -150,6 +152,11 @@ TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
     COutlines* group = design->GetChild(0);
     EXPECT_EQ(group->ObjectType(), ObjectTypeCode::kOutlineGroup);
     EXPECT_GT(group->GetStitchCount(), 100);
+    // The upright direction line gives the stitch angle that the next fill starts from.
+    const double angle = static_cast<COutlineGroup*>(group)->GetStitchAngle();
+    EXPECT_NEAR(angle, 0.0, 1.0);
+    EXPECT_EQ(f.document.GetPrjDefaults().FillAngle, angle);
+    EXPECT_EQ(f.document.GetPrjDefaults().DefaultStyle.Params.MainFill.StitchAngle, angle);
     f.Screenshot("view-fill.png");
 
     // Edit Mode selects the object that the input finished last.
