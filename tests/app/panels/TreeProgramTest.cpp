@@ -185,11 +185,17 @@ TEST_F(TreeProgram, TheTreeListsSelectsReordersAndRenamesInTheRunningProgram)
     QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(tree.viewport(), from + QPoint(0, -8));
     QTest::mouseMove(tree.viewport(), to);
+    // The dragged row's picture follows the cursor, keeping the place it was taken at.
+    ASSERT_NE(tree.DragImage(), nullptr);
+    EXPECT_TRUE(tree.DragImage()->isVisible());
+    EXPECT_EQ(tree.DragImage()->y() - tree.visualRect(tree.Model().IndexOf(last)).y(), to.y() - from.y());
+    Shoot("/tmp/tree-dragging.png");
     // While the mouse is grabbed the window system hands the release to the grabbing widget, wherever it lies.
     QWidget* grabber = QWidget::mouseGrabber();
     ASSERT_NE(grabber, nullptr);
     QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFrom(tree.viewport(), to));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the drop gives the mouse back to the program";
+    EXPECT_EQ(tree.DragImage(), nullptr);
     std::vector<const COutlines*> after = ChildrenOf(*document.GetDesign(document.GetDesignCount() - 2));
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(document.GetUndoCount(), steps + 1);

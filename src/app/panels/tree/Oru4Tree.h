@@ -4,6 +4,7 @@
 #include "app/panels/tree/TreeImages.h"
 #include "document/DocumentObserver.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 
@@ -112,6 +113,8 @@ public:
     QColor BackgroundColor() const { return m_background; }
     void TogglePointList();
     bool ShowsPointList() const { return m_bShowPointList; }
+    /// The picture of the dragged rows while a drag runs, else null.
+    QWidget* DragImage() const { return m_dragImage.data(); }
     void ToggleAutoMerge();
     bool AutoMergesColorBlocks() const { return m_bAutoMerge; }
     /// Gives the block's objects the colour of the item before it, as one undo step.
@@ -217,6 +220,8 @@ private:
     void EndDrag(bool drop, Qt::KeyboardModifiers modifiers);
     /// Ends a drag without a drop, when the items it points at are about to change.
     void CancelDrag();
+    void ShowDragImage(Oru4TreeViewData& record);
+    void EndDragImage();
     void AutoScroll();
     /// The items of the selected objects in tree order, top-level designs left out.
     std::vector<Oru4TreeViewData*> SelectedObjectItems() const;
@@ -263,6 +268,9 @@ private:
     Qt::KeyboardModifiers m_dragModifiers;
     QCursor m_savedCursor;
     QTimer m_scrollTimer;
+    /// The picture of the dragged rows that follows the cursor, and the cursor's place in it.
+    QPointer<QWidget> m_dragImage;
+    QPoint m_dragHotSpot;
     Oru4TreeViewData* m_markItem = nullptr;
     bool m_bMarkAfter = false;
 

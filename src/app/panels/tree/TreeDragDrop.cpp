@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -17,6 +19,9 @@
 namespace corvantia {
 
 namespace {
+
+/// How strongly the dragged rows show through their picture.
+constexpr double kDragImageOpacity = 0.6;
 
 bool IsUnder(const Oru4TreeViewData* ancestor, const Oru4TreeViewData* record)
 {
@@ -115,13 +120,61 @@ void COru4Tree::BeginItemDrag(Oru4TreeViewData& record)
     m_dropTarget = nullptr;
     m_savedCursor = cursor();
     setCursor(Qt::ForbiddenCursor);
+    ShowDragImage(record);
     // The viewport takes the grab: a scroll area ignores mouse events sent to itself, so a grab held by the
     // tree would never see the release and would keep the mouse from the rest of the program.
     viewport()->grabMouse();
 }
 
+/// The dragged row's picture, or with several objects selected the pictures of all their rows in their places.
+void COru4Tree::ShowDragImage(Oru4TreeViewData& record)
+{
+    EndDragImage();
+    std::vector<Oru4TreeViewData*> rows = m_document ? SelectedObjectItems() : std::vector<Oru4TreeViewData*>{};
+    if (rows.size() < 2)
+        rows = {&record};
+    std::vector<QRect> places;
+    QRect bounds;
+    for (Oru4TreeViewData* row : rows) {
+        const QRect place = visualRect(m_model->IndexOf(row)).intersected(viewport()->rect());
+        if (place.isEmpty())
+            continue;
+        places.push_back(place);
+        bounds = bounds.united(place);
+    }
+    if (bounds.isEmpty())
+        return;
+    QPixmap picture(bounds.size());
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setOpacity(kDragImageOpacity);
+        for (const QRect& place : places)
+            painter.drawPixmap(place.topLeft() - bounds.topLeft(), viewport()->grab(place));
+    }
+    auto* image = new QLabel(viewport());
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setPixmap(picture);
+    image->resize(picture.size());
+    image->move(bounds.topLeft());
+    image->show();
+    m_dragImage = image;
+    m_dragHotSpot = m_pressPoint - bounds.topLeft();
+}
+
+void COru4Tree::EndDragImage()
+{
+    delete m_dragImage.data();
+    m_dragImage = nullptr;
+}
+
 void COru4Tree::DragTo(QPoint position, Qt::KeyboardModifiers modifiers)
 {
+    if (m_dragImage) {
+        m_dragImage->move(position - m_dragHotSpot);
+        m_dragImage->show();
+        m_dragImage->raise();
+    }
     m_dragPoint = position;
     m_dragModifiers = modifiers;
     const bool outside = position.y() < 0 || position.y() > viewport()->height();
@@ -157,6 +210,9 @@ void COru4Tree::AutoScroll()
         m_scrollTimer.stop();
         return;
     }
+    // The picture hides while the rows scroll under it, until the mouse moves again.
+    if (m_dragImage)
+        m_dragImage->hide();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + (m_dragPoint.y() < 0 ? -1 : 1));
     UpdateDropTarget();
@@ -164,6 +220,7 @@ void COru4Tree::AutoScroll()
 
 void COru4Tree::CancelDrag()
 {
+    EndDragImage();
     m_scrollTimer.stop();
     viewport()->releaseMouse();
     setCursor(m_savedCursor);
@@ -174,6 +231,7 @@ void COru4Tree::CancelDrag()
 
 void COru4Tree::EndDrag(bool drop, Qt::KeyboardModifiers modifiers)
 {
+    EndDragImage();
     m_scrollTimer.stop();
     viewport()->releaseMouse();
     setCursor(m_savedCursor);
