@@ -9,12 +9,14 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/input/InputSource.h"
+#include "platform/settings/SettingsProfile.h"
 #include "platform/units/Measurements.h"
 #include "styles/PrjDefaults.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -189,6 +191,56 @@ TEST_F(OnScreenRulerProgram, ALeftReleaseEndsAMeasurementAndChangesNothing)
     // A zoom command ends the ruler.
     Command(CommandId::ViewZoomIn)->trigger();
     EXPECT_FALSE(view->IsOnScreenRulerShown());
+}
+
+TEST(AutoScroll, TheSpeedSettingGivesTheDelayBetweenSteps)
+{
+    for (const auto& [speed, delay] : {std::pair{7, 114}, {1, 800}, {0, 40}, {-3, 40}, {100, 8}})
+        EXPECT_EQ(COru4View::AutoScrollDelay(speed), delay) << speed;
+}
+
+TEST_F(OnScreenRulerProgram, BeyondTheWindowsEdgeTheViewScrollsUntilThePointerComesBack)
+{
+    CurrentHost().Profile().WriteInt("Options", "AutoScrollSpeed", 100);
+    for (int step = 0; step < 3; ++step)
+        Command(CommandId::ViewZoomIn)->trigger();
+    Command(CommandId::ViewRuler)->trigger();
+    QScrollBar& across = *view->horizontalScrollBar();
+    QScrollBar& down = *view->verticalScrollBar();
+    ASSERT_TRUE(across.isEnabled());
+    across.setValue(0);
+    const int startY = down.value();
+    const double width = view->viewport()->width();
+
+    // Moved past the right edge, the pointer comes back inside while the view takes its first step.
+    script.Add({InputEventKind::MouseMove, width + 30, 300});
+    script.Add({InputEventKind::MouseMove, width - 100, 300});
+    script.beforeRelease = [this] {
+        view->DrawAll();
+        view->viewport()->repaint();
+        app.MainFrame()->grab().save(
+            QString::fromStdString((fs::temp_directory_path() / "ruler-autoscroll.png").string()));
+    };
+    script.Add({InputEventKind::LeftUp, width - 100, 300});
+    const CPoint2D start = view->DesignFromDevice(300, 300);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(across.value(), std::min(3 * across.singleStep(), across.pageStep()));
+    EXPECT_EQ(down.value(), startY);
+    const double unitsPerPixel = view->DesignFromDevice(301, 300).x - view->DesignFromDevice(300, 300).x;
+    EXPECT_NEAR(view->DesignFromDevice(300, 300).x - start.x, across.value() * unitsPerPixel, 1e-6);
+
+    // At the end of the scroll range the drag goes on instead of waiting for the pointer.
+    across.setValue(across.maximum());
+    script.Add({InputEventKind::MouseMove, width + 30, 300});
+    script.Add({InputEventKind::LeftUp, width + 30, 300});
+    script.beforeRelease = nullptr;
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(across.value(), across.maximum());
+    double x = 300;
+    double y = 300;
+    EXPECT_FALSE(view->AutoScroll(x, y, true)) << "inside the window nothing scrolls";
+    x = -5;
+    EXPECT_TRUE(view->AutoScroll(x, y, true));
 }
 
 TEST_F(OnScreenRulerProgram, ARightReleaseRescalesTheDesignToTheTrueDimension)

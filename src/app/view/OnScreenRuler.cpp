@@ -125,9 +125,14 @@ void CRuler::Track(const CPoint2D& start)
     for (bool tracking = true; tracking;) {
         const InputEvent event = input->NextEvent();
         switch (event.kind) {
-        case InputEventKind::MouseMove:
-            MoveEnd(m_view.DesignFromDevice(event.x, event.y));
+        case InputEventKind::MouseMove: {
+            // Near the window's edge the view scrolls first; the line's end follows the next move.
+            double x = event.x;
+            double y = event.y;
+            if (!m_view.AutoScroll(x, y, false))
+                MoveEnd(m_view.DesignFromDevice(event.x, event.y));
             break;
+        }
         case InputEventKind::RightUp:
             dimensionWanted = true;
             [[fallthrough]];

@@ -94,6 +94,11 @@ public:
     EditGrid GetGrid() const override;
     double ConstraintStepDegrees() const override;
     void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to) override;
+    /// Scrolls three lines at a time towards the side the pointer has left, at the pace of "Options"/
+    /// "AutoScrollSpeed", until the pointer comes back or the view can scroll no further that way.
+    bool AutoScroll(double& x, double& y, bool testOnly) override;
+    /// Milliseconds between two auto-scroll steps at a speed setting; a speed of 0 or less is the fastest.
+    static int AutoScrollDelay(int speed);
 
     // Zoom and scrolling
     /// Sets the zoom, clamped to the view's range, keeping `centre` (design units) or else the design point at the

@@ -1,6 +1,7 @@
 #include "app/view/QtInputSource.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,6 +102,16 @@ unsigned QtInputSource::Modifiers() const
 unsigned QtInputSource::TickCount() const
 {
     return static_cast<unsigned>(m_clock.elapsed());
+}
+
+bool QtInputSource::PointerPosition(double& x, double& y) const
+{
+    if (!m_window)
+        return false;
+    const QPoint at = m_window->mapFromGlobal(QCursor::pos());
+    x = at.x();
+    y = at.y();
+    return true;
 }
 
 void QtInputSource::Push(const InputEvent& event)

@@ -29,6 +29,8 @@ public:
     InputEvent NextEvent() override;
     unsigned Modifiers() const override;
     unsigned TickCount() const override;
+    /// The desktop's pointer in the window's pixels.
+    bool PointerPosition(double& x, double& y) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

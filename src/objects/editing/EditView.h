@@ -64,6 +64,14 @@ public:
     /// Shows the pointer's position while a drag or an outline input runs, with the length and the angle
     /// (clockwise from straight up) of the segment from `from` when one is given.
     virtual void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) { (void)at, (void)from; }
+    /// Scrolls while the pointer, at (`x`, `y`) in device pixels, lies near or beyond the window's edge, until it
+    /// comes back inside, and then gives the pointer's position in `x` and `y`. False, with nothing changed, when
+    /// the point lies inside or the view cannot scroll; with `testOnly` only tells whether it would scroll.
+    virtual bool AutoScroll(double& x, double& y, bool testOnly)
+    {
+        (void)x, (void)y, (void)testOnly;
+        return false;
+    }
     /// Shows the straight line that a line drag has drawn so far (design units), or hides it.
     virtual void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to)
     {

@@ -44,6 +44,13 @@ public:
     virtual unsigned Modifiers() const = 0;
     /// Milliseconds on the source's clock, the clock of the events' times.
     virtual unsigned TickCount() const = 0;
+    /// Where the pointer is now, in the pixels of the window; it may be ahead of the events not yet read. False
+    /// when the source cannot tell.
+    virtual bool PointerPosition(double& x, double& y) const
+    {
+        (void)x, (void)y;
+        return false;
+    }
 };
 
 /// A source that plays a list of events and then reports the capture as lost; its clock is the time of the last
@@ -58,11 +65,15 @@ public:
     InputEvent NextEvent() override;
     unsigned Modifiers() const override { return m_modifiers; }
     unsigned TickCount() const override { return m_time; }
+    /// The position of the last mouse event in the script, or of the last one handed out when none is left.
+    bool PointerPosition(double& x, double& y) const override;
 
 private:
     std::deque<InputEvent> m_events;
     unsigned m_modifiers = 0;
     unsigned m_time = 0;
+    double m_pointerX = 0;
+    double m_pointerY = 0;
 };
 
 } // namespace corvantia
