@@ -211,5 +211,31 @@ TEST(RectTracker, ASlantPreviewShowsTheFrameSlantedAboutTheOppositeEdge)
         << ::testing::PrintToString(calls);
 }
 
+TEST(RectTracker, AMovePreviewCrossesTheWindowThroughTheRectanglesCentre)
+{
+    ScriptView view;
+    CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+    view.Script({{140, 150}, {170, 150}}, 150);
+    ASSERT_TRUE(tracker.Track(view, 150, 150));
+    for (const int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        view.zoom = zoom;
+        RecordingSurface surface;
+        tracker.DrawPreview(surface, view);
+        // The window is 400 by 300; the lines stop 10 logical units (pixels in this view) short of its edges,
+        // whatever the zoom.
+        constexpr int inset = 10;
+        const std::string vertical = "MoveTo 170 " + std::to_string(inset);
+        const std::string horizontal = "MoveTo " + std::to_string(inset) + " 150";
+        const std::vector<std::string>& calls = surface.Calls();
+        const auto at = std::find(calls.begin(), calls.end(), vertical);
+        ASSERT_NE(at, calls.end()) << ::testing::PrintToString(calls);
+        ASSERT_GE(calls.end() - at, 4);
+        EXPECT_EQ(at[1], "LineTo 170 " + std::to_string(300 - inset));
+        EXPECT_EQ(at[2], horizontal);
+        EXPECT_EQ(at[3], "LineTo " + std::to_string(400 - inset) + " 150");
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -25,6 +25,12 @@ public:
     void ShowStatusText(const std::string& text) override { status = text; }
     EditGrid GetGrid() const override { return grid; }
     double ConstraintStepDegrees() const override { return 15; }
+    bool GetClientSize(int& width, int& height) const override
+    {
+        width = clientWidth;
+        height = clientHeight;
+        return true;
+    }
     void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) override
     {
         cursor = at;
@@ -34,6 +40,8 @@ public:
     }
 
     int zoom = 100;
+    int clientWidth = 400;
+    int clientHeight = 300;
     bool refuse = false;
     EditGrid grid;
     std::string status;

@@ -93,6 +93,7 @@ public:
     /// The document's grid: its snap steps through the grid's origin, and whether points snap to it.
     EditGrid GetGrid() const override;
     double ConstraintStepDegrees() const override;
+    bool GetClientSize(int& width, int& height) const override;
     void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to) override;
     /// Scrolls three lines at a time towards the side the pointer has left, at the pace of "Options"/
     /// "AutoScrollSpeed", until the pointer comes back or the view can scroll no further that way.

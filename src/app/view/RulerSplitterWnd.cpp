@@ -24,7 +24,9 @@ constexpr double kPointsPerInch = 254;
 constexpr double kLabelOffset = 30;
 constexpr double kVerticalLabelOffset = 28;
 constexpr double kVerticalLabelInset = 5;
-constexpr double kLabelHeight = 30;
+/// Label heights in internal points: the horizontal ruler's labels are a little larger than the vertical ones.
+constexpr double kHorizontalLabelHeight = 36;
+constexpr double kVerticalLabelHeight = 30;
 
 /// A product that no longer fits a 32-bit integer turns negative or smaller than the factor.
 bool FitsZoomed(int size, float zoom)
@@ -113,7 +115,8 @@ void CRulerView::paintEvent(QPaintEvent*)
 
     painter.setPen(QPen(Qt::black, 0));
     QFont font("serif");
-    font.setPixelSize(std::max(8, static_cast<int>(std::lround(kLabelHeight * ppu))));
+    const double labelHeight = m_bHorizontal ? kHorizontalLabelHeight : kVerticalLabelHeight;
+    font.setPixelSize(std::max(8, static_cast<int>(std::lround(labelHeight * ppu))));
     painter.setFont(font);
     for (const RulerTick& tick : RulerTicks(input)) {
         const int at = DevicePosition(tick.position);

@@ -41,6 +41,13 @@ bool StepBar(QScrollBar& bar, int side)
 
 } // namespace
 
+bool COru4View::GetClientSize(int& width, int& height) const
+{
+    width = m_mapping.ClientWidth();
+    height = m_mapping.ClientHeight();
+    return true;
+}
+
 int COru4View::AutoScrollDelay(int speed)
 {
     return kDelayAtSpeedOne / (speed <= 0 ? kFastestSpeed : speed);

@@ -64,6 +64,12 @@ public:
     /// Shows the pointer's position while a drag or an outline input runs, with the length and the angle
     /// (clockwise from straight up) of the segment from `from` when one is given.
     virtual void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) { (void)at, (void)from; }
+    /// The size of the window's client area in device pixels; false when the view has no window.
+    virtual bool GetClientSize(int& width, int& height) const
+    {
+        (void)width, (void)height;
+        return false;
+    }
     /// Scrolls while the pointer, at (`x`, `y`) in device pixels, lies near or beyond the window's edge, until it
     /// comes back inside, and then gives the pointer's position in `x` and `y`. False, with nothing changed, when
     /// the point lies inside or the view cannot scroll; with `testOnly` only tells whether it would scroll.

@@ -128,6 +128,8 @@ public:
     void Draw(Surface& surface, const CEditView& view, bool withHandles);
     /// Draws the preview of a running drag: the outlines of the tracked objects under the pending transformation.
     void DrawPreview(Surface& surface, const CEditView& view) const;
+    /// The cross through the dragged rectangle's centre, across the whole window, that a move or scale shows.
+    void DrawCentreCross(Surface& surface, const CEditView& view) const;
     bool IsTracking() const { return m_bTracking; }
 
 private:

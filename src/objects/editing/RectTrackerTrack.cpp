@@ -454,6 +454,35 @@ void CRectTrackerExt::DrawPreview(Surface& surface, const CEditView& view) const
     }
     surface.SetPen(Pen{kBlack, 1, PenStyle::Dot});
     surface.Rectangle(SurfaceRect{m_previewRect.left, m_previewRect.top, m_previewRect.right, m_previewRect.bottom});
+    DrawCentreCross(surface, view);
+}
+
+void CRectTrackerExt::DrawCentreCross(Surface& surface, const CEditView& view) const
+{
+    int width = 0;
+    int height = 0;
+    if (!view.GetClientSize(width, height))
+        return;
+    // The lines stop short of the window's edges by a few logical units.
+    constexpr double kEdgeInset = 10.0;
+    double originX = 0;
+    double originY = 0;
+    double insetX = 0;
+    double insetY = 0;
+    const double designInset = kEdgeInset * 100.0 / view.GetZoomPercent();
+    view.DeviceFromDesign(CPoint2D(), originX, originY);
+    view.DeviceFromDesign(CPoint2D(designInset, designInset), insetX, insetY);
+    const int dx = static_cast<int>(std::floor(std::fabs(insetX - originX) + 0.5));
+    const int dy = static_cast<int>(std::floor(std::fabs(insetY - originY) + 0.5));
+    const TrackerRect r = m_previewRect.Normalized();
+    const int centreX = (r.left + r.right) / 2;
+    const int centreY = (r.top + r.bottom) / 2;
+    surface.SetRasterMode(RasterMode::NotXor);
+    surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    surface.MoveTo({centreX, dy});
+    surface.LineTo({centreX, height - dy});
+    surface.MoveTo({dx, centreY});
+    surface.LineTo({width - dx, centreY});
 }
 
 } // namespace corvantia
