@@ -331,6 +331,40 @@ TEST_F(DesignViewProgram, ZoomCommandsStepThroughTheSeriesAndTheRulersGridAndNav
     Screenshot("zoom-2-wheel.png");
 }
 
+TEST_F(DesignViewProgram, GraphicalZoomInZoomsToTheDrawnBandOrOneStepOnAClick)
+{
+    DigitizeWalk({{200, 300}, {500, 250}, {700, 450}});
+    Trigger(CommandId::ViewActualSize);
+    ASSERT_EQ(view->GetZoomPercent(), 100);
+    const int undoSteps = Document().GetUndoCount();
+
+    // A band a quarter of the window wide and tall zooms four times, about the band's centre.
+    Trigger(CommandId::ViewGraphicalZoomIn);
+    EXPECT_TRUE(Command(CommandId::ViewGraphicalZoomIn)->isChecked());
+    const QSize client = view->viewport()->size();
+    const QPoint from(200, 150);
+    const QPoint to(from.x() + client.width() / 4, from.y() + client.height() / 4);
+    const CPoint2D centre = view->DesignFromDevice((from.x() + to.x()) / 2.0, (from.y() + to.y()) / 2.0);
+    ScriptedDrag(from, {to}, 50);
+    EXPECT_NEAR(view->GetZoomPercent(), 400, 2);
+    EXPECT_FALSE(view->IsGraphicalZoomArmed()) << "one band, then the view selects again";
+    EXPECT_FALSE(Command(CommandId::ViewGraphicalZoomIn)->isChecked());
+    const QPoint middle(client.width() / 2, client.height() / 2);
+    EXPECT_NEAR(Device(centre).x(), middle.x(), 1);
+    EXPECT_NEAR(Device(centre).y(), middle.y(), 1);
+    EXPECT_EQ(Document().GetUndoCount(), undoSteps);
+    Screenshot("graphical-zoom-band.png");
+
+    // A click without a band is one Zoom In step; any other zoom command disarms the tool.
+    const int zoom = view->GetZoomPercent();
+    Trigger(CommandId::ViewGraphicalZoomIn);
+    ScriptedDrag(middle, {}, 50);
+    EXPECT_EQ(view->GetZoomPercent(), zoom + zoom / 2);
+    Trigger(CommandId::ViewGraphicalZoomIn);
+    Trigger(CommandId::ViewZoomOut);
+    EXPECT_FALSE(view->IsGraphicalZoomArmed());
+}
+
 TEST_F(DesignViewProgram, ShortPressesAndSmallBandsAreClicksAndShiftKeepsTheProportions)
 {
     DigitizeWalk({{200, 300}, {300, 200}, {400, 300}, {500, 200}});

@@ -157,6 +157,8 @@ constexpr std::array kCommands = {
         false, "zoom-fit-best"},
     CommandEntry{ViewZoomPrevious, "Go back to the previous zoom and position\nZoom Previous", "Zoom &Previous", None,
         A::NeedsView},
+    CommandEntry{ViewGraphicalZoomIn, "Zoom in to a rectangle drawn with the mouse\nGraphical Zoom In",
+        "G&raphical Zoom In", None, A::NeedsView, true, "zoom-select"},
     CommandEntry{
         ViewFitSelection, "Show the selection in the window\nFit Selection", "F&it Selection", None, A::NeedsView},
     CommandEntry{ViewCenterSelection, "Scroll the selection to the middle of the window\nCenter Selection",

@@ -48,6 +48,7 @@ enum class CommandId : int {
     ViewActualSize = 32775,
     ViewFitWindow = 32781,
     ViewZoomPrevious = 32899,
+    ViewGraphicalZoomIn = 33463,
     ViewFitSelection = 33466,
     ViewCenterSelection = 46103,
     ViewRedraw = 33450,

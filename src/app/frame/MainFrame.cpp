@@ -194,9 +194,9 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(view,
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid),
             Id(PlaceOriginHere), 0, Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow),
-            Id(ViewZoomPrevious), Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewRedraw), Id(ViewRuler), 0,
-            Id(ToggleStitches), Id(ToggleConnectors), Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors),
-            Id(ViewShowIn3D), Id(ViewDisplayHoop)});
+            Id(ViewZoomPrevious), Id(ViewGraphicalZoomIn), Id(ViewFitSelection), Id(ViewCenterSelection),
+            Id(ViewRedraw), Id(ViewRuler), 0, Id(ToggleStitches), Id(ToggleConnectors), Id(ToggleExpandedPoints),
+            Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});

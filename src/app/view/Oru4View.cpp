@@ -352,6 +352,33 @@ void COru4View::PreviousView()
     SetZoom(m_nPrevZoom, &centre);
 }
 
+void COru4View::ToggleGraphicalZoom()
+{
+    m_bOnScreenRuler = false;
+    m_bGraphicalZoom = !m_bGraphicalZoom;
+    InputStateChanged();
+}
+
+void COru4View::GraphicalZoom(QPoint from)
+{
+    const QRect band = TrackRubberBand(from);
+    if (!band.isEmpty())
+        ZoomToDeviceRect(band);
+    else
+        ZoomIn();
+}
+
+void COru4View::ZoomToDeviceRect(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    const QPointF middle = QRectF(rect).center();
+    const CPoint2D centre = m_mapping.DesignFromDevice({middle.x(), middle.y()});
+    const int ratioX = m_mapping.ClientWidth() * 100 / rect.width();
+    const int ratioY = m_mapping.ClientHeight() * 100 / rect.height();
+    SetZoom(std::min(ratioX, ratioY) * m_mapping.Zoom() / 100, &centre);
+}
+
 void COru4View::FitWindow()
 {
     RectUnion bounds;

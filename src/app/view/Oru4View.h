@@ -118,6 +118,14 @@ public:
     /// Draws the whole view again from the design.
     void Redraw();
     void PreviousView();
+    /// Graphical Zoom In: arms (or disarms) the next left press to draw the rectangle to zoom to.
+    void ToggleGraphicalZoom();
+    bool IsGraphicalZoomArmed() const { return m_bGraphicalZoom; }
+    void DisarmGraphicalZoom() { m_bGraphicalZoom = false; }
+    /// Zooms to the band that the mouse draws from `from`, or one step in when it draws none.
+    void GraphicalZoom(QPoint from);
+    /// Zooms about a device rectangle's centre so that the rectangle fills the window; an empty one does nothing.
+    void ZoomToDeviceRect(const QRect& rect);
     bool CanZoomIn() const { return m_mapping.Zoom() < m_mapping.MaxZoom(); }
     bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
     bool CanActualSize() const { return m_mapping.Zoom() != m_nActualSizeZoom; }
@@ -652,6 +660,7 @@ private:
     int m_nCursorStyle = kDefaultCursorStyle;
     std::unique_ptr<CCrosshairCursor> m_pCrosshair;
     bool m_bOnScreenRuler = false;
+    bool m_bGraphicalZoom = false;
     CRuler* m_pActiveRuler = nullptr;
     CRulerSplitterWnd* m_pRulers = nullptr;
     bool m_bShowGridRuler = false;

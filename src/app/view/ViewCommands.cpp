@@ -142,18 +142,21 @@ struct ViewAction {
     CommandId id;
     void (*run)(COru4View&);
     bool endsRuler = false;
+    /// The zoom commands also disarm Graphical Zoom In.
+    bool endsGraphicalZoom = false;
 };
 
 constexpr std::array kViewActions{
-    ViewAction{CommandId::ViewZoomIn, [](COru4View& view) { view.ZoomIn(); }, true},
-    ViewAction{CommandId::ViewZoomOut, [](COru4View& view) { view.ZoomOut(); }, true},
-    ViewAction{CommandId::ViewActualSize, [](COru4View& view) { view.ActualSize(); }, true},
-    ViewAction{CommandId::ViewFitWindow, [](COru4View& view) { view.FitWindow(); }, true},
-    ViewAction{CommandId::ViewZoomPrevious, [](COru4View& view) { view.PreviousView(); }, true},
+    ViewAction{CommandId::ViewZoomIn, [](COru4View& view) { view.ZoomIn(); }, true, true},
+    ViewAction{CommandId::ViewZoomOut, [](COru4View& view) { view.ZoomOut(); }, true, true},
+    ViewAction{CommandId::ViewActualSize, [](COru4View& view) { view.ActualSize(); }, true, true},
+    ViewAction{CommandId::ViewFitWindow, [](COru4View& view) { view.FitWindow(); }, true, true},
+    ViewAction{CommandId::ViewZoomPrevious, [](COru4View& view) { view.PreviousView(); }, true, true},
     ViewAction{CommandId::ViewFitSelection, [](COru4View& view) { view.FitSelection(); }, true},
     ViewAction{CommandId::ViewCenterSelection, [](COru4View& view) { view.CenterSelection(); }, true},
     ViewAction{CommandId::ViewRedraw, [](COru4View& view) { view.Redraw(); }, true},
     ViewAction{CommandId::ViewRuler, [](COru4View& view) { view.ToggleOnScreenRuler(); }},
+    ViewAction{CommandId::ViewGraphicalZoomIn, [](COru4View& view) { view.ToggleGraphicalZoom(); }},
     ViewAction{CommandId::ToggleExpandedPoints, [](COru4View& view) { view.ToggleExpandedPoints(); }},
     ViewAction{CommandId::ViewShowIn3D, [](COru4View& view) { view.ToggleShowIn3D(); }},
     ViewAction{CommandId::ViewDisplayHoop, [](COru4View& view) { view.ToggleDisplayHoop(); }},
@@ -394,11 +397,13 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setVisible(true);
     }
     for (const ViewAction& command : kViewActions) {
-        actions.OnTriggered(command.id, [activeView, run = command.run, endsRuler = command.endsRuler] {
+        actions.OnTriggered(command.id, [activeView, command] {
             if (COru4View* view = activeView()) {
-                if (endsRuler)
+                if (command.endsRuler)
                     view->HideOnScreenRuler();
-                run(*view);
+                if (command.endsGraphicalZoom)
+                    view->DisarmGraphicalZoom();
+                command.run(*view);
             }
         });
         if (QAction* action = actions.Action(command.id))
@@ -543,7 +548,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         const std::pair<CommandId, bool> zoomSteps[]
             = {{CommandId::ViewZoomIn, view && view->CanZoomIn()}, {CommandId::ViewZoomOut, view && view->CanZoomOut()},
                 {CommandId::ViewActualSize, view && view->CanActualSize()},
-                {CommandId::ViewZoomPrevious, view && view->CanPreviousView()}};
+                {CommandId::ViewZoomPrevious, view && view->CanPreviousView()},
+                {CommandId::ViewGraphicalZoomIn, view && view->CanZoomIn()}};
         for (const auto& [id, enabled] : zoomSteps)
             if (QAction* action = actions.Action(id))
                 action->setEnabled(enabled);
@@ -571,6 +577,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewRuler))
             action->setChecked(view && view->IsOnScreenRulerShown());
+        if (QAction* action = actions.Action(CommandId::ViewGraphicalZoomIn))
+            action->setChecked(view && view->IsGraphicalZoomArmed());
     };
     update();
     return update;

@@ -378,6 +378,12 @@ void COru4View::mousePressEvent(QMouseEvent* event)
         }
         return;
     }
+    if (left && m_bGraphicalZoom) {
+        GraphicalZoom(event->position().toPoint());
+        m_bGraphicalZoom = false;
+        InputStateChanged();
+        return;
+    }
     // With the ruler on, a press measures; while an object is digitized the right button still belongs to it.
     if (m_bOnScreenRuler && (left || !m_pCreate)) {
         MeasureWithRuler(event->position());

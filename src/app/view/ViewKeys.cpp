@@ -225,7 +225,7 @@ bool COru4View::StepCurrentStitch(COutlines& object, int count, bool forward)
 void COru4View::CancelInput()
 {
     bool changed = false;
-    if (m_pCreate && !m_bOnScreenRuler) {
+    if (m_pCreate && !m_bOnScreenRuler && !m_bGraphicalZoom) {
         m_pCreate.reset();
         changed = true;
     }
@@ -248,6 +248,10 @@ void COru4View::CancelInput()
     }
     if (m_bOnScreenRuler) {
         m_bOnScreenRuler = false;
+        changed = true;
+    }
+    if (m_bGraphicalZoom) {
+        m_bGraphicalZoom = false;
         changed = true;
     }
     if (m_nInputMode == kInputModeCustomShape) {

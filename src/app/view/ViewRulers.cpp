@@ -62,7 +62,8 @@ bool COru4View::CrosshairWanted() const
 
 bool COru4View::CrosshairFollows() const
 {
-    return CrosshairWanted() && (m_document.GetEditMode() == 0 || m_nInputKind == InputKind::kOutlineTool);
+    return CrosshairWanted() && (m_document.GetEditMode() == 0 || m_nInputKind == InputKind::kOutlineTool)
+        && !m_bOnScreenRuler && !m_bGraphicalZoom;
 }
 
 void COru4View::UpdateCrosshair(QPoint device)

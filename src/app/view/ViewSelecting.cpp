@@ -572,8 +572,8 @@ void COru4View::UpdateCursor(QPoint device)
     default:
         break;
     }
-    // The outline tools draw wherever the pointer is.
-    if (m_nInputKind == InputKind::kOutlineTool)
+    // The outline tools, the ruler and the zoom band draw wherever the pointer is.
+    if (m_nInputKind == InputKind::kOutlineTool || m_bOnScreenRuler || m_bGraphicalZoom)
         shape = Qt::CrossCursor;
     // While the crosshair follows the mouse it is the only pointer.
     viewport()->setCursor(m_pCrosshair ? Qt::BlankCursor : shape);
