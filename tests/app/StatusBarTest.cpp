@@ -8,6 +8,7 @@
 #include "app/shell/OpenDesigns.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
 #include "platform/units/Measurements.h"
@@ -22,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 
 namespace corvantia {
@@ -130,6 +133,47 @@ TEST(StatusBar, TheCursorPositionFollowsTheMouseAndASegmentShowsWhileDigitizing)
     EXPECT_NEAR(std::stod(segment.substr(3)), at.x - from.x, 1.0) << segment;
     program.Screenshot("statusbar-digitizing.png");
     QTest::keyClick(&view, Qt::Key_Escape);
+}
+
+TEST(StatusBar, InInputModeTheSegmentRunsFromTheLastStitchOfTheCurrentObject)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    COru4View& view = program.View();
+    program.app.MainFrame()->Units().m_units[PV_CURSOR] = PU_POINTS;
+    program.app.MainFrame()->Actions().Action(CommandId::InsertWalk)->trigger();
+    for (const QPoint at : {QPoint(200, 300), QPoint(300, 300)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(&view, Qt::Key_Return);
+    COru4Doc& document = program.Active()->Document();
+    ASSERT_EQ(document.GetEditMode(), 0);
+    ASSERT_FALSE(document.Designs().empty());
+    COutlines* walk = document.GetDesign(0)->GetChild(0);
+    ASSERT_NE(walk, nullptr);
+    ASSERT_GT(walk->GetStitchCount(), 0);
+    const IntPoint last = walk->GetLastStitchPoint();
+    const auto segmentAt = [&](QPoint at) {
+        Program::Hover(view, at);
+        return program.Bar().FieldText(CDynamicStatusBar::kSegmentKey);
+    };
+    document.SetCurrentObject(walk);
+    document.Selection() = {walk};
+    EXPECT_EQ(segmentAt({400, 300}), "L: \r\nA:") << "a selected current object gives no segment";
+    document.Selection().clear();
+
+    // To the right of the last stitch reads 90 degrees, and the length is the distance to it.
+    double x = 0;
+    double y = 0;
+    view.DeviceFromDesign(CPoint2D(last.x, last.y), x, y);
+    const QPoint beside(static_cast<int>(std::lround(x)) + 100, static_cast<int>(std::lround(y)));
+    const std::string segment = segmentAt(beside);
+    EXPECT_EQ(segment.substr(segment.find("\r\n")), "\r\nA:  90°") << segment;
+    const CPoint2D cursor = view.DesignFromDevice(beside.x(), beside.y());
+    EXPECT_NEAR(std::stod(segment.substr(3)), std::hypot(cursor.x - last.x, cursor.y - last.y), 1.0) << segment;
+
+    // In an edit mode the readout is blank.
+    program.app.MainFrame()->Actions().Action(CommandId::EditMode)->trigger();
+    EXPECT_EQ(segmentAt(beside), "L: \r\nA:");
 }
 
 TEST(StatusBar, PositionsAndLengthsShowInTheCursorUnit)

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace corvantia {
@@ -554,6 +555,9 @@ private:
     /// Shows the cursor position, and the segment from the last digitized point while an object is being
     /// digitized, in the main window's status bar.
     void ShowCursorStatus(const CPoint2D& point) const;
+    /// The last stitch of the document's current object, when it is not selected, has stitches and is no colour
+    /// change or trim.
+    std::optional<CPoint2D> LastStitchOfCurrentObject() const;
     void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) override;
 
     COru4Doc& m_document;

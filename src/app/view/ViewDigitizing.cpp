@@ -24,9 +24,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace corvantia {
@@ -423,7 +425,29 @@ void COru4View::mousePressEvent(QMouseEvent* event)
 
 void COru4View::ShowCursorStatus(const CPoint2D& point) const
 {
-    const_cast<COru4View*>(this)->ShowCursorValues(point, m_pCreate ? &m_ptLastInput : nullptr);
+    // While an object is digitized the readout measures from its last point; in input mode otherwise from the
+    // last stitch of the current object, which the next object will follow.
+    std::optional<CPoint2D> from;
+    if (m_pCreate)
+        from = m_ptLastInput;
+    else if (m_document.GetEditMode() == kInputEditMode)
+        from = LastStitchOfCurrentObject();
+    const_cast<COru4View*>(this)->ShowCursorValues(point, from ? &*from : nullptr);
+}
+
+std::optional<CPoint2D> COru4View::LastStitchOfCurrentObject() const
+{
+    COutlines* current = m_document.GetCurrentObject();
+    if (!current || current->GetStitchCount() <= 0)
+        return std::nullopt;
+    const int type = current->ObjectType();
+    if (type == ObjectTypeCode::kColorChange || type == ObjectTypeCode::kTrim)
+        return std::nullopt;
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    if (std::find(selection.begin(), selection.end(), current) != selection.end())
+        return std::nullopt;
+    const IntPoint last = current->GetLastStitchPoint();
+    return CPoint2D(last.x, last.y);
 }
 
 void COru4View::ShowCursorValues(const CPoint2D& at, const CPoint2D* from)
@@ -440,7 +464,8 @@ void COru4View::ShowCursorValues(const CPoint2D& at, const CPoint2D* from)
     // The segment from the reference point: its length, and its direction clockwise from straight up.
     const double dx = at.x - from->x;
     const double dy = at.y - from->y;
-    double angle = dx == 0 && dy == 0 ? 0.0 : 90.0 - std::atan2(dy, dx) * 180.0 / M_PI;
+    // A zero segment reads as the direction of atan2's zero, to the right.
+    double angle = 90.0 - std::atan2(dy, dx) * 180.0 / M_PI;
     if (angle < 0)
         angle += 360.0;
     frame->SetStatusValue(x, y, std::hypot(dx, dy), static_cast<int>(std::floor(angle + 0.5)));
