@@ -471,6 +471,28 @@ TEST_F(TreeProgram, TheFramesGroupButtonsGroupAndUngroupTheTreesSelectionAndPick
     EXPECT_LT(design.GetChild(0)->GetNameIndex(), 0);
 }
 
+TEST_F(TreeProgram, PointsLetGoOutsidePointEditingBringTheDocumentsSelectionBack)
+{
+    ASSERT_NE(frame, nullptr);
+    BuildDesigns();
+    COru4Doc& document = active->Document();
+    COru4Tree& tree = *frame->Tree();
+    CDesign* design = document.GetDesign(document.GetDesignCount() - 2);
+    COutlines* shown = design->GetChild(0);
+    COutlines* chosen = design->GetChild(1);
+    document.Selection() = {shown};
+    document.UpdateViews(nullptr, HintDesignChanged);
+    // The selection changes without the tree hearing of it; then points are let go.
+    document.Selection() = {chosen};
+    document.SetEditMode(1);
+    document.UpdateViews(nullptr, HintPointsDeselected, chosen);
+    EXPECT_TRUE(tree.ItemOf(shown)->selected) << "while points are edited the tree keeps its rows";
+    document.SetEditMode(0);
+    document.UpdateViews(nullptr, HintPointsDeselected, chosen);
+    EXPECT_FALSE(tree.ItemOf(shown)->selected);
+    EXPECT_TRUE(tree.ItemOf(chosen)->selected);
+}
+
 TEST_F(TreeProgram, CollapsePointsFoldsEveryObjectButTheOneWhosePointsAreEdited)
 {
     ASSERT_NE(frame, nullptr);

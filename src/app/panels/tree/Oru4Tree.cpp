@@ -266,11 +266,14 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         return;
     case HintStitchesSelected:
     case HintPointsDeselected:
-        // The view picked points or let them go: their rows follow.
+        // The view picked points or let them go: their rows follow. Points let go outside point editing may
+        // leave a different selection, which the tree takes again from the document.
         if (Oru4TreeViewData* item = object ? ItemOf(object) : nullptr) {
             SelectPointItems(*item);
             viewport()->update();
         }
+        if (hint == HintPointsDeselected && !EditsPoints())
+            SelectFromDocument(false);
         return;
     case HintObjectsChanged:
     case 45304:

@@ -107,6 +107,7 @@ public:
     /// Folds every row below the designs, keeping open the row of an object whose points are being edited.
     void CollapsePoints();
     void CollapseBelow(Oru4TreeViewData& record, const Oru4TreeViewData* kept);
+    bool EditsPoints() const;
     void SetBackgroundColor(QColor colour);
     /// Asks for a new background colour and keeps it in the settings.
     void ChooseBackgroundColor();

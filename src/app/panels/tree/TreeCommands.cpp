@@ -188,15 +188,18 @@ void COru4Tree::CollapseAllColors()
     setUpdatesEnabled(true);
 }
 
+/// Points are edited while one object is selected and the document is in the plain edit mode.
+bool COru4Tree::EditsPoints() const
+{
+    return m_document && m_document->Selection().size() == 1 && m_document->GetEditMode() == kPointEditMode;
+}
+
 void COru4Tree::CollapsePoints()
 {
     Oru4TreeViewData* root = m_model->Root();
     if (!root)
         return;
-    // Points are edited while the one selected object is in the plain edit mode.
-    const Oru4TreeViewData* edited = nullptr;
-    if (m_document && m_document->Selection().size() == 1 && m_document->GetEditMode() == kPointEditMode)
-        edited = ItemOf(m_document->Selection().front());
+    const Oru4TreeViewData* edited = EditsPoints() ? ItemOf(m_document->Selection().front()) : nullptr;
     setUpdatesEnabled(false);
     for (const auto& design : root->children)
         if (design->kind == TreeItemKind::Design)
