@@ -318,6 +318,25 @@ TEST(FillStitching, TravelAlongAWavyOutlineStaysWithinOneUnitOfIt)
     }
 }
 
+// A zigzag fill's rows are single stitches from side to side. Its first row lies on the side the needle stands on,
+// so that the needle starts the zigzag at once instead of first travelling along the edge to the other side.
+TEST(FillStitching, AZigzagFillStartsOnTheSideOfTheNeedle)
+{
+    const Polygon fromRight{{100, 0}, {100, 100}, {0, 100}, {0, 0}};
+    const Polygon fromLeft{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (const Polygon* square : {&fromRight, &fromLeft}) {
+        SCOPED_TRACE(square->front().x);
+        CSGFillInformation request;
+        request.GetFillParams()->StitchType = CSGFillParams::kZigZag;
+        const std::vector<CPoint2D> stitches = fixtures::FillOutlines({*square}, request);
+        ASSERT_GT(stitches.size(), 3u);
+        EXPECT_EQ(stitches.front(), square->front());
+        // The stitch that follows the entry already climbs toward the next row across the square.
+        EXPECT_GT(stitches[1].y, stitches.front().y);
+        EXPECT_NEAR(std::abs(stitches[2].x - stitches.front().x), 100.0, 0.5);
+    }
+}
+
 } // namespace corvantia
 
 #include "fillengine/regions/passes/FillGraphPasses.h"
