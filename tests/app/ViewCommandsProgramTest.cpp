@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -210,6 +211,34 @@ TEST_F(ViewCommandsProgram, TheFlatViewDrawsTheShownPicturesBehindTheDesign)
     view->DrawAll();
     EXPECT_NE(QColor(view->RetainedPicture().pixel(centre)), QColor(0x20, 0x60, 0xD0))
         << "a hidden picture is not drawn";
+
+    // Fit Window shows a shown picture as well as the design, and grows the project to hold it; a hidden one
+    // is left out.
+    DigitizeColumn();
+    shown->Move(6000, 4000);
+    ViewMenuItem(CommandId::ViewFitWindow)->trigger();
+    const int withoutPicture = view->GetZoomPercent();
+    shown->Show(true);
+    ViewMenuItem(CommandId::ViewFitWindow)->trigger();
+    EXPECT_LT(view->GetZoomPercent(), withoutPicture);
+    CRect2D far;
+    ASSERT_TRUE(shown->GetBoundRect(far));
+    int width = 0;
+    int height = 0;
+    document.GetProjectSize(width, height);
+    EXPECT_GE(width / 2.0, std::max(std::abs(far.left), std::abs(far.right)));
+    EXPECT_GE(height / 2.0, std::max(std::abs(far.top), std::abs(far.bottom)));
+    const QSize client = view->viewport()->size();
+    for (const CPoint2D corner : {CPoint2D(far.left, far.top), CPoint2D(far.right, far.bottom)}) {
+        double x = 0;
+        double y = 0;
+        view->DeviceFromDesign(corner, x, y);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, client.width());
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y, client.height());
+    }
+    Picture("picture-2-fit-window.png");
 }
 
 TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToHoldIt)

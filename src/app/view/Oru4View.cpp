@@ -381,17 +381,15 @@ void COru4View::ZoomToDeviceRect(const QRect& rect)
 
 void COru4View::FitWindow()
 {
-    RectUnion bounds;
-    for (const auto& design : m_document.Designs()) {
-        CRect2D rect;
-        if (design->GetBoundingRect(rect, 0) && !IsAllZero(rect))
-            bounds.Add(Normalized(rect));
-    }
-    if (!bounds.Any()) {
+    CRect2D fit;
+    if (!GetFitRect(fit)) {
         ActualSize();
         return;
     }
-    ZoomToDesignRect(Normalized(bounds.Get()), kFitMarginPercent);
+    // The project first grows to hold what is shown, so that the scroll range reaches all of it.
+    if (m_document.GrowProjectToFitDesign())
+        m_document.UpdateViews(nullptr, HintProjectSize);
+    ZoomToDesignRect(fit, kFitMarginPercent);
 }
 
 bool COru4View::SelectionExtent(CRect2D& extent) const

@@ -109,8 +109,11 @@ public:
     int ZoomIn();
     int ZoomOut();
     void ActualSize();
-    /// Shows the whole design with a margin of 5 % on each side; Actual Size when the design is empty.
+    /// Shows the whole design, its shown pictures and the shown hoop with a margin of 5 % on each side; Actual
+    /// Size when there is none of them.
     void FitWindow();
+    /// The rectangle Fit Window shows, in design units; false when there is nothing to show.
+    bool GetFitRect(CRect2D& fit) const;
     /// Shows the selection (the whole design while the project is selected) with a margin of 10 % of its size
     /// on each side; nothing happens without a selection.
     void FitSelection();

@@ -4,10 +4,13 @@
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "geometry/points/Rect2D.h"
 #include "hoops/HoopDatabase.h"
 #include "hoops/draw/SurfaceHoopCanvas.h"
 #include "hoops/model/Hoop.h"
 #include "hoops/tables/HoopTables.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 
@@ -66,6 +69,34 @@ void COru4View::ToggleDisplayHoop()
     FitWindow();
     m_document.UpdateViews(nullptr, HintProjectFitted);
     InputStateChanged();
+}
+
+bool COru4View::GetFitRect(CRect2D& fit) const
+{
+    RectUnion bounds;
+    for (const auto& design : m_document.Designs()) {
+        CRect2D rect;
+        if (design->GetBoundingRect(rect, 0) && !IsAllZero(rect))
+            bounds.Add(Normalized(rect));
+    }
+    for (const auto& picture : m_document.Pictures()) {
+        CRect2D rect;
+        if (picture->IsShown() && picture->GetBoundRect(rect))
+            bounds.Add(Normalized(rect));
+    }
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    if (CHoopDatabase* database = frame && m_document.IsHoopShown() ? frame->GetHoopDatabase() : nullptr)
+        if (auto row = database->OpenHoop(m_document.GetPrjDefaults().HoopID)) {
+            CHoop hoop(*row, database);
+            HoopRect inner;
+            HoopRect outer;
+            hoop.ScaleHoopRects(1.0f, inner, outer);
+            bounds.Add(Normalized(CRect2D(outer.left, outer.right, outer.top, outer.bottom)));
+        }
+    if (!bounds.Any())
+        return false;
+    fit = Normalized(bounds.Get());
+    return true;
 }
 
 void COru4View::DrawPictures(Surface& surface)
