@@ -18,6 +18,12 @@
 namespace corvantia::testing {
 namespace {
 
+void ExpectNear(const CPoint2D& actual, const CPoint2D& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-6);
+    EXPECT_NEAR(actual.y, expected.y, 1e-6);
+}
+
 /// A view of one design unit per pixel with y upward, whose input loop plays a script.
 class CreateView : public testing::ScriptedEditView {
 public:
@@ -34,7 +40,26 @@ public:
         script.Add({InputEventKind::KeyDown, 0, 0, key, 0, time});
     }
 
+    void Event(InputEventKind kind, double x, double y, int key = 0, unsigned modifiers = 0, int wheel = 0)
+    {
+        time += 50;
+        InputEvent event{kind, x, y, key, modifiers, time};
+        event.wheelDelta = wheel;
+        script.Add(event);
+    }
+    int ZoomIn() override { return zoom = zoom * 3 / 2; }
+    int ZoomOut() override { return zoom = zoom * 2 / 3; }
+    void ShowPositionStatus(int kind, int x, int y) override
+    {
+        markerKind = kind;
+        markerX = x;
+        markerY = y;
+    }
+
     unsigned time = 0;
+    int markerKind = 0;
+    int markerX = 0;
+    int markerY = 0;
 };
 
 TEST(OutlineCreate, ThePromptFollowsTheKindOfObjectAndItsInputStage)
@@ -131,6 +156,68 @@ TEST(OutlineCreate, EscapeCancelsAndAHeldCaptureRefusesToStart)
     COutlineCreate refused(untouched);
     EXPECT_FALSE(refused.Track(busy, nullptr, CPoint2D(0, 0), COutlineCreate::kModePlain));
     EXPECT_TRUE(untouched.MainPoints().empty());
+}
+
+TEST(OutlineCreate, MovesShowWhereThePointerIsAndHowFarFromTheLastPoint)
+{
+    CreateView view;
+    CWalk walk(nullptr);
+    view.script.Add({InputEventKind::LeftUp, 0, 0, 0, 0, 20});
+    view.Event(InputEventKind::MouseMove, 30, -40);
+    COutlineCreate create(walk);
+    create.Track(view, nullptr, CPoint2D(0, 0), COutlineCreate::kModePlain);
+    // The rulers' markers go to the pixel, the status to the point with the segment from the first point.
+    EXPECT_EQ(view.markerKind, 3);
+    EXPECT_EQ(view.markerX, 30);
+    EXPECT_EQ(view.markerY, -40);
+    ExpectNear(view.cursor, CPoint2D(30, 40));
+    ASSERT_TRUE(view.measuredFrom);
+    ExpectNear(view.reference, CPoint2D(0, 0));
+}
+
+TEST(OutlineCreate, AltWheelAndTheKeypadZoomTheViewWhileTheInputGoesOn)
+{
+    struct Case {
+        InputEventKind kind;
+        int key;
+        unsigned modifiers;
+        int wheel;
+        int zoom;
+    };
+    const Case cases[] = {
+        {InputEventKind::Wheel, 0, kModifierAlt, -120, 150},
+        {InputEventKind::Wheel, 0, kModifierAlt, 120, 66},
+        {InputEventKind::Wheel, 0, 0, -120, 100},
+        {InputEventKind::KeyDown, InputKey::kAdd, 0, 0, 150},
+        {InputEventKind::KeyDown, InputKey::kSubtract, 0, 0, 66},
+    };
+    for (const Case& c : cases) {
+        CreateView view;
+        CWalk walk(nullptr);
+        view.script.Add({InputEventKind::LeftUp, 0, 0, 0, 0, 20});
+        view.Event(c.kind, 0, 0, c.key, c.modifiers, c.wheel);
+        view.Click(100, -100);
+        view.Key(InputKey::kReturn);
+        COutlineCreate create(walk);
+        EXPECT_TRUE(create.Track(view, nullptr, CPoint2D(0, 0), COutlineCreate::kModePlain));
+        EXPECT_EQ(view.zoom, c.zoom) << c.key << " " << c.wheel;
+        // The click after the zoom lands where the pointer is at the new scale.
+        ASSERT_EQ(walk.MainPoints().size(), 2u);
+        ExpectNear(walk.MainPoints()[1]->GetPoint(), CPoint2D(100.0 * 100 / c.zoom, 100.0 * 100 / c.zoom));
+    }
+}
+
+TEST(OutlineCreate, TheMiddleButtonFinishesAsEnterDoes)
+{
+    CreateView view;
+    CWalk walk(nullptr);
+    view.script.Add({InputEventKind::LeftUp, 0, 0, 0, 0, 20});
+    view.Click(100, -100);
+    view.Event(InputEventKind::MiddleDown, 100, -100);
+    COutlineCreate create(walk);
+    EXPECT_TRUE(create.Track(view, nullptr, CPoint2D(0, 0), COutlineCreate::kModePlain));
+    EXPECT_EQ(walk.MainPoints().size(), 2u) << "the rubber point is gone";
+    EXPECT_GT(walk.GetStitchCount(), 0);
 }
 
 } // namespace

@@ -106,8 +106,8 @@ public:
     /// Sets the zoom, clamped to the view's range, keeping `centre` (design units) or else the design point at the
     /// middle of the window in the middle.
     void SetZoom(int percent, const CPoint2D* centre = nullptr);
-    int ZoomIn();
-    int ZoomOut();
+    int ZoomIn() override;
+    int ZoomOut() override;
     void ActualSize();
     /// Shows the whole design, its shown pictures and the shown hoop with a margin of 5 % on each side; Actual
     /// Size when there is none of them.
@@ -382,7 +382,7 @@ public:
     bool IsGridRulerShown() const { return m_bShowGridRuler; }
     /// Hands the scroll position, a marker point in the client area, the project size and the zoom to the rulers:
     /// kind 3 moves their markers, any other redraws them. Nothing while the rulers are off.
-    void ShowPositionStatus(int kind, int markerX = 0, int markerY = 0);
+    void ShowPositionStatus(int kind, int markerX = 0, int markerY = 0) override;
 
     // On-screen ruler
     /// Ruler (32902): presses in the view measure with the on-screen ruler until it is turned off, by this

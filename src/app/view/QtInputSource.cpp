@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace corvantia {
@@ -12,8 +13,14 @@ namespace corvantia {
 namespace {
 
 /// Win32 virtual-key codes of the keys that the loops look at, from Qt's keys.
-int VirtualKeyOf(int key)
+int VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (modifiers & Qt::KeypadModifier) {
+        if (key == Qt::Key_Plus)
+            return InputKey::kAdd;
+        if (key == Qt::Key_Minus)
+            return InputKey::kSubtract;
+    }
     switch (key) {
     case Qt::Key_Escape:
         return InputKey::kEscape;
@@ -135,12 +142,27 @@ bool QtInputSource::eventFilter(QObject*, QEvent* event)
         return mouseEvent(static_cast<QMouseEvent*>(event), InputEventKind::MouseMove);
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton)
+            return mouseEvent(mouse, InputEventKind::MiddleDown);
         return mouseEvent(
             mouse, mouse->button() == Qt::RightButton ? InputEventKind::RightDown : InputEventKind::LeftDown);
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // The loops take the middle button at its press alone.
+        if (mouse->button() == Qt::MiddleButton)
+            return true;
         return mouseEvent(mouse, mouse->button() == Qt::RightButton ? InputEventKind::RightUp : InputEventKind::LeftUp);
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPointF at = m_window->mapFromGlobal(wheel->globalPosition());
+        InputEvent turn{InputEventKind::Wheel, at.x(), at.y(), 0, ModifierBits(wheel->modifiers()), TickCount()};
+        // With Alt held a turn may arrive as a sideways one.
+        const QPoint angle = wheel->angleDelta();
+        turn.wheelDelta = angle.y() != 0 ? angle.y() : angle.x();
+        Push(turn);
+        return true;
     }
     case QEvent::MouseButtonDblClick:
         return mouseEvent(static_cast<QMouseEvent*>(event), InputEventKind::DoubleClick);
@@ -148,7 +170,7 @@ bool QtInputSource::eventFilter(QObject*, QEvent* event)
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         Push(InputEvent{event->type() == QEvent::KeyPress ? InputEventKind::KeyDown : InputEventKind::KeyUp, 0, 0,
-            VirtualKeyOf(key->key()), ModifierBits(key->modifiers()), TickCount()});
+            VirtualKeyOf(key->key(), key->modifiers()), ModifierBits(key->modifiers()), TickCount()});
         return true;
     }
     case QEvent::ApplicationDeactivate:

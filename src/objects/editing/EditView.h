@@ -78,6 +78,11 @@ public:
         (void)x, (void)y, (void)testOnly;
         return false;
     }
+    /// Zooms the view one step in or out while a loop runs; the zoom in per cent afterwards.
+    virtual int ZoomIn() { return GetZoomPercent(); }
+    virtual int ZoomOut() { return GetZoomPercent(); }
+    /// Hands a pointer position in device pixels to the rulers: kind 3 moves their markers to it.
+    virtual void ShowPositionStatus(int kind, int markerX, int markerY) { (void)kind, (void)markerX, (void)markerY; }
     /// Shows the straight line that a line drag has drawn so far (design units), or hides it.
     virtual void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to)
     {

@@ -30,6 +30,8 @@ constexpr int kGenerateAll = 1;
 constexpr int kStartToneHertz = 2300;
 constexpr int kPointToneHertz = 2900;
 constexpr int kToneMs = 75;
+/// What the rulers do with a pointer position: move their markers.
+constexpr int kRulerMarkers = 3;
 
 /// The kinds that never take part in the freeform mode.
 bool IsExcludedKind(int type)
@@ -120,7 +122,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
     // Manual stitches always land on whole units.
     if (m_object.ObjectType() == ObjectTypeCode::kManual && !grid.snap)
         grid = EditGrid{true, GridSnap{1.0, 1.0, 0, 0}};
-    const int zoom = view.GetZoomPercent();
+    int zoom = view.GetZoomPercent();
     const auto snap = [&grid](CPoint2D& point) { grid.SnapPoint(point); };
 
     CPoint2D first = start;
@@ -141,6 +143,11 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
     bool result = false;
     bool lost = false;
 
+    // The view zooms by a step while the input goes on; its scale is the loop's from then on.
+    const auto zoomStep = [&](bool in) {
+        zoom = in ? view.ZoomIn() : view.ZoomOut();
+        view.ShowFeedback();
+    };
     const auto finish = [&](const CPoint2D& at, bool close) {
         if (m_object.DigitizeComplete(viewInterface, zoom, nullptr, at, close ? 1 : 0)) {
             result = true;
@@ -155,12 +162,14 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
         CPoint2D current;
         const bool mouse = event.kind != InputEventKind::KeyDown && event.kind != InputEventKind::KeyUp
             && event.kind != InputEventKind::CaptureLost;
+        // The last fixed point is the one before the rubber point that follows the mouse.
+        const DigitizePointList& points = m_object.MainPoints();
+        const DigitizePoint* fixed = points.size() >= 2 ? points[points.size() - 2] : nullptr;
         if (mouse) {
             current = view.DesignFromDevice(event.x, event.y);
             snap(current);
-            const DigitizePointList& points = m_object.MainPoints();
-            if ((event.modifiers & kModifierAlt) && points.size() >= 2)
-                SnapToConstraintLine(points[points.size() - 2]->GetPoint(), stepDegrees, current);
+            if ((event.modifiers & kModifierAlt) && fixed)
+                SnapToConstraintLine(fixed->GetPoint(), stepDegrees, current);
         }
         switch (event.kind) {
         case InputEventKind::CaptureLost:
@@ -198,12 +207,25 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             break;
         }
         case InputEventKind::DoubleClick:
+        case InputEventKind::MiddleDown:
             pointSound();
             if (finish(current, false))
                 going = false;
             break;
+        case InputEventKind::Wheel:
+            // Only a turn with Alt held zooms: away from the user out, towards the user in.
+            if (event.modifiers & kModifierAlt)
+                zoomStep(event.wheelDelta < 0);
+            break;
         case InputEventKind::MouseMove:
-            view.ShowCursorValues(current, nullptr);
+            view.ShowPositionStatus(
+                kRulerMarkers, static_cast<int>(std::lround(event.x)), static_cast<int>(std::lround(event.y)));
+            if (fixed) {
+                const CPoint2D from = fixed->GetPoint();
+                view.ShowCursorValues(current, &from);
+            } else {
+                view.ShowCursorValues(current, nullptr);
+            }
             m_object.DigitizeMovePoint(current, button == 1 ? 1 : 0, nullptr);
             view.ShowFeedback();
             break;
@@ -216,6 +238,9 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             } else if (event.key == InputKey::kBackspace) {
                 m_object.DigitizeStepBack(nullptr, nullptr);
                 view.ShowFeedback();
+                ShowPrompt(view, -1);
+            } else if (event.key == InputKey::kAdd || event.key == InputKey::kSubtract) {
+                zoomStep(event.key == InputKey::kAdd);
                 ShowPrompt(view, -1);
             } else if (event.key == InputKey::kF5) {
                 grid.snap = !grid.snap;

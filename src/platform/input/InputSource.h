@@ -5,7 +5,19 @@
 namespace corvantia {
 
 /// What a drag that runs as a loop of its own receives next.
-enum class InputEventKind { MouseMove, LeftDown, LeftUp, RightDown, RightUp, DoubleClick, KeyDown, KeyUp, CaptureLost };
+enum class InputEventKind {
+    MouseMove,
+    LeftDown,
+    LeftUp,
+    RightDown,
+    RightUp,
+    DoubleClick,
+    MiddleDown,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    CaptureLost
+};
 
 /// Modifier keys held during an event, as bits.
 enum InputModifier : unsigned {
@@ -19,6 +31,9 @@ namespace InputKey {
 inline constexpr int kBackspace = 8;
 inline constexpr int kReturn = 13;
 inline constexpr int kEscape = 27;
+/// The plus and minus keys of the numeric keypad.
+inline constexpr int kAdd = 107;
+inline constexpr int kSubtract = 109;
 inline constexpr int kF5 = 116;
 } // namespace InputKey
 
@@ -31,6 +46,8 @@ struct InputEvent {
     unsigned modifiers = 0;
     /// Milliseconds on the source's clock.
     unsigned time = 0;
+    /// A wheel turn: negative towards the user, 120 for one notch.
+    int wheelDelta = 0;
 };
 
 /// The "next mouse or key event" of a loop that follows a drag until the button is released. A loop ends when the
