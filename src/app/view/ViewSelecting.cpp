@@ -658,6 +658,7 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         params.m_pView = this;
         params.m_pDocument = &m_document;
         params.m_pSelection = &m_selectedPoints;
+        params.m_nSelected = 1;
         for (const COutlineEdit::EditablePart& part : parts)
             for (DigitizePoint* point : *part.points) {
                 const bool selected

@@ -223,6 +223,12 @@ public:
     /// Keeps the lines at their places along the rails when the digitised key point `key` was inserted or is
     /// about to be deleted on the given side (0 both rails, 1 the first, 2 the second).
     virtual void AdjustDirectionPoints(int key, bool inserted, int side);
+    /// Draws every direction line across the column in blue, dotted when `highlight`; otherwise the handles of
+    /// its ends first. Highlighted lines are drawn only when the lines were made and no other `object` is named.
+    void DrawDirectionPoints(COutlineDrawParams& params, const COutlines* object, bool highlight,
+        const CGeneralTransformation* transformation);
+    /// A stored position (the entry or exit point, for one) placed under the object's transformation.
+    CPoint2D Placed(const DigitizePoint& point) const;
     /// The handles of the direction lines' ends, two per line in line order (first rail, then second).
     const std::vector<std::unique_ptr<DigitizePoint>>& DirectionHandles() const { return m_directionHandles; }
     /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges
@@ -275,8 +281,6 @@ protected:
     void RecalculateRails();
     /// Moves the decorations placed by hand by a shift, and sews them again where they now lie.
     void ShiftDecorations(const CAffineTransformation& shift);
-    /// A stored position (the entry or exit point, for one) placed under the object's transformation.
-    CPoint2D Placed(const DigitizePoint& point) const;
     /// The rail that receives the next point, and the other one.
     DigitizePointList& ActiveRail() { return m_nDigitizeRail == ColumnRail::kSecond ? m_rail2Points : m_rail1Points; }
     /// Hands a point to the handle outline being digitised, beginning one for a decorative-handle point; false,

@@ -130,7 +130,8 @@ public:
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
     /// The finished rails joined at their ends, or while the width is not given an offset preview of the line,
     /// the two width points with the width line between them, and the entry and exit points.
-    void DrawEditHandles(COutlineDrawParams& params) override;
+    void DrawEditHandles(COutlineDrawParams& params, const void* caller = nullptr,
+        const CGeneralTransformation* transformation = nullptr) override;
     /// The line as far as given and, while a width point is placed, the width line to the cursor.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
 

@@ -5,6 +5,7 @@
 #include "objects/core/drawing/Renderer3d.h"
 #include "platform/host/Surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -417,8 +418,25 @@ void DrawDigitizePoint(const COutlines* owner, COutlineDrawParams& params, const
     DrawShape(canvas, owner, params, copy, fill);
 }
 
-void COutlines::DrawEditHandles(COutlineDrawParams& /*params*/)
+void COutlines::DrawEditHandles(
+    COutlineDrawParams& /*params*/, const void* /*caller*/, const CGeneralTransformation* /*transformation*/)
 {
+}
+
+void DrawStitchMarkers(COutlines& object, COutlineDrawParams& params, const CGeneralTransformation* transformation)
+{
+    COru4DocInterface* document = params.m_pDocument;
+    const std::vector<CExpandedPoint*> none;
+    const std::vector<CExpandedPoint*>& selected = document ? document->SelectedStitches() : none;
+    std::vector<StitchArray*> arrays{&object.Stitches()};
+    if (object.m_bShowTieInOff || (document && document->HasSeparateTies()))
+        arrays = {&object.m_tieInStitches, &object.Stitches(), &object.m_tieOffStitches};
+    for (StitchArray* stitches : arrays)
+        for (CExpandedPoint& stitch : *stitches) {
+            DigitizePoint symbol(stitch.GetPoint2D(), PointKind::NeedlePoint);
+            const bool picked = std::find(selected.begin(), selected.end(), &stitch) != selected.end();
+            object.DrawPointMarker(params, symbol, picked ? 1 : 0, nullptr, transformation);
+        }
 }
 
 void COutlines::DrawPointMarker(COutlineDrawParams& params, DigitizePoint& point, int filled, void* reserved,

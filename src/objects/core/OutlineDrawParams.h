@@ -49,7 +49,11 @@ public:
     std::function<const DrawHighlight*()> m_preDraw;
     /// Runs the pre-draw hook; null without one.
     const DrawHighlight* RunPreDraw() const { return m_preDraw ? m_preDraw() : nullptr; }
+    /// The draw mode: 1 while the object is drawn as selected (its outline in blue, its editing marks shown).
     int m_nSelected = 0;
+    /// Set by a caller that wants every object's outlines and point markers, whatever the objects' own
+    /// wireframe switches say.
+    int m_bOutlines = 0;
     /// Size of the point markers, from the "PointSize" option.
     int m_nPointSize = 12;
     /// The points selected for editing, the last being edited; null when there is no selection.

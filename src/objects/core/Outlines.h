@@ -173,6 +173,9 @@ struct MirrorDescription {
 /// Draws the marker of one digitised point by its kind. The owner may be null; `reserved` must be null.
 void DrawDigitizePoint(const COutlines* owner, COutlineDrawParams& params, const DigitizePoint& point, int filled,
     const void* reserved, const CGeneralTransformation* transformation);
+/// One needle point marker per stitch of the object, filled for the stitches the document has selected; the
+/// tie-in and tie-off stitches too while the object shows them or the document shows them apart.
+void DrawStitchMarkers(COutlines& object, COutlineDrawParams& params, const CGeneralTransformation* transformation);
 
 /// Appends copies of the source objects, each with its full state, to the destination; with clearIndexes
 /// the copies lose their name indexes.
@@ -307,8 +310,10 @@ public:
     /// Draws one sequin centred at logical (x, y) with a diameter of `sizeCode` design units.
     virtual void DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d);
     /// Draws what editing shows of the selected object besides the markers of its point lists, in design units;
-    /// the base draws nothing.
-    virtual void DrawEditHandles(COutlineDrawParams& params);
+    /// the base draws nothing. `caller` is set while a drag draws its feedback (it then also goes to the point
+    /// markers, which leave themselves out); `transformation`, when given, maps every point drawn.
+    virtual void DrawEditHandles(COutlineDrawParams& params, const void* caller = nullptr,
+        const CGeneralTransformation* transformation = nullptr);
     virtual void DrawPointMarker(COutlineDrawParams& params, DigitizePoint& point, int filled, void* reserved,
         const CGeneralTransformation* transformation);
     /// Marks of the entry and exit and, for stitch lists, of the stitches; the base draws none.

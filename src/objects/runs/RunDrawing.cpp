@@ -19,24 +19,6 @@ bool IsPicked(const COutlineDrawParams& params, const DigitizePoint* point)
         && std::find(params.m_pSelection->begin(), params.m_pSelection->end(), point) != params.m_pSelection->end();
 }
 
-/// One needle point symbol per stitch while the document edits single stitches; the begin and end stitches
-/// too while the object includes them or the document shows them apart.
-void DrawStitchPoints(COutlines& object, COutlineDrawParams& params, const CGeneralTransformation* transformation)
-{
-    COru4DocInterface* document = params.m_pDocument;
-    const std::vector<CExpandedPoint*> none;
-    const std::vector<CExpandedPoint*>& selected = document ? document->SelectedStitches() : none;
-    std::vector<StitchArray*> arrays{&object.Stitches()};
-    if (object.m_bShowTieInOff || (document && document->HasSeparateTies()))
-        arrays = {&object.m_tieInStitches, &object.Stitches(), &object.m_tieOffStitches};
-    for (StitchArray* stitches : arrays)
-        for (CExpandedPoint& stitch : *stitches) {
-            DigitizePoint symbol(stitch.GetPoint2D(), PointKind::NeedlePoint);
-            const bool picked = std::find(selected.begin(), selected.end(), &stitch) != selected.end();
-            object.DrawPointMarker(params, symbol, picked ? 1 : 0, nullptr, transformation);
-        }
-}
-
 /// The stitches that lead the needle to the object come first, while the object shows them.
 void DrawLeadingConnector(COutlines& object, COutlineDrawParams& params)
 {
@@ -88,7 +70,7 @@ void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGen
                 DrawPointMarker(
                     params, *end, params.m_nSelected && IsPicked(params, end) ? 1 : 0, nullptr, transformation);
     } else if (mode == RunEditing::kStitchEditingMode) {
-        DrawStitchPoints(*this, params, transformation);
+        DrawStitchMarkers(*this, params, transformation);
     } else if (mode == kDecorationEditingMode && params.m_nSelected && IsPatternKind()) {
         m_decorations.DrawHandles(params, false, false, false);
     }
@@ -104,7 +86,7 @@ void CManual::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CG
 {
     DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
     if ((params.m_nSelected || force) && InStitchEditing(params))
-        DrawStitchPoints(*this, params, transformation);
+        DrawStitchMarkers(*this, params, transformation);
 }
 
 } // namespace corvantia

@@ -236,6 +236,7 @@ TEST(SinglelineTest, APlacedLinesWidthLineIsDrawnAcrossItsPlacedRails)
     PictureSurface surface(400, 200);
     surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 200});
     COutlineDrawParams params(surface, 100, {});
+    params.m_nSelected = 1;
     line->DrawEditHandles(params);
     const Picture& picture = surface.GetPicture();
     const std::uint32_t white = picture.Pixel(390, 190);
