@@ -240,12 +240,14 @@ void CSegment::BuildColumn(int backward)
     // rows laid between them would leave the shape there. Such a column is laid again between matched side points,
     // chosen so that the rungs spread evenly between them keep inside. Where no such matching keeps every rung
     // inside, the relaid column maps no better and often worse, so the column is laid evenly after all.
-    if (!RungsStayInside(m)) {
+    bool inside = RungsStayInside(m);
+    if (!inside) {
         std::vector<int> secondMatches;
         std::vector<int> firstMatches;
         MatchSidesInside(secondMatches, firstMatches);
         m.BuildRungs(secondSide, firstSide, &secondMatches, &firstMatches);
-        if (!RungsStayInside(m))
+        inside = RungsStayInside(m);
+        if (!inside)
             m.BuildRungs(secondSide, firstSide);
     }
     if (backward) {
@@ -260,7 +262,7 @@ void CSegment::BuildColumn(int backward)
         endXb = m.rungs.back().xe;
     }
     // Where the rungs still leave the outline, the stretches outside are kept out of the rows.
-    if (!RungsStayInside(m))
+    if (!inside)
         CutRungsAtOutline(m);
     mapping = std::move(column);
 }

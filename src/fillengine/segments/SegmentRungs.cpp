@@ -172,7 +172,7 @@ void CSegment::CutRungsAtOutline(CColumn2Segment& column)
     outline.insert(outline.end(), secondPoints.rbegin(), secondPoints.rend());
     for (CColumn2Segment::ScanStruct& rung : column.rungs) {
         const double length = rung.p1.Distance(rung.p2);
-        if (length <= kRungSlack)
+        if (length <= kRungSlack || RunsInside(rung.p1, rung.p2))
             continue;
         // Where the rung meets the outline between its ends; between two such places it runs wholly inside or
         // wholly outside.
