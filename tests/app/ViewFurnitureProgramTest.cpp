@@ -6,7 +6,9 @@
 #include "app/view/Oru4Nav.h"
 #include "app/view/Oru4View.h"
 #include "app/view/RulerSplitterWnd.h"
+#include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/functions/Borer.h"
 #include "objects/runs/Walk.h"
 #include "platform/input/InputSource.h"
 #include "platform/settings/SettingsProfile.h"
@@ -241,6 +243,37 @@ TEST_F(ViewFurnitureProgram, KeypadPlusAndMinusSizeTheBoresBeingInput)
         QString::fromStdString((fs::temp_directory_path() / "furniture-bore-larger.png").string()));
     QTest::keyClick(view, Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_NEAR(width, 50.0, 1e-9);
+}
+
+TEST_F(ViewFurnitureProgram, TheBoreCommandPlacesABoreAtEachClickInTheWidthOfTheBoresBefore)
+{
+    QAction* bore = Command(CommandId::InsertBore);
+    ASSERT_TRUE(bore->isVisible());
+    bore->trigger();
+    ASSERT_EQ(view->GetInputKind(), InputKind::kBore);
+    double& width = Document().GetPrjDefaults().FunctionWidth;
+    Click(QPoint(300, 200));
+    QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
+    Click(QPoint(420, 200));
+    CDesign* design = Document().GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 2);
+    const auto* first = dynamic_cast<CBorer*>(design->GetChild(0));
+    const auto* second = dynamic_cast<CBorer*>(design->GetChild(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const CPoint2D at = view->DesignFromDevice(300, 200);
+    EXPECT_NEAR(first->GetCenter().x, at.x, 1.0);
+    EXPECT_NEAR(first->GetCenter().y, at.y, 1.0);
+    EXPECT_EQ(first->GetWidth(), 50);
+    EXPECT_EQ(second->GetWidth(), 55);
+    EXPECT_EQ(view->GetInputKind(), InputKind::kBore) << "the next click places the next bore";
+    Screenshot("furniture-bores.png");
+
+    // Starting the input again takes the width of the last bore.
+    width = 50.0;
+    Document().SetCurrentObject(nullptr);
+    bore->trigger();
+    EXPECT_DOUBLE_EQ(width, 55.0);
 }
 
 TEST_F(ViewFurnitureProgram, GroupsAreListedSavedAndSelectedTogetherAfterReopening)

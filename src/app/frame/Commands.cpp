@@ -125,6 +125,7 @@ constexpr std::array kCommands = {
     CommandEntry{
         InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
     CommandEntry{InsertManual, "Digitize stitches point by point\nManual Stitch", "&Manual", None, A::NeedsView, true},
+    CommandEntry{InsertBore, "Place a bore with a click\nInsert Bore", "Bore", None, A::NeedsView, true},
     CommandEntry{InsertVectorFill, "Digitize a filled shape, outline by outline; later outlines are holes\nVector Fill",
         "Vector Fill", None, A::NeedsView, true},
     CommandEntry{

@@ -26,6 +26,7 @@ enum class CommandId : int {
     InsertColumn2 = 32801,
     InsertComplexFill = 32803,
     InsertManual = 32875,
+    InsertBore = 46225,
     InsertVectorFill = 40151,
     InsertVectorLine = 40152,
     InsertSinglelineCentre = 32828,

@@ -169,9 +169,10 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(insert,
         {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertWalkBean), Id(InsertWalkDecorative),
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
-            Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual), 0,
-            Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine), 0,
-            Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
+            Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual),
+            Id(InsertBore), 0, Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill),
+            Id(InsertVectorLine), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing),
+            Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,

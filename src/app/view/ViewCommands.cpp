@@ -38,6 +38,7 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertSinglelineRight, InputKind::kSinglelineRight},
     InputCommand{CommandId::InsertComplexFill, InputKind::kComplexFill},
     InputCommand{CommandId::InsertManual, InputKind::kManual},
+    InputCommand{CommandId::InsertBore, InputKind::kBore},
     InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},
     InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
 };

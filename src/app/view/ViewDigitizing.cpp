@@ -15,6 +15,7 @@
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineCreate.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/Borer.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 #include "styles/CustomLibrary.h"
@@ -74,6 +75,32 @@ bool TakesFreehandStroke(int type)
 {
     return type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kSingleLineColumn
         || type == ObjectTypeCode::kVectorLine;
+}
+
+/// The width of the bore that the next one takes: the first bore from the current object onward in the design
+/// that holds it, else the last bore of the last design; 0 when there is none with a width.
+int FindBoreWidth(const COru4Doc& document)
+{
+    const COutlines* current = document.GetCurrentObject();
+    const CDesign* design
+        = current ? document.FindContainingDesign(current) : document.GetDesign(document.GetDesignCount() - 1);
+    if (!design)
+        return 0;
+    const auto& children = design->Children();
+    if (current) {
+        bool reached = false;
+        for (const auto& child : children) {
+            reached = reached || child.get() == current;
+            const auto* bore = dynamic_cast<const CBorer*>(child.get());
+            if (reached && bore && bore->GetWidth() != 0)
+                return bore->GetWidth();
+        }
+        return 0;
+    }
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (const auto* bore = dynamic_cast<const CBorer*>(child->get()))
+            return bore->GetWidth();
+    return 0;
 }
 
 /// The next object of the family starts where the last one ended: a single line's width and a fill's stitch
@@ -147,6 +174,14 @@ void COru4View::StartInputMethod(int kind)
     else if (kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
         || kind == InputKind::kSinglelineRight)
         m_nLastSinglelineKind = kind;
+    // Bores go on in the width of the bores already placed.
+    if (kind == InputKind::kBore) {
+        if (const int width = FindBoreWidth(m_document)) {
+            CPrjDefaults& defaults = m_document.GetPrjDefaults();
+            defaults.FunctionWidth = width;
+            defaults.DefaultStyle.GetTextValueParams()->Width = width;
+        }
+    }
     // After a button click that converted the selection the converted objects stay selected for editing.
     const std::vector<COutlines*>& selection = m_document.Selection();
     if (std::exchange(m_bKeepSelectionOnce, false) && !selection.empty()) {
@@ -354,6 +389,14 @@ bool COru4View::BeginInputAt(const CPoint2D& point)
     if (!m_document.GetCurrentDesign()) {
         if (m_document.GetDesignCount() == 0)
             m_document.InsertDesign(false);
+    }
+    // A bore is complete with the click that places it.
+    if (m_nInputKind == InputKind::kBore) {
+        PlayPressSound(true);
+        if (object->BeginCreateAt(*this, this, point, m_document.GetDigitizingMode()))
+            AddCreatedObject(std::move(object));
+        viewport()->update();
+        return true;
     }
     m_pCreate = std::move(object);
     PrepareForDigitizingMode(*m_pCreate);

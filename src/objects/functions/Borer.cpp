@@ -64,6 +64,16 @@ CBorer::CBorer(const CPrjDefaults* defaults) : CMachineFunctionObject(ObjectType
         BoreWidth() = defaults->FunctionWidth;
 }
 
+int CBorer::BeginCreateAt(CEditView&, COru4ViewInterface*, const CPoint2D& position, int)
+{
+    constexpr int kWireframeFinished = 4;
+    constexpr int kGenerateAll = 1;
+    SetCenter(position.x, position.y);
+    CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    GenerateStitches(kGenerateAll);
+    return 1;
+}
+
 double& CBorer::BoreWidth() const
 {
     return TextValues().Width;

@@ -26,6 +26,8 @@ public:
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetTransformedStitchRect(CRect2D& rect, const CGeneralTransformation* transformation) override;
     int HitTestPoint(const CPoint2D& position) override;
+    /// A bore is placed with one click: its centre goes to the position.
+    int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode) override;
     void Move(double dx, double dy) override;
     void FitToRect(const CRect2D& target, const CRect2D& source, int mode) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
