@@ -1,5 +1,7 @@
 #include "archive/xml/XmlReadArchive.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/DecorativeOutput.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/StitchFunctions.h"
 #include "objects/functions/MachineFunctions.h"
@@ -169,6 +171,44 @@ TEST(StyleRecordKeys, AnObjectReadsTheGroupOfTheStyleItWasMadeFrom)
     walk.Serialize(static_cast<CXArchive&>(xml));
     EXPECT_DOUBLE_EQ(walk.StitchParam().m_dStitchLength, 55.0);
     EXPECT_EQ(walk.StitchParam().m_nRetrace, 1);
+}
+
+TEST(InvalidationRect, ThePointsRectCoversTheSelectedPointsTheirNeighboursAndShownHandles)
+{
+    COutlines run;
+    DigitizePointList& points = run.MainPoints();
+    for (int x : {0, 100, 200, 300, 400})
+        points.Append(CPoint2D(x, 0), x == 0 ? 30 : 2);
+    // The far neighbour shows one of its handles; the other, not shown, stays out.
+    auto shown = std::make_unique<DigitizePoint>(CPoint2D(250, 60), 7);
+    DigitizePoint* shownHandle = shown.get();
+    run.AttachHandles(points[2], std::make_unique<DigitizePoint>(CPoint2D(150, -90), 7), std::move(shown));
+    run.m_pointIds = {shownHandle};
+    std::vector<DigitizePoint*> selection{points[1]};
+    COutlineDrawParams params;
+    params.m_pSelection = &selection;
+    params.m_nZoom = 50;
+    params.m_nPointSize = 6;
+
+    SurfaceRect rect;
+    ASSERT_EQ(run.GetPointsRect(rect, params), 1);
+    // Points 0 to 200 and the handle at (250, 60), one unit round each, at half size, then six pixels wider.
+    EXPECT_EQ(rect, (SurfaceRect{-6, -6, 125 + 6, 30 + 6}));
+
+    // Under a placement the points move first; the surface's mapping turns the rectangle upright.
+    CAffineTransformation shift;
+    shift.Translate(1000, 0);
+    run.SetTransformation(&shift);
+    RecordingSurface surface;
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 0});
+    params.m_pSurface = &surface;
+    ASSERT_EQ(run.GetPointsRect(rect, params), 1);
+    EXPECT_EQ(rect, (SurfaceRect{499 - 6, -30 - 6, 625 + 6, 0 + 6}));
+    run.SetTransformation(nullptr);
+
+    DigitizePoint stranger(CPoint2D(5, 5), 2);
+    selection = {&stranger};
+    EXPECT_EQ(run.GetPointsRect(rect, params), 0);
 }
 
 } // namespace

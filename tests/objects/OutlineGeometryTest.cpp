@@ -177,5 +177,16 @@ TEST(OutlineGeometry, CircleCentresOfThreePoints)
     EXPECT_EQ(rect.bottom, 5);
 }
 
+TEST(OutlineGeometry, AppendDigitizePtKeepsThePositionAndTakesKindAndFlags)
+{
+    DigitizePtArray out(1);
+    const DigitizePoint node(CPoint2D(12.5, -3.25), 52);
+    AppendDigitizePt(out, node, 30, 0x2000u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].GetPoint(), node.GetPoint());
+    EXPECT_EQ(out[1].GetType(), 30);
+    EXPECT_EQ(out[1].GetFlags(), 0x2000u);
+}
+
 } // namespace
 } // namespace corvantia

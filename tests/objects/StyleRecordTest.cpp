@@ -287,6 +287,46 @@ TEST(StyleRecord, FillKindsTravelBetweenObjectAndStyleNumbering)
     }
 }
 
+TEST(StyleRecord, PatternStylesGiveTheirRecordAndOtherTypesTakeItAway)
+{
+    CStyleDefaults style;
+    style.GetFillDecorativeParams()->DecorativePattern = "Leaves";
+    style.GetFillSequinParams()->SequinShape = "Round";
+    struct Case {
+        int styleType;
+        int layout;
+        int kind;
+        const char* pattern;
+        const char* shape;
+    };
+    const Case cases[] = {{106, CSGFillParams::kDecorativeFill, 6, "Leaves", ""},
+        {106, CSGFillParams::kDecorativeEdgeFill, 7, "Leaves", ""},
+        {108, CSGFillParams::kDecorativeFill, 6, "", "Round"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.styleType * 10 + c.layout);
+        CColumn1 column;
+        style.Params.MainFill.StitchType = c.styleType;
+        style.Params.MainFill.DecorativeStitchMode = c.layout;
+        column.GetParamsRecord(style, column.ObjectType(), 0, 0);
+        EXPECT_EQ(column.StitchParam().m_nStitchKind, c.kind);
+        ASSERT_NE(column.GetDecorativeParams(), nullptr);
+        EXPECT_EQ(column.GetDecorativeParams()->DecorativePattern, c.pattern);
+        EXPECT_EQ(column.GetDecorativeParams()->SequinShape, c.shape);
+        // A plain type leaves the column without decorative parameters.
+        style.Params.MainFill.StitchType = 0;
+        column.GetParamsRecord(style, column.ObjectType(), 0, 0);
+        EXPECT_EQ(column.StitchParam().m_nStitchKind, 0);
+        EXPECT_EQ(column.GetDecorativeParams(), nullptr);
+    }
+    // Without a record anywhere, a pattern style gives a plain fill.
+    CStyleDefaults bare;
+    bare.Params.MainFill.StitchType = 106;
+    CColumn1 column;
+    column.GetParamsRecord(bare, column.ObjectType(), 0, 0);
+    EXPECT_EQ(column.StitchParam().m_nStitchKind, 1);
+    EXPECT_EQ(column.GetDecorativeParams(), nullptr);
+}
+
 TEST(StyleRecord, TieSwitchesAndLockLengthsFollowTheStyleRules)
 {
     CColumn1 object;

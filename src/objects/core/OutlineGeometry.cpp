@@ -219,6 +219,12 @@ void OrderRectVertically(CRect2D& rect)
         std::swap(rect.top, rect.bottom);
 }
 
+void AppendDigitizePt(DigitizePtArray& out, const DigitizePoint& point, int kind, std::uint32_t flags)
+{
+    DigitizePt& added = out.emplace_back(point.GetPoint(), kind);
+    added.SetFlags(flags);
+}
+
 void MirroredHandleBezier(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, const CPoint2D& d, CPoint2D out[4])
 {
     out[0] = a;

@@ -34,6 +34,9 @@ bool CondensedCircleCentre(IntPoint& centre, const IntPoint& p1, const IntPoint&
 bool PointCircleCentre(CPoint2D& centre, const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3);
 /// Puts the larger of top and bottom on top, as design rectangles have y pointing up.
 void OrderRectVertically(CRect2D& rect);
+/// Appends a wireframe point at the digitised point's position, with the given kind (its place in the
+/// outline) and flags (what it refers to).
+void AppendDigitizePt(DigitizePtArray& out, const DigitizePoint& point, int kind, std::uint32_t flags);
 
 /// Replaces the points by the contour at the signed distance: positive moves points to the left of the
 /// direction of travel (y up). Edges that vanish on the way are absorbed, corners keep their count.

@@ -664,6 +664,10 @@ public:
     /// Stores the device rectangle that the decorations whose handles are among `sources` cover, at a zoom
     /// percentage on the surface's mapping; answers 0 when none of them is found.
     virtual int GetDrawRect(const Surface& surface, int zoom, const std::vector<DigitizePoint*>& sources, int margin);
+    /// The device rectangle that the drawing of the pass's selected points covers: each point with its two
+    /// neighbours and their shown handles, a small square each, widened by the point markers' size. Answers 0
+    /// when no selected point belongs to the object.
+    virtual int GetPointsRect(SurfaceRect& rect, const COutlineDrawParams& params);
     /// The handle of the last decoration that `GetDrawRect` found.
     const DigitizePoint* GetLastDrawSource() const { return m_pLastDrawSource; }
     virtual void Transform(const CGeneralTransformation& transformation, int pointsOnly);

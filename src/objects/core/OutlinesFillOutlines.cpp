@@ -281,6 +281,9 @@ int COutlines::DeleteSelectedSubOutlines()
     }
     m_SubSelection.clear();
     ClearColors();
+    // Lettering that lost letters is laid again, and the object with it.
+    if (answer == kLettersDeleted)
+        RegenerateEmbeddedObjects();
     const CCmplxFillOutline* root = m_pRootFillOutline.get();
     if (root && root->GetOutlineKind() == OutlineType::kParent && root->ChildOutlines().empty()
         && root->m_EmbeddedObjects.empty())

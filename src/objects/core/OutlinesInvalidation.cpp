@@ -2,6 +2,7 @@
 
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/DecorativeObjects.h"
@@ -98,7 +99,64 @@ SurfaceRect WithMinimumSpan(SurfaceRect rect)
     return rect;
 }
 
+/// The square one unit round a point, its position truncated to whole numbers.
+SurfaceRect UnitSquare(const CPoint2D& position)
+{
+    const int x = static_cast<int>(position.x);
+    const int y = static_cast<int>(position.y);
+    return {x - 1, y - 1, x + 1, y + 1};
+}
+
+SurfaceRect Widened(const SurfaceRect& rect, int by)
+{
+    return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by};
+}
+
 } // namespace
+
+int COutlines::GetPointsRect(SurfaceRect& rect, const COutlineDrawParams& params)
+{
+    if (!params.m_pSelection || params.m_nZoom <= 0)
+        return 0;
+    bool any = false;
+    SurfaceRect covered;
+    const auto cover = [&](const DigitizePoint* point) {
+        if (!point)
+            return;
+        CPoint2D position = point->GetPoint();
+        if (m_pTransformation)
+            m_pTransformation->TransformPoint(position);
+        const SurfaceRect square = UnitSquare(position);
+        covered = any ? United(covered, square) : square;
+        any = true;
+    };
+    const auto coverWithHandles = [&](const DigitizePoint* point) {
+        cover(point);
+        if (const BezierStruct* handles = point ? FindHandles(point) : nullptr)
+            for (const DigitizePoint* handle : {handles->m_pIn.get(), handles->m_pOut.get()})
+                if (handle && ContainsPoint(params, handle))
+                    cover(handle);
+    };
+    for (DigitizePoint* selected : *params.m_pSelection)
+        for (const DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points}) {
+            DigitizePoint* point = selected;
+            DigitizePoint* previous = nullptr;
+            DigitizePoint* next = nullptr;
+            if (!GetNeighbourPoints(*list, point, &previous, &next, nullptr, nullptr, nullptr))
+                continue;
+            for (const DigitizePoint* each : {selected, previous, next})
+                coverWithHandles(each);
+            break;
+        }
+    if (!any)
+        return 0;
+    const SurfaceRect scaled{Scaled(covered.left, params.m_nZoom), Scaled(covered.top, params.m_nZoom),
+        Scaled(covered.right, params.m_nZoom), Scaled(covered.bottom, params.m_nZoom)};
+    const SurfaceRect device = params.m_pSurface ? ToDevice(*params.m_pSurface, scaled) : scaled;
+    // The markers drawn on the points reach their size in pixels round them.
+    rect = Ordered(Widened(Ordered(device), params.m_nPointSize));
+    return 1;
+}
 
 int COutlines::GetInvalidateRect(const Surface& surface, int zoom, int margin)
 {

@@ -146,6 +146,26 @@ int FillKindFromStyle(int styleType, bool complexFill)
     }
 }
 
+/// A style of the decorative or sequin type gives an object the pattern kind of its layout, with the style's
+/// record when the object has none; any other kind drops the object's decorative parameters.
+void TakePatternKindFromStyle(CStyleDefaults& style, std::unique_ptr<CDecorativeParams>& record, int& kind)
+{
+    const CSGFillParams& fill = style.Params.MainFill;
+    const bool decorative = fill.StitchType == kStyleDecorative;
+    const bool sequin = fill.StitchType == kStyleSequin;
+    // An object given a pattern style without a record of its own takes the style's record.
+    if (!record && decorative && style.HasFillDecorativeParams())
+        record = std::make_unique<CDecorativeParams>(*style.GetFillDecorativeParams());
+    else if (!record && sequin && style.HasFillSequinParams())
+        record = std::make_unique<CDecorativeParams>(*style.GetFillSequinParams());
+    if (record && (decorative || sequin))
+        kind = fill.DecorativeStitchMode == CSGFillParams::kDecorativeEdgeFill ? kObjectPatternEdgeFill
+                                                                               : kObjectPatternFill;
+    // Decorative parameters belong to the pattern kinds alone.
+    if (kind != kObjectPatternFill && kind != kObjectPatternEdgeFill)
+        record.reset();
+}
+
 bool IsColumnLike(const COutlines& object, int type)
 {
     return object.IsColumnObject() || type == ObjectTypeCode::kLettering || type == ObjectTypeCode::kLetter;
@@ -286,11 +306,8 @@ void COutlines::GetParamsRecord(CStyleDefaults& style, int objectType, int toSty
             PatternKindToStyle(p.m_nStitchKind, m_pDecorativeParams.get(), fill);
         } else {
             p.m_nStitchKind = FillKindFromStyle(fill.StitchType, complexFill);
-            if (!complexFill && m_pDecorativeParams
-                && (fill.StitchType == kStyleDecorative || fill.StitchType == kStyleSequin))
-                p.m_nStitchKind = fill.DecorativeStitchMode == CSGFillParams::kDecorativeEdgeFill
-                    ? kObjectPatternEdgeFill
-                    : kObjectPatternFill;
+            if (!complexFill)
+                TakePatternKindFromStyle(style, m_pDecorativeParams, p.m_nStitchKind);
         }
         ExchangeFillValues(out, *this, objectType, p, fill);
         if (complexFill || IsColumnLike(*this, objectType)) {

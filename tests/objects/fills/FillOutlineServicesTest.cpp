@@ -158,6 +158,49 @@ TEST(FillOutlineServicesTest, DeletingTheSubSelectionRemovesOutlinesAndAnEmptyGr
     EXPECT_EQ(walk.GetRootFillOutline(), nullptr);
 }
 
+/// Embedded lettering whose letters are all selected; deleting its points takes them away.
+class SelectedLettering : public COutlines {
+public:
+    int IsLetteringObject() const override { return 1; }
+    int GetLetterCount() const override { return static_cast<int>(m_selected.size()); }
+    void CollectSelectedLetters(OutlineList& letters) override
+    {
+        letters.insert(letters.end(), m_selected.begin(), m_selected.end());
+    }
+    int DeleteSelectedPoints(int) override
+    {
+        m_selected.clear();
+        return 1;
+    }
+    void GenerateStitches(int) override { ++*m_generated; }
+    OutlineList m_selected;
+    int* m_generated = nullptr;
+};
+
+TEST(FillOutlineServicesTest, DeletingOnlyLettersAnswers30AndLaysTheEmbeddedObjectsAgain)
+{
+    CWalk walk;
+    CCmplxFillOutline* fill = Attach(walk, Outline(OutlineType::kFill, 0, 0, 100, 100));
+    ASSERT_NE(fill, nullptr);
+    COutlines letter;
+    int generated = 0;
+    auto emptied = std::make_unique<SelectedLettering>();
+    emptied->m_selected = {&letter};
+    emptied->m_generated = &generated;
+    auto kept = std::make_unique<SelectedLettering>();
+    kept->m_generated = &generated;
+    CCmplxFillOutline* root = walk.GetRootFillOutline();
+    root->m_EmbeddedObjects.push_back(std::move(emptied));
+    root->m_EmbeddedObjects.push_back(std::move(kept));
+    walk.m_SubSelection = {&letter};
+
+    EXPECT_EQ(walk.DeleteSelectedSubOutlines(), 30);
+    // The lettering that lost every letter is gone; the other one is laid again.
+    ASSERT_EQ(root->m_EmbeddedObjects.size(), 1u);
+    EXPECT_EQ(generated, 1);
+    EXPECT_TRUE(walk.m_SubSelection.empty());
+}
+
 TEST(FillOutlineServicesTest, DeletingAGroupAlsoTakesItsSelectedDescendants)
 {
     CWalk walk;
