@@ -60,6 +60,10 @@ public:
     virtual void ResetTracking(int, int) { }
     virtual bool GetFirstSidePoint(CPoint2D&, int) { return false; }
     virtual bool GetSecondSidePoint(CPoint2D&, int) { return false; }
+    /// The segment-space points between side points `index` and `index + 1` of one side (0 the first, 1 the
+    /// second) through which the side's image runs, in order from `index`; none where the straight line between
+    /// the two side points is that image.
+    virtual void SidePointsBetween(int, int, std::vector<CPoint2D>& out) const { out.clear(); }
     virtual bool AddIslandCrossings(const IslandRings&, int, int, int) { return false; }
     virtual bool BuildColumnRegions(COutlineSink&, CSGFillEffects*, int) { return false; }
     virtual bool IsSegmentMapping() const { return false; }

@@ -351,6 +351,36 @@ bool CColumn2Segment::GetSecondSidePoint(CPoint2D& out, int index)
     return ChainPoint(secondSidePoints, index, out, *this);
 }
 
+void CColumn2Segment::SidePointsBetween(int side, int index, std::vector<CPoint2D>& out) const
+{
+    // A side of two points is one straight edge, and every rung ends on it; the column maps the stretch between
+    // two neighbouring rungs linearly, so the edge's image runs through the rung ends. The straight line between
+    // the two side points leaves it wherever the rungs fan, and a row ending on that line would be carried off the
+    // edge. A side with points between its ends keeps them as they are placed.
+    out.clear();
+    const std::vector<CPoint2D>& points = side == 0 ? firstSidePoints : secondSidePoints;
+    if (points.size() != 2)
+        return;
+    if (index != 0)
+        throw std::invalid_argument("column side point out of range");
+    const double from = points[static_cast<std::size_t>(index)].y;
+    const double to = points[static_cast<std::size_t>(index) + 1].y;
+    const double low = std::min(from, to) + kNoLength;
+    const double high = std::max(from, to) - kNoLength;
+    for (const ScanStruct& rung : rungs) {
+        if (rung.y <= low || rung.y >= high)
+            continue;
+        CPoint2D p(side == 0 ? rung.xe : rung.xs, rung.y);
+        if (effect)
+            effect->CalcWireframe(p.x, p.y);
+        if (custDens)
+            custDens->CalcWireframe(p.x, p.y);
+        out.push_back(p);
+    }
+    if (from > to)
+        std::reverse(out.begin(), out.end());
+}
+
 bool CColumn2Segment::AddIslandCrossings(const IslandRings& rings, int ringIndex, int, int)
 {
     if (ringIndex < 0 || ringIndex >= static_cast<int>(rings.size()))

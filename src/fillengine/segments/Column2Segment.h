@@ -57,6 +57,8 @@ public:
     void GetRowDirection(CPoint2D& out, const CPoint2D& at) override;
     bool GetFirstSidePoint(CPoint2D& out, int index) override;
     bool GetSecondSidePoint(CPoint2D& out, int index) override;
+    /// On a side of two points alone: the ends of the rungs between them, through the wireframe chain.
+    void SidePointsBetween(int side, int index, std::vector<CPoint2D>& out) const override;
     bool AddIslandCrossings(const IslandRings& rings, int ringIndex, int, int) override;
     bool BuildColumnRegions(COutlineSink& output, CSGFillEffects* effects, int kind) override;
     bool IsSegmentMapping() const override { return true; }

@@ -154,6 +154,15 @@ CPoint2D CSegmentRegion::MapRailPoint(int rail, std::size_t index) const
     return p;
 }
 
+std::vector<CPoint2D> CSegmentRegion::MapRailPointsBetween(int rail, std::size_t index) const
+{
+    std::vector<CPoint2D> points;
+    segment->mapping->SidePointsBetween(rail, static_cast<int>(index), points);
+    for (CPoint2D& p : points)
+        segment->rowTransform.TransformPoint(p);
+    return points;
+}
+
 namespace {
 
 /// Beyond this a level is no height: the far side of an end region's strip is open.
@@ -299,6 +308,25 @@ void CSegmentRegionList::PrepareDirections(CSGFillEffects* effects, COutlineRegi
 
 // ---- the outline walk ----
 
+namespace {
+
+/// The splice tag of the rail edge between two points: theirs where they share it, else none.
+int SharedTag(const CRegionPoint& a, const CRegionPoint& b)
+{
+    return a.attributeA == b.attributeA ? a.attributeA : 0;
+}
+
+/// A plain point of a region's strip outline between two of its rail points.
+void AddRailPoint(CSegmentRegion& r, CScanOutlines& outlines, const CPoint2D& p, int piece, int tag)
+{
+    r.mappedBoundary.push_back(p);
+    r.highestMapped = std::max(r.highestMapped, p.y);
+    r.lowestMapped = std::min(r.lowestMapped, p.y);
+    outlines.AddPoint(CScanOutlines::kAdd, kNoLink, kPlainPoint, 0, piece, tag, p.x, p.y);
+}
+
+} // namespace
+
 void CSegmentRegionList::AddRegionOutline(CSegmentRegion* region, CScanOutlines& outlines, CSGFillEffects* effects)
 {
     // A region whose right side the walk wrote on its way down has its first rail still to come.
@@ -337,6 +365,10 @@ void CSegmentRegionList::AddRegionOutline(CSegmentRegion* region, CScanOutlines&
             r.mappedA = mapped.front();
             r.mappedC = mapped.back();
             for (std::size_t i = 0; i < rail.size(); ++i) {
+                if (i > 0)
+                    for (const CPoint2D& between : r.MapRailPointsBetween(0, i - 1))
+                        AddRailPoint(r, outlines, WireframeAfterDirection(effects, between), pieces[i - 1],
+                            SharedTag(*rail[i - 1], *rail[i]));
                 const CPoint2D& p = mapped[i];
                 r.mappedBoundary.push_back(p);
                 r.highestMapped = std::max(r.highestMapped, p.y);
@@ -381,6 +413,12 @@ void CSegmentRegionList::AddNeighbourOutlines(CSegmentRegion* region, CScanOutli
             r.segment->mapping->ResetTracking(1, -1);
             int previousPiece = r.firstPiece + r.CurrentPiece();
             for (std::size_t k = rail.size(); k-- > 0;) {
+                if (k + 1 < rail.size()) {
+                    std::vector<CPoint2D> between = r.MapRailPointsBetween(1, k);
+                    for (auto b = between.rbegin(); b != between.rend(); ++b)
+                        AddRailPoint(r, outlines, WireframeAfterDirection(effects, *b), previousPiece,
+                            SharedTag(*rail[k], *rail[k + 1]));
+                }
                 CPoint2D p = r.MapRailPoint(1, k);
                 if (k == 0)
                     p.y = startLevel;

@@ -53,6 +53,9 @@ public:
     int CurrentPiece() const;
     /// A rail point in strip space: the mapping's own rail position when it has one, else the point mapped.
     CPoint2D MapRailPoint(int rail, std::size_t index) const;
+    /// The strip points through which the rail runs between its points `index` and `index + 1`, in order from
+    /// `index`: the mapping's own points between them, mapped as the rail points are.
+    std::vector<CPoint2D> MapRailPointsBetween(int rail, std::size_t index) const;
 
     CRegionPoint* a = nullptr; ///< start corner 1
     CRegionPoint* b = nullptr; ///< start corner 2
