@@ -4,12 +4,14 @@
 
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorContours.h"
 #include "platform/host/Prompts.h"
+#include "stitches/points/DigitizePoint.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +326,93 @@ TEST_F(ObjectTreeTest, PointRowsExistOnlyWhileThePointListIsShown)
     tree.ClickSelect(Qt::NoModifier, item->children[1].get(), nullptr);
     EXPECT_EQ(document.Selection(), std::vector<COutlines*>{shown});
     EXPECT_EQ(tree.Caret(), item->children[1].get());
+    if (!wasShown)
+        tree.TogglePointList();
+}
+
+TEST_F(ObjectTreeTest, ShiftReplacesTheSelectionByARangeThatMayRunOverSeveralDesigns)
+{
+    CDesign& first = AddDesign({kRed, kBlue});
+    CDesign& second = AddDesign({kBlue, kRed});
+    Attach();
+    tree.ClickSelect(Qt::NoModifier, tree.ItemOf(second.GetChild(1)), nullptr);
+    tree.ClickSelect(Qt::ControlModifier, tree.ItemOf(first.GetChild(0)), nullptr);
+    ASSERT_EQ(document.Selection().size(), 2u);
+    tree.ClickSelect(Qt::ShiftModifier, tree.ItemOf(second.GetChild(0)), tree.ItemOf(first.GetChild(1)));
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{first.GetChild(1), second.GetChild(0)}));
+    EXPECT_FALSE(tree.ItemOf(first.GetChild(0))->selected);
+    EXPECT_FALSE(tree.ItemOf(&first)->selected) << "the designs between the ends are not selected themselves";
+}
+
+TEST_F(ObjectTreeTest, ASelectionGroupIsSelectedAndLetGoWhole)
+{
+    CDesign& design = AddDesign({kRed, kRed, kRed});
+    Attach();
+    document.Selection() = {design.GetChild(0), design.GetChild(2)};
+    ASSERT_GE(document.GroupSelection(), 0);
+    document.ClearSelection();
+    tree.SelectFromDocument(true);
+
+    tree.ClickSelect(Qt::NoModifier, tree.ItemOf(design.GetChild(0)), nullptr);
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{design.GetChild(0), design.GetChild(2)}));
+    EXPECT_TRUE(tree.ItemOf(design.GetChild(2))->selected);
+    EXPECT_FALSE(tree.ItemOf(design.GetChild(1))->selected);
+
+    document.UpdateViews(nullptr, HintObjectDeselected, design.GetChild(2));
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_FALSE(tree.ItemOf(design.GetChild(0))->selected);
+}
+
+TEST_F(ObjectTreeTest, WhilePointsAreEditedTheRowsShowThePickedPointsAndNoInsertionMarkShows)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append(CPoint2D(10, 20), PointKind::Corner);
+    walk->m_mainPoints.Append(CPoint2D(40, -5), PointKind::Curve);
+    CWalk* edited = walk.get();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    std::vector<DigitizePoint*> picked;
+    int shownAgain = 0;
+    tree.SetPointSelection([&picked](COru4Doc&) { return &picked; }, [&shownAgain](COru4Doc&) { ++shownAgain; });
+    Attach();
+    const bool wasShown = tree.ShowsPointList();
+    if (!wasShown)
+        tree.TogglePointList();
+    Oru4TreeViewData* item = tree.ItemOf(edited);
+    tree.expand(tree.Model().IndexOf(item));
+    ASSERT_GE(item->children.size(), 2u);
+    Oru4TreeViewData& firstRow = *item->children[0];
+    Oru4TreeViewData& secondRow = *item->children[1];
+
+    document.Selection() = {edited};
+    picked = {secondRow.point};
+    // Outside point editing the picked points are not shown and the insertion mark follows the selection.
+    document.SetEditMode(0);
+    tree.SelectFromDocument(true);
+    EXPECT_FALSE(secondRow.selected);
+    tree.SyncSelection(true);
+    tree.ShowInsertionMark();
+    EXPECT_NE(tree.InsertionMarkItem(), nullptr);
+
+    document.SetEditMode(1);
+    tree.SelectFromDocument(true);
+    EXPECT_TRUE(secondRow.selected);
+    EXPECT_FALSE(firstRow.selected);
+    tree.ShowInsertionMark();
+    EXPECT_EQ(tree.InsertionMarkItem(), nullptr);
+
+    // The view picks another point: its row is selected and takes the caret.
+    picked = {firstRow.point};
+    document.UpdateViews(nullptr, HintStitchesSelected, edited);
+    EXPECT_TRUE(firstRow.selected);
+    EXPECT_FALSE(secondRow.selected);
+    EXPECT_EQ(tree.Caret(), &firstRow);
+
+    // Clearing the tree's selection lets the picked points go too.
+    tree.ClearTreeSelection();
+    EXPECT_TRUE(picked.empty());
+    EXPECT_GT(shownAgain, 0);
     if (!wasShown)
         tree.TogglePointList();
 }

@@ -8,6 +8,7 @@
 #include "document/UpdateHints.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/SelGroups.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "stitches/points/DigitizePoint.h"
@@ -243,11 +244,8 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         SelectFromDocument(true);
         return;
     case HintObjectDeselected:
-        if (object) {
-            RemoveFromDocumentSelection(object);
-            if (Oru4TreeViewData* item = ItemOf(object))
-                SelectItem(*item, false, false, false);
-        }
+        if (object)
+            DeselectObject(*object);
         return;
     case HintSelectionCleared:
     case HintDesignChanged:
@@ -269,7 +267,7 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         // The view picked points or let them go: their rows follow. Points let go outside point editing may
         // leave a different selection, which the tree takes again from the document.
         if (Oru4TreeViewData* item = object ? ItemOf(object) : nullptr) {
-            SelectPointItems(*item);
+            SelectPointItems(*item, true, false);
             viewport()->update();
         }
         if (hint == HintPointsDeselected && !EditsPoints())
@@ -293,6 +291,27 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
         break;
     }
     Rebuild();
+}
+
+/// Takes an object, or every object of its selection group, out of the selection; a caret on one of their items
+/// moves to the current design's item.
+void COru4Tree::DeselectObject(COutlines& object)
+{
+    std::vector<COutlines*> objects{&object};
+    if (const OutlineList* members
+        = object.GetNameIndex() >= 0 ? m_document->SelGroups().FindList(object.GetNameIndex()) : nullptr)
+        for (COutlines* member : OutlineList(*members))
+            if (member != &object)
+                objects.push_back(member);
+    for (COutlines* member : objects) {
+        RemoveFromDocumentSelection(member);
+        Oru4TreeViewData* item = ItemOf(member);
+        if (!item)
+            continue;
+        SelectItem(*item, false, false, false);
+        if (item == Caret())
+            SetCaret(ItemOf(m_document->GetCurrentDesign()));
+    }
 }
 
 void COru4Tree::RefreshProjectItem()

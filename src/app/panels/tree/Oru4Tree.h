@@ -133,9 +133,9 @@ public:
     /// list (null without such a view), `changed` has the view show a list the tree changed.
     using PointSelection = std::function<std::vector<DigitizePoint*>*(COru4Doc& document)>;
     void SetPointSelection(PointSelection points, std::function<void(COru4Doc& document)> changed);
-    /// Selects the point rows under an object's item whose points the view has picked, while that object is the
-    /// one selected.
-    void SelectPointItems(Oru4TreeViewData& record);
+    /// Selects the point rows under an expanded item (any item with force) whose points the view has picked,
+    /// while their object is the one selected; answers whether a row took the caret.
+    bool SelectPointItems(Oru4TreeViewData& record, bool makeCaret, bool force);
 
     // Geometry of an item's parts in viewport coordinates
     QRect StateRect(const QModelIndex& index) const;
@@ -201,7 +201,12 @@ private:
     void ToggleSelection(Oru4TreeViewData& record);
     void SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record);
     void AddToDocumentSelection(COutlines* object);
+    /// Adds the object, or every object of its selection group, to the document's selection.
+    void AddWithGroup(COutlines* object);
+    /// Lets go the points picked in the view.
+    void ClearPickedPoints();
     void RemoveFromDocumentSelection(COutlines* object);
+    void DeselectObject(COutlines& object);
     void MakeDesignCurrent(Oru4TreeViewData& record);
     void ClearRecordSelection(Oru4TreeViewData& record);
     std::vector<COutlines*> ObjectsOf(Oru4TreeViewData& record) const;

@@ -101,7 +101,29 @@ void COru4Tree::ClearRecordSelection(Oru4TreeViewData& record)
 
 void COru4Tree::ClearTreeSelection()
 {
+    // The points picked in the one object whose points are edited go with the tree's selection.
+    if (EditsPoints())
+        ClearPickedPoints();
     ClearRecordSelection(m_model->Top());
+}
+
+void COru4Tree::ClearPickedPoints()
+{
+    std::vector<DigitizePoint*>* points = m_pointSelection && m_document ? m_pointSelection(*m_document) : nullptr;
+    if (!points || points->empty())
+        return;
+    points->clear();
+    if (m_pointsChanged)
+        m_pointsChanged(*m_document);
+}
+
+void COru4Tree::AddWithGroup(COutlines* object)
+{
+    if (object && object->GetNameIndex() >= 0)
+        m_document->SelectGroupOf(object);
+    else
+        AddToDocumentSelection(object);
+    UpdateOwnActions();
 }
 
 void COru4Tree::AddToDocumentSelection(COutlines* object)
@@ -123,7 +145,8 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
 {
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    ClearTreeSelection();
+    // Only the tree's bits: the points picked in the view are the document's selection too.
+    ClearRecordSelection(m_model->Top());
     Oru4TreeViewData* last = nullptr;
     std::vector<Oru4TreeViewData*> parents;
     if (m_document) {
@@ -142,9 +165,13 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
                         part->selected = part->colourIndex >= 0 && object->IsColorUsed(part->colourIndex);
         }
     }
+    // The one selected object's expanded rows show its picked points while they are edited, otherwise its
+    // picked attached objects; such a row may take the caret.
+    bool caretTaken = false;
     if (m_document && m_document->Selection().size() == 1)
-        if (Oru4TreeViewData* item = ItemOf(m_document->Selection().front()))
-            SelectPointItems(*item);
+        if (Oru4TreeViewData* item = ItemOf(m_document->Selection().front());
+            item && (EditsPoints() || !item->object->m_SubSelection.empty()))
+            caretTaken = SelectPointItems(*item, makeCaret && !EditsPoints(), false);
     for (Oru4TreeViewData* parent : parents)
         if (!parent->children.empty())
             PropagateStates(*parent->children.front(), true);
@@ -155,7 +182,7 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
                 item->selected = true;
                 last = item;
             }
-    if (makeCaret) {
+    if (makeCaret && !caretTaken) {
         // A colour block that is wholly selected takes the caret for its last object.
         Oru4TreeViewData* caret = last;
         if (last && last->parent && last->parent->kind == TreeItemKind::ColorBlock && last->parent->selected)
@@ -245,10 +272,17 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* r
         m_document->EnterEditMode();
         MakeDesignCurrent(*record);
         if ((ctrl || shift) && !m_document->Selection().empty()) {
+            ClearPickedPoints();
             if (shift) {
                 Oru4TreeViewData* start = anchor ? anchor : Caret();
-                if (!start)
+                if (!start) {
                     start = ItemOf(m_document->Selection().front());
+                    if (start == anchor)
+                        start = ItemOf(m_document->Selection().back());
+                }
+                // The range replaces the selection.
+                m_document->ClearSelection();
+                ClearRecordSelection(m_model->Top());
                 SelectRange(start ? *start : *record, *record);
             } else {
                 ToggleSelection(*record);
@@ -391,22 +425,41 @@ void COru4Tree::PickAttached(
 }
 
 /// The point rows of the one selected object show the view's picked points, its attached-object rows the
-/// attached objects picked into its sub-selection.
-void COru4Tree::SelectPointItems(Oru4TreeViewData& record)
+/// attached objects picked into its sub-selection. With a caret asked for, the row of the point picked last takes
+/// it while points are edited, else the row of the attached object picked last.
+bool COru4Tree::SelectPointItems(Oru4TreeViewData& record, bool makeCaret, bool force)
 {
+    if (!m_bShowPointList || (!force && !isExpanded(m_model->IndexOf(&record))))
+        return false;
+    // Rows of point lists and attached objects belong to the nearest object above them.
+    Oru4TreeViewData* owner = &record;
+    while (owner && !owner->CarriesObject())
+        owner = owner->parent;
     const std::vector<COutlines*>& selection = m_document ? m_document->Selection() : std::vector<COutlines*>{};
-    if (selection.size() != 1 || !record.object || record.object != selection.front())
-        return;
+    if (!owner || !owner->object || selection.size() != 1 || owner->object != selection.front())
+        return false;
     const std::vector<DigitizePoint*>* points = m_pointSelection ? m_pointSelection(*m_document) : nullptr;
-    const std::vector<COutlines*>& attached = record.object->m_SubSelection;
+    const std::vector<COutlines*>& attached = owner->object->m_SubSelection;
+    const bool editing = EditsPoints();
+    const DigitizePoint* currentPoint = points && !points->empty() ? points->back() : nullptr;
+    const COutlines* lastAttached = attached.empty() ? nullptr : attached.back();
+    Oru4TreeViewData* caret = nullptr;
     std::vector<Oru4TreeViewData*> below;
     CollectInOrder(record, below);
     for (Oru4TreeViewData* item : below) {
-        if (item->kind == TreeItemKind::Point && item->point && points)
+        if (item->kind == TreeItemKind::Point && item->point && points) {
             item->selected = std::find(points->begin(), points->end(), item->point) != points->end();
-        else if (item->kind == TreeItemKind::SubObject && item->object)
+            if (makeCaret && editing && item->point == currentPoint)
+                caret = item;
+        } else if (item->kind == TreeItemKind::SubObject && item->object) {
             item->selected = std::find(attached.begin(), attached.end(), item->object) != attached.end();
+            if (makeCaret && !editing && item->object == lastAttached)
+                caret = item;
+        }
     }
+    if (caret)
+        SetCaret(caret);
+    return caret != nullptr;
 }
 
 void COru4Tree::SelectObjectsOf(Oru4TreeViewData& record)
@@ -417,8 +470,11 @@ void COru4Tree::SelectObjectsOf(Oru4TreeViewData& record)
         Broadcast(HintSelectionCleared);
     }
     for (COutlines* object : ObjectsOf(record))
-        AddToDocumentSelection(object);
+        AddWithGroup(object);
     SelectItem(record, true, false, false);
+    // The other members of a selection group show selected too.
+    if (m_document->Selection().size() > ObjectsOf(record).size())
+        SelectFromDocument(false);
     PropagateStates(record, true);
     Broadcast(HintDesignChanged);
 }
@@ -446,9 +502,11 @@ void COru4Tree::ToggleSelection(Oru4TreeViewData& record)
                 RemoveFromDocumentSelection(object);
             break;
         }
-    } else if (record.kind == TreeItemKind::ColorBlock || record.kind == TreeItemKind::Object) {
+    } else if (record.kind == TreeItemKind::ColorBlock) {
         for (COutlines* object : ObjectsOf(record))
             AddToDocumentSelection(object);
+    } else if (record.kind == TreeItemKind::Object) {
+        AddWithGroup(record.object);
     } else {
         SelectItem(record, true, true, true);
     }
@@ -458,9 +516,11 @@ void COru4Tree::ToggleSelection(Oru4TreeViewData& record)
 
 void COru4Tree::SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record)
 {
+    // Ends under different designs are looked for over all designs in their order.
     Oru4TreeViewData* design = DesignItemAbove(&record);
-    if (!design || DesignItemAbove(&anchor) != design) {
-        // Ends in different designs collect nothing; the selection is only read again.
+    if (!design || DesignItemAbove(&anchor) != design)
+        design = m_model->Root();
+    if (!design) {
         SelectFromDocument(false);
         return;
     }
@@ -485,12 +545,16 @@ void COru4Tree::SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record)
     const bool colourChangesOnly = anchor.object && anchor.object->ObjectType() == ObjectTypeCode::kColorChange;
     const auto begin = position(first);
     const auto end = position(last);
-    if (begin == order.end() || end == order.end())
+    if (begin == order.end() || end == order.end()) {
+        // Ends that are not both found collect nothing; the selection is only read again.
+        SelectFromDocument(false);
         return;
+    }
     std::vector<Oru4TreeViewData*> collected;
     for (auto it = begin; it <= end; ++it) {
         Oru4TreeViewData* item = *it;
-        if (!item->object || item->kind == TreeItemKind::ColorPart || !item->CarriesObject())
+        // A range over several designs takes their objects, not the top-level designs themselves.
+        if (!item->CarriesObject() || item->kind == TreeItemKind::Design)
             continue;
         if (colourChangesOnly && item->object->ObjectType() != ObjectTypeCode::kColorChange)
             continue;
@@ -500,7 +564,7 @@ void COru4Tree::SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record)
         collected.push_back(item);
     }
     for (Oru4TreeViewData* item : collected)
-        AddToDocumentSelection(item->object);
+        AddWithGroup(item->object);
     SelectFromDocument(false);
     SetCaret(&anchor);
 }
@@ -606,7 +670,8 @@ bool COru4Tree::ShowsColourBlocksOf(const Oru4TreeViewData& record) const
 
 void COru4Tree::ShowInsertionMark()
 {
-    if (!m_document) {
+    // While one object's points are edited nothing is inserted: the tree shows no mark.
+    if (!m_document || EditsPoints()) {
         SetInsertionMark(nullptr, false);
         return;
     }
