@@ -6,11 +6,15 @@
 #include "app/view/RulerSplitterWnd.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineRects.h"
+#include "platform/host/Host.h"
 #include "platform/input/InputSource.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -329,6 +333,47 @@ TEST_F(DesignViewProgram, ZoomCommandsStepThroughTheSeriesAndTheRulersGridAndNav
     EXPECT_NEAR(view->VisibleDesignRect().left, shown.left, 1e-9);
     followers("scrolled");
     Screenshot("zoom-2-wheel.png");
+}
+
+TEST_F(DesignViewProgram, AnOpenedDesignShowsCentredAtActualSizeOrFittedAsTheSettingSays)
+{
+    DigitizeWalk({{200, 300}, {500, 250}, {700, 450}});
+    CRect2D bounds;
+    ASSERT_TRUE(Document().GetDesign(0)->GetBoundingRect(bounds, 0));
+    const CPoint2D centre = Normalized(bounds).Centre();
+    const fs::path path = home.Path() / "opened.ziv";
+    ASSERT_TRUE(design->SaveTo(path));
+    design->Window()->close();
+    Settle();
+
+    for (const int openAt : {0, 1}) {
+        SCOPED_TRACE(openAt);
+        CurrentHost().Profile().WriteInt("Options", "OpenFileAt", openAt);
+        auto* opened = static_cast<CDesignDocument*>(app.OpenDocumentFile(path.string()));
+        ASSERT_NE(opened, nullptr);
+        design = opened;
+        view = opened->View();
+        opened->Window()->showMaximized();
+        QTest::qWait(50);
+        if (openAt == 0) {
+            EXPECT_EQ(view->GetZoomPercent(), 100);
+        } else {
+            // 95 % of the zoom at which the walk fills the window.
+            const double unitsPerPixel = view->DesignFromDevice(1, 0).x - view->DesignFromDevice(0, 0).x;
+            const double shownWidth = std::abs(bounds.Width()) / unitsPerPixel;
+            const double shownHeight = std::abs(bounds.Height()) / unitsPerPixel;
+            const QSize now = view->viewport()->size();
+            EXPECT_NEAR(std::max(shownWidth / now.width(), shownHeight / now.height()), 0.95, 0.01);
+        }
+        const QPoint middle(view->viewport()->width() / 2, view->viewport()->height() / 2);
+        EXPECT_NEAR(Device(centre).x(), middle.x(), 1);
+        EXPECT_NEAR(Device(centre).y(), middle.y(), 1);
+        Screenshot(openAt == 0 ? "opened-actual-size.png" : "opened-fitted.png");
+        if (openAt == 0) {
+            design->Window()->close();
+            Settle();
+        }
+    }
 }
 
 TEST_F(DesignViewProgram, GraphicalZoomInZoomsToTheDrawnBandOrOneStepOnAClick)

@@ -436,8 +436,8 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     m_documents.push_back(std::move(owned));
     window->show();
     m_area->setActiveSubWindow(window);
-    // The whole design is shown once the window has its size in the design area.
-    QTimer::singleShot(0, view, &COru4View::FitWindow);
+    // The design is shown once the window has its size in the design area.
+    QTimer::singleShot(0, view, &COru4View::OnDesignOpened);
     return added;
 }
 

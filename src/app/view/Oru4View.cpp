@@ -17,6 +17,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "platform/host/Host.h"
+#include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
@@ -35,6 +36,11 @@ namespace {
 
 /// Fit Window leaves this share of the design's width and height free on each side, in per cent.
 constexpr int kFitMarginPercent = 5;
+/// "Options"/"OpenFileAt": 0 opens designs at the actual size, 1 fits them into the window.
+constexpr const char* kOpenFileAtKey = "OpenFileAt";
+constexpr int kOpenAtActualSize = 0;
+constexpr int kOpenFitted = 1;
+constexpr int kOpenFittedPercent = 95;
 constexpr int kFitSelectionMarginPercent = 10;
 /// Design rectangles are redrawn this many pixels wider on each side, for markers and pens.
 constexpr int kDesignRectMargin = 18;
@@ -237,8 +243,22 @@ void COru4View::OnDesignOpened()
     }
     m_objectPlaces.clear();
     UpdateScrollSizes();
-    SetZoom(m_nActualSizeZoom, &centre);
+    int zoom = m_nActualSizeZoom;
+    if (bounds.Any()
+        && CurrentHost().Profile().GetInt(ProfileSection::kOptions, kOpenFileAtKey, kOpenAtActualSize) == kOpenFitted)
+        zoom = FittedOpeningZoom(Normalized(bounds.Get()));
+    SetZoom(zoom, &centre);
     m_nPrevZoom = m_mapping.Zoom();
+}
+
+int COru4View::FittedOpeningZoom(const CRect2D& bounds) const
+{
+    // 95 % of the zoom at which the design's bounds fill the window.
+    const double width = std::abs(bounds.Width()) * m_mapping.ScaleX();
+    const double height = std::abs(bounds.Height()) * m_mapping.ScaleY();
+    const double ratioX = width > 0 ? m_mapping.ClientWidth() * 100.0 / width : 100.0;
+    const double ratioY = height > 0 ? m_mapping.ClientHeight() * 100.0 / height : 100.0;
+    return static_cast<int>(std::floor(std::min(ratioX, ratioY) * kOpenFittedPercent / 100.0 + 0.5));
 }
 
 void COru4View::InvalidateObject(COutlines* object, ObjectChange change, bool bringIntoSight)

@@ -114,6 +114,11 @@ public:
     void FitWindow();
     /// The rectangle Fit Window shows, in design units; false when there is nothing to show.
     bool GetFitRect(CRect2D& fit) const;
+    /// Shows a design just opened: the project grows to hold it, and the view centres it at the actual-size zoom,
+    /// or at 95 % of the zoom that fits it when "Options"/"OpenFileAt" asks for fitting.
+    void OnDesignOpened();
+    /// The zoom at which a design of these bounds opens when fitting is asked for.
+    int FittedOpeningZoom(const CRect2D& bounds) const;
     /// Shows the selection (the whole design while the project is selected) with a margin of 10 % of its size
     /// on each side; nothing happens without a selection.
     void FitSelection();
@@ -500,7 +505,6 @@ private:
     COutlines* NudgedObject() const;
     /// Steps the current stitch of the edited object, among the marked stitches when there are some.
     bool StepCurrentStitch(COutlines& object, int count, bool forward);
-    void OnDesignOpened();
     void OnProjectSizeChanged();
     /// Redraws where the object was and where it is now; the whole view when its earlier place is not known.
     enum class ObjectChange { Added, Removed, Changed };
