@@ -14,6 +14,8 @@ class Picture;
 class CStyleDefaults;
 class CPropManagerBase;
 class CStyleAppliqueParams;
+class CSGStitchParams;
+class CCapMiterParams;
 
 /// A piece of fabric sewn onto the garment. The object holds the shape of the piece (outlines with holes,
 /// as a vector fill) and the three passes that attach it: the placement line that shows where the fabric
@@ -142,11 +144,21 @@ private:
     int OutlineCount() const;
     /// Gives the parts their colours in order: the main colour until the first colour change.
     void ColorParts();
+    /// Loads the scratch defaults with a pass record and its column value.
+    static void TakePassIntoScratch(const CStitchParam& pass, CPrjDefaults& scratch);
+    /// Gives a part the stitch parameters of its pass, the pass's corners and the applique's ties.
+    void TakePassStyle(COutlines& part, const CSGStitchParams& pass, const CCapMiterParams* corners);
+    /// A column width in design units, measured on the points when the applique is transformed.
+    double MeasuredWidth(double width, const DigitizePoint& first) const;
     std::unique_ptr<COutlines> StartPart(int kind, const CPrjDefaults& scratch, const DigitizePoint& first);
     void FinishPart(int kind, int index, std::unique_ptr<COutlines> part, std::vector<std::unique_ptr<COutlines>>& out);
     /// Zero-length tack stitches around a point, alternating 1.2 units to either side.
     std::unique_ptr<COutlines> TackStitches(int count, const IntPoint& at, const CPrjDefaults& scratch) const;
     void AfterClassLoad(std::uint32_t schema);
+    /// Rebuilds the style record's pass parameters from the three pass records read from a class archive.
+    void GivePassRecordsToStyle();
+    /// Brings the three pass records up to the style record's pass parameters before they are stored.
+    void TakePassRecordsFromStyle();
     void SerializeClassBody(CArchive& ar, std::uint32_t schema);
     /// The wireframes of the shape's contours, the outer one first.
     std::vector<const DigitizePtArray*> FabricContours() const;

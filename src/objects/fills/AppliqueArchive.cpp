@@ -1,10 +1,13 @@
 #include "archive/XArchive.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/KeyedColors.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/FillArchive.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/KeyedPositions.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Walk.h"
 #include "platform/serial/Archive.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -53,6 +56,8 @@ void CApplique::Serialize(CArchive& ar)
     if (schema < 1 || schema > CurrentSchema)
         throw CArchiveException(ar.IsStoring() ? CArchiveException::badIndex : CArchiveException::badSchema,
             "applique: no layout for this version");
+    if (ar.IsStoring())
+        TakePassRecordsFromStyle();
     SerializeClassBody(ar, schema);
     if (ar.IsLoading())
         AfterClassLoad(schema);
@@ -99,12 +104,85 @@ void CApplique::AfterClassLoad(std::uint32_t schema)
     if (schema < kColorChangesSince)
         for (CStitchParam* record : {&m_PlacementParams, &m_TackdownParams, &m_CoverParams})
             ReadOlderNone(*record);
+    GivePassRecordsToStyle();
     if (m_nDigitizingState == 0)
         SetDigitizingMode(1, 0.0, 0);
     BuildContours();
     CalcWireframeAt({}, kRecalculate);
     InitColorCount();
     ValidateStitchType();
+}
+
+// The class archive carries the passes as stitch records; the style record holds them while the applique lives.
+// Each record goes through a temporary object of the kind that sews it, which translates between the forms; the
+// record type says which of the record's values the style keeps.
+
+namespace {
+
+/// Which pass a record holds, and the object kind and record type that translate it.
+enum class PassForm { Walk, TackdownColumn, Cover };
+
+std::unique_ptr<COutlines> Translator(PassForm form)
+{
+    if (form == PassForm::Walk)
+        return std::make_unique<CWalk>();
+    return std::make_unique<CSingleline>();
+}
+
+int RecordType(PassForm form)
+{
+    switch (form) {
+    case PassForm::Walk:
+        return ObjectTypeCode::kWalk;
+    case PassForm::TackdownColumn:
+        return ObjectTypeCode::kColumnMatched;
+    default:
+        return ObjectTypeCode::kSingleLineColumn;
+    }
+}
+
+/// The style's parameters of a pass as its record gives them.
+CSGStitchParams StyleOfRecord(PassForm form, const CStitchParam& record)
+{
+    auto translator = Translator(form);
+    translator->StitchParam().CopyParams(record);
+    translator->GetParamsRecord(translator->Style(), RecordType(form), 1, 1);
+    return translator->Style().Params;
+}
+
+/// Brings a pass record up to the style's parameters of the pass; values the style does not hold stay.
+void UpdateRecordFromStyle(PassForm form, const CSGStitchParams& pass, CStitchParam& record)
+{
+    auto translator = Translator(form);
+    translator->StitchParam().CopyParams(record);
+    translator->Style().Params = pass;
+    translator->GetParamsRecord(translator->Style(), RecordType(form), 0, 1);
+    record.CopyParams(translator->StitchParam());
+}
+
+} // namespace
+
+void CApplique::GivePassRecordsToStyle()
+{
+    CStyleAppliqueParams& section = *Style().GetAppliqueParams();
+    section.OutlineWalk = StyleOfRecord(PassForm::Walk, m_PlacementParams).StitchLine;
+    if (m_TackdownType != kWalkTackdown)
+        section.TackdownParams = StyleOfRecord(PassForm::TackdownColumn, m_TackdownParams);
+    else
+        section.TackdownParams.StitchLine = StyleOfRecord(PassForm::Walk, m_TackdownParams).StitchLine;
+    section.CoverParams = StyleOfRecord(PassForm::Cover, m_CoverParams);
+}
+
+void CApplique::TakePassRecordsFromStyle()
+{
+    // The reverse way, so that parameters changed in the style since loading are not lost when saving.
+    const CStyleAppliqueParams& section = *Style().GetAppliqueParams();
+    CSGStitchParams placement;
+    placement.StitchLine = section.OutlineWalk;
+    UpdateRecordFromStyle(PassForm::Walk, placement, m_PlacementParams);
+    UpdateRecordFromStyle(m_TackdownType != kWalkTackdown ? PassForm::TackdownColumn : PassForm::Walk,
+        section.TackdownParams, m_TackdownParams);
+    UpdateRecordFromStyle(PassForm::Cover, section.CoverParams, m_CoverParams);
 }
 
 bool CApplique::Serialize(CXArchive& ar)

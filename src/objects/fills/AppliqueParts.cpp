@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/PolylineOffset.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ExpStitch.h"
@@ -71,9 +72,11 @@ bool CApplique::StageAccepts(int position) const
 void CApplique::GenerateStitches(int)
 {
     m_parts.clear();
+    // The parts are built from scratch defaults that carry the pass being built.
     CPrjDefaults scratch;
-    scratch.ApplParams1.CopyParams(m_PlacementParams);
-    scratch.WalkType = m_PlacementParams.m_nStitchKind;
+    scratch.StitchParams.CopyParams(m_PlacementParams);
+    scratch.SetWalkType(m_PlacementParams.m_nStitchKind, nullptr, nullptr);
+    scratch.BeanThickness = static_cast<std::int32_t>(std::trunc(m_PlacementParams.m_dDensity));
     if (!m_ColorChanges.empty())
         scratch.LogicalPalette.SetCurrentColorInfo(m_ColorChanges.front()->GetColorInfoCopy());
 
@@ -81,17 +84,38 @@ void CApplique::GenerateStitches(int)
     if (m_ColorChangeAfterOutline)
         m_parts.push_back(std::make_unique<CColorChange>());
     if (m_EnableTackdown) {
+        TakePassIntoScratch(m_TackdownParams, scratch);
         BuildParts(kTackdownPass, scratch, m_parts);
         if (m_ColorChangeAfterTackdown)
             m_parts.push_back(std::make_unique<CColorChange>());
     }
-    if (m_EnableCoverStitch)
+    if (m_EnableCoverStitch) {
+        TakePassIntoScratch(m_CoverParams, scratch);
         BuildParts(kCoverPass, scratch, m_parts);
+    }
     RecountColors();
     ColorParts();
     for (const auto& part : m_parts)
         part->GenerateStitches(1);
     m_bBoundsValid = 0;
+}
+
+void CApplique::TakePassIntoScratch(const CStitchParam& pass, CPrjDefaults& scratch)
+{
+    scratch.StitchParams.CopyParams(pass);
+    switch (pass.m_nStitchKind) {
+    case 2:
+        scratch.ColumnType2Density = pass.m_dDensity;
+        break;
+    case 3:
+        scratch.ColumnType3Density = pass.m_dDensity;
+        break;
+    case 5:
+        scratch.ColumnType5Density = pass.m_dDensity;
+        break;
+    default:
+        break;
+    }
 }
 
 void CApplique::BuildParts(int kind, const CPrjDefaults& scratch, std::vector<std::unique_ptr<COutlines>>& out)
@@ -140,30 +164,60 @@ void CApplique::BuildParts(int kind, const CPrjDefaults& scratch, std::vector<st
     }
 }
 
-std::unique_ptr<COutlines> CApplique::StartPart(int kind, const CPrjDefaults& scratch, const DigitizePoint&)
+std::unique_ptr<COutlines> CApplique::StartPart(int kind, const CPrjDefaults& scratch, const DigitizePoint& first)
 {
+    // The passes sew with the live parameters of the applique's style record.
+    const CStyleAppliqueParams& section = *Style().GetAppliqueParams();
     std::unique_ptr<COutlines> part;
-    if (kind == kPlacementPass || kind == kExportPass || (kind == kTackdownPass && m_TackdownType == kWalkTackdown)) {
-        auto walk = std::make_unique<CWalk>(&scratch);
-        walk->StitchParam().CopyParams(kind == kTackdownPass ? m_TackdownParams : m_PlacementParams);
-        walk->StitchParam().m_nObjectType = ObjectTypeCode::kWalk;
-        walk->ValidateStitchType();
-        part = std::move(walk);
+    if (kind == kPlacementPass || kind == kExportPass) {
+        part = std::make_unique<CWalk>(&scratch);
+        part->Style() = Style();
+        part->Style().Params.StitchLine = section.OutlineWalk;
+        part->GetParamsRecord(part->Style(), part->ObjectType(), 0, 0);
+    } else if (kind == kTackdownPass && m_TackdownType == kWalkTackdown) {
+        part = std::make_unique<CWalk>(&scratch);
+        TakePassStyle(*part, section.TackdownParams, nullptr);
+        part->Style() = Style();
     } else {
-        auto column = std::make_unique<CSingleline>(SinglelinePosition::kCustom, &scratch);
         const bool cover = kind == kCoverPass;
-        const int objectType = column->StitchParam().m_nObjectType;
-        column->StitchParam().CopyParams(cover ? m_CoverParams : m_TackdownParams);
-        column->StitchParam().m_nObjectType = objectType;
+        auto column = std::make_unique<CSingleline>(SinglelinePosition::kCustom, &scratch);
+        TakePassStyle(*column, cover ? section.CoverParams : section.TackdownParams,
+            cover ? &section.CoverCorners : &section.TackdownCorners);
         column->m_nCustomPercent = cover ? m_CoverOffsetPercent : m_ColumnPercentage;
-        column->m_fWidth = cover ? m_CoverColumnWidth : m_ColumnWidth;
+        column->m_nPosition = SinglelinePosition::kCustom;
+        column->m_fWidth = MeasuredWidth(cover ? m_CoverColumnWidth : m_ColumnWidth, first);
+        if (!cover)
+            column->Style() = Style();
         part = std::move(column);
     }
     part->m_nDigitizingState = m_nDigitizingState;
     const CColorInfo color = GetColorInfoCopy();
     part->SetColorInfo(&color, 0);
+    part->SetTransformation(GetTransformation());
     part->SetLinkedObject(GetLinkedObject());
     return part;
+}
+
+void CApplique::TakePassStyle(COutlines& part, const CSGStitchParams& pass, const CCapMiterParams* corners)
+{
+    CStyleDefaults& style = part.Style();
+    style.Params = pass;
+    if (corners)
+        style.GetCapMiterParams()->CapMiter = *corners;
+    style.SetTieParams(Style().GetTieParams());
+    part.GetParamsRecord(style, part.ObjectType(), 0, 0);
+}
+
+double CApplique::MeasuredWidth(double width, const DigitizePoint& first) const
+{
+    // Under a transformation the width is given where the design is shown and measured on the points.
+    const CAffineTransformation* transformation = GetTransformation();
+    if (!transformation)
+        return width;
+    const CPoint2D shown = transformation->TransformCopy(first.GetPoint());
+    const CPoint2D a = transformation->InverseTransformCopy(shown);
+    const CPoint2D b = transformation->InverseTransformCopy(CPoint2D(shown.x + width, shown.y));
+    return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 void CApplique::FinishPart(
@@ -252,6 +306,8 @@ int CApplique::UpdateTies(COutlines* previous, int force)
         part.m_tieOff = m_tieOff;
         if (i > 0 && prev && !IsTrim(part) && !IsTrim(*prev) && part.InsertTrim(prev)) {
             auto trim = std::make_unique<CTrim>(false, nullptr);
+            trim->Style() = Style();
+            trim->GetParamsRecord(trim->Style(), trim->ObjectType(), 0, 0);
             const CColorInfo color = part.GetColorInfoCopy();
             trim->SetColorInfo(&color, 0);
             trim->UpdateTies(prev, force);

@@ -170,6 +170,19 @@ TEST(Applique, PassColoursReachTheirParts)
     EXPECT_EQ(applique->GetColorInfo(3), nullptr);
 }
 
+/// The stitch length of the placement walks and the spacing of the tackdown and cover columns, as sewn.
+struct PassValues {
+    double placementLength, tackdownSpacing, coverSpacing;
+    bool operator==(const PassValues&) const = default;
+};
+
+PassValues SewnPassValues(const CApplique& applique)
+{
+    const auto& parts = applique.Parts();
+    return {parts.at(0)->StitchParam().m_dStitchLength, parts.at(3)->StitchParam().m_dDensity,
+        parts.at(6)->StitchParam().m_dDensity};
+}
+
 TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
 {
     RegisterDesignCoreClasses();
@@ -177,8 +190,14 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
     auto applique = AppliqueWithHole(defaults);
     applique->m_CoverColumnWidth = 55;
     applique->m_BackgroundType = CApplique::kCrossHatch;
-    applique->m_PlacementParams.m_dStitchLength = 31.0;
+    // The passes sew with the parameters that the property pages change: those of the style record.
+    CStyleAppliqueParams& section = *applique->Style().GetAppliqueParams();
+    section.OutlineWalk.StLength = 31.0;
+    section.TackdownParams.MainFill.Density = 7.5;
+    section.CoverParams.MainFill.Density = 2.5;
     applique->GenerateStitches(1);
+    const PassValues sewn{31.0, 7.5, 2.5};
+    EXPECT_EQ(SewnPassValues(*applique), sewn);
 
     auto copy = testing::RoundTrip<CApplique>(*applique);
     ASSERT_NE(copy, nullptr);
@@ -188,6 +207,7 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
     EXPECT_EQ(copy->SubOutlines().size(), 2u);
     copy->GenerateStitches(1);
     EXPECT_EQ(PartTypes(*copy), PartTypes(*applique));
+    EXPECT_EQ(SewnPassValues(*copy), sewn);
     EXPECT_EQ(copy->GetStitchCount(), applique->GetStitchCount());
 
     // Older versions: none before the sixth, then the layouts without the tackdown colour change.
@@ -212,6 +232,7 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
         EXPECT_EQ(keyed.GetColorCount(), 3);
         keyed.GenerateStitches(1);
         EXPECT_EQ(PartTypes(keyed), PartTypes(*applique));
+        EXPECT_EQ(SewnPassValues(keyed), sewn);
     }
 }
 
