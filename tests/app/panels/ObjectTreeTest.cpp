@@ -417,5 +417,34 @@ TEST_F(ObjectTreeTest, WhilePointsAreEditedTheRowsShowThePickedPointsAndNoInsert
         tree.TogglePointList();
 }
 
+TEST_F(ObjectTreeTest, AnObjectOfSeveralColoursShowsItsPointRowsAfterItsColourParts)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append(CPoint2D(10, 20), PointKind::Corner);
+    walk->m_mainPoints.Append(CPoint2D(40, -5), PointKind::Corner);
+    CColorInfo second;
+    second.m_nColor = kBlue;
+    walk->ExtraColors().push_back(second);
+    ASSERT_EQ(walk->GetColorCount(), 2);
+    CWalk* added = walk.get();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    Attach();
+    const bool wasShown = tree.ShowsPointList();
+    if (!wasShown)
+        tree.TogglePointList();
+    Oru4TreeViewData* item = tree.ItemOf(added);
+    ASSERT_GT(item->children.size(), 2u);
+    // Expanding builds the point rows again and keeps the colour parts in front.
+    tree.expand(tree.Model().IndexOf(item));
+    ASSERT_GT(item->children.size(), 2u);
+    for (std::size_t i = 0; i < item->children.size(); ++i)
+        EXPECT_EQ(item->children[i]->kind == TreeItemKind::ColorPart, i < 2) << i;
+    EXPECT_EQ(tree.Model().ItemText(*item->children[2]), "Straight  x: 10, y: 20");
+    if (!wasShown)
+        tree.TogglePointList();
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -44,6 +44,11 @@ QColor FromColorRef(std::uint32_t value)
         static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
 }
 
+/// An object was inserted, its rectangle changed or it moved.
+constexpr int kHintElementInserted = 45300;
+constexpr int kHintElementRectChanged = 45301;
+constexpr int kHintElementMoved = 45302;
+
 /// Hints after which the tree stays as it is.
 bool IgnoresHint(int hint)
 {
@@ -238,6 +243,17 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
     case HintReplacedElements:
         m_images.InvalidateAll();
         Rebuild();
+        return;
+    case kHintElementInserted:
+    case kHintElementRectChanged:
+    case kHintElementMoved:
+        // A new or changed object gets a new picture; a new one is brought into sight.
+        Rebuild();
+        if (Oru4TreeViewData* item = object ? ItemOf(object) : nullptr) {
+            InvalidateThumbnails(*item, true, false);
+            if (hint == kHintElementInserted)
+                scrollTo(m_model->IndexOf(item));
+        }
         return;
     case HintObjectFocused:
         // The stitch list and the view make an object the one being edited; the tree shows it selected.

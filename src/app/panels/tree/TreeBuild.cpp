@@ -220,6 +220,9 @@ void COru4Tree::FillPointItems(Oru4TreeViewData& record)
     if (!m_bShowPointList || !record.object || !record.hasPoints)
         return;
     ObjectTreeModel::BeginChildren(record);
+    // An object's colour parts stay in front of its point rows.
+    while (record.reuse < record.children.size() && record.children[record.reuse]->kind == TreeItemKind::ColorPart)
+        ++record.reuse;
     AddPointRows(record, *record.object);
     m_model->EndChildren(record);
 }
@@ -296,6 +299,10 @@ void COru4Tree::BuildColourParts(COutlines& object, BuildState& state, Oru4TreeV
         const bool shown = !object.m_bHidden && (cloth || object.IsColorShown(i));
         part.state = TreeState::Make(shown ? TreeState::kShown : TreeState::kHidden, row);
     }
+    // The point rows follow the colour parts.
+    record.hasPoints = m_bShowPointList && HasEditablePoints(object);
+    if (record.hasPoints)
+        AddPointRows(record, object);
     m_model->EndChildren(record);
 }
 
