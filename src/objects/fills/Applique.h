@@ -94,6 +94,8 @@ public:
     int MergeColorInfo(CColorInfo& running) override;
     void AddToColorSequence(CStatusInfo& statistics) override;
     int EmitCondensedOutput(CondensedList& list) override;
+    /// The outline form of the parts in sewing order, with the colour changes and trims between them.
+    int GetColumnOutline(CondensedList& list) override;
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
     void TransformParts(const CGeneralTransformation& transformation) override;
     void SetLinkedObject(COutlines* linked) override;

@@ -204,6 +204,14 @@ bool CApplique::Serialize(CXArchive& ar)
         ar.Value("IsShadow", m_bIsShadow);
     if (ar.IsLoading() || m_nEditingStitches)
         ar.Value("EditingStitches", m_nEditingStitches);
+    std::string stitches;
+    if (ar.IsStoring() && m_nEditingStitches) {
+        StitchListText(true, m_stitches, stitches);
+        ar.Value("StitchList", stitches);
+    } else if (ar.IsLoading() && m_nEditingStitches && ar.Value("StitchList", stitches) && !stitches.empty()) {
+        m_stitches.clear();
+        StitchListText(false, m_stitches, stitches);
+    }
     if (ar.IsLoading()) {
         BuildContours();
         if (!(ar.GetOptions() & kNoRecalculation)) {

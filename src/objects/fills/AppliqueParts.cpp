@@ -486,6 +486,17 @@ int CApplique::EmitCondensedOutput(CondensedList& list)
     return written;
 }
 
+int CApplique::GetColumnOutline(CondensedList& list)
+{
+    // Each part is written as the object it would be on its own; a part without an outline form, such as the
+    // tack stitches, gives its stitches. The colour changes stay between the passes.
+    int written = 0;
+    for (const auto& part : m_parts)
+        written += IsColorChange(*part) || IsTrim(*part) ? part->EmitCondensedFunction(list)
+                                                         : part->AppendCondensedRecords(list);
+    return written;
+}
+
 void CApplique::WriteExpanded(CExpandedSave& saver, int withTies)
 {
     for (const auto& part : m_parts)

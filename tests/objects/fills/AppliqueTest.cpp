@@ -16,6 +16,8 @@
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "stitches/condensed/DavFunc.h"
+#include "stitches/condensed/EmbData.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -234,6 +236,14 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
         EXPECT_EQ(PartTypes(keyed), PartTypes(*applique));
         EXPECT_EQ(SewnPassValues(keyed), sewn);
     }
+    // Stitches being edited by hand travel with the keyed form.
+    applique->m_nEditingStitches = 1;
+    applique->Stitches().emplace_back(0, CPoint2D(10, 20), 1);
+    applique->Stitches().emplace_back(0, CPoint2D(30, 40), 1);
+    CApplique edited;
+    testing::KeyedRoundTrip(*applique, edited, testing::KeyedForm::Xml);
+    ASSERT_EQ(edited.Stitches().size(), 2u);
+    EXPECT_EQ(edited.Stitches()[1].GetPoint2D(), CPoint2D(30, 40));
 }
 
 TEST(Applique, ACutOrDamagedArchiveIsRefusedWithoutHarm)
@@ -347,6 +357,33 @@ TEST(Applique, DrawsTheFabricUnderItsParts)
     PictureSurface surface(40, 40);
     COutlineDrawParams params(surface, 100, {0x202020});
     EXPECT_EQ(applique->Draw(params), 1);
+}
+
+TEST(Applique, ItsOutlineFormIsThePartsWithTheColourChangesBetweenThePasses)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    CondensedList list;
+    EXPECT_GT(applique->GetColumnOutline(list), 0);
+    CondensedList parts;
+    std::vector<std::size_t> changes;
+    for (const auto& part : applique->Parts()) {
+        if (part->ObjectType() == kChange)
+            changes.push_back(parts.size());
+        part->ObjectType() == kChange ? part->EmitCondensedFunction(parts) : part->AppendCondensedRecords(parts);
+    }
+    ASSERT_EQ(list.size(), parts.size());
+    ASSERT_EQ(changes.size(), 2u);
+    for (std::size_t at : changes)
+        EXPECT_EQ(list[at]->GetBytes(), CDavFunc45().GetBytes());
+    // Every part is kept: the outline form of the walks and columns, not their stitches.
+    EXPECT_LT(list.size(), static_cast<std::size_t>(applique->GetStitchCount()));
+    // The applique is unchanged by writing it.
+    EXPECT_EQ(PartTypes(*applique),
+        (std::vector<int>{kWalk, kWalk, kChange, CSingleline().ObjectType(), CSingleline().ObjectType(), kChange,
+            CSingleline().ObjectType(), CSingleline().ObjectType()}));
 }
 
 TEST(Applique, TwoPartsCloseTogetherAreNotConnectedAgain)
