@@ -229,6 +229,11 @@ public:
         const CGeneralTransformation* transformation);
     /// A stored position (the entry or exit point, for one) placed under the object's transformation.
     CPoint2D Placed(const DigitizePoint& point) const;
+    /// Both rails as lines with the handles of their curve points; the view marks the rails' points itself.
+    void DrawRails(COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation);
+    /// What the document's edit mode shows of a selected digitised column (direction lines, stitch markers, entry
+    /// and exit), then its decorative handles and its direction lines' own handles.
+    void DrawModeHandles(COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation);
     /// The handles of the direction lines' ends, two per line in line order (first rail, then second).
     const std::vector<std::unique_ptr<DigitizePoint>>& DirectionHandles() const { return m_directionHandles; }
     /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges
@@ -417,6 +422,10 @@ public:
     DigitizePoint* GetRubberPrevious() const;
     /// Both rails as far as given, and the pair line from the partner rail's end to the cursor.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
+    /// Both rails, the line across each pair while points are edited or the column is shown selected, then
+    /// what the edit mode shows, as the two-rail column draws it.
+    void DrawEditHandles(COutlineDrawParams& params, const void* caller = nullptr,
+        const CGeneralTransformation* transformation = nullptr) override;
 
     int OnCloseOutline() override;
     int FinishOutline(int smooth) override;
@@ -473,6 +482,9 @@ public:
     /// Both rails as far as given; before the second rail starts, the line from the first rail's start to
     /// the cursor shows where it will begin.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
+    /// Both rails, then what the edit mode shows of the column.
+    void DrawEditHandles(COutlineDrawParams& params, const void* caller = nullptr,
+        const CGeneralTransformation* transformation = nullptr) override;
 
     int OnCloseOutline() override;
     int FinishOutline(int smooth) override;

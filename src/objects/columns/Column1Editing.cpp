@@ -22,16 +22,6 @@ bool IsControlPoint(const DigitizePoint* point)
     return point->GetType() == PointKind::BezierHandle;
 }
 
-/// The points of a rail other than control points.
-std::vector<DigitizePoint*> PairPoints(const DigitizePointList& rail)
-{
-    std::vector<DigitizePoint*> points;
-    for (DigitizePoint* point : rail)
-        if (!IsControlPoint(point))
-            points.push_back(point);
-    return points;
-}
-
 bool Holds(const std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
 {
     return std::find(selection.begin(), selection.end(), point) != selection.end();
@@ -43,6 +33,15 @@ void Drop(std::vector<DigitizePoint*>& selection, const DigitizePoint* point)
 }
 
 } // namespace
+
+std::vector<DigitizePoint*> PairPoints(const DigitizePointList& rail)
+{
+    std::vector<DigitizePoint*> points;
+    for (DigitizePoint* point : rail)
+        if (!IsControlPoint(point))
+            points.push_back(point);
+    return points;
+}
 
 int CColumn1::OnCloseOutline()
 {

@@ -22,6 +22,9 @@ bool RailEndsMeet(const DigitizePointList& rail1, const DigitizePointList& rail2
 /// Moves the points before `start` to the end of the rail, so that the rail begins at `start`.
 void RotateToStart(DigitizePointList& rail, std::size_t start);
 
+/// The points of a rail other than the control points of its curves, which pair with the other rail's.
+std::vector<DigitizePoint*> PairPoints(const DigitizePointList& rail);
+
 /// Which rail point an entry or exit point lies on, so that it can return there after points go.
 struct RailPlace {
     int rail = 0;
