@@ -1,10 +1,12 @@
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/Renderer3d.h"
 #include "objects/fills/FillOutline.h"
+#include "platform/host/Prompts.h"
 #include "platform/host/Surface.h"
 
 #include <algorithm>
@@ -123,8 +125,22 @@ void CColumn::DrawModeHandles(
                         const_cast<void*>(caller), transformation);
         }
     }
-    if (IsDecorativeMode1() && mode == kDecorativeEditMode && !m_pRootFillOutline)
-        CreateDecorativeHandles();
+    // Sequin decorations are edited on the pieces that applying them lays out; they are laid out once, when the
+    // decorative editing first shows them.
+    if (IsDecorativeMode1() && mode == kDecorativeEditMode) {
+        if (!m_pRootFillOutline)
+            CreateDecorativeHandles();
+        if (m_pRootFillOutline && !m_pRootFillOutline->Pieces()) {
+            // Generating again may give the column a new frame, so the pieces are gathered apart first.
+            WaitCursor wait;
+            CCmplxFillOutline::PieceList pieces;
+            ApplyDecorativeParams(*this, pieces);
+            if (!m_pRootFillOutline)
+                CreateDecorativeHandles();
+            if (m_pRootFillOutline)
+                m_pRootFillOutline->MakePieces() = std::move(pieces);
+        }
+    }
     if (m_pRootFillOutline)
         m_pRootFillOutline->DrawEditHandles(params, caller, transformation);
     for (const auto& object : m_auxList)

@@ -2,9 +2,11 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "styles/DecorativeParams.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ constexpr int kOriginY = 150;
 constexpr std::uint32_t kWhitePixel = 0xffffffffu;
 constexpr int kNoDocument = -1;
 constexpr int kMarkerReach = 16;
+constexpr int kCustomPatternKind = 6;
 
 class ModeDocument final : public COru4DocInterface {
 public:
@@ -219,6 +222,29 @@ TEST(ColumnHandlesDrawing, EachEditModeShowsItsMarkers)
             const CPoint2D entry = column->m_EntryPoint.GetPoint();
             EXPECT_FALSE(drawing.InkedBelowLeft(entry)) << kind;
         }
+    }
+}
+
+TEST(ColumnHandlesDrawing, DecorativeEditingOfSequinsLaysOutTheirPiecesOnce)
+{
+    for (const int mode : {CDecorativeParams::kSequinMode, 0}) {
+        const auto column = Rails();
+        // Only the custom pattern kinds keep decorative parameters when they are generated.
+        column->m_stitchParam.m_nStitchKind = kCustomPatternKind;
+        column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+        column->m_pDecorativeParams->Mode = mode;
+        Drawing drawing(4);
+        drawing.Params().m_nSelected = 1;
+        column->DrawEditHandles(drawing.Params());
+        const bool sequins = mode == CDecorativeParams::kSequinMode;
+        ASSERT_EQ(column->m_pRootFillOutline != nullptr, sequins) << mode;
+        if (!sequins)
+            continue;
+        const CCmplxFillOutline::PieceList* pieces = column->m_pRootFillOutline->Pieces();
+        ASSERT_NE(pieces, nullptr);
+        column->DrawEditHandles(drawing.Params());
+        EXPECT_EQ(column->m_pRootFillOutline->Pieces(), pieces);
+        EXPECT_FALSE(column->Stitches().empty());
     }
 }
 
