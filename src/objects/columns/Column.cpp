@@ -282,25 +282,37 @@ void CColumn::CalcWireframeAt(const CPoint2D& /*offset*/, int /*mode*/)
     RecalculateRails();
 }
 
+namespace {
+
+/// Grows the rectangle to whole design points that hold the point; the first point starts it.
+void Hold(CRect2D& rect, bool& any, const CPoint2D& p)
+{
+    const CRect2D around(std::floor(p.x), std::ceil(p.x), std::ceil(p.y), std::floor(p.y));
+    if (!any) {
+        rect = around;
+        any = true;
+        return;
+    }
+    rect.left = std::min(rect.left, around.left);
+    rect.right = std::max(rect.right, around.right);
+    rect.top = std::max(rect.top, around.top);
+    rect.bottom = std::min(rect.bottom, around.bottom);
+}
+
+} // namespace
+
 void CColumn::CalcVectorBounds()
 {
     bool any = false;
     CRect2D rect;
-    for (const DigitizePtArray* rail : {&m_outlinePts1, &m_outlinePts2})
-        for (const DigitizePt& pt : *rail) {
-            // Whole design points that hold every rail point.
-            const CPoint2D& p = pt.GetPoint();
-            const CRect2D around(std::floor(p.x), std::ceil(p.x), std::ceil(p.y), std::floor(p.y));
-            if (!any) {
-                rect = around;
-                any = true;
-                continue;
-            }
-            rect.left = std::min(rect.left, around.left);
-            rect.right = std::max(rect.right, around.right);
-            rect.top = std::max(rect.top, around.top);
-            rect.bottom = std::min(rect.bottom, around.bottom);
-        }
+    // Sequins spread beyond the rails, so a sequin column is as large as its stitches.
+    if (IsDecorativeMode1())
+        for (const CExpandedPoint& stitch : m_stitches)
+            Hold(rect, any, stitch.GetPoint2D());
+    if (!any)
+        for (const DigitizePtArray* rail : {&m_outlinePts1, &m_outlinePts2})
+            for (const DigitizePt& pt : *rail)
+                Hold(rect, any, pt.GetPoint());
     m_rcBounds = rect;
     m_bBoundsValid = any ? 1 : 0;
 }

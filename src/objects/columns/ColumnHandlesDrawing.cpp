@@ -1,3 +1,4 @@
+#include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
@@ -113,7 +114,10 @@ void CColumn::DrawModeHandles(
     const int mode = EditModeOf(params);
     if (ShowsHandles(*this, params) && params.m_pDocument) {
         if (mode == kDirectionEditMode) {
-            DrawDirectionPoints(params, nullptr, false, transformation);
+            // A two-rail column is given no lines of its own, and marking its lines made would change how it is
+            // sewn; so drawing leaves one without lines as it is, and the lines come from editing them.
+            if (m_bHasDirectionPoints || ObjectType() != ObjectTypeCode::kColumnFree)
+                DrawDirectionPoints(params, nullptr, false, transformation);
         } else if (mode == kStitchEditMode) {
             DrawStitchMarkers(*this, params, transformation);
         } else if (mode == kPointEditMode) {

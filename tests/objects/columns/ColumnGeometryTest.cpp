@@ -1,6 +1,7 @@
 #include "objects/columns/Column.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,21 @@ TEST(ColumnGeometry, FullRectangleMakesRoomForTheEntryMark)
     column->GetFullBoundingRect(marked);
     EXPECT_LT(marked.left, plain.left);
     EXPECT_EQ(marked.right, plain.right);
+}
+
+TEST(ColumnGeometry, ASequinColumnIsAsLargeAsItsStitches)
+{
+    for (const int mode : {CDecorativeParams::kSequinMode, 0}) {
+        auto column = Straight(200, 40);
+        column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+        column->m_pDecorativeParams->Mode = mode;
+        // A sequin laid beyond the second rail.
+        column->Stitches().push_back(CExpandedPoint(0, CPoint2D(100, 57)));
+        column->m_bBoundsValid = 0;
+        CRect2D bounds;
+        ASSERT_EQ(column->GetBoundingRect(bounds, 0), 1);
+        EXPECT_EQ(bounds.top, mode == CDecorativeParams::kSequinMode ? 57.0 : 40.0) << mode;
+    }
 }
 
 /// A document that only holds the stitch selection.

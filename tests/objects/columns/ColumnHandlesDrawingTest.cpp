@@ -6,6 +6,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,24 @@ TEST(ColumnHandlesDrawing, EachEditModeShowsItsMarkers)
             EXPECT_FALSE(drawing.InkedBelowLeft(entry)) << kind;
         }
     }
+}
+
+TEST(ColumnHandlesDrawing, DirectionEditingLeavesATwoRailColumnWithoutLinesAsItIs)
+{
+    RegisterDesignCoreClasses();
+    CColumn2 column(nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(200, 0)})
+        column.m_rail1Points.Append(p, PointKind::Corner);
+    for (const CPoint2D& p : {CPoint2D(0, 80), CPoint2D(100, 90), CPoint2D(200, 80)})
+        column.m_rail2Points.Append(p, PointKind::Corner);
+    column.CalcWireframeAt({}, 4);
+    column.GenerateStitches(1);
+    const DigitizePtArray rail = column.m_outlinePts2;
+    Drawing drawing(7);
+    drawing.Params().m_nSelected = 1;
+    column.DrawEditHandles(drawing.Params());
+    EXPECT_FALSE(column.HasDirectionPoints());
+    EXPECT_EQ(column.m_outlinePts2.size(), rail.size());
 }
 
 TEST(ColumnHandlesDrawing, DecorativeEditingOfSequinsLaysOutTheirPiecesOnce)
