@@ -446,5 +446,23 @@ TEST_F(ObjectTreeTest, AnObjectOfSeveralColoursShowsItsPointRowsAfterItsColourPa
         tree.TogglePointList();
 }
 
+TEST_F(ObjectTreeTest, AClickOnADesignBringsItsOutlineUpToDate)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append(CPoint2D(0, 0), PointKind::Corner);
+    walk->m_mainPoints.Append(CPoint2D(100, 0), PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    CWalk* moved = walk.get();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walk));
+    CDesign* added = document.InsertDesign(false, std::move(design));
+    Attach();
+    moved->m_mainPoints.Append(CPoint2D(500, 0), PointKind::Corner);
+    tree.ClickSelect(Qt::NoModifier, tree.ItemOf(added), nullptr);
+    CRect2D bounds;
+    ASSERT_TRUE(added->GetBoundingRect(bounds, 0));
+    EXPECT_NEAR(bounds.right, 500, 1);
+}
+
 } // namespace
 } // namespace corvantia::testing

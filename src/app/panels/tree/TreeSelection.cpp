@@ -6,6 +6,7 @@
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/core/design/Design.h"
 
 #include <algorithm>
@@ -270,6 +271,9 @@ void COru4Tree::ClickSelect(Qt::KeyboardModifiers modifiers, Oru4TreeViewData* r
             break;
         }
         m_document->EnterEditMode();
+        // A design's outline, which its selection shows, is brought up to date from where it lies.
+        if (record->IsDesign())
+            record->object->CalcWireframeAt(CPoint2D(), WireframeMode::Recalculate);
         MakeDesignCurrent(*record);
         if ((ctrl || shift) && !m_document->Selection().empty()) {
             ClearPickedPoints();
