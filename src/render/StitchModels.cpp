@@ -64,15 +64,10 @@ void CDrawThread3dGL::EvaluateStitchPath(
 
 Vector3 CDrawThread3dGL::PerpendicularUnit(Vector3 a, Vector3 b)
 {
-    auto normalise = [](Vector3& v) {
-        const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        if (length > 0)
-            v = {v.x / length, v.y / length, v.z / length};
-    };
-    normalise(a);
-    normalise(b);
+    a.Normalize();
+    b.Normalize();
     Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    normalise(cross);
+    cross.Normalize();
     if (cross.z < 0)
         cross = {-cross.x, -cross.y, -cross.z};
     return cross;

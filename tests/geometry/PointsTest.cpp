@@ -1,4 +1,5 @@
 #include "geometry/points/PointKinds.h"
+#include "geometry/points/Vector3.h"
 #include "geometry/points/VectorMath.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,16 @@ TEST(Points, ZeroVectorsAreLeftAlone)
     CPoint2D v(3, 4);
     EXPECT_EQ(ScaleToLength(v, 10.0), CPoint2D(6, 8));
     EXPECT_EQ(ProjectVector({1, 1}, {0, 0}), CPoint2D());
+}
+
+TEST(Points, SpaceVectorsNormalizeExceptTheZeroVector)
+{
+    Vector3 v{3, 0, 4};
+    v.Normalize();
+    EXPECT_EQ(v, (Vector3{0.6, 0, 0.8}));
+    Vector3 zero;
+    zero.Normalize();
+    EXPECT_EQ(zero, Vector3{});
 }
 
 TEST(Points, NearestPointOfSegment)
