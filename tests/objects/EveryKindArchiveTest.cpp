@@ -206,15 +206,19 @@ bool LoadKeyed(const std::vector<std::uint8_t>& bytes, KeyedForm form, CDesign& 
     return reader.OpenBuffer(bytes) && reader.ObjectBegin("Design") && copy.Serialize(reader);
 }
 
-/// Groups read back from keyed archives are marked as such; the rest must be as written.
+/// Groups read back from keyed archives are marked as such, and so are fills whose outlines were read from
+/// them; the rest must be as written.
 void MarkAsKeyed(CDesign& design)
 {
-    for (const auto& child : design.Children())
+    for (const auto& child : design.Children()) {
+        if (child->ObjectType() == ObjectTypeCode::kOutlineGroup)
+            child->m_nDigitizingState = 1;
         if (auto* group = dynamic_cast<CDesign*>(child.get());
             group && group->ObjectType() == ObjectTypeCode::kDesign) {
             group->SetDesignType(DesignType::KeyedGroup);
             MarkAsKeyed(*group);
         }
+    }
 }
 
 /// Compares child by child, so that a failure names the kind that differs.

@@ -6,6 +6,7 @@
 namespace corvantia {
 
 class CExpandedPoint;
+class COutlines;
 class CPrjDefaults;
 
 /// The document as design objects see it. The document implements it; objects never own it.
@@ -46,6 +47,9 @@ public:
     /// Takes the highlight of the current stitch of stitch editing off this stitch. A view without such a
     /// highlight has nothing to take off.
     virtual void EraseStitchHighlight(const CExpandedPoint& /*stitch*/) { }
+    /// Marks where the object's stitches end, or, with `previous` set, those of the object sewn before it. A view
+    /// without an end marker draws none.
+    virtual void EndDraw(COutlines* /*object*/, int /*previous*/) { }
 };
 
 } // namespace corvantia

@@ -1,5 +1,6 @@
 #include "objects/core/Outlines.h"
 
+#include "generator/params/LetterParams.h"
 #include "geometry/paths/MeasuredPath.h"
 #include "objects/core/NewObjectColor.h"
 #include "objects/core/ObjectTypes.h"

@@ -42,6 +42,7 @@ class CNeedlePattern;
 class CExpandedFilter;
 class CCmplxFillOutline;
 class CSequinObject;
+class CShadowParams;
 class CDecorativeParams;
 class CDecorativePattern;
 class CCustomID;
@@ -588,6 +589,11 @@ public:
     virtual std::string GetStyleKey() const;
     /// Names the object after a built-in text: the part after its first line break.
     void SetNameFromResource(int textId);
+    /// The keyed shadow elements: whether the object is a shadow and its shadow settings. True when it has either.
+    bool SerializeShadow(CXArchive& ar);
+    /// Takes the shadow settings and the shadow state; a column, fill or lettering names itself a shadow.
+    void MatchLetterParams(std::unique_ptr<CShadowParams> params, int shadowLink);
+    const CShadowParams* GetShadowParams() const { return m_pShadowParams.get(); }
 
     // Container services that the design overrides
     virtual int RegenerateDesign();
@@ -912,6 +918,7 @@ public:
     int m_nPointSize = DefaultPointSize;
     int m_nGroupNumber = -1;
     int m_bIsShadow = 0;
+    std::unique_ptr<CShadowParams> m_pShadowParams;
     /// The edge tracer while a picture is traced; not owned.
     CImageEdgeDetector* m_pEdgeDetector = nullptr;
     /// Set when the main point list was read without points of the older curve form.

@@ -202,6 +202,9 @@ void CCmplxFill::DrawPointSymbols(COutlineDrawParams& params, int preview, const
     }
     draw(m_pExitPoint.get(), transformation);
     draw(m_pEntryPoint.get(), transformation);
+    // Where the object before the fill ends, so that the user sees where the fill's stitches come from.
+    if ((params.m_nSelected || params.m_nHighlight) && params.m_pView && !preview)
+        params.m_pView->EndDraw(this, 1);
     if (preview || transformation)
         return;
     if (!m_pFirstGuide) {

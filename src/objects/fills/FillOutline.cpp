@@ -11,6 +11,12 @@ namespace corvantia {
 
 int g_bGroupTransformActive = 0;
 
+namespace {
+
+constexpr int kCurvePointForm = 1;
+
+} // namespace
+
 const CRuntimeClass CCmplxFillOutline::classRecord{"CCmplxFillOutline",
     VersionableSchema | CCmplxFillOutline::CurrentSchema, &CreateInstance<CCmplxFillOutline>, &COutlines::classRecord};
 
@@ -25,6 +31,8 @@ CCmplxFillOutline::CCmplxFillOutline() : CCmplxFillOutline(OutlineType::kHole)
 
 CCmplxFillOutline::CCmplxFillOutline(int kind) : CVectorObject(ObjectTypeCode::kComplexFillOutline)
 {
+    // Like every vector object, a fill outline starts in curve form.
+    m_nDigitizingState = kCurvePointForm;
     m_Params.m_nOutlineType = kind;
     m_Params.m_dStitchLength = kOutlineStitchLength;
     m_Params.m_dSatinValue = kOutlineSatinValue;

@@ -93,8 +93,13 @@ void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefa
         style.Color = group.m_colorInfo;
         style.ExchangeProperties(manager, CStyleDefaults::kKeepDirection, kVectorGroup, 0, ReferenceOf(defaults));
         group.m_colorInfo = style.Color;
+        style.VectorParams.Winding = group.GetFillRule();
     } else {
+        const std::string patternFill = style.PatternFillName;
         style.ExchangeProperties(manager, CStyleDefaults::kKeepDirection, kFillGroup, 0, ReferenceOf(defaults));
+        // A pattern fill chosen on the page is laid into the fill as its pattern splits.
+        if (!manager.IsDefining() && style.PatternFillName != patternFill)
+            group.SetNameParam(style.PatternFillName);
     }
     if (manager.IsDefining())
         return;

@@ -217,6 +217,63 @@ int COutlineGroup::FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint
     return COutlines::FindAttachedAtPoint(point, in, out);
 }
 
+void COutlineGroup::SetDigitizingMode(int mode, double tolerance, int recompute)
+{
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child)
+        (*child)->SetDigitizingMode(mode, tolerance, recompute);
+    for (auto object = m_auxList.rbegin(); object != m_auxList.rend(); ++object)
+        if (auto* line = dynamic_cast<COutlines*>(object->get()))
+            line->SetDigitizingMode(mode, tolerance, recompute);
+}
+
+void COutlineGroup::SetLinkedObject(COutlines* linked)
+{
+    for (auto& child : m_children)
+        child->SetLinkedObject(linked);
+    for (auto& splice : m_SpliceLines)
+        splice->SetLinkedObject(linked);
+    for (auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            line->SetLinkedObject(linked);
+    COutlines::SetLinkedObject(linked);
+}
+
+int COutlineGroup::IsDecorativeMode1() const
+{
+    return m_pSequin && Style().Params.MainFill.StitchType == CSGFillParams::kSequin ? 1 : 0;
+}
+
+void COutlineGroup::GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2)
+{
+    for (auto& child : m_children)
+        if (!IsSplitLine(child.get()))
+            child->GetRailArrays(rail0, rail1, rail2);
+}
+
+int COutlineGroup::MergeColorInfo(CColorInfo& running)
+{
+    return m_InVectorList ? 0 : COutlines::MergeColorInfo(running);
+}
+
+void COutlineGroup::DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode)
+{
+    if (!m_children.empty())
+        m_children.back()->DrawFillOutline(mode, defaults, closeMode);
+}
+
+int COutlineGroup::PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline)
+{
+    if (!outline)
+        return 0;
+    if (m_SubSelection.size() == 1)
+        if (auto* chosen = dynamic_cast<CCmplxFillOutline*>(m_SubSelection.front());
+            chosen && chosen->GetOutlineKind() != OutlineType::kHole)
+            return chosen->PrepareFillOutline(outline);
+    AddChild(std::move(outline));
+    CalcWireframeAt({}, 4);
+    return 1;
+}
+
 CVectorLine* COutlineGroup::AddDirectionLine(const CPoint2D& from, const CPoint2D& to)
 {
     auto line = std::make_unique<CVectorLine>();
@@ -277,6 +334,12 @@ void COutlineGroup::NoteDirectionInput()
 {
     if (!m_directionPoints.empty())
         m_DirectionInputPending = 1;
+}
+
+void COutlineGroup::ConvertDirectionInput()
+{
+    if (!m_directionPoints.empty())
+        ConvertDirectionPoints();
 }
 
 void COutlineGroup::ClearSplicesAndDirections()

@@ -79,6 +79,21 @@ public:
     int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out) override;
     /// Rebuilds the name from the fill's stitch type (or its vector state) and the titles of the children.
     void ValidateStitchType();
+    /// The point form is the outlines' and the direction lines': each is converted, the last first; the group
+    /// keeps none of its own.
+    void SetDigitizingMode(int mode, double tolerance, int recompute) override;
+    /// The linked object reaches every outline, splice line and direction line, and the group itself.
+    void SetLinkedObject(COutlines* linked) override;
+    /// A sequin fill that has its sequin object: its handles are sequins.
+    int IsDecorativeMode1() const override;
+    /// The wireframes of the fill outlines; the last one's arrays are the answer.
+    void GetRailArrays(DigitizePtArray** rail0, DigitizePtArray** rail1, DigitizePtArray** rail2) override;
+    /// A vector shape has no thread colours to merge.
+    int MergeColorInfo(CColorInfo& running) override;
+    /// The outline being digitised is the last one.
+    void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode) override;
+    /// A new outline goes into the one split chosen inside the group, else it becomes a part of the group.
+    int PrepareFillOutline(std::unique_ptr<CCmplxFillOutline>& outline) override;
 
     // Parts
     int GetFillOutlineCount() const;
@@ -119,6 +134,8 @@ public:
     /// without direction lines then goes, so that the angle rules.
     void SetStitchAngleValue(double degrees);
     void NoteDirectionInput();
+    /// Turns moved markers of the direction-points records into the records' new ends at once.
+    void ConvertDirectionInput();
     void ClearSplicesAndDirections();
 
     // Stitches

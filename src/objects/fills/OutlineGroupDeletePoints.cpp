@@ -272,6 +272,13 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
             marked.clear();
     }
 
+    // Lines attached to the fill go when one of their ends was selected.
+    if (DeleteSelectedInAttached(selection)) {
+        deleted = true;
+        if (m_directionPoints.empty() && !HasDirectionLines())
+            m_CurrInputting = 1;
+    }
+
     if (!deleted && marked.empty() && !SelectedOutlines().empty()) {
         for (CCmplxFillOutline* outline : SelectedOutlines()) {
             if (IndexOfChild(outline) >= 0)

@@ -39,6 +39,7 @@ constexpr std::uint32_t kFillPassSeed = 500;
 constexpr double kDefaultEntryFraction = 0.1;
 constexpr double kDefaultExitFraction = 0.9;
 constexpr int kColorChangeFunction = 1;
+constexpr int kCurvePointForm = 1;
 /// Function codes with which the engine marks a sequin run.
 constexpr int kSequinRunBegin = 50;
 constexpr int kSequinRunStateSeen = COutlineGroup::kSequinRunsSeen;
@@ -107,6 +108,9 @@ void COutlineGroup::GenerateAllPasses(int)
     m_nStitchState = 0;
     if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
         return;
+    // Outlines that did not come from a design file are brought into curve form first.
+    if (m_nDigitizingState == 0)
+        SetDigitizingMode(kCurvePointForm, 0.0, 0);
     if (m_DirectionInputPending)
         ConvertDirectionPoints();
     ValidateStitchType();

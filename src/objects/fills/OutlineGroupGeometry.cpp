@@ -5,7 +5,10 @@
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/OutlineTests.h"
 #include "objects/vectors/VectorLine.h"
+#include "platform/host/Host.h"
 #include "platform/numbers/Rounding.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,25 +190,40 @@ int COutlineGroup::GetBoundingRect(CRect2D& rect, int flags)
 
 int COutlineGroup::GetFullBoundingRect(CRect2D& rect)
 {
-    constexpr int kDefaultPointSize = 12;
     if (!GetBoundingRect(rect, 1))
         return 0;
-    auto unite = [&rect](COutlines& part) {
-        CRect2D r;
-        if (!part.GetBoundingRect(r, 1))
-            return;
-        rect.left = std::min({rect.left, r.left, r.right});
-        rect.right = std::max({rect.right, r.left, r.right});
-        rect.top = std::max({rect.top, r.top, r.bottom});
-        rect.bottom = std::min({rect.bottom, r.top, r.bottom});
+    double minX = std::min(rect.left, rect.right);
+    double maxX = std::max(rect.left, rect.right);
+    double minY = std::min(rect.top, rect.bottom);
+    double maxY = std::max(rect.top, rect.bottom);
+    auto unite = [&](const CRect2D& r) {
+        minX = std::min({minX, r.left, r.right});
+        maxX = std::max({maxX, r.left, r.right});
+        minY = std::min({minY, r.top, r.bottom});
+        maxY = std::max({maxY, r.top, r.bottom});
     };
+    auto uniteFull = [&](COutlines& part) {
+        CRect2D r;
+        if (part.GetFullBoundingRect(r))
+            unite(r);
+    };
+    // The handles of laid-out sequins reach beyond the outlines.
+    if (IsDecorativeMode1() && GetSelectionRect() != CRect2D())
+        unite(GetSelectionRect());
+    for (const auto& child : m_children)
+        uniteFull(*child);
     for (const auto& object : m_auxList)
         if (auto* line = dynamic_cast<COutlines*>(object.get()))
-            unite(*line);
-    for (const auto& splice : m_SpliceLines)
-        unite(*splice);
-    const double s = 3.0 * kDefaultPointSize;
-    const double g = 6.0 * kDefaultPointSize;
+            uniteFull(*line);
+    if (m_pRootFillOutline)
+        uniteFull(*m_pRootFillOutline);
+    rect = CRect2D(minX, maxX, maxY, minY);
+
+    // The entry and exit marks are drawn around their points at the marker size.
+    const int pointSize
+        = CurrentHost().Profile().GetInt(ProfileSection::kOptions, "PointSize", COutlines::DefaultPointSize);
+    const double s = 3.0 * pointSize;
+    const double g = 6.0 * pointSize;
     for (const DigitizePoint* point : {&m_entryPoint, &m_exitPoint}) {
         if (!IsSet(*point))
             continue;

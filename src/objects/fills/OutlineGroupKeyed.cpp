@@ -19,6 +19,9 @@ namespace {
 /// Lines shorter than this are dropped when a file is read.
 constexpr std::size_t kLeastLinePoints = 2;
 constexpr double kFullPercent = 100.0;
+/// The point form of outlines read from a file, and the tolerance with which their curves are brought into it.
+constexpr int kReadPointForm = 1;
+constexpr double kReadCurveTolerance = 2.0;
 
 template <class T> void ExchangeIfSet(CXArchive& ar, std::string_view key, T& value)
 {
@@ -192,6 +195,8 @@ bool COutlineGroup::Serialize(CXArchive& ar)
         m_children.clear();
         m_auxList.clear();
         m_SpliceLines.clear();
+        // Outlines read from a design file are in curve form already; generation need not convert them.
+        m_nDigitizingState = kReadPointForm;
     }
     ExchangeIfSet(ar, "InVectorList", m_InVectorList);
     SerializeStyleElement(ar, m_InVectorList ? "Vector" : "Fill");
@@ -209,8 +214,11 @@ bool COutlineGroup::Serialize(CXArchive& ar)
     SerializeKeyedLines(ar);
     ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, false);
     SerializeKeyedDecorations(ar);
+    SerializeShadow(ar);
     if (ar.IsLoading() || m_nGroupNumber >= 0)
         ar.Value("GroupNum", m_nGroupNumber);
+    if (ar.IsLoading() && m_nDigitizingState != 0)
+        SetDigitizingMode(kReadPointForm, kReadCurveTolerance, 0);
     ExchangeIfSet(ar, "EditingStitches", m_nEditingStitches);
     std::string stitches;
     const bool keepsStitches = m_nEditingStitches != 0 && m_nEditingStitches != kKeepStitchesInPlace;

@@ -866,6 +866,42 @@ TEST(CmplxFillMarks, TheStraightDirectionIsBlueWhileTheFillIsDrawnSelectedAndBla
     }
 }
 
+/// A view that notes which objects asked for its end marker.
+class EndMarkerView final : public COru4ViewInterface {
+public:
+    void ShowSizeStatus(const std::string&, int) override { }
+    int GetInputMode() const override { return 0; }
+    COru4DocInterface* GetDocument() const override { return nullptr; }
+    void EndDraw(COutlines* object, int previous) override { calls.push_back({object, previous}); }
+
+    std::vector<std::pair<COutlines*, int>> calls;
+};
+
+TEST(CmplxFillMarks, ASelectedFillShowsWhereTheObjectBeforeItEndsButNotInAPreview)
+{
+    auto fill = DigitizedFill();
+    struct Case {
+        int selected;
+        int highlight;
+        int preview;
+        bool marker;
+    };
+    for (const Case& c : {Case{1, 0, 0, true}, Case{0, 1, 0, true}, Case{0, 0, 0, false}, Case{1, 0, 1, false}}) {
+        PictureSurface surface(200, 200);
+        COutlineDrawParams params(surface, 100, {0x804000});
+        EndMarkerView view;
+        params.m_pView = &view;
+        params.m_nSelected = c.selected;
+        params.m_nHighlight = c.highlight;
+        fill->m_bShowWireframeLines = 1;
+        fill->DrawEntryExitMarks(params, c.preview, nullptr);
+        const std::vector<std::pair<COutlines*, int>> expected = c.marker
+            ? std::vector<std::pair<COutlines*, int>>{{fill.get(), 1}}
+            : std::vector<std::pair<COutlines*, int>>{};
+        EXPECT_EQ(view.calls, expected) << c.selected << c.highlight << c.preview;
+    }
+}
+
 TEST(CmplxFillMarks, InStitchEditingTheTieStitchesGetSymbolsOnlyWhenTheyAreShown)
 {
     auto fill = DigitizedFill();

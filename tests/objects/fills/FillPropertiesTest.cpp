@@ -1,4 +1,6 @@
 #include "objects/fills/FillProperties.h"
+#include "FillChecks.h"
+#include "objects/FakePatternLibrary.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
@@ -90,6 +92,35 @@ TEST(FillProperties, TilingSeveralSelectedSplitsPutsThemUnderOneTiledGroup)
     ASSERT_EQ(parent->ChildOutlines().size(), 3u);
     EXPECT_EQ(parent->ChildOutlines()[0].get(), splits[0]);
     EXPECT_EQ(splits[0]->GetParentOutline(), parent);
+}
+
+TEST(FillProperties, APatternFillChosenOnThePageIsLaidIntoTheFill)
+{
+    RegisterDesignCoreClasses();
+    testing::FakePatternLibrary library;
+    library.Add(testing::FakePatternLibrary::kCategoryPattern, "Bricks", [] {
+        testing::FakePattern::Objects objects;
+        auto brick = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(60, 0), CPoint2D(60, 30), CPoint2D(0, 30)})
+            brick->MainPoints().Append(p, PointKind::Corner);
+        brick->m_bClosed = 1;
+        brick->CalcWireframeAt({}, 4);
+        objects.push_back(std::move(brick));
+        return objects;
+    });
+    auto source = Square();
+    source->Style().PatternFillName = "Bricks";
+    auto target = Square();
+    CopyProperties(*source, *target, 0);
+    ASSERT_EQ(target->GetChildCount(), 2);
+    EXPECT_TRUE(COutlineGroup::IsSplitLine(target->GetChild(1)));
+    testing::RenderStitches("fill-page-pattern", *target);
+
+    // The same name again leaves the splits as they are.
+    COutlines* laid = target->GetChild(1);
+    CopyProperties(*source, *target, 0);
+    ASSERT_EQ(target->GetChildCount(), 2);
+    EXPECT_EQ(target->GetChild(1), laid);
 }
 
 } // namespace

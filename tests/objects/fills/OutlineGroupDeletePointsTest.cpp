@@ -4,6 +4,7 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,22 @@ TEST(OutlineGroupDeletePoints, DeletingAnOutlineRenumbersTheRecordsOfLaterOutlin
     ASSERT_EQ(group->m_directionPoints.size(), 1u);
     EXPECT_EQ(group->m_directionPoints[0].first.outline, 1);
     EXPECT_EQ(group->m_directionPoints[0].second.outline, 1);
+}
+
+TEST(OutlineGroupDeletePoints, AnAttachedLineGoesWithItsSelectedEndAndAFillWithoutDirectionWaitsForOne)
+{
+    auto group = GroupOf({Rectangle(0, 0, 1000, 800)});
+    auto line = std::make_unique<CVectorLine>();
+    line->AddPointToList(line->MainPoints(), std::make_unique<DigitizePoint>(CPoint2D(100, 100), PointKind::Corner), 0);
+    line->AddPointToList(line->MainPoints(), std::make_unique<DigitizePoint>(CPoint2D(900, 700), PointKind::Corner), 0);
+    std::vector<DigitizePoint*> selection{line->MainPoints().back()};
+    group->m_AttachedObjects.push_back(std::move(line));
+    ASSERT_EQ(group->m_CurrInputting, 0);
+    EXPECT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_TRUE(group->m_AttachedObjects.empty());
+    EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(group->m_CurrInputting, 1);
+    EXPECT_EQ(group->GetChild(0)->MainPoints().size(), 4u);
 }
 
 TEST(OutlineGroupDeletePoints, RecordsOnAnOutlineStayWhereTheyWereWhenItsPointsGo)
