@@ -164,11 +164,21 @@ int CApplique::DrawDesign(COutlineDrawParams& params)
 {
     if (m_bHidden)
         return 1;
+    // The applique joins the objects being drawn, so that an object filter naming it lets its parts through.
+    auto& drawing = params.m_drawing;
+    const bool joined = std::find(drawing.begin(), drawing.end(), this) == drawing.end();
+    if (joined)
+        drawing.push_back(this);
     const bool first = !m_bBackgroundDrawn;
     if (first) {
         DrawBackground(params);
         m_bBackgroundDrawn = 1;
     }
+    const auto passesFilter = [&params](const COutlines* part) {
+        return params.DrawsObject(part)
+            || std::any_of(params.m_drawing.begin(), params.m_drawing.end(),
+                [&params](const COutlines* owner) { return params.DrawsObject(owner); });
+    };
     int result = 1;
     for (const auto& part : m_parts) {
         if (IsColorChange(*part)) {
@@ -179,13 +189,15 @@ int CApplique::DrawDesign(COutlineDrawParams& params)
             continue;
         const int filter = params.GetColorFilter();
         const bool colourShown = filter < 0 || filter == params.GetColorIndex();
-        if (colourShown && params.DrawsObject(part.get()) && !part->Draw(params)) {
+        if (colourShown && passesFilter(part.get()) && !part->Draw(params)) {
             result = 0;
             break;
         }
     }
     if (first)
         m_bBackgroundDrawn = 0;
+    if (joined && !drawing.empty())
+        drawing.pop_back();
     if (result && params.m_nSelected)
         DrawEntryExitMarks(params, 0, nullptr);
     return result;

@@ -386,6 +386,35 @@ TEST(Applique, ItsOutlineFormIsThePartsWithTheColourChangesBetweenThePasses)
             CSingleline().ObjectType(), CSingleline().ObjectType()}));
 }
 
+TEST(Applique, AnObjectFilterNamingTheAppliqueDrawsItsParts)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->m_BackgroundType = CApplique::kNoBackground;
+    applique->GenerateStitches(1);
+    CApplique other;
+    struct Case {
+        std::vector<const COutlines*> filter;
+        bool drawn;
+    };
+    const Case cases[] = {{{}, true}, {{applique.get()}, true}, {{&other}, false}};
+    for (const Case& c : cases) {
+        PictureSurface surface(340, 340);
+        surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 320});
+        COutlineDrawParams params(surface, 100, {0x202020, 0xC00000, 0x0000C0});
+        params.m_objectFilter = c.filter;
+        EXPECT_EQ(applique->DrawDesign(params), 1);
+        EXPECT_TRUE(params.m_drawing.empty());
+        const Picture& picture = surface.GetPicture();
+        int painted = 0;
+        for (int y = 0; y < 340; ++y)
+            for (int x = 0; x < 340; ++x)
+                painted += picture.Pixel(x, y) != picture.Pixel(0, 0);
+        EXPECT_EQ(painted > 1000, c.drawn) << painted;
+    }
+}
+
 TEST(Applique, TwoPartsCloseTogetherAreNotConnectedAgain)
 {
     RegisterDesignCoreClasses();
