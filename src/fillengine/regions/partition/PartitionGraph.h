@@ -60,8 +60,8 @@ public:
         std::vector<StitchingLine>& rows, double currentX);
     int StitchShortRow(int rowIndex, StitchingLine& row);
     /// Sews the travel between two x at a level unless the stitch line counts it as a short gap; answers whether
-    /// it sewed.
-    bool CheckTravelLength(int currentKey, int rowKey, double from, double to, double level);
+    /// it sewed. The keys map the lower and the upper of the two x.
+    bool CheckTravelLength(int lowKey, int highKey, double from, double to, double level);
     int HasBentRowRegion();
 
 private:

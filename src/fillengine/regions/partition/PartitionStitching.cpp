@@ -118,7 +118,7 @@ int CPartitionGraph::HasBentRowRegion()
     return 0;
 }
 
-bool CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from, double to, double level)
+bool CPartitionGraph::CheckTravelLength(int lowKey, int highKey, double from, double to, double level)
 {
     if (!m_stitchLine)
         return false;
@@ -127,7 +127,7 @@ bool CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from,
         if (!underlay || d <= TravelLength)
             return false;
         m_stitchLine->zigZag = 0;
-        m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
+        m_stitchLine->StitchRow(this, nullptr, from, to, level, lowKey, highKey, 0, 0, nullptr);
         m_stitchLine->zigZag = 1;
         return true;
     }
@@ -136,7 +136,7 @@ bool CPartitionGraph::CheckTravelLength(int currentKey, int rowKey, double from,
             m_stitchLine->SetLongGapMark(true);
         return false;
     }
-    m_stitchLine->StitchRow(this, nullptr, from, to, level, currentKey, rowKey, 0, 0, nullptr);
+    m_stitchLine->StitchRow(this, nullptr, from, to, level, lowKey, highKey, 0, 0, nullptr);
     return true;
 }
 
@@ -361,11 +361,17 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
             from = way.back().x;
     }
     const double to = endAt(level);
-    if (!CheckTravelLength(state.currentKey, rowKey, from, to, level))
+    // Each end of the travel maps with the piece it lies in, the lower x's first: the needle's key and the row's
+    // belong to where they were reached, which may be a piece that does not hold this level.
+    const int fromKey = KeyAt({from, level}, state.currentKey);
+    const int toKey = KeyAt({to, level}, rowKey);
+    const int lowKey = from <= to ? fromKey : toKey;
+    const int highKey = from <= to ? toKey : fromKey;
+    if (!CheckTravelLength(lowKey, highKey, from, to, level))
         return;
     // A travel row stops at its last stitch position before the end; the rest of the way would run straight to
     // the next point, on another level, across whatever outline lies between. It ends at the aim instead.
-    EmitPoint({to, level}, state.currentKey, rowKey, std::min(from, to), std::max(from, to), nullptr, 0, 0, 0.0);
+    EmitPoint({to, level}, lowKey, highKey, std::min(from, to), std::max(from, to), nullptr, 0, 0, 0.0);
 }
 
 void CPartitionGraph::EmitPending(StitchState& state)
