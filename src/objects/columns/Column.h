@@ -234,6 +234,9 @@ public:
     /// What the document's edit mode shows of a selected digitised column (direction lines, stitch markers, entry
     /// and exit), then its decorative handles and its direction lines' own handles.
     void DrawModeHandles(COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation);
+    /// In decorative editing of sequin decorations: makes the decorative handles when there are none and lays
+    /// out the pieces the decorations are edited on, once.
+    void PrepareSequinEditing(const COutlineDrawParams& params);
     /// The handles of the direction lines' ends, two per line in line order (first rail, then second).
     const std::vector<std::unique_ptr<DigitizePoint>>& DirectionHandles() const { return m_directionHandles; }
     /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges

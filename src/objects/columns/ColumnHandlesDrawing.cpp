@@ -108,6 +108,26 @@ void CColumn::DrawRails(COutlineDrawParams& params, const void* caller, const CG
             DrawHandles(params, *rail, transformation, caller);
 }
 
+void CColumn::PrepareSequinEditing(const COutlineDrawParams& params)
+{
+    // Sequin decorations are edited on the pieces that applying them lays out; they are laid out once, when the
+    // decorative editing first shows them.
+    if (!IsDecorativeMode1() || EditModeOf(params) != kDecorativeEditMode)
+        return;
+    if (!m_pRootFillOutline)
+        CreateDecorativeHandles();
+    if (!m_pRootFillOutline || m_pRootFillOutline->Pieces())
+        return;
+    // Generating again may give the column a new frame, so the pieces are gathered apart first.
+    WaitCursor wait;
+    CCmplxFillOutline::PieceList pieces;
+    ApplyDecorativeParams(*this, pieces);
+    if (!m_pRootFillOutline)
+        CreateDecorativeHandles();
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->MakePieces() = std::move(pieces);
+}
+
 void CColumn::DrawModeHandles(
     COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
 {
@@ -129,22 +149,7 @@ void CColumn::DrawModeHandles(
                         const_cast<void*>(caller), transformation);
         }
     }
-    // Sequin decorations are edited on the pieces that applying them lays out; they are laid out once, when the
-    // decorative editing first shows them.
-    if (IsDecorativeMode1() && mode == kDecorativeEditMode) {
-        if (!m_pRootFillOutline)
-            CreateDecorativeHandles();
-        if (m_pRootFillOutline && !m_pRootFillOutline->Pieces()) {
-            // Generating again may give the column a new frame, so the pieces are gathered apart first.
-            WaitCursor wait;
-            CCmplxFillOutline::PieceList pieces;
-            ApplyDecorativeParams(*this, pieces);
-            if (!m_pRootFillOutline)
-                CreateDecorativeHandles();
-            if (m_pRootFillOutline)
-                m_pRootFillOutline->MakePieces() = std::move(pieces);
-        }
-    }
+    PrepareSequinEditing(params);
     if (m_pRootFillOutline)
         m_pRootFillOutline->DrawEditHandles(params, caller, transformation);
     for (const auto& object : m_auxList)

@@ -246,6 +246,7 @@ void CSingleline::DrawEditHandles(
         DrawModeMarkers(*this, params, mode, caller, transformation, pen);
     if (surface)
         surface->SetPen(previous);
+    PrepareSequinEditing(params);
     // The frame of the decorative handles and the direction lines show their own handles over the line's.
     if (m_pRootFillOutline)
         m_pRootFillOutline->DrawEditHandles(params, caller, transformation);

@@ -3,10 +3,12 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,26 @@ TEST(SinglelineDrawing, DirectionEditingShowsTheDirectionLinesAcrossTheColumn)
     EXPECT_EQ(drawing.At(100, 0), kBluePixel) << "the line across, in the middle of the column";
     EXPECT_FALSE(drawing.Inked(60, 0));
     drawing.Save("singleline-direction-lines.png");
+}
+
+TEST(SinglelineDrawing, DecorativeEditingOfSequinsLaysOutTheirPiecesOnce)
+{
+    const auto line = WideLine();
+    // Only the custom pattern kinds keep decorative parameters when they are generated.
+    constexpr int kCustomPatternKind = 6;
+    line->m_stitchParam.m_nStitchKind = kCustomPatternKind;
+    line->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    line->m_pDecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    ModeDocument document(4);
+    Drawing drawing;
+    drawing.Params().m_nSelected = 1;
+    drawing.Params().m_pDocument = &document;
+    line->DrawEditHandles(drawing.Params());
+    ASSERT_NE(line->m_pRootFillOutline, nullptr);
+    const CCmplxFillOutline::PieceList* pieces = line->m_pRootFillOutline->Pieces();
+    ASSERT_NE(pieces, nullptr);
+    line->DrawEditHandles(drawing.Params());
+    EXPECT_EQ(line->m_pRootFillOutline->Pieces(), pieces);
 }
 
 } // namespace
