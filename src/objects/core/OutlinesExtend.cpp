@@ -56,11 +56,12 @@ std::vector<RunPoint> TakeRunPoints(CVectorLine& run, bool reversed)
 
 int COutlines::AddDirectionLine(CEditView& view, const CPoint2D& position)
 {
+    CPoint2D start = position;
     CPoint2D end;
-    if (!TrackLine(view, position, kLeftButton, end))
+    if (!TrackLine(view, start, kLeftButton, end))
         return 0;
     auto line = std::make_unique<CVectorLine>();
-    line->MainPoints().Append(position, PointKind::DirectionStart);
+    line->MainPoints().Append(start, PointKind::DirectionStart);
     line->MainPoints().Append(end, PointKind::DirectionEnd);
     line->CalcWireframeAt({}, WireframeMode::Recalculate);
     m_AttachedObjects.push_back(std::move(line));

@@ -90,9 +90,11 @@ public:
     }
 };
 
-/// Follows a straight line from `from` while the button that pressed it (2 left, 3 right) stays down. True, with
-/// the released position in `to`, when the button came up; false when the drag was cancelled by Escape, the
-/// other button or a lost capture.
-bool TrackLine(CEditView& view, const CPoint2D& from, int button, CPoint2D& to);
+/// Follows a straight line from `from` after the button that pressed it (2 left, 3 right): `from` is first put on
+/// the view's grid, and each end on the grid too, or with Alt on the nearest line of the constraint step. True,
+/// with the end in `to`, when the button is pressed again or comes up, in a press-drag-release input only more
+/// than 30 pixels away (a shorter release goes on to a second click); false when the input was cancelled by
+/// Escape or a lost capture. `releaseEnds` makes every release end the line.
+bool TrackLine(CEditView& view, CPoint2D& from, int button, CPoint2D& to, bool releaseEnds = false);
 
 } // namespace corvantia

@@ -6,31 +6,45 @@ namespace corvantia {
 namespace {
 
 constexpr int kRightButton = 3;
+/// A release this close to the start, in device pixels, is taken as a click: the line goes on until the next
+/// press.
+constexpr double kClickPixels = 30.0;
 
 } // namespace
 
-bool TrackLine(CEditView& view, const CPoint2D& from, int button, CPoint2D& to)
+bool TrackLine(CEditView& view, CPoint2D& from, int button, CPoint2D& to, bool releaseEnds)
 {
     InputSource* input = view.BeginTracking();
     if (!input)
         return false;
-    const InputEventKind release = button == kRightButton ? InputEventKind::RightUp : InputEventKind::LeftUp;
-    const InputEventKind otherButton = button == kRightButton ? InputEventKind::LeftDown : InputEventKind::RightDown;
+    const bool right = button == kRightButton;
+    const InputEventKind press = right ? InputEventKind::RightDown : InputEventKind::LeftDown;
+    const InputEventKind release = right ? InputEventKind::RightUp : InputEventKind::LeftUp;
+    const EditGrid grid = view.GetGrid();
+    const double stepDegrees = view.ConstraintStepDegrees();
+    grid.SnapPoint(from);
     to = from;
     bool completed = false;
     for (;;) {
         const InputEvent event = input->NextEvent();
-        if (event.kind == InputEventKind::CaptureLost || event.kind == otherButton
+        if (event.kind == InputEventKind::CaptureLost
             || (event.kind == InputEventKind::KeyDown && event.key == InputKey::kEscape))
             break;
-        if (event.kind != InputEventKind::MouseMove && event.kind != release)
+        // Other keys and the other button do nothing while the line is drawn.
+        if (event.kind != InputEventKind::MouseMove && event.kind != press && event.kind != release)
             continue;
-        to = view.DesignFromDevice(event.x, event.y);
-        if (event.kind == release) {
+        CPoint2D point = view.DesignFromDevice(event.x, event.y);
+        if (event.modifiers & kModifierAlt)
+            SnapToConstraintLine(from, stepDegrees, point);
+        grid.SnapPoint(point);
+        to = point;
+        const double pixels = from.Distance(to) * view.GetZoomPercent() / 100.0;
+        if (event.kind == press || (event.kind == release && (releaseEnds || pixels > kClickPixels))) {
             completed = true;
             break;
         }
         view.ShowLineFeedback(true, from, to);
+        view.ShowCursorValues(to, &from);
         view.ShowFeedback();
     }
     view.ShowLineFeedback(false, from, to);

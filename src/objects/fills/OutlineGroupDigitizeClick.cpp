@@ -70,10 +70,11 @@ int COutlineGroup::HitTestObject(
 
 int COutlineGroup::ClickStitchDirection(EditContext& context, const CPoint2D& position)
 {
+    CPoint2D start = position;
     CPoint2D end;
-    if (TrackLine(context.view, position, kLeftButton, end)) {
+    if (TrackLine(context.view, start, kLeftButton, end, true)) {
         const bool shift = (context.modifiers & kModifierShift) != 0;
-        DirectionPointsFromLine(position, end, shift ? kAlongOutline : kAcrossRuns);
+        DirectionPointsFromLine(start, end, shift ? kAlongOutline : kAcrossRuns);
     }
     // A cancelled drag still counts as a click on the group.
     return 1;
@@ -94,10 +95,11 @@ DigitizePoint* COutlineGroup::ChildPointAt(EditContext& context, const CPoint2D&
 
 int COutlineGroup::ClickPointPair(EditContext& context, const CPoint2D& position)
 {
+    CPoint2D start = position;
     CPoint2D end;
-    if (!TrackLine(context.view, position, kLeftButton, end))
+    if (!TrackLine(context.view, start, kLeftButton, end, true))
         return 1;
-    DigitizePoint* first = ChildPointAt(context, position);
+    DigitizePoint* first = ChildPointAt(context, start);
     DigitizePoint* second = ChildPointAt(context, end);
     if (first && second) {
         first->SetType(kPairPointKind);
@@ -110,9 +112,10 @@ int COutlineGroup::ClickPointPair(EditContext& context, const CPoint2D& position
 
 int COutlineGroup::ClickSpliceDrag(EditContext& context, const CPoint2D& position)
 {
+    CPoint2D start = position;
     CPoint2D end;
-    if (TrackLine(context.view, position, kLeftButton, end))
-        AddSpliceBetween(context.zoom, position, end);
+    if (TrackLine(context.view, start, kLeftButton, end, true))
+        AddSpliceBetween(context.zoom, start, end);
     return 1;
 }
 

@@ -322,17 +322,18 @@ bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position
     }
     if ((context.flags & EditFlag::kClassifyOnly) != 0)
         return true;
+    CPoint2D start = position;
     CPoint2D end;
-    if (!TrackLine(context.view, position, mode, end)) {
+    if (!TrackLine(context.view, start, mode, end, true)) {
         result = kNothing;
         return false;
     }
-    if (mode == kRightButton && end.Distance(position) < kShortDirectionDragAtFullZoom / ZoomOf(context)) {
+    if (mode == kRightButton && end.Distance(start) < kShortDirectionDragAtFullZoom / ZoomOf(context)) {
         context.flags &= ~EditFlag::kDirectionDrag;
         result = kNothing;
         return true;
     }
-    if (DirectionPointsFromLine(position, end, mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
+    if (DirectionPointsFromLine(start, end, mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
         if (!m_DirectionRefresh)
             RecalcColumnPieces();
         CalcWireframeAt(CPoint2D(), kRecalculate);
@@ -538,9 +539,9 @@ int COutlineGroup::DrawNewSpliceLine(EditContext& context, const CPoint2D& posit
         return kNothing;
     context.flags &= ~EditFlag::kSpliceDrag;
     OutlinePosition start;
-    const CPoint2D from = FindNearestOutlinePosition(position, start, false) ? start.position : position;
+    CPoint2D from = FindNearestOutlinePosition(position, start, false) ? start.position : position;
     CPoint2D to;
-    if (!TrackLine(context.view, from, kLeftButton, to))
+    if (!TrackLine(context.view, from, kLeftButton, to, true))
         return kDeselected;
     const double dragged = to.Distance(position);
     OutlinePosition finish;
