@@ -619,6 +619,20 @@ TEST(OutlinesArchive, StitchArraysAreStoredStitchesFirstThenTheTies)
     Load(cut, [&](CArchive& ar) { EXPECT_THROW(copy.SerializeStitches(ar, 7), CArchiveException); });
 }
 
+TEST(Outlines, SwitchingThePointFormSwitchesTheAttachedFillOutlineToo)
+{
+    CWalk walk;
+    walk.m_mainPoints.Append({0, 0}, PointKind::Corner);
+    walk.m_mainPoints.Append({100, 0}, PointKind::Corner);
+    walk.CreateFillOutline();
+    CCmplxFillOutline& outline = *walk.GetRootFillOutline();
+    for (CPoint2D p : {CPoint2D(0, 0), CPoint2D(50, 40), CPoint2D(100, 0)})
+        outline.MainPoints().Append(p, PointKind::Corner);
+    walk.SetDigitizingMode(1, 0.0, 0);
+    EXPECT_EQ(outline.m_nDigitizingState, 1) << "Bezier input";
+    EXPECT_FALSE(outline.m_curveLists.empty()) << "the outline keeps its classic points for the way back";
+}
+
 TEST(Outlines, TheAttachedFillOutlineFollowsTheObjectsPointFormAndLink)
 {
     for (int bezier : {0, 1}) {

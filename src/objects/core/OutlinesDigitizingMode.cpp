@@ -1,6 +1,7 @@
 #include "geometry/curves/BezierApprox.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/FillOutline.h"
 
 #include <algorithm>
 
@@ -68,6 +69,9 @@ void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
     }
     m_nDigitizingState = mode;
     ConvertLists(mode, tolerance);
+    // The attached fill outline takes its points in the same form; its wireframe follows with the object's.
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->SetDigitizingMode(mode, tolerance, 0);
     if (recompute == kRecomputeWireframe)
         CalcWireframeAt({}, kWireframeAfterEdit);
 }
