@@ -276,6 +276,86 @@ TEST_F(EveryKindArchive, RoundTripsThroughTheClassArchive)
     EXPECT_TRUE(copy->Equals(*design));
 }
 
+/// The markers that keyed archives have no element for: only the class archive keeps them.
+std::unique_ptr<CDesign> EveryMarkerWithoutKeyedName()
+{
+    auto design = std::make_unique<CDesign>();
+    auto arrange = std::make_unique<CArrangeBlock>();
+    arrange->SetValue(0x01020304);
+    design->AddChild(std::move(arrange));
+    auto block = std::make_unique<CDesignBlock>();
+    block->SetValue(-7);
+    design->AddChild(std::move(block));
+    auto call = std::make_unique<CDesignCall>();
+    call->SetValue(12);
+    design->AddChild(std::move(call));
+    auto end = std::make_unique<CBlockEnd>();
+    end->m_nFirst = 3;
+    end->m_nSecond = -4;
+    design->AddChild(std::move(end));
+    auto group = std::make_unique<CDesign>();
+    auto bore = std::make_unique<CBoreWidth>();
+    bore->m_nValue = 25;
+    group->AddChild(std::move(bore));
+    auto mirror = std::make_unique<CMirror>();
+    mirror->m_nValue = -1;
+    group->AddChild(std::move(mirror));
+    auto needle = std::make_unique<CNeedlePosition>();
+    needle->m_nByte = 200;
+    needle->m_nWord = -2;
+    group->AddChild(std::move(needle));
+    auto repeat = std::make_unique<CRepeatBegin>();
+    repeat->m_nValue = 4;
+    group->AddChild(std::move(repeat));
+    auto rotation = std::make_unique<CRotation>();
+    rotation->m_nValue = 4500;
+    group->AddChild(std::move(rotation));
+    auto scale = std::make_unique<CScale>();
+    scale->m_nX = 12000;
+    scale->m_nY = 8000;
+    group->AddChild(std::move(scale));
+    auto unit = std::make_unique<CVectorUnit>();
+    unit->m_nValue = 5;
+    group->AddChild(std::move(unit));
+    group->AddChild(std::make_unique<CDesignMarker>());
+    design->AddChild(std::move(group));
+    return design;
+}
+
+TEST_F(EveryKindArchive, MarkersWithoutKeyedNamesRoundTripThroughTheClassArchive)
+{
+    const auto design = EveryMarkerWithoutKeyedName();
+    const auto copy = RoundTrip(*design);
+    ASSERT_NE(copy, nullptr);
+    ExpectSameTree(*copy, *design, "");
+    EXPECT_TRUE(copy->Equals(*design));
+}
+
+/// Two markers of one kind are equal while the value that `set` writes is the same, and differ once it is not.
+template <class Marker, class Setter> void ExpectEqualityFollowsTheValue(const char* name, Setter set)
+{
+    SCOPED_TRACE(name);
+    Marker a;
+    Marker b;
+    set(a, 1);
+    set(b, 1);
+    EXPECT_TRUE(a.Equals(b));
+    set(b, 2);
+    EXPECT_FALSE(a.Equals(b));
+}
+
+TEST_F(EveryKindArchive, EqualityComparesTheValuesOfEveryMarker)
+{
+    ExpectEqualityFollowsTheValue<CBlockEnd>("block end first", [](CBlockEnd& m, int v) { m.m_nFirst = v; });
+    ExpectEqualityFollowsTheValue<CBlockEnd>("block end second", [](CBlockEnd& m, int v) { m.m_nSecond = v; });
+    ExpectEqualityFollowsTheValue<CBoreWidth>("bore width", [](CBoreWidth& m, int v) { m.m_nValue = v; });
+    ExpectEqualityFollowsTheValue<CMirror>("mirror", [](CMirror& m, int v) { m.m_nValue = v; });
+    ExpectEqualityFollowsTheValue<CNeedlePosition>("needle byte", [](CNeedlePosition& m, int v) { m.m_nByte = v; });
+    ExpectEqualityFollowsTheValue<CNeedlePosition>("needle word", [](CNeedlePosition& m, int v) { m.m_nWord = v; });
+    ExpectEqualityFollowsTheValue<CComment>("comment code", [](CComment& m, int v) { m.SetCode(v); });
+    ExpectEqualityFollowsTheValue<CDesignCall>("design call", [](CDesignCall& m, int v) { m.SetValue(v); });
+}
+
 TEST_F(EveryKindArchive, EachOlderVersionReadsBackOnlyTheKindsItKnows)
 {
     const auto design = EveryRegisteredKind();

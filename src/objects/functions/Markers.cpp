@@ -126,6 +126,23 @@ bool CBlockMarker::SameValues(const CMachineFunctionObject& other) const
     return static_cast<const CBlockMarker&>(other).m_nValue == m_nValue;
 }
 
+bool CBlockEnd::SameValues(const CMachineFunctionObject& other) const
+{
+    const auto& end = static_cast<const CBlockEnd&>(other);
+    return end.m_nFirst == m_nFirst && end.m_nSecond == m_nSecond;
+}
+
+bool CWordMarker::SameValues(const CMachineFunctionObject& other) const
+{
+    return static_cast<const CWordMarker&>(other).m_nValue == m_nValue;
+}
+
+bool CNeedlePosition::SameValues(const CMachineFunctionObject& other) const
+{
+    const auto& needle = static_cast<const CNeedlePosition&>(other);
+    return needle.m_nByte == m_nByte && needle.m_nWord == m_nWord;
+}
+
 CSwitchMarker::CSwitchMarker(int objectType, int textId, ValueField field, const CPrjDefaults* defaults)
     : CMarkerObject(objectType, textId), m_field(field)
 {
@@ -171,7 +188,7 @@ void CComment::SetText(const std::string& text)
 bool CComment::SameValues(const CMachineFunctionObject& other) const
 {
     const auto& comment = static_cast<const CComment&>(other);
-    return comment.GetArgument() == GetArgument() && comment.GetText() == GetText();
+    return comment.m_nCode == m_nCode && comment.GetArgument() == GetArgument() && comment.GetText() == GetText();
 }
 
 CArrangeBlock::CArrangeBlock() : CBlockMarker(ObjectTypeCode::kArrangeBlock, TextId::ArrangeBlock)

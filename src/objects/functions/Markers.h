@@ -70,6 +70,7 @@ public:
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
 };
 
 /// A marker with one 16-bit value: bore width and mirror.
@@ -80,6 +81,7 @@ public:
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
 };
 
 class CBoreWidth : public CWordMarker {
@@ -107,6 +109,7 @@ public:
 
 protected:
     void SerializeValues(CArchive& ar, std::uint32_t schema) override;
+    bool SameValues(const CMachineFunctionObject& other) const override;
 };
 
 /// A switch of the machine: cord, festoon or automatic satin stitching, on or off. The value lives in the
