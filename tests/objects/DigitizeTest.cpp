@@ -258,6 +258,30 @@ TEST(Digitize, PreviewDrawsTheCurveToTheMouseAndErasesTheLastOne)
     EXPECT_EQ(classic.DrawDigitizePreview(nullptr, surface, 100, 0, 100), 0);
 }
 
+TEST(Digitize, AFurtherOutlineOfAFillPreviewsNoCurveFromTheLastPoint)
+{
+    // While a fill takes a further outline, the handle of its last point does not reach the mouse.
+    struct FurtherOutline : COutlines {
+        int GetFillOutlineKind() const override { return 35; }
+    } o;
+    o.m_nDigitizingState = 1;
+    DigitizePoint* node = o.m_mainPoints.Append({0, 0}, PointKind::Corner);
+    const DigitizePoint out({50, 50}, PointKind::BezierHandle);
+    o.AttachAtPoint(node, nullptr, &out);
+    RecordingSurface surface;
+    EXPECT_EQ(o.DrawDigitizePreview(nullptr, surface, 100, 0, 100), 0);
+    for (const std::string& call : surface.Calls())
+        EXPECT_NE(call.rfind("PolyBezier", 0), 0u) << call;
+
+    // A freehand trail starts without the line from the last point.
+    o.m_workPoints.push_back({20, 0});
+    EXPECT_EQ(o.DrawDigitizePreview(nullptr, surface, 40, 0, 100), 1);
+    int lines = 0;
+    for (const std::string& call : surface.Calls())
+        lines += call.rfind("Polyline", 0) == 0;
+    EXPECT_EQ(lines, 1) << "only the trail's own segment";
+}
+
 } // namespace
 } // namespace corvantia
 

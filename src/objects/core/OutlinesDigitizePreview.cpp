@@ -11,6 +11,9 @@ namespace corvantia {
 namespace {
 
 constexpr double kUnset = 2147483647.0;
+/// The fill-outline kind of a fill while it takes a further outline: that outline does not continue from the
+/// object's last point or its handle.
+constexpr int kFurtherOutlineKind = 35;
 
 SurfacePoint Rounded(const CPoint2D& p)
 {
@@ -51,7 +54,8 @@ int COutlines::DrawDigitizePreview(DigitizePointList* list, Surface& surface, do
 
     if (!m_workPoints.empty()) {
         surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
-        if (m_workPoints.size() == 1)
+        const bool continues = GetFillOutlineKind() != kFurtherOutlineKind;
+        if (m_workPoints.size() == 1 && continues)
             if (DigitizePoint* last = GetLastPoint(nullptr))
                 Line(surface, Rounded(last->GetPoint().Scale(scale)), Rounded(m_workPoints.front().Scale(scale)));
         const CPoint2D previous = m_workPoints.back().Scale(scale);
@@ -82,7 +86,7 @@ int COutlines::DrawDigitizePreview(DigitizePointList* list, Surface& surface, do
     } else if (node) {
         FindAttachedAtPoint(node, nullptr, &handle);
     }
-    if (node && handle) {
+    if (node && handle && GetFillOutlineKind() != kFurtherOutlineKind) {
         const CPoint2D scaledNode = node->GetPoint().Scale(scale);
         const CPoint2D scaledHandle = handle->GetPoint().Scale(scale);
         Curve(surface, scaledNode, scaledHandle, {static_cast<double>(a.x), static_cast<double>(a.y)},
