@@ -464,5 +464,31 @@ TEST_F(ObjectTreeTest, AClickOnADesignBringsItsOutlineUpToDate)
     EXPECT_NEAR(bounds.right, 500, 1);
 }
 
+TEST_F(ObjectTreeTest, NewObjectsGoAfterAClosedBlockOrAGroupAndBeforeAnOpenBlock)
+{
+    CDesign& design = AddDesign({kRed, kRed, kBlue});
+    Attach();
+    Oru4TreeViewData* red = tree.ItemOf(design.GetChild(0))->parent;
+    ASSERT_EQ(red->kind, TreeItemKind::ColorBlock);
+    // Open, the block takes new objects before its first object; closed, after its last one.
+    EXPECT_TRUE(tree.SetDocumentPosition(*red, 0));
+    EXPECT_EQ(document.GetCurrentObject(), design.GetChild(0));
+    tree.collapse(tree.Model().IndexOf(red));
+    EXPECT_TRUE(tree.SetDocumentPosition(*red, 0));
+    EXPECT_EQ(document.GetCurrentObject(), design.GetChild(2));
+
+    // A group takes new objects after itself, not inside.
+    auto group = std::make_unique<CDesign>(0);
+    group->AddChild(Object(kBlue, 200));
+    design.AddChild(std::move(group));
+    design.AddChild(Object(kBlue, 300));
+    tree.Rebuild();
+    Oru4TreeViewData* groupItem = tree.ItemOf(design.GetChild(3));
+    ASSERT_NE(groupItem, nullptr);
+    ASSERT_EQ(groupItem->kind, TreeItemKind::Group);
+    EXPECT_TRUE(tree.SetDocumentPosition(*groupItem, 0));
+    EXPECT_EQ(document.GetCurrentObject(), design.GetChild(4));
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -84,6 +84,7 @@ public:
     /// Makes the document's insertion point follow the tree; false when the tree gave no position.
     bool SyncSelection(bool choose);
     bool SetDocumentPosition(Oru4TreeViewData& record, int direction);
+    bool PlaceAfter(Oru4TreeViewData& record);
     /// Shows where the document will insert new objects.
     void ShowInsertionMark();
     /// Combines the children's boxes and selection into their ancestors; only one level without upward.

@@ -606,13 +606,11 @@ bool COru4Tree::SetDocumentPosition(Oru4TreeViewData& record, int direction)
     m_bFirstOfBlock = false;
     const QModelIndex index = m_model->IndexOf(&record);
     switch (record.kind) {
-    case TreeItemKind::Design:
-    case TreeItemKind::Group: {
+    case TreeItemKind::Design: {
         auto* design = static_cast<CDesign*>(record.object);
         if (!design)
             return false;
-        if (record.kind == TreeItemKind::Design)
-            m_document->SetCurrentDesign(design);
+        m_document->SetCurrentDesign(design);
         if (design->GetChildCount() == 0)
             m_document->SetCurrentObject(nullptr);
         else if (isExpanded(index))
@@ -624,46 +622,63 @@ bool COru4Tree::SetDocumentPosition(Oru4TreeViewData& record, int direction)
     case TreeItemKind::ColorBlock: {
         if (record.children.empty())
             return false;
-        Oru4TreeViewData& child = isExpanded(index) ? *record.children.front() : *record.children.back();
+        // An open block puts new objects before its first object; a closed one after its last.
+        if (!isExpanded(index))
+            return SetDocumentPosition(*record.children.back(), direction);
+        Oru4TreeViewData& child = *record.children.front();
         m_document->SetCurrentObject(child.object);
         return child.object != nullptr;
     }
-    case TreeItemKind::Object: {
+    case TreeItemKind::Object:
+    case TreeItemKind::Group: {
         MakeDesignCurrent(record);
-        Oru4TreeViewData* parent = record.parent;
-        if (!parent)
-            return false;
-        const std::size_t next = static_cast<std::size_t>(record.row) + 1;
-        if (next < parent->children.size()) {
-            Oru4TreeViewData& sibling = *parent->children[next];
-            COutlines* object = sibling.object;
-            if (!object && !sibling.children.empty())
-                object = sibling.children.front()->object;
-            m_document->SetCurrentObject(object);
-            return true;
+        // New objects after one with colour changes inside go on in its last colour.
+        if (record.object && record.object->GetColorCount() > 1) {
+            const bool placed = PlaceAfter(record);
+            m_document->GetProjectPalette()->SetCurrentColorInfo(record.object->GetLastColorInfo());
+            return placed;
         }
-        if (parent->kind == TreeItemKind::ColorBlock) {
-            // After the last object of a block the insertion point lies before the first object of the next block.
-            Oru4TreeViewData* design = parent->parent;
-            const std::size_t nextBlock = static_cast<std::size_t>(parent->row) + 1;
-            if (design && nextBlock < design->children.size()) {
-                Oru4TreeViewData& block = *design->children[nextBlock];
-                COutlines* object = block.object;
-                if (!object && !block.children.empty())
-                    object = block.children.front()->object;
-                m_document->SetCurrentObject(object);
-                m_bFirstOfBlock = block.kind == TreeItemKind::ColorBlock;
-                return true;
-            }
-        }
-        // The end of the design.
-        m_document->SetCurrentObject(nullptr);
-        return true;
+        return PlaceAfter(record);
     }
     default:
         m_document->SetCurrentObject(nullptr);
         return false;
     }
+}
+
+/// New objects follow the item: the next sibling's object (or the first object of a following block) becomes the
+/// current object; after the last item of a block the next block's first object, else the end of the design.
+bool COru4Tree::PlaceAfter(Oru4TreeViewData& record)
+{
+    Oru4TreeViewData* parent = record.parent;
+    if (!parent)
+        return false;
+    const std::size_t next = static_cast<std::size_t>(record.row) + 1;
+    if (next < parent->children.size()) {
+        Oru4TreeViewData& sibling = *parent->children[next];
+        COutlines* object = sibling.object;
+        if (!object && !sibling.children.empty())
+            object = sibling.children.front()->object;
+        m_document->SetCurrentObject(object);
+        return true;
+    }
+    if (parent->kind == TreeItemKind::ColorBlock) {
+        // After the last object of a block the insertion point lies before the first object of the next block.
+        Oru4TreeViewData* design = parent->parent;
+        const std::size_t nextBlock = static_cast<std::size_t>(parent->row) + 1;
+        if (design && nextBlock < design->children.size()) {
+            Oru4TreeViewData& block = *design->children[nextBlock];
+            COutlines* object = block.object;
+            if (!object && !block.children.empty())
+                object = block.children.front()->object;
+            m_document->SetCurrentObject(object);
+            m_bFirstOfBlock = block.kind == TreeItemKind::ColorBlock;
+            return true;
+        }
+    }
+    // The end of the design.
+    m_document->SetCurrentObject(nullptr);
+    return true;
 }
 
 bool COru4Tree::ShowsColourBlocksOf(const Oru4TreeViewData& record) const
