@@ -2,6 +2,8 @@
 #include "archive/binary/XBinStoreArchive.h"
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
+#include "colors/ColorInfo.h"
+#include "objects/core/KeyedColors.h"
 #include "objects/core/Outlines.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace corvantia {
 namespace {
@@ -109,6 +113,56 @@ TEST(OutlinesKeyed, AnObjectWithoutEditedStitchesKeepsNone)
     ReadXml(bytes, [&](CXArchive& ar) { copy.Serialize(ar); });
     EXPECT_TRUE(copy.m_stitches.empty());
     EXPECT_EQ(copy.m_nColorCount, 1);
+}
+
+TEST(KeyedColor, TheColourAndItsNeedlePatternTravelInBothForms)
+{
+    CColorInfo color;
+    color.m_nColor = 0x3366CC;
+    color.m_strType = "Chart";
+    color.m_nCode = 1147;
+    color.m_strName = "Slate";
+    color.m_nColorIndex = 5;
+    CNeedlePattern pattern;
+    pattern.SetLength(3);
+    pattern.SetNeedle(0, 2);
+    pattern.SetNeedle(2, 7);
+    pattern.m_nRepeatMove = 4;
+    color.SetNeedlePattern(&pattern);
+    const Exchange write = [&](CXArchive& ar) { EXPECT_EQ(SerializeKeyedColor(ar, "Color", color), 1); };
+
+    const auto xml = StoreXml(write);
+    const std::string text(xml.begin(), xml.end());
+    for (const char* key :
+        {"RGB", "type", "code", "name", "ColorIndex", "shuttle.repeat", "Needle3", "shuttle.repeatmove"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    EXPECT_EQ(text.find("ColorRefIdx"), std::string::npos) << "a reference index of 0 is not written";
+
+    for (const auto& [name, bytes, read] :
+        {std::tuple{"xml", xml, &ReadXml}, std::tuple{"binary", StoreBinary(write), &ReadBinary}}) {
+        SCOPED_TRACE(name);
+        CColorInfo copy;
+        copy.m_nColorRefIdx = 9;
+        read(bytes, [&](CXArchive& ar) { EXPECT_EQ(SerializeKeyedColor(ar, "Color", copy), 1); });
+        EXPECT_EQ(copy.m_nColor, 0x3366CC);
+        EXPECT_EQ(copy.m_strType, "Chart");
+        EXPECT_EQ(copy.m_nCode, 1147);
+        EXPECT_EQ(copy.m_strName, "Slate");
+        EXPECT_EQ(copy.m_nColorIndex, 5);
+        EXPECT_EQ(copy.m_nColorRefIdx, 9) << "a missing reference index leaves the colour's own";
+        ASSERT_NE(copy.GetNeedlePattern(), nullptr);
+        EXPECT_EQ(*copy.GetNeedlePattern(), pattern);
+    }
+}
+
+TEST(KeyedColor, AMissingElementLeavesTheColourAsItWas)
+{
+    const auto bytes = StoreXml([](CXArchive&) {});
+    CColorInfo color;
+    color.m_nColor = 0x112233;
+    ReadXml(bytes, [&](CXArchive& ar) { EXPECT_EQ(SerializeKeyedColor(ar, "Color", color), 0); });
+    EXPECT_EQ(color.m_nColor, 0x112233);
+    EXPECT_EQ(color.GetNeedlePattern(), nullptr);
 }
 
 } // namespace
