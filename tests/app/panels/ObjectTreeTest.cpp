@@ -490,5 +490,19 @@ TEST_F(ObjectTreeTest, NewObjectsGoAfterAClosedBlockOrAGroupAndBeforeAnOpenBlock
     EXPECT_EQ(document.GetCurrentObject(), design.GetChild(4));
 }
 
+TEST_F(ObjectTreeTest, ANewCaretIsSelectedWithItsObjectAndTheOthersStaySelected)
+{
+    CDesign& design = AddDesign({kRed, kRed, kRed});
+    Attach();
+    document.Selection() = {design.GetChild(0)};
+    tree.SelectFromDocument(true);
+    tree.SetCaretItem(*tree.ItemOf(design.GetChild(2)));
+    EXPECT_EQ(tree.Caret(), tree.ItemOf(design.GetChild(2)));
+    EXPECT_EQ(document.Selection(), (std::vector<COutlines*>{design.GetChild(0), design.GetChild(2)}));
+    EXPECT_TRUE(tree.ItemOf(design.GetChild(0))->selected);
+    EXPECT_TRUE(tree.ItemOf(design.GetChild(2))->selected);
+    EXPECT_FALSE(tree.ItemOf(design.GetChild(1))->selected);
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -360,6 +360,10 @@ void COru4Tree::hideEvent(QHideEvent* event)
 void COru4Tree::focusInEvent(QFocusEvent* event)
 {
     QTreeView::focusInEvent(event);
+    // The caret is selected again; one that the selection has let go stays unselected, so that the tree never
+    // shows selected what the document does not hold.
+    if (Oru4TreeViewData* caret = Caret(); caret && caret->selected)
+        SetCaretItem(*caret);
     viewport()->update();
 }
 

@@ -77,6 +77,8 @@ public:
 
     // Selection (the document keeps the selection; the tree mirrors it)
     void SelectItem(Oru4TreeViewData& record, bool select, bool makeCaret, bool updateDocument);
+    /// Makes the item the caret, selecting it with its objects, while the other selected objects stay selected.
+    void SetCaretItem(Oru4TreeViewData& record);
     void SelectFromDocument(bool makeCaret);
     void ClearTreeSelection();
     /// A click, or a keyboard move to the item, applied to the selection with Ctrl and Shift as given.

@@ -90,6 +90,23 @@ void COru4Tree::SelectItem(Oru4TreeViewData& record, bool select, bool makeCaret
             SelectItem(*child, select, false, updateDocument);
 }
 
+void COru4Tree::SetCaretItem(Oru4TreeViewData& record)
+{
+    if (Caret() == &record) {
+        SelectItem(record, true, true, false);
+        return;
+    }
+    SelectItem(record, true, true, true);
+    PropagateStates(record, true);
+    // The other selected objects keep showing selected.
+    if (m_document)
+        for (COutlines* object : m_document->Selection())
+            if (Oru4TreeViewData* item = ItemOf(object); item && !item->selected) {
+                SelectItem(*item, true, false, false);
+                PropagateStates(*item, true);
+            }
+}
+
 void COru4Tree::ClearRecordSelection(Oru4TreeViewData& record)
 {
     if (record.selected) {
