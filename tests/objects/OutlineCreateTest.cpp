@@ -49,6 +49,22 @@ public:
     }
     int ZoomIn() override { return zoom = zoom * 3 / 2; }
     int ZoomOut() override { return zoom = zoom * 2 / 3; }
+    /// The window scrolls one step left while the pointer lies beyond its left edge, and the pointer comes back.
+    CPoint2D DesignFromDevice(double x, double y) const override
+    {
+        return ScriptedEditView::DesignFromDevice(x + scrollX, y);
+    }
+    bool AutoScroll(double& x, double& y, bool testOnly) override
+    {
+        (void)y;
+        if (x >= kScrollEdge)
+            return false;
+        if (testOnly)
+            return true;
+        scrollX -= kScrollStep;
+        x = kScrollEdge;
+        return true;
+    }
     void ShowPositionStatus(int kind, int x, int y) override
     {
         markerKind = kind;
@@ -56,6 +72,9 @@ public:
         markerY = y;
     }
 
+    static constexpr double kScrollEdge = 10;
+    static constexpr double kScrollStep = 30;
+    double scrollX = 0;
     unsigned time = 0;
     int markerKind = 0;
     int markerX = 0;
@@ -205,6 +224,21 @@ TEST(OutlineCreate, AltWheelAndTheKeypadZoomTheViewWhileTheInputGoesOn)
         ASSERT_EQ(walk.MainPoints().size(), 2u);
         ExpectNear(walk.MainPoints()[1]->GetPoint(), CPoint2D(100.0 * 100 / c.zoom, 100.0 * 100 / c.zoom));
     }
+}
+
+TEST(OutlineCreate, BeyondTheWindowsEdgeTheViewScrollsAndTheNextPointLandsInTheScrolledView)
+{
+    CreateView view;
+    CWalk walk(nullptr);
+    view.script.Add({InputEventKind::LeftUp, 0, 0, 0, 0, 20});
+    view.Event(InputEventKind::MouseMove, -5, -50);
+    view.Click(100, -100);
+    view.Key(InputKey::kReturn);
+    COutlineCreate create(walk);
+    ASSERT_TRUE(create.Track(view, nullptr, CPoint2D(0, 0), COutlineCreate::kModePlain));
+    EXPECT_EQ(view.scrollX, -CreateView::kScrollStep);
+    ASSERT_EQ(walk.MainPoints().size(), 2u);
+    ExpectNear(walk.MainPoints()[1]->GetPoint(), CPoint2D(100 - CreateView::kScrollStep, 100));
 }
 
 TEST(OutlineCreate, TheMiddleButtonFinishesAsEnterDoes)

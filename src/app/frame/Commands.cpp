@@ -126,6 +126,14 @@ constexpr std::array kCommands = {
         InsertComplexFill, "Digitize a fill outline\nInsert Normal Fill", "Comple&x", None, A::NeedsView, true},
     CommandEntry{InsertManual, "Digitize stitches point by point\nManual Stitch", "&Manual", None, A::NeedsView, true},
     CommandEntry{InsertBore, "Place a bore with a click\nInsert Bore", "Bore", None, A::NeedsView, true},
+    CommandEntry{ShapeCircle, "Place a circle: click its centre, then a point on it\nCircle", "Circle", None,
+        A::NeedsView, true},
+    CommandEntry{ShapeEllipse, "Place an ellipse by dragging over the box it fills\nEllipse", "Ellipse", None,
+        A::NeedsView, true},
+    CommandEntry{ShapeSquare, "Place a square by dragging over its box\nSquare", "Square", None, A::NeedsView, true},
+    CommandEntry{
+        ShapeRectangle, "Place a rectangle by dragging over its box\nRectangle", "Rectangle", None, A::NeedsView, true},
+    CommandEntry{ShapeStar, "Place a star by dragging over its box\nStar", "Star", None, A::NeedsView, true},
     CommandEntry{InsertVectorFill, "Digitize a filled shape, outline by outline; later outlines are holes\nVector Fill",
         "Vector Fill", None, A::NeedsView, true},
     CommandEntry{

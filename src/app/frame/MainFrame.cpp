@@ -171,7 +171,8 @@ void CMainFrame::CreateMenus()
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
             Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual),
             Id(InsertBore), 0, Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill),
-            Id(InsertVectorLine), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing),
+            Id(InsertVectorLine), 0, Id(ShapeCircle), Id(ShapeEllipse), Id(ShapeSquare), Id(ShapeRectangle),
+            Id(ShapeStar), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing),
             Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));

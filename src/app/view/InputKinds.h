@@ -26,6 +26,17 @@ inline constexpr int kSinglelineLeft = 0x10010008;
 inline constexpr int kSinglelineRight = 0x10020008;
 } // namespace InputKind
 
+/// The view's input modes: point-by-point input, or a shape placed with the mouse.
+namespace InputModeCode {
+inline constexpr int kPointByPoint = 0x20000001;
+inline constexpr int kCircle = 0x20000002;
+inline constexpr int kEllipse = 0x20000004;
+inline constexpr int kSquare = 0x20000008;
+inline constexpr int kRectangle = 0x20000010;
+inline constexpr int kStar = 0x20000020;
+inline constexpr int kCustomShape = 0x20000040;
+} // namespace InputModeCode
+
 /// The tool steps of the outline tool kind: which element the next line drawn goes into the selected object as.
 namespace OutlineTool {
 /// A hole, a split or an island, by the outline type of the project defaults.

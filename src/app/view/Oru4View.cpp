@@ -825,6 +825,7 @@ void COru4View::paintEvent(QPaintEvent* event)
     DrawEditFeedback(painter);
     DrawStitchMarker(painter);
     DrawDigitizeFeedback(painter);
+    DrawOutlineFeedback(painter);
     if (m_pActiveRuler)
         m_pActiveRuler->Paint(painter);
     if (m_pCrosshair)

@@ -96,6 +96,7 @@ public:
     double ConstraintStepDegrees() const override;
     bool GetClientSize(int& width, int& height) const override;
     void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to) override;
+    void ShowOutlineFeedback(const std::vector<CPoint2D>& outline) override;
     /// Scrolls three lines at a time towards the side the pointer has left, at the pace of "Options"/
     /// "AutoScrollSpeed", until the pointer comes back or the view can scroll no further that way.
     bool AutoScroll(double& x, double& y, bool testOnly) override;
@@ -231,6 +232,12 @@ public:
     COutlines* ObjectBeingDigitized() const { return m_pCreate.get(); }
     /// Starts digitizing a new object of the input kind at a design point; false when none can be made.
     bool BeginInputAt(const CPoint2D& point);
+    /// The automatic shapes: choosing one again returns to point-by-point input.
+    void SelectAutoShape(int shape);
+    /// Whether a shape command is enabled and checked; an automatic shape does not outlast input.
+    void UpdateAutoShapeState(int shape, bool& enabled, bool& checked);
+    /// Whether objects of the input kind can be placed as automatic shapes.
+    bool IsAutoShapeUsable() const;
     /// Ends the input of the object being digitized: a valid object goes into the current design as one undo step.
     bool FinishInput(bool close);
     /// Puts the object whose input is complete into the design, in the form that replaces an older kind.
@@ -469,6 +476,10 @@ private:
     std::string OutlineToolPrompt() const;
     void DrawDigitizeFeedback(QPainter& painter);
     void DrawEditFeedback(QPainter& painter);
+    void DrawOutlineFeedback(QPainter& painter);
+    /// Places the automatic shape of the input mode from a press, as objects of the input kind made like the
+    /// template; false when the input mode is no built-in shape.
+    bool PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutlines> templateObject);
     /// The marker of the stitch chosen in the stitch list: four arrow heads and a cross round it.
     void DrawStitchMarker(QPainter& painter) const;
     void EditPress(QMouseEvent* event);
@@ -617,6 +628,8 @@ private:
         CPoint2D from;
         CPoint2D to;
     } m_lineFeedback;
+    /// The outline of a shape being placed, in design units.
+    std::vector<CPoint2D> m_outlineFeedback;
     /// Bits that an object keeps between the edit steps of the view.
     unsigned m_nEditFlags = 0;
     /// A nudge by the arrow keys under way: the object whose selected point moves, or the offset of the whole

@@ -43,6 +43,20 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
 };
 
+/// The automatic shape commands with the input modes they choose.
+struct ShapeCommand {
+    CommandId id;
+    int inputMode;
+};
+
+constexpr std::array kShapeCommands{
+    ShapeCommand{CommandId::ShapeCircle, InputModeCode::kCircle},
+    ShapeCommand{CommandId::ShapeEllipse, InputModeCode::kEllipse},
+    ShapeCommand{CommandId::ShapeSquare, InputModeCode::kSquare},
+    ShapeCommand{CommandId::ShapeRectangle, InputModeCode::kRectangle},
+    ShapeCommand{CommandId::ShapeStar, InputModeCode::kStar},
+};
+
 /// The outline tools with their tool steps and, for insertions, the outline type they insert.
 struct OutlineToolCommand {
     CommandId id;
@@ -275,6 +289,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 view->StartInputMethod(kind);
         });
     }
+    for (const ShapeCommand& command : kShapeCommands) {
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(true);
+        actions.OnTriggered(command.id, [activeView, mode = command.inputMode] {
+            if (COru4View* view = activeView())
+                view->SelectAutoShape(mode);
+        });
+    }
     for (const WalkCommand& command : kWalkCommands)
         actions.OnTriggered(command.id, [activeView, type = command.walkType] {
             if (COru4View* view = activeView())
@@ -431,6 +453,15 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             if (QAction* action = actions.Action(command.id)) {
                 action->setEnabled(view != nullptr);
                 action->setChecked(view && mode == kEditModeInput && view->GetInputKind() == command.inputKind);
+            }
+        for (const ShapeCommand& command : kShapeCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                bool enabled = false;
+                bool checked = false;
+                if (view)
+                    view->UpdateAutoShapeState(command.inputMode, enabled, checked);
+                action->setEnabled(enabled);
+                action->setChecked(checked);
             }
         const bool inputs = view && mode == kEditModeInput;
         const int kind = view ? view->GetInputKind() : InputKind::kNone;

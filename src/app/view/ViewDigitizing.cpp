@@ -16,7 +16,10 @@
 #include "objects/editing/OutlineCreate.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/Borer.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
 #include "styles/CustomLibrary.h"
 #include "styles/PrjDefaults.h"
@@ -169,6 +172,8 @@ void COru4View::StartInputMethod(int kind)
 {
     m_pCreate.reset();
     const bool kindChanged = std::exchange(m_nInputKind, kind) != kind;
+    if (!IsAutoShapeUsable() && m_nInputMode != InputModeCode::kCustomShape)
+        m_nInputMode = InputModeCode::kPointByPoint;
     if (kind == InputKind::kColumn1 || kind == InputKind::kColumn2)
         m_nLastColumnKind = kind;
     else if (kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
@@ -390,6 +395,11 @@ bool COru4View::BeginInputAt(const CPoint2D& point)
         if (m_document.GetDesignCount() == 0)
             m_document.InsertDesign(false);
     }
+    // An automatic shape is sized with the mouse and placed as objects of the input kind.
+    if (m_nInputMode != InputModeCode::kPointByPoint && IsAutoShapeUsable()) {
+        PlaceAutoShapeAt(point, std::move(object));
+        return true;
+    }
     // A bore is complete with the click that places it.
     if (m_nInputKind == InputKind::kBore) {
         PlayPressSound(true);
@@ -522,6 +532,18 @@ void COru4View::mouseMoveEvent(QMouseEvent* event)
     UpdateCrosshair(event->position().toPoint());
     if (!m_pCreate) {
         UpdateCursor(event->position().toPoint());
+        return;
+    }
+    const QPointF device = event->position();
+    const QRect client = viewport()->rect();
+    if (!client.contains(device.toPoint())) {
+        // Beyond the window's edge the view scrolls towards the pointer, unless the user turned that off.
+        if (CurrentHost().Profile().GetInt(ProfileSection::kOptions, "AutoScroll", 1) != 0) {
+            double x = device.x();
+            double y = device.y();
+            AutoScroll(x, y, false);
+        }
+        viewport()->update();
         return;
     }
     m_pCreate->DigitizeMovePoint(m_ptMouse, m_nPendingPress, nullptr);

@@ -63,6 +63,7 @@ void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)
     DrawEditFeedback(over);
     DrawStitchMarker(over);
     DrawDigitizeFeedback(over);
+    DrawOutlineFeedback(over);
     if (m_pActiveRuler)
         m_pActiveRuler->Paint(over);
     if (m_pCrosshair)

@@ -15,6 +15,7 @@ void RegisterEditTexts()
         {EditText::kScaleStatus, "Scale  X: %4d%% Y: %4d%%  CX: %7s CY: %7s"},
         {EditText::kAngleStatus, "Angle: %4d degrees"},
         {EditText::kMoveStatus, "Move  X: %10s Y: %10s"},
+        {EditText::kPlacementSizeStatus, "Size CX: %7s CY: %7s  Input last point of element"},
         {EditText::kCursorStatus, "Cursor X:%s Y:%s"},
         {EditText::kLockedQuestion,
             "The operation you are trying to perform will affect at least one locked "

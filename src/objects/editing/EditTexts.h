@@ -7,6 +7,8 @@ namespace EditText {
 inline constexpr int kScaleStatus = 36014;
 inline constexpr int kAngleStatus = 36015;
 inline constexpr int kMoveStatus = 36186;
+/// The size a shape being placed takes.
+inline constexpr int kPlacementSizeStatus = 36187;
 inline constexpr int kCursorStatus = 32915;
 inline constexpr int kLockedQuestion = 36385;
 inline constexpr int kWireframeChange = 45303;

@@ -3,6 +3,7 @@
 #include "geometry/points/Point2D.h"
 
 #include <string>
+#include <vector>
 
 namespace corvantia {
 
@@ -88,6 +89,9 @@ public:
     {
         (void)shown, (void)from, (void)to;
     }
+    /// Shows the outline of a shape being placed, as a closed line through the points (design units); an empty
+    /// list hides it.
+    virtual void ShowOutlineFeedback(const std::vector<CPoint2D>& outline) { (void)outline; }
 };
 
 /// Follows a straight line from `from` after the button that pressed it (2 left, 3 right): `from` is first put on

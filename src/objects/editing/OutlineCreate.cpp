@@ -110,6 +110,21 @@ void COutlineCreate::ShowPrompt(CEditView& view, int kind)
     view.ShowStatusText(LookupText(text));
 }
 
+namespace {
+
+/// Near the window's edge the view scrolls until the pointer comes back; the rubber line then follows the pointer
+/// in the scrolled view.
+void ScrollTowards(CEditView& view, const InputEvent& event)
+{
+    double x = event.x;
+    double y = event.y;
+    if (!view.AutoScroll(x, y, true) || !view.AutoScroll(x, y, false))
+        return;
+    view.ShowFeedback();
+}
+
+} // namespace
+
 bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& start, int mode)
 {
     InputSource* input = view.BeginTracking();
@@ -228,6 +243,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             }
             m_object.DigitizeMovePoint(current, button == 1 ? 1 : 0, nullptr);
             view.ShowFeedback();
+            ScrollTowards(view, event);
             break;
         case InputEventKind::KeyDown:
             if (event.key == InputKey::kEscape) {

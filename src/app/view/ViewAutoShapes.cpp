@@ -1,0 +1,165 @@
+#include "app/view/InputKinds.h"
+#include "app/view/Oru4View.h"
+#include "document/Oru4Doc.h"
+#include "document/patterns/ShapePlacement.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
+
+#include <QPainter>
+
+#include <utility>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kInputEditMode = 0;
+constexpr int kEditModeEdit = 1;
+constexpr int kUndoWholeDesignSet = 1;
+constexpr int kInsertObjectCommand = 0;
+constexpr int kHintElementInserted = 45300;
+constexpr int kHintSelectionChanged = 45313;
+constexpr int kHintInputModeChanged = 45017;
+constexpr int kWireframeFinished = 4;
+constexpr int kGenerateAll = 1;
+
+/// The built-in shape of an input mode, 0 for point-by-point input and the custom shape.
+int BuiltInShapeOf(int inputMode)
+{
+    switch (inputMode) {
+    case InputModeCode::kCircle:
+        return BuiltInShape::kCircle;
+    case InputModeCode::kEllipse:
+        return BuiltInShape::kEllipse;
+    case InputModeCode::kSquare:
+        return BuiltInShape::kSquare;
+    case InputModeCode::kRectangle:
+        return BuiltInShape::kRectangle;
+    case InputModeCode::kStar:
+        return BuiltInShape::kStar;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool COru4View::IsAutoShapeUsable() const
+{
+    switch (m_nInputKind) {
+    case InputKind::kWalk:
+    case InputKind::kSinglelineCentre:
+    case InputKind::kSinglelineLeft:
+    case InputKind::kSinglelineRight:
+    case InputKind::kComplexFill:
+    case InputKind::kVectorFill:
+    case InputKind::kVectorLine:
+    case ObjectTypeCode::kApplique:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void COru4View::SelectAutoShape(int shape)
+{
+    m_nInputMode = m_nInputMode == shape ? InputModeCode::kPointByPoint : shape;
+    m_document.UpdateViews(this, kHintInputModeChanged);
+    if (shape == InputModeCode::kSquare)
+        m_document.UpdateViews(this, kHintInputModeChanged);
+    InputStateChanged();
+}
+
+void COru4View::UpdateAutoShapeState(int shape, bool& enabled, bool& checked)
+{
+    const int mode = m_document.GetEditMode();
+    const bool usable = IsAutoShapeUsable();
+    // Outside input an automatic shape does not survive.
+    if (m_nInputMode != InputModeCode::kCustomShape && mode != kInputEditMode
+        && m_nInputKind != InputKind::kOutlineTool)
+        m_nInputMode = InputModeCode::kPointByPoint;
+    enabled = mode == kInputEditMode && (usable || m_nInputKind == InputKind::kNone);
+    checked = m_nInputMode == shape && mode == kInputEditMode && usable;
+}
+
+bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutlines> templateObject)
+{
+    const int shape = BuiltInShapeOf(m_nInputMode);
+    if (shape == 0)
+        return false;
+    m_pCreate.reset();
+    const int target = InputObjectType(m_nInputKind);
+    std::vector<std::unique_ptr<COutlines>> made;
+    if (!PlaceBuiltInShape(*this, shape, point, target, &m_document.GetPrjDefaults(), made))
+        return true;
+    // The new objects sew in the colour the input would have given them.
+    const CColorInfo colour = templateObject->GetColorInfoCopy();
+    templateObject.reset();
+    for (std::unique_ptr<COutlines>& object : made)
+        object->SetColorInfo(&colour, 0);
+
+    COutlines* current = m_document.GetCurrentObject();
+    CDesign* design = current ? m_document.FindContainingDesign(current) : nullptr;
+    if (!design)
+        design = m_document.GetDesign(0);
+    if (!design)
+        return true;
+    std::vector<COutlines*> added;
+    m_document.BeginUndoAction(kUndoWholeDesignSet);
+    for (std::unique_ptr<COutlines>& object : made) {
+        added.push_back(object.get());
+        const int before = current ? design->IndexOfChild(current) : -1;
+        if (before >= 0)
+            design->InsertChild(before, std::move(object));
+        else
+            design->AddChild(std::move(object));
+    }
+    m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
+    for (COutlines* object : added)
+        InvalidateObject(object, ObjectChange::Added, true);
+
+    // Fills leave input for editing, so that their holes and directions can follow.
+    bool fills = false;
+    for (COutlines* object : added)
+        if (object->ObjectType() == ObjectTypeCode::kOutlineGroup) {
+            object->CalcWireframeAt({}, kWireframeFinished);
+            object->GenerateStitches(kGenerateAll);
+            fills = true;
+        }
+    if (fills) {
+        m_nInputKind = InputKind::kNone;
+        m_nToolStep = 0;
+        m_document.SetEditMode(kEditModeEdit);
+        m_document.Selection().clear();
+        m_document.UpdateViews(this, kHintSelectionChanged);
+        m_bGuidedInput = false;
+        SelectionChanged();
+    }
+    InputStateChanged();
+    viewport()->update();
+    return true;
+}
+
+void COru4View::ShowOutlineFeedback(const std::vector<CPoint2D>& outline)
+{
+    m_outlineFeedback = outline;
+}
+
+void COru4View::DrawOutlineFeedback(QPainter& painter)
+{
+    if (m_outlineFeedback.size() < 2)
+        return;
+    QPolygonF polygon;
+    for (const CPoint2D& point : m_outlineFeedback) {
+        const DevicePoint device = m_mapping.DeviceFromDesign(point);
+        polygon << QPointF(device.x, device.y);
+    }
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(polygon);
+    painter.restore();
+}
+
+} // namespace corvantia
