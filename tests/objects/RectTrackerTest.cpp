@@ -195,6 +195,29 @@ TEST(RectTracker, ScalingHandEditedStitchesAsksBeforeTheEditsGo)
     }
 }
 
+TEST(RectTracker, AnObjectUnderAPlacementOfItsOwnMovesInItsOwnFrame)
+{
+    RegisterDesignCoreClasses();
+    ScriptView view;
+    CWalk walk;
+    walk.MainPoints().Append(CPoint2D(0, 0), 2);
+    walk.MainPoints().Append(CPoint2D(100, 0), 2);
+    // Shown twice as large: a move of 60 on the screen is 30 of its own units.
+    CAffineTransformation placement;
+    placement.Scale(2, 2);
+    walk.SetTransformation(&placement);
+    CRectTrackerExt tracker = TrackerAt(100, 100, 200, 200);
+    tracker.m_tracked = {&walk};
+    view.Script({{210, 150}}, 250);
+    ASSERT_TRUE(tracker.Track(view, 150, 150));
+    ASSERT_EQ(tracker.GetOperation(), CRectTrackerExt::OpMove);
+    tracker.TransformObject(walk);
+    EXPECT_EQ(tracker.GetOperation(), CRectTrackerExt::OpMove) << "the operation of the selection stays";
+    EXPECT_NEAR(walk.MainPoints().front()->GetPoint().x, 30, 1e-6);
+    EXPECT_NEAR(walk.MainPoints().back()->GetPoint().x, 130, 1e-6);
+    walk.SetTransformation(nullptr);
+}
+
 TEST(RectTracker, ASlantPreviewShowsTheFrameSlantedAboutTheOppositeEdge)
 {
     ScriptView view;

@@ -1,5 +1,6 @@
 #include "objects/editing/RectTrackerExt.h"
 
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
@@ -390,14 +391,26 @@ void CRectTrackerExt::TransformObject(COutlines& object, bool nested) const
     const bool reshapes = m_nOperation == OpScale || m_nOperation == OpSlant || m_nOperation == OpAffine;
     if (reshapes && !object.HasEditableOutline(false))
         return;
+    // An object shown under a placement of its own takes the transformation in its own frame, as a general
+    // transformation; the tracker's operation stays as it is for the other objects.
+    int operation = m_nOperation;
+    CAffineTransformation pending = m_pending;
+    const int type = object.ObjectType();
+    const CAffineTransformation* placement = object.GetTransformation();
+    if (placement && type != ObjectTypeCode::kLetter && type != ObjectTypeCode::kLettering) {
+        CAffineTransformation inverse = *placement;
+        inverse.Invert();
+        pending = inverse.Multiply(m_pending).Multiply(*placement);
+        operation = OpAffine;
+    }
     double sx = 0;
     double sy = 0;
     double shx = 0;
     double shy = 0;
     double dx = 0;
     double dy = 0;
-    m_pending.GetComponents(sx, sy, shx, shy, dx, dy, nullptr);
-    switch (m_nOperation) {
+    pending.GetComponents(sx, sy, shx, shy, dx, dy, nullptr);
+    switch (operation) {
     case OpMove:
         object.Move(dx, dy);
         break;
@@ -405,7 +418,7 @@ void CRectTrackerExt::TransformObject(COutlines& object, bool nested) const
         object.Rotate(m_dRotationAngle, &m_ptRotationRef);
         break;
     default:
-        object.Transform(m_pending, 0);
+        object.Transform(pending, 0);
         break;
     }
     if (nested || object.GetEditingStitches())
