@@ -73,6 +73,8 @@ public:
     std::uint64_t GetCapabilities() const override;
     int GetEditFlags() const override { return m_InVectorList ? 1 : 5; }
     int HasEditFlags() const override { return m_InVectorList ? 0 : 1; }
+    /// A group of vector form keeps its defaults with the vector shapes, any other with the fills.
+    std::string GetStyleKey() const override { return m_InVectorList ? "Vector" : COutlines::GetStyleKey(); }
     virtual int IsShadowFill() const { return 0; }
     /// The handles of a point belong to the outline or splice line whose point it is.
     int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out) override;

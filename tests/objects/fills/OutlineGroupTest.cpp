@@ -107,6 +107,15 @@ TEST(OutlineGroup, FillsAroundItsHolesThroughTheFillEngine)
         ASSERT_EQ(group->Stitches()[i].GetPoint2D(), first[i].GetPoint2D()) << i;
 }
 
+TEST(OutlineGroup, AGroupOfVectorFormTakesTheVectorStyle)
+{
+    COutlineGroup group(nullptr);
+    group.m_stitchParam.m_nStitchKind = 1;
+    EXPECT_EQ(group.GetStyleKey(), "Fill.Fill");
+    group.m_InVectorList = 1;
+    EXPECT_EQ(group.GetStyleKey(), "Vector");
+}
+
 TEST(OutlineGroup, NothingToStitchGivesNoStitches)
 {
     struct Case {
