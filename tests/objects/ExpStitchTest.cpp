@@ -564,6 +564,15 @@ TEST(ExpStitchEditing, SelectionAndDeletion)
     EXPECT_EQ(o.DeleteSelectedPoints(&document, points), 1);
     EXPECT_EQ(o.m_stitches.size(), 1u);
     EXPECT_EQ(o.m_stitches[0].GetPoint2D(), CPoint2D(40, 0));
+
+    // Giving up the stitch selection empties both lists and says so only when there was something to empty.
+    document.selected = {&o.m_stitches[0]};
+    document.marked = {&o.m_stitches[0]};
+    EXPECT_EQ(o.GetMachineFormat(&document), 45401);
+    EXPECT_TRUE(document.selected.empty());
+    EXPECT_TRUE(document.marked.empty());
+    EXPECT_EQ(o.GetMachineFormat(&document), 0);
+    EXPECT_EQ(o.GetMachineFormat(nullptr), 0);
 }
 
 } // namespace

@@ -112,6 +112,28 @@ TEST(PointListServices, KeyedPointListKeepsHandles)
     EXPECT_EQ(outHandle->GetPoint(), CPoint2D(15, 25));
 }
 
+TEST(PointListServices, OutlineChecksumCoversEveryListAndTheHandles)
+{
+    FixtureStitchObject object;
+    EXPECT_EQ(object.GetOutlineChecksum(0, 1), 0u) << "no points, no checksum";
+    DigitizePoint* node = object.m_mainPoints.Append(CPoint2D(10, 20), PointKind::SmoothBezier);
+    object.m_mainPoints.Append(CPoint2D(40, 20), PointKind::Corner);
+    const std::uint32_t mainOnly = object.GetOutlineChecksum(0, 1);
+    EXPECT_NE(mainOnly, 0u);
+
+    object.Rail1Points().Append(CPoint2D(0, 0), PointKind::Corner);
+    const std::uint32_t withRail = object.GetOutlineChecksum(0, 1);
+    EXPECT_NE(withRail, mainOnly) << "the further lists count, carried on from the main list";
+
+    const DigitizePoint handle(CPoint2D(15, 30), PointKind::BezierHandle);
+    object.AttachAtPoint(node, nullptr, &handle);
+    const std::uint32_t withHandle = object.GetOutlineChecksum(0, 1);
+    EXPECT_NE(withHandle, withRail) << "a handle changes the checksum";
+    EXPECT_EQ(object.GetOutlineChecksum(0, 1), withHandle);
+    node->SetPoint(CPoint2D(10.1, 20));
+    EXPECT_NE(object.GetOutlineChecksum(0, 1), withHandle) << "a point moved by a tenth changes it";
+}
+
 TEST(ObjectTransformation, ReflectionRotationAndScaling)
 {
     MirrorDescription mirror{CPoint2D(1, 1), true, true, false};

@@ -107,6 +107,8 @@ public:
     int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
     int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect) override;
+    /// Empties both stitch lists of the document.
+    int GetMachineFormat(COru4DocInterface* document) override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
     /// The marker of one stitch: a circle, a dot or nothing, by zoom and selection.

@@ -213,19 +213,36 @@ int CExpStitch::SelectInRegion(EditContext& context, const CRegion2D& region)
     return selected.empty() ? 0 : kStitchesSelected;
 }
 
+namespace {
+
+/// Empties both stitch lists of the document; answers whether either held a stitch, as an edit code.
+int EmptyStitchSelection(COru4DocInterface& document)
+{
+    auto& first = document.SelectedStitches();
+    auto& second = document.CurrentStitches();
+    const int answer = first.empty() && second.empty() ? 0 : kSelectionEmptied;
+    first.clear();
+    second.clear();
+    return answer;
+}
+
+} // namespace
+
 int CExpStitch::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
 {
     if (!document)
         return 0;
     auto& first = document->SelectedStitches();
-    auto& second = document->CurrentStitches();
-    int answer = first.empty() && second.empty() ? 0 : kSelectionEmptied;
-    first.clear();
-    second.clear();
+    int answer = EmptyStitchSelection(*document);
     for (CExpandedPoint& stitch : m_stitches)
         if (Inside(rect, Whole(stitch)))
             first.push_back(&stitch);
     return first.empty() ? answer : kStitchesSelected;
+}
+
+int CExpStitch::GetMachineFormat(COru4DocInterface* document)
+{
+    return document ? EmptyStitchSelection(*document) : 0;
 }
 
 int CExpStitch::ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect)
@@ -234,9 +251,7 @@ int CExpStitch::ClearStitchSelection(COru4DocInterface* document, const CRect2D&
         return 0;
     auto& first = document->SelectedStitches();
     auto& second = document->CurrentStitches();
-    int answer = first.empty() && second.empty() ? 0 : kSelectionEmptied;
-    first.clear();
-    second.clear();
+    int answer = EmptyStitchSelection(*document);
     for (CExpandedPoint& stitch : m_stitches) {
         if (!Inside(rect, Whole(stitch)))
             continue;

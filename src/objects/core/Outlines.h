@@ -294,6 +294,10 @@ public:
     DigitizePoint* RemoveTrailingHandle(DigitizePointList& list);
     int FinishPointList(DigitizePointList& list);
     void DeleteAuxObjects();
+    /// A checksum of the three point lists with their handles, main list first, the running sums carried from
+    /// one list to the next: `relative` sums the steps from point to point, `mode` is a `ChecksumMode`. 0 when
+    /// every list is empty.
+    std::uint32_t GetOutlineChecksum(int relative, int mode);
     /// Gives the node copies of the given handles (position, kind and all); a handle not given is removed.
     /// Answers 0 when the node carries an identifier that this object does not know.
     virtual int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out);
@@ -305,6 +309,9 @@ public:
     BezierStruct* FindHandles(const DigitizePoint* point) const;
 
     // Drawing
+    /// The whole drawing of the object in a drawing pass: its stitches, its marks and what hangs on it, as the
+    /// parameters ask. The base draws nothing.
+    virtual void DrawDecorations(COutlineDrawParams& /*params*/) { }
     /// Draws the object's stitches in its colours; answers 0 when it stopped early at the draw parameters' stop
     /// stitch or stitch budget, so that a later call goes on from where this one left off.
     virtual int Draw(COutlineDrawParams& params);
@@ -323,6 +330,9 @@ public:
     /// Selects into the document's stitch selection the stitches inside the rectangle; answers an edit code.
     virtual int HitTestVector(COru4DocInterface* document, const CRect2D& rect);
     virtual int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect);
+    /// Empties the document's stitch selection where the object has stitches of its own to select; answers an
+    /// edit code, 0 when nothing was emptied. The base keeps no such selection and answers 0.
+    virtual int GetMachineFormat(COru4DocInterface* /*document*/) { return 0; }
     /// Adds to the context's selection what of the object lies in the region (a lasso's loop, in design units),
     /// without emptying the selection first; answers an edit code, 0 when the object selects nothing this way.
     virtual int SelectInRegion(EditContext& context, const CRegion2D& region);

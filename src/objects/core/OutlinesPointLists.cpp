@@ -1,5 +1,6 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/vectors/OutlineTests.h"
 
 namespace corvantia {
 
@@ -117,6 +118,17 @@ void COutlines::DeletePointObjects()
 void COutlines::DeleteAuxObjects()
 {
     m_auxList.clear();
+}
+
+std::uint32_t COutlines::GetOutlineChecksum(int relative, int mode)
+{
+    ChecksumSums sums;
+    std::uint32_t checksum = 0;
+    for (const DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points})
+        if (!list->empty())
+            checksum
+                = ComputeOutlineChecksum(relative != 0, *list, &sums, static_cast<ChecksumMode>(mode), this, nullptr);
+    return checksum;
 }
 
 void COutlines::ReversePointList(DigitizePointList& list)

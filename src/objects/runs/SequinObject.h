@@ -89,7 +89,7 @@ public:
     /// Draws the sequin dropped at (x, y): its shapes in the sequin colour, marked where a stitch pierces it.
     void DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d) override;
     /// The pattern objects drawn in order as a group draws its children, then the marks when asked for.
-    void DrawDecorations(COutlineDrawParams& params);
+    void DrawDecorations(COutlineDrawParams& params) override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
     /// The pattern objects under each placement, up to the first with stitches after the drop, with the shapes
