@@ -371,9 +371,11 @@ TEST_F(EveryKindArchive, EachOlderVersionReadsBackOnlyTheKindsItKnows)
         EXPECT_FALSE(read.empty());
         for (const CRuntimeClass* cls : read)
             EXPECT_NE(cls->StoreSchema(version), kUnknownToVersion) << cls->m_lpszClassName;
-        // Every object of a kind the version knows comes back.
+        // Every object of a kind the version knows comes back, but for appliques: the designs of every older
+        // version hold an applique's passes in its place.
         for (const CRuntimeClass* cls : written) {
-            if (cls->StoreSchema(version) == kUnknownToVersion || cls == &CDesign::classRecord)
+            if (cls->StoreSchema(version) == kUnknownToVersion || cls == &CDesign::classRecord
+                || cls == &CApplique::classRecord)
                 continue;
             EXPECT_NE(std::find(read.begin(), read.end(), cls), read.end()) << cls->m_lpszClassName;
         }

@@ -1,6 +1,8 @@
 #include "ArchiveHelpers.h"
 #include "DesignFixtures.h"
+#include "ScriptedEditView.h"
 
+#include "geometry/transform/DistortionTransformation.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/Markers.h"
@@ -202,6 +204,38 @@ TEST(Borer, RepeatsUnderEveryUsedNeedleInView)
     EXPECT_EQ(std::count_if(surface.Calls().begin(), surface.Calls().end(),
                   [](const std::string& c) { return c.rfind("Polygon", 0) == 0; }),
         1);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(Borer, AClickPlacesTheBoreAndSelectionMarksItsDiamond)
+{
+    ScriptedEditView view;
+    CBorer borer;
+    borer.SetWidth(8);
+    EXPECT_EQ(borer.BeginCreateAt(view, nullptr, CPoint2D(10, 20), 0), 1);
+    EXPECT_EQ(borer.GetCenter(), CPoint2D(10, 20));
+    ASSERT_EQ(borer.m_stitches.size(), 1u);
+    EXPECT_EQ(borer.m_stitches[0].GetPoint2D(), CPoint2D(10, 20));
+
+    RecordingSurface surface;
+    COutlineDrawParams params(surface, 200, {kRed});
+    borer.m_bShowExitPoints = 0;
+    borer.DrawEntryExitMarks(params, 0, nullptr);
+    EXPECT_TRUE(surface.Calls().empty()) << "no marks unless the object, the parameters or a placement ask";
+    params.m_nHighlight = 1;
+    borer.DrawEntryExitMarks(params, 0, nullptr);
+    ASSERT_EQ(surface.Calls().size(), 1u);
+    EXPECT_EQ(surface.Calls().front(), "Polygon 20 32 12 40 20 48 28 40");
+
+    // In bore-function mode a distortion leaves the bore alone; it moves only real bore stitches.
+    DistortionEnvelope envelope;
+    borer.ApplyDistortion(envelope);
+    EXPECT_EQ(borer.GetCenter(), CPoint2D(10, 20));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "archive/XArchive.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "geometry/transform/DistortionTransformation.h"
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/core/drawing/NeedleRepeat.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
@@ -29,6 +31,8 @@ constexpr double kStitchMargin = 7.0;
 constexpr int kInflationStep = 10;
 /// The colour of the needle repeats of a bore beside the first.
 constexpr ColorRef kRepeatGrey = 0x7F7F7F;
+/// The colour in which the renderer marks a selected bore.
+constexpr std::int32_t kMarkBlue = 0xFF0000;
 /// The colour entry under which statistics and savers count borers.
 constexpr int kBorerColourIndex = -3;
 
@@ -282,6 +286,20 @@ void CBorer::Rotate(double angle, const CPoint2D* centre)
     CentreFromStitches();
 }
 
+void CBorer::ApplyDistortion(const DistortionEnvelope& envelope)
+{
+    if (m_bBoreFunction)
+        return;
+    CDistortionTransformation distortion;
+    distortion.SetupGrid(envelope);
+    for (CExpandedPoint& stitch : m_stitches) {
+        CPoint2D p = stitch.GetPoint2D();
+        distortion.TransformPoint(p);
+        stitch.SetPoint2D(CPoint2D(RoundToInt(p.x), RoundToInt(p.y)));
+    }
+    CentreFromStitches();
+}
+
 void CBorer::ReflectStitches(const MirrorDescription& mirror)
 {
     if (m_bBoreFunction)
@@ -359,6 +377,33 @@ void CBorer::DrawBore(COutlineDrawParams& params)
     }
     surface->SetBrush(previousBrush);
     surface->SetPen(previousPen);
+}
+
+void CBorer::DrawEntryExitMarks(COutlineDrawParams& params, int /*force*/, const CGeneralTransformation* transformation)
+{
+    if (!m_bShowExitPoints && !params.m_nHighlight && !transformation)
+        return;
+    CPoint2D centre = m_centre;
+    if (const CAffineTransformation* placement = GetTransformation())
+        placement->TransformPoint(centre);
+    if (transformation)
+        transformation->TransformPoint(centre);
+    const double r = BoreWidth() / 2;
+    const CPoint2D corners[]
+        = {{centre.x, centre.y - r}, {centre.x - r, centre.y}, {centre.x, centre.y + r}, {centre.x + r, centre.y}};
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        renderer->DrawPolygon(corners, 4, params, kMarkBlue, 0, true);
+        return;
+    }
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
+    const int zoom = params.m_nZoom;
+    SurfacePoint device[4];
+    for (int i = 0; i < 4; ++i)
+        device[i]
+            = SurfacePoint{static_cast<int>(corners[i].x * zoom / 100), static_cast<int>(corners[i].y * zoom / 100)};
+    surface->Polygon(device);
 }
 
 CColorInfo CBorer::BorerColour()

@@ -33,6 +33,11 @@ public:
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void Rotate(double angle, const CPoint2D* centre) override;
     int CountColorChanges(CColorInfo& running) const override;
+    /// Outside bore-function mode the stitches are distorted; the centre follows the second stitch.
+    void ApplyDistortion(const DistortionEnvelope& envelope) override;
+    /// The bore's diamond once more, as a mark of the selected or placed bore.
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
     /// Mirrors the stitches outside bore-function mode; the centre follows the second stitch.
     void ReflectStitches(const MirrorDescription& mirror);
     int Draw(COutlineDrawParams& params) override;

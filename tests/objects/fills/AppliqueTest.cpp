@@ -7,6 +7,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/design/Design.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
@@ -183,6 +184,29 @@ PassValues SewnPassValues(const CApplique& applique)
     const auto& parts = applique.Parts();
     return {parts.at(0)->StitchParam().m_dStitchLength, parts.at(3)->StitchParam().m_dDensity,
         parts.at(6)->StitchParam().m_dDensity};
+}
+
+TEST(Applique, OlderVersionsGetThePassesInPlaceOfTheApplique)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    CDesign design;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    const std::vector<int> passes = PartTypes(*applique);
+    design.AddChild(std::move(applique));
+    // Index 2 does not know appliques at all; index 5 does, but its designs still hold the passes.
+    for (const int version : {2, 5}) {
+        SCOPED_TRACE(version);
+        const auto bytes = testing::Store([&](CArchive& ar) { ar.WriteObject(&design); }, version);
+        std::unique_ptr<CDesign> copy;
+        testing::Load(bytes, [&](CArchive& ar) { copy.reset(ar.ReadObjectOf<CDesign>()); });
+        ASSERT_NE(copy, nullptr);
+        std::vector<int> types;
+        for (const auto& child : copy->Children())
+            types.push_back(child->ObjectType());
+        EXPECT_EQ(types, passes);
+    }
 }
 
 TEST(Applique, BothArchivesKeepTheShapeAndThePasses)

@@ -273,6 +273,14 @@ void CDesign::StoreFlattened(CArchive& ar)
                 pending.push_back(grandChild.get());
             continue;
         }
+        const std::uint32_t designSchema = ar.StoreSchemaOf(classRecord);
+        if (designSchema <= kSplitsExpandedStitches && object->ObjectType() == ObjectTypeCode::kApplique) {
+            // These versions sew an applique as the passes it is made of, which take its place in the list.
+            OutlineList passes;
+            object->CollectObjects(passes);
+            pending.insert(pending.begin(), passes.begin(), passes.end());
+            continue;
+        }
         if (ar.StoreSchemaOf(*object->GetRuntimeClass()) == UnsavableSchema) {
             // A class the version does not know goes in the older form that stands for it, when it has one.
             std::unique_ptr<COutlines> older = object->ConvertToLegacyFill();
@@ -281,10 +289,9 @@ void CDesign::StoreFlattened(CArchive& ar)
             object = older.get();
             made.push_back(std::move(older));
         }
-        const std::uint32_t schema = ar.StoreSchemaOf(classRecord);
-        if (schema < kKeepsVectorObjects && IsVectorKind(object->ObjectType()))
+        if (designSchema < kKeepsVectorObjects && IsVectorKind(object->ObjectType()))
             continue;
-        if (schema <= kSplitsExpandedStitches && object->ObjectType() == ObjectTypeCode::kExpandedStitches) {
+        if (designSchema <= kSplitsExpandedStitches && object->ObjectType() == ObjectTypeCode::kExpandedStitches) {
             SplitExpandedStitches(*object, made, flat);
             lastStitched = nullptr;
             continue;
