@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace corvantia::testing {
@@ -132,6 +134,38 @@ TEST(DesignArchive, UnknownSchemasFailCleanly)
     const std::uint16_t unknownSchema = 9;
     std::memcpy(bytes.data() + 2, &unknownSchema, 2);
     EXPECT_THROW(ReadDesign(bytes), CArchiveException);
+}
+
+TEST(DesignArchive, AChildOfAnUnknownSchemaFailsTheLoadAndLeavesNoChildBehind)
+{
+    RegisterFixtures();
+    CDesign design;
+    design.AddChild(Stitched(kRed, {{0, 0}, {10, 5}}));
+    design.AddChild(std::make_unique<CTrim>(true, nullptr));
+    auto bytes = Store([&](CArchive& ar) { design.Serialize(ar); });
+    // The trim's class record: the new-class tag, the schema word, the name's length and the name.
+    const std::string name = CTrim::classRecord.m_lpszClassName;
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    const std::uint16_t unknownSchema = 999;
+    std::memcpy(&*(at - 4), &unknownSchema, 2);
+
+    CDesign copy;
+    copy.AddChild(Stitched(kBlue, {{1, 1}, {2, 2}}));
+    auto cause = CArchiveException::none;
+    std::string message;
+    Load(bytes, [&](CArchive& ar) {
+        ar.SetObjectSchema(CDesign::CurrentSchema);
+        try {
+            copy.Serialize(ar);
+        } catch (const CArchiveException& e) {
+            cause = e.m_cause;
+            message = e.what();
+        }
+    });
+    EXPECT_EQ(cause, CArchiveException::badSchema);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(copy.GetChildCount(), 0) << "neither the object read before the damage nor the old children stay";
 }
 
 std::vector<std::uint8_t> StoreKeyed(CDesign& design)
