@@ -344,6 +344,20 @@ TEST_F(ObjectTreeTest, ShiftReplacesTheSelectionByARangeThatMayRunOverSeveralDes
     EXPECT_FALSE(tree.ItemOf(&first)->selected) << "the designs between the ends are not selected themselves";
 }
 
+TEST_F(ObjectTreeTest, WithNothingSelectedNoRowKeepsTheCaret)
+{
+    CDesign& design = AddDesign({kRed, kBlue});
+    Attach();
+    tree.ClickSelect(Qt::NoModifier, tree.ItemOf(design.GetChild(1)), nullptr);
+    ASSERT_EQ(tree.Caret(), tree.ItemOf(design.GetChild(1)));
+    // Reading a still held selection again without a new caret leaves the caret where it was.
+    tree.SelectFromDocument(false);
+    EXPECT_EQ(tree.Caret(), tree.ItemOf(design.GetChild(1)));
+    document.ClearSelection();
+    tree.SelectFromDocument(false);
+    EXPECT_EQ(tree.Caret(), nullptr);
+}
+
 TEST_F(ObjectTreeTest, ASelectionGroupIsSelectedAndLetGoWhole)
 {
     CDesign& design = AddDesign({kRed, kRed, kRed});

@@ -200,7 +200,10 @@ void COru4Tree::SelectFromDocument(bool makeCaret)
                 item->selected = true;
                 last = item;
             }
-    if (makeCaret && !caretTaken) {
+    if (!last && !caretTaken) {
+        // With nothing selected no row keeps the caret.
+        SetCaret(nullptr);
+    } else if (makeCaret && !caretTaken) {
         // A colour block that is wholly selected takes the caret for its last object.
         Oru4TreeViewData* caret = last;
         if (last && last->parent && last->parent->kind == TreeItemKind::ColorBlock && last->parent->selected)
@@ -566,13 +569,10 @@ void COru4Tree::SelectRange(Oru4TreeViewData& anchor, Oru4TreeViewData& record)
     const bool colourChangesOnly = anchor.object && anchor.object->ObjectType() == ObjectTypeCode::kColorChange;
     const auto begin = position(first);
     const auto end = position(last);
-    if (begin == order.end() || end == order.end()) {
-        // Ends that are not both found collect nothing; the selection is only read again.
-        SelectFromDocument(false);
-        return;
-    }
+    // Ends that are not both found collect nothing; the selection is only read again.
+    const bool found = begin != order.end() && end != order.end();
     std::vector<Oru4TreeViewData*> collected;
-    for (auto it = begin; it <= end; ++it) {
+    for (auto it = begin; found && it <= end; ++it) {
         Oru4TreeViewData* item = *it;
         // A range over several designs takes their objects, not the top-level designs themselves.
         if (!item->CarriesObject() || item->kind == TreeItemKind::Design)
