@@ -287,6 +287,9 @@ protected:
     /// Recomputes both rail arrays, closing the rails for the computation when the column is closed, and places
     /// them under the object's transformation.
     void RecalculateRails();
+    /// After the rails of a digitised column are recomputed: its attached lines and its decorative handles follow
+    /// them, and a full recomputation lays the direction lines into the rail arrays again.
+    void RefreshRailDependents(int kind);
     /// Moves the decorations placed by hand by a shift, and sews them again where they now lie.
     void ShiftDecorations(const CAffineTransformation& shift);
     /// The rail that receives the next point, and the other one.

@@ -37,6 +37,7 @@ void CColumn1::CalcWireframeAt(const CPoint2D& position, int kind)
         }
     }
     RecalculateRails();
+    RefreshRailDependents(kind);
 }
 
 int CColumn1::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* /*list*/)

@@ -24,6 +24,7 @@ void CColumn2::CalcWireframeAt(const CPoint2D& position, int kind)
         AddPointToList(rail, std::move(point), true);
     }
     RecalculateRails();
+    RefreshRailDependents(kind);
 }
 
 int CColumn2::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* /*list*/)

@@ -35,8 +35,11 @@ int CColumn2::OnCloseOutline()
     if (!RailEndsMeet(m_rail1Points, m_rail2Points))
         return 0;
     m_bClosed = 1;
-    for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
-        rail->back()->SetPoint(rail->front()->GetPoint());
+    // The last points move onto the first ones with everything attached to them.
+    for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points}) {
+        const CPoint2D offset = rail->front()->GetPoint() - rail->back()->GetPoint();
+        OffsetPoint(rail->back(), offset.x, offset.y);
+    }
     CalcWireframeAt({}, kRecalculate);
     return 1;
 }

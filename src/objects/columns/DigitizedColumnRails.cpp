@@ -3,6 +3,7 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
+#include "objects/fills/FillOutline.h"
 #include "stitches/points/PointKinds.h"
 
 #include <memory>
@@ -12,6 +13,8 @@ namespace corvantia {
 
 namespace {
 
+/// The wireframe computation that only recomputes what the points give.
+constexpr int kRecalculate = 4;
 /// Rail ends closer than this close a column by themselves (half a millimetre).
 constexpr double kAutoCloseDistance = 5.0;
 /// Rails of a closed ring hold at least this many points, the last on the first.
@@ -106,6 +109,17 @@ void CColumn::RecalculateRails()
         Transform(*m_pTransformation, 1);
     m_outlinePts1.shrink_to_fit();
     m_outlinePts2.shrink_to_fit();
+}
+
+void CColumn::RefreshRailDependents(int kind)
+{
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            line->CalcWireframeAt({}, kRecalculate);
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->CalcWireframeAt({}, kRecalculate);
+    if (kind == kRecalculate)
+        ApplyDirectionPoints();
 }
 
 CPoint2D CColumn::Placed(const DigitizePoint& point) const

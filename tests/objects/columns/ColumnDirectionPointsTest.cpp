@@ -10,8 +10,7 @@
 namespace corvantia {
 namespace {
 
-/// A two-rail column whose wireframe computation applies its direction lines, as the rails of every column kind
-/// carry them once they are applied.
+/// A two-rail column with direction lines switched on; its wireframe computation lays them into the rails.
 class AppliedColumn : public CColumn2 {
 public:
     AppliedColumn(std::initializer_list<CPoint2D> first, std::initializer_list<CPoint2D> second) : CColumn2(nullptr)
@@ -22,11 +21,6 @@ public:
             m_rail2Points.Append(p, PointKind::Corner);
         ClearDirectionPoints(false);
         CalcWireframeAt({}, 4);
-    }
-    void CalcWireframeAt(const CPoint2D& position, int kind) override
-    {
-        CColumn2::CalcWireframeAt(position, kind);
-        ApplyDirectionPoints();
     }
 };
 
