@@ -320,7 +320,7 @@ protected:
     /// Fills a column of the edge fill kinds: the column is straightened into a rectangle as long as its rails'
     /// mean and as wide as its end rungs' mean, the fill engine fills that with the column's style, and every
     /// stitch is carried back between the rails. Replaces the stitches.
-    void GenerateEdgeFill();
+    void GenerateEdgeFill(bool layDecorations);
     /// Prepares the style record for a generation: the advanced fill settings, the width it measures, and the
     /// underlays and fill that the style chooses by width, which the column keeps.
     void PrepareStyleForGeneration();

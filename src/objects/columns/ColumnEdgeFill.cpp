@@ -46,7 +46,7 @@ CPoint2D RectanglePosition(
 
 } // namespace
 
-void CColumn::GenerateEdgeFill()
+void CColumn::GenerateEdgeFill(bool layDecorations)
 {
     m_stitches.clear();
     if (m_outlinePts1.empty() || m_outlinePts2.empty())
@@ -96,9 +96,9 @@ void CColumn::GenerateEdgeFill()
     };
     m_stitches.reserve(group.Stitches().size());
     AppendMappedStitches(group.Stitches(), intoColumn, m_stitches);
-    // Sequin runs of the fill become the column's sequins.
+    // Sequin runs of the fill become the column's sequins, unless the caller lays the decorations itself.
     const bool sequinMode = m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode;
-    if (sequinMode && group.m_SequinRunState == COutlineGroup::kSequinRunsSeen)
+    if (layDecorations && sequinMode && group.m_SequinRunState == COutlineGroup::kSequinRunsSeen)
         BuildDecorativeOutput(*this);
 }
 

@@ -232,7 +232,7 @@ void CColumn::GenerateStitches(int reason)
         return;
     // The edge fill kinds are filled through the polygon fill engine, never by the column generator.
     if (p.m_nStitchKind == ColumnKind::kEdgeFill || p.m_nStitchKind == kCustomEdgeFillKind) {
-        GenerateEdgeFill();
+        GenerateEdgeFill(reason != kKeepDecorativeOutput);
         return;
     }
     // The fill underlay goes first, from the entry back to the entry, where the satin begins; the generator
