@@ -254,6 +254,32 @@ struct ObjectsDocument {
     COru4Doc document;
 };
 
+/// One object alone in a document, shown on a sheet that applies each change at once.
+struct SingleObjectSheet {
+    explicit SingleObjectSheet(std::unique_ptr<COutlines> object) : fixture(Alone(std::move(object)))
+    {
+        sheet.SetAutoApply(true);
+        sheet.show();
+        sheet.SetSelection(&fixture.document);
+    }
+    static std::vector<std::unique_ptr<COutlines>> Alone(std::unique_ptr<COutlines> object)
+    {
+        std::vector<std::unique_ptr<COutlines>> objects;
+        objects.push_back(std::move(object));
+        return objects;
+    }
+    /// The line edit of a key on the page being shown, or null.
+    QLineEdit* ActiveEdit(const char* key)
+    {
+        CDynTreePageBase* page = sheet.ActivePage();
+        const CDynamicControls::Record* record = page ? page->FindControl(key) : nullptr;
+        return record ? qobject_cast<QLineEdit*>(page->Window(record->controlId)) : nullptr;
+    }
+
+    ObjectsDocument fixture;
+    CObjectPropertiesDlg sheet;
+};
+
 TEST(ObjectProperties, ABorersWidthIsEditedOnItsOwnPageAndStitchedAgain)
 {
     TestHome home;
@@ -261,17 +287,11 @@ TEST(ObjectProperties, ABorersWidthIsEditedOnItsOwnPageAndStitchedAgain)
     borer->SetCenter(100, 100);
     borer->SetWidth(30);
     borer->GenerateStitches(1);
-    std::vector<std::unique_ptr<COutlines>> objects;
-    objects.push_back(std::move(borer));
-    ObjectsDocument fixture(std::move(objects));
-    CObjectPropertiesDlg sheet;
-    sheet.SetAutoApply(true);
-    sheet.show();
-    sheet.SetSelection(&fixture.document);
+    SingleObjectSheet shown(std::move(borer));
+    auto& [fixture, sheet] = shown;
     EXPECT_EQ(sheet.ListedPaths(), std::vector<std::string>{CBorerTreeProp::kTreePath});
-    CDynTreePageBase* page = sheet.ActivePage();
-    ASSERT_NE(page, nullptr);
-    auto* edit = qobject_cast<QLineEdit*>(page->Window(page->FindControl("function.Borer.Width")->controlId));
+    QLineEdit* edit = shown.ActiveEdit("function.Borer.Width");
+    ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), "3.0");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     const int steps = fixture.document.GetUndoCount();
@@ -287,17 +307,10 @@ TEST(ObjectProperties, AThreadFeedIsEditedOnItsOwnPage)
     TestHome home;
     auto feed = std::make_unique<CThreadFeed>();
     feed->SetValue(4);
-    std::vector<std::unique_ptr<COutlines>> objects;
-    objects.push_back(std::move(feed));
-    ObjectsDocument fixture(std::move(objects));
-    CObjectPropertiesDlg sheet;
-    sheet.SetAutoApply(true);
-    sheet.show();
-    sheet.SetSelection(&fixture.document);
+    SingleObjectSheet shown(std::move(feed));
+    auto& [fixture, sheet] = shown;
     EXPECT_EQ(sheet.ListedPaths(), std::vector<std::string>{CThreadFeedTreeProp::kTreePath});
-    CDynTreePageBase* page = sheet.ActivePage();
-    ASSERT_NE(page, nullptr);
-    auto* edit = qobject_cast<QLineEdit*>(page->Window(page->FindControl("function.ThreadFeed.Value")->controlId));
+    QLineEdit* edit = shown.ActiveEdit("function.ThreadFeed.Value");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), "4");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
