@@ -2,13 +2,19 @@
 
 #include "document/patterns/Custom.h"
 #include "document/patterns/ShapeOutlines.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/FillOutline.h"
+#include "objects/runs/ObjectConversion.h"
 #include "objects/vectors/VectorFill.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <typeinfo>
 
 namespace corvantia::testing {
 namespace {
@@ -77,6 +83,72 @@ TEST(ShapeOutlines, ABezierEllipseIsFourQuartersClockwiseFromTheTop)
     EXPECT_EQ((*ellipse)[3].type, PointKind::SmoothBezier);
     EXPECT_EQ((*ellipse)[12].point, ellipse->front().point);
     EXPECT_EQ((*ellipse)[1].type, PointKind::BezierHandle);
+}
+
+/// The mode of `CalcWireframeAt` that adds no point and evaluates the curves again.
+constexpr int kRecalculateCurves = 4;
+/// The mode of `GenerateStitches` that makes every stitch again.
+constexpr int kGenerateAll = 1;
+constexpr double kNominalSize = 763, kNominalRadius = kNominalSize / 2;
+
+/// Every piece of a circle placed by `placement` has its middle on the placed circle: a quarter drawn as a chord
+/// leaves its middle about 110 units inside the nominal circle.
+void ExpectRound(const DigitizePtArray& curve, const CAffineTransformation& placement, const std::string& what)
+{
+    ASSERT_GT(curve.size(), 8u) << what;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const CPoint2D& a = curve[i].GetPoint();
+        const CPoint2D& b = curve[(i + 1) % curve.size()].GetPoint();
+        CPoint2D middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+        placement.InverseTransform(middle);
+        EXPECT_NEAR(middle.Distance(CPoint2D(kNominalRadius, kNominalRadius)), kNominalRadius, 3.0)
+            << what << ": piece " << i << " of " << curve.size();
+    }
+}
+
+TEST(ShapeOutlines, ABezierEllipseStaysRoundWhenPlacedConvertedAndFilled)
+{
+    RegisterDocumentFixtures();
+    const CPrjDefaults defaults;
+    CAffineTransformation moved;
+    moved.Translate(100, 50);
+    CAffineTransformation mirrored;
+    mirrored.MirrorX(0);
+    mirrored.MirrorY(0);
+    CAffineTransformation squeezed;
+    squeezed.Scale(0.6, -0.3);
+    squeezed.Translate(-40, 500);
+    for (const CAffineTransformation* placement : {&moved, &mirrored, &squeezed}) {
+        CVectorFill fill(&defaults);
+        ASSERT_TRUE(CCustom::MakeEllipse(fill, 0, kNominalSize, kNominalSize, 0));
+        fill.Transform(*placement, 0);
+        fill.CalcWireframeAt({}, kRecalculateCurves);
+        ASSERT_EQ(fill.SubOutlines().size(), 1u);
+        ExpectRound(fill.SubOutlines().front()->CurvePoints(), *placement, "placed fill");
+
+        for (const int target :
+            {ConversionTarget::kWalk, ConversionTarget::kOutlineGroup, ConversionTarget::kSingleLine}) {
+            std::vector<std::unique_ptr<COutlines>> made;
+            ASSERT_EQ(ConvertOutlineObject(fill, &defaults, target, made, 2, 1), 1);
+            ASSERT_EQ(made.size(), 1u);
+            const bool group = target == ConversionTarget::kOutlineGroup;
+            COutlines* outline = made.front().get();
+            if (group)
+                outline = dynamic_cast<CDesign&>(*outline).GetChild(0);
+            // A fill outline keeps its curve in the second outline array, lines keep theirs in the first.
+            ExpectRound(outline->OutlinePoints(group ? 1 : 0), *placement, typeid(*outline).name());
+            if (group) {
+                made.front()->GenerateStitches(kGenerateAll);
+                ASSERT_GT(made.front()->Stitches().size(), 100u);
+                for (const CExpandedPoint& stitch : made.front()->Stitches()) {
+                    CPoint2D at = stitch.GetPoint2D();
+                    placement->InverseTransform(at);
+                    EXPECT_LT(at.Distance(CPoint2D(kNominalRadius, kNominalRadius)), kNominalRadius + 10)
+                        << "a fill stitch outside the ellipse";
+                }
+            }
+        }
+    }
 }
 
 TEST(ShapeOutlines, AStarHasTenPointsAndCanStartMidEdge)

@@ -22,13 +22,45 @@ constexpr int kCornerPoint = 1;
 constexpr int kFirstMainPoint = 2;
 constexpr int kNoIdentifier = -1;
 
-/// Hands a list of main points over as lines and Bezier segments from the first point, by the handles that
-/// the owner keeps for them. `emit` receives (c1, c2, end, isBezier) for every segment after the first point.
+/// Two thirds: the share of the way to a quadratic's control point at which the equal cubic's handles lie.
+constexpr double kQuadraticToCubic = 2.0 / 3.0;
+
+bool IsInlineHandle(const DigitizePoint* point)
+{
+    return point->GetType() == PointKind::BezierHandle;
+}
+
+/// Hands a list of main points over as lines and Bezier segments from the first point. A segment's handles
+/// are the ones that the owner keeps for its two ends, or the handle points that stand in the list between
+/// them, as shapes and traced outlines give them. `emit` receives (c1, c2, end, isBezier) for every segment
+/// after the first point.
 template <class Emit>
 void ForEachMainSegment(COutlines& owner, const DigitizePointList& points, bool askFirstOutgoing, Emit emit)
 {
     for (std::size_t i = 1; i < points.size(); ++i) {
         DigitizePoint* previous = points[i - 1];
+        std::size_t end = i;
+        while (end + 1 < points.size() && IsInlineHandle(points[end]))
+            ++end;
+        const std::size_t handles = end - i;
+        if (IsInlineHandle(previous) || handles > 2 || (handles > 0 && IsInlineHandle(points[end]))) {
+            // Handles with no node on one side, or more than a cubic holds, are passed through as corners.
+            emit(CPoint2D(), CPoint2D(), points[i]->GetPoint(), false);
+            continue;
+        }
+        const CPoint2D from = previous->GetPoint();
+        const CPoint2D to = points[end]->GetPoint();
+        if (handles == 2) {
+            emit(points[i]->GetPoint(), points[i + 1]->GetPoint(), to, true);
+            i = end;
+            continue;
+        }
+        if (handles == 1) {
+            const CPoint2D control = points[i]->GetPoint();
+            emit(from + (control - from) * kQuadraticToCubic, to + (control - to) * kQuadraticToCubic, to, true);
+            i = end;
+            continue;
+        }
         DigitizePoint* point = points[i];
         DigitizePoint* incoming = nullptr;
         DigitizePoint* outgoing = nullptr;
@@ -40,7 +72,7 @@ void ForEachMainSegment(COutlines& owner, const DigitizePointList& points, bool 
             emit(CPoint2D(), CPoint2D(), point->GetPoint(), false);
             continue;
         }
-        const CPoint2D c1 = outgoing ? outgoing->GetPoint() : previous->GetPoint();
+        const CPoint2D c1 = outgoing ? outgoing->GetPoint() : from;
         const CPoint2D c2 = incoming ? incoming->GetPoint() : point->GetPoint();
         emit(c1, c2, point->GetPoint(), true);
     }
