@@ -201,9 +201,14 @@ void DrawModeMarkers(CSingleline& line, COutlineDrawParams& params, int mode, co
             transformation->TransformPoint(p);
         return p;
     };
+    // The 3-D view draws the points that follow the cursor itself, outside its inverting pass.
+    const bool skipFollowers = params.GetViewFlags() && !IsXorPass(params);
+    const auto followsCursor = [&line](const DigitizePoint* point) {
+        return std::find(line.m_digitizeList.begin(), line.m_digitizeList.end(), point) != line.m_digitizeList.end();
+    };
     // The width points are shown where the placement puts them, on the placed rails.
     for (DigitizePoint* point : {line.m_pWidthPoint1.get(), line.m_pWidthPoint2.get()})
-        if (point) {
+        if (point && !(skipFollowers && followsCursor(point))) {
             DigitizePoint marker = *point;
             marker.SetPoint(shown(*point));
             line.DrawPointMarker(params, marker, IsPicked(params, point) ? 1 : 0, const_cast<void*>(caller), nullptr);

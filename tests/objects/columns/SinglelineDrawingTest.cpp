@@ -3,6 +3,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/fills/FillOutline.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
@@ -197,6 +198,70 @@ TEST(SinglelineDrawing, DragFeedbackShowsTheOffsetPreviewOrTheRailsUnderTheDrawi
         EXPECT_FALSE(drawing.Inked(150, -40));
         EXPECT_FALSE(drawing.Inked(150, 40));
     }
+}
+
+/// Counts what a 3-D pass draws; its inverting state is set by the test.
+class ShapeCounter final : public CRenderer3d {
+public:
+    int shapes = 0;
+    int xor_ = 0;
+
+    int GetRenderMode() const override { return ModePlane; }
+    int DrawStitch3d(COutlineDrawParams&, const CPoint2D&, const CPoint2D&) override { return 1; }
+    int DrawStitch3dOnSurface(
+        COutlineDrawParams&, const Vector3&, const Vector3&, const Vector3&, const Vector3&, double, bool) override
+    {
+        return 1;
+    }
+    void DrawSymbol(const COutlineDrawParams&, const CPoint2D&, int, int) override { ++shapes; }
+    void SelectColor(std::int32_t, const COutlineDrawParams&, int) override { }
+    void BeginLines() override { }
+    void EndLines() override { }
+    void DrawLine(const COutlineDrawParams&, const CPoint2D&, const CPoint2D&, std::int32_t, int, bool) override
+    {
+        ++shapes;
+    }
+    void DrawRect(double, double, double, double, const COutlineDrawParams&, std::int32_t, int, bool) override
+    {
+        ++shapes;
+    }
+    void DrawEllipse(const CRect2D&, const COutlineDrawParams&, std::int32_t, int, bool) override { ++shapes; }
+    void DrawPolygon(const CPoint2D*, int, const COutlineDrawParams&, std::int32_t, int, bool) override { ++shapes; }
+    void BeginPolyline(const COutlineDrawParams&, std::int32_t, int, bool) override { ++shapes; }
+    void AddVertex(const CPoint2D&) override { }
+    void EndPolyline(int) override { }
+    int IsXorDrawing() const override { return xor_; }
+    void DrawNumberLabel(const COutlineDrawParams&, const CPoint2D&, int) override { }
+    int SetRasterCode(int) override { return 0; }
+    void SetScale(double) override { }
+    void SetLineWidth(double) override { }
+    double LogicalUnitsPerPixel(int) const override { return 1.0; }
+    void DrawOutline3d(COutlineDrawParams&, std::int32_t, std::int32_t, double, const std::vector<DigitizePt>&,
+        COutlines*, int, const Picture*, const CGeneralTransformation*, bool) override
+    {
+    }
+};
+
+TEST(SinglelineDrawing, A3DViewLeavesOutTheWidthPointThatFollowsTheCursorUnlessItInverts)
+{
+    const auto drawnShapes = [](bool following, int inverting) {
+        const auto line = WideLine();
+        line->m_bShowWireframeLines = 0;
+        line->m_bShowWireframePoints = 1;
+        if (following)
+            line->m_digitizeList.assign(1, line->m_pWidthPoint2.get());
+        ShapeCounter renderer;
+        renderer.xor_ = inverting;
+        COutlineDrawParams params;
+        params.SetRenderer(&renderer);
+        line->DrawEditHandles(params);
+        return renderer.shapes;
+    };
+    const int all = drawnShapes(false, 0);
+    ASSERT_GT(all, 1) << "two width point markers and the width line";
+    EXPECT_LT(drawnShapes(true, 0), all);
+    EXPECT_GT(drawnShapes(true, 0), 0) << "the first width point and the width line stay";
+    EXPECT_EQ(drawnShapes(true, 1), all) << "an inverting pass draws every marker";
 }
 
 TEST(SinglelineDrawing, DirectionEditingShowsTheDirectionLinesAcrossTheColumn)
