@@ -108,7 +108,7 @@ void CCmplxFill::WriteParamsInto(COutlineGroup& group) const
     params.PullCompensation.XPullOffset = p.m_dXPullOffset;
     params.PullCompensation.YPullOffset = p.m_dYPullOffset;
     style.Color = m_colorInfo;
-    group.SetStitchAngle(fill.StitchAngle);
+    group.StoreStitchAngle(fill.StitchAngle);
 }
 
 std::string CCmplxFill::DecorativePatternName() const

@@ -131,7 +131,11 @@ public:
     std::vector<Contour> FillContours();
     /// The angle of the first direction-points record when there is one, else the stored stitch angle.
     double GetStitchAngle() const;
-    void SetStitchAngle(double degrees) { m_dStitchAngle = degrees; }
+    /// Keeps the angle as the group's stitch angle, without touching its direction.
+    void StoreStitchAngle(double degrees) { m_dStitchAngle = degrees; }
+    /// Lays the rows at the angle (radians): a direction line along it, the entry at the outlines' lowest point
+    /// and the exit at their highest as seen with the rows level; then the group is made again.
+    void SetStitchAngle(double radians);
     /// Sets the stitch angle unless it changes by less than half a degree; a lone direction-points record
     /// without direction lines then goes, so that the angle rules.
     void SetStitchAngleValue(double degrees);
@@ -414,7 +418,8 @@ public:
     int m_SequinRunState = 0;
     /// Decorations and sequin runs laid on the fill's stitches; owned.
     std::vector<std::unique_ptr<CDecorativeObjects>> m_DecorativeObjects;
-    double m_dStitchAngle = 90.0;
+    /// Also kept by `GetStitchAngle` from a lone record.
+    mutable double m_dStitchAngle = 90.0;
     int m_CurrInputting = 0;
     int m_nFillRule = kOddEvenRule;
     /// Set on a group made from a vector fill, with the look of the artwork: its fill and outline colours
@@ -443,6 +448,10 @@ private:
     /// The innermost outline of the children's trees under the position, of the split lines only when asked.
     CCmplxFillOutline* OutlineAt(const CPoint2D& position, bool splitLinesOnly, double& distance);
     /// Stitch direction editing; true when the step ends with `result`.
+    /// The first selected point that is a decorative handle, or null.
+    DigitizePoint* SelectedDecorativeHandle(const EditContext& context) const;
+    /// Drags the handle and places its decoration where it was dropped; 45303 when it moved.
+    int DragDecorativeHandle(EditContext& context, const CPoint2D& position, DigitizePoint& handle);
     bool EditDirection(EditContext& context, const CPoint2D& position, int mode, int a, int b, int& result);
     /// Replaces the record under the press by a direction line (curved for the right button).
     bool ConvertRecordAt(const EditContext& context, const CPoint2D& position, int mode);

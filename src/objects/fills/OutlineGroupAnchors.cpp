@@ -5,8 +5,10 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/fills/OutlineWireframes.h"
 #include "objects/vectors/VectorLine.h"
+#include "objects/vectors/VectorObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace corvantia {
@@ -447,6 +449,47 @@ void COutlineGroup::ClearDirectionLines()
     m_CurrInputting = 1;
     CalcWireframeAt({}, 4);
     GenerateStitches(1);
+}
+
+void COutlineGroup::SetStitchAngle(double radians)
+{
+    // Seen with the rows level, the lowest outline point is where the fill starts and the highest where it ends.
+    const CPoint2D unturn(std::cos(-radians), std::sin(-radians));
+    const auto turned
+        = [&](const CPoint2D& p) { return CPoint2D(p.x * unturn.x - p.y * unturn.y, p.x * unturn.y + p.y * unturn.x); };
+    bool found = false;
+    CPoint2D low;
+    CPoint2D high;
+    CPoint2D lowAt;
+    CPoint2D highAt;
+    for (const auto& child : m_children) {
+        const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
+        if (!outline || IsSplitLine(outline))
+            continue;
+        for (const DigitizePt& point : outline->CurvePoints()) {
+            const CPoint2D t = turned(point.GetPoint());
+            if (!found || t.y < low.y || (t.y == low.y && t.x < low.x)) {
+                low = t;
+                lowAt = point.GetPoint();
+            }
+            if (!found || t.y > high.y || (t.y == high.y && t.x > high.x)) {
+                high = t;
+                highAt = point.GetPoint();
+            }
+            found = true;
+        }
+    }
+    // Without outline points there is no place to start or end, and the old entry and exit stay.
+    if (found) {
+        m_entryPoint.SetPoint(lowAt);
+        m_exitPoint.SetPoint(highAt);
+    }
+    auto line = std::make_unique<CVectorLine>();
+    line->MainPoints().Append(CPoint2D(), PointKind::Corner);
+    line->MainPoints().Append(CPoint2D(std::cos(radians), std::sin(radians)), PointKind::Corner);
+    line->CalcWireframeAt({}, kWireframeFinished);
+    m_auxList.push_back(std::move(line));
+    Recompute();
 }
 
 } // namespace corvantia

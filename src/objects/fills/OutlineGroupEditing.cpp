@@ -1,4 +1,5 @@
 #include "geometry/points/PointKinds.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
@@ -6,6 +7,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/fills/OutlineWireframes.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/VectorLine.h"
 
 #include <algorithm>
@@ -102,6 +104,24 @@ private:
     EditContext& m_context;
     COutlines* m_previous;
 };
+
+/// The press in device pixels, rounded as the selection tracker counts them.
+void PressPixel(const EditContext& context, const CPoint2D& position, int& px, int& py)
+{
+    double x = 0;
+    double y = 0;
+    context.view.DeviceFromDesign(CPoint2D(std::trunc(position.x), std::trunc(position.y)), x, y);
+    px = static_cast<int>(std::floor(x + 0.5));
+    py = static_cast<int>(std::floor(y + 0.5));
+}
+
+bool PressInTracker(const EditContext& context, const CPoint2D& position)
+{
+    int px = 0;
+    int py = 0;
+    PressPixel(context, position, px, py);
+    return context.tracker && context.tracker->m_rect.Normalized().Contains(px, py);
+}
 
 std::unique_ptr<DigitizePoint> CopyOf(const DigitizePoint* point)
 {
@@ -259,8 +279,18 @@ int COutlineGroup::EditTrack(EditContext& context, const CPoint2D& position, int
     if (int drawn = kNothing; DrawSpliceSide(context, position, drawn))
         return drawn;
 
+    if (context.editMode == EditMode::kDecorativeHandles && !m_DecorativeObjects.empty()) {
+        if (DigitizePoint* handle = SelectedDecorativeHandle(context); handle && PressInTracker(context, position))
+            return DragDecorativeHandle(context, position, *handle);
+        if (const int base = COutlines::EditTrack(context, position, mode, a, b); IsDecisive(base))
+            return base;
+    }
+
+    // A press on the entry or exit, or on a handle of the repeat frame, is the object core's to drag.
     const int over = EditEndAt(context, position, kClassify, 0);
-    if (over == kOverEntry || over == kOverExit) {
+    const bool overFrame
+        = m_pRootFillOutline && m_pRootFillOutline->EditEndAt(context, position, kClassify, 0) != kNothing;
+    if (over == kOverEntry || over == kOverExit || overFrame) {
         if (GetEditingStitches() == kKeepStitchesInPlace) {
             if (!HasEditableOutline(false))
                 return kNothing;
@@ -305,6 +335,21 @@ int COutlineGroup::EditTrack(EditContext& context, const CPoint2D& position, int
         return kDeselected;
     }
     return SelectChildAt(context, position, mode, result);
+}
+
+DigitizePoint* COutlineGroup::SelectedDecorativeHandle(const EditContext& context) const
+{
+    const auto handle = std::find_if(context.selection.begin(), context.selection.end(),
+        [](const DigitizePoint* point) { return point->GetType() == CDecorativeObj::kHandleType; });
+    return handle != context.selection.end() ? *handle : nullptr;
+}
+
+int COutlineGroup::DragDecorativeHandle(EditContext& context, const CPoint2D& position, DigitizePoint& handle)
+{
+    if (!m_pPointEditor || m_pPointEditor->DragPoints(context, position, &handle, false) == 0)
+        return kNothing;
+    RecalcDecorations(*this);
+    return kWireframeChange;
 }
 
 bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position, int mode, int a, int b, int& result)
@@ -581,11 +626,9 @@ int COutlineGroup::EditChildren(EditContext& context, const CPoint2D& position, 
 
 int COutlineGroup::SelectChildAt(EditContext& context, const CPoint2D& position, int mode, int result)
 {
-    double x = 0;
-    double y = 0;
-    context.view.DeviceFromDesign(CPoint2D(std::trunc(position.x), std::trunc(position.y)), x, y);
-    const int px = static_cast<int>(std::floor(x + 0.5));
-    const int py = static_cast<int>(std::floor(y + 0.5));
+    int px = 0;
+    int py = 0;
+    PressPixel(context, position, px, py);
     if (context.tracker) {
         const int handle = context.tracker->HitTestHandles(px, py, context.view);
         if (handle != CRectTrackerExt::HitNothing && handle != CRectTrackerExt::HitInside)

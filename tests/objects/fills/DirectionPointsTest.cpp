@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -198,6 +200,45 @@ TEST(DirectionPoints, ALoneRecordGivesTheStitchAngleFromStraightUp)
     group->AppendDirectionRecord(DirectionPoints{}, {200, 50}, {210, 50});
     group->AddDirectionLine({0, 0}, {100, 100});
     EXPECT_DOUBLE_EQ(group->GetStitchAngle(), 30.0);
+
+    // The angle that a lone record gave stays with the group once the record is gone.
+    auto kept = SquareWithHole();
+    kept->AppendDirectionRecord(DirectionPoints{}, {200, 50}, {210, 50});
+    EXPECT_DOUBLE_EQ(kept->GetStitchAngle(), 90.0 - 0.0);
+    kept->m_dStitchAngle = 30.0;
+    EXPECT_DOUBLE_EQ(kept->GetStitchAngle(), 90.0);
+    kept->ClearDirectionRecords();
+    EXPECT_DOUBLE_EQ(kept->GetStitchAngle(), 90.0);
+}
+
+TEST(DirectionPoints, SettingTheStitchAngleLaysTheRowsAndPutsEntryAndExitAtTheEndsAcrossThem)
+{
+    RegisterFillClasses();
+    struct Case {
+        double radians;
+        CPoint2D entry;
+        CPoint2D exit;
+        bool levelRows;
+    };
+    // Level rows start at the lowest left corner; upright rows, seen turned level, at the lower right.
+    for (const Case& c : {Case{0.0, {0, 0}, {400, 400}, true}, Case{std::numbers::pi / 2, {400, 0}, {0, 400}, false}}) {
+        SCOPED_TRACE(c.radians);
+        auto group = SquareWithHole();
+        group->SetStitchAngle(c.radians);
+        ExpectNear(group->GetEntryPointPtr()->GetPoint(), c.entry);
+        ExpectNear(group->GetExitPointPtr()->GetPoint(), c.exit);
+        ASSERT_EQ(group->DirectionList().size(), 1u);
+        const StitchArray& stitches = group->Stitches();
+        ASSERT_GT(stitches.size(), 100u);
+        int level = 0;
+        int upright = 0;
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            const CPoint2D d = stitches[i].GetPoint2D() - stitches[i - 1].GetPoint2D();
+            if (std::hypot(d.x, d.y) > 20)
+                ++(std::abs(d.x) > std::abs(d.y) ? level : upright);
+        }
+        EXPECT_GT(c.levelRows ? level : upright, 10 * (c.levelRows ? upright : level));
+    }
 }
 
 TEST(DirectionPoints, RemovingASpliceLineRenumbersTheRecordsOnLaterOnes)

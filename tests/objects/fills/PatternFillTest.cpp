@@ -1,11 +1,18 @@
+#include "../ScriptedEditView.h"
+
 #include "fillengine/params/StitchParams.h"
 #include "objects/FakePatternLibrary.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/editing/RectTrackerExt.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/SequinObject.h"
@@ -14,6 +21,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
@@ -121,6 +129,99 @@ TEST_F(PatternFill, TheFrameOfADecorativeFillLiesOnItsCentreAndGivesThePeriods)
     EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 38.0, 1e-9);
     EXPECT_NEAR(group->Style().Params.MainFill.Density, 36.0, 1e-9);
     EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 100);
+}
+
+class FrameDocument final : public COru4DocInterface {
+public:
+    int GetEditingMode() const override { return 1; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return stitches; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return stitches; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+
+    std::vector<CExpandedPoint*> stitches;
+};
+
+/// The view's editing of a fill with the mouse, whose drags come from a script.
+struct ViewEditing {
+    /// A left-button drag through design positions, released at the last.
+    void Drag(std::initializer_list<CPoint2D> through)
+    {
+        double x = 0;
+        double y = 0;
+        unsigned time = 0;
+        for (const CPoint2D& p : through) {
+            view.DeviceFromDesign(p, x, y);
+            view.script.Add({InputEventKind::MouseMove, x, y, 0, 0, time += 100});
+        }
+        view.script.Add({InputEventKind::LeftUp, x, y, 0, 0, time});
+    }
+
+    EditContext Context(int editMode)
+    {
+        EditContext context{view, selection};
+        context.zoom = view.zoom;
+        context.editMode = editMode;
+        context.document = &document;
+        context.tracker = &tracker;
+        return context;
+    }
+
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+    FrameDocument document;
+    CRectTrackerExt tracker;
+};
+
+TEST_F(PatternFill, TheRepeatFrameIsDraggedInTheViewAndGivesTheFillItsPeriod)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->GenerateStitches(1);
+    CCmplxFillOutline* frame = group->GetRootFillOutline();
+    ASSERT_NE(frame, nullptr);
+    const CPoint2D centre = frame->m_CenterTilePoint.GetPoint();
+    const CPoint2D end = frame->m_XTilePoint.GetPoint();
+
+    // The frame's X end is pulled out to twice the period along the rows.
+    ViewEditing editing;
+    const CPoint2D drop = centre + (end - centre) * 2.0;
+    editing.Drag({end + CPoint2D(5, 0), (end + drop) * 0.5, drop});
+    EditContext context = editing.Context(EditMode::kWireframe);
+    EXPECT_EQ(group->EditTrack(context, end, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(frame->m_XTilePoint.GetPoint(), drop);
+    EXPECT_EQ(group->Children()[0]->MainPoints()[1]->GetPoint(), CPoint2D(400, 0));
+    EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 2 * 38.0, 1e-6);
+    EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 200);
+    EXPECT_GT(group->GetStitchCount(), 0);
+    WritePicture(*group, "fill-frame-dragged.png");
+}
+
+TEST_F(PatternFill, ASelectedSequinHandleIsDraggedInsideTheFrameAndTheSequinStaysWhereItWasDropped)
+{
+    for (const bool inFrame : {true, false}) {
+        SCOPED_TRACE(inFrame);
+        auto group = Square(CSGFillParams::kSequin);
+        group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+        group->GenerateStitches(1);
+        ASSERT_FALSE(group->m_DecorativeObjects.empty());
+        ASSERT_FALSE(group->m_DecorativeObjects.front()->m_copies.empty());
+        CDecorativeObj& copy = *group->m_DecorativeObjects.front()->m_copies.front();
+        const CPoint2D from = copy.m_handle.GetPoint();
+        const CPoint2D to = from + CPoint2D(20, 0);
+
+        ViewEditing editing;
+        editing.tracker.m_rect = inFrame ? TrackerRect{-10, -410, 410, 10} : TrackerRect{500, -410, 600, 10};
+        editing.selection.push_back(&copy.m_handle);
+        editing.Drag({from + CPoint2D(10, 0), from + CPoint2D(15, 0), to, to});
+        EditContext context = editing.Context(EditMode::kDecorativeHandles);
+        const int result = group->EditTrack(context, from, 2, 0, 0);
+        EXPECT_EQ(result == EditResult::kWireframeChange, inFrame);
+        EXPECT_EQ(group->GetEditingStitches() == kDecorationsPlacedByHand, inFrame);
+        // The copy is placed anew from where its handle was dropped, along its row.
+        const CDecorativeObj& moved = *group->m_DecorativeObjects.front()->m_copies.front();
+        EXPECT_EQ(moved.m_handle.GetPoint().x >= to.x - 1e-6, inFrame);
+        EXPECT_NEAR(moved.m_handle.GetPoint().y, from.y, 1e-6);
+    }
 }
 
 TEST_F(PatternFill, TheFrameScalesWithTheSizePercentagesBeyondTheTolerance)
