@@ -134,6 +134,51 @@ TEST(PointListServices, OutlineChecksumCoversEveryListAndTheHandles)
     EXPECT_NE(object.GetOutlineChecksum(0, 1), withHandle) << "a point moved by a tenth changes it";
 }
 
+TEST(PointListServices, SteppingTheSelectionMovesItAlongThePoints)
+{
+    COutlines object;
+    for (double x : {0.0, 10.0, 20.0, 30.0})
+        object.m_mainPoints.Append(CPoint2D(x, 0), PointKind::Corner);
+    std::vector<DigitizePoint*> list;
+    for (DigitizePoint* point : object.m_mainPoints)
+        list.push_back(point);
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        int count;
+        bool forward;
+        bool changed;
+        std::vector<int> after;
+    };
+    for (const Case& c : {
+             Case{"from nothing forward", {}, 1, true, true, {0}},
+             Case{"from nothing backward", {}, 2, false, true, {2}},
+             Case{"from nothing by none", {}, 0, true, false, {}},
+             Case{"one on", {1}, 1, true, true, {2}},
+             Case{"stops at the end", {2}, 5, true, true, {3}},
+             Case{"stops at the head", {1}, 3, false, true, {0}},
+             Case{"already at the end", {3}, 1, true, false, {3}},
+             Case{"by none keeps a single point", {2}, 0, true, false, {2}},
+             Case{"by none narrows a selection to its last point", {0, 2}, 0, true, true, {2}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<DigitizePoint*> selection;
+        for (int i : c.selected)
+            selection.push_back(list[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(object.StepSelection(list, selection, c.count, c.forward), c.changed);
+        std::vector<DigitizePoint*> expected;
+        for (int i : c.after)
+            expected.push_back(list[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(selection, expected);
+    }
+
+    // A locked object gives up its selection but takes no new point.
+    object.m_bLocked = 1;
+    std::vector<DigitizePoint*> selection{list[0]};
+    EXPECT_TRUE(object.StepSelection(list, selection, 1, true));
+    EXPECT_TRUE(selection.empty());
+}
+
 TEST(ObjectTransformation, ReflectionRotationAndScaling)
 {
     MirrorDescription mirror{CPoint2D(1, 1), true, true, false};

@@ -572,6 +572,11 @@ public:
     /// Moves the current stitch of stitch editing along the stitches; answers whether it changed.
     static int SelectStitchStep(const std::vector<CExpandedPoint*>& stitches, std::vector<CExpandedPoint*>& current,
         int steps, bool forward, COru4ViewInterface* view = nullptr);
+    /// Moves the point selection a number of places along the list (towards its end when `forward`), from the last
+    /// selected point or, with none, from the end it starts at; the walk stops at the list's end. The selection
+    /// then holds the point reached alone, unless the object is locked. Answers whether anything changed.
+    bool StepSelection(
+        const std::vector<DigitizePoint*>& list, std::vector<DigitizePoint*>& selection, int count, bool forward) const;
     /// A straight line dragged from the position becomes a direction line attached to the object.
     int AddDirectionLine(CEditView& view, const CPoint2D& position);
     /// The point of the main list under the position, by the point editor's hit test.

@@ -83,6 +83,34 @@ void COutlines::SetBoundsValid(int valid)
     m_bBoundsValid = valid;
 }
 
+bool COutlines::StepSelection(
+    const std::vector<DigitizePoint*>& list, std::vector<DigitizePoint*>& selection, int count, bool forward) const
+{
+    if (list.empty())
+        return false;
+    const DigitizePoint* reference = selection.empty() ? nullptr : selection.back();
+    const auto found = std::find(list.begin(), list.end(), reference);
+    const bool referenced = reference && found != list.end();
+    if (!referenced && count == 0)
+        return false;
+    const int last = static_cast<int>(list.size()) - 1;
+    int target = 0;
+    if (referenced) {
+        const int from = static_cast<int>(found - list.begin());
+        target = std::clamp(forward ? from + count : from - count, 0, last);
+    } else {
+        // The first step from outside the list lands on its first (or last) point.
+        target = std::clamp(forward ? count - 1 : last - (count - 1), 0, last);
+    }
+    if (list[static_cast<std::size_t>(target)] == reference && selection.size() <= 1)
+        return false;
+    if (reference)
+        selection.clear();
+    if (!m_bLocked)
+        selection.push_back(list[static_cast<std::size_t>(target)]);
+    return true;
+}
+
 CRect2D COutlines::ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const
 {
     const double m = m_nPointSize;
