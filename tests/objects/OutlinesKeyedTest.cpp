@@ -155,6 +155,28 @@ TEST(KeyedColor, TheColourAndItsNeedlePatternTravelInBothForms)
     }
 }
 
+TEST(KeyedColor, AColourWrittenUnderTheEarlierKeysKeepsItsDetails)
+{
+    const auto bytes = StoreXml([](CXArchive& ar) {
+        ASSERT_TRUE(ar.ObjectBegin("Color"));
+        int rgb = 0x3366CC, index = 5, code = 1147;
+        std::string chart = "Chart", name = "Slate";
+        ar.Value("RGB", rgb);
+        ar.Value("Index", index);
+        ar.Value("Code", code);
+        ar.Value("Chart", chart);
+        ar.Value("Name", name);
+        ar.ObjectEnd();
+    });
+    CColorInfo color;
+    ReadXml(bytes, [&](CXArchive& ar) { EXPECT_EQ(SerializeKeyedColor(ar, "Color", color), 1); });
+    EXPECT_EQ(color.m_nColor, 0x3366CC);
+    EXPECT_EQ(color.m_strType, "Chart");
+    EXPECT_EQ(color.m_nCode, 1147);
+    EXPECT_EQ(color.m_strName, "Slate");
+    EXPECT_EQ(color.m_nColorIndex, 5);
+}
+
 TEST(KeyedColor, AMissingElementLeavesTheColourAsItWas)
 {
     const auto bytes = StoreXml([](CXArchive&) {});

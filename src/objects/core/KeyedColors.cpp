@@ -51,6 +51,14 @@ void ExchangeKeyedNeedlePattern(CXArchive& ar, CColorInfo& color)
     ar.Value("shuttle.repeatmove", pattern.m_nRepeatMove);
 }
 
+/// Colours written by earlier builds kept their chart, code, name and index under other keys; a file that
+/// lacks the current key is read from the earlier one, so those files keep their colour details.
+template <class T> void ExchangeWithEarlierKey(CXArchive& ar, std::string_view key, std::string_view earlier, T& value)
+{
+    if (!ar.Value(key, value) && ar.IsLoading())
+        ar.Value(earlier, value);
+}
+
 } // namespace
 
 int SerializeKeyedColor(CXArchive& ar, std::string_view element, CColorInfo& color)
@@ -59,12 +67,12 @@ int SerializeKeyedColor(CXArchive& ar, std::string_view element, CColorInfo& col
     if (named && !ar.ObjectBegin(element))
         return 0;
     ar.Value("RGB", color.m_nColor);
-    ar.Value("type", color.m_strType);
-    ar.Value("code", color.m_nCode);
-    ar.Value("name", color.m_strName);
+    ExchangeWithEarlierKey(ar, "type", "Chart", color.m_strType);
+    ExchangeWithEarlierKey(ar, "code", "Code", color.m_nCode);
+    ExchangeWithEarlierKey(ar, "name", "Name", color.m_strName);
     if (ar.IsLoading() || color.m_nColorRefIdx != 0)
         ar.Value("ColorRefIdx", color.m_nColorRefIdx);
-    ar.Value("ColorIndex", color.m_nColorIndex);
+    ExchangeWithEarlierKey(ar, "ColorIndex", "Index", color.m_nColorIndex);
     ExchangeKeyedNeedlePattern(ar, color);
     if (named)
         ar.ObjectEnd();
