@@ -7,6 +7,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
 #include "stitches/points/DigitizePointList.h"
@@ -442,15 +443,115 @@ int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* p
     }
 }
 
+namespace {
+
+/// Which of an object's point lists the segment search under the pointer walks.
+enum class HitLists { Nothing, MainOutline, Rails, SingleLine, Members };
+
+HitLists HitListsOf(int kind)
+{
+    using namespace ObjectTypeCode;
+    constexpr int kLegacyRun = 3;
+    constexpr int kLegacyColumnA = 4;
+    constexpr int kLegacyColumnB = 5;
+    switch (kind) {
+    case kLegacyRun:
+    case kWalk:
+    case kComplexFill:
+    case kManual:
+    case kComplexFillOutline:
+    case kApplique:
+    case kCrossStitchWalk:
+    case kVectorFill:
+    case kVectorLine:
+    case kDirectionPoints:
+        return HitLists::MainOutline;
+    case kLegacyColumnA:
+    case kLegacyColumnB:
+    case kColumnMatched:
+    case kColumnFree:
+    case kBridgeTransform:
+    case kApplicationArea3D:
+    case kTransGuide:
+        return HitLists::Rails;
+    case kSingleLineColumn:
+        return HitLists::SingleLine;
+    case kOutlineGroup:
+        return HitLists::Members;
+    default:
+        return HitLists::Nothing;
+    }
+}
+
+const DigitizePtArray& MainOutlineOf(COutlines& object)
+{
+    // Vector objects keep the curve through their points apart from a line's side outlines.
+    if (auto* shape = dynamic_cast<CVectorObject*>(&object))
+        return shape->CurvePoints();
+    // The same choice as the editable parts make: objects without rails may compute into the rail's array.
+    const bool rails = !object.Rail1Points().empty() || !object.Rail2Points().empty();
+    return object.OutlinePoints(0).empty() && !rails ? object.OutlinePoints(1) : object.OutlinePoints(0);
+}
+
+} // namespace
+
+std::vector<COutlineEdit::EditablePart> COutlineEdit::HitSearchParts(int editMode) const
+{
+    const bool direction = editMode == EditMode::kStitchDirection || editMode == EditMode::kSpliceLines;
+    std::vector<EditablePart> parts;
+    const auto add = [&parts, this](DigitizePointList& points, const DigitizePtArray& outline) {
+        if (!points.empty())
+            parts.push_back({&points, &outline, &m_owner});
+    };
+    const auto addRails = [&] {
+        add(m_owner.Rail1Points(), m_owner.OutlinePoints(1));
+        add(m_owner.Rail2Points(), m_owner.OutlinePoints(2));
+    };
+    const int kind = m_owner.ObjectType();
+    switch (HitListsOf(kind)) {
+    case HitLists::MainOutline:
+        // Locked direction points keep their positions.
+        if (kind == ObjectTypeCode::kDirectionPoints && m_owner.m_bLocked)
+            break;
+        add(m_owner.MainPoints(), MainOutlineOf(m_owner));
+        // Splice and direction lines share the vector line's code but have no side lists.
+        if (auto* line = dynamic_cast<CVectorLine*>(&m_owner)) {
+            add(line->LeftPoints(), line->OutlinePoints(0));
+            add(line->RightPoints(), line->OutlinePoints(2));
+        }
+        break;
+    case HitLists::Rails:
+        addRails();
+        break;
+    case HitLists::SingleLine:
+        // Direction editing works on the rails that the centre line spans; otherwise the centre line is edited.
+        if (direction)
+            addRails();
+        else
+            add(m_owner.MainPoints(), m_owner.OutlinePoints(0));
+        break;
+    case HitLists::Members:
+        return EditableParts();
+    case HitLists::Nothing:
+        break;
+    }
+    return parts;
+}
+
 int COutlineEdit::FindHitPart(
     const CPoint2D& position, EditContext& context, DigitizePoint** first, DigitizePoint** second)
 {
     if (m_owner.m_bHidden)
         return PartNothing;
-    // In expanded editing the segments are those between the stitches; they have no digitised ends.
-    if (EditsStitches(context))
+    const int kind = m_owner.ObjectType();
+    // Stitches are edited only in expanded editing; the segments are those between the stitches, without
+    // digitised ends.
+    if (context.editMode == EditMode::kStitches)
         return InsertStitch(context, position, PointKind::Corner, true) ? PartSegment : PartNothing;
-    for (const EditablePart& part : EditableParts()) {
+    if (kind == ObjectTypeCode::kExpandedStitches)
+        return PartNothing;
+    const bool direction = context.editMode == EditMode::kStitchDirection || context.editMode == EditMode::kSpliceLines;
+    for (const EditablePart& part : HitSearchParts(context.editMode)) {
         InsertRequest request;
         request.position = position;
         request.zoom = context.zoom;
@@ -458,6 +559,7 @@ int COutlineEdit::FindHitPart(
         request.outline = part.outline;
         request.object = part.object;
         request.reportOnly = true;
+        request.direction = direction;
         if (InsertPointOnSegment(request)) {
             if (first)
                 *first = request.first;
@@ -466,6 +568,25 @@ int COutlineEdit::FindHitPart(
             return PartSegment;
         }
     }
+    if (kind == ObjectTypeCode::kComplexFill && !m_owner.IsColumnOrFill())
+        if (CCmplxFillOutline* inner = m_owner.GetRootFillOutline()) {
+            InsertRequest request;
+            request.position = position;
+            request.zoom = context.zoom;
+            request.points = &inner->MainPoints();
+            request.outline = &MainOutlineOf(*inner);
+            request.object = inner;
+            request.reportOnly = true;
+            request.direction = direction;
+            if (InsertPointOnSegment(request)) {
+                m_nPartFlag = 1;
+                if (first)
+                    *first = request.first;
+                if (second)
+                    *second = request.second;
+                return PartInnerOutline;
+            }
+        }
     return PartNothing;
 }
 
@@ -493,7 +614,8 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
         const CPoint2D a = outline[i].GetPoint();
         const CPoint2D b = outline[i + 1].GetPoint();
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (IsBreak(outline[i + 1].GetType()) || digitised >= static_cast<int>(points.size())) {
+        const bool pastLastPoint = digitised >= static_cast<int>(points.size()) && !request.direction;
+        if (IsBreak(outline[i + 1].GetType()) || pastLastPoint) {
             walked += length;
             continue;
         }
@@ -514,11 +636,16 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
             bestDigitised = digitised;
             bestDistance = distance;
             bestFoot = foot;
+            // Direction editing takes the first segment near enough.
+            if (request.reportOnly && request.direction)
+                break;
         }
         walked += length;
     }
     if (bestIndex < 0 || bestDigitised < 0)
         return 0;
+    // Past the last digitised point (direction editing walks there too) the segment belongs to the last one.
+    bestDigitised = std::min(bestDigitised, static_cast<int>(points.size()) - 1);
     DigitizePoint* first = points[static_cast<std::size_t>(bestDigitised)];
     const std::size_t nextIndex = static_cast<std::size_t>(bestDigitised) + 1;
     DigitizePoint* second = nextIndex < points.size() ? points[nextIndex] : points.front();

@@ -118,6 +118,8 @@ public:
     /// The owner's lists that the mouse edits: the main outline, or the two rails of a two-rail object; for an
     /// outline group, those of its members in order.
     std::vector<EditablePart> EditableParts() const;
+    /// The lists in which `FindHitPart` looks for a segment, by the owner's kind and the edit mode.
+    std::vector<EditablePart> HitSearchParts(int editMode) const;
 
     /// Whether a pointer position lies inside the marker of a point of the type at `at` (design units).
     static bool MarkerContains(
@@ -174,6 +176,8 @@ public:
         /// A path length along the outline at which the point goes, in place of the foot of the click.
         double fixedPosition = -1;
         bool nearEndsAllowed = false;
+        /// Direction editing: segments past the last digitised point count, and the first near one answers.
+        bool direction = false;
         std::vector<DigitizePoint*>* selectionTarget = nullptr;
         DigitizePoint* newPoint = nullptr;
         int index = -1;
@@ -188,6 +192,8 @@ public:
     int InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint);
 
     bool EntryMoved() const { return m_bEntryMoved; }
+    /// Whether `FindHitPart` found a segment of a complex fill's inner outline.
+    bool FoundInnerOutline() const { return m_nPartFlag != 0; }
     bool ExitMoved() const { return m_bExitMoved; }
 
 private:
@@ -232,6 +238,7 @@ private:
     void FinishEdit(int result);
 
     COutlines& m_owner;
+    int m_nPartFlag = 0;
     bool m_bExitMoved = false;
     bool m_bEntryMoved = false;
     bool m_bStitchHover = false;
