@@ -253,7 +253,8 @@ void COutlineGroup::WriteBackPatternPeriods(CDecorativeParams& record)
         record.Spacing = static_cast<int>(along / baseAlong * kFullPercent);
     if (baseAcross > 0.0)
         record.VerticalSpacing = across / baseAcross * kFullPercent;
-    Style().Params.StitchLine.StLength = along;
+    // The fill's own line parameters carry the periods: the engine lays one repeat per stitch length.
+    Style().Params.MainFill.StLength = along;
     Style().Params.MainFill.Density = 2.0 * across;
 }
 

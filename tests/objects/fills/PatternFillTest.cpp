@@ -126,7 +126,7 @@ TEST_F(PatternFill, TheFrameOfADecorativeFillLiesOnItsCentreAndGivesThePeriods)
     const CPoint2D along = frame->m_XTilePoint.GetPoint() - frame->m_CenterTilePoint.GetPoint();
     EXPECT_NEAR(along.x, 38.0, 1e-9);
     EXPECT_NEAR(along.y, 0.0, 1e-9);
-    EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 38.0, 1e-9);
+    EXPECT_NEAR(group->Style().Params.MainFill.StLength, 38.0, 1e-9);
     EXPECT_NEAR(group->Style().Params.MainFill.Density, 36.0, 1e-9);
     EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 100);
 }
@@ -179,6 +179,7 @@ TEST_F(PatternFill, TheRepeatFrameIsDraggedInTheViewAndGivesTheFillItsPeriod)
     group->GenerateStitches(1);
     CCmplxFillOutline* frame = group->GetRootFillOutline();
     ASSERT_NE(frame, nullptr);
+    const int before = group->GetStitchCount();
     const CPoint2D centre = frame->m_CenterTilePoint.GetPoint();
     const CPoint2D end = frame->m_XTilePoint.GetPoint();
 
@@ -190,9 +191,17 @@ TEST_F(PatternFill, TheRepeatFrameIsDraggedInTheViewAndGivesTheFillItsPeriod)
     EXPECT_EQ(group->EditTrack(context, end, 2, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(frame->m_XTilePoint.GetPoint(), drop);
     EXPECT_EQ(group->Children()[0]->MainPoints()[1]->GetPoint(), CPoint2D(400, 0));
-    EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 2 * 38.0, 1e-6);
+    EXPECT_NEAR(group->Style().Params.MainFill.StLength, 2 * 38.0, 1e-6);
     EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 200);
-    EXPECT_GT(group->GetStitchCount(), 0);
+    // The fill is sewn with the new period: the repeats lie twice as far apart, so fewer stitches fill the square,
+    // and they are those of a fill laid out at that spacing from the start.
+    EXPECT_LT(group->GetStitchCount(), before * 3 / 4);
+    auto spaced = Square(CSGFillParams::kDecorative);
+    spaced->Style().GetFillDecorativeParams()->Spacing = 200;
+    spaced->GenerateStitches(1);
+    ASSERT_EQ(group->GetStitchCount(), spaced->GetStitchCount());
+    for (std::size_t i = 0; i < group->Stitches().size(); ++i)
+        EXPECT_EQ(group->Stitches()[i].GetPoint2D(), spaced->Stitches()[i].GetPoint2D()) << i;
     WritePicture(*group, "fill-frame-dragged.png");
 }
 
@@ -237,7 +246,7 @@ TEST_F(PatternFill, TheFrameScalesWithTheSizePercentagesBeyondTheTolerance)
     EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.5);
     const CCmplxFillOutline& frame = *group->GetRootFillOutline();
     EXPECT_NEAR(frame.m_XTilePoint.GetX() - frame.m_CenterTilePoint.GetX(), 57.0, 1e-9);
-    EXPECT_NEAR(group->Style().Params.StitchLine.StLength, 57.0, 1e-9);
+    EXPECT_NEAR(group->Style().Params.MainFill.StLength, 57.0, 1e-9);
     // The percentage written back is of the scaled base: still the whole period.
     EXPECT_EQ(record.Spacing, 100);
 }
