@@ -272,6 +272,11 @@ protected:
     void AddInlaidOutlines(COutlineGroup& group, double width, double height) const;
     /// A column in sequin mode takes the sequin its style names from the pattern library.
     void RenewSequinObject();
+    /// The extra colours follow the effects: none without effects; a multi-colour profile starts its list with
+    /// the object's own colour.
+    void KeepEffectColours();
+    /// Lettering held by the decorative handles goes, with the points that were numbered for it.
+    void DropHandlesLettering();
     /// Finishes a full bounding rectangle: room for the entry and exit marks, which are drawn larger than the
     /// points, a margin around an empty rectangle and, while stitches are edited, the editing margin.
     void AddMarkAndEditingRoom(CRect2D& rect) const;

@@ -6,10 +6,12 @@
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/EffectTransformations.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
 #include "objects/runs/SequinObject.h"
 #include "styles/DecorativeParams.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -203,6 +205,7 @@ void CColumn::GenerateStitches(int reason)
         return;
     }
     m_DecorativeObjects.clear();
+    KeepEffectColours();
     // An empty first rail keeps the stitches the column had, and its settings as they were.
     if (!HasRails())
         return;
@@ -214,6 +217,8 @@ void CColumn::GenerateStitches(int reason)
         m_pDecorativePattern.reset();
     }
     RenewSequinObject();
+    if (reason != kKeepDecorativeOutput)
+        DropHandlesLettering();
     UpdateDecorativeHandles();
     // The underlay kinds and the custom density are lent to the generator for this call only.
     CStitchParam& p = m_stitchParam;
@@ -281,6 +286,29 @@ void CColumn::RenewSequinObject()
     }
     if (m_pSequin)
         m_pSequin->SetDecorativeParams(*m_pDecorativeParams);
+}
+
+void CColumn::KeepEffectColours()
+{
+    if (!m_pEffects) {
+        m_extraColors.clear();
+        return;
+    }
+    // A list that already holds colours is the user's; only an empty one is started.
+    const bool multiColour = (m_stitchParam.m_nFlags & StitchFlag::kTwoColourBlend) != 0;
+    if (multiColour && !m_pEffects->GetCurve().empty() && m_extraColors.empty()) {
+        CColorInfo own;
+        own.Copy(m_colorInfo);
+        m_extraColors.push_back(std::move(own));
+    }
+}
+
+void CColumn::DropHandlesLettering()
+{
+    if (!m_pRootFillOutline || m_pRootFillOutline->m_EmbeddedObjects.empty())
+        return;
+    ResetPoints();
+    m_pRootFillOutline->m_EmbeddedObjects.clear();
 }
 
 void CColumn::ReLayDecorations()

@@ -7,7 +7,9 @@
 #include "objects/columns/ColumnUnrolling.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -389,6 +391,49 @@ TEST(ColumnStyleGeneration, AStitchEffectMovesTheStitchesAndLeavesTheRails)
     for (std::size_t i = 0; i < common; ++i)
         moved = std::max(moved, bent->Stitches()[i].GetPoint2D().Distance(plain->Stitches()[i].GetPoint2D()));
     EXPECT_GT(moved, 20.0);
+}
+
+TEST(ColumnStyleGeneration, TheExtraColoursFollowTheEffects)
+{
+    constexpr int kOwnColour = 0x00FF00;
+    const auto coloured = [](bool effects, bool multiColour, std::size_t extraColours) {
+        auto column = Straight(300, 40);
+        column->m_colorInfo.m_nColor = kOwnColour;
+        column->m_extraColors.resize(extraColours);
+        for (CColorInfo& color : column->m_extraColors)
+            color.m_nColor = 0xFF0000;
+        if (effects) {
+            column->m_pEffects = std::make_unique<CSpecialEffects>();
+            column->m_pEffects->TakeCurveFromPlane({DigitizePt({0, 0}, 0), DigitizePt({100, 100}, 0)});
+        }
+        if (multiColour)
+            column->m_stitchParam.m_nFlags |= StitchFlag::kTwoColourBlend;
+        column->GenerateStitches(1);
+        return column;
+    };
+    EXPECT_TRUE(coloured(false, true, 2)->m_extraColors.empty()) << "no effects, no extra colours";
+    const auto started = coloured(true, true, 0);
+    ASSERT_EQ(started->m_extraColors.size(), 1u);
+    EXPECT_EQ(started->m_extraColors[0].m_nColor, kOwnColour);
+    // A list the user filled is kept, and generating again does not grow it.
+    const auto kept = coloured(true, true, 1);
+    kept->GenerateStitches(1);
+    ASSERT_EQ(kept->m_extraColors.size(), 1u);
+    EXPECT_EQ(kept->m_extraColors[0].m_nColor, 0xFF0000);
+    EXPECT_TRUE(coloured(true, false, 0)->m_extraColors.empty()) << "one colour without the multi-colour flag";
+}
+
+TEST(ColumnStyleGeneration, LetteringOfTheHandlesGoesUnlessTheOutputIsKept)
+{
+    for (int reason : {1, 10}) {
+        SCOPED_TRACE(reason);
+        auto column = Straight(300, 40);
+        column->m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+        column->m_pRootFillOutline->m_EmbeddedObjects.push_back(Straight(100, 20));
+        column->GenerateStitches(reason);
+        ASSERT_NE(column->m_pRootFillOutline, nullptr);
+        EXPECT_EQ(column->m_pRootFillOutline->m_EmbeddedObjects.size(), reason == 10 ? 1u : 0u);
+    }
 }
 
 } // namespace
