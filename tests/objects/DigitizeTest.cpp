@@ -47,6 +47,50 @@ std::vector<short> Kinds(const DigitizePointList& list)
     return kinds;
 }
 
+/// Records how the outline was asked to finish itself.
+class FinishingObject : public TwoPointObject {
+public:
+    using TwoPointObject::TwoPointObject;
+    void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode) override
+    {
+        finishes.push_back(mode);
+        EXPECT_EQ(defaults, nullptr);
+        EXPECT_EQ(closeMode, 0);
+    }
+    std::vector<int> finishes;
+};
+
+TEST(Digitize, CompletingWithTheCloseFlagFinishesTheOutlineOnceUnlessACurveEndClosedIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<short> kinds; // the last is the rubber point
+        int close;
+        std::vector<int> finishes;
+    };
+    const std::vector<Case> cases = {
+        {"corners, closed", {PointKind::Corner, PointKind::Corner, PointKind::Corner, PointKind::Corner}, 1, {0}},
+        {"corners, open", {PointKind::Corner, PointKind::Corner, PointKind::Corner, PointKind::Corner}, 0, {}},
+        {"ending on a curve point", {PointKind::Corner, PointKind::Corner, PointKind::Curve, PointKind::Curve}, 1, {}},
+    };
+    const CPoint2D at[] = {{0, 0}, {100, 0}, {100, 100}, {40, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinishingObject o;
+        for (std::size_t i = 0; i < c.kinds.size(); ++i)
+            o.m_mainPoints.Append(at[i], c.kinds[i]);
+        ASSERT_EQ(o.DigitizeComplete(nullptr, kZoom, nullptr, {}, c.close), 1);
+        EXPECT_EQ(o.finishes, c.finishes);
+    }
+    // A curve end closes the list itself: the copy of the first point that served the fit is gone again.
+    FinishingObject curved;
+    for (std::size_t i = 0; i < 4; ++i)
+        curved.m_mainPoints.Append(at[i], i < 2 ? PointKind::Corner : PointKind::Curve);
+    curved.DigitizeComplete(nullptr, kZoom, nullptr, {}, 1);
+    EXPECT_EQ(curved.m_bClosed, 1);
+    EXPECT_NE(curved.m_mainPoints.back()->GetPoint(), curved.m_mainPoints.front()->GetPoint());
+}
+
 TEST(Digitize, ClassicClicksPlaceCornersAndCompletionDropsTheRubberPoint)
 {
     TwoPointObject o;

@@ -377,6 +377,10 @@ public:
         COutlineDrawParams* params, DigitizePoint* given, int drawMode, DigitizePointList* list);
     /// Brings curves up to date after handles were dragged or arc points changed.
     virtual void RecalcOutlineCurves();
+    /// Turns the curve points of a column's rails into arc points, splits long arcs with further arc points
+    /// (each with a partner on the other rail) and then gives every arc point the handles of its arc. True when
+    /// a rail had a curve point.
+    bool ConvertRailCurves();
     /// Reshapes the neighbours of a point that is about to be deleted, so the curve keeps its course.
     int PrepareCurveForRemoval(DigitizePointList& list, DigitizePoint* point);
     int DeletePoints(DigitizePointList& list, const std::vector<DigitizePoint*>& selection);
@@ -1001,11 +1005,21 @@ private:
     /// Appends a fitted chain of nodes and handles, attaching each handle to its node.
     void AppendChain(DigitizePointList& list, const std::vector<TypedPoint>& chain);
     bool RefitCurveRuns(DigitizePointList& list);
+    /// Closes a list that ends on a curve point: a copy of the first point ends it for the fit into Bezier
+    /// form, after which the list stands closed without the copy.
+    void CloseOnCurve(DigitizePointList& points);
+    /// Whether a completed input is always closed: a fill outline that is not a split line.
+    bool EndsAsArea() const;
     void SwapWithStash(int mode);
     void KeepArcNeighboursTangent(DigitizePoint& before, const CPoint2D& moved, DigitizePoint& after);
     bool MoveHandle(DigitizePoint& handle, const CPoint2D& offset);
     void MoveLinkedPoint(DigitizePoint& point);
     bool ReplaceArcPoints(DigitizePointList& list);
+    /// Splits the halves of the arc through rail 1's or 2's point `arc` and its neighbours that are too long
+    /// for one cubic, with arc points evenly along the outline; answers how many went in.
+    int SplitRailArc(int rail, std::size_t arc);
+    /// Makes an arc point a smooth Bezier node with the handles of the arc through it and its neighbours.
+    void AttachArcHandles(const DigitizePoint& before, DigitizePoint& arc, const DigitizePoint& after);
     void ConvertLists(int mode, double tolerance);
 
     void StoreBase(CArchive& ar, int schema);

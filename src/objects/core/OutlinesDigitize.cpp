@@ -5,6 +5,7 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineTexts.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/text/StringTable.h"
@@ -17,6 +18,8 @@ namespace {
 
 /// Recomputation mode of the wireframe after a digitizing step.
 constexpr int kWireframeAfterEdit = 4;
+/// The closing form of `SplitAtPoint` that drops the copy of the first point and leaves the closed flag.
+constexpr int kImplicitClosing = 0;
 /// Answer of a click during freehand input.
 constexpr int kFreehandClick = 200;
 /// A second click closer than this many screen pixels (scaled by zoom) ends a curve.
@@ -276,10 +279,13 @@ int COutlines::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePoin
 {
     DigitizePointList& points = list ? *list : m_mainPoints;
     if (m_pEdgeDetector) {
-        if (close || IsClosed())
+        const bool closing = close || IsClosed();
+        if (closing)
             m_pEdgeDetector->CloseTrace();
         for (const CPoint2D& p : m_pEdgeDetector->GetTracedPoints(m_pEdgeDetector->Radius(), true))
             m_mainPoints.Append(m_pEdgeDetector->ToDesign(p), PointKind::Corner);
+        if (closing)
+            DrawFillOutline(0, nullptr, 0);
         CalcWireframeAt({}, kWireframeAfterEdit);
         return 1;
     }
@@ -299,22 +305,15 @@ int COutlines::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePoin
     m_digitizeList.clear();
     CalcWireframeAt({}, kWireframeAfterEdit);
 
-    if (ObjectType() == ObjectTypeCode::kComplexFillOutline)
-        close = 1;
     if (close && points.back() && points.back()->GetType() == PointKind::Curve
         && points.front()->GetType() != PointKind::Curve) {
-        if (IsTwoRailColumnType(ObjectType())) {
-            for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
-                if (rail->front())
-                    rail->Append(rail->front()->GetPoint(), PointKind::Corner);
-        } else {
-            points.Append(points.front()->GetPoint(), PointKind::Corner);
-        }
-        SetDigitizingMode(kBezierState, 0.0, 0);
+        CloseOnCurve(points);
         close = 0;
     } else if (!close && points.front() && points.front()->GetType() == PointKind::Curve) {
         points.front()->SetType(PointKind::Corner);
     }
+    if (EndsAsArea())
+        close = 1;
     if (m_nDigitizingState != kClassicState) {
         const bool secondRailOnly = ObjectType() == ObjectTypeCode::kColumnFree;
         if (!secondRailOnly || &points == &m_rail2Points)
@@ -322,7 +321,37 @@ int COutlines::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePoin
     } else {
         SetDigitizingMode(kBezierState, 0.0, 0);
     }
+    if (close && points.back()) {
+        const int last = points.back()->GetType();
+        DrawFillOutline(last == PointKind::Curve || last == PointKind::SmoothBezier ? 1 : 0, nullptr, 0);
+    }
     return 1;
+}
+
+void COutlines::CloseOnCurve(DigitizePointList& points)
+{
+    const bool column = IsTwoRailColumnType(ObjectType());
+    if (column) {
+        for (DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
+            if (rail->front())
+                rail->Append(rail->front()->GetPoint(), PointKind::Corner);
+    } else {
+        points.Append(points.front()->GetPoint(), PointKind::Corner);
+    }
+    SetDigitizingMode(kBezierState, 0.0, 0);
+    // The copy of the first point has served the fit; the lists now stand closed without it.
+    if (column)
+        SplitAtPoint(&m_rail1Points, &m_rail2Points, kImplicitClosing, nullptr);
+    else
+        SplitAtPoint(&points, nullptr, kImplicitClosing, nullptr);
+}
+
+bool COutlines::EndsAsArea() const
+{
+    if (ObjectType() != ObjectTypeCode::kComplexFillOutline)
+        return false;
+    const auto* outline = dynamic_cast<const CCmplxFillOutline*>(this);
+    return !outline || outline->GetOutlineKind() != OutlineType::kSplit;
 }
 
 void COutlines::AddPointToList(DigitizePointList& list, std::unique_ptr<DigitizePoint> point, bool merge)

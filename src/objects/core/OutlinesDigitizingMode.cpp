@@ -48,8 +48,13 @@ void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
         bool refitted = false;
         for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points})
             refitted = RefitCurveRuns(*list) || refitted;
-        if (m_nDigitizingState == kColumnTransientState)
+        if (m_nDigitizingState == kColumnTransientState) {
+            if (ObjectType() == ObjectTypeCode::kColumnMatched) {
+                CalcWireframeAt({}, kWireframeAfterEdit);
+                ConvertRailCurves();
+            }
             m_nDigitizingState = kBezierState;
+        }
         if (refitted)
             CalcWireframeAt({}, kWireframeAfterEdit);
         return;
@@ -72,8 +77,13 @@ void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
     // The attached fill outline takes its points in the same form; its wireframe follows with the object's.
     if (m_pRootFillOutline)
         m_pRootFillOutline->SetDigitizingMode(mode, tolerance, 0);
-    if (recompute == kRecomputeWireframe)
+    if (recompute != kRecomputeWireframe)
+        return;
+    CalcWireframeAt({}, kWireframeAfterEdit);
+    if (mode == kBezierState && ObjectType() == ObjectTypeCode::kColumnMatched) {
         CalcWireframeAt({}, kWireframeAfterEdit);
+        ConvertRailCurves();
+    }
 }
 
 bool COutlines::RefitCurveRuns(DigitizePointList& list)

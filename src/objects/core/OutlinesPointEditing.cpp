@@ -283,6 +283,8 @@ void COutlines::RecalcOutlineCurves()
     if (m_nDigitizingState != 0 && ObjectType() != ObjectTypeCode::kColumnMatched)
         for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points})
             changed = ReplaceArcPoints(*list) || changed;
+    else if (m_nDigitizingState != 0)
+        changed = ConvertRailCurves() || changed;
     if (!changed)
         return;
     if (ObjectType() == ObjectTypeCode::kSingleLineColumn)

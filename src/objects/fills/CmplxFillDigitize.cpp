@@ -197,7 +197,11 @@ int CCmplxFill::FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoi
             return 0;
         outline->m_digitizeList.clear();
         MarkOutlineStart(*outline);
-        outline->DrawFillOutline(0, nullptr, 0);
+        // Completing the input usually finishes the outline already; it is not finished twice.
+        const bool finished = outline->IsClosed()
+            || (!outline->MainPoints().empty() && outline->MainPoints().front()->GetType() == PointKind::OutlineStartB);
+        if (!finished)
+            outline->DrawFillOutline(0, nullptr, 0);
         outline->CalcWireframeAt({}, kRecalculate);
     }
     m_bBoundsValid = 0;
