@@ -239,6 +239,7 @@ void CMainFrame::CreateControlBars()
     CSizingTabCtrlBar* projectBar = AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
     auto* treeFrame = new COru4TreeFrame(lookup);
     projectBar->AddPage(tr("Project"), 0, treeFrame);
+    m_pTree = treeFrame->Tree();
     auto* projectStitches = new COru4Stitches();
     projectStitches->SetCommandLookup(lookup);
     projectBar->AddPage(tr("Stitches"), 0, projectStitches);

@@ -24,6 +24,7 @@ class CDynamicInputBar;
 class CDynamicMainBar;
 class CDynamicScaleBar;
 class CSlowDrawDialogBar;
+class COru4Tree;
 class CPaletteDialogBar;
 class CSizingTabCtrlBar;
 class CommandActions;
@@ -131,6 +132,8 @@ public:
     void SetStatusValue(int x, int y, double length, int angle) override;
     void ShowZoomPercent(int percent) override;
     COru4Nav* GetNavigator() override { return m_pNavigator; }
+    /// The object tree of the project bar.
+    COru4Tree* GetTreeView() const { return m_pTree; }
     CSlowDrawDialogBar* GetSlowDrawBar() override { return m_slowDrawBar; }
     bool IsDrawToStitch() const override;
     CHoopDatabase* GetHoopDatabase() override;
@@ -197,6 +200,7 @@ private:
     CDynamicMainBar* m_contextBar = nullptr;
     CDynamicInputBar* m_inputBar = nullptr;
     COru4Nav* m_pNavigator = nullptr;
+    COru4Tree* m_pTree = nullptr;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

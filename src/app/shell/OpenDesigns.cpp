@@ -6,6 +6,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameInterface.h"
+#include "app/panels/tree/Oru4Tree.h"
 #include "app/shell/Autosave.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
@@ -415,8 +416,14 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
             m_updateViewCommands();
     });
     // The view's prompts and readouts go to the status bar, and those of panes 1 and 2 to the scale bar too.
-    if (auto* frame = qobject_cast<CMainFrame*>(m_area->window()))
+    if (auto* frame = qobject_cast<CMainFrame*>(m_area->window())) {
         view->SetStatusSink([frame](const std::string& text, int pane) { frame->ShowStatusText(text, pane); });
+        // The tree places the insertion point only while it shows this view's document.
+        view->SetTreeSyncSink([frame, shown = document.get()](bool choose) {
+            COru4Tree* tree = frame->GetTreeView();
+            return tree && tree->Document() == shown && tree->SyncSelection(choose);
+        });
+    }
     QMdiSubWindow* window = m_area->addSubWindow(new CChildFrame(view));
     window->resize(kWindowWidth, kWindowHeight);
     auto owned = std::make_unique<CDesignDocument>(std::move(document), window, view);

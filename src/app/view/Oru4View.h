@@ -415,6 +415,9 @@ public:
     void SetStatusSink(std::function<void(const std::string&, int)> sink) { m_statusSink = std::move(sink); }
     /// Called whenever the zoom or the scroll position changed.
     void SetViewChangedSink(std::function<void()> sink) { m_viewChanged = std::move(sink); }
+    /// Lets the object tree place the document's insertion point by its selection (by the selected rows when
+    /// asked, else by its caret); the sink answers whether the tree placed it.
+    void SetTreeSyncSink(std::function<bool(bool choose)> sink) { m_treeSync = std::move(sink); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -692,6 +695,7 @@ private:
     std::function<void(long long)> m_stepObserver;
     std::function<void(const std::string&, int)> m_statusSink;
     std::function<void()> m_viewChanged;
+    std::function<bool(bool)> m_treeSync;
     std::function<void()> m_inputStateChanged;
 };
 

@@ -179,8 +179,11 @@ void COru4View::StartInputMethod(int kind)
     else if (kind == InputKind::kSinglelineCentre || kind == InputKind::kSinglelineLeft
         || kind == InputKind::kSinglelineRight)
         m_nLastSinglelineKind = kind;
-    // Bores go on in the width of the bores already placed.
+    // Bores go on in the width of the bores already placed, looked for from where the tree's selection puts
+    // the insertion point.
     if (kind == InputKind::kBore) {
+        if (m_treeSync)
+            m_treeSync(true);
         if (const int width = FindBoreWidth(m_document)) {
             CPrjDefaults& defaults = m_document.GetPrjDefaults();
             defaults.FunctionWidth = width;

@@ -16,9 +16,11 @@
 #include "document/UpdateHints.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/functions/Borer.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -491,6 +493,34 @@ TEST_F(TreeProgram, PointsLetGoOutsidePointEditingBringTheDocumentsSelectionBack
     document.UpdateViews(nullptr, HintPointsDeselected, chosen);
     EXPECT_FALSE(tree.ItemOf(shown)->selected);
     EXPECT_TRUE(tree.ItemOf(chosen)->selected);
+}
+
+TEST_F(TreeProgram, InsertBoreLooksForTheBoreWidthFromWhereTheTreesSelectionPutsTheNextObject)
+{
+    ASSERT_NE(frame, nullptr);
+    COru4Doc& document = active->Document();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(MakeWalk(0, 0x0000FF));
+    for (const int width : {5, 9}) {
+        auto bore = std::make_unique<CBorer>(&document.GetPrjDefaults());
+        bore->SetWidth(width);
+        design->AddChild(MakeWalk(100 * width, 0x0000FF));
+        design->AddChild(std::move(bore));
+    }
+    CDesign& placed = *design;
+    document.InsertDesign(false, std::move(design));
+    document.UpdateViews(nullptr, HintAll);
+    QTest::qWait(20);
+    // The insertion point was left at the start, before the narrow bore; the user picks the walk after it.
+    COutlines* picked = placed.GetChild(3);
+    document.SetCurrentObject(placed.GetChild(0));
+    document.Selection() = {picked};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    ASSERT_TRUE(frame->Tree()->ItemOf(picked)->selected);
+
+    app.MainFrame()->Actions().Action(CommandId::InsertBore)->trigger();
+    EXPECT_EQ(document.GetCurrentObject(), placed.GetChild(4));
+    EXPECT_EQ(document.GetPrjDefaults().FunctionWidth, 9.0) << "the wide bore follows the picked walk";
 }
 
 TEST_F(TreeProgram, CollapsePointsFoldsEveryObjectButTheOneWhosePointsAreEdited)
