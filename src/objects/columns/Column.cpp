@@ -5,6 +5,7 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/OutlineRects.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
 #include "platform/text/StringTable.h"
@@ -245,6 +246,19 @@ void CColumn::GetAllPointLists(std::vector<DigitizePoint*>& list) const
     COutlines::GetAllPointLists(list);
     list.push_back(const_cast<DigitizePoint*>(&m_EntryPoint));
     list.push_back(const_cast<DigitizePoint*>(&m_ExitPoint));
+}
+
+void CColumn::GetPointIdList(std::vector<DigitizePoint*>& list) const
+{
+    COutlines::GetPointIdList(list);
+    if (m_pRootFillOutline)
+        m_pRootFillOutline->GetPointIdList(list);
+}
+
+void CColumn::ReduceOutlinePoints()
+{
+    DropTrailingHandle(m_rail1Points);
+    DropTrailingHandle(m_rail2Points);
 }
 
 int CColumn::GetOutlineCount(int flags)

@@ -114,6 +114,10 @@ public:
     int GetEndPoint(int selector, CPoint2D& point) const;
     DigitizePoint* GetFirstPoint() override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    /// The column's own points by identity, then those of its decorative handles.
+    void GetPointIdList(std::vector<DigitizePoint*>& list) const override;
+    /// Drops a handle left over at the end of either rail.
+    void ReduceOutlinePoints() override;
     int GetOutlineCount(int flags) override;
     int GetEditFlags() const override { return 5; }
     std::uint64_t GetCapabilities() const override;

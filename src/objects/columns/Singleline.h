@@ -58,6 +58,8 @@ public:
 
     using CColumn::Serialize;
     const CRuntimeClass* GetRuntimeClass() const override;
+    /// A single line is digitised as one main point list, so that is the list to tidy.
+    void ReduceOutlinePoints() override { COutlines::ReduceOutlinePoints(); }
     static const CRuntimeClass classRecord;
     void Serialize(CArchive& ar) override;
     bool Serialize(CXArchive& ar) override;

@@ -548,8 +548,11 @@ public:
     virtual int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList);
     int RemoveLastPoint(DigitizePointList* list);
     void ResetPoints();
-    void GetPointIdList(std::vector<DigitizePoint*>& list) const;
-    void ReduceOutlinePoints();
+    virtual void GetPointIdList(std::vector<DigitizePoint*>& list) const;
+    /// Drops a handle left over at the end of the main point list.
+    virtual void ReduceOutlinePoints();
+    /// Removes the list's last point when it is a curve handle.
+    static void DropTrailingHandle(DigitizePointList& list);
     /// Closes the last outline of a list, smoothly when asked; answers 1 when it closed it.
     int CloseOutline(DigitizePointList& list, bool smooth);
     /// After a point's kind changed, gives a smooth node its handles and keeps them on one line.

@@ -192,8 +192,13 @@ void COutlines::GetPointIdList(std::vector<DigitizePoint*>& list) const
 
 void COutlines::ReduceOutlinePoints()
 {
-    if (!m_mainPoints.empty() && m_mainPoints.back()->GetType() == PointKind::BezierHandle)
-        m_mainPoints.RemoveBack();
+    DropTrailingHandle(m_mainPoints);
+}
+
+void COutlines::DropTrailingHandle(DigitizePointList& list)
+{
+    if (!list.empty() && list.back()->GetType() == PointKind::BezierHandle)
+        list.RemoveBack();
 }
 
 int COutlines::ExchangePointList(

@@ -93,6 +93,41 @@ TEST(ColumnTest, EditListsAreTheRailsByKind)
         EXPECT_EQ(column->GetEditList(c.kind), c.expected) << c.kind;
 }
 
+TEST(ColumnTest, PointsKnownByIdentityIncludeThoseOfTheDecorativeHandles)
+{
+    auto column = StraightColumn();
+    DigitizePoint own({10, 10}, PointKind::Corner);
+    DigitizePoint handle({20, 20}, PointKind::Corner);
+    column->m_pointIds.push_back(&own);
+    std::vector<DigitizePoint*> ids;
+    column->GetPointIdList(ids);
+    EXPECT_EQ(ids, std::vector<DigitizePoint*>{&own}) << "no decorative handles yet";
+    column->m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    column->m_pRootFillOutline->m_pointIds.push_back(&handle);
+    ids.clear();
+    column->GetPointIdList(ids);
+    EXPECT_EQ(ids, (std::vector<DigitizePoint*>{&own, &handle}));
+}
+
+TEST(ColumnTest, AHandleLeftAtTheEndOfARailOrOfASingleLineIsDropped)
+{
+    auto column = StraightColumn();
+    column->m_rail1Points.Append(CPoint2D(250, 0), PointKind::BezierHandle);
+    column->m_rail2Points.Append(CPoint2D(250, 40), PointKind::BezierHandle);
+    column->ReduceOutlinePoints();
+    EXPECT_EQ(column->m_rail1Points.size(), 3u);
+    EXPECT_EQ(column->m_rail2Points.size(), 3u);
+    column->ReduceOutlinePoints();
+    EXPECT_EQ(column->m_rail1Points.size(), 3u) << "a rail ending on a point keeps it";
+
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    line.m_mainPoints.Append(CPoint2D(0, 0), PointKind::Corner);
+    line.m_mainPoints.Append(CPoint2D(50, 0), PointKind::BezierHandle);
+    line.ReduceOutlinePoints();
+    ASSERT_EQ(line.m_mainPoints.size(), 1u);
+    EXPECT_EQ(line.m_mainPoints.back()->GetType(), PointKind::Corner);
+}
+
 TEST(ColumnTest, CopiedParamsTakeCornersOnlyFromAColumnAndAlwaysMatchTheDecorativeParams)
 {
     CColumn1 column(nullptr);
