@@ -1,6 +1,5 @@
-#include "archive/xml/XmlReadArchive.h"
-#include "archive/xml/XmlStoreArchive.h"
 #include "generator/params/LetterParams.h"
+#include "objects/ArchiveHelpers.h"
 #include "objects/core/ObjectTexts.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -41,30 +40,6 @@ std::unique_ptr<COutlineGroup> HoleSpliceAndDirection()
     return group;
 }
 
-std::vector<std::uint8_t> StoreXml(CXObject& object)
-{
-    CMemFile file;
-    {
-        CArchive target(&file, CArchive::store);
-        CXmlStoreArchive xml(&target, true);
-        xml.WriteHeader();
-        xml.ObjectBegin("Object");
-        object.Serialize(xml);
-        xml.ObjectEnd();
-        xml.Finalize();
-        target.Flush();
-    }
-    return file.Detach();
-}
-
-void ReadXml(const std::vector<std::uint8_t>& bytes, CXObject& object)
-{
-    CXmlReadArchive xml(bytes.data(), bytes.size());
-    ASSERT_TRUE(xml.ParseError().empty()) << xml.ParseError();
-    ASSERT_TRUE(xml.ObjectBegin("Object"));
-    object.Serialize(xml);
-}
-
 /// Gives the outer outline a run of points of the older curve form in the older point form.
 void MakeOlderCurves(COutlines& outline)
 {
@@ -100,7 +75,7 @@ TEST(OutlineGroupPointForm, OutlinesNotReadFromAFileAreBroughtIntoCurveFormBefor
     // A group read from a design file is marked as such, its lines take the mark, and generation leaves its
     // outlines' points as they are.
     COutlineGroup copy;
-    ReadXml(StoreXml(*HoleSpliceAndDirection()), copy);
+    testing::ReadKeyedXml(testing::KeyedXml(*HoleSpliceAndDirection()), copy);
     EXPECT_EQ(copy.m_nDigitizingState, 1);
     ASSERT_FALSE(copy.DirectionList().empty());
     EXPECT_EQ(dynamic_cast<COutlines*>(copy.DirectionList().front().get())->m_nDigitizingState, 1);
@@ -121,7 +96,7 @@ TEST(OutlineGroupShadow, ADesignFileKeepsTheShadowStateAndSettings)
     EXPECT_NE(group->GetName().find(" - Shadow"), std::string::npos);
 
     COutlineGroup copy;
-    ReadXml(StoreXml(*group), copy);
+    testing::ReadKeyedXml(testing::KeyedXml(*group), copy);
     EXPECT_EQ(copy.m_bIsShadow, 1);
     const CShadowParams* read = copy.GetShadowParams();
     ASSERT_NE(read, nullptr);
@@ -137,8 +112,7 @@ TEST(OutlineGroupShadow, ADesignFileKeepsTheShadowStateAndSettings)
     // Without a shadow nothing is written, and clearing the state takes the word off the name again.
     group->MatchLetterParams(nullptr, 0);
     EXPECT_EQ(group->GetName().find(" - Shadow"), std::string::npos);
-    const auto bytes = StoreXml(*group);
-    const std::string text(bytes.begin(), bytes.end());
+    const std::string text = testing::KeyedXml(*group);
     EXPECT_EQ(text.find("IsShadow"), std::string::npos);
     EXPECT_EQ(text.find("ShadowParams"), std::string::npos);
 }

@@ -1,6 +1,4 @@
 #include "objects/fills/OutlineGroup.h"
-#include "archive/xml/XmlReadArchive.h"
-#include "archive/xml/XmlStoreArchive.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectBaseClasses.h"
@@ -50,30 +48,6 @@ bool InsideRect(const CPoint2D& p, const Points& r, double tolerance)
 {
     return p.x >= r[0].x - tolerance && p.x <= r[2].x + tolerance && p.y >= r[0].y - tolerance
         && p.y <= r[2].y + tolerance;
-}
-
-std::vector<std::uint8_t> StoreXml(CXObject& object)
-{
-    CMemFile file;
-    {
-        CArchive target(&file, CArchive::store);
-        CXmlStoreArchive xml(&target, true);
-        xml.WriteHeader();
-        xml.ObjectBegin("Object");
-        object.Serialize(xml);
-        xml.ObjectEnd();
-        xml.Finalize();
-        target.Flush();
-    }
-    return file.Detach();
-}
-
-void ReadXml(const std::vector<std::uint8_t>& bytes, CXObject& object)
-{
-    CXmlReadArchive xml(bytes.data(), bytes.size());
-    ASSERT_TRUE(xml.ParseError().empty()) << xml.ParseError();
-    ASSERT_TRUE(xml.ObjectBegin("Object"));
-    object.Serialize(xml);
 }
 
 TEST(OutlineGroup, FillsAroundItsHolesThroughTheFillEngine)
@@ -209,9 +183,8 @@ TEST(OutlineGroup, KeyedArchiveKeepsOutlinesSplicesAndDirections)
     auto group = HolesSpliceAndDirections(2);
     group->Style().Params.MainFill.Density = 3.5;
     group->GenerateStitches(1);
-    const auto bytes = StoreXml(*group);
     COutlineGroup copy;
-    ReadXml(bytes, copy);
+    testing::ReadKeyedXml(testing::KeyedXml(*group), copy);
     EXPECT_EQ(copy.GetFillOutlineCount(), 3);
     EXPECT_EQ(copy.SpliceLines().size(), 1u);
     ASSERT_EQ(copy.DirectionList().size(), 2u);
