@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/EditModeDocument.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -28,20 +29,7 @@ constexpr int kNoDocument = -1;
 constexpr int kMarkerReach = 16;
 constexpr int kCustomPatternKind = 6;
 
-class ModeDocument final : public COru4DocInterface {
-public:
-    explicit ModeDocument(int mode) : m_mode(mode) { }
-    int GetEditingMode() const override { return m_mode; }
-    std::vector<CExpandedPoint*>& CurrentStitches() override { return m_current; }
-    std::vector<CExpandedPoint*>& SelectedStitches() override { return m_selected; }
-    bool HasSeparateTies() const override { return false; }
-    int GetPointDisplayLevel() const override { return 1; }
-
-private:
-    int m_mode;
-    std::vector<CExpandedPoint*> m_current;
-    std::vector<CExpandedPoint*> m_selected;
-};
+using ModeDocument = testing::EditModeDocument;
 
 template <class Kind> void Click(Kind& column, const CPoint2D& p)
 {

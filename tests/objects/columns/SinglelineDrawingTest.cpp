@@ -1,4 +1,5 @@
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/columns/EditModeDocument.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Oru4Interfaces.h"
@@ -30,20 +31,7 @@ constexpr std::uint32_t kWhitePixel = 0xffffffffu;
 constexpr std::uint32_t kBluePixel = 0xff0000ffu;
 constexpr std::uint32_t kBlackPixel = 0xff000000u;
 
-class ModeDocument final : public COru4DocInterface {
-public:
-    explicit ModeDocument(int mode) : m_mode(mode) { }
-    int GetEditingMode() const override { return m_mode; }
-    std::vector<CExpandedPoint*>& CurrentStitches() override { return m_current; }
-    std::vector<CExpandedPoint*>& SelectedStitches() override { return m_selected; }
-    bool HasSeparateTies() const override { return false; }
-    int GetPointDisplayLevel() const override { return 1; }
-
-private:
-    int m_mode;
-    std::vector<CExpandedPoint*> m_current;
-    std::vector<CExpandedPoint*> m_selected;
-};
+using ModeDocument = testing::EditModeDocument;
 
 /// A complete centred line from (0, 0) to (200, 0), 80 wide: its rails lie at y = -40 and y = 40 and its width
 /// points at (0, 0) and (0, 80).
