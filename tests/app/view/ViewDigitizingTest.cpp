@@ -158,6 +158,7 @@ public:
         everyKind = flag;
         hadDefaults = defaults != nullptr;
         taken = source.MainPoints().size();
+        closed = source.m_bClosed != 0;
         return answer;
     }
     int answer = 1;
@@ -166,6 +167,7 @@ public:
     int everyKind = 0;
     bool hadDefaults = false;
     std::size_t taken = 0;
+    bool closed = false;
 };
 
 TEST(ViewDigitizing, AnOutlineToolHandsTheLineDrawnToTheSelectedObjectAsOneUndoStep)
@@ -240,13 +242,15 @@ TEST(ViewDigitizing, EnterClosesAHoleDrawnIntoAFillWhateverShiftSays)
         view.show();
         view.DrawAll();
         view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kHole);
-        // A line that ends on a curve point is closed back to its start when it is a hole of a fill.
+        // A line that ends on a curve point is closed back to its start when it is a hole of a fill: the copy of
+        // the first point that the closing fits through is taken off again, and the list stands closed.
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(250, 200));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(390, 200));
         QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(390, 300));
         QTest::keyClick(&view, Qt::Key_Return);
         ASSERT_EQ(fill->calls, 1);
-        EXPECT_EQ(fill->taken, group ? 4u : 3u);
+        EXPECT_EQ(fill->taken, 3u);
+        EXPECT_EQ(fill->closed, group);
     }
 }
 
