@@ -521,19 +521,28 @@ void CSegmentRegionList::AddHoles(CSGFillEffects* effects, CScanOutlines& outlin
 
 namespace {
 
-/// Hands column-region outlines of a segment's own pieces to the scan outlines.
+/// Hands column-region outlines of a segment's own pieces to the scan outlines. The column gives them in its
+/// mapping's strip; they reach the region's place in strip space, turned or moved with its chain, as its rail
+/// points do, and then the effects that follow the directions.
 class ScanOutlineSink : public COutlineSink {
 public:
-    explicit ScanOutlineSink(CScanOutlines& outlines) : m_outlines(outlines) { }
+    ScanOutlineSink(CScanOutlines& outlines, CSGFillEffects* effects) : m_outlines(outlines), m_effects(effects) { }
+    void SetSegment(const CSegment& segment) { m_segment = &segment; }
     void BeginOutline() override { m_outlines.BeginOutline(); }
     void AddPoint(double x, double y, int piece) override
     {
-        m_outlines.AddPoint(CScanOutlines::kAdd, kNoLink, kPlainPoint, 0, piece, 0, x, y);
+        CPoint2D p(x, y);
+        if (m_segment)
+            m_segment->rowTransform.TransformPoint(p);
+        p = WireframeAfterDirection(m_effects, p);
+        m_outlines.AddPoint(CScanOutlines::kAdd, kNoLink, kPlainPoint, 0, piece, 0, p.x, p.y);
     }
     void EndOutline() override { m_outlines.EndOutline(true); }
 
 private:
     CScanOutlines& m_outlines;
+    CSGFillEffects* m_effects;
+    const CSegment* m_segment = nullptr;
 };
 
 } // namespace
@@ -571,9 +580,11 @@ void CSegmentRegionList::FillMultiDirection(CSGFillEffects* effects, int& pieceC
                 root = r.get();
     }
     AddHoles(effects, *outlines);
-    ScanOutlineSink sink(*outlines);
-    for (const auto& r : regions)
-        r->segment->mapping->BuildColumnRegions(sink, effects, r->firstPiece);
+    ScanOutlineSink sink(*outlines, effects);
+    for (const auto& r : regions) {
+        sink.SetSegment(*r->segment);
+        r->segment->mapping->BuildColumnRegions(sink, nullptr, r->firstPiece);
+    }
     LinkAdjacentPieces(*outlines, 0.0);
     outlines->EndObject();
     outlines->Evaluate(0);
