@@ -192,6 +192,10 @@ protected:
     bool TakeOverVertex(CFillGraph& from, CVertex* vertex);
     /// Stitches the first and second underlay attached to this graph, each as a pass from the entry point.
     void StitchAttachedUnderlays(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
+    /// Removes a region from the list and from its neighbours' lists.
+    void EraseRegion(std::size_t index);
+    /// Leaves out the regions whose sides lie the wrong way round, where an end of them is free.
+    void DropInsideOutRegions();
     void MergeVerticalChains();
     void PruneShortEnds();
     void SquareFreeEnds();

@@ -94,11 +94,57 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
             region->regionsBelow.push_back(made[below]);
     }
 
+    DropInsideOutRegions();
     MergeVerticalChains();
     if (underlay)
         PruneShortEnds();
     SquareFreeEnds();
     BuildCornerVertices();
+}
+
+namespace {
+
+/// Whether the left side lies right of the right side at every height where either side has a point: such a
+/// region encloses nothing of the shape.
+bool IsInsideOut(CGraphRegion& region)
+{
+    // Both chains start on one height; nearly every region is told apart there.
+    if (region.rightChain.front().x >= region.leftChain.front().x)
+        return false;
+    const auto positiveAt = [&region](double y) { return region.RightPointAt(y).x - region.LeftPointAt(y).x >= 0.0; };
+    return std::none_of(
+               region.leftChain.begin(), region.leftChain.end(), [&](const CGraphPoint& p) { return positiveAt(p.y); })
+        && std::none_of(
+            region.rightChain.begin(), region.rightChain.end(), [&](const CGraphPoint& p) { return positiveAt(p.y); });
+}
+
+} // namespace
+
+void CFillGraph::EraseRegion(std::size_t index)
+{
+    CGraphRegion* r = m_regions[index].get();
+    for (CGraphRegion* below : r->regionsBelow)
+        EraseAll(below->regionsAbove, r);
+    for (CGraphRegion* above : r->regionsAbove)
+        EraseAll(above->regionsBelow, r);
+    m_regions.erase(m_regions.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CFillGraph::DropInsideOutRegions()
+{
+    // Where the strips of a fill along direction lines meet at a chord, the sweep can pair the sides of two
+    // strips the wrong way round over a sliver of height. Such a region encloses nothing to sew; kept, it would be a
+    // part of its own that the needle must travel to and back, across the shape's boundary. It is left out when an end
+    // of it is free, so that no two regions lose their link through it.
+    for (std::size_t i = 0; i < m_regions.size();) {
+        CGraphRegion* r = m_regions[i].get();
+        if (r->leftChain.empty() || r->rightChain.empty() || !(r->regionsAbove.empty() || r->regionsBelow.empty())
+            || !IsInsideOut(*r)) {
+            ++i;
+            continue;
+        }
+        EraseRegion(i);
+    }
 }
 
 void CFillGraph::MergeVerticalChains()
@@ -144,11 +190,7 @@ void CFillGraph::PruneShortEnds()
                 ++i;
                 continue;
             }
-            for (CGraphRegion* below : r->regionsBelow)
-                EraseAll(below->regionsAbove, r);
-            for (CGraphRegion* above : r->regionsAbove)
-                EraseAll(above->regionsBelow, r);
-            m_regions.erase(m_regions.begin() + static_cast<std::ptrdiff_t>(i));
+            EraseRegion(i);
             removed = true;
         }
     }
