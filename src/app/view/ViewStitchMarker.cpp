@@ -4,8 +4,10 @@
 #include "objects/core/Outlines.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
+#include "app/view/QtSurface.h"
+#include "platform/numbers/Rounding.h"
+
 #include <QPainter>
-#include <QPolygonF>
 
 #include <array>
 
@@ -14,14 +16,14 @@ namespace corvantia {
 namespace {
 
 /// The marker's fill; its outline and cross are black.
-const QColor kMarkerFill(0xC3, 0xC3, 0xC3);
+constexpr ColorRef kMarkerFill = MakeColorRef(0xC3, 0xC3, 0xC3);
 
 /// The corners of the arrow head that points from the upper left at the stitch, in pixels from the stitch with y
 /// growing upwards; the other three heads mirror it.
-constexpr std::array<QPointF, 6> kArrowHead{
-    QPointF(-11, 24), QPointF(-37, 51), QPointF(-51, 51), QPointF(-51, 37), QPointF(-24, 11), QPointF(-11, 11)};
+constexpr std::array<SurfacePoint, 6> kArrowHead{SurfacePoint{-11, 24}, SurfacePoint{-37, 51}, SurfacePoint{-51, 51},
+    SurfacePoint{-51, 37}, SurfacePoint{-24, 11}, SurfacePoint{-11, 11}};
 /// Half the length of each stroke of the cross through the stitch.
-constexpr double kCrossHalf = 11.0;
+constexpr int kCrossHalf = 11;
 
 /// Whether the stitch is one of the object's own, so that a pointer left from before a change is never read.
 bool BelongsTo(COutlines& object, const CExpandedPoint* stitch)
@@ -63,25 +65,33 @@ void COru4View::DrawStitchMarker(QPainter& painter) const
     const CExpandedPoint* stitch = MarkedStitch();
     if (!stitch)
         return;
-    const DevicePoint centre = m_mapping.DeviceFromDesign(stitch->GetPoint2D());
+    const DevicePoint at = m_mapping.DeviceFromDesign(stitch->GetPoint2D());
+    const int x = RoundToInt(at.x);
+    const int y = RoundToInt(at.y);
     painter.save();
-    // The feedback drawn before may have left the painter in design units or with a raster operation.
+    // The feedback drawn before may have left the painter in design units.
     painter.resetTransform();
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(kMarkerFill);
+    // Drawn not-xor, so that the marker stays visible on dark stitches as well as on the light background.
+    QtSurface surface;
+    surface.Begin(painter, m_picture);
+    surface.SetTransform(SurfaceMatrix{});
+    surface.SetRasterMode(RasterMode::NotXor);
+    surface.SetPen(Pen{kBlack, 0, PenStyle::Solid});
+    surface.SetBrush(Brush{kMarkerFill, BrushStyle::Solid});
     // The heads are given with y upwards; on the screen y grows downwards.
-    for (const QPointF mirror : {QPointF(1, 1), QPointF(-1, 1), QPointF(-1, -1), QPointF(1, -1)}) {
-        QPolygonF head;
-        for (const QPointF corner : kArrowHead)
-            head << QPointF(centre.x + corner.x() * mirror.x(), centre.y - corner.y() * mirror.y());
-        painter.drawPolygon(head);
+    for (const SurfacePoint mirror :
+        {SurfacePoint{1, 1}, SurfacePoint{-1, 1}, SurfacePoint{-1, -1}, SurfacePoint{1, -1}}) {
+        std::array<SurfacePoint, kArrowHead.size()> head;
+        for (std::size_t i = 0; i < kArrowHead.size(); ++i)
+            head[i] = {x + kArrowHead[i].x * mirror.x, y - kArrowHead[i].y * mirror.y};
+        surface.Polygon(head);
     }
-    painter.drawLine(
-        QPointF(centre.x + kCrossHalf, centre.y + kCrossHalf), QPointF(centre.x - kCrossHalf, centre.y - kCrossHalf));
-    painter.drawLine(
-        QPointF(centre.x - kCrossHalf, centre.y + kCrossHalf), QPointF(centre.x + kCrossHalf, centre.y - kCrossHalf));
+    surface.MoveTo({x + kCrossHalf, y + kCrossHalf});
+    surface.LineTo({x - kCrossHalf, y - kCrossHalf});
+    surface.MoveTo({x - kCrossHalf, y + kCrossHalf});
+    surface.LineTo({x + kCrossHalf, y - kCrossHalf});
+    surface.End();
     painter.restore();
 }
 
