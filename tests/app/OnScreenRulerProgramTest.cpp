@@ -149,7 +149,7 @@ TEST_F(OnScreenRulerProgram, TheReadoutsFollowTheLineAndTheInfoWindowKeepsAwayFr
     }
     EXPECT_GT(ruler.Length(), 0.0);
     // The ruler's unit (cm) differs from the cursor's (mm): the status line gives both.
-    EXPECT_EQ(app.MainFrame()->statusBar()->currentMessage(),
+    EXPECT_EQ(app.MainFrame()->StatusPaneText(1),
         "X: -4.00 cm (-40.0 mm)  Y: 0.00 cm (0.0 mm)  Length: 4.00 cm (40.0 mm)  Angle: 270.0 deg.");
     EXPECT_EQ(ruler.InfoWindow().LengthText(), "Length: 4.00 cm (40.0 mm)");
 }
@@ -165,7 +165,7 @@ TEST_F(OnScreenRulerProgram, ALeftReleaseEndsAMeasurementAndChangesNothing)
     ASSERT_NE(ruler, nullptr);
     ruler->trigger();
     EXPECT_TRUE(view->IsOnScreenRulerShown());
-    EXPECT_EQ(app.MainFrame()->statusBar()->currentMessage(), "X: 0  Y: 0  Length: 0  Angle:  0.0 deg.");
+    EXPECT_EQ(app.MainFrame()->StatusPaneText(1), "X: 0  Y: 0  Length: 0  Angle:  0.0 deg.");
 
     const CRect2D before = Bounds(*Objects()[0]);
     const int undoSteps = design->Document().GetUndoCount();
@@ -186,7 +186,7 @@ TEST_F(OnScreenRulerProgram, ALeftReleaseEndsAMeasurementAndChangesNothing)
     EXPECT_TRUE(view->IsOnScreenRulerShown()) << "the ruler stays on for the next measurement";
     EXPECT_EQ(Bounds(*Objects()[0]).left, before.left);
     EXPECT_EQ(design->Document().GetUndoCount(), undoSteps);
-    EXPECT_NE(app.MainFrame()->statusBar()->currentMessage().indexOf("Angle:  0.0 deg."), -1);
+    EXPECT_NE(app.MainFrame()->StatusPaneText(1).indexOf("Angle:  0.0 deg."), -1);
 
     // A zoom command ends the ruler.
     Command(CommandId::ViewZoomIn)->trigger();

@@ -16,9 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,36 @@ TEST(StatusBar, TheCursorPositionFollowsTheMouseAndASegmentShowsWhileDigitizing)
     EXPECT_NEAR(std::stod(segment.substr(3)), at.x - from.x, 1.0) << segment;
     program.Screenshot("statusbar-digitizing.png");
     QTest::keyClick(&view, Qt::Key_Escape);
+}
+
+TEST(StatusBar, TheMessageBarHasAPaneForTheCursorReadoutAndOneForThePrompts)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CMainFrame& frame = *program.app.MainFrame();
+    auto* first = frame.statusBar()->findChild<QLabel*>(QStringLiteral("MessagePane0"));
+    auto* second = frame.statusBar()->findChild<QLabel*>(QStringLiteral("MessagePane1"));
+    ASSERT_TRUE(first && second);
+    frame.Actions().Action(CommandId::ViewStatusBar)->trigger();
+    ASSERT_TRUE(frame.statusBar()->isVisible());
+    QTest::qWait(20);
+    std::string far;
+    frame.Units().FromPoints(PV_CURSOR, -32000.0, &far, true);
+    const QString cursor = QString::fromStdString("Cursor X:" + far + " Y:" + far);
+    // The first pane is twice as wide as the widest cursor text, and the second takes the rest of the bar.
+    EXPECT_EQ(first->width(), 2 * first->fontMetrics().horizontalAdvance(cursor));
+    EXPECT_GT(second->width(), first->width());
+    program.View().SetMessageBarText(true);
+    const QString withLength = cursor + QString::fromStdString(" L: " + far + " A: 299.9 deg");
+    EXPECT_EQ(first->minimumWidth(), 2 * first->fontMetrics().horizontalAdvance(withLength));
+
+    // Prompts go to the second pane; a pane the bar does not have shows nowhere in it.
+    program.View().ShowSizeStatus("Input first point of element", 1);
+    EXPECT_EQ(frame.StatusPaneText(1), "Input first point of element");
+    program.View().ShowSizeStatus("elsewhere", 2);
+    EXPECT_EQ(frame.StatusPaneText(1), "Input first point of element");
+    EXPECT_TRUE(frame.StatusPaneText(0).isEmpty());
+    program.Screenshot("statusbar-panes.png");
 }
 
 TEST(StatusBar, InInputModeTheSegmentRunsFromTheLastStitchOfTheCurrentObject)

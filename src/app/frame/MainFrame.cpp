@@ -44,6 +44,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -235,6 +236,11 @@ CSizingTabCtrlBar* CMainFrame::AddTabbedBar(int id, const QString& title, Qt::Do
 void CMainFrame::CreateControlBars()
 {
     statusBar()->setObjectName("StatusBar");
+    for (std::size_t pane = 0; pane < m_messagePanes.size(); ++pane) {
+        m_messagePanes[pane] = new QLabel(statusBar());
+        m_messagePanes[pane]->setObjectName(QStringLiteral("MessagePane%1").arg(pane));
+        statusBar()->addWidget(m_messagePanes[pane], pane + 1 == m_messagePanes.size() ? 1 : 0);
+    }
     const auto lookup = [this](int id) { return m_actions->Action(id); };
     CSizingTabCtrlBar* projectBar = AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
     auto* treeFrame = new COru4TreeFrame(lookup);
@@ -991,9 +997,26 @@ std::string CMainFrame::GetProductTitle() const
 
 void CMainFrame::ShowStatusText(const std::string& text, int pane)
 {
-    statusBar()->showMessage(QString::fromStdString(text));
+    if (pane >= 0 && pane < static_cast<int>(m_messagePanes.size()) && m_messagePanes[pane])
+        m_messagePanes[pane]->setText(QString::fromStdString(text));
     if (m_scaleBar && (pane == kPromptPane || pane == kSecondPromptPane))
         m_scaleBar->SetMessageText(text);
+}
+
+QString CMainFrame::StatusPaneText(int pane) const
+{
+    if (pane < 0 || pane >= static_cast<int>(m_messagePanes.size()) || !m_messagePanes[pane])
+        return {};
+    return m_messagePanes[pane]->text();
+}
+
+void CMainFrame::LayOutMessageBar(const std::string& widestText)
+{
+    QLabel* first = m_messagePanes.front();
+    if (!first)
+        return;
+    const int width = first->fontMetrics().horizontalAdvance(QString::fromStdString(widestText));
+    first->setFixedWidth(2 * width);
 }
 
 } // namespace corvantia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "app/frame/ControllerLink.h"
 #include "app/frame/FrameTimer.h"
 #include "app/frame/MainFrameInterface.h"
@@ -15,6 +17,8 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+
+class QLabel;
 
 namespace corvantia {
 
@@ -87,8 +91,11 @@ public:
     /// The bar with the selection's size.
     CDynamicScaleBar* ScaleBar() const { return m_scaleBar; }
     /// A prompt or readout of a design view for a pane of the status bar; panes 1 and 2 also show in the scale
-    /// bar's text field.
+    /// bar's text field. A pane the bar does not have shows nothing there.
     void ShowStatusText(const std::string& text, int pane);
+    /// The text of a pane of the status bar; empty for a pane it does not have.
+    QString StatusPaneText(int pane) const;
+    void LayOutMessageBar(const std::string& widestText) override;
     CDynamicMainBar* ContextBar() const { return m_contextBar; }
     CDynamicInputBar* InputBar() const { return m_inputBar; }
 
@@ -196,6 +203,8 @@ private:
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;
+    /// The panes of the status bar, owned by it, from the left.
+    std::array<QLabel*, 2> m_messagePanes{};
     CSlowDrawDialogBar* m_slowDrawBar = nullptr;
     CDynamicMainBar* m_contextBar = nullptr;
     CDynamicInputBar* m_inputBar = nullptr;

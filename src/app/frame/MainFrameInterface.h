@@ -49,6 +49,9 @@ public:
     virtual void SetStatusValue(int x, int y, double length, int angle) = 0;
     /// Shows the zoom percentage of the active design view in the status bar.
     virtual void ShowZoomPercent(int percent) = 0;
+    /// Lays the status bar out in two panes: the first twice as wide as the widest text the cursor readouts
+    /// write, the second up to the bar's right edge. Nothing happens where there is no status bar.
+    virtual void LayOutMessageBar(const std::string& widestText) { (void)widestText; }
     /// The navigator of the project bar; null when the frame has none.
     virtual COru4Nav* GetNavigator() { return nullptr; }
     /// The slow-redraw bar, which drives the design views' slow redraw; null when the frame has none.

@@ -418,6 +418,7 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     // The view's prompts and readouts go to the status bar, and those of panes 1 and 2 to the scale bar too.
     if (auto* frame = qobject_cast<CMainFrame*>(m_area->window())) {
         view->SetStatusSink([frame](const std::string& text, int pane) { frame->ShowStatusText(text, pane); });
+        view->SetMessageBarText(false);
         // The tree places the insertion point only while it shows this view's document.
         view->SetTreeSyncSink([frame, shown = document.get()](bool choose) {
             COru4Tree* tree = frame->GetTreeView();

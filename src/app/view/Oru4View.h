@@ -91,6 +91,8 @@ public:
     void EndTracking() override;
     void ShowFeedback() override;
     void ShowStatusText(const std::string& text) override;
+    /// Lays the main window's status bar out for the widest cursor readout, with its length and angle when asked.
+    void SetMessageBarText(bool withLength) override;
     /// The document's grid: its snap steps through the grid's origin, and whether points snap to it.
     EditGrid GetGrid() const override;
     double ConstraintStepDegrees() const override;

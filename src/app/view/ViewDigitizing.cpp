@@ -21,6 +21,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
+#include "platform/units/Measurements.h"
 #include "styles/CustomLibrary.h"
 #include "styles/PrjDefaults.h"
 
@@ -32,6 +33,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -504,6 +506,30 @@ std::optional<CPoint2D> COru4View::LastStitchOfCurrentObject() const
         return std::nullopt;
     const IntPoint last = current->GetLastStitchPoint();
     return CPoint2D(last.x, last.y);
+}
+
+void COru4View::SetMessageBarText(bool withLength)
+{
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    if (!frame)
+        return;
+    // The widest readout: a coordinate far out to the negative side, and the widest angle.
+    constexpr double kWidestCoordinate = -32000.0;
+    constexpr double kWidestAngle = 299.9;
+    constexpr int kCursorUnitKind = 7;
+    std::string coordinate;
+    CurrentHost().Units().FromPoints(kCursorUnitKind, kWidestCoordinate, &coordinate, true);
+    char buffer[256];
+    std::snprintf(
+        buffer, sizeof buffer, LookupText(EditText::kCursorStatus).c_str(), coordinate.c_str(), coordinate.c_str());
+    std::string text = buffer;
+    if (withLength) {
+        std::snprintf(
+            buffer, sizeof buffer, LookupText(EditText::kLengthAngleStatus).c_str(), coordinate.c_str(), kWidestAngle);
+        text += ' ';
+        text += buffer;
+    }
+    frame->LayOutMessageBar(text);
 }
 
 void COru4View::ShowCursorValues(const CPoint2D& at, const CPoint2D* from)

@@ -17,6 +17,7 @@ void RegisterEditTexts()
         {EditText::kMoveStatus, "Move  X: %10s Y: %10s"},
         {EditText::kPlacementSizeStatus, "Size CX: %7s CY: %7s  Input last point of element"},
         {EditText::kCursorStatus, "Cursor X:%s Y:%s"},
+        {EditText::kLengthAngleStatus, "L: %s A: %.01f deg"},
         {EditText::kLockedQuestion,
             "The operation you are trying to perform will affect at least one locked "
             "element.  Click OK to unlock these elements and continue with the operation."},

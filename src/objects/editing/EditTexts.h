@@ -10,6 +10,7 @@ inline constexpr int kMoveStatus = 36186;
 /// The size a shape being placed takes.
 inline constexpr int kPlacementSizeStatus = 36187;
 inline constexpr int kCursorStatus = 32915;
+inline constexpr int kLengthAngleStatus = 33437;
 inline constexpr int kLockedQuestion = 36385;
 inline constexpr int kWireframeChange = 45303;
 inline constexpr int kStitchesChange = 45304;

@@ -65,6 +65,9 @@ public:
     /// Shows the pointer's position while a drag or an outline input runs, with the length and the angle
     /// (clockwise from straight up) of the segment from `from` when one is given.
     virtual void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) { (void)at, (void)from; }
+    /// Lays the status bar out for the cursor readouts, with room for a length and an angle when asked. A view
+    /// without a status bar has nothing to lay out.
+    virtual void SetMessageBarText(bool withLength) { (void)withLength; }
     /// The size of the window's client area in device pixels; false when the view has no window.
     virtual bool GetClientSize(int& width, int& height) const
     {

@@ -133,6 +133,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
     m_nMode = mode;
     const double stepDegrees = view.ConstraintStepDegrees();
     m_object.m_nDigitizingState = kDraggedHandlesState;
+    view.SetMessageBarText(true);
     EditGrid grid = view.GetGrid();
     // Manual stitches always land on whole units.
     if (m_object.ObjectType() == ObjectTypeCode::kManual && !grid.snap)
