@@ -9,10 +9,12 @@
 #include "document/patterns/CustomFactory.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/EditTexts.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -354,6 +356,23 @@ bool COru4Doc::ClearSelectionLists(bool sendHints)
             UpdateViews(nullptr, HintPicturesDeselected);
     }
     return had;
+}
+
+bool COru4Doc::UnlockSelectionWithConsent()
+{
+    const auto locked = [](const COutlines* object) { return object && object->m_bLocked; };
+    if (std::none_of(m_selection.begin(), m_selection.end(), locked))
+        return true;
+    PromptMessage question;
+    question.text = LookupText(EditText::kLockedQuestion);
+    question.buttons = PromptButtons::OkCancel;
+    question.icon = PromptIcon::Warning;
+    if (CurrentPrompts().Ask(question) != PromptAnswer::Ok)
+        return false;
+    for (COutlines* object : m_selection)
+        if (object)
+            object->m_bLocked = 0;
+    return true;
 }
 
 bool COru4Doc::ClearSelection(bool sendHints)

@@ -215,6 +215,9 @@ public:
     /// Empties the selection lists (objects, pictures and stitches) and the current object, so that new objects
     /// go to the end of the current design; true when anything was selected.
     bool ClearSelection(bool sendHints = false);
+    /// Before a change reaches locked objects of the selection, asks the user whether they may be unlocked, and
+    /// unlocks them when the user agrees; false when the user cancels. Nothing is asked when none is locked.
+    bool UnlockSelectionWithConsent();
     int GetEditMode() const { return m_nEditMode; }
     void SetEditMode(int mode) { m_nEditMode = mode; }
     /// Edit mode unless the document is already in it.

@@ -47,26 +47,6 @@ constexpr TargetRow kRows[] = {
 constexpr int kEdgeOption = 0;
 constexpr int kInputLineOption = 1;
 
-/// Unlocks the locked objects of the selection once the user agrees; false when the user cancels.
-bool UnlockSelection(COru4Doc& document)
-{
-    const auto& selection = document.Selection();
-    const bool locked = std::any_of(
-        selection.begin(), selection.end(), [](const COutlines* object) { return object && object->m_bLocked; });
-    if (!locked)
-        return true;
-    PromptMessage question;
-    question.text = LookupText(EditText::kLockedQuestion);
-    question.buttons = PromptButtons::OkCancel;
-    question.icon = PromptIcon::Warning;
-    if (CurrentPrompts().Ask(question) != PromptAnswer::Ok)
-        return false;
-    for (COutlines* object : selection)
-        if (object)
-            object->m_bLocked = 0;
-    return true;
-}
-
 } // namespace
 
 bool CanChangeElementType(CShellDocuments& documents)
@@ -81,7 +61,7 @@ void RunChangeElementType(CShellDocuments& documents, QWidget* parent)
     if (!CanChangeElementType(documents))
         return;
     auto* active = dynamic_cast<CDesignDocument*>(documents.ActiveDocument());
-    if (!UnlockSelection(active->Document()))
+    if (!active->Document().UnlockSelectionWithConsent())
         return;
     CChangeTypeDlg dialog(&active->Document(), parent);
     dialog.Run();

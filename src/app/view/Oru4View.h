@@ -491,6 +491,10 @@ private:
     EditContext MakeEditContext(Qt::KeyboardModifiers modifiers);
     /// Takes back what an object's edit step left for the view: the edit mode and the bits of the edit.
     void FinishEditStep(const EditContext& context);
+    /// A band selects the objects lying wholly inside the design rectangle, with their selection groups.
+    void SelectInBand(const CRect2D& area);
+    /// A click takes the topmost object under the point into the selection, or out of it, with its group.
+    void SelectByClick(const CPoint2D& point);
     /// Runs a rubber band from a device point until the button is released; the band in device pixels.
     QRect TrackRubberBand(QPoint from);
     /// The device rectangle of an object's bounds, or an empty one.

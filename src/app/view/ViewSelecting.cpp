@@ -5,12 +5,14 @@
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/editing/SelGroups.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
@@ -41,6 +43,8 @@ constexpr int kRightPointType = 3;
 constexpr int kGenerateAll = 1;
 constexpr int kDefaultConstraintThousandths = 15000;
 constexpr int kDefaultMarkerSize = 12;
+/// The machine function that marks a place in the design; a band takes it like a design object.
+constexpr int kMarkerElement = static_cast<int>(0x80000040u);
 
 bool IsEdit(int result)
 {
@@ -269,16 +273,23 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
             SelectionChanged();
             return false;
         }
-        if (m_tracker.m_bLocked || !left)
+        // A selection that is all locked stays put, and so does the whole project with anything locked in it.
+        const bool anyLocked = std::any_of(
+            m_tracker.m_tracked.begin(), m_tracker.m_tracked.end(), [](const COutlines* o) { return o->m_bLocked; });
+        if (m_tracker.m_bLocked || (m_document.IsProjectSelected() && anyLocked) || !left)
             return true;
         if (shift)
             m_tracker.SetProportional(true);
-        if (m_tracker.Track(*this, device.x(), device.y()))
-            CommitTrackerTransform();
-        else if (hit == CRectTrackerExt::HitInside)
+        if (m_tracker.Track(*this, device.x(), device.y())) {
+            if (m_document.UnlockSelectionWithConsent())
+                CommitTrackerTransform();
+            else
+                ResetTracker();
+        } else if (hit == CRectTrackerExt::HitInside) {
             ToggleTrackerMode();
-        else
+        } else {
             ResetTracker();
+        }
         return true;
     }
 
@@ -404,59 +415,116 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
 {
     if (m_document.GetDesignCount() == 0)
         return;
+    if (!m_document.GetCurrentDesign()) {
+        m_document.SetCurrentDesign(m_document.GetDesign(0));
+        m_document.UpdateViews(this, HintObjectSelected);
+    }
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
     const QRect band = ctrl ? QRect() : TrackRubberBand(device);
-    std::vector<COutlines*>& selection = m_document.Selection();
     m_selectedPoints.clear();
-    const auto selectable = [](COutlines* object) {
-        CRect2D rect;
-        return !object->m_bHidden && !object->m_bLocked && object->GetBoundingRect(rect, 0) && !IsAllZero(rect);
-    };
     if (band.width() > kBandMinimum && band.height() > kBandMinimum) {
-        m_document.ClearSelection();
         const CPoint2D a = DesignFromDevice(band.left(), band.top());
         const CPoint2D b = DesignFromDevice(band.left() + band.width(), band.top() + band.height());
-        const CRect2D area = Normalized(CRect2D(a.x, b.x, a.y, b.y));
-        for (const auto& design : m_document.Designs())
-            for (const auto& child : design->Children()) {
-                COutlines* object = child.get();
-                if (object->ObjectType() < 0 || !selectable(object))
-                    continue;
-                CRect2D rect;
-                object->GetBoundingRect(rect, 0);
-                rect = Normalized(rect);
-                // Normalised rectangles have their top above their bottom.
-                if (rect.left >= area.left && rect.right <= area.right && rect.top <= area.top
-                    && rect.bottom >= area.bottom)
-                    selection.push_back(object);
-            }
-        // Machine functions at the end of the band's objects do not stay selected.
-        while (!selection.empty() && selection.back()->ObjectType() < 0)
-            selection.pop_back();
+        SelectInBand(Normalized(CRect2D(a.x, b.x, a.y, b.y)));
     } else {
-        const CPoint2D point = DesignFromDevice(device.x(), device.y());
-        for (const auto& design : m_document.Designs()) {
-            const auto& children = design->Children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) {
-                COutlines* object = it->get();
-                if (!selectable(object) || !object->HitTestPoint(point))
-                    continue;
-                m_ptLastCursor = point;
-                m_bHasLastCursor = true;
-                const auto found = std::find(selection.begin(), selection.end(), object);
-                if (found != selection.end())
-                    selection.erase(found);
-                else
-                    m_document.SelectGroupOf(object); // with the rest of its selection group
-                break;
-            }
-        }
+        SelectByClick(DesignFromDevice(device.x(), device.y()));
     }
     if (m_document.GetEditMode() == kEditModeInput)
         m_document.SetEditMode(kEditModeEdit);
     m_document.UpdateViews(this, kHintSelection);
     SelectionChanged();
     InputStateChanged();
+}
+
+namespace {
+
+/// Whether a click or a band can pick the object at all.
+bool IsPickable(COutlines* object)
+{
+    CRect2D rect;
+    return !object->m_bHidden && !object->m_bLocked && object->GetBoundingRect(rect, 0) && !IsAllZero(rect);
+}
+
+/// Whether a band may take the object: design objects, grouped objects and marker elements, never a colour
+/// change.
+bool IsBandSelectable(COutlines* object)
+{
+    const int type = object->ObjectType();
+    if (type == ObjectTypeCode::kColorChange)
+        return false;
+    return type >= 0 || object->GetNameIndex() >= 0 || type == kMarkerElement;
+}
+
+bool IsVectorDesign(const CDesign& design)
+{
+    return dynamic_cast<const CVectorDesign*>(&design) != nullptr;
+}
+
+} // namespace
+
+void COru4View::SelectInBand(const CRect2D& area)
+{
+    m_document.ClearSelection();
+    std::vector<COutlines*>& selection = m_document.Selection();
+    // The embroidery designs first; the vector designs only when no embroidery object lies in the band.
+    for (const bool vectors : {false, true}) {
+        if (vectors && !selection.empty())
+            break;
+        for (const auto& design : m_document.Designs()) {
+            if (IsVectorDesign(*design) != vectors)
+                continue;
+            for (const auto& child : design->Children()) {
+                COutlines* object = child.get();
+                if (!IsBandSelectable(object) || !IsPickable(object))
+                    continue;
+                CRect2D rect;
+                object->GetBoundingRect(rect, 0);
+                rect = Normalized(rect);
+                // Normalised rectangles have their top above their bottom.
+                const bool inside = rect.left >= area.left && rect.right <= area.right && rect.top <= area.top
+                    && rect.bottom >= area.bottom;
+                // A member of a selection group brings the whole group.
+                if (inside && std::find(selection.begin(), selection.end(), object) == selection.end())
+                    m_document.SelectGroupOf(object);
+            }
+        }
+    }
+    // Machine functions at the end of the band's objects do not stay selected.
+    while (!selection.empty() && selection.back()->ObjectType() < 0 && selection.back()->ObjectType() != kMarkerElement)
+        selection.pop_back();
+}
+
+void COru4View::SelectByClick(const CPoint2D& point)
+{
+    std::vector<COutlines*>& selection = m_document.Selection();
+    CDesign* hitDesign = nullptr;
+    for (const auto& design : m_document.Designs()) {
+        const auto& children = design->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            COutlines* object = it->get();
+            if (!IsPickable(object) || !object->HitTestPoint(point))
+                continue;
+            m_ptLastCursor = point;
+            m_bHasLastCursor = true;
+            hitDesign = design.get();
+            if (std::find(selection.begin(), selection.end(), object) == selection.end()) {
+                m_document.SelectGroupOf(object); // with the rest of its selection group
+                break;
+            }
+            // A selected object leaves the selection, and a grouped one takes its group along.
+            const OutlineList* group
+                = object->GetNameIndex() >= 0 ? m_document.SelGroups().FindList(object->GetNameIndex()) : nullptr;
+            const auto leaves = [&](const COutlines* each) {
+                return each == object || (group && std::find(group->begin(), group->end(), each) != group->end());
+            };
+            selection.erase(std::remove_if(selection.begin(), selection.end(), leaves), selection.end());
+            break;
+        }
+    }
+    if (hitDesign && hitDesign != m_document.GetCurrentDesign()) {
+        m_document.SetCurrentDesign(hitDesign);
+        m_document.UpdateViews(this, HintObjectSelected);
+    }
 }
 
 QRect COru4View::TrackRubberBand(QPoint from)

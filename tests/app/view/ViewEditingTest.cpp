@@ -8,6 +8,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "styles/PrjDefaults.h"
@@ -395,6 +396,117 @@ TEST(ViewEditing, InExpandedEditingTheArrowsStepAndNudgeTheCurrentStitchAndEscap
     QTest::keyClick(&f.view, Qt::Key_Escape);
     EXPECT_EQ(f.document.GetEditMode(), 1);
     EXPECT_TRUE(f.document.SelectedStitches().empty());
+}
+
+TEST(ViewEditing, TheCurrentStitchMarkerInvertsWhatLiesUnderItAndSkipsMachineFunctions)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{100, 420}, {420, 100}});
+    f.view.StartEditMode();
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    StitchArray& stitches = walk->Stitches();
+    ASSERT_GT(stitches.size(), 10u);
+    CExpandedPoint& stitch = stitches[stitches.size() / 2];
+    double x = 0;
+    double y = 0;
+    f.view.DeviceFromDesign(stitch.GetPoint2D(), x, y);
+    // A block inside the upper right arrow head, across the walk's line.
+    const QRect block(static_cast<int>(std::floor(x + 0.5)) + 27, static_cast<int>(std::floor(y + 0.5)) - 33, 7, 7);
+    const auto grabBlock = [&] {
+        f.view.DrawAll();
+        return f.view.viewport()->grab().toImage().copy(block);
+    };
+    const QImage before = grabBlock();
+
+    f.document.SelectedStitches().assign(1, &stitch);
+    const QImage marked = grabBlock();
+    f.Screenshot("view-stitch-marker.png");
+    int onTheLine = 0;
+    for (int j = 0; j < block.height(); ++j)
+        for (int i = 0; i < block.width(); ++i) {
+            const QRgb under = before.pixel(i, j) & 0xFFFFFFu;
+            onTheLine += under != 0xFFFFFFu;
+            EXPECT_EQ(marked.pixel(i, j) & 0xFFFFFFu, ~(0xC3C3C3u ^ under) & 0xFFFFFFu) << i << "," << j;
+        }
+    EXPECT_GT(onTheLine, 0) << "the block crosses the walk's stitches";
+
+    for (const int function : {ExpandedFunction::ColorChange, ExpandedFunction::Trim, ExpandedFunction::Sequin}) {
+        SCOPED_TRACE(function);
+        stitch.SetFunction(function);
+        EXPECT_EQ(f.view.MarkedStitch(), nullptr);
+        EXPECT_EQ(grabBlock(), before);
+    }
+}
+
+/// Answers OK or Cancel as told, and keeps the texts asked.
+class OkCancelPrompts final : public Prompts {
+public:
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        asked.push_back(message.text);
+        return message.buttons == PromptButtons::OkCancel ? answer : DefaultAnswer(message);
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+
+    std::vector<std::string> asked;
+    PromptAnswer answer = PromptAnswer::Cancel;
+};
+
+TEST(ViewEditing, SelectionGroupsComeAndGoWholeAndMovingLockedMembersNeedsTheUsersOk)
+{
+    ViewFixture f;
+    COutlines* first = f.DigitizeWalk({{100, 100}, {150, 150}});
+    COutlines* alone = f.DigitizeWalk({{300, 100}, {350, 150}});
+    COutlines* partner = f.DigitizeWalk({{100, 300}, {150, 350}});
+    f.view.StartEditMode();
+    f.document.Selection() = {first, partner};
+    ASSERT_GE(f.document.GroupSelection(), 0);
+    f.document.ClearSelection();
+
+    // A band round the first walk alone brings its partner; the walk outside the band and the group stays out.
+    f.Drag({80, 80}, {{120, 120}, {170, 170}});
+    EXPECT_EQ(f.document.Selection(), (std::vector<COutlines*>{first, partner}));
+    // Ctrl with a click on a selected member lets the whole group go.
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, {125, 125});
+    EXPECT_TRUE(f.document.Selection().empty());
+    (void)alone;
+
+    // With the partner locked, a drag of the tracker asks first: Cancel leaves everything as it was.
+    partner->m_bLocked = 1;
+    f.Drag({80, 80}, {{120, 120}, {170, 170}});
+    ASSERT_EQ(f.document.Selection().size(), 2u);
+    OkCancelPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const CPoint2D firstAt = first->MainPoints()[0]->GetPoint();
+    const CPoint2D partnerAt = partner->MainPoints()[0]->GetPoint();
+    const int steps = f.document.GetUndoCount();
+    f.Drag({125, 125}, {{175, 125}, {225, 125}});
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked.front().find("locked"), std::string::npos);
+    ExpectNear(first->MainPoints()[0]->GetPoint(), firstAt, 1e-9);
+    ExpectNear(partner->MainPoints()[0]->GetPoint(), partnerAt, 1e-9);
+    EXPECT_EQ(partner->m_bLocked, 1);
+    EXPECT_EQ(f.document.GetUndoCount(), steps);
+
+    // OK unlocks the partner and moves both as one undo step.
+    prompts.answer = PromptAnswer::Ok;
+    f.Drag({125, 125}, {{175, 125}, {225, 125}});
+    SetCurrentPrompts(nullptr);
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    first = f.document.GetDesign(0)->GetChild(0);
+    partner = f.document.GetDesign(0)->GetChild(2);
+    const double moved = f.Design({225, 0}).x - f.Design({125, 0}).x;
+    ExpectNear(first->MainPoints()[0]->GetPoint(), firstAt + CPoint2D(moved, 0), 2.0);
+    ExpectNear(partner->MainPoints()[0]->GetPoint(), partnerAt + CPoint2D(moved, 0), 2.0);
+    EXPECT_EQ(partner->m_bLocked, 0);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    f.Screenshot("view-group-moved.png");
 }
 
 TEST(ViewEditing, EscapeGivesUpTheObjectAndThePointsAndTheKeypadZoomsOnlyInInput)
