@@ -530,8 +530,17 @@ std::vector<COutlineEdit::EditablePart> COutlineEdit::HitSearchParts(int editMod
         else
             add(m_owner.MainPoints(), m_owner.OutlinePoints(0));
         break;
-    case HitLists::Members:
-        return EditableParts();
+    case HitLists::Members: {
+        // The outlines ask for themselves (FindHitPart); what the fill keeps beside them is searched here.
+        auto& group = static_cast<COutlineGroup&>(m_owner);
+        for (const auto& splice : group.SpliceLines())
+            AddParts(*splice, parts);
+        for (COutlines* line : group.EditAttachedObjects())
+            AddParts(*line, parts);
+        if (!group.m_DirectionMarkers.empty())
+            parts.push_back({&group.m_DirectionMarkers, &kNoOutline, &group});
+        break;
+    }
     case HitLists::Nothing:
         break;
     }
@@ -551,6 +560,12 @@ int COutlineEdit::FindHitPart(
     if (kind == ObjectTypeCode::kExpandedStitches)
         return PartNothing;
     const bool direction = context.editMode == EditMode::kStitchDirection || context.editMode == EditMode::kSpliceLines;
+    // A fill asks each of its outlines in turn, each by the rules of its own kind; the first hit wins.
+    if (kind == ObjectTypeCode::kOutlineGroup)
+        for (const auto& child : static_cast<COutlineGroup&>(m_owner).Children())
+            if (COutlineEdit* editor = child->PointEditor())
+                if (const int part = editor->FindHitPart(position, context, first, second))
+                    return part;
     for (const EditablePart& part : HitSearchParts(context.editMode)) {
         InsertRequest request;
         request.position = position;

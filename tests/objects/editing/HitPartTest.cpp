@@ -5,11 +5,13 @@
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFillFixture.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace corvantia {
@@ -174,6 +176,39 @@ TEST(HitPart, AComplexFillOffersItsInnerOutlineAsItsOwnPart)
     EXPECT_TRUE(editor.FoundInnerOutline());
     EXPECT_EQ(outer.IndexOf(first), 0);
     EXPECT_EQ(outer.IndexOf(second), 1);
+}
+
+TEST(HitPart, AnOutlineGroupAsksEachOfItsOutlinesInTurnByItsOwnRules)
+{
+    COutlineGroup group;
+    std::vector<CCmplxFillOutline*> outlines;
+    // Two outlines lying on one another along y = 0, and a third along y = 500.
+    for (const double y : {0.0, 0.0, 500.0}) {
+        auto outline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+        Lay(outline->MainPoints(), outline->CurvePoints(), {{0, y}, {400, y}, {400, y + 300}});
+        outlines.push_back(outline.get());
+        group.AddChild(std::move(outline));
+    }
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    context.editMode = EditMode::kWireframe;
+    const auto ownerAt = [&](const CPoint2D& position) -> const CCmplxFillOutline* {
+        DigitizePoint* first = nullptr;
+        DigitizePoint* second = nullptr;
+        if (group.PointEditor()->FindHitPart(position, context, &first, &second) != COutlineEdit::PartSegment)
+            return nullptr;
+        for (const CCmplxFillOutline* outline : outlines)
+            if (outline->MainPoints().Contains(first) && outline->MainPoints().Contains(second))
+                return outline;
+        return nullptr;
+    };
+    // The first outline in order wins where two lie on one another; a hidden one offers nothing.
+    EXPECT_EQ(ownerAt({200, 3}), outlines[0]);
+    EXPECT_EQ(ownerAt({200, 503}), outlines[2]);
+    outlines[0]->m_bHidden = 1;
+    EXPECT_EQ(ownerAt({200, 3}), outlines[1]);
+    EXPECT_EQ(ownerAt({200, 250}), nullptr);
 }
 
 } // namespace
