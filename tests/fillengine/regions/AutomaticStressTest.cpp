@@ -225,7 +225,7 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         double gap;
     };
     const std::map<std::string, Straying> straying{
-        {"star-30", {17.5, 2.5}}, {"wavy-10000", {1.5, 4.0}}, {"comb-fine-40", {2.5, 9.0}}};
+        {"star-30", {1.5, 2.5}}, {"wavy-10000", {1.5, 4.0}}, {"comb-fine-40", {2.5, 9.0}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 
 namespace corvantia {
@@ -292,7 +293,125 @@ CSegmentRegion* RootOf(CSegmentRegion* r, std::size_t limit)
     return r;
 }
 
+/// A rail point of one strip lying this far inside another counts as an overlap.
+constexpr double kOverlapDepth = 1.0;
+
+/// A region's strip outline: up its first rail, down its second.
+std::vector<CPoint2D> StripOutline(const CSegmentRegion& r)
+{
+    std::vector<CPoint2D> outline;
+    if (!r.segment || !r.segment->mapping)
+        return outline;
+    for (std::size_t i = 0; i < r.segment->firstSide.size(); ++i)
+        outline.push_back(r.MapRailPoint(0, i));
+    for (std::size_t i = r.segment->secondSide.size(); i-- > 0;)
+        outline.push_back(r.MapRailPoint(1, i));
+    return outline;
+}
+
+bool DeepInside(const std::vector<CPoint2D>& outline, const CPoint2D& p)
+{
+    bool inside = false;
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const CPoint2D& a = outline[i];
+        const CPoint2D& b = outline[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    if (!inside)
+        return false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const CPoint2D d = outline[i] - outline[j];
+        const double l2 = d.x * d.x + d.y * d.y;
+        const double t
+            = l2 == 0.0 ? 0.0 : std::clamp(((p.x - outline[j].x) * d.x + (p.y - outline[j].y) * d.y) / l2, 0.0, 1.0);
+        if (p.Distance(outline[j] + d * t) < kOverlapDepth)
+            return false;
+    }
+    return true;
+}
+
+bool StripsOverlap(const std::vector<CPoint2D>& a, const std::vector<CPoint2D>& b)
+{
+    if (a.size() < 3 || b.size() < 3)
+        return false;
+    return std::any_of(a.begin(), a.end(), [&](const CPoint2D& p) { return DeepInside(b, p); })
+        || std::any_of(b.begin(), b.end(), [&](const CPoint2D& p) { return DeepInside(a, p); });
+}
+
+bool Below(const CSegmentRegion* from, const CSegmentRegion* to, std::size_t limit)
+{
+    std::vector<const CSegmentRegion*> open{from};
+    std::vector<const CSegmentRegion*> seen;
+    while (!open.empty() && seen.size() <= limit) {
+        const CSegmentRegion* r = open.back();
+        open.pop_back();
+        if (r == to)
+            return true;
+        if (std::find(seen.begin(), seen.end(), r) != seen.end())
+            continue;
+        seen.push_back(r);
+        open.insert(open.end(), r->successors.begin(), r->successors.end());
+    }
+    return false;
+}
+
 } // namespace
+
+bool CSegmentRegionList::PartOverlappingBranch()
+{
+    // Every chain is laid out afresh from its root, and numbered.
+    std::map<const CSegmentRegion*, std::size_t> chainOf;
+    for (const auto& owned : regions) {
+        if (chainOf.count(owned.get()))
+            continue;
+        CSegmentRegion* root = RootOf(owned.get(), regions.size());
+        const std::size_t number = chainOf.size();
+        for (CSegmentRegion* r : ChainOf(root)) {
+            r->MakeSegment();
+            chainOf[r] = number;
+        }
+        Propagate(root);
+    }
+    struct Strip {
+        CSegmentRegion* region;
+        std::vector<CPoint2D> outline;
+        CPoint2D low, high;
+    };
+    std::vector<Strip> strips;
+    for (const auto& owned : regions) {
+        Strip strip{owned.get(), StripOutline(*owned), {}, {}};
+        if (strip.outline.size() < 3)
+            continue;
+        strip.low = strip.high = strip.outline.front();
+        for (const CPoint2D& p : strip.outline) {
+            strip.low = {std::min(strip.low.x, p.x), std::min(strip.low.y, p.y)};
+            strip.high = {std::max(strip.high.x, p.x), std::max(strip.high.y, p.y)};
+        }
+        strips.push_back(std::move(strip));
+    }
+    const std::size_t limit = regions.size();
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        for (std::size_t j = i + 1; j < strips.size(); ++j) {
+            const Strip& r = strips[i];
+            const Strip& q = strips[j];
+            if (r.high.x <= q.low.x || q.high.x <= r.low.x || r.high.y <= q.low.y || q.high.y <= r.low.y)
+                continue;
+            if (chainOf[r.region] != chainOf[q.region] || Below(r.region, q.region, limit)
+                || Below(q.region, r.region, limit) || !StripsOverlap(r.outline, q.outline))
+                continue;
+            // The second of the two goes, with all that lies beyond it, unless it starts its chain.
+            CSegmentRegion* cut = q.region->predecessors.empty() ? r.region : q.region;
+            if (cut->predecessors.empty())
+                continue;
+            for (CSegmentRegion* before : cut->predecessors)
+                before->successors.remove(cut);
+            cut->predecessors.clear();
+            return true;
+        }
+    return false;
+}
 
 void CSegmentRegionList::LayOutChains()
 {
@@ -345,6 +464,11 @@ void CSegmentRegionList::Build(COutlineRegion& region)
     for (const auto& r : regions)
         r->MakeSegment();
     Propagate(Root());
+    // Strips of two branches that bend towards each other may overlap in strip space, where the sweep would lay
+    // rows from one into the other: such a branch is parted from the region it leaves, as a seam parts a
+    // junction, and laid apart with the other chains.
+    for (std::size_t cuts = 0; cuts < regions.size() && PartOverlappingBranch(); ++cuts)
+        parted = true;
     if (parted)
         LayOutChains();
 }
