@@ -1,6 +1,7 @@
 #include "fillengine/regions/segments/SegmentRegion.h"
 
 #include "fillengine/edgefill/EdgeFillTransformation.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
@@ -321,14 +322,10 @@ bool DeepInside(const std::vector<CPoint2D>& outline, const CPoint2D& p)
     }
     if (!inside)
         return false;
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CPoint2D d = outline[i] - outline[j];
-        const double l2 = d.x * d.x + d.y * d.y;
-        const double t
-            = l2 == 0.0 ? 0.0 : std::clamp(((p.x - outline[j].x) * d.x + (p.y - outline[j].y) * d.y) / l2, 0.0, 1.0);
-        if (p.Distance(outline[j] + d * t) < kOverlapDepth)
+    CPoint2D nearest;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+        if (NearestPointOnSegment(outline[j], outline[i], p, nearest) < kOverlapDepth)
             return false;
-    }
     return true;
 }
 
