@@ -80,8 +80,9 @@ private:
     void BuildIntervals(Intervals& out, bool withRegions, bool maySort);
     void SortIntervals(Intervals& intervals, bool rebuild);
     /// Where two neighbours differ in piece, moves every later item whose piece is grouped with the first
-    /// (matrix entry 2) directly behind it.
-    template <class Item, class PieceOf> void GroupByPiece(std::vector<Item>& items, PieceOf pieceOf) const
+    /// (matrix entry 2) and that may join it directly behind it.
+    template <class Item, class PieceOf, class MayJoin>
+    void GroupByPiece(std::vector<Item>& items, PieceOf pieceOf, MayJoin mayJoin) const
     {
         for (std::size_t i = 0; i + 1 < items.size(); ++i) {
             const int piece = pieceOf(items[i]);
@@ -90,7 +91,8 @@ private:
             std::size_t insertAt = i + 1;
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const int other = pieceOf(items[j]);
-                if (piece < BasePiece || other < BasePiece || PieceEntry(other, piece) != 2)
+                if (piece < BasePiece || other < BasePiece || PieceEntry(other, piece) != 2
+                    || !mayJoin(items[j], items[i]))
                     continue;
                 Item moved = items[j];
                 items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));

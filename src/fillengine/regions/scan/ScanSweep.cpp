@@ -142,14 +142,23 @@ void CScanOutlines::SortIntervals(Intervals& intervals, bool rebuild)
     if (moved && rebuild) {
         m_intervalRegions.clear();
         if (!PieceMatrix.empty())
-            GroupByPiece(intervals, [](const ValuesStruct& v) { return v.Left->Piece; });
+            GroupByPiece(
+                intervals, [](const ValuesStruct& v) { return v.Left->Piece; },
+                [](const ValuesStruct&, const ValuesStruct&) { return true; });
         for (const ValuesStruct& interval : intervals)
             if (interval.Region)
                 m_intervalRegions.push_back(interval.Region);
     }
     SortActiveList();
-    if (!PieceMatrix.empty())
-        GroupByPiece(m_active, [](const CScanEdge* e) { return e->Piece; });
+    if (!PieceMatrix.empty()) {
+        // An edge joins the edge of a neighbouring piece only where the two meet on the line: moved past the
+        // edges between them, it would pair the sides of two strips the wrong way round.
+        GroupByPiece(
+            m_active, [](const CScanEdge* e) { return e->Piece; },
+            [](const CScanEdge* e, const CScanEdge* neighbour) {
+                return std::abs(e->CurrentX - neighbour->CurrentX) < kSameX;
+            });
+    }
 }
 
 void CScanOutlines::SortActiveList()
