@@ -2,6 +2,7 @@
 
 #include "app/bars/DynamicStatusBar.h"
 #include "app/bars/SizingTabCtrlBar.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/view/Oru4Nav.h"
 #include "app/view/RulerSplitterWnd.h"
 #include "objects/core/ExpStitch.h"
@@ -374,6 +375,27 @@ TEST_F(DesignViewProgram, AnOpenedDesignShowsCentredAtActualSizeOrFittedAsTheSet
             Settle();
         }
     }
+}
+
+TEST_F(DesignViewProgram, ADoubleClickInTheEditModesOpensThePropertiesOfTheSelection)
+{
+    const auto openSheet = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && dynamic_cast<CObjectPropertiesDlg*>(window))
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    DigitizeWalk({{200, 300}, {500, 250}});
+    ASSERT_EQ(Document().GetDesignCount(), 1);
+    COutlines* walk = Document().GetDesign(0)->GetChild(0);
+    ASSERT_EQ(Document().Selection(), std::vector<COutlines*>{walk});
+    EXPECT_EQ(openSheet(), nullptr);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, {350, 275});
+    QWidget* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Document().Selection(), std::vector<COutlines*>{walk});
+    Screenshot("view-double-click-properties.png");
+    sheet->close();
 }
 
 TEST_F(DesignViewProgram, GraphicalZoomInZoomsToTheDrawnBandOrOneStepOnAClick)

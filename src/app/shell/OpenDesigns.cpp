@@ -4,6 +4,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
+#include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/panels/tree/Oru4Tree.h"
@@ -20,6 +21,7 @@
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -419,6 +421,11 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     if (auto* frame = qobject_cast<CMainFrame*>(m_area->window())) {
         view->SetStatusSink([frame](const std::string& text, int pane) { frame->ShowStatusText(text, pane); });
         view->SetMessageBarText(false);
+        view->SetPropertiesSink([frame] {
+            QAction* properties = frame->Actions().Action(CommandId::EditProperties);
+            if (properties && properties->isVisible() && properties->isEnabled())
+                properties->trigger();
+        });
         // The tree places the insertion point only while it shows this view's document.
         view->SetTreeSyncSink([frame, shown = document.get()](bool choose) {
             COru4Tree* tree = frame->GetTreeView();

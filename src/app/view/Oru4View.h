@@ -415,6 +415,8 @@ public:
 
     /// Called with every status text, for the frame's status bar.
     void SetStatusSink(std::function<void(const std::string&, int)> sink) { m_statusSink = std::move(sink); }
+    /// Opens the properties of the selection; a double click in the edit modes asks for it.
+    void SetPropertiesSink(std::function<void()> sink) { m_propertiesSink = std::move(sink); }
     /// Called whenever the zoom or the scroll position changed.
     void SetViewChangedSink(std::function<void()> sink) { m_viewChanged = std::move(sink); }
     /// Lets the object tree place the document's insertion point by its selection (by the selected rows when
@@ -429,6 +431,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// In the edit modes a double click opens the properties of the selection; input and the point tools leave it
+    /// to the window.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -701,6 +706,7 @@ private:
     std::function<void(long long)> m_stepObserver;
     std::function<void(const std::string&, int)> m_statusSink;
     std::function<void()> m_viewChanged;
+    std::function<void()> m_propertiesSink;
     std::function<bool(bool)> m_treeSync;
     std::function<void()> m_inputStateChanged;
 };

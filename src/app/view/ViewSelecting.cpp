@@ -527,6 +527,20 @@ void COru4View::SelectByClick(const CPoint2D& point)
     }
 }
 
+void COru4View::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const bool editing = m_document.GetEditMode() != kEditModeInput && !m_pCreate && !InputsEntryExit()
+        && !m_bOnScreenRuler && !m_bGraphicalZoom && m_nInputKind != InputKind::kOutlineTool;
+    if (event->button() != Qt::LeftButton || !editing) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (m_document.Selection().empty() && !m_document.IsProjectSelected())
+        ResetTracker();
+    if (m_propertiesSink)
+        m_propertiesSink();
+}
+
 QRect COru4View::TrackRubberBand(QPoint from)
 {
     InputSource* input = BeginTracking();
