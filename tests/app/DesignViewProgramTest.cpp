@@ -14,6 +14,7 @@
 #include "styles/PrjDefaults.h"
 
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -534,6 +535,34 @@ TEST_F(DesignViewProgram, ALargeDesignDrawsInIdleChunksWhileTheWindowAnswersInpu
     EXPECT_FALSE(view->HasDrawingWork());
     EXPECT_GE(steps, 200000 / COru4View::kIdleBudget / 2);
     Screenshot("large-design.png");
+}
+
+TEST_F(DesignViewProgram, ADoubleClickWhileDigitizingPlacesOnePointAsAClickDoes)
+{
+    // Through the window system, as a hand makes it: press, release, press, double click, release.
+    const auto doubleClick = [this](QPoint at) {
+        QWindow* window = view->window()->windowHandle();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(view->viewport()->mapToGlobal(at)));
+    };
+    const QPoint first(200, 300);
+    const QPoint second(550, 330);
+    DigitizeWalk({first, second});
+    Trigger(CommandId::InsertWalk);
+    doubleClick(first + QPoint(0, 100));
+    doubleClick(second + QPoint(0, 100));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Document().GetDesignCount(), 1);
+    const std::vector<ObjectState> states = States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[1].points, states[0].points);
+    EXPECT_EQ(states[1].stitches, states[0].stitches);
+    // The second walk lies 100 pixels lower (design y grows upwards), to within the one unit points round to.
+    const double down = PixelsToDesign(100);
+    EXPECT_NEAR(states[1].bounds.left, states[0].bounds.left, 1.0);
+    EXPECT_NEAR(states[1].bounds.right, states[0].bounds.right, 1.0);
+    EXPECT_NEAR(states[1].bounds.top, states[0].bounds.top - down, 1.0);
+    EXPECT_NEAR(states[1].bounds.bottom, states[0].bounds.bottom - down, 1.0);
+    Screenshot("view-double-click-digitizing.png");
 }
 
 } // namespace
