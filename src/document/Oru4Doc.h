@@ -112,7 +112,7 @@ public:
     /// The object that input finished last while a design still holds it, or null; it is forgotten either way.
     COutlines* TakeLastCreatedObject();
     /// The object sewn before the given one over all designs, or null.
-    COutlines* GetPreviousObject(const COutlines* object) const;
+    COutlines* GetPreviousObject(const COutlines* object) const override;
     /// Whether any design holds an expanded-stitch object.
     bool HasExpStitch() const;
     /// Selects every object of every design; the whole project counts as selected until the selection changes.
@@ -231,6 +231,11 @@ public:
 
     // COru4DocInterface
     int GetEditingMode() const override { return m_nEditMode; }
+    void SetEditingMode(int mode) override { m_nEditMode = mode; }
+    bool IsOnlySelected(const COutlines* object) const override
+    {
+        return m_selection.size() == 1 && m_selection.front() == object;
+    }
     std::vector<CExpandedPoint*>& CurrentStitches() override { return m_currentStitches; }
     std::vector<CExpandedPoint*>& SelectedStitches() override { return m_selectedStitches; }
     bool HasSeparateTies() const override { return false; }

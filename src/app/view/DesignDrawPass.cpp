@@ -99,6 +99,19 @@ bool DrawsWhole(COutlines* object)
     return !dynamic_cast<COutlineGroup*>(object) || object->Stitches().empty();
 }
 
+/// Draws what the picture holds of an object; 0 when the budget stopped it. A fill draws its body in its own
+/// pass; its outlines and lines are drawn over the picture.
+int DrawBody(COutlines& object, COutlineDrawParams& params)
+{
+    auto* group = dynamic_cast<COutlineGroup*>(&object);
+    if (!group)
+        return object.Draw(params);
+    params.m_bBodyPass = 1;
+    group->DrawDecorations(params);
+    params.m_bBodyPass = 0;
+    return params.m_progress.resumeObject == &object ? 0 : 1;
+}
+
 /// The budget that lets an object draw `left` more stitches: it draws the stitch it resumes at and `budget` more.
 int BudgetFor(long long left, int budget)
 {
@@ -155,7 +168,7 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
         params.m_nStitchBudget = whole ? 0 : budget;
         if (!whole && left < stitches - resumeAt)
             params.m_nStitchBudget = BudgetFor(left, budget);
-        if (!object->Draw(params) && params.m_progress.resumeObject) {
+        if (!DrawBody(*object, params) && params.m_progress.resumeObject) {
             params.m_drawing.pop_back();
             return false;
         }

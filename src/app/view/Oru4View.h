@@ -486,6 +486,9 @@ private:
     std::string OutlineToolPrompt() const;
     void DrawDigitizeFeedback(QPainter& painter);
     void DrawEditFeedback(QPainter& painter);
+    /// Draws over the picture what each shown fill lays over its stitches (outlines, splice and direction lines,
+    /// marks), as its selection and the edit mode ask, where it meets the area.
+    void DrawObjectOverlays(QPainter& painter, const QRect& area);
     void DrawOutlineFeedback(QPainter& painter);
     /// Places the automatic shape of the input mode from a press, as objects of the input kind made like the
     /// template; false when the input mode is no built-in shape.

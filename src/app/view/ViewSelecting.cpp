@@ -663,6 +663,7 @@ void COru4View::UpdateCursor(QPoint device)
 
 void COru4View::DrawEditFeedback(QPainter& painter)
 {
+    DrawObjectOverlays(painter, painter.viewport());
     if (!m_rubberBand.isNull()) {
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -26,6 +26,17 @@ public:
     virtual int GetPointDisplayLevel() const = 0;
     /// The project defaults from which new parts of objects are made; null where the document has none.
     virtual const CPrjDefaults* GetProjectDefaults() const { return nullptr; }
+    /// Changes the editing mode; objects do so only for the span of one drawing call and put it back. A document
+    /// without modes keeps its own.
+    virtual void SetEditingMode(int /*mode*/) { }
+    /// Whether the object is the one and only object selected.
+    virtual bool IsOnlySelected(const COutlines* /*object*/) const { return false; }
+    /// The object sewn before the given one, or null.
+    virtual COutlines* GetPreviousObject(const COutlines* /*object*/) const { return nullptr; }
+    /// The state word of the vector digitizing wizard, or `kNoVectorWizard`. The program has no such wizard,
+    /// so every document answers that none runs.
+    static constexpr int kNoVectorWizard = -1;
+    virtual int GetVectorWizardState() const { return kNoVectorWizard; }
 };
 
 /// The design view as design objects see it. Objects receive it through their draw parameters;

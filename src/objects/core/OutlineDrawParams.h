@@ -150,6 +150,10 @@ public:
     int m_bPaletteMode = 0;
     /// The part of the design the pass shows, in design units; empty when the pass does not say.
     CRect2D m_visibleRect;
+    /// Which drawing an object's `DrawDecorations` does: the body (stitches or area) in the view's picture, or
+    /// the overlay of outlines, lines and marks drawn over the finished picture. The overlay wins when both are set.
+    int m_bBodyPass = 0;
+    int m_bOverlayPass = 0;
 
     /// The renderer that the pass draws through, or null for the surface. The renderer links itself in when
     /// its scene begins.

@@ -463,6 +463,12 @@ public:
     virtual double GetColumnLength();
     /// Fills the rectangle with the object's bounds; answers 0 when the object has none.
     virtual int GetBoundingRect(CRect2D& rect, int flags);
+    /// The rectangle in which the view finds the object's marks: the bounds, widened when they are flat. Kinds
+    /// whose marks reach the object sewn before it take that object from the document (null: none).
+    virtual int GetBoundingRectQuick(CRect2D& rect, COru4DocInterface* /*document*/)
+    {
+        return GetBoundingRect(rect, 1);
+    }
     /// Marks the cached bounding rectangle current or stale; a stale one is measured again when next asked for.
     virtual void SetBoundsValid(int valid);
     int IsBoundsValid() const { return m_bBoundsValid; }

@@ -164,6 +164,9 @@ public:
     /// are drawn and the frame is shown, then the marks of the outlines below it.
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// The marks; an outline drawn selected draws them highlighted, unless handles are drawn (the editor draws
+    /// its points then).
+    void DrawDecorations(COutlineDrawParams& params) override;
     /// The frame's handles and the two lines that join its ends to its centre.
     void DrawTileFrame(COutlineDrawParams& params);
 

@@ -44,6 +44,20 @@ void CCmplxFillOutline::DrawEntryExitMarks(
         child->DrawEntryExitMarks(params, force, transformation);
 }
 
+void CCmplxFillOutline::DrawDecorations(COutlineDrawParams& params)
+{
+    if (!params.m_nSelected) {
+        DrawEntryExitMarks(params, 0, nullptr);
+        return;
+    }
+    if (params.m_pSelection)
+        return;
+    const int wasHighlight = params.m_nHighlight;
+    params.m_nHighlight = 1;
+    DrawEntryExitMarks(params, 0, nullptr);
+    params.m_nHighlight = wasHighlight;
+}
+
 void CCmplxFillOutline::DrawTileFrame(COutlineDrawParams& params)
 {
     std::vector<DigitizePoint*> handles{&m_XTilePoint, &m_YTilePoint};

@@ -9,6 +9,7 @@
 
 namespace corvantia {
 
+class CCmplxFill;
 class CCmplxFillOutline;
 class CDirectionLines;
 class CStitchFill;
@@ -398,9 +399,15 @@ public:
     static constexpr int kWizardDirectionMarkers = 0x200;
 
     // Drawing
-    /// The stitches; without stitches the filled area.
+    /// The view's drawing of the fill. In the body pass: the stitches, or without stitches the filled area. In the
+    /// overlay pass, over the finished picture: the outlines with their frames, the direction lines, the curve
+    /// rails, entry and exit, the 3D guides, decorative handles, splice lines, the direction-points records and
+    /// in stitch editing the stitch points, each as the edit mode and the selection ask.
+    void DrawDecorations(COutlineDrawParams& params) override;
+    /// The body alone: the stitches; without stitches the filled area.
     int Draw(COutlineDrawParams& params) override;
     int DrawDesign(COutlineDrawParams& params) override;
+    /// The overlay pass of `DrawDecorations`.
     void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
 
     // Digitizing: the points arrive in the main list and become fill outlines when the input ends
@@ -514,7 +521,20 @@ private:
     bool RunFillPasses();
     /// Whether every outline, splice and direction line has finite coordinates within reach of a machine.
     bool HasStitchableGeometry() const;
-    void DrawBody(COutlineDrawParams& params);
+    /// Gives the older complex fill a decorative or sequin fill's pattern settings, sequins and repeat frame.
+    void HandDecorationsTo(CCmplxFill& fill) const;
+    struct DrawContext;
+    DrawContext DrawContextOf(const COutlineDrawParams& params) const;
+    void DrawBodyPass(COutlineDrawParams& params, const DrawContext& context);
+    void DrawOverlay(COutlineDrawParams& params, const DrawContext& context);
+    /// The filled area of a fill without stitches, by the fill rule, flat or through the renderer.
+    void DrawArea(COutlineDrawParams& params, bool selected, int wizardNumber);
+    /// The lines that join the ends of the first two effect lines of a curved fill.
+    void DrawCurveRails(COutlineDrawParams& params);
+    /// The direction-points records: their markers and the lines between their ends.
+    void DrawDirectionRecords(COutlineDrawParams& params, bool dotted);
+    /// The handles of the laid-out sequins of a selected sequin fill while decorative handles are edited.
+    void DrawDecorativeHandles(COutlineDrawParams& params, const DrawContext& context);
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);
     void WriteBackEngineChoices(const CSGFillInformation& request);

@@ -2,10 +2,13 @@
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/vectors/VectorContours.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 
 #include <cmath>
 #include <numbers>
@@ -69,8 +72,27 @@ std::unique_ptr<COutlines> COutlineGroup::ConvertToLegacyFill() const
     }
     fill->SetSpecialPoint(start, CCmplxFill::kStageDirectionStart);
     fill->SetSpecialPoint(end, CCmplxFill::kStageDirectionEnd);
+    HandDecorationsTo(*fill);
     fill->CalcWireframeAt({}, kRecalculate);
     return fill;
+}
+
+void COutlineGroup::HandDecorationsTo(CCmplxFill& fill) const
+{
+    // A decorative or sequin fill keeps its pattern in the older form: the style's pattern settings, the sequin
+    // shapes and the repeat frame, which sizes the pattern there.
+    const int stitchType = Style().Params.MainFill.StitchType;
+    const bool sequins = stitchType == CSGFillParams::kSequin;
+    if (!sequins && stitchType != CSGFillParams::kDecorative)
+        return;
+    CStyleDefaults style = Style();
+    const CDecorativeParams* settings = sequins ? style.GetFillSequinParams() : style.GetFillDecorativeParams();
+    fill.m_pDecorativeParams = std::make_unique<CDecorativeParams>(*settings);
+    if (sequins && m_pSequin)
+        fill.CreateSequinObject(m_pSequin->PatternObjects(), m_pSequin->ShapeObjects(), 1);
+    if (m_pRootFillOutline)
+        fill.SetPatternFrame(m_pRootFillOutline->m_CenterTilePoint.GetPoint(),
+            m_pRootFillOutline->m_XTilePoint.GetPoint(), m_pRootFillOutline->m_YTilePoint.GetPoint());
 }
 
 std::unique_ptr<COutlines> COutlineGroup::VectorShapeAsVectorFill() const

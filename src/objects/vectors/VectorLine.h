@@ -50,6 +50,8 @@ public:
     void CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// As a fill's splice or direction line, the line draws its marks.
+    void DrawDecorations(COutlineDrawParams& params) override { DrawEntryExitMarks(params, 0, nullptr); }
 
     /// Splits the line at the one selected point: a closed line opens there and answers itself; an open line
     /// keeps the points up to the selected straight point and answers a new line with the rest, both sharing

@@ -130,6 +130,47 @@ TEST(ViewEditing, TheColumnInputDigitizesARealColumnFromPointPairs)
     f.Screenshot("view-column.png");
 }
 
+/// Pixels of the image in pure blue, the colour of a selected object's lines, in a column around a device x.
+int BluePixelsInColumn(const QImage& image, int x)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor c(image.pixel(x + dx, y));
+            count += c.blue() >= 200 && c.red() <= 60 && c.green() <= 60 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST(ViewEditing, ASelectedFillShowsItsSpliceLineOverItsStitches)
+{
+    ViewFixture f;
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{-600, -400}, {600, -400}, {600, 400}, {-600, 400}});
+    group->AddFillOutline({{-400, -150}, {-150, -150}, {-150, 150}, {-400, 150}});
+    group->AddSpliceLine({{200, -400}, {200, 400}});
+    group->AddDirectionLine({300, -300}, {450, 300});
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    ASSERT_GT(group->GetStitchCount(), 500);
+    f.document.GetDesign(0)->AddChild(std::move(group));
+    f.view.Redraw();
+    f.view.DrawAll();
+    double x = 0;
+    double y = 0;
+    f.view.DeviceFromDesign({200, 0}, x, y);
+    const int column = static_cast<int>(std::floor(x + 0.5));
+    EXPECT_EQ(BluePixelsInColumn(f.view.grab().toImage(), column), 0) << "unselected, the fill shows its stitches";
+
+    f.document.SelectAll();
+    f.view.StartEditMode();
+    f.Screenshot("view-fill-overlay.png");
+    f.view.DeviceFromDesign({200, 0}, x, y);
+    const int shown = static_cast<int>(std::floor(x + 0.5));
+    EXPECT_EQ(BluePixelsInColumn(f.view.RetainedPicture(), shown), 0) << "the picture holds the stitches alone";
+    EXPECT_GT(BluePixelsInColumn(f.view.grab().toImage(), shown), 100) << "the splice line is drawn over them";
+}
+
 TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
 {
     ViewFixture f;

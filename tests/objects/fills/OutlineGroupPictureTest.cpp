@@ -19,6 +19,17 @@ std::vector<CPoint2D> Rectangle(double x0, double y0, double x1, double y1)
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
+/// Draws the fill as the view does: its body into the picture, then its overlay over it.
+void DrawAsTheView(COutlineGroup& group, COutlineDrawParams& params)
+{
+    params.m_bBodyPass = 1;
+    group.DrawDecorations(params);
+    params.m_bBodyPass = 0;
+    params.m_bOverlayPass = 1;
+    group.DrawDecorations(params);
+    params.m_bOverlayPass = 0;
+}
+
 TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
 {
     RegisterFillClasses();
@@ -37,7 +48,7 @@ TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
     COutlineDrawParams params(surface, 100, {0x804000});
     params.SetColor(0x804000);
     params.m_nSelected = 1;
-    EXPECT_EQ(group.Draw(params), 1);
+    DrawAsTheView(group, params);
     const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-holes-splice-directions.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
@@ -93,7 +104,7 @@ TEST(OutlineGroupPicture, TwoHolesASpliceAndTwoDirectionsSewAlikeEveryTimeAndAft
     COutlineDrawParams params(surface, 100, {0x206020});
     params.SetColor(0x206020);
     params.m_nSelected = 1;
-    EXPECT_EQ(group.Draw(params), 1);
+    DrawAsTheView(group, params);
     const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-two-directions.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());

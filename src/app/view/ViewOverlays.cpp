@@ -1,0 +1,59 @@
+#include "app/view/DesignDrawPass.h"
+#include "app/view/Oru4View.h"
+#include "app/view/QtSurface.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
+
+#include <QPainter>
+
+namespace corvantia {
+
+namespace {
+
+/// Calls the function for every shown fill of the design and of the groups in it, in sewing order.
+template <typename Visit> void ForEachShownFill(CDesign& design, const Visit& visit)
+{
+    const int count = design.GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        COutlines* object = design.GetChild(i);
+        if (object->m_bHidden)
+            continue;
+        if (auto* group = dynamic_cast<COutlineGroup*>(object))
+            visit(*group);
+        else if (auto* nested = dynamic_cast<CDesign*>(object))
+            ForEachShownFill(*nested, visit);
+    }
+}
+
+} // namespace
+
+void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
+{
+    if (m_document.GetDesignCount() == 0)
+        return;
+    QtSurface surface;
+    surface.Begin(painter, m_picture);
+    ApplyDesignTransform(surface);
+    COutlineDrawParams params(surface, m_mapping.Zoom(), PaletteColors(m_document));
+    params.m_pView = this;
+    params.m_pDocument = &m_document;
+    params.m_bOverlayPass = 1;
+    for (int d = 0; d < m_document.GetDesignCount(); ++d)
+        ForEachShownFill(*m_document.GetDesign(d), [&](COutlineGroup& group) {
+            // Only what the marks can reach is drawn: the fill's rectangle with the way in from the object before.
+            CRect2D reach;
+            if (!group.GetBoundingRectQuick(reach, &m_document) || IsAllZero(reach)
+                || !DeviceRectOf(Normalized(reach)).intersects(area))
+                return;
+            const bool only = m_document.IsOnlySelected(&group);
+            params.m_nSelected = only ? 1 : 0;
+            params.m_pSelection = only ? &m_selectedPoints : nullptr;
+            group.DrawDecorations(params);
+        });
+    surface.End();
+}
+
+} // namespace corvantia

@@ -1,0 +1,178 @@
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+/// A document whose edit mode a drawing may change for the span of a call.
+class ModeDocument final : public COru4DocInterface {
+public:
+    explicit ModeDocument(int mode) : m_mode(mode) { }
+    int GetEditingMode() const override { return m_mode; }
+    void SetEditingMode(int mode) override
+    {
+        m_mode = mode;
+        ++m_changes;
+    }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return m_current; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return m_selected; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+    int m_changes = 0;
+
+private:
+    int m_mode;
+    std::vector<CExpandedPoint*> m_current;
+    std::vector<CExpandedPoint*> m_selected;
+};
+
+std::vector<CPoint2D> Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+/// A fill with a hole and a splice line whose lone direction line generation turns into a direction record.
+std::unique_ptr<COutlineGroup> FillWithRecord()
+{
+    RegisterFillClasses();
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline(Rectangle(0, 0, 1500, 1000));
+    group->AddFillOutline(Rectangle(200, 300, 500, 700));
+    group->AddSpliceLine({{750, 0}, {750, 1000}});
+    group->AddDirectionLine({1100, 100}, {1300, 900});
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    return group;
+}
+
+constexpr int kWidth = 800;
+constexpr ColorRef kGrey = MakeColorRef(128, 128, 128);
+constexpr int kHeight = 540;
+
+PictureSurface ViewSurface(ColorRef background = kWhite)
+{
+    PictureSurface surface(kWidth, kHeight, background);
+    surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 520});
+    return surface;
+}
+
+/// Pixels that differ from the background in the band three pixels wide under a design x, between two design
+/// heights.
+int InkInColumn(const PictureSurface& surface, double x, double y0, double y1, ColorRef background = kWhite)
+{
+    const Picture& picture = surface.GetPicture();
+    const std::uint32_t plain = PictureSurface(1, 1, background).GetPicture().Pixel(0, 0);
+    const int centre = static_cast<int>(20 + x * 0.5);
+    int ink = 0;
+    for (int row = static_cast<int>(520 - y1 * 0.5); row <= static_cast<int>(520 - y0 * 0.5); ++row)
+        for (int column = centre - 1; column <= centre + 1; ++column)
+            ink += picture.Pixel(column, row) != plain ? 1 : 0;
+    return ink;
+}
+
+TEST(OutlineGroupOverlay, TheBodyPassDrawsTheStitchesAndTheOverlayTheLinesOverThem)
+{
+    auto group = FillWithRecord();
+    ASSERT_GT(group->GetStitchCount(), 1000);
+    ModeDocument document(1);
+
+    PictureSurface body = ViewSurface();
+    COutlineDrawParams bodyParams(body, 100, {0x206020});
+    bodyParams.m_pDocument = &document;
+    bodyParams.m_bBodyPass = 1;
+    group->DrawDecorations(bodyParams);
+    // Outside the fill, where only the overlay's entry and exit marks could show, the body leaves nothing.
+    EXPECT_EQ(InkInColumn(body, 1520, 0, 1000), 0);
+    EXPECT_GT(InkInColumn(body, 100, 0, 1000), 0);
+
+    PictureSurface overlay = ViewSurface();
+    COutlineDrawParams overlayParams(overlay, 100, {0x206020});
+    overlayParams.m_pDocument = &document;
+    overlayParams.m_bOverlayPass = 1;
+    group->DrawDecorations(overlayParams);
+    EXPECT_EQ(InkInColumn(overlay, 100, 0, 1000), 0) << "an unselected fill lays nothing over its stitches";
+
+    overlayParams.m_nSelected = 1;
+    group->DrawDecorations(overlayParams);
+    EXPECT_GT(InkInColumn(overlay, 750, 200, 800), 300) << "the splice line is drawn along its length";
+
+    // Body and overlay together, as the view shows a selected fill.
+    group->DrawDecorations(bodyParams);
+    bodyParams.m_bBodyPass = 0;
+    bodyParams.m_bOverlayPass = 1;
+    bodyParams.m_nSelected = 1;
+    group->DrawDecorations(bodyParams);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-overlay.png";
+    EXPECT_EQ(WritePng(body.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
+TEST(OutlineGroupOverlay, DirectionRecordsShowByTheEditModeAndTheModeComesBack)
+{
+    auto group = FillWithRecord();
+    ASSERT_FALSE(group->DirectionEndPositions().empty()) << "the lone direction line became a record";
+    const COutlineGroup::DirectionEnds ends = group->DirectionEndPositions().front();
+    const CPoint2D middle = (ends.end1 + ends.end2).Scale(0.5);
+
+    struct Case {
+        int mode;
+        bool drawn;
+    };
+    int solid = 0;
+    int dotted = 0;
+    for (const Case c : {Case{7, true}, Case{1, true}, Case{12, true}, Case{3, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.mode);
+        ModeDocument document(c.mode);
+        PictureSurface overlay = ViewSurface();
+        COutlineDrawParams params(overlay, 100, {0x206020});
+        params.m_pDocument = &document;
+        params.m_bOverlayPass = 1;
+        group->m_bShowWireframePoints = 1;
+        group->DrawDecorations(params);
+        EXPECT_EQ(document.GetEditingMode(), c.mode);
+        // The record crosses the fill; near its middle nothing else of the overlay is drawn.
+        int ink = 0;
+        for (double t = -60; t <= 60; t += 2)
+            ink += InkInColumn(overlay, middle.x + t * (ends.end2.x - ends.end1.x) / 1000.0,
+                middle.y + t * (ends.end2.y - ends.end1.y) / 1000.0 - 2,
+                middle.y + t * (ends.end2.y - ends.end1.y) / 1000.0 + 2);
+        EXPECT_EQ(ink > 0, c.drawn);
+        if (c.mode == 7)
+            solid = ink;
+        if (c.mode == 1)
+            dotted = ink;
+    }
+    EXPECT_GT(solid, dotted) << "direction editing draws the records solid, the other modes dotted";
+}
+
+TEST(OutlineGroupOverlay, EntryAndExitShowOnASelectedFillOutsideDirectionAndSpliceEditing)
+{
+    auto group = FillWithRecord();
+    group->SetEntryPoint(1540, 500);
+    group->SetExitPoint(1540, 900);
+    for (const int mode : {1, 7, 12}) {
+        SCOPED_TRACE(mode);
+        ModeDocument document(mode);
+        // The marks may invert what lies under them: a grey picture shows them either way.
+        PictureSurface overlay = ViewSurface(kGrey);
+        COutlineDrawParams params(overlay, 100, {0x206020});
+        params.m_pDocument = &document;
+        params.m_bOverlayPass = 1;
+        params.m_nSelected = 1;
+        group->DrawDecorations(params);
+        EXPECT_EQ(InkInColumn(overlay, 1540, 400, 1000, kGrey) > 0, mode == 1);
+    }
+}
+
+} // namespace
+} // namespace corvantia
