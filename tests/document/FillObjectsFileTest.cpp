@@ -1,5 +1,6 @@
 #include "DocumentFixtures.h"
 
+#include "document/AppliqueOutlines.h"
 #include "document/Clipboard.h"
 #include "document/patterns/CustomFactory.h"
 #include "formats/exp/ExpFile.h"
@@ -333,6 +334,36 @@ TEST(FillObjectsFile, AnAppliqueOpensAgainWithItsShapeAndPasses)
     openedApplique->GenerateStitches(1);
     EXPECT_EQ(openedApplique->Parts().size(), 8u);
     EXPECT_EQ(openedApplique->GetStitchCount(), stitches);
+}
+
+TEST(FillObjectsFile, TheAppliqueOutlinesAreThePlacementLinesOfEveryApplique)
+{
+    RegisterDocumentFixtures();
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    const CPrjDefaults defaults;
+    auto design = std::make_unique<CDesign>(0);
+    for (const double x : {0.0, 1000.0}) {
+        auto applique = std::make_unique<CApplique>(&defaults);
+        applique->SetContours({{{{x, 0}}, {{x + 800, 0}}, {{x + 800, 800}}, {{x, 800}}},
+            {{{x + 300, 300}}, {{x + 500, 300}}, {{x + 500, 500}}, {{x + 300, 500}}}});
+        applique->CalcWireframeAt({}, 4);
+        applique->GenerateStitches(1);
+        design->AddChild(std::move(applique));
+    }
+    design->AddChild(Stitched(kRed, {{0, 0}, {10, 5}}));
+    document.InsertDesign(false, std::move(design));
+
+    const std::unique_ptr<CDesign> outlines = BuildAppliqueOutlines(document);
+    ASSERT_EQ(outlines->Children().size(), 4u) << "two outlines of each applique";
+    for (const auto& walk : outlines->Children()) {
+        EXPECT_EQ(walk->ObjectType(), ObjectTypeCode::kWalk);
+        walk->GenerateStitches(1);
+        EXPECT_GT(walk->GetStitchCount(), 10);
+    }
+    CRect2D second;
+    ASSERT_TRUE(outlines->Children()[2]->GetBoundingRect(second, 0));
+    EXPECT_GE(std::min(second.left, second.right), 990.0) << "in sewing order, where the appliques lie";
 }
 
 } // namespace

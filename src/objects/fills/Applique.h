@@ -113,8 +113,13 @@ public:
     /// Shows the fabric piece in the colour, which the outline also takes unless it has none; with a name the piece
     /// shows that fabric picture instead, read again when it is next drawn.
     void SetFabric(std::int32_t colour, const std::string* fabricName);
+    /// The union of the parts' bounds, colour changes and trims left out; while stitches are edited, of their
+    /// stitches.
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
+    /// The full rectangle with the last stitch of the object sewn before, a margin of three point markers around
+    /// it, and 10 units on every side.
+    int GetBoundingRectQuick(CRect2D& rect, COru4DocInterface* document) override;
 
     int m_nStageFilter = kAllStages;
     double m_WalkStitchOffset = -15.0;

@@ -107,6 +107,9 @@ void CApplique::AfterClassLoad(std::uint32_t schema)
     GivePassRecordsToStyle();
     if (m_nDigitizingState == 0)
         SetDigitizingMode(1, 0.0, 0);
+    // Older files may close an outline with a copy of its first point; the shape holds its outlines closed
+    // without one.
+    SplitAtPoint(&m_mainPoints, nullptr, 0, nullptr);
     BuildContours();
     CalcWireframeAt({}, kRecalculate);
     InitColorCount();

@@ -1,4 +1,5 @@
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/drawing/AreaFill.h"
@@ -7,8 +8,11 @@
 #include "objects/fills/FillOutline.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureFiles.h"
+#include "platform/host/Host.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +24,8 @@ namespace {
 /// Distance between the lines of the cross hatch, in pixels.
 constexpr double kHatchSpacing = 8.0;
 constexpr int kBoundsMargin = 10;
+/// How many point markers beyond the previous object's last stitch the quick rectangle reaches.
+constexpr double kQuickMarginMarkers = 3.0;
 
 bool IsColorChange(const COutlines& part)
 {
@@ -340,15 +346,43 @@ void CApplique::DrawPictureFabric(COutlineDrawParams& params)
 
 void CApplique::CalcVectorBounds()
 {
+    // While stitches are edited by hand the parts reach as far as their stitches do.
+    const bool stitchesEdited = GetEditingStitches() != 0;
     RectUnion bounds;
     for (const auto& part : m_parts) {
         if (IsColorChange(*part) || IsTrim(*part))
             continue;
         CRect2D rect;
-        if (part->GetBoundingRect(rect, 0))
+        const int found
+            = stitchesEdited ? part->GetTransformedStitchRect(rect, nullptr) : part->GetBoundingRect(rect, 0);
+        if (found && !IsAllZero(rect))
             bounds.Add(Normalized(rect));
     }
     m_rcBounds = bounds.Get();
+}
+
+int CApplique::GetBoundingRectQuick(CRect2D& rect, COru4DocInterface* document)
+{
+    if (!GetFullBoundingRect(rect))
+        return 1;
+    // The connection from the object sewn before ends at the applique's first stitch: its mark must show too.
+    if (const COutlines* previous = document ? document->GetPreviousObject(this) : nullptr) {
+        const IntPoint last = previous->GetLastStitchPoint();
+        const int pointSize
+            = CurrentHost().Profile().GetInt(ProfileSection::kOptions, "PointSize", COutlines::DefaultPointSize);
+        const double margin = kQuickMarginMarkers * pointSize;
+        rect = Normalized(rect);
+        if (last.x < rect.left)
+            rect.left = last.x - margin;
+        if (last.x > rect.right)
+            rect.right = last.x + margin;
+        if (last.y < rect.bottom)
+            rect.bottom = last.y - margin;
+        if (last.y > rect.top)
+            rect.top = last.y + margin;
+    }
+    rect = Grown(rect, kBoundsMargin);
+    return 1;
 }
 
 int CApplique::GetBoundingRect(CRect2D& rect, int flags)

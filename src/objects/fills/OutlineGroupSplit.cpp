@@ -187,9 +187,13 @@ void COutlineGroup::BuildGroupsFromPolygons(CPolygonIterator& polygons, GroupLis
             FinishOutline(outline);
             outline = nullptr;
             auto created = std::make_unique<COutlineGroup>();
-            if (source) {
+            if (source)
                 created->Style() = source->Style();
+            // The record, the source's or a fresh one, gives the new fill its settings.
+            created->GetParamsRecord(created->Style(), created->ObjectType(), 0, 0);
+            if (source) {
                 created->m_InVectorList = source->m_InVectorList;
+                created->m_nTieIndex = source->m_nTieIndex;
             }
             created->m_nFillRule = kOddEvenRule;
             group = created.get();

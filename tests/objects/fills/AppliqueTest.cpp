@@ -6,9 +6,11 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "platform/graphics/Picture.h"
@@ -451,6 +453,83 @@ TEST(Applique, TwoPartsCloseTogetherAreNotConnectedAgain)
     // The placement walks end where they began; the next walk starts 200 units away and gets its tie-in.
     const auto& parts = applique->Parts();
     EXPECT_FALSE(parts[1]->TieInStitches().empty());
+}
+
+/// A document that knows only which object is sewn before the applique.
+class PreviousObjectDocument final : public COru4DocInterface {
+public:
+    explicit PreviousObjectDocument(COutlines* previous) : m_previous(previous) { }
+    int GetEditingMode() const override { return 1; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return m_none; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return m_none; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+    COutlines* GetPreviousObject(const COutlines*) const override { return m_previous; }
+
+private:
+    COutlines* m_previous;
+    std::vector<CExpandedPoint*> m_none;
+};
+
+TEST(Applique, TheQuickRectangleReachesTheLastStitchOfTheObjectBefore)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    CRect2D full;
+    ASSERT_TRUE(applique->GetFullBoundingRect(full));
+    full = CRect2D(std::min(full.left, full.right), std::max(full.left, full.right), std::max(full.top, full.bottom),
+        std::min(full.top, full.bottom));
+
+    CRect2D alone;
+    EXPECT_EQ(applique->GetBoundingRectQuick(alone, nullptr), 1);
+    EXPECT_EQ(alone.left, full.left - 10);
+    EXPECT_EQ(alone.top, full.top + 10);
+
+    // A last stitch 100 units left of the rectangle, half way up: three point markers (12 each) beyond it.
+    CWalk before;
+    before.Stitches().emplace_back(0, CPoint2D(full.left - 100, 300), 1);
+    PreviousObjectDocument document(&before);
+    CRect2D reach;
+    EXPECT_EQ(applique->GetBoundingRectQuick(reach, &document), 1);
+    EXPECT_EQ(reach.left, full.left - 100 - 36 - 10);
+    EXPECT_EQ(reach.right, full.right + 10) << "sides the point lies within stay";
+    EXPECT_EQ(reach.bottom, full.bottom - 10);
+}
+
+TEST(Applique, WhileStitchesAreEditedTheBoundsAreThoseOfThePartsStitches)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    // A stitch of the placement line dragged far out by hand.
+    applique->Parts().front()->Stitches().emplace_back(0, CPoint2D(900, 300), 1);
+    CRect2D outlines;
+    ASSERT_EQ(applique->GetBoundingRect(outlines, 0), 1);
+    EXPECT_LT(std::max(outlines.left, outlines.right), 700);
+    applique->SetArchiveContext(1);
+    applique->SetBoundsValid(0);
+    CRect2D edited;
+    ASSERT_EQ(applique->GetBoundingRect(edited, 0), 1);
+    EXPECT_EQ(std::max(edited.left, edited.right), 900);
+}
+
+TEST(Applique, AnOutlineClosedByACopyOfItsFirstPointLoadsClosedWithoutIt)
+{
+    RegisterDesignCoreClasses();
+    CApplique applique;
+    applique.SetContours({Square(0, 0, 600, 600)});
+    applique.CalcWireframeAt({}, 4);
+    // Older files hold the outline in the main list, closed explicitly by a copy of its first point.
+    applique.MergeContoursIntoMainList(true);
+    const std::size_t points = applique.MainPoints().size();
+    ASSERT_EQ(points, 5u);
+    auto copy = testing::RoundTrip<CApplique>(applique);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->SubOutlines().size(), 1u);
+    EXPECT_EQ(copy->SubOutlines().front()->MainPoints().size(), points - 1);
 }
 
 } // namespace
