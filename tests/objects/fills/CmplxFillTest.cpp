@@ -262,7 +262,7 @@ TEST(CmplxFill, BecomesAnOutlineGroupThatTheFillEngineStitches)
     EXPECT_EQ(inHole, 0);
 }
 
-TEST(CmplxFill, SettingsThatADamagedFileGivesLeaveTheGroupWithoutStitches)
+TEST(CmplxFill, SettingsThatADamagedFileGivesLeaveThatGroupAloneWithoutStitchesAndSaySo)
 {
     RegisterFillClasses();
     struct Case {
@@ -274,12 +274,20 @@ TEST(CmplxFill, SettingsThatADamagedFileGivesLeaveTheGroupWithoutStitches)
     for (const Case& c : {Case{"no spacing", 0.0, 4, false}, Case{"spacing not a number", std::nan(""), 4, false},
              Case{"more partitions than places", 3.0, 1000, true}}) {
         SCOPED_TRACE(c.name);
+        testing::AnsweringPrompts prompts(PromptAnswer::Ok);
         auto fill = DigitizedFill();
         fill->StitchParam().m_dDensity = c.density;
         fill->StitchParam().m_nNumPartLines = c.partitions;
         std::unique_ptr<COutlines> group = fill->ConvertLegacy(nullptr, 1);
+        std::unique_ptr<COutlines> sound = DigitizedFill()->ConvertLegacy(nullptr, 1);
         group->GenerateStitches(1);
+        sound->GenerateStitches(1);
         EXPECT_EQ(group->GetStitchCount() > 0, c.stitched);
+        // A fill that cannot be stitched says so once, and the fill beside it is stitched as ever.
+        ASSERT_EQ(prompts.questions.size(), c.stitched ? 0u : 1u);
+        if (!c.stitched)
+            EXPECT_NE(prompts.questions.front().find("not usable"), std::string::npos) << prompts.questions.front();
+        EXPECT_GT(sound->GetStitchCount(), 0);
     }
 }
 
