@@ -145,6 +145,37 @@ TEST_F(SinglelineProgram, TheNextLineTakesTheWidthOfTheLastOne)
     Screenshot("singleline-7-remembered-width.png");
 }
 
+TEST_F(SinglelineProgram, CtrlEnterEndsTheLineOnTheSideItStartedOn)
+{
+    // Enter at the width points takes the default width; with Ctrl the exit goes to the end of the entry's rail.
+    for (const bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl);
+        Command(CommandId::InsertSinglelineCentre)->trigger();
+        const int y = ctrl ? 600 : 300;
+        for (const QPoint at : {QPoint(150, y), QPoint(350, y - 120), QPoint(550, y)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    ASSERT_EQ(Lines().size(), 2U);
+    for (const CSingleline* line : Lines()) {
+        const bool ctrl = line == Lines()[1];
+        SCOPED_TRACE(ctrl);
+        ASSERT_EQ(line->m_nDigitizeMode, SinglelineStage::kComplete);
+        ASSERT_FALSE(line->m_outlinePts1.empty());
+        ASSERT_FALSE(line->m_outlinePts2.empty());
+        const CPoint2D first = line->m_outlinePts1.back().GetPoint();
+        const CPoint2D second = line->m_outlinePts2.back().GetPoint();
+        ASSERT_GT(PointDistance(first, second), 10.0);
+        EXPECT_EQ(line->m_EntryPoint.GetPoint(), line->m_outlinePts1.front().GetPoint());
+        EXPECT_EQ(line->m_ExitPoint.GetPoint(), ctrl ? first : second);
+    }
+    Command(CommandId::EditMode)->trigger();
+    design->Document().Selection() = {Lines()[1]};
+    view->viewport()->update();
+    Screenshot("singleline-8-ctrl-enter.png");
+}
+
 TEST_F(SinglelineProgram, DeleteTakesTheSelectedPointOutOfTheLineAsOneUndoStep)
 {
     DigitizeLine(

@@ -79,14 +79,14 @@ TEST(Digitize, CompletingWithTheCloseFlagFinishesTheOutlineOnceUnlessACurveEndCl
         FinishingObject o;
         for (std::size_t i = 0; i < c.kinds.size(); ++i)
             o.m_mainPoints.Append(at[i], c.kinds[i]);
-        ASSERT_EQ(o.DigitizeComplete(nullptr, kZoom, nullptr, {}, c.close), 1);
+        ASSERT_EQ(o.DigitizeComplete(nullptr, kZoom, nullptr, 0, c.close), 1);
         EXPECT_EQ(o.finishes, c.finishes);
     }
     // A curve end closes the list itself: the copy of the first point that served the fit is gone again.
     FinishingObject curved;
     for (std::size_t i = 0; i < 4; ++i)
         curved.m_mainPoints.Append(at[i], i < 2 ? PointKind::Corner : PointKind::Curve);
-    curved.DigitizeComplete(nullptr, kZoom, nullptr, {}, 1);
+    curved.DigitizeComplete(nullptr, kZoom, nullptr, 0, 1);
     EXPECT_EQ(curved.m_bClosed, 1);
     EXPECT_NE(curved.m_mainPoints.back()->GetPoint(), curved.m_mainPoints.front()->GetPoint());
 }
@@ -100,7 +100,7 @@ TEST(Digitize, ClassicClicksPlaceCornersAndCompletionDropsTheRubberPoint)
     EXPECT_EQ(o.m_mainPoints.back()->GetPoint(), CPoint2D(150, 120));
     EXPECT_EQ(o.m_digitizeList.size(), 1u);
     StatusView view;
-    EXPECT_EQ(o.DigitizeComplete(&view, kZoom, nullptr, {}, 0), 1);
+    EXPECT_EQ(o.DigitizeComplete(&view, kZoom, nullptr, 0, 0), 1);
     EXPECT_EQ(o.m_mainPoints.size(), 2u);
     EXPECT_EQ(Kinds(o.m_mainPoints), (std::vector<short>{2, 2}));
     EXPECT_TRUE(view.shown.empty());
@@ -115,7 +115,7 @@ TEST(Digitize, TooFewPointsAreRefusedWithAMessage)
     TwoPointObject o;
     o.DigitizeClick({0, 0}, 0, 0, kZoom, nullptr, nullptr);
     StatusView view;
-    EXPECT_EQ(o.DigitizeComplete(&view, kZoom, nullptr, {}, 0), 0);
+    EXPECT_EQ(o.DigitizeComplete(&view, kZoom, nullptr, 0, 0), 0);
     EXPECT_EQ(view.shown, "Walk element must have at least 2 points to be valid");
     EXPECT_EQ(view.shownMode, 1);
     EXPECT_EQ(prompts->BeepCount(), beeps + 1);
@@ -123,7 +123,7 @@ TEST(Digitize, TooFewPointsAreRefusedWithAMessage)
     // Manual stitches take a single point, and no view is needed.
     TwoPointObject manual(ObjectTypeCode::kManual);
     manual.DigitizeClick({0, 0}, 0, 0, kZoom, nullptr, nullptr);
-    EXPECT_EQ(manual.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+    EXPECT_EQ(manual.DigitizeComplete(nullptr, kZoom, nullptr, 0, 0), 1);
 }
 
 TEST(Digitize, ADoubleClickEndsABezierCurve)
@@ -204,7 +204,7 @@ TEST(Digitize, FreehandTrails)
     o.m_nDigitizingState = 2;
     EXPECT_EQ(o.DigitizeClick({0, 0}, 0, 0, kZoom, nullptr, nullptr), 200);
     o.DigitizeMovePoint({3, 0}, 0, nullptr);
-    o.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0);
+    o.DigitizeComplete(nullptr, kZoom, nullptr, 0, 0);
     ASSERT_EQ(o.m_mainPoints.size(), 1u); // two kept points become one corner
     EXPECT_EQ(o.m_mainPoints[0]->GetType(), PointKind::Corner);
     EXPECT_TRUE(o.m_workPoints.empty());
@@ -368,7 +368,7 @@ TEST(Digitize, APictureOfADigitizedCurve)
         o.DigitizeMovePoint(p, 1, nullptr); // drag the last point's handle towards the next click
         o.DigitizeClick(p, 0, 1, kZoom, nullptr, nullptr);
     }
-    EXPECT_EQ(o.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+    EXPECT_EQ(o.DigitizeComplete(nullptr, kZoom, nullptr, 0, 0), 1);
 
     PictureSurface surface(400, 220);
     surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 0, 210});

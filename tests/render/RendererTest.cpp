@@ -245,8 +245,8 @@ TestScene GeneratedSatinFillAndWalk()
 
     auto fill = std::make_unique<CCmplxFill>(nullptr);
     ClickFillOutline(*fill, {{40, 40}, {200, 40}, {200, 180}, {40, 180}});
-    fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill->DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    fill->DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     for (const CPoint2D& p : {CPoint2D(190, 170), CPoint2D(50, 50), CPoint2D(60, 60), CPoint2D(100, 100)})
         ClickFillPoint(*fill, p);
     fill->CalcWireframeAt({}, 4);

@@ -241,7 +241,8 @@ public:
     /// Whether objects of the input kind can be placed as automatic shapes.
     bool IsAutoShapeUsable() const;
     /// Ends the input of the object being digitized: a valid object goes into the current design as one undo step.
-    bool FinishInput(bool close);
+    /// `close` and `ctrl` say whether Shift and Ctrl were held at Enter.
+    bool FinishInput(bool close, bool ctrl = false);
     /// Puts the object whose input is complete into the design, in the form that replaces an older kind.
     void InsertCreatedObject();
     /// A digitizing mode command of the document (Bezier, Oru or Freeform); the points of an object being

@@ -622,7 +622,7 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (m_pCreate && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        FinishInput((event->modifiers() & Qt::ShiftModifier) != 0);
+        FinishInput((event->modifiers() & Qt::ShiftModifier) != 0, (event->modifiers() & Qt::ControlModifier) != 0);
         return;
     }
     if (m_pCreate && event->key() == Qt::Key_Backspace) {
@@ -684,12 +684,12 @@ bool COru4View::ClosesOutlineToolInput() const
     return takesAreas && (outlineType == OutlineType::kHole || outlineType == OutlineType::kFill);
 }
 
-bool COru4View::FinishInput(bool close)
+bool COru4View::FinishInput(bool close, bool ctrl)
 {
     if (!m_pCreate)
         return false;
     close = close || ClosesOutlineToolInput();
-    if (!m_pCreate->DigitizeComplete(this, m_mapping.Zoom(), nullptr, m_ptMouse, close ? 1 : 0)) {
+    if (!m_pCreate->DigitizeComplete(this, m_mapping.Zoom(), nullptr, ctrl ? 1 : 0, close ? 1 : 0)) {
         viewport()->update();
         return false;
     }

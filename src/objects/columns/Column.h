@@ -429,8 +429,7 @@ public:
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     int TakeBackPoint() override;
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
     /// The point before the rubber point: on the partner rail while the second rail holds only it.
@@ -489,8 +488,7 @@ public:
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     int TakeBackPoint() override;
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
     DigitizePoint* GetRubberPrevious() const;

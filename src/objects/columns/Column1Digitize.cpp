@@ -95,13 +95,12 @@ int CColumn1::DigitizeStepBack(DigitizePointList* /*list*/, DigitizePointList* /
     return 1;
 }
 
-int CColumn1::DigitizeComplete(
-    COru4ViewInterface* view, int zoom, DigitizePointList* /*list*/, const CPoint2D& position, int close)
+int CColumn1::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* /*list*/, int ctrl, int close)
 {
     // Enter waits until the last pair is complete.
     if (m_nDigitizeRail != ColumnRail::kFirst || m_rail1Points.size() < 2)
         return 0;
-    const int done = COutlines::DigitizeComplete(view, zoom, &m_rail1Points, position, close);
+    const int done = COutlines::DigitizeComplete(view, zoom, &m_rail1Points, ctrl, close);
     // Finishing with the request to close makes the column a ring.
     if (done && close)
         FinishOutline(0);

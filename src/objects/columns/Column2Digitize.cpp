@@ -88,13 +88,12 @@ int CColumn2::DigitizeStepBack(DigitizePointList* /*list*/, DigitizePointList* /
     return 1;
 }
 
-int CColumn2::DigitizeComplete(
-    COru4ViewInterface* view, int zoom, DigitizePointList* /*list*/, const CPoint2D& position, int close)
+int CColumn2::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* /*list*/, int ctrl, int close)
 {
     if (m_nDigitizeRail == ColumnRail::kFirst) {
         if (m_rail1Points.size() < kFinishablePoints)
             return 0;
-        COutlines::DigitizeComplete(view, zoom, &m_rail1Points, position, 0);
+        COutlines::DigitizeComplete(view, zoom, &m_rail1Points, ctrl, 0);
         m_nDigitizeRail = ColumnRail::kSecond;
         m_digitizeList.clear();
         // Creation goes on with the second rail.
@@ -102,7 +101,7 @@ int CColumn2::DigitizeComplete(
     }
     if (m_nDigitizeRail != ColumnRail::kSecond || m_rail2Points.size() < kFinishablePoints)
         return 0;
-    const int done = COutlines::DigitizeComplete(view, zoom, &m_rail2Points, position, close);
+    const int done = COutlines::DigitizeComplete(view, zoom, &m_rail2Points, ctrl, close);
     // Finishing with the request to close makes the column a ring.
     if (done && close)
         FinishOutline(0);

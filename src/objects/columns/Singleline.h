@@ -120,8 +120,7 @@ public:
         DigitizePointList* target) override;
     /// Enter: ends the line (the answer is 0, the width points come next), or places the width points that
     /// are missing and completes the object (1).
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     /// Backspace: one stage back, or one point back while the line is digitised.
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
     int TakeBackPoint() override;

@@ -94,7 +94,7 @@ int CSingleline::DigitizeClick(const CPoint2D& position, int clickKind, int bezi
         // Releasing the button ends a freehand line; the width points come next.
         if (COutlines::DigitizeClick(position, clickKind, bezier, zoom, nullptr, nullptr) != kDigitizeComplete)
             return 1;
-        DigitizeComplete(nullptr, zoom, nullptr, position, 0);
+        DigitizeComplete(nullptr, zoom, nullptr, 0, 0);
         return 1;
     case SinglelineStage::kFirstWidthPoint:
         if (!m_pWidthPoint1)
@@ -120,22 +120,21 @@ int CSingleline::DigitizeClick(const CPoint2D& position, int clickKind, int bezi
     }
 }
 
-int CSingleline::DigitizeComplete(
-    COru4ViewInterface* view, int zoom, DigitizePointList* /*list*/, const CPoint2D& position, int close)
+int CSingleline::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* /*list*/, int ctrl, int close)
 {
     if (m_nDigitizeMode == SinglelineStage::kLine) {
         // A freehand trail is fitted first; it has no point following the cursor.
         const bool freehand = m_nDigitizingState == kFreehandState;
         const std::size_t fewest = freehand ? kFewestLinePoints - 1 : kFewestLinePoints;
         if (freehand)
-            COutlines::DigitizeComplete(view, zoom, nullptr, position, 0);
+            COutlines::DigitizeComplete(view, zoom, nullptr, ctrl, 0);
         if (m_mainPoints.size() < fewest)
             return 0;
         m_nDigitizeMode = SinglelineStage::kFirstWidthPoint;
         if (!m_pWidthPoint1)
             m_pWidthPoint1 = std::make_unique<DigitizePoint>(CPoint2D(), WidthPointKind::kFirst);
         if (!freehand)
-            COutlines::DigitizeComplete(view, zoom, nullptr, position, 0);
+            COutlines::DigitizeComplete(view, zoom, nullptr, ctrl, 0);
         if (close)
             FinishOutline(0);
         m_digitizeList.clear();
@@ -149,7 +148,8 @@ int CSingleline::DigitizeComplete(
     PlaceDefaultWidthPoints(firstPending);
     m_bHasDirectionPoints = 0;
     CalcWireframeAt({}, kRecalculate);
-    ResetEntryExitPoints();
+    // With Ctrl held at Enter the exit goes to the end of the first rail, the entry's side, not of the second.
+    ResetEntryExitPoints(ctrl != 0);
     return 1;
 }
 

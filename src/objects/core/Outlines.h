@@ -350,9 +350,9 @@ public:
     virtual int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list);
     virtual int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target);
-    /// Ends the input; 0 when it is not valid, after telling the user through the view when there is one.
-    virtual int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close);
+    /// Ends the input; 0 when it is not valid, after telling the user through the view when there is one. `ctrl`
+    /// is 1 when Ctrl was held at Enter; the base ignores it.
+    virtual int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close);
     /// Adds a point to a Bezier chain that arrives as a flat sequence, handles as points of their own.
     void AddPointToList(DigitizePointList& list, std::unique_ptr<DigitizePoint> point, bool merge);
     /// Turns a freehand trail into points about `spacing` apart, fitted with Bezier curves.

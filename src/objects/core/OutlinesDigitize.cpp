@@ -275,7 +275,7 @@ void COutlines::FinishBezierClick(
         last->SetType(PointKind::CuspBezier);
 }
 
-int COutlines::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D&, int close)
+int COutlines::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int, int close)
 {
     DigitizePointList& points = list ? *list : m_mainPoints;
     if (m_pEdgeDetector) {

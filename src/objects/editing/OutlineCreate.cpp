@@ -164,8 +164,8 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
         zoom = in ? view.ZoomIn() : view.ZoomOut();
         view.ShowFeedback();
     };
-    const auto finish = [&](const CPoint2D& at, bool close) {
-        if (m_object.DigitizeComplete(viewInterface, zoom, nullptr, at, close ? 1 : 0)) {
+    const auto finish = [&](bool ctrl, bool close) {
+        if (m_object.DigitizeComplete(viewInterface, zoom, nullptr, ctrl ? 1 : 0, close ? 1 : 0)) {
             result = true;
             return true;
         }
@@ -218,14 +218,14 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
                 current, left ? kind : PointKind::Curve, dragged ? 1 : 0, left ? zoom : 100, nullptr, nullptr);
             view.ShowFeedback();
             ShowPrompt(view, left ? kind : PointKind::Curve);
-            if (left && answer == kObjectComplete && finish(current, false))
+            if (left && answer == kObjectComplete && finish(false, false))
                 going = false;
             break;
         }
         case InputEventKind::DoubleClick:
         case InputEventKind::MiddleDown:
             pointSound();
-            if (finish(current, false))
+            if (finish(false, false))
                 going = false;
             break;
         case InputEventKind::Wheel:
@@ -250,7 +250,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             if (event.key == InputKey::kEscape) {
                 going = false;
             } else if (event.key == InputKey::kReturn) {
-                if (finish(current, (event.modifiers & kModifierShift) != 0))
+                if (finish((event.modifiers & kModifierCtrl) != 0, (event.modifiers & kModifierShift) != 0))
                     going = false;
             } else if (event.key == InputKey::kBackspace) {
                 m_object.DigitizeStepBack(nullptr, nullptr);

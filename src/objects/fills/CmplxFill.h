@@ -138,8 +138,7 @@ public:
     /// The finish-step command. On an outline it closes it and starts the next; on an outline that has not got
     /// going (one point at most) it moves on to the exit point. While the direction line is placed it completes
     /// that line by default and answers 1, ending the input; 0 means that digitizing goes on.
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     /// One step back: the pending special point goes and the one before it follows the mouse again, or the last
     /// point of the current outline goes (on an empty new outline, that of the outline before it).
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
@@ -289,7 +288,7 @@ private:
     void DesignateGuideEnds();
     /// Builds both guide lines from the straight direction line when there are none.
     void BuildGuidesFromDirection();
-    int FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position);
+    int FinishOutlineStep(COru4ViewInterface* view, int zoom, int ctrl);
     int CompleteDirectionByDefault();
     int StepBackSpecialPoint();
     void ReopenOutline(CCmplxFillOutline& outline);

@@ -186,14 +186,14 @@ int CCmplxFill::DigitizeClick(
     return outline.DigitizeClick(position, clickKind, bezier, zoom, nullptr, nullptr);
 }
 
-int CCmplxFill::FinishOutlineStep(COru4ViewInterface* view, int zoom, const CPoint2D& position)
+int CCmplxFill::FinishOutlineStep(COru4ViewInterface* view, int zoom, int ctrl)
 {
     CCmplxFillOutline* outline = m_pCurrentFillOutline;
     if (!outline)
         return 0;
     if (!outline->MainPoints().empty()) {
         // An outline that refuses to end (too few points) goes on taking points.
-        if (!outline->DigitizeComplete(view, zoom, nullptr, position, 1))
+        if (!outline->DigitizeComplete(view, zoom, nullptr, ctrl, 1))
             return 0;
         outline->m_digitizeList.clear();
         MarkOutlineStart(*outline);
@@ -235,13 +235,13 @@ int CCmplxFill::CompleteDirectionByDefault()
     return 1;
 }
 
-int CCmplxFill::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList*, const CPoint2D& position, int)
+int CCmplxFill::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList*, int ctrl, int)
 {
     if (m_nStage == kStageDirectionStart || m_nStage == kStageDirectionEnd)
         return CompleteDirectionByDefault();
     if (m_nStage == kStageExit || m_nStage == kStageEntry)
         return 0;
-    return FinishOutlineStep(view, zoom, position);
+    return FinishOutlineStep(view, zoom, ctrl);
 }
 
 int CCmplxFill::StepBackSpecialPoint()

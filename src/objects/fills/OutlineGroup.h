@@ -411,8 +411,7 @@ public:
     void DrawEntryExitMarks(COutlineDrawParams& params, int value, int all) override;
 
     // Digitizing: the points arrive in the main list and become fill outlines when the input ends
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     /// Turns the group's own main point list into fill outlines, one per figure started by a point of kind 30.
     void TakeOverMainPoints();
 

@@ -3,10 +3,9 @@
 
 namespace corvantia {
 
-int COutlineGroup::DigitizeComplete(
-    COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close)
+int COutlineGroup::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close)
 {
-    if (!COutlines::DigitizeComplete(view, zoom, list, position, close))
+    if (!COutlines::DigitizeComplete(view, zoom, list, ctrl, close))
         return 0;
     TakeOverMainPoints();
     CalcWireframeAt({}, 4);

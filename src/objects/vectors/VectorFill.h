@@ -83,8 +83,7 @@ public:
         DigitizePointList* target) override;
     /// Finishes the contour being digitized: it joins the shape's contours and the next input is a hole or the
     /// entry point. 0, taking the contour back, when it has fewer than three points.
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     /// The band from the points given so far to the cursor; none between contours, while a hole or the entry
     /// point is awaited.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;

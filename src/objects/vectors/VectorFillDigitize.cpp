@@ -91,7 +91,7 @@ int CVectorFill::FinishDigitizedHole()
     return 0;
 }
 
-int CVectorFill::DigitizeComplete(COru4ViewInterface*, int, DigitizePointList*, const CPoint2D&, int)
+int CVectorFill::DigitizeComplete(COru4ViewInterface*, int, DigitizePointList*, int, int)
 {
     if (m_bHoleMode && m_pDigitizedHole)
         return FinishDigitizedHole();

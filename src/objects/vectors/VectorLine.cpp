@@ -185,10 +185,9 @@ int CVectorLine::DigitizeClick(
     return COutlines::DigitizeClick(position, clickKind, bezier, zoom, ActiveList(list), target);
 }
 
-int CVectorLine::DigitizeComplete(
-    COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close)
+int CVectorLine::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close)
 {
-    return COutlines::DigitizeComplete(view, zoom, ActiveList(list), position, close);
+    return COutlines::DigitizeComplete(view, zoom, ActiveList(list), ctrl, close);
 }
 
 int CVectorLine::DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList)

@@ -65,8 +65,7 @@ public:
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
-    int DigitizeComplete(
-        COru4ViewInterface* view, int zoom, DigitizePointList* list, const CPoint2D& position, int close) override;
+    int DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePointList* list, int ctrl, int close) override;
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
     /// The list that digitizing goes into, `list` where the selector names no side.
     DigitizePointList* ActiveList(DigitizePointList* list);

@@ -35,7 +35,7 @@ struct Clicker {
         object.DigitizeSetLastPoint(p, static_cast<short>(kind), nullptr);
         object.DigitizeClick(p, kind, 0, 100, nullptr, nullptr);
     }
-    int Enter() { return object.DigitizeComplete(nullptr, 100, nullptr, CPoint2D(), 0); }
+    int Enter() { return object.DigitizeComplete(nullptr, 100, nullptr, 0, 0); }
     int Backspace() { return object.DigitizeStepBack(nullptr, nullptr); }
 };
 
@@ -117,7 +117,7 @@ TEST_F(ColumnDigitizeTest, FinishingWithCloseMakesARing)
     for (const CPoint2D& p :
         {CPoint2D(0, 0), CPoint2D(30, 30), CPoint2D(200, 0), CPoint2D(170, 30), CPoint2D(200, 200), CPoint2D(170, 170)})
         input.Click(p);
-    ASSERT_NE(column.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 0);
+    ASSERT_NE(column.DigitizeComplete(nullptr, 100, nullptr, 0, 1), 0);
     EXPECT_TRUE(column.IsClosed());
     EXPECT_EQ(column.m_rail1Points.size(), 3u);
     EXPECT_EQ(column.m_outlinePts1.back().GetPoint(), CPoint2D(0, 0));

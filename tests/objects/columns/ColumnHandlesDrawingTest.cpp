@@ -48,7 +48,7 @@ std::unique_ptr<CColumn1> Pairs()
         Click(*column, {x, 0});
         Click(*column, {x, 80});
     }
-    EXPECT_NE(column->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_NE(column->DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     column->CalcWireframeAt({}, 4);
     column->GenerateStitches(1);
     return column;
@@ -62,10 +62,10 @@ std::unique_ptr<CColumn2> Rails()
     column->DigitizeAddPoint({0, 0}, nullptr);
     for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(200, 0)})
         Click(*column, p);
-    column->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    column->DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     for (const CPoint2D& p : {CPoint2D(0, 80), CPoint2D(100, 80), CPoint2D(200, 80)})
         Click(*column, p);
-    EXPECT_NE(column->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_NE(column->DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     column->CalcWireframeAt({}, 4);
     EXPECT_TRUE(column->InsertDirectionLineAt({50, -20}, {50, 100}));
     column->ApplyDirectionPoints();

@@ -112,7 +112,7 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
         pairs.DigitizeMovePoint(p, 0, nullptr);
         pairs.DigitizeClick(p, 2, 0, 100, nullptr, nullptr);
     }
-    ASSERT_NE(pairs.DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    ASSERT_NE(pairs.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     pairs.CalcWireframeAt({}, 4);
     pairs.GenerateStitches(1);
     DrawColumn(surface, pairs, {0, 0});
@@ -123,12 +123,12 @@ TEST(ColumnPicture, EachKindAndCornerTreatment)
         rails.DigitizeMovePoint(p, 0, nullptr);
         rails.DigitizeClick(p, p.x == 150 ? 3 : 2, 0, 100, nullptr, nullptr);
     }
-    rails.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    rails.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     for (const CPoint2D& p : {CPoint2D(0, 120), CPoint2D(100, 100), CPoint2D(200, 130), CPoint2D(300, 160)}) {
         rails.DigitizeMovePoint(p, 0, nullptr);
         rails.DigitizeClick(p, 2, 0, 100, nullptr, nullptr);
     }
-    ASSERT_NE(rails.DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    ASSERT_NE(rails.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     rails.CalcWireframeAt({}, 4);
     rails.GenerateStitches(1);
     DrawColumn(surface, rails, {1, 0});

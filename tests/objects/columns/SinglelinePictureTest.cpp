@@ -66,7 +66,7 @@ TEST(SinglelinePicture, EachPositionOnACurvedLineWithCorners)
             line.DigitizeMovePoint(p, 0, nullptr);
             line.DigitizeClick(p, p.y > 200 && !c.closed ? 3 : 2, 0, 100, nullptr, nullptr);
         }
-        EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, {}, c.closed ? 1 : 0), 0);
+        EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, 0, c.closed ? 1 : 0), 0);
         const CPoint2D w1 = points.back() + CPoint2D(30, 0);
         line.DigitizeMovePoint(w1, 0, nullptr);
         line.DigitizeClick(w1, 2, 0, 100, nullptr, nullptr);

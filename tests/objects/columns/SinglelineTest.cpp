@@ -407,12 +407,12 @@ TEST(SinglelineTest, DigitizingGoesFromTheLineToBothWidthPoints)
     line.DigitizeClick({0, 0}, 2, 0, 100, nullptr, nullptr);
     line.DigitizeMovePoint({100, 0}, 0, nullptr);
     // Two points and the one following the cursor do not yet make a line to give a width to.
-    EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, {100, 0}, 0), 0);
+    EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     EXPECT_EQ(line.m_nDigitizeMode, SinglelineStage::kLine);
     line.DigitizeClick({100, 0}, 2, 0, 100, nullptr, nullptr);
     line.DigitizeMovePoint({200, 50}, 0, nullptr);
     line.DigitizeClick({200, 50}, 2, 0, 100, nullptr, nullptr);
-    EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, {200, 50}, 0), 0);
+    EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     EXPECT_EQ(line.m_nDigitizeMode, SinglelineStage::kFirstWidthPoint);
     EXPECT_EQ(line.m_mainPoints.size(), 3u);
 
@@ -438,12 +438,33 @@ TEST(SinglelineTest, EnterWhilePlacingTheFirstWidthPointPlacesBoth)
         line.DigitizeMovePoint(p, 0, nullptr);
         line.DigitizeClick(p, 2, 0, 100, nullptr, nullptr);
     }
-    line.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, {}, 0), 1);
+    line.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    EXPECT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 1);
     EXPECT_EQ(line.WidthPoint1()->GetPoint(), CPoint2D(220, 20));
     EXPECT_EQ(line.WidthPoint2()->GetPoint(), CPoint2D(240, 20));
     EXPECT_EQ(line.m_nDigitizeMode, SinglelineStage::kComplete);
     EXPECT_TRUE(CColumn::IsSet(line.m_EntryPoint));
+}
+
+TEST(SinglelineTest, CtrlAtEnterPutsTheExitAtTheEndOfTheEntrysRail)
+{
+    for (const int ctrl : {0, 1}) {
+        SCOPED_TRACE(ctrl);
+        CSingleline line(SinglelinePosition::kCentre, nullptr);
+        line.DigitizeAddPoint({0, 0}, nullptr);
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)}) {
+            line.DigitizeMovePoint(p, 0, nullptr);
+            line.DigitizeClick(p, 2, 0, 100, nullptr, nullptr);
+        }
+        line.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+        ASSERT_EQ(line.DigitizeComplete(nullptr, 100, nullptr, ctrl, 0), 1);
+        ASSERT_FALSE(line.m_outlinePts1.empty());
+        ASSERT_FALSE(line.m_outlinePts2.empty());
+        const DigitizePtArray& exitRail = ctrl ? line.m_outlinePts1 : line.m_outlinePts2;
+        EXPECT_EQ(line.m_EntryPoint.GetPoint(), line.m_outlinePts1.front().GetPoint());
+        EXPECT_EQ(line.m_ExitPoint.GetPoint(), exitRail.back().GetPoint());
+        EXPECT_NE(line.m_outlinePts1.back().GetPoint(), line.m_outlinePts2.back().GetPoint());
+    }
 }
 
 TEST(SinglelineTest, NearlyClosedLineSnapsShut)

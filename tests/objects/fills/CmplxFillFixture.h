@@ -47,11 +47,11 @@ inline std::unique_ptr<CCmplxFill> DigitizedFill()
 {
     auto fill = std::make_unique<CCmplxFill>(nullptr);
     ClickOutline(*fill, Square(0, 0, 1000, 600), true);
-    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     ClickOutline(*fill, Square(300, 200, 600, 400), false);
-    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     EXPECT_EQ(fill->GetFillOutlineKind(), CCmplxFill::kStageOutline);
-    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0);
+    EXPECT_EQ(fill->DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
     EXPECT_EQ(fill->GetFillOutlineKind(), CCmplxFill::kStageExit);
     EXPECT_EQ(Click(*fill, {950, 550}), 1);
     EXPECT_EQ(Click(*fill, {50, 50}), 1);

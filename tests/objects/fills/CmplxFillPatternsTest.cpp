@@ -343,8 +343,8 @@ TEST_F(CmplxFillPatterns, APatternFillFromTheDefaultsLaysItsPatternOnceItsOutlin
     EXPECT_EQ(fill.GetRootFillOutline(), nullptr) << "nothing is laid before the fill has an outline";
 
     testing::ClickOutline(fill, testing::Square(0, 0, 1000, 600), true);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     for (const CPoint2D& p : {CPoint2D(950, 550), CPoint2D(50, 50), CPoint2D(100, 300), CPoint2D(900, 300)})
         testing::Click(fill, p);
     std::unique_ptr<COutlines> converted = fill.ConvertLegacy(&defaults, 1);

@@ -85,8 +85,8 @@ TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
 {
     CCmplxFill fill(nullptr);
     ClickOutline(fill, Square(0, 0, 500, 500), true);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     Click(fill, {10, 10});
     Click(fill, {20, 20});
     Click(fill, {30, 30});
@@ -102,8 +102,8 @@ TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
     // with its last point following the mouse.
     CCmplxFill second(nullptr);
     ClickOutline(second, Square(0, 0, 500, 500), true);
-    second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    second.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    second.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     ASSERT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageExit);
     EXPECT_EQ(second.GetExitPointPtr()->GetPoint(), CPoint2D()) << "the new exit point waits at the origin";
     EXPECT_EQ(second.DigitizeStepBack(nullptr, nullptr), 1);
@@ -116,7 +116,7 @@ TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
     EXPECT_EQ(root->m_bClosed, 0);
     EXPECT_EQ(second.GetFillOutlineKind(), CCmplxFill::kStageOutlineStarted);
     EXPECT_EQ(Click(second, {250, 600}), 1);
-    second.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    second.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     EXPECT_EQ(PositionsOf(root->MainPoints()), (Points{{0, 0}, {500, 0}, {500, 500}, {250, 600}}));
 
     // Stepping back takes the outline point by point; the outer outline's last point empties it, and the fill
@@ -139,12 +139,12 @@ TEST(CmplxFill, EnterOnTheDirectionGivesAHorizontalLine)
 {
     CCmplxFill fill(nullptr);
     ClickOutline(fill, Square(0, 0, 500, 500), true);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0), 0) << "the exit point waits for its click";
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0) << "the exit point waits for its click";
     Click(fill, {10, 10});
     Click(fill, {20, 20});
-    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {70, 80}, 0), 1);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0), 1);
     EXPECT_EQ(fill.GetDirectionEnd()->GetPoint() - fill.GetDirectionStart()->GetPoint(), CPoint2D(200, 0));
 }
 
@@ -368,7 +368,7 @@ std::unique_ptr<CCmplxFill> GuidedFill()
 {
     auto fill = std::make_unique<CCmplxFill>(nullptr);
     ClickOutline(*fill, Square(0, 0, 1000, 1000), true);
-    fill->DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill->DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     fill->CalcWireframeAt({}, 4);
     fill->SetSpecialPoint({0, 0}, CCmplxFill::kStageDirectionStart);
     fill->SetSpecialPoint({0, 900}, CCmplxFill::kStageDirectionEnd);
@@ -853,8 +853,8 @@ TEST(CmplxFillMarks, TheStraightDirectionIsBlueWhileTheFillIsDrawnSelectedAndBla
 {
     CCmplxFill fill(nullptr);
     ClickOutline(fill, Square(20, 20, 380, 180), true);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
-    fill.DigitizeComplete(nullptr, 100, nullptr, {}, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    fill.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
     Click(fill, {350, 150});
     Click(fill, {40, 40});
     Click(fill, {100, 100});

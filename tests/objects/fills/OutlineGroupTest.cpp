@@ -167,7 +167,7 @@ TEST(OutlineGroup, DigitizedFiguresBecomeFillOutlines)
     group.MainPoints().Append(CPoint2D(100, 100), PointKind::OutlineStart);
     for (const CPoint2D& p : Points{{300, 100}, {300, 300}, {100, 300}, {100, 300}})
         group.MainPoints().Append(p, PointKind::Corner);
-    ASSERT_EQ(group.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
+    ASSERT_EQ(group.DigitizeComplete(nullptr, 100, nullptr, 0, 1), 1);
     EXPECT_TRUE(group.MainPoints().empty());
     ASSERT_EQ(group.GetFillOutlineCount(), 2);
     EXPECT_EQ(group.GetChild(1)->MainPoints().front()->GetType(), PointKind::Corner);

@@ -155,7 +155,7 @@ TEST_F(ManualTest, DigitizedClicksStayStraightPoints)
     CManual manual;
     for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(40, 10), CPoint2D(80, 0), CPoint2D(80, 0)})
         manual.DigitizeClick(p, PointKind::Curve, 1, kZoom, nullptr, nullptr);
-    ASSERT_EQ(manual.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+    ASSERT_EQ(manual.DigitizeComplete(nullptr, kZoom, nullptr, 0, 0), 1);
     ASSERT_EQ(manual.MainPoints().size(), 3u);
     for (const DigitizePoint* point : manual.MainPoints())
         EXPECT_EQ(point->GetType(), PointKind::Corner);

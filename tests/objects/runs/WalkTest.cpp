@@ -188,7 +188,7 @@ TEST_F(WalkTest, DigitizedClicksMakeARunThatStitches)
     CWalk walk;
     for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 100), CPoint2D(100, 100)})
         walk.DigitizeClick(p, 0, 0, kZoom, nullptr, nullptr);
-    ASSERT_EQ(walk.DigitizeComplete(nullptr, kZoom, nullptr, {}, 0), 1);
+    ASSERT_EQ(walk.DigitizeComplete(nullptr, kZoom, nullptr, 0, 0), 1);
     EXPECT_EQ(walk.MainPoints().size(), 3u);
     EXPECT_FALSE(walk.OutlinePoints(0).empty());
     walk.GenerateStitches(1);

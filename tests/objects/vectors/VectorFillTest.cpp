@@ -359,11 +359,11 @@ TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
     for (const CPoint2D& p : Square(0, 0, 300))
         fill.DigitizeAddPoint(p, nullptr);
     EXPECT_EQ(fill.GetFillOutlineKind(), 30);
-    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, 0, 1), 1);
     EXPECT_EQ(fill.GetFillOutlineKind(), CVectorObject::kStageHoleOrEntry);
     for (const CPoint2D& p : Square(100, 100, 100))
         fill.DigitizeAddPoint(p, nullptr);
-    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 1);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, 0, 1), 1);
     EXPECT_EQ(ContourPositions(fill), (std::vector<Ring>{Square(0, 0, 300), Square(100, 100, 100)}));
     EXPECT_EQ(fill.HitTestPoint(CPoint2D(150, 150)), 0);
     // Between contours no band follows the cursor; during one it does.
@@ -378,7 +378,7 @@ TEST_F(VectorFillTest, DigitizedContoursBecomeTheOutlineAndThenItsHoles)
     // Two points make no contour; a contour just begun is taken back whole.
     fill.DigitizeAddPoint({10, 10}, nullptr);
     fill.DigitizeAddPoint({20, 10}, nullptr);
-    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, {}, 1), 0);
+    EXPECT_EQ(fill.DigitizeComplete(nullptr, 100, nullptr, 0, 1), 0);
     EXPECT_TRUE(fill.MainPoints().empty());
     EXPECT_EQ(fill.GetContourCount(), 2);
     fill.DigitizeAddPoint({10, 10}, nullptr);
@@ -400,7 +400,7 @@ TEST_F(VectorFillTest, InHoleModePressesAndClicksDigitizeHolesIntoTheFinishedSha
             fill->DigitizeMovePoint(p, 0, nullptr);
             fill->DigitizeClick(p, PointKind::Corner, 0, 100, nullptr, nullptr);
         }
-        return fill->DigitizeComplete(nullptr, 100, nullptr, {}, 1);
+        return fill->DigitizeComplete(nullptr, 100, nullptr, 0, 1);
     };
     // Finishing a hole keeps the object in input, ready for the next one.
     EXPECT_EQ(digitizeHole(Square(50, 50, 50)), 0);
