@@ -134,6 +134,10 @@ constexpr std::array kCommands = {
     CommandEntry{
         ShapeRectangle, "Place a rectangle by dragging over its box\nRectangle", "Rectangle", None, A::NeedsView, true},
     CommandEntry{ShapeStar, "Place a star by dragging over its box\nStar", "Star", None, A::NeedsView, true},
+    CommandEntry{CustomShape, "Place the shape chosen in the pattern library\nCustom Shape", "Custom Shape", None,
+        A::NeedsView, true},
+    CommandEntry{ClipboardShape, "Place the contents of the clipboard as a shape\nAdvanced Copy", "Clipboard Shape",
+        None, A::NeedsView, true},
     CommandEntry{InsertVectorFill, "Digitize a filled shape, outline by outline; later outlines are holes\nVector Fill",
         "Vector Fill", None, A::NeedsView, true},
     CommandEntry{

@@ -32,6 +32,8 @@ enum class CommandId : int {
     ShapeSquare = 33506,
     ShapeRectangle = 33507,
     ShapeStar = 33508,
+    CustomShape = 45996,
+    ClipboardShape = 46460,
     InsertVectorFill = 40151,
     InsertVectorLine = 40152,
     InsertSinglelineCentre = 32828,

@@ -494,6 +494,9 @@ private:
     /// Places the automatic shape of the input mode from a press, as objects of the input kind made like the
     /// template; false when the input mode is no built-in shape.
     bool PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutlines> templateObject);
+    /// Places the automatic shape of the input mode from a press into the one selected object, which takes it as
+    /// outlines of the kind the outline tool inserts, as one undo step; false when no shape is placed that way.
+    bool PlaceShapeIntoSelectedAt(const CPoint2D& point);
     /// The marker of the stitch chosen in the stitch list: four arrow heads and a cross round it.
     void DrawStitchMarker(QPainter& painter) const;
     void EditPress(QMouseEvent* event);

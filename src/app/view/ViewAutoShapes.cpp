@@ -1,6 +1,8 @@
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "document/patterns/CustomShapePlacement.h"
 #include "document/patterns/ShapePlacement.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
@@ -18,6 +20,8 @@ constexpr int kInputEditMode = 0;
 constexpr int kEditModeEdit = 1;
 constexpr int kUndoWholeDesignSet = 1;
 constexpr int kInsertObjectCommand = 0;
+constexpr int kInsertHoleCommand = 32826;
+constexpr int kHintObjectsChanged = 45303;
 constexpr int kHintElementInserted = 45300;
 constexpr int kHintSelectionChanged = 45313;
 constexpr int kHintInputModeChanged = 45017;
@@ -57,6 +61,9 @@ bool COru4View::IsAutoShapeUsable() const
     case InputKind::kVectorLine:
     case ObjectTypeCode::kApplique:
         return true;
+    case InputKind::kOutlineTool:
+        // The selected object takes the shape as outlines of its own through the pattern library's placement.
+        return CustomShapePlacement().CanPlaceIntoObject();
     default:
         return false;
     }
@@ -79,8 +86,9 @@ void COru4View::UpdateAutoShapeState(int shape, bool& enabled, bool& checked)
     if (m_nInputMode != InputModeCode::kCustomShape && mode != kInputEditMode
         && m_nInputKind != InputKind::kOutlineTool)
         m_nInputMode = InputModeCode::kPointByPoint;
-    enabled = mode == kInputEditMode && (usable || m_nInputKind == InputKind::kNone);
-    checked = m_nInputMode == shape && mode == kInputEditMode && usable;
+    const bool outlineTool = m_nInputKind == InputKind::kOutlineTool;
+    enabled = mode == kInputEditMode ? usable || m_nInputKind == InputKind::kNone : usable && outlineTool;
+    checked = m_nInputMode == shape && (mode == kInputEditMode || outlineTool) && usable;
 }
 
 bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutlines> templateObject)
@@ -138,6 +146,28 @@ bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutline
     }
     InputStateChanged();
     viewport()->update();
+    return true;
+}
+
+bool COru4View::PlaceShapeIntoSelectedAt(const CPoint2D& point)
+{
+    const int shape = BuiltInShapeOf(m_nInputMode);
+    const bool shapeMode = shape != 0 || m_nInputMode == InputModeCode::kCustomShape;
+    // Without the placement the outline tool draws its outline point by point whatever the input mode says.
+    const std::vector<COutlines*> selection = m_document.Selection();
+    if (!shapeMode || selection.size() != 1 || !CustomShapePlacement().CanPlaceIntoObject())
+        return false;
+    m_document.BeginUndoAction(ActionMode::Objects);
+    std::vector<std::unique_ptr<COutlines>> unused;
+    if (!CustomShapePlacement().Place(
+            *this, selection.front(), point, m_nInputKind, shape, false, &m_document.GetPrjDefaults(), unused)) {
+        m_document.EndUndoAction(true, 0);
+        viewport()->update();
+        return true;
+    }
+    m_document.EndUndoAction(false, kInsertHoleCommand, kHintObjectsChanged);
+    SelectionChanged();
+    InvalidateDevice(nullptr);
     return true;
 }
 

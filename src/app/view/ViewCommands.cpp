@@ -6,6 +6,7 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "document/patterns/CustomShapePlacement.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "styles/PrjDefaults.h"
@@ -297,6 +298,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 view->SelectAutoShape(mode);
         });
     }
+    // Placing a custom shape or the clipboard's contents needs the pattern library's placement; while that is
+    // not available the two commands stay hidden.
+    if (QAction* action = actions.Action(CommandId::CustomShape))
+        action->setVisible(CustomShapePlacement().HasCurrentShape());
+    if (QAction* action = actions.Action(CommandId::ClipboardShape))
+        action->setVisible(CustomShapePlacement().CanPlaceClipboard());
     for (const WalkCommand& command : kWalkCommands)
         actions.OnTriggered(command.id, [activeView, type = command.walkType] {
             if (COru4View* view = activeView())

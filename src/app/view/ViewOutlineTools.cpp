@@ -127,6 +127,8 @@ bool COru4View::BeginOutlineToolAt(const CPoint2D& point)
     if (m_nInputKind != InputKind::kOutlineTool
         || !IsOneOf(m_nToolStep, {OutlineTool::kInsertion, OutlineTool::kCurvedDirection, OutlineTool::kCurvedSplice}))
         return false;
+    if (m_nToolStep == OutlineTool::kInsertion && PlaceShapeIntoSelectedAt(point))
+        return true;
     // Whatever the tool, the user draws a line; the selected object decides what it becomes when it is finished.
     m_pCreate = std::make_unique<CVectorLine>(&m_document.GetPrjDefaults());
     m_ptLastInput = point;
