@@ -254,6 +254,39 @@ TEST(ViewDigitizing, EnterClosesAHoleDrawnIntoAFillWhateverShiftSays)
     }
 }
 
+TEST(ViewDigitizing, AShapeLeftChosenFromInputIsNotOfferedToTheHoleToolWhichStillDrawsItsOutline)
+{
+    TestApplication();
+    COru4Doc document;
+    document.SetProjectSize(2000, 2000);
+    document.InsertDesign(false);
+    auto owned = std::make_unique<TakingFill>();
+    TakingFill* fill = owned.get();
+    for (const CPoint2D& at : {CPoint2D(-600, -600), CPoint2D(600, -600), CPoint2D(600, 600)})
+        fill->MainPoints().Append(at, PointKind::Corner);
+    fill->GenerateStitches(1);
+    document.GetDesign(0)->AddChild(std::move(owned));
+    COru4View view(document);
+    view.resize(640, 480);
+    view.show();
+    view.DrawAll();
+    view.SelectAutoShape(InputModeCode::kCircle);
+    document.Selection() = {fill};
+    document.SetEditMode(1);
+    view.ToggleOutlineTool(OutlineTool::kInsertion, OutlineType::kHole);
+    // Placing a shape into the selected object needs the pattern library's placement, which is not available.
+    bool enabled = true;
+    bool checked = true;
+    view.UpdateAutoShapeState(InputModeCode::kCircle, enabled, checked);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(checked);
+    for (const QPoint& at : {QPoint(250, 200), QPoint(390, 200), QPoint(390, 300)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(fill->calls, 1);
+    EXPECT_GE(fill->taken, 3u);
+}
+
 TEST(ViewDigitizing, TheHoleToolWorksInItsOwnEditModeAndTheInsertionToolsSetTheOutlineType)
 {
     TestApplication();
