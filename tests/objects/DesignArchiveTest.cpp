@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <string>
 
 namespace corvantia::testing {
 namespace {
@@ -91,6 +92,35 @@ TEST(DesignArchive, SavingForAnOlderVersionFlattensTheTree)
     const std::vector<int> expected{ObjectTypeCode::kWalk, ObjectTypeCode::kTrim, ObjectTypeCode::kReturnOrigin,
         ObjectTypeCode::kColorChange, ObjectTypeCode::kWalk, ObjectTypeCode::kColorChange};
     EXPECT_EQ(types, expected);
+}
+
+TEST(DesignArchive, AFlatWriteReportsEveryNestedDesignItDissolvesBreadthFirst)
+{
+    // Lists the names of the designs reported, in order.
+    class Names final : public CNestedDesignReport {
+    public:
+        void ReportNestedDesign(CDesign& design) override { names.push_back(design.GetName()); }
+        std::vector<std::string> names;
+    };
+    RegisterFixtures();
+    const auto design = SampleDesign();
+    auto second = std::make_unique<CDesign>();
+    second->SetName("Second");
+    auto deeper = std::make_unique<CDesign>();
+    deeper->SetName("Deeper");
+    deeper->AddChild(Stitched(kRed, {{0, 50}, {10, 50}}));
+    second->AddChild(std::move(deeper));
+    design->AddChild(std::move(second));
+
+    Names report;
+    design->SetNestedDesignReport(&report);
+    Store([&](CArchive& ar) { ar.WriteObject(design.get()); }, kVersionIndex2);
+    EXPECT_EQ(report.names, (std::vector<std::string>{"Inner", "Second", "Deeper"}));
+
+    // The current layout keeps the tree and reports nothing.
+    report.names.clear();
+    Store([&](CArchive& ar) { ar.WriteObject(design.get()); });
+    EXPECT_TRUE(report.names.empty());
 }
 
 TEST(DesignArchive, VersionsWithoutExpandedObjectsGetTheirStitchRunsSplit)

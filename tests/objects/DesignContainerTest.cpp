@@ -2,10 +2,15 @@
 
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/VectorExporter.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Walk.h"
 #include "stitches/condensed/DavFunc.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace corvantia::testing {
 namespace {
@@ -323,6 +328,125 @@ TEST(DesignColours, ColourChangeTitleShowsItsNeedleRapport)
     EXPECT_EQ(change.GetTreeTitle(static_cast<const CXObject*>(nullptr)), "R: 8/4 AN: 2  (1802 Navy)");
     change.m_colorInfo.SetNeedlePattern(nullptr);
     EXPECT_EQ(change.GetTreeTitle(static_cast<const CXObject*>(nullptr)), "1802 Navy");
+}
+
+/// Writes down what an export asks of the drawing, one line per request.
+class ExportRecorder final : public CVectorExporter {
+public:
+    std::vector<std::string> calls;
+    void BeginGroup(const void*) override { calls.push_back("group"); }
+    void MoveTo(double x, double y) override { calls.push_back("M" + Xy(x, y)); }
+    void LineTo(double x, double y) override { calls.push_back("L" + Xy(x, y)); }
+    void CurveTo(double, double, double, double, double x, double y) override { calls.push_back("C" + Xy(x, y)); }
+    void ClosePath() override { calls.push_back("Z"); }
+    void EndGroup() override { calls.push_back("end group"); }
+    void EndPath(int filled, int) override { calls.push_back(filled ? "fill" : "stroke"); }
+    void SetColorInfo(const CColorInfo&) override { }
+    void SetLineWidth(double) override { }
+    void SetFillColor(ColorRef) override { }
+    void SetLineColor(ColorRef) override { }
+    void SetColorGroup(int mode, const CColorInfo* info) override
+    {
+        calls.push_back("colour " + std::to_string(mode) + (info ? " " + std::to_string(info->m_nColor) : ""));
+    }
+    void CloseAllGroups() override { }
+
+private:
+    static std::string Xy(double x, double y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); }
+};
+
+std::unique_ptr<CWalk> WalkOf(std::int32_t rgb, std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    walk->m_colorInfo.m_nColor = rgb;
+    for (const CPoint2D& p : points)
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+TEST(DesignContainer, ExportGroupsTheChildrenAndStartsAnotherColourAtAColourChange)
+{
+    RegisterFixtures();
+    CDesign design;
+    design.AddChild(WalkOf(kRed, {{0, 0}, {100, 0}}));
+    design.AddChild(std::make_unique<CColorChange>());
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(WalkOf(kBlue, {{0, 10}, {50, 10}}));
+    design.AddChild(std::move(group));
+
+    ExportRecorder exporter;
+    EXPECT_EQ(design.CollectMachineFunctions(exporter), 1);
+    const std::vector<std::string> expected{"group", "colour 1 " + std::to_string(kRed), "M0,0", "L100,0", "stroke",
+        "colour 2", "group", "colour 1 " + std::to_string(kBlue), "M0,10", "L50,10", "stroke", "end group",
+        "end group"};
+    EXPECT_EQ(exporter.calls, expected);
+}
+
+TEST(DesignContainer, APointFormSwitchReachesEveryChild)
+{
+    CDesign design;
+    design.AddChild(WalkOf(kRed, {{0, 0}, {100, 0}}));
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(WalkOf(kBlue, {{0, 10}, {50, 10}}));
+    design.AddChild(std::move(group));
+    design.SetDigitizingMode(1, 0.0, 0);
+    EXPECT_EQ(design.GetChild(0)->m_nDigitizingState, 1);
+    EXPECT_EQ(static_cast<CDesign*>(design.GetChild(1))->GetChild(0)->m_nDigitizingState, 1);
+    EXPECT_EQ(design.m_nDigitizingState, 0) << "a design has no points of its own";
+}
+
+TEST(DesignContainer, TheSelectionStepsToTheNeighbouringObject)
+{
+    RegisterFixtures();
+    CDesign design;
+    for (int i = 0; i < 3; ++i)
+        design.AddChild(Stitched(kRed, {{10.0 * i, 0}}));
+    OutlineList candidates;
+    for (const auto& child : design.Children())
+        candidates.push_back(child.get());
+    COutlines* a = candidates[0];
+    COutlines* b = candidates[1];
+    COutlines* c = candidates[2];
+
+    struct Case {
+        const char* name;
+        OutlineList selection;
+        bool forward;
+        int changed;
+        OutlineList after;
+    };
+    const Case cases[] = {
+        {"forward", {a}, true, 1, {b}},
+        {"back", {b}, false, 1, {a}},
+        {"past the end", {c}, true, 0, {c}},
+        {"before the start", {a}, false, 0, {a}},
+        {"several, from the first", {a, c}, true, 1, {b}},
+        {"empty", {}, true, 0, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        OutlineList selection = test.selection;
+        EXPECT_EQ(COutlines::StepSelection(selection, candidates, test.forward), test.changed);
+        EXPECT_EQ(selection, test.after);
+    }
+
+    // A selection outside the candidates falls back to its last object when it holds several.
+    CDesign other;
+    other.AddChild(Stitched(kRed, {{0, 0}}));
+    OutlineList outside{other.GetChild(0), c};
+    EXPECT_EQ(COutlines::StepSelection(outside, candidates, true), 1);
+    EXPECT_EQ(outside, OutlineList{c});
+    EXPECT_EQ(COutlines::StepSelection(outside, OutlineList{a, b}, true), 0);
+
+    // Without candidates the current stitch steps through the object's own stitches.
+    auto run = Stitched(kRed, {{0, 0}, {10, 0}, {20, 0}});
+    std::vector<CExpandedPoint*> current;
+    EXPECT_EQ(run->StepStitchSelection(current, true), 1);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_EQ(current.front(), &run->m_stitches[0]);
+    EXPECT_EQ(run->StepStitchSelection(current, true), 1);
+    EXPECT_EQ(current.front(), &run->m_stitches[1]);
 }
 
 } // namespace

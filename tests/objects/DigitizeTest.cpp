@@ -1,3 +1,5 @@
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/RecordingRenderer.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineTexts.h"
@@ -273,6 +275,65 @@ TEST(Digitize, ClassicCurvePointsBecomeBezierNodes)
     EXPECT_EQ(o.m_mainPoints.back()->GetPoint(), CPoint2D(150, 0));
     EXPECT_EQ(o.m_mainPoints.back()->GetType(), PointKind::Corner);
     EXPECT_FALSE(o.m_pointObjects.empty());
+}
+
+TEST(Digitize, TheClassicFormIsRebuiltWhereThePointsAreKeptNotWhereTheyAreShown)
+{
+    TwoPointObject o;
+    o.m_nDigitizingState = 1;
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 100)})
+        o.m_mainPoints.Append(p, PointKind::Corner);
+    // The object is shown 1000 units to the right, so its polyline lies there.
+    CAffineTransformation shown;
+    shown.Translate(1000, 0);
+    o.SetTransformation(&shown);
+    for (const DigitizePoint* p : o.m_mainPoints)
+        o.m_outlinePts0.emplace_back(p->GetPoint() + CPoint2D(1000, 0), PointKind::Corner);
+
+    o.SetDigitizingMode(0, 1.0, 0);
+    EXPECT_EQ(o.m_nDigitizingState, 0);
+    ASSERT_EQ(o.m_mainPoints.size(), 3u);
+    EXPECT_EQ(o.m_mainPoints[0]->GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(o.m_mainPoints[2]->GetPoint(), CPoint2D(100, 100));
+}
+
+TEST(Digitize, TheThreeDViewDrawsTheFreehandTrailWhereItIsShownOrElseTheEntryAndExit)
+{
+    // Counts the entry and exit requests that reach it.
+    class MarkedObject : public COutlines {
+    public:
+        void DrawEntryExitMarks(COutlineDrawParams&, int, const CGeneralTransformation*) override { ++marks; }
+        int marks = 0;
+    };
+    testing::CallRecorder renderer;
+    COutlineDrawParams params;
+    params.SetRenderer(&renderer);
+    CAffineTransformation shown;
+    shown.Translate(0, 50);
+
+    MarkedObject o;
+    o.SetTransformation(&shown);
+    o.m_nDigitizingState = 2;
+    o.m_workPoints = {{0, 0}};
+    o.DrawDigitizeState3d(params);
+    EXPECT_TRUE(renderer.calls.empty()) << "one trail point draws nothing";
+
+    o.m_workPoints = {{0, 0}, {10, 0}, {10, 10}};
+    o.DrawDigitizeState3d(params);
+    EXPECT_EQ(renderer.raster, CRenderer3d::RasterCopy);
+    ASSERT_EQ(renderer.lines.size(), 2u);
+    EXPECT_EQ(renderer.lines[0].first, CPoint2D(0, 50));
+    EXPECT_EQ(renderer.lines[1].second, CPoint2D(10, 60));
+    EXPECT_EQ(renderer.calls.back(), "line 16711680 0") << "blue, solid";
+    EXPECT_EQ(o.marks, 0);
+
+    o.m_workPoints.clear();
+    o.DrawDigitizeState3d(params);
+    EXPECT_EQ(o.marks, 1);
+    o.m_nDigitizingState = 1;
+    o.DrawDigitizeState3d(params);
+    EXPECT_EQ(o.marks, 2);
+    EXPECT_EQ(renderer.lines.size(), 2u);
 }
 
 } // namespace

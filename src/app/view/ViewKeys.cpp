@@ -167,11 +167,11 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
     CDesign* design = m_document.FindContainingDesign(object);
     if (!design)
         return;
-    const int index = design->IndexOfChild(object);
-    const int neighbour = index + (forward ? 1 : -1);
-    if (index < 0 || neighbour < 0 || neighbour >= design->GetChildCount())
+    OutlineList siblings;
+    for (const auto& child : design->Children())
+        siblings.push_back(child.get());
+    if (!COutlines::StepSelection(selection, siblings, forward))
         return;
-    selection.assign(1, design->GetChild(neighbour));
     m_selectedPoints.clear();
     m_document.SelectedStitches().clear();
     m_document.CurrentStitches().clear();

@@ -24,9 +24,8 @@ constexpr int kOldestCornerFlags = CornerFlag::kSmooth;
 constexpr int kEditingStitchesLoaded = 10;
 constexpr int kEditingStitchesKept = 2;
 constexpr int kRecalculate = 4;
-/// The point modes of plain points and of curve points.
+/// The point mode of plain points.
 constexpr int kClassicPointMode = 0;
-constexpr int kCurvePointMode = 1;
 
 void ExchangeWord(CArchive& ar, std::uint32_t& word)
 {
@@ -181,7 +180,7 @@ bool CSingleline::ReadPlainPointsAsCurves()
     // A line kept as plain points is read in curve form, as the other columns are.
     if (m_nDigitizingState != kClassicPointMode)
         return false;
-    SetDigitizingMode(kCurvePointMode, 0.0, 0);
+    TakeCurveFormForArchive();
     return true;
 }
 

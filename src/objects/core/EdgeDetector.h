@@ -6,6 +6,8 @@
 
 namespace corvantia {
 
+class COutlineDrawParams;
+
 /// The edge tracer that follows the edges of a picture while an outline is digitised over it. Design
 /// objects offer every digitised point to it first; the picture import implements it.
 class CImageEdgeDetector {
@@ -27,6 +29,8 @@ public:
     virtual std::vector<CPoint2D> GetTracedPoints(double radius, bool leaveOutLast) const = 0;
     /// Joins the trace back to its start.
     virtual void CloseTrace() = 0;
+    /// Draws the trace so far in the 3-D view, in place of the object being digitised.
+    virtual void DrawDigitizeState3d(COutlineDrawParams& params) = 0;
 };
 
 } // namespace corvantia

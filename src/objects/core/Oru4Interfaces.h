@@ -61,6 +61,9 @@ public:
     /// Marks where the object's stitches end, or, with `previous` set, those of the object sewn before it. A view
     /// without an end marker draws none.
     virtual void EndDraw(COutlines* /*object*/, int /*previous*/) { }
+    /// Draws the object again as unselected, before the selection moves on from it. A view that redraws the
+    /// whole selection itself has nothing to do here.
+    virtual void DrawUnselected(COutlines& /*object*/) { }
 };
 
 } // namespace corvantia

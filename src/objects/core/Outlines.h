@@ -56,6 +56,7 @@ struct OutlinePathTarget;
 class CEditView;
 class CRegion2D;
 class ObjectTreeControl;
+class CVectorExporter;
 class CSGTransformation;
 
 using StitchArray = std::vector<CExpandedPoint>;
@@ -343,7 +344,16 @@ public:
     // Digitizing: the tools turn mouse and key events into these steps. A null list means the main list.
     /// What a click answers when it placed the object's last point: the input is complete.
     static constexpr int kDigitizeComplete = 200;
+    /// Switches the point input between classic (0) and Bezier (1) form, converting the point lists; a single
+    /// line loses its direction points, which are paired afresh on its next rail build.
     virtual void SetDigitizingMode(int mode, double tolerance, int recompute);
+    /// Puts the points in Bezier form as an archive keeps them. This is no edit: direction points stay.
+    void TakeCurveFormForArchive();
+    /// A single line's direction points go; they are paired afresh when its rails are next built.
+    void DiscardLineDirectionPoints();
+    /// What the 3-D view shows of the input in progress: the edge tracer's state, the freehand trail, or
+    /// else the entry and exit marks.
+    virtual void DrawDigitizeState3d(COutlineDrawParams& params);
     virtual int DigitizeCommand(int command, int value1, int value2);
     virtual int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list);
     virtual int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list);
@@ -590,6 +600,13 @@ public:
     /// then holds the point reached alone, unless the object is locked. Answers whether anything changed.
     bool StepSelection(
         const std::vector<DigitizePoint*>& list, std::vector<DigitizePoint*>& selection, int count, bool forward) const;
+    /// Moves the object selection one step along the candidates: to the neighbour of the selection's first object,
+    /// or, when that is not among them, to the selection's last object while the selection holds several. The view,
+    /// when given, draws the old last object unselected first. Answers 1 when the selection changed.
+    static int StepSelection(
+        OutlineList& selection, const OutlineList& candidates, bool forward, COru4ViewInterface* view = nullptr);
+    /// Steps the current stitch one stitch along the object's stitches; answers whether it changed.
+    int StepStitchSelection(std::vector<CExpandedPoint*>& current, bool forward, COru4ViewInterface* view = nullptr);
     /// A straight line dragged from the position becomes a direction line attached to the object.
     int AddDirectionLine(CEditView& view, const CPoint2D& position);
     /// The point of the main list under the position, by the point editor's hit test.
@@ -651,6 +668,9 @@ public:
     /// Writes the object as vector art to the path target instead; the writer's answer, 0 for an object that has
     /// no vector form.
     virtual int ConvertToVectorObjects(const OutlinePathTarget& target);
+    /// Exports the object's outline paths to a vector drawing: a colour change starts another colour group,
+    /// other objects write their vector art. Answers 1.
+    virtual int CollectMachineFunctions(CVectorExporter& exporter);
     /// Split Element: cuts the object at the selected points. The result names the object itself when it was only
     /// opened, the new object that holds the second part when it was cut in two, and nothing when it cannot be
     /// split there (a kind that splits tells the user why). Kinds that cannot be split answer nothing.
@@ -1030,6 +1050,10 @@ private:
     /// Makes an arc point a smooth Bezier node with the handles of the arc through it and its neighbours.
     void AttachArcHandles(const DigitizePoint& before, DigitizePoint& arc, const DigitizePoint& after);
     void ConvertLists(int mode, double tolerance);
+    /// Points rebuilt from a polyline lie where the placement shows them; they go back to where they are kept.
+    void UnplacePoints(std::vector<TypedPoint>& points) const;
+    /// Set while an archive puts the points in Bezier form, which keeps the direction points.
+    bool m_bArchiveFormSwitch = false;
 
     void StoreBase(CArchive& ar, int schema);
     void LoadBase(CArchive& ar, int schema);

@@ -658,7 +658,7 @@ void COutlines::SerializePointElements(CXArchive& ar)
         if (m_bClosed)
             ar.Value("Closed", m_bClosed);
         if (m_nDigitizingState == 0)
-            SetDigitizingMode(1, 0.0, 0);
+            TakeCurveFormForArchive();
         if (m_bIsShadow)
             ar.Value("IsShadow", m_bIsShadow);
         return;
@@ -670,7 +670,7 @@ void COutlines::SerializePointElements(CXArchive& ar)
     }
     ar.Value("Closed", m_bClosed);
     if (m_nDigitizingState == 0)
-        SetDigitizingMode(1, 0.0, 0);
+        TakeCurveFormForArchive();
     ar.Value("IsShadow", m_bIsShadow);
 }
 

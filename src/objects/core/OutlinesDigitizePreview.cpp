@@ -1,5 +1,10 @@
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/EdgeDetector.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineGeometry.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/drawing/Renderer3d.h"
+#include "platform/graphics/ColorRef.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
 
@@ -14,6 +19,9 @@ constexpr double kUnset = 2147483647.0;
 /// The fill-outline kind of a fill while it takes a further outline: that outline does not continue from the
 /// object's last point or its handle.
 constexpr int kFurtherOutlineKind = 35;
+/// The freehand trail in the 3-D view.
+constexpr ColorRef kTrailColour3d = MakeColorRef(0, 0, 255);
+constexpr int kFreehandInput = 2;
 
 SurfacePoint Rounded(const CPoint2D& p)
 {
@@ -113,6 +121,33 @@ void COutlines::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoo
     if (m_workPoints.empty())
         points.push_back(Rounded(cursor * scale));
     surface.Polyline(points);
+}
+
+void COutlines::DrawDigitizeState3d(COutlineDrawParams& params)
+{
+    if (m_pEdgeDetector) {
+        m_pEdgeDetector->DrawDigitizeState3d(params);
+        return;
+    }
+    CRenderer3d* renderer = params.GetViewFlags();
+    if (!renderer)
+        return;
+    const bool freehand = m_nDigitizingState == kFreehandInput;
+    if (freehand && m_workPoints.size() == 1)
+        return;
+    renderer->SetRasterCode(CRenderer3d::RasterCopy);
+    if (!freehand || m_workPoints.empty()) {
+        DrawEntryExitMarks(params, 0, nullptr);
+        return;
+    }
+    const auto shown = [this](CPoint2D point) {
+        if (m_pTransformation)
+            m_pTransformation->TransformPoint(point);
+        return point;
+    };
+    for (std::size_t i = 1; i < m_workPoints.size(); ++i)
+        renderer->DrawLine(params, shown(m_workPoints[i - 1]), shown(m_workPoints[i]),
+            static_cast<std::int32_t>(kTrailColour3d), CRenderer3d::StippleNone, false);
 }
 
 } // namespace corvantia

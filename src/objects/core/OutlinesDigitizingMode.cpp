@@ -1,4 +1,6 @@
 #include "geometry/curves/BezierApprox.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/fills/FillOutline.h"
@@ -61,6 +63,8 @@ void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
     }
     if ((mode == kClassicState && m_nDigitizingState == kClassicState) || m_nDigitizingState == kFreehandState)
         return;
+    if (ObjectType() == ObjectTypeCode::kSingleLineColumn && !m_bArchiveFormSwitch)
+        DiscardLineDirectionPoints();
     if (!m_curveLists.empty()) {
         const bool stale = mode == kClassicState
             && (HasAdjacentCurvePoints(m_mainPoints) || HasAdjacentCurvePoints(m_rail1Points)
@@ -84,6 +88,32 @@ void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
         CalcWireframeAt({}, kWireframeAfterEdit);
         ConvertRailCurves();
     }
+}
+
+void COutlines::TakeCurveFormForArchive()
+{
+    struct Scope {
+        bool& flag;
+        explicit Scope(bool& f) : flag(f) { flag = true; }
+        ~Scope() { flag = false; }
+    } scope(m_bArchiveFormSwitch);
+    SetDigitizingMode(kBezierState, 0.0, 0);
+}
+
+void COutlines::DiscardLineDirectionPoints()
+{
+    if (ObjectType() != ObjectTypeCode::kSingleLineColumn)
+        return;
+    if (auto* column = dynamic_cast<CColumn*>(this))
+        column->ClearDirectionPoints(true);
+}
+
+void COutlines::UnplacePoints(std::vector<TypedPoint>& points) const
+{
+    if (!m_pTransformation)
+        return;
+    for (TypedPoint& p : points)
+        m_pTransformation->InverseTransform(p.point);
 }
 
 bool COutlines::RefitCurveRuns(DigitizePointList& list)
@@ -170,16 +200,16 @@ void COutlines::SwapWithStash(int mode)
 {
     m_nDigitizingState = mode;
     const bool column = IsColumnKind(ObjectType());
+    // Each rail of a column starts with an outline start in the stash, so that the way back finds the second
+    // rail at the second start, however often the forms trade places.
     DigitizePointList stash;
-    bool firstList = true;
     for (DigitizePointList* list : {&m_mainPoints, &m_rail1Points, &m_rail2Points}) {
         if (list->empty())
             continue;
-        if (column && list == &m_rail2Points && !firstList)
+        if (column && list != &m_mainPoints)
             list->front()->SetType(PointKind::OutlineStart);
         while (!list->empty())
             stash.Append(list->Remove(list->front()));
-        firstList = false;
     }
     DigitizePointList old = std::move(m_curveLists.front());
     m_curveLists.clear();
@@ -247,6 +277,7 @@ void COutlines::ConvertLists(int mode, double tolerance)
                 std::vector<TypedPoint> second = Typed(m_outlinePts2);
                 std::vector<TypedPoint> reduced;
                 fitter.FitSegment(first, reduced, tolerance, &second);
+                UnplacePoints(reduced);
                 moveToStash(m_rail1Points);
                 moveToStash(m_rail2Points);
                 const std::size_t half = reduced.size() / 2;
@@ -258,6 +289,7 @@ void COutlines::ConvertLists(int mode, double tolerance)
             std::vector<TypedPoint> rail = Typed(*pair.polyline);
             std::vector<TypedPoint> reduced;
             fitter.FitSegment(rail, reduced, tolerance, nullptr);
+            UnplacePoints(reduced);
             moveToStash(list);
             for (const TypedPoint& p : reduced)
                 list.Append(p.point, static_cast<short>(p.type));

@@ -1,4 +1,3 @@
-#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
@@ -153,9 +152,8 @@ int COutlines::ExtendOutline(
     const int type = ObjectType();
     if (type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kSingleLineColumn)
         SetDefaultEntryExit(0);
-    if (type == ObjectTypeCode::kSingleLineColumn && !continuesGivenPoint)
-        if (auto* column = dynamic_cast<CColumn*>(this))
-            column->ClearDirectionPoints(true);
+    if (!continuesGivenPoint)
+        DiscardLineDirectionPoints();
     CalcWireframeAt({}, WireframeMode::Recalculate);
     GenerateStitches(1);
     return created;

@@ -111,6 +111,43 @@ bool COutlines::StepSelection(
     return true;
 }
 
+int COutlines::StepSelection(
+    OutlineList& selection, const OutlineList& candidates, bool forward, COru4ViewInterface* view)
+{
+    if (candidates.empty())
+        return 0;
+    COutlines* next = nullptr;
+    const auto found
+        = selection.empty() ? candidates.end() : std::find(candidates.begin(), candidates.end(), selection.front());
+    if (found != candidates.end()) {
+        if (forward && found + 1 != candidates.end())
+            next = *(found + 1);
+        else if (!forward && found != candidates.begin())
+            next = *(found - 1);
+    } else if (selection.size() > 1) {
+        next = selection.back();
+    }
+    if (!next || (next == selection.back() && selection.size() <= 1))
+        return 0;
+    if (view)
+        view->DrawUnselected(*selection.back());
+    selection.clear();
+    selection.push_back(next);
+    return 1;
+}
+
+int COutlines::StepStitchSelection(std::vector<CExpandedPoint*>& current, bool forward, COru4ViewInterface* view)
+{
+    const int count = GetStitchCount();
+    m_stitchRefs.clear();
+    for (int i = 0; i < count; ++i)
+        if (CExpandedPoint* stitch = GetStitch(i))
+            m_stitchRefs.push_back(stitch);
+    const int changed = SelectStitchStep(m_stitchRefs, current, 1, forward, view);
+    m_stitchRefs.clear();
+    return changed;
+}
+
 CRect2D COutlines::ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const
 {
     const double m = m_nPointSize;

@@ -85,6 +85,11 @@ public:
     /// The point form is the outlines' and the direction lines': each is converted, the last first; the group
     /// keeps none of its own.
     void SetDigitizingMode(int mode, double tolerance, int recompute) override;
+    /// A fill exports its vector art as a stitch object does, not as a group of its outlines.
+    int CollectMachineFunctions(CVectorExporter& exporter) override
+    {
+        return COutlines::CollectMachineFunctions(exporter);
+    }
     /// The linked object reaches every outline, splice line and direction line, and the group itself.
     void SetLinkedObject(COutlines* linked) override;
     /// A sequin fill that has its sequin object: its handles are sequins.

@@ -101,6 +101,8 @@ public:
     /// colour, one unit wide and unfilled; a closed object is written with its closing point. False when the
     /// colour is none.
     bool WriteOutlinePath(const OutlinePathTarget& target);
+    using COutlines::ConvertToVectorObjects;
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override { return WriteOutlinePath(target) ? 1 : 0; }
 
     CRect2D m_bounds;
     CPoint2D m_rubberBandEnd;

@@ -145,6 +145,8 @@ public:
     /// Writes the path as PostScript text and path elements (after the thread colour), in the thread's colour,
     /// one unit wide and unfilled. False for a jump run and when the colour is none.
     bool WriteOutlinePath(const OutlinePathTarget& target);
+    using COutlines::ConvertToVectorObjects;
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override { return WriteOutlinePath(target) ? 1 : 0; }
 
     // Bounds
     void CalcVectorBounds() override;

@@ -58,11 +58,10 @@ int CVectorFill::ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& li
     return 1;
 }
 
-bool CVectorFill::WritePathText(std::string& text)
+bool CVectorFill::WritePath(const OutlinePathTarget& given)
 {
     const bool merged = MergeContoursIntoMainList(true);
-    OutlinePathTarget target;
-    target.text = &text;
+    OutlinePathTarget target = given;
     target.object = this;
     bool written = false;
     if (GetFillColor() != kNoColor) {

@@ -66,7 +66,7 @@ public:
     void OffsetPoint(DigitizePoint* point, double dx, double dy) override;
     /// Writes the filled area (when it has a fill colour) and its outline (when it has a pen colour) as
     /// PostScript path text; false when it wrote neither.
-    bool WritePathText(std::string& text) override;
+    bool WritePath(const OutlinePathTarget& target) override;
     int ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& list) override;
 
     /// Digitizing: a point begins or continues the contour being digitized; the first point of a contour

@@ -463,13 +463,19 @@ std::uint32_t CVectorObject::ComputeOutlineChecksum(ChecksumSums* sums)
 
 bool CVectorObject::WritePathText(std::string& text)
 {
+    OutlinePathTarget target;
+    target.text = &text;
+    return WritePath(target);
+}
+
+bool CVectorObject::WritePath(const OutlinePathTarget& target)
+{
     const bool filled = !CurvePoints().empty() && CurvePoints().front().GetType() == PointKind::OutlineStart;
     const OutlinePathStyle style{
         GetLineColor(), GetFillColor(), m_dPenWidth, filled, GetFillRule() == FillRule::kOddEven};
-    OutlinePathTarget target;
-    target.text = &text;
-    target.object = this;
-    return WriteOutlinePath(m_mainPoints, style, target);
+    OutlinePathTarget own = target;
+    own.object = this;
+    return WriteOutlinePath(m_mainPoints, style, own);
 }
 
 } // namespace corvantia

@@ -184,7 +184,15 @@ public:
 
     /// Appends the outline as PostScript path text in the object's pen and brush, filled when its first
     /// curve point closes a contour. Answers false, writing nothing, when it has no colour to paint with.
-    virtual bool WritePathText(std::string& text);
+    bool WritePathText(std::string& text);
+    /// The outline as path text and/or path elements, as the target asks; false when nothing was written.
+    virtual bool WritePath(const OutlinePathTarget& target);
+    using COutlines::ConvertToVectorObjects;
+    /// An object without points writes nothing and answers 0.
+    int ConvertToVectorObjects(const OutlinePathTarget& target) override
+    {
+        return !m_mainPoints.empty() && WritePath(target) ? 1 : 0;
+    }
     /// Appends a plain copy of the object to the list: a vector fill when it starts a contour, else a vector line,
     /// in its colours and width; 0 for an object without points.
     using COutlines::ConvertToStitchList;

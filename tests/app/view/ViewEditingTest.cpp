@@ -392,6 +392,22 @@ TEST(ViewEditing, ShiftWithTheArrowsNudgesTheSelectionAsOneUndoStep)
     ExpectNear(f.document.GetDesign(0)->GetChild(0)->MainPoints()[0]->GetPoint(), first, 1e-9);
 }
 
+TEST(ViewEditing, TheArrowsStepTheSelectionToTheNeighbouringObject)
+{
+    ViewFixture f;
+    COutlines* first = f.DigitizeWalk({{120, 360}, {260, 120}});
+    COutlines* second = f.DigitizeWalk({{300, 360}, {440, 120}});
+    f.view.StartEditMode();
+    f.document.Selection().assign(1, first);
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    EXPECT_EQ(f.document.Selection().front(), second);
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    EXPECT_EQ(f.document.Selection().front(), second) << "the last object has no neighbour after it";
+    QTest::keyClick(&f.view, Qt::Key_Left);
+    EXPECT_EQ(f.document.Selection().front(), first);
+}
+
 TEST(ViewEditing, InExpandedEditingTheArrowsStepAndNudgeTheCurrentStitchAndEscapeLeavesIt)
 {
     ViewFixture f;

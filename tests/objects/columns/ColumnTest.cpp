@@ -39,6 +39,22 @@ std::unique_ptr<CColumn1> StraightColumn()
     return column;
 }
 
+TEST(ColumnTest, SwitchingThePointFormBackAndForthKeepsBothRails)
+{
+    const auto column = StraightColumn();
+    for (const int form : {0, kCurveForm, 0, kCurveForm}) {
+        SCOPED_TRACE(form);
+        column->SetDigitizingMode(form, 1.0, 0);
+        EXPECT_EQ(column->m_nDigitizingState, form);
+        ASSERT_EQ(column->m_rail1Points.size(), 3u);
+        ASSERT_EQ(column->m_rail2Points.size(), 3u);
+        EXPECT_EQ(column->m_rail2Points.front()->GetPoint(), CPoint2D(0, 40));
+        for (const DigitizePointList* rail : {&column->m_rail1Points, &column->m_rail2Points})
+            for (const DigitizePoint* p : *rail)
+                EXPECT_NE(p->GetType(), PointKind::OutlineStart);
+    }
+}
+
 TEST(ColumnTest, NewColumnHasUnsetEndsAndColumnDefaults)
 {
     CColumn1 column(nullptr);

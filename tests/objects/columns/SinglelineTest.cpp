@@ -282,6 +282,58 @@ TEST(SinglelineTest, EntryOnARailEndStaysThereWhenTheRailsMove)
     EXPECT_EQ(line->GetEndPoint(&line->m_EntryPoint, -1), 2);
 }
 
+/// The same pairings, positions equal to the thousandth that keyed files keep.
+::testing::AssertionResult SamePairing(const std::vector<DirectionPoints>& a, const std::vector<DirectionPoints>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " pairings against " << b.size();
+    const auto same = [](const DirectionPoints::Position& p, const DirectionPoints::Position& q) {
+        return p.outline == q.outline && p.segment == q.segment && std::abs(p.fraction - q.fraction) < 1e-3;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i].first, b[i].first) || !same(a[i].second, b[i].second) || a[i].type != b[i].type)
+            return ::testing::AssertionFailure() << "pairing " << i << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SinglelineTest, ASwitchOfThePointFormPairsTheRailsAfreshButArchivesKeepTheUsersPairing)
+{
+    // A line kept in the classic form, whose first pairing the user has moved along the first rail.
+    const auto edited = [] {
+        auto line = Line({{0, 0}, {200, 0}, {200, 200}}, 20);
+        line->m_directionPoints.front().first.fraction = 0.25;
+        return line;
+    };
+    const auto line = edited();
+    ASSERT_EQ(line->m_nDigitizingState, 0);
+    const std::vector<DirectionPoints> pairing = line->m_directionPoints;
+
+    // Both archives keep the line in curve form; that is no edit of the pairing.
+    const auto binary = testing::RoundTrip(*line);
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(binary->m_nDigitizingState, 1);
+    EXPECT_EQ(binary->m_directionPoints, pairing);
+    for (const testing::KeyedForm form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        const auto stored = edited();
+        CSingleline keyed;
+        testing::KeyedRoundTrip(*stored, keyed, form);
+        EXPECT_EQ(stored->m_directionPoints, pairing) << "storing switched the line's form";
+        EXPECT_TRUE(SamePairing(keyed.m_directionPoints, pairing));
+    }
+
+    // The user's switch drops the pairing; the next rail build makes a fresh one, which a save then keeps.
+    const auto switched = edited();
+    switched->SetDigitizingMode(1, 0.0, 0);
+    EXPECT_EQ(switched->HasDirectionPoints(), 0);
+    EXPECT_TRUE(switched->m_directionPoints.empty());
+    switched->CalcWireframeAt({}, 4);
+    ASSERT_EQ(switched->HasDirectionPoints(), 1);
+    EXPECT_NE(switched->m_directionPoints, pairing);
+    const auto saved = testing::RoundTrip(*switched);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->m_directionPoints, switched->m_directionPoints);
+}
+
 TEST(SinglelineTest, ClassArchiveKeepsTheLineAndWritesOlderLayouts)
 {
     RegisterDesignCoreClasses();

@@ -3,6 +3,7 @@
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/core/VectorExporter.h"
 #include "platform/text/StringTable.h"
 
 #include <algorithm>
@@ -231,6 +232,21 @@ int CDesign::DeleteSelectedPoints(int mode)
     for (COutlines* object : linked)
         any |= object->DeleteSelectedPoints(mode) ? 1 : 0;
     return any;
+}
+
+void CDesign::SetDigitizingMode(int mode, double tolerance, int recompute)
+{
+    for (auto& child : m_children)
+        child->SetDigitizingMode(mode, tolerance, recompute);
+}
+
+int CDesign::CollectMachineFunctions(CVectorExporter& exporter)
+{
+    exporter.BeginGroup(nullptr);
+    for (auto& child : m_children)
+        child->CollectMachineFunctions(exporter);
+    exporter.EndGroup();
+    return 1;
 }
 
 bool CDesign::IsSingleFunction() const

@@ -31,6 +31,14 @@ inline constexpr int RepeatCopy = 2;
 inline constexpr int KeyedGroup = 3; ///< a group read back from a keyed archive
 } // namespace DesignType
 
+/// Told, while designs are written flat for an older program version, of each nested design whose children join
+/// the flat list, so that they can stay together as a selection group of that file.
+class CNestedDesignReport {
+public:
+    virtual ~CNestedDesignReport() = default;
+    virtual void ReportNestedDesign(CDesign& design) = 0;
+};
+
 /// The root of every design and the container of every group inside one: an ordered list of child
 /// objects in sewing order, over which most object operations run. It also carries a transformation,
 /// a name, an entry and an exit point, and repeat settings from which it builds positioned copies
@@ -82,6 +90,8 @@ public:
     int GetColorNumber() const { return m_nColorNumber; }
     void SetColorNumber(int number) { m_nColorNumber = number; }
     void InvalidateRepeats() { m_bRepeatListValid = 0; }
+    /// Where a flat write for an older version reports the nested designs it dissolves; null for nowhere.
+    void SetNestedDesignReport(CNestedDesignReport* report) { m_pNestedReport = report; }
 
     // Repeats
     int GetRepeatCount() const;
@@ -121,6 +131,10 @@ public:
     void LinkToObject(int value, COutlines* next) override;
     void SetLinkedObject(COutlines* linked) override;
     int DeleteSelectedPoints(int mode) override;
+    /// Every child switches its point input.
+    void SetDigitizingMode(int mode, double tolerance, int recompute) override;
+    /// The children's paths as one group of the drawing.
+    int CollectMachineFunctions(CVectorExporter& exporter) override;
 
     // Colours
     int SetColorInfo(const CColorInfo* info, int number) override;
@@ -231,6 +245,8 @@ protected:
     /// Objects made only for a write in an older layout (colour changes, older forms of objects). They stay alive
     /// as long as the design, since the archive keeps their addresses for back references.
     ChildList m_storedCopies;
+    /// Not owned, and never stored or copied.
+    CNestedDesignReport* m_pNestedReport = nullptr;
 
     friend class CLinkedDesign;
 };

@@ -269,6 +269,8 @@ void CDesign::StoreFlattened(CArchive& ar)
         COutlines* object = pending.front();
         pending.pop_front();
         if (IsDesignObject(*object)) {
+            if (m_pNestedReport)
+                m_pNestedReport->ReportNestedDesign(*static_cast<CDesign*>(object));
             for (auto& grandChild : static_cast<CDesign*>(object)->m_children)
                 pending.push_back(grandChild.get());
             continue;
