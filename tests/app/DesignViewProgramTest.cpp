@@ -205,7 +205,8 @@ TEST_F(DesignViewProgram, AColumnAndAFillAreDigitizedTransformedAndReshapedAndEv
     COutlines* column = Document().GetDesign(0)->GetChild(0);
     const CPoint2D onColumn = PointsOf(column)[2]->GetPoint();
     const QPoint pointAt = Device(onColumn);
-    Drag(pointAt, {});
+    // The press lands between the last pair's points, on the stitches: the column is hit inside its outline.
+    Drag(Device((onColumn + column->Rail2Points()[2]->GetPoint()) * 0.5), {});
     ASSERT_EQ(Document().Selection().size(), 1u);
     ASSERT_EQ(Document().Selection()[0], column);
 

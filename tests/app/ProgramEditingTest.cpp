@@ -61,7 +61,8 @@ struct Program {
     }
     /// A left-button drag through the window's own events: the moves and the release come from timers while the
     /// view follows the drag inside the press.
-    void Drag(QWidget* target, QPoint from, std::initializer_list<QPoint> through, int stepMs = 150)
+    void Drag(QWidget* target, QPoint from, std::initializer_list<QPoint> through, int stepMs = 150,
+        Qt::KeyboardModifiers keys = {})
     {
         int time = 0;
         for (const QPoint at : through) {
@@ -70,9 +71,22 @@ struct Program {
         }
         const QPoint last = through.size() ? *(through.end() - 1) : from;
         QTimer::singleShot(
-            time + 60, target, [target, last] { QTest::mouseRelease(target, Qt::LeftButton, {}, last); });
-        QTest::mousePress(target, Qt::LeftButton, {}, from);
+            time + 60, target, [target, last, keys] { QTest::mouseRelease(target, Qt::LeftButton, keys, last); });
+        QTest::mousePress(target, Qt::LeftButton, keys, from);
         QTest::qWait(time + 120);
+    }
+
+    /// Clicks out a point-pair column of three pairs across the view and ends it with Enter; the new column, or
+    /// null when the design did not get exactly that one object.
+    COutlines* ClickOutColumn(COru4View& view)
+    {
+        Trigger(CommandId::InsertColumn1);
+        for (const QPoint at : {QPoint(100, 300), QPoint(100, 240), QPoint(260, 300), QPoint(260, 240),
+                 QPoint(420, 300), QPoint(420, 240)})
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClick(&view, Qt::Key_Return);
+        CDesign* design = Active()->Document().GetDesign(0);
+        return design && design->GetChildCount() == 1 ? design->GetChild(0) : nullptr;
     }
 
     testing::TestHome home;
@@ -337,13 +351,8 @@ TEST(ProgramEditing, AColumnRailPointDraggedByItsMarkerRegeneratesTheColumn)
     QWidget* canvas = view->viewport();
     COru4Doc& doc = document->Document();
 
-    program.Trigger(CommandId::InsertColumn1);
-    for (const QPoint at :
-        {QPoint(100, 300), QPoint(100, 240), QPoint(260, 300), QPoint(260, 240), QPoint(420, 300), QPoint(420, 240)})
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
-    COutlines* column = doc.GetDesign(0)->GetChild(0);
+    COutlines* column = program.ClickOutColumn(*view);
+    ASSERT_NE(column, nullptr);
     ASSERT_EQ(column->Rail1Points().size(), 3u);
     const auto lowest = [column] {
         double y = 1e300;
@@ -373,6 +382,37 @@ TEST(ProgramEditing, AColumnRailPointDraggedByItsMarkerRegeneratesTheColumn)
     program.Trigger(CommandId::EditUndo);
     COutlines* undone = doc.GetDesign(0)->GetChild(0);
     EXPECT_NEAR(undone->Rail1Points()[1]->GetPoint().y, was.y, 1.0);
+}
+
+TEST(ProgramEditing, AShiftBandChoosesTheSelectedColumnsRailPoints)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    COru4View* view = document->View();
+    QTest::qWait(50);
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    COutlines* column = program.ClickOutColumn(*view);
+    ASSERT_NE(column, nullptr);
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+
+    // A band with Shift from outside the column round its first pair chooses those two points.
+    program.Drag(canvas, {60, 200}, {{120, 260}, {180, 340}}, 150, Qt::ShiftModifier);
+    EXPECT_EQ(doc.Selection().size(), 1u);
+    EXPECT_EQ(
+        view->SelectedPoints(), (std::vector<DigitizePoint*>{column->Rail1Points()[0], column->Rail2Points()[0]}));
+    program.Screenshot("program-column-points-banded.png");
+
+    // Delete takes the chosen pair out of the column.
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(column->Rail1Points().size(), 2u);
+    EXPECT_EQ(column->Rail2Points().size(), 2u);
 }
 
 } // namespace

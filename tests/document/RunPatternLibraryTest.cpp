@@ -433,7 +433,7 @@ TEST_F(RunPatternLibrary, ABoundRunHoldsASizeOfItsStitchThatWidensItsHitBandUnti
         auto plain = RunThrough(WalkKind::kNormal, {{0, 0}, {300, 0}});
         EXPECT_EQ(plain->HitTestPoint(below, 100), 0);
         int top = -1000;
-        const std::vector<IntPoint> region = walk->CreateRegion();
+        const std::vector<IntPoint> region = walk->CreateHitBand();
         for (const IntPoint& p : region)
             top = std::max(top, p.y);
         EXPECT_EQ(top, static_cast<int>(band.above));

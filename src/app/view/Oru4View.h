@@ -259,13 +259,17 @@ public:
     CRectTrackerExt& Tracker() { return m_tracker; }
     /// The points of the single selected object that are selected for editing.
     std::vector<DigitizePoint*>& SelectedPoints() { return m_selectedPoints; }
-    /// Selects by click or rubber band from a device point; Shift adds to and takes from the selection.
-    void SelectAt(QPoint device, Qt::KeyboardModifiers modifiers);
+    /// Selects by click or rubber band from a device point; Shift adds to and takes from the selection. A band
+    /// the press has already tracked is given as `tracked`.
+    void SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const QRect* tracked = nullptr);
     /// A press on the selection: the tracker or the single selected object's points take it. True when taken.
     bool ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
     /// dragged. True when taken.
     bool EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers);
+    /// Shift with a band on the single selected object: the object selects its points inside the band (with
+    /// Ctrl as well, its stitches). False when the band is too small to be one.
+    bool SelectPointsInBand(COutlines* object, const QRect& band, bool stitchesOnly);
     /// Shift with the left button on the one selected object: the tracker keeps the proportions; a press that
     /// tracks nothing goes to the object's edit query. True when the press was taken.
     bool ProportionalButtonDown(COutlines* object, QPoint device, Qt::KeyboardModifiers modifiers);

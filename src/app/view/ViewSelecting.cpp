@@ -34,6 +34,8 @@ constexpr int kEditModeEdit = 1;
 constexpr int kEditModeDirections = 7;
 /// A rubber band narrower or lower than this many pixels is a click.
 constexpr int kBandMinimum = 15;
+/// A band of point editing this many pixels wide and high at least selects; a smaller one is a click.
+constexpr int kPointBandMinimum = 10;
 /// The hints of a changed selection and of changed outlines.
 constexpr int kHintSelection = 45313;
 constexpr int kHintOutlinesChanged = 45303;
@@ -227,8 +229,32 @@ void COru4View::EditPress(QMouseEvent* event)
             SelectAt(device, modifiers);
         return;
     }
-    if (!ToolButtonDown(device, modifiers, left))
-        SelectAt(device, modifiers);
+    if (ToolButtonDown(device, modifiers, left))
+        return;
+    // With Shift, a band that the selection did not take chooses points of the one selected object; a click
+    // goes on to the selection.
+    if (shift && m_document.Selection().size() == 1) {
+        const QRect band = TrackRubberBand(device);
+        if (!SelectPointsInBand(m_document.Selection().front(), band, ctrl))
+            SelectAt(device, modifiers, &band);
+        return;
+    }
+    SelectAt(device, modifiers);
+}
+
+bool COru4View::SelectPointsInBand(COutlines* object, const QRect& band, bool stitchesOnly)
+{
+    if (band.width() < kPointBandMinimum || band.height() < kPointBandMinimum)
+        return false;
+    const CPoint2D a = DesignFromDevice(band.left(), band.top());
+    const CPoint2D b = DesignFromDevice(band.left() + band.width(), band.top() + band.height());
+    const CRect2D area = Normalized(CRect2D(a.x, b.x, a.y, b.y));
+    const int result = stitchesOnly ? object->ClearStitchSelection(&m_document, area)
+                                    : object->HitTestVector(&m_document, m_selectedPoints, area);
+    if (result != EditResult::kNothing)
+        m_document.UpdateViews(this, result, object);
+    SelectionChanged();
+    return true;
 }
 
 bool COru4View::EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers)
@@ -411,7 +437,7 @@ void COru4View::CommitTrackerTransform()
     SelectionChanged();
 }
 
-void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
+void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const QRect* tracked)
 {
     if (m_document.GetDesignCount() == 0)
         return;
@@ -420,7 +446,7 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers)
         m_document.UpdateViews(this, HintObjectSelected);
     }
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    const QRect band = ctrl ? QRect() : TrackRubberBand(device);
+    const QRect band = tracked ? *tracked : ctrl ? QRect() : TrackRubberBand(device);
     m_selectedPoints.clear();
     if (band.width() > kBandMinimum && band.height() > kBandMinimum) {
         const CPoint2D a = DesignFromDevice(band.left(), band.top());

@@ -255,6 +255,19 @@ void CColumn::GetPointIdList(std::vector<DigitizePoint*>& list) const
         m_pRootFillOutline->GetPointIdList(list);
 }
 
+int CColumn::UpdateNodeHandles(DigitizePoint* point, int oldKind, DigitizePointList* list)
+{
+    if (list)
+        return COutlines::UpdateNodeHandles(point, oldKind, list);
+    if (m_pRootFillOutline && m_pRootFillOutline->UpdateNodeHandles(point, oldKind, nullptr))
+        return 1;
+    if (ObjectType() == ObjectTypeCode::kSingleLineColumn)
+        return COutlines::UpdateNodeHandles(point, oldKind, &m_mainPoints);
+    if (COutlines::UpdateNodeHandles(point, oldKind, &m_rail1Points))
+        return 1;
+    return COutlines::UpdateNodeHandles(point, oldKind, &m_rail2Points);
+}
+
 void CColumn::ReduceOutlinePoints()
 {
     DropTrailingHandle(m_rail1Points);

@@ -118,6 +118,9 @@ public:
     void GetPointIdList(std::vector<DigitizePoint*>& list) const override;
     /// Drops a handle left over at the end of either rail.
     void ReduceOutlinePoints() override;
+    /// After a point's kind changed: the decorative handles' outlines are asked first, then the line of a single
+    /// line, or the first rail and then the second. A list the caller names is worked on as given.
+    int UpdateNodeHandles(DigitizePoint* point, int oldKind, DigitizePointList* list) override;
     int GetOutlineCount(int flags) override;
     int GetEditFlags() const override { return 5; }
     std::uint64_t GetCapabilities() const override;
@@ -243,15 +246,33 @@ public:
     void PrepareSequinEditing(const COutlineDrawParams& params);
     /// The handles of the direction lines' ends, two per line in line order (first rail, then second).
     const std::vector<std::unique_ptr<DigitizePoint>>& DirectionHandles() const { return m_directionHandles; }
+    /// The handles of the direction lines' ends, which direction editing offers first.
+    void GetRailLists(std::vector<DigitizePoint*>& list) const override;
+    /// Removes the direction lines with a selected end, and then the attached lines that the selection names.
+    /// Answers 1 when anything went; the selection is then emptied of what went.
+    int DeleteSelectedInAttached(std::vector<DigitizePoint*>& selection) override;
     /// While the document edits stitches, selects the stitches inside the rectangle (left and bottom edges
     /// inside); answers the view hint of a selection made or cleared.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
-    /// The outline as one polygon of whole-unit vertices: the first rail, then the second rail backwards.
-    std::vector<CPoint2D> GetRegionPolygon() const;
+    /// In point editing the rail points whose rounded positions lie inside the rectangle (left and bottom edges
+    /// inside) replace the selection, the first rail's before the second's; in stitch editing the stitches are
+    /// selected as above.
+    int HitTestVector(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
+    /// Adds the rail points, or in stitch editing the stitches, that lie in the region to the selection.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
+    /// The outline as one polygon of whole-unit vertices, filled by winding: the first rail, then the second rail
+    /// backwards. None while the rails bound no area.
+    std::unique_ptr<CRegion2D> CreateRegion() const override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
 
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
+    /// The stitch objects' quick rectangle.
+    int GetBoundingRectQuick(CRect2D& rect, COru4DocInterface* document) override
+    {
+        return GetStitchObjectQuickRect(rect, document);
+    }
     /// The rectangle to redraw around the column: its bounds, its points and the marks of its entry and exit.
     int GetFullBoundingRect(CRect2D& rect) override;
 

@@ -11,6 +11,7 @@ namespace corvantia {
 namespace {
 
 constexpr int kRecalculate = 4;
+constexpr int kRegenerate = 1;
 /// A click adds a line when it lies this many screen pixels from a rail, or at least this many design units.
 constexpr double kClickPixels = 10.0;
 constexpr double kLeastClickTolerance = 2.0;
@@ -293,6 +294,37 @@ void CColumn::AdjustDirectionPoints(int key, bool inserted, int side)
         m_directionPoints = std::move(kept);
     }
     CalcWireframeAt({}, kRecalculate);
+}
+
+void CColumn::GetRailLists(std::vector<DigitizePoint*>& list) const
+{
+    for (const std::unique_ptr<DigitizePoint>& handle : m_directionHandles)
+        list.push_back(handle.get());
+}
+
+int CColumn::DeleteSelectedInAttached(std::vector<DigitizePoint*>& selection)
+{
+    const auto selected = [&selection](const std::unique_ptr<DigitizePoint>& handle) {
+        return std::find(selection.begin(), selection.end(), handle.get()) != selection.end();
+    };
+    // The handles are kept in pairs beside their records: a line goes with both of its ends.
+    bool removed = false;
+    for (std::size_t pair = m_directionHandles.size() / 2; pair-- > 0;) {
+        if (!selected(m_directionHandles[2 * pair]) && !selected(m_directionHandles[2 * pair + 1]))
+            continue;
+        const auto first = m_directionHandles.begin() + static_cast<std::ptrdiff_t>(2 * pair);
+        m_directionHandles.erase(first, first + 2);
+        if (pair < m_directionPoints.size())
+            m_directionPoints.erase(m_directionPoints.begin() + static_cast<std::ptrdiff_t>(pair));
+        removed = true;
+    }
+    if (!removed)
+        return COutlines::DeleteSelectedInAttached(selection);
+    selection.clear();
+    // The rails lose the vertices of the lines that went, and the stitches follow the lines that stay.
+    CalcWireframeAt(CPoint2D(), kRecalculate);
+    GenerateStitches(kRegenerate);
+    return 1;
 }
 
 } // namespace corvantia

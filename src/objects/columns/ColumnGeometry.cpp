@@ -1,5 +1,6 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/paths/MeasuredPath.h"
+#include "geometry/points/Region2D.h"
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
@@ -122,7 +123,7 @@ double CColumn::DistanceToRail(const CPoint2D& point, const CColumn* column, boo
     return position ? best.position : best.distance;
 }
 
-std::vector<CPoint2D> CColumn::GetRegionPolygon() const
+std::unique_ptr<CRegion2D> CColumn::CreateRegion() const
 {
     std::vector<CPoint2D> polygon;
     const auto whole = [](const CPoint2D& p) {
@@ -132,7 +133,10 @@ std::vector<CPoint2D> CColumn::GetRegionPolygon() const
         polygon.push_back(whole(p.GetPoint()));
     for (auto it = m_outlinePts2.rbegin(); it != m_outlinePts2.rend(); ++it)
         polygon.push_back(whole(it->GetPoint()));
-    return polygon;
+    auto region = std::make_unique<CRegion2D>(std::move(polygon), CRegion2D::FillRule::Winding);
+    if (region->IsEmpty())
+        return nullptr;
+    return region;
 }
 
 void CColumn::ShiftDecorations(const CAffineTransformation& shift)

@@ -1,7 +1,10 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/paths/MeasuredPath.h"
+#include "geometry/points/Region2D.h"
 #include "objects/columns/Column.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/OutlineEdit.h"
+#include "platform/numbers/Rounding.h"
 
 #include <algorithm>
 
@@ -25,7 +28,45 @@ bool Inside(const CRect2D& rect, const CPoint2D& p)
     return p.x >= left && p.x < right && p.y >= low && p.y < high;
 }
 
+CPoint2D Rounded(const CPoint2D& p)
+{
+    return CPoint2D(RoundToInt(p.x), RoundToInt(p.y));
+}
+
 } // namespace
+
+int CColumn::HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+{
+    if (document && document->GetEditingMode() == kStitchEditing)
+        return HitTestVector(document, rect);
+    const int answer = selection.empty() ? 0 : kSelectionCleared;
+    selection.clear();
+    for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
+        for (DigitizePoint* point : *rail)
+            if (Inside(rect, Rounded(point->GetPoint())))
+                selection.push_back(point);
+    return selection.empty() ? answer : kSelectionMade;
+}
+
+int CColumn::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    if (context.editMode == kStitchEditing) {
+        if (!context.document)
+            return 0;
+        auto& selected = context.document->SelectedStitches();
+        for (CExpandedPoint& stitch : m_stitches) {
+            const IntPoint p = stitch.GetPoint();
+            if (region.Contains(CPoint2D(p.x, p.y)))
+                selected.push_back(&stitch);
+        }
+        return selected.empty() ? 0 : kSelectionMade;
+    }
+    for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
+        for (DigitizePoint* point : *rail)
+            if (region.Contains(Rounded(point->GetPoint())))
+                context.selection.push_back(point);
+    return context.selection.empty() ? 0 : kSelectionMade;
+}
 
 int CColumn::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
 {

@@ -156,6 +156,12 @@ public:
     int SelectNextPoint(std::vector<DigitizePoint*>& selection, int count, bool forward);
     int GetOutlineCount(int flags) override;
     DigitizePoint* GetFirstPoint() override;
+    using CColumn::HitTestVector;
+    /// The rubber band of point editing selects the line's own points, as it does those of manual stitches.
+    int HitTestVector(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
+    /// A lasso selects no points of a single line.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     std::uint64_t GetCapabilities() const override;
 
     // Bounds

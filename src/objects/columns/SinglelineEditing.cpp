@@ -5,6 +5,7 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/RunEditing.h"
 #include "objects/runs/RunTexts.h"
 #include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
@@ -310,6 +311,16 @@ int CSingleline::ConvertToVectorObjects(const OutlinePathTarget& target)
     const bool written = WriteOutlinePath(m_mainPoints, style, through);
     ClosePointList(false, &closing, true);
     return written ? 1 : 0;
+}
+
+int CSingleline::HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+{
+    return RunEditing::SelectInRect(*this, document, selection, rect);
+}
+
+int CSingleline::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    return COutlines::SelectInRegion(context, region);
 }
 
 } // namespace corvantia

@@ -276,6 +276,9 @@ public:
     DigitizePointList& Rail2Points() { return m_rail2Points; }
     DigitizePtArray& OutlinePoints(int index);
     virtual void GetAllPointLists(std::vector<DigitizePoint*>& list) const;
+    /// Appends the points that stitch direction editing offers before the object's own: the ends of the lines
+    /// that set the stitch angle across a column. The base has none.
+    virtual void GetRailLists(std::vector<DigitizePoint*>& /*list*/) const { }
     virtual int GetOutlinePoints(std::vector<DigitizePoint*>& list) const;
     virtual DigitizePointList* FindPointList(const DigitizePoint* point);
     virtual DigitizePoint* GetLastPoint(DigitizePoint** outPoint);
@@ -330,6 +333,10 @@ public:
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation);
     /// Selects into the document's stitch selection the stitches inside the rectangle; answers an edit code.
     virtual int HitTestVector(COru4DocInterface* document, const CRect2D& rect);
+    /// The rubber band of point editing: the object's own points inside the rectangle replace `selection`, or,
+    /// while the document edits stitches, its stitches the document's stitch selection; answers an edit code.
+    /// The base has no points of its own and answers as the rectangle form above.
+    virtual int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect);
     virtual int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect);
     /// Empties the document's stitch selection where the object has stitches of its own to select; answers an
     /// edit code, 0 when nothing was emptied. The base keeps no such selection and answers 0.
@@ -484,6 +491,12 @@ public:
     int IsBoundsValid() const { return m_bBoundsValid; }
     /// Whether the position lies on the object: in its bounds and, when it has a region, in that region.
     virtual int HitTestPoint(const CPoint2D& position);
+    /// The quick rectangle of the stitch objects: the full bounding rectangle, reaching to the last stitch of the
+    /// object sewn before this one in the document (with room for its mark), then widened by 10.
+    int GetStitchObjectQuickRect(CRect2D& rect, const COru4DocInterface* document);
+    /// The area a press must fall in to hit the object, within its bounding rectangle; none where the rectangle
+    /// alone decides.
+    virtual std::unique_ptr<CRegion2D> CreateRegion() const;
 
     // Sewing sequence: stitch generation, trims, ties and the stitch output of one object
     /// Regenerates the object's stitches through the object stitch generator, while generation is on.

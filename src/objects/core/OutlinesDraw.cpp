@@ -589,6 +589,11 @@ int COutlines::HitTestVector(COru4DocInterface*, const CRect2D&)
     return 0;
 }
 
+int COutlines::HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>&, const CRect2D& rect)
+{
+    return HitTestVector(document, rect);
+}
+
 int COutlines::ClearStitchSelection(COru4DocInterface*, const CRect2D&)
 {
     return 0;

@@ -1,4 +1,7 @@
+#include "geometry/points/Region2D.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/core/OutlineRects.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/StitchFunctions.h"
 #include "platform/numbers/Rounding.h"
@@ -75,7 +78,38 @@ int COutlines::HitTestPoint(const CPoint2D& position)
     if (!GetBoundingRect(rect, 1))
         return 0;
     const CRect2D r = Normalised(rect);
-    return position.x >= r.left && position.x <= r.right && position.y >= r.top && position.y <= r.bottom ? 1 : 0;
+    if (!(position.x >= r.left && position.x <= r.right && position.y >= r.top && position.y <= r.bottom))
+        return 0;
+    const std::unique_ptr<CRegion2D> region = CreateRegion();
+    return !region || region->Contains(position) ? 1 : 0;
+}
+
+int COutlines::GetStitchObjectQuickRect(CRect2D& rect, const COru4DocInterface* document)
+{
+    constexpr int kMarkerScale = 3;
+    constexpr double kMargin = 10.0;
+    if (!GetFullBoundingRect(rect))
+        return 1;
+    if (const COutlines* previous = document ? document->GetPreviousObject(this) : nullptr) {
+        const IntPoint last = previous->GetLastStitchPoint();
+        const double m = kMarkerScale * m_nPointSize;
+        // The top holds the largest y.
+        if (last.x < rect.left)
+            rect.left = last.x - m;
+        if (last.x > rect.right)
+            rect.right = last.x + m;
+        if (last.y > rect.top)
+            rect.top = last.y + m;
+        if (last.y < rect.bottom)
+            rect.bottom = last.y - m;
+    }
+    rect = Grown(rect, kMargin);
+    return 1;
+}
+
+std::unique_ptr<CRegion2D> COutlines::CreateRegion() const
+{
+    return nullptr;
 }
 
 CPoint2D COutlines::GetCenter()

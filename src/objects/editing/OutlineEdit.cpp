@@ -262,6 +262,13 @@ int COutlineEdit::HitTestCandidates(
     if (editMode == EditMode::kStitchDirection
         && (kind == ObjectTypeCode::kWalk || kind == ObjectTypeCode::kManual || kind == ObjectTypeCode::kComplexFill))
         return EditResult::kNothing;
+    // Direction editing offers a column's direction lines before its own points.
+    if (editMode == EditMode::kStitchDirection) {
+        std::vector<DigitizePoint*> directionEnds;
+        m_owner.GetRailLists(directionEnds);
+        if (const int result = HitTestListed(context, position, mode, found, directionEnds))
+            return result;
+    }
     if (const int result = HitTestPointLists(context, position, mode, found, skipHandles))
         return result;
     if (const int result = HitTestListed(context, position, mode, found, m_owner.EditFrameHandles()))

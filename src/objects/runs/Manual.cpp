@@ -217,7 +217,7 @@ int CManual::HitTestPoint(const CPoint2D& position, int zoomPercent)
     return 0;
 }
 
-std::vector<IntPoint> CManual::CreateRegion() const
+std::vector<IntPoint> CManual::CreateHitBand() const
 {
     const DigitizePtArray& line = m_outlinePts0;
     if (line.empty())

@@ -69,7 +69,7 @@ public:
     /// The outline in blue while selected, black otherwise, and in stitch editing one symbol per stitch.
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
-    int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+    int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override
     {
         return RunEditing::SelectInRect(*this, document, selection, rect);
     }
@@ -81,7 +81,7 @@ public:
     /// Whether the position lies within the zoom's tolerance of the stitched line.
     int HitTestPoint(const CPoint2D& position, int zoomPercent);
     /// The polygon that covers the line with a half-width of 20; empty when there is nothing to cover.
-    std::vector<IntPoint> CreateRegion() const;
+    std::vector<IntPoint> CreateHitBand() const;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
 
     // Editing

@@ -108,7 +108,7 @@ public:
     /// Deletes the selected stitches (document in stitch editing), decoration copies or points; 0 after a beep
     /// when it cannot.
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
-    int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+    int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override
     {
         return RunEditing::SelectInRect(*this, document, selection, rect);
     }
@@ -127,7 +127,7 @@ public:
     int HitTestPoint(const CPoint2D& position) override { return HitTestPoint(position, 100); }
     int HitTestPoint(const CPoint2D& position, int zoomPercent);
     /// The polygon that covers the path within the hit tolerance; empty for fewer than two wireframe points.
-    std::vector<IntPoint> CreateRegion() const;
+    std::vector<IntPoint> CreateHitBand() const;
     /// The points that a conversion reads: the path (without its closing point) and both ends when set.
     std::vector<DigitizePoint*> ConvertToOutline();
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoomPercent);

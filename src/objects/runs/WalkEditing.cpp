@@ -178,7 +178,7 @@ int CWalk::HitTestPoint(const CPoint2D& position, int zoomPercent)
     return 0;
 }
 
-std::vector<IntPoint> CWalk::CreateRegion() const
+std::vector<IntPoint> CWalk::CreateHitBand() const
 {
     const DigitizePtArray& line = m_outlinePts0;
     if (line.size() < 2)

@@ -1,6 +1,8 @@
+#include "objects/ScriptedEditView.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/editing/OutlineEdit.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,45 @@ TEST(ColumnDirectionPointsTest, DraggingAnEndStopsAtTheNextLine)
     line.CalcWireframeAt({}, 4);
     ASSERT_EQ(line.DirectionHandles().size(), 4u);
     EXPECT_NEAR(line.DirectionHandles()[0]->GetX(), next.x, 1e-6);
+}
+
+TEST(ColumnDirectionPointsTest, DirectionEditingPicksALinesEndAndDeleteRemovesTheLine)
+{
+    AppliedColumn column({{0, 0}, {100, 0}, {300, 0}}, {{0, 40}, {100, 40}, {300, 40}});
+    ASSERT_TRUE(column.InsertDirectionLineAt({150, -10}, {150, 50}));
+    ASSERT_TRUE(column.InsertDirectionLineAt({250, -10}, {200, 50}));
+    column.CalcWireframeAt({}, 4);
+    column.GenerateStitches(1);
+    ASSERT_EQ(column.m_directionPoints.size(), 2u);
+    std::vector<DigitizePoint*> ends;
+    column.GetRailLists(ends);
+    ASSERT_EQ(ends.size(), 4u);
+    const std::size_t railVertices = column.OutlinePoints(1).size();
+
+    // In direction editing a press on the second line's end on the second rail selects that end.
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    context.editMode = EditMode::kStitchDirection;
+    ASSERT_NE(column.PointEditor(), nullptr);
+    EXPECT_EQ(column.EditEndAt(context, ends[3]->GetPoint(), COutlineEdit::Toggle, 0), EditResult::kSelected);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0], ends[3]);
+
+    const std::size_t stitchesBefore = column.m_stitches.size();
+    EXPECT_EQ(column.DeleteSelectedInAttached(selection), 1);
+    EXPECT_TRUE(selection.empty());
+    ASSERT_EQ(column.m_directionPoints.size(), 1u);
+    ASSERT_EQ(column.DirectionHandles().size(), 2u);
+    EXPECT_NEAR(column.DirectionHandles()[0]->GetX(), 150.0, 1e-9);
+    // The rails no longer carry the vertex of the line that went, and the stitches were made again.
+    EXPECT_LT(column.OutlinePoints(1).size(), railVertices);
+    EXPECT_NE(column.m_stitches.size(), stitchesBefore);
+
+    // A selection without a line's end leaves the lines alone.
+    std::vector<DigitizePoint*> railPoint{column.m_rail1Points[1]};
+    EXPECT_EQ(column.DeleteSelectedInAttached(railPoint), 0);
+    EXPECT_EQ(column.m_directionPoints.size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
+#include "geometry/points/Region2D.h"
+#include "objects/ScriptedEditView.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/OutlineEdit.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 
@@ -118,6 +122,130 @@ TEST(ColumnGeometry, StitchesAreSelectedByRectangleAndPairsGiveDirectionLines)
     rails.InitDirectionPoints();
     EXPECT_TRUE(rails.m_directionPoints.empty());
     EXPECT_EQ(rails.HasDirectionPoints(), 1);
+}
+
+TEST(ColumnGeometry, RailPointsAreSelectedByRectangleAndByRegion)
+{
+    auto column = Straight(200, 40);
+    StitchDocument document;
+    document.mode = 1;
+    DigitizePoint* start1 = column->m_rail1Points[0];
+    DigitizePoint* start2 = column->m_rail2Points[0];
+    std::vector<DigitizePoint*> selection{column->m_rail1Points[1]};
+    // The band around the column's start: both rails' first points, the first rail's before the second's.
+    EXPECT_EQ(column->HitTestVector(&document, selection, CRect2D(-5, 50, 60, -5)), 45400);
+    EXPECT_EQ(selection, (std::vector<DigitizePoint*>{start1, start2}));
+    // The band's right and top edges lie outside it.
+    EXPECT_EQ(column->HitTestVector(&document, selection, CRect2D(-5, 0, 60, -5)), 45401);
+    EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(column->HitTestVector(&document, selection, CRect2D(-5, 5, 40, -5)), 45400);
+    EXPECT_EQ(selection, (std::vector<DigitizePoint*>{start1}));
+    EXPECT_EQ(column->HitTestVector(&document, selection, CRect2D(500, 600, 600, 500)), 45401);
+    EXPECT_EQ(column->HitTestVector(&document, selection, CRect2D(500, 600, 600, 500)), 0);
+
+    // A lasso adds to what is selected.
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> lassoed{start1};
+    EditContext context{view, lassoed};
+    context.editMode = 1;
+    context.document = &document;
+    const CRegion2D aroundEnds({{190, -10}, {210, -10}, {210, 50}, {190, 50}});
+    EXPECT_EQ(column->SelectInRegion(context, aroundEnds), 45400);
+    EXPECT_EQ(lassoed, (std::vector<DigitizePoint*>{start1, column->m_rail1Points[1], column->m_rail2Points[1]}));
+    std::vector<DigitizePoint*> none;
+    EditContext empty{view, none};
+    EXPECT_EQ(column->SelectInRegion(empty, CRegion2D({{500, 500}, {600, 500}, {600, 600}})), 0);
+
+    // In stitch editing the lasso picks stitches into the document's selection.
+    column->GenerateStitches(1);
+    document.mode = 3;
+    context.editMode = 3;
+    EXPECT_EQ(column->SelectInRegion(context, aroundEnds), 45400);
+    EXPECT_FALSE(document.selected.empty());
+    EXPECT_LT(document.selected.size(), column->m_stitches.size());
+
+    // A single line's band chooses points of its line, and its lasso chooses nothing.
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (double x : {0.0, 100.0, 200.0})
+        line.m_mainPoints.Append(CPoint2D(x, 0), PointKind::Corner);
+    document.mode = 1;
+    std::vector<DigitizePoint*> onLine;
+    EXPECT_EQ(line.HitTestVector(&document, onLine, CRect2D(50, 250, 10, -10)), 45400);
+    EXPECT_EQ(onLine, (std::vector<DigitizePoint*>{line.m_mainPoints[1], line.m_mainPoints[2]}));
+    EditContext lineContext{view, onLine};
+    EXPECT_EQ(line.SelectInRegion(lineContext, aroundEnds), 0);
+}
+
+TEST(ColumnGeometry, APressHitsTheColumnOnlyInsideItsOutline)
+{
+    // An L-shaped column: along the bottom, then up the right side.
+    CColumn1 bent(nullptr);
+    for (const auto& [outer, inner] : std::initializer_list<std::pair<CPoint2D, CPoint2D>>{
+             {{0, 0}, {0, 40}}, {{300, 0}, {260, 40}}, {{300, 300}, {260, 300}}}) {
+        bent.m_rail1Points.Append(outer, PointKind::Corner);
+        bent.m_rail2Points.Append(inner, PointKind::Corner);
+    }
+    bent.CalcWireframeAt({}, 4);
+    EXPECT_EQ(bent.HitTestPoint({150, 20}), 1);
+    EXPECT_EQ(bent.HitTestPoint({280, 200}), 1);
+    EXPECT_EQ(bent.HitTestPoint({0, 40}), 1) << "a point on the outline is inside";
+    EXPECT_EQ(bent.HitTestPoint({100, 200}), 0) << "inside the bounds, outside the column";
+    EXPECT_EQ(bent.HitTestPoint({150, -30}), 0);
+    // A column whose rails bound no area is hit by its rectangle alone.
+    CColumn1 empty(nullptr);
+    EXPECT_EQ(empty.CreateRegion(), nullptr);
+}
+
+/// A document whose object sewn before every other ends at one stitch.
+struct SewnAfterDocument : StitchDocument {
+    COutlines* GetPreviousObject(const COutlines*) const override { return previous; }
+    COutlines* previous = nullptr;
+};
+
+TEST(ColumnGeometry, TheQuickRectangleReachesTheEndOfTheObjectSewnBefore)
+{
+    auto column = Straight(200, 40);
+    CRect2D full;
+    ASSERT_EQ(column->GetFullBoundingRect(full), 1);
+    CRect2D alone;
+    ASSERT_EQ(column->GetBoundingRectQuick(alone, nullptr), 1);
+    EXPECT_EQ(alone.left, full.left - 10);
+    EXPECT_EQ(alone.top, full.top + 10);
+
+    auto before = Straight(50, 10);
+    before->Move(-400, 300);
+    before->GenerateStitches(1);
+    ASSERT_FALSE(before->Stitches().empty());
+    const IntPoint last = before->GetLastStitchPoint();
+    SewnAfterDocument document;
+    document.previous = before.get();
+    CRect2D reaching;
+    ASSERT_EQ(column->GetBoundingRectQuick(reaching, &document), 1);
+    const double mark = 3.0 * 12;
+    EXPECT_EQ(reaching.left, last.x - mark - 10);
+    EXPECT_EQ(reaching.top, last.y + mark + 10);
+    EXPECT_EQ(reaching.right, alone.right);
+    EXPECT_EQ(reaching.bottom, alone.bottom);
+}
+
+TEST(ColumnGeometry, AChangedPointKindIsTakenByTheRailThatHoldsIt)
+{
+    CColumn2 column(nullptr);
+    column.m_bSmoothCurves = 1;
+    for (double x : {0.0, 100.0, 200.0}) {
+        column.m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        column.m_rail2Points.Append(CPoint2D(x, 40 + (x == 100.0 ? 30 : 0)), PointKind::Corner);
+    }
+    DigitizePoint* middle = column.m_rail2Points[1];
+    middle->SetType(PointKind::SmoothBezier);
+    EXPECT_EQ(column.UpdateNodeHandles(middle, PointKind::Corner, nullptr), 1);
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    column.FindAttachedAtPoint(middle, &in, &out);
+    EXPECT_NE(in, nullptr);
+    EXPECT_NE(out, nullptr);
+    DigitizePoint stranger(CPoint2D(5, 5), PointKind::Corner);
+    EXPECT_EQ(column.UpdateNodeHandles(&stranger, PointKind::Corner, nullptr), 0);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(ManualTest, DigitizedClicksStayStraightPoints)
 TEST_F(ManualTest, OnePointHasASquareRegionAndATwoUnitRectangle)
 {
     auto manual = Through({{100, 100}});
-    const std::vector<IntPoint> region = manual->CreateRegion();
+    const std::vector<IntPoint> region = manual->CreateHitBand();
     ASSERT_EQ(region.size(), 4u);
     EXPECT_EQ(region[0], (IntPoint{120, 80}));
     EXPECT_EQ(region[2], (IntPoint{80, 120}));
@@ -183,7 +183,7 @@ TEST_F(ManualTest, OnePointHasASquareRegionAndATwoUnitRectangle)
     EXPECT_EQ(rect.top - rect.bottom, 2);
 
     auto line = Through({{0, 0}, {100, 0}});
-    const std::vector<IntPoint> band = line->CreateRegion();
+    const std::vector<IntPoint> band = line->CreateHitBand();
     ASSERT_EQ(band.size(), 4u);
     EXPECT_EQ(band[0], (IntPoint{0, -20}));
     EXPECT_EQ(band[1], (IntPoint{100, -20}));

@@ -243,13 +243,13 @@ TEST(WalkEditing, TheRubberBandErasesItself)
 TEST(WalkEditing, RegionCoversThePathWithinTheTolerance)
 {
     auto walk = RunThrough({{0, 0}, {100, 0}});
-    const std::vector<IntPoint> region = walk->CreateRegion();
+    const std::vector<IntPoint> region = walk->CreateHitBand();
     ASSERT_EQ(region.size(), 4u);
     EXPECT_EQ(region[0], (IntPoint{0, 20}));
     EXPECT_EQ(region[1], (IntPoint{100, 20}));
     EXPECT_EQ(region[2], (IntPoint{100, -20}));
     EXPECT_EQ(region[3], (IntPoint{0, -20}));
-    EXPECT_TRUE(RunThrough({{0, 0}})->CreateRegion().empty());
+    EXPECT_TRUE(RunThrough({{0, 0}})->CreateHitBand().empty());
 }
 
 } // namespace
