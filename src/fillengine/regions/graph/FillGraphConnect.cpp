@@ -27,21 +27,24 @@ double Length(const CPoint2D& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-CPoint2D FootOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+/// Where along the segment from a to b, as a fraction of it, the point nearest to p lies.
+double FootFraction(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
 {
     const CPoint2D d = b - a;
     const double lengthSquared = d.x * d.x + d.y * d.y;
     if (lengthSquared == 0.0)
-        return a;
-    const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
-    return a + d * t;
+        return 0.0;
+    return std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
 }
 
-/// The nearest point of a region's rows to P, sampling one row per unit of height.
+/// The nearest point of a region's rows to P, sampling one row per unit of height: the foot in design space, and
+/// in graph space the row it lies on, its left end and where along it the foot lies.
 struct RowHit {
     double distance = CFillGraph::kUnset;
     CPoint2D foot;
     double y = 0.0;
+    double x = 0.0;
+    double leftX = 0.0;
 };
 
 RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& p, bool select)
@@ -56,6 +59,8 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
         int rightKey = kNoObjectKey;
         const CPoint2D lp = region.LeftPointAt(y, &leftKey);
         const CPoint2D rp = region.RightPointAt(y, &rightKey);
+        // The row's pieces, each from its graph-space start to its end, with their images in design space.
+        std::vector<CPoint2D> along;
         std::vector<CPoint2D> pieces;
         if (select) {
             const CPoint2D ml = graph.MapPoint(lp, leftKey, leftKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
@@ -63,18 +68,23 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
             const int k = std::max(1, static_cast<int>(Length(mr - ml) / kRowPiece));
             for (int j = 0; j <= k; ++j) {
                 const CPoint2D g = lp + (rp - lp) * (static_cast<double>(j) / k);
+                along.push_back(g);
                 pieces.push_back(graph.MapPoint(g, leftKey, rightKey, lp.x, rp.x, nullptr));
             }
         } else {
-            pieces = {lp, rp};
+            along = {lp, rp};
+            pieces = along;
         }
         for (std::size_t j = 1; j < pieces.size(); ++j) {
-            const CPoint2D foot = FootOnSegment(pieces[j - 1], pieces[j], p);
+            const double t = FootFraction(pieces[j - 1], pieces[j], p);
+            const CPoint2D foot = pieces[j - 1] + (pieces[j] - pieces[j - 1]) * t;
             const double d = Length(p - foot);
             if (d < hit.distance) {
                 hit.distance = d;
                 hit.foot = foot;
                 hit.y = y;
+                hit.x = along[j - 1].x + (along[j].x - along[j - 1].x) * t;
+                hit.leftX = lp.x;
             }
         }
     }
@@ -374,13 +384,14 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
             const double span = Length(pL - pR);
             if (interior && Length(hit.foot - pL) > kInteriorMargin && Length(hit.foot - pR) > kInteriorMargin
                 && span > kInteriorMargin) {
+                // The interior end is where the point's foot lies along its own row. The nearest boundary
+                // points may lie on other rows, and a fraction taken between them can reach past the row's ends.
                 const double c = rightSide ? rp.x : lp.x;
-                const double along = lp.x + Length(pL - hit.foot) / span * (rp.x - lp.x);
                 record->flag = 1;
                 record->leftKey = leftKey;
                 record->rightKey = rightKey;
-                record->x1 = query.mode == VertexQuery::kExit ? c : along;
-                record->x2 = query.mode == VertexQuery::kExit ? along : c;
+                record->x1 = query.mode == VertexQuery::kExit ? c : hit.x;
+                record->x2 = query.mode == VertexQuery::kExit ? hit.x : c;
                 record->y = hit.y;
             }
         }
@@ -455,11 +466,8 @@ CPoint2D CFillGraph::NearestFillPoint(CPoint2D& out, FillRowRecord* record, cons
         best = hit.distance;
         out = hit.foot;
         if (record) {
-            const CPoint2D lp = r->LeftPointAt(hit.y);
-            const CPoint2D rp = r->RightPointAt(hit.y);
             record->y = hit.y;
-            const double span = Length(pL - pR);
-            record->x1 = span > 0.01 ? lp.x + Length(pL - hit.foot) / span * (rp.x - lp.x) : lp.x;
+            record->x1 = Length(pL - pR) > 0.01 ? hit.x : hit.leftX;
         }
     }
     return out;
