@@ -45,6 +45,8 @@ constexpr int kDoubleZigzagType = 3;
 constexpr int kBareGraphType = -2;
 constexpr int kWalkSewnCode = 26;
 constexpr int kWalkTravelledCode = 27;
+/// The row code of a chain's last row: its end point is sewn.
+constexpr int kChainEndRow = 2;
 
 CVertex* EntryOf(const StitchEdgeStruct& s)
 {
@@ -80,6 +82,23 @@ double PointToSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
     const double l2 = d.x * d.x + d.y * d.y;
     const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
     return Length(p - (a + d * t));
+}
+
+/// Whether a row of a chain, sewn from startX to endX, reaches past the start of the row after it by more than a
+/// stitch. Such a row would end at its last stitch inside and turn back to the next row, and the stretch beyond,
+/// the tip of a spike that runs along the rows, would stay bare: its end is sewn.
+bool ReachesPastNextRow(
+    const std::vector<StitchingLine>& rows, std::size_t a, double startX, double endX, double stitchLength)
+{
+    if (a + 1 >= rows.size())
+        return false;
+    const StitchingLine& next = rows[a + 1];
+    if (next.placeholder || !next.region)
+        return false;
+    const double nextStart
+        = next.direction == 1 ? next.region->LeftPointAt(next.level).x : next.region->RightPointAt(next.level).x;
+    const double sense = endX < startX ? -1.0 : 1.0;
+    return sense * (endX - nextStart) > stitchLength;
 }
 
 } // namespace
@@ -804,7 +823,9 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         SelectObject(leftKey);
         if (!row.placeholder) {
             AdjustRowEnds(startX, endX, row.level, leftKey, rightKey, kHalfPi, kHalfPi);
-            const int endMode = a + 1 == rows.size() ? 2 : 0;
+            const int endMode = a + 1 == rows.size() || ReachesPastNextRow(rows, a, startX, endX, GetStitchLength())
+                ? kChainEndRow
+                : 0;
             int made = 0;
             if (singlePoint) {
                 // Underlay rows give one point each: the middle of the row, or for a double zigzag one end.
