@@ -165,53 +165,6 @@ void ExpectSoundStitches(const std::vector<CPoint2D>& stitches)
     }
 }
 
-/// The outline that holds the point, within a unit, taken alone; -1 for none.
-int OutlineHolding(const std::vector<fixtures::Polygon>& outlines, const CPoint2D& p)
-{
-    for (std::size_t i = 0; i < outlines.size(); ++i)
-        if (fixtures::Inside({outlines[i]}, p) || fixtures::DistanceToOutline({outlines[i]}, p) <= 1.0)
-            return static_cast<int>(i);
-    return -1;
-}
-
-/// How far the stitches, and the straight lines between them, reach outside the outlines. A bridge, the straight
-/// way from one separate part of the shape to another, may run outside.
-double FarthestOutside(const std::vector<fixtures::Polygon>& outlines, const std::vector<CPoint2D>& stitches)
-{
-    constexpr double kOnBridge = 0.5;
-    const std::size_t n = stitches.size();
-    std::vector<bool> inside(n);
-    std::vector<int> part(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        inside[i]
-            = fixtures::Inside(outlines, stitches[i]) || fixtures::DistanceToOutline(outlines, stitches[i]) <= 1.0;
-        part[i] = OutlineHolding(outlines, stitches[i]);
-    }
-    std::vector<bool> onBridge(n, false);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (inside[i])
-            continue;
-        std::size_t before = i;
-        std::size_t after = i;
-        while (before > 0 && !inside[before])
-            --before;
-        while (after + 1 < n && !inside[after])
-            ++after;
-        onBridge[i] = inside[before] && inside[after] && part[before] != part[after]
-            && fixtures::SegmentDistance(stitches[before], stitches[after], stitches[i]) <= kOnBridge;
-    }
-    double farthest = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!onBridge[i] && !fixtures::Inside(outlines, stitches[i]))
-            farthest = std::max(farthest, fixtures::DistanceToOutline(outlines, stitches[i]));
-        const bool bridge
-            = i > 0 && (onBridge[i - 1] || onBridge[i] || (inside[i - 1] && inside[i] && part[i - 1] != part[i]));
-        if (i > 0 && !bridge)
-            farthest = std::max(farthest, fixtures::FarthestOutsideBetween(outlines, stitches[i - 1], stitches[i]));
-    }
-    return farthest;
-}
-
 TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered)
 {
     // The derived lines cut a shape into strips whose rows bend. The stitches and the lines between them keep
@@ -240,7 +193,7 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         ExpectSoundStitches(FillAlong(shape, derived, true));
         const auto known = straying.find(shape.name);
         const Straying bounds = known != straying.end() ? known->second : Straying{1.0, kRowSpacing + kHalfMillimetre};
-        EXPECT_LE(FarthestOutside(shape.outlines, stitches), bounds.farthest);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), bounds.farthest);
         EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), bounds.gap);
     }
     EXPECT_GE(withLines, 3);

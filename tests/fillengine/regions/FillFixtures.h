@@ -117,6 +117,52 @@ inline double FarthestOutsideBetween(const std::vector<Polygon>& outlines, const
     return farthest;
 }
 
+/// The outline that holds the point, within a unit, taken alone; -1 for none.
+inline int OutlineHolding(const std::vector<Polygon>& outlines, const CPoint2D& p)
+{
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (Inside({outlines[i]}, p) || DistanceToOutline({outlines[i]}, p) <= 1.0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+/// How far the stitches, and the straight lines between them, reach outside the outlines. A bridge, the straight
+/// way from one separate part of the shape to another, may run outside.
+inline double FarthestOutside(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    constexpr double kOnBridge = 0.5;
+    const std::size_t n = stitches.size();
+    std::vector<bool> inside(n);
+    std::vector<int> part(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        inside[i] = Inside(outlines, stitches[i]) || DistanceToOutline(outlines, stitches[i]) <= 1.0;
+        part[i] = OutlineHolding(outlines, stitches[i]);
+    }
+    std::vector<bool> onBridge(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (inside[i])
+            continue;
+        std::size_t before = i;
+        std::size_t after = i;
+        while (before > 0 && !inside[before])
+            --before;
+        while (after + 1 < n && !inside[after])
+            ++after;
+        onBridge[i] = inside[before] && inside[after] && part[before] != part[after]
+            && SegmentDistance(stitches[before], stitches[after], stitches[i]) <= kOnBridge;
+    }
+    double farthest = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!onBridge[i] && !Inside(outlines, stitches[i]))
+            farthest = std::max(farthest, DistanceToOutline(outlines, stitches[i]));
+        const bool bridge
+            = i > 0 && (onBridge[i - 1] || onBridge[i] || (inside[i - 1] && inside[i] && part[i - 1] != part[i]));
+        if (i > 0 && !bridge)
+            farthest = std::max(farthest, FarthestOutsideBetween(outlines, stitches[i - 1], stitches[i]));
+    }
+    return farthest;
+}
+
 /// The share of the outline, sampled every 5 units, that lies within 1.5 units of the stitched path.
 inline double TracedShare(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
 {

@@ -1,8 +1,12 @@
 #include "FillFixtures.h"
 
+#include "fillengine/input/DirectionLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 namespace corvantia {
 
@@ -51,6 +55,62 @@ TEST(FillStressSet, RandomTanglesFillWithoutFailing)
         for (std::size_t i = 1; i < stitches.size(); ++i)
             ASSERT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
     }
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+namespace {
+
+/// Fills the shape as a fill object does, through the public entry points, with no direction line or with one
+/// straight line at the angle, and answers the stitches.
+std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::optional<double> angle, double maxStitch)
+{
+    CDirectionLines lines;
+    if (angle) {
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(0.0, 0.0);
+        lines.AddPoint(std::cos(*angle), std::sin(*angle));
+        lines.EndDirectionLine();
+    }
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = maxStitch;
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill;
+    EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
+    effects.PopTransformation();
+    return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
+}
+
+} // namespace
+
+TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
+{
+    // Filled through the public entry points, as fill objects fill, every shape is covered (no gap wider than the
+    // row spacing and half a millimetre) and sewn inside (at most a unit outside, bridges apart), rows along the
+    // frame or at an angle of their own. Among them: an interior entry point on a shape whose nearest boundary
+    // points lie far from the entry's row, and spikes that run along the rows and end on a row.
+    constexpr double kMaxStitch = 70.0;
+    constexpr double kRowSpacing = 4.0;
+    constexpr double kHalfMillimetre = 5.0;
+    constexpr double kOutside = 1.0;
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    ASSERT_GE(shapes.size(), 10u);
+    for (const std::optional<double> angle : {std::optional<double>{}, std::optional<double>{std::numbers::pi / 6}})
+        for (const fixtures::Shape& shape : shapes) {
+            SCOPED_TRACE(shape.name + (angle ? " at 30 degrees" : ""));
+            const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(shape, angle, kMaxStitch);
+            ASSERT_FALSE(stitches.empty());
+            if (!angle)
+                fixtures::Render("object-" + shape.name, shape.outlines, stitches);
+            for (std::size_t i = 1; i < stitches.size(); ++i)
+                ASSERT_LE(stitches[i].Distance(stitches[i - 1]), kMaxStitch + 1e-6);
+            EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), kOutside);
+            EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), kRowSpacing + kHalfMillimetre);
+        }
 }
 
 } // namespace corvantia
