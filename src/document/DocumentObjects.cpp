@@ -57,6 +57,16 @@ COutlines* COru4Doc::GetPreviousObject(const COutlines* object) const
     return *(found - 1);
 }
 
+COutlines* COru4Doc::GetLastObject() const
+{
+    const CDesign* design = m_pCurrentDesign;
+    if (!design && !m_project.designs.empty())
+        design = m_project.designs.back().get();
+    if (!design || design->GetChildCount() == 0)
+        return nullptr;
+    return design->GetChild(design->GetChildCount() - 1);
+}
+
 bool COru4Doc::HasExpStitch() const
 {
     for (const auto& design : m_project.designs) {

@@ -90,7 +90,7 @@ public:
 
     void GetProjectSize(int& width, int& height) const;
     void SetProjectSize(int width, int height);
-    COru4Palette* GetProjectPalette() { return &m_project.palette; }
+    COru4Palette* GetProjectPalette() override { return &m_project.palette; }
     /// The defaults from which new objects of the project take their parameters.
     CPrjDefaults& GetPrjDefaults() { return *m_pDefaults; }
     /// The defaults as new objects are made from them: their palette is the project palette, so that a new object
@@ -100,13 +100,13 @@ public:
     const std::string& GetNote() const { return m_project.note; }
     void SetNote(const std::string& note) { m_project.note = note; }
     /// The number of colour changes of all designs; plus one it is the number of colour blocks.
-    int CountColorChanges() const;
+    int CountColorChanges() const override;
 
     // Objects
     /// The insertion point: new objects go before it; null is the end of the current design. Its colour
     /// becomes the palette's current colour.
     void SetCurrentObject(COutlines* object);
-    COutlines* GetCurrentObject() const { return m_pCurrentObject; }
+    COutlines* GetCurrentObject() const override { return m_pCurrentObject; }
     /// Remembers the object that input finished last, for Edit Mode to select.
     void SetLastCreatedObject(COutlines* object) { m_pLastCreated = object; }
     /// The object that input finished last while a design still holds it, or null; it is forgotten either way.
@@ -241,6 +241,8 @@ public:
     bool HasSeparateTies() const override { return false; }
     int GetPointDisplayLevel() const override { return m_nPointDisplayLevel; }
     const CPrjDefaults* GetProjectDefaults() const override { return m_pDefaults.get(); }
+    COutlines* GetLastObject() const override;
+    const std::vector<COutlines*>& GetSelectedObjects() const override { return m_selection; }
     void SetPointDisplayLevel(int level) { m_nPointDisplayLevel = level; }
 
     // Grid

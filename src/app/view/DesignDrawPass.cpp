@@ -41,13 +41,9 @@ bool IsJoinedFunction(int type)
 } // namespace
 
 CDesignDrawPass::CDesignDrawPass(COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view)
-    : m_document(document), m_params(std::make_unique<COutlineDrawParams>(surface, zoom, PaletteColors(document)))
+    : m_document(document), m_params(std::make_unique<COutlineDrawParams>(
+                                view, surface, &document, CColorDrawParams::kEveryColor, zoom, 0, nullptr, 1, 1))
 {
-    m_params->m_pView = view;
-    m_params->m_pDocument = &document;
-    m_params->SetColor(m_params->m_palette.front());
-    // Drawn on the surface, stitches shown in 3-D get shaded pens.
-    m_params->Set3DMode(document.GetPrjDefaults().ShowIn3D != 0);
 }
 
 CDesignDrawPass::~CDesignDrawPass() = default;

@@ -8,6 +8,7 @@ namespace corvantia {
 class CExpandedPoint;
 class COutlines;
 class CPrjDefaults;
+class COru4Palette;
 
 /// The document as design objects see it. The document implements it; objects never own it.
 class COru4DocInterface {
@@ -37,6 +38,23 @@ public:
     /// so every document answers that none runs.
     static constexpr int kNoVectorWizard = -1;
     virtual int GetVectorWizardState() const { return kNoVectorWizard; }
+    /// The palette the designs are drawn in; null where the document has none.
+    virtual COru4Palette* GetProjectPalette() { return nullptr; }
+    /// The colour changes of the designs; one more is the number of colours they are drawn in.
+    virtual int CountColorChanges() const { return 0; }
+    /// Whether the document works with the second palette record of its project defaults (the needle palette of
+    /// a schiffli design), in which drawing shows the needle repeats.
+    virtual bool UsesSecondPalette() const { return false; }
+    /// The insertion point of new objects, or null.
+    virtual COutlines* GetCurrentObject() const { return nullptr; }
+    /// The last object of the design that new objects go into, or null.
+    virtual COutlines* GetLastObject() const { return nullptr; }
+    /// The selected objects, in the order they were selected.
+    virtual const std::vector<COutlines*>& GetSelectedObjects() const
+    {
+        static const std::vector<COutlines*> none;
+        return none;
+    }
 };
 
 /// The design view as design objects see it. Objects receive it through their draw parameters;
@@ -64,6 +82,8 @@ public:
     /// Draws the object again as unselected, before the selection moves on from it. A view that redraws the
     /// whole selection itself has nothing to do here.
     virtual void DrawUnselected(COutlines& /*object*/) { }
+    /// Whether the view shows the repeats of schiffli objects under every needle their pattern uses.
+    virtual bool ShowsNeedleRepeats() const { return false; }
 };
 
 } // namespace corvantia

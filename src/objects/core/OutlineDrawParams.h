@@ -20,6 +20,7 @@ class CExpandedPoint;
 class Surface;
 class DigitizePoint;
 class CRenderer3d;
+class COru4Palette;
 
 /// What a pass's pre-draw hook answers: the objects that the view highlights, while it is active.
 struct DrawHighlight {
@@ -61,14 +62,31 @@ public:
     /// Large point markers; both clear gives small ones.
     int m_bMarkerFlag1 = 1;
     int m_bMarkerFlag2 = 1;
+    /// Given by the caller: non-null asks objects to show their entry and exit marks.
+    const void* m_pEntryExit = nullptr;
 };
 
 /// The colour cursor of a drawing pass: it walks the design palette as colour changes are met.
 class CColorDrawParams {
 public:
+    /// Colour filters that the document constructor reads: grey for everything, and the colour of the
+    /// document's current (or last) object, or of its last selected object.
+    static constexpr int kGreyFilter = -4;
+    static constexpr int kSelectedObjectFilter = -3;
+    static constexpr int kCurrentObjectFilter = -2;
+    static constexpr int kEveryColor = -1;
+
     CColorDrawParams() = default;
     explicit CColorDrawParams(std::vector<ColorRef> palette);
+    /// The cursor at the first colour of the document's palette, over as many colours as its designs use; a
+    /// null document leaves the colour at 0.
+    CColorDrawParams(COru4DocInterface* document, int colorFilter);
     virtual ~CColorDrawParams() = default;
+
+    /// The display colours of a palette's colours in use, in order.
+    static std::vector<ColorRef> DisplayColors(const COru4Palette& palette);
+    /// Readies the colour for drawing the object; the cursor itself changes nothing.
+    virtual void PrepareColor(const COutlines* /*object*/, const COutlines* /*second*/, int /*flag*/) { }
 
     /// The current display colour, or grey while the pass is greyed.
     virtual ColorRef GetColor() const;
@@ -89,6 +107,10 @@ public:
     /// Colour index that alone is drawn; -1 draws every colour.
     int m_nSelectedColor = -1;
     int m_bGreyed = 0;
+    /// How many colours the document's designs are drawn in (its colour changes and one); at least 1.
+    int m_nColorCount = 1;
+    /// The second palette record of the document's project defaults, or null without a document.
+    const COru4Palette* m_pSecondPalette = nullptr;
 };
 
 /// Where a drawing pass stopped, so that the next call goes on from there.
@@ -112,6 +134,15 @@ public:
 
     COutlineDrawParams() { m_colorInfo.m_nColorIndex = -2; }
     COutlineDrawParams(Surface& surface, int zoom, std::vector<ColorRef> palette);
+    /// A simple drawing of the document's designs: every colour, decorations shown, no view.
+    COutlineDrawParams(COru4DocInterface* document, Surface& surface, int zoom);
+    /// A pass of the design view (which may be null); without a document the view's is taken.
+    COutlineDrawParams(COru4ViewInterface* view, Surface& surface, COru4DocInterface* document, int colorFilter,
+        int zoom, int highlight, const void* entryExit, int second, int decoration);
+
+    void StepColor(int step) override;
+    /// Hands the current colour to the pen shader when the shader's differs.
+    void PrepareColor(const COutlines* object, const COutlines* second, int flag) override;
 
     virtual int GetConnectionMode() const { return m_nConnectionMode; }
     virtual void SetConnectionMode(int mode) { m_nConnectionMode = mode; }
@@ -175,6 +206,10 @@ public:
     /// Switches 3-D drawing on a surface on or off: stitches then get shaded pens of their colour. Nothing changes
     /// when the mode is already that.
     void Set3DMode(bool on);
+    /// Replaces the surface drawn on, the pen shader's with it.
+    void SetDC(Surface& surface);
+    /// Sets the three needle-repeat switches from the document's palette and, when given, the view.
+    void ChooseNeedleRepeats(const COru4ViewInterface* view);
     /// The pen shader while 3-D drawing is on without a renderer; null otherwise.
     std::unique_ptr<CDrawThread3d> m_pPenShader;
 };

@@ -6,6 +6,7 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/core/EditHook.h"
 #include "objects/core/OutputSinks.h"
 #include "objects/core/ties/TieBuilder.h"
 #include "platform/host/Surface.h"
@@ -38,6 +39,7 @@ class CColorDrawParams;
 class CStatusInfo;
 class COru4DocInterface;
 class CPrjDefaults;
+class CPropManagerBase;
 class CNeedlePattern;
 class CExpandedFilter;
 class CCmplxFillOutline;
@@ -184,6 +186,11 @@ void DrawStitchMarkers(COutlines& object, COutlineDrawParams& params, const CGen
 void CopyObjectList(std::vector<std::unique_ptr<COutlines>>& destination,
     const std::vector<std::unique_ptr<COutlines>>& source, bool clearIndexes);
 
+/// The "General" parameters of an object meet a property store through the object's style record, after which
+/// the object is regenerated unless the store only defines values or asks for no regeneration; without an object
+/// the project defaults' style meets the store.
+void ExchangeGeneralProperties(CPropManagerBase& manager, COutlines* object, CPrjDefaults* defaults);
+
 /// Process-wide switch of the digitised point markers: 0 hides them for the duration of a drawing call.
 extern int g_nPointMarkerMode;
 
@@ -311,6 +318,14 @@ public:
         bool removeMissing = true);
     /// The handle record of a node, or null.
     BezierStruct* FindHandles(const DigitizePoint* point) const;
+    /// Gives points the handles that another object keeps for them. With a source list each of its points goes to
+    /// the target list when one is given (a copy with `copyPoints`, else the point itself, which leaves the source
+    /// list) and takes copies of its handles from the source object, incoming and outgoing exchanged with
+    /// `reverse`; without a source list, or with `allPoints`, every point of this object does. A point whose
+    /// handles the source does not know loses its identifier, unless it is a copy. The object is digitised from
+    /// then on unless the source object is not.
+    void CopyPointsWithHandles(DigitizePointList* target, DigitizePointList* source, COutlines* sourceObject,
+        bool reverse, bool allPoints, bool copyPoints);
 
     // Drawing
     /// The whole drawing of the object in a drawing pass: its stitches, its marks and what hangs on it, as the
@@ -331,6 +346,10 @@ public:
     /// Marks of the entry and exit and, for stitch lists, of the stitches; the base draws none.
     virtual void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation);
+    /// The marks of the object as a preview under the first transformation (when given) and then under the
+    /// second, drawn as for an object that is not selected.
+    void DrawEntryExit(
+        const CGeneralTransformation* first, const CGeneralTransformation* second, COutlineDrawParams& params);
     /// Selects into the document's stitch selection the stitches inside the rectangle; answers an edit code.
     virtual int HitTestVector(COru4DocInterface* document, const CRect2D& rect);
     /// The rubber band of point editing: the object's own points inside the rectangle replace `selection`, or,
@@ -437,6 +456,12 @@ public:
     /// Applies a style to the object. Modes other than 0 and 10 first take every parameter of the style;
     /// mode 0 applies the object's group and regenerates, mode 10 applies it without regenerating.
     virtual void SetParamsFromStyle(CStyleDefaults* style, int mode);
+    /// Applies a style's "General" group to the object and, for columns, fills and outline groups whose fill is
+    /// a satin or a plain fill (or chosen by width), its "Fill" group with the matching automatic fill; the
+    /// object then takes the name of the style and waits for regeneration, unless its stitches were edited by hand.
+    virtual void ApplyAdvancedParams(const CStyleDefaults& style);
+    /// Brings the object's stitch type into line with its parameters; the base has nothing to check.
+    virtual void ValidateStitchType() { }
     /// Gives a new object the defaults' style record: its own record becomes a copy of that style with the
     /// object's values written into it. The object keeps the values its constructor took, and the colour:
     /// a new object sews in the palette's current colour, whatever colour the style was saved with.
@@ -628,6 +653,9 @@ public:
     CRect2D ExtendRectByPoints(const std::vector<DigitizePoint*>& points, CRect2D rect) const;
     /// Marks the last stitch with an open cross while the object is not highlighted.
     virtual void DrawStitchSymbols(COutlineDrawParams& params);
+    /// Marks the current stitch with the stitch cursor while the object is highlighted and the document has
+    /// exactly one current stitch.
+    virtual void DrawBitmapsAtPoints(COutlineDrawParams& params);
 
     // Place in the object tree and the colour sequence of a design
     virtual int CountColorChanges(CColorInfo& running) const;
@@ -747,6 +775,10 @@ public:
     virtual void TransformParts(const CGeneralTransformation& transformation);
     virtual void FitToRect(const CRect2D& target, const CRect2D& source, int mode);
     virtual void ApplyTrackerChange(const CRect2D& oldRect, const CRect2D& newRect, int moveOnly, int mode);
+    /// The tracker change given in device pixels of the surface at a zoom percentage: a frame of the same size
+    /// moves the object, any other fits it from `newRect` into `oldRect`.
+    virtual void ApplyTrackerChangeInView(
+        const Surface& surface, const SurfaceRect& oldRect, const SurfaceRect& newRect, int zoom, int mode);
     static void ReflectPoint(const MirrorDescription& mirror, CPoint2D& point);
     /// Bends the object's points between the envelope's rails, or back onto its bounds.
     virtual void ApplyDistortion(const DistortionEnvelope& envelope);
@@ -755,6 +787,29 @@ public:
     // its point editor, its fill-outline tree, its attached and its linked objects in turn. The answers are the
     // codes of `EditResult`.
     COutlineEdit* PointEditor() const { return m_pPointEditor.get(); }
+    COutlineEdit* GetOutlineEdit() const { return m_pPointEditor.get(); }
+    // What the point editor keeps for the editing tools; without an editor nothing is kept and 0 or null answered.
+    /// Empties the points the pass has selected for editing.
+    virtual void ClearEditSelection(COutlineDrawParams& params);
+    virtual void SetEditValue(int value);
+    virtual int GetEditValue() const;
+    virtual void SetEditHandler(EditHook handler);
+    virtual EditHook GetEditHandler() const;
+    virtual void SetEditCallback(EditHook callback);
+    virtual EditHook GetEditCallback() const;
+    /// The point editor's hit test at the position; 0 without an editor.
+    virtual int EditHitTest(EditContext& context, const CPoint2D& position, int mode, bool skipHandles);
+    /// The letter the object edits now; its point editor is told as well.
+    virtual void SetLetter(COutlines* letter);
+    COutlines* GetLetter() const { return m_pLetter; }
+    /// Two words of the interactive editing, cleared when an edit is cancelled.
+    void SetEditWordA(int value) { m_nEditWordA = value; }
+    int GetEditWordA() const { return m_nEditWordA; }
+    void SetEditWordB(int value) { m_nEditWordB = value; }
+    int GetEditWordB() const { return m_nEditWordB; }
+    /// Locks or unlocks the object; answers the value.
+    int SetLocked(int locked);
+    int IsLocked() const { return m_bLocked; }
     /// A press: which part of the object it would edit.
     virtual int EditBeginAt(const CPoint2D& position, EditContext& context);
     /// One mouse edit step from a press (mode 2 the left, 3 the right button): drags, inserts or selects.
@@ -926,6 +981,11 @@ public:
     int m_bShowExitPoints = 1;
     int m_bHidden = 0;
     int m_bLocked = 0;
+    /// Set when a style changed the parameters; the next generation of columns, letters and outline groups
+    /// reads it.
+    int m_bParamsChanged = 0;
+    int m_nEditWordA = 0;
+    int m_nEditWordB = 0;
     int m_nObjectId = 0;
     int m_bShowSpecialPoints = 1;
     std::string m_strTypeName = "?";
@@ -1104,6 +1164,8 @@ private:
     void StoreEmbeddedObjects(CArchive& ar, int schema);
     void LoadEmbeddedObjects(CArchive& ar);
     void RebuildPointOwners();
+    /// Attaches to the node copies of the handles the source keeps for the point `key`; false when it keeps none.
+    bool CopyHandlesFrom(DigitizePoint& node, COutlines* source, const DigitizePoint& key, bool exchange);
     void AfterLoad(int schema);
 };
 

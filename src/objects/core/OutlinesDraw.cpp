@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvantia {
 
@@ -582,6 +583,19 @@ int COutlines::Draw(COutlineDrawParams& params)
 
 void COutlines::DrawEntryExitMarks(COutlineDrawParams&, int, const CGeneralTransformation*)
 {
+}
+
+void COutlines::DrawEntryExit(
+    const CGeneralTransformation* first, const CGeneralTransformation* second, COutlineDrawParams& params)
+{
+    // A preview shows the object as one that is not selected, and no highlight hook decides otherwise.
+    const int selected = std::exchange(params.m_nSelected, 0);
+    auto preDraw = std::exchange(params.m_preDraw, nullptr);
+    if (first)
+        DrawEntryExitMarks(params, 1, first);
+    DrawEntryExitMarks(params, 1, second);
+    params.m_preDraw = std::move(preDraw);
+    params.m_nSelected = selected;
 }
 
 int COutlines::HitTestVector(COru4DocInterface*, const CRect2D&)

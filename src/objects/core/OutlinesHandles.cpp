@@ -110,4 +110,44 @@ int COutlines::AttachHandles(
     return 1;
 }
 
+bool COutlines::CopyHandlesFrom(DigitizePoint& node, COutlines* source, const DigitizePoint& key, bool exchange)
+{
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    if (!source || !source->FindAttachedAtPoint(&key, &in, &out) || (!in && !out))
+        return false;
+    std::unique_ptr<DigitizePoint> inCopy = CopyOf(exchange ? out : in);
+    std::unique_ptr<DigitizePoint> outCopy = CopyOf(exchange ? in : out);
+    node.SetId(0);
+    AttachHandles(&node, std::move(inCopy), std::move(outCopy), true);
+    return true;
+}
+
+void COutlines::CopyPointsWithHandles(DigitizePointList* target, DigitizePointList* source, COutlines* sourceObject,
+    bool reverse, bool allPoints, bool copyPoints)
+{
+    m_nDigitizingState = sourceObject && sourceObject->m_nDigitizingState == 0 ? 0 : 1;
+    if (!source || allPoints) {
+        std::vector<DigitizePoint*> points;
+        GetAllPointLists(points);
+        for (DigitizePoint* point : points)
+            if (point->GetId() != 0 && !CopyHandlesFrom(*point, sourceObject, *point, false))
+                point->SetId(0);
+        return;
+    }
+    // Without copies the points move from the source list into the target, which then owns them.
+    std::vector<DigitizePoint*> points(source->begin(), source->end());
+    for (DigitizePoint* point : points) {
+        DigitizePoint* node = point;
+        if (target) {
+            node = copyPoints ? target->Append(std::make_unique<DigitizePoint>(*point))
+                              : target->Append(source->Remove(point));
+        }
+        if (point->GetId() == 0)
+            continue;
+        if (!CopyHandlesFrom(*node, sourceObject, copyPoints ? *point : *node, reverse) && !copyPoints)
+            node->SetId(0);
+    }
+}
+
 } // namespace corvantia

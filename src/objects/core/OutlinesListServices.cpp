@@ -1,7 +1,9 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/drawing/StitchCursor.h"
 #include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -186,6 +188,21 @@ void COutlines::DrawStitchSymbols(COutlineDrawParams& params)
     }
     surface->SetPen(previousPen);
     surface->SetRasterMode(previousMode);
+}
+
+void COutlines::DrawBitmapsAtPoints(COutlineDrawParams& params)
+{
+    Surface* surface = params.m_pSurface;
+    COru4DocInterface* document = params.m_pView ? params.m_pView->GetDocument() : params.m_pDocument;
+    if (!surface || !params.m_nHighlight || !document || document->CurrentStitches().size() != 1)
+        return;
+    static const Picture cursor = StitchCursor::MaskedCursor();
+    const CPoint2D at = document->CurrentStitches().front()->GetPoint2D();
+    const int cx = RoundToInt(at.x * params.m_nZoom / 100.0);
+    const int cy = RoundToInt(at.y * params.m_nZoom / 100.0);
+    const int left = cx - cursor.Width() / 2;
+    const int top = cy - cursor.Height() / 2;
+    surface->DrawPicture(cursor, SurfaceRect{left, top, left + cursor.Width(), top + cursor.Height()});
 }
 
 } // namespace corvantia

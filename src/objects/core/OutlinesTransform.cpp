@@ -6,6 +6,8 @@
 #include "objects/fills/FillOutline.h"
 #include "platform/numbers/Rounding.h"
 
+#include <cmath>
+
 namespace corvantia {
 
 namespace {
@@ -103,6 +105,64 @@ void COutlines::ApplyTrackerChange(const CRect2D& oldRect, const CRect2D& newRec
     }
     Move(oldRect.left - newRect.left, oldRect.top - newRect.top);
     CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
+}
+
+namespace {
+
+constexpr int kFullZoom = 100;
+
+/// A device length on one axis in logical units of the surface, whatever the axis' direction.
+int DeviceLengthToLogical(int length, double scale)
+{
+    return scale == 0.0 ? length : RoundToInt(length / std::fabs(scale));
+}
+
+/// A device point in logical units of the surface, through the inverse of its transform.
+IntPoint DeviceToLogical(const SurfaceMatrix& m, int x, int y)
+{
+    const double det = m.m11 * m.m22 - m.m12 * m.m21;
+    if (det == 0.0)
+        return {x, y};
+    const double px = x - m.dx;
+    const double py = y - m.dy;
+    return {RoundToInt((m.m22 * px - m.m21 * py) / det), RoundToInt((-m.m12 * px + m.m11 * py) / det)};
+}
+
+/// Logical units in design units at a zoom percentage, in whole units.
+int LogicalToDesign(int value, int zoom)
+{
+    return value * kFullZoom / zoom;
+}
+
+} // namespace
+
+void COutlines::ApplyTrackerChangeInView(
+    const Surface& surface, const SurfaceRect& oldRect, const SurfaceRect& newRect, int zoom, int mode)
+{
+    if (zoom <= 0)
+        return;
+    const SurfaceMatrix m = surface.CurrentTransform();
+    const bool sameSize = oldRect.right - oldRect.left == newRect.right - newRect.left
+        && oldRect.bottom - oldRect.top == newRect.bottom - newRect.top;
+    if (sameSize) {
+        // Device y runs downwards and design y upwards.
+        const int dx = DeviceLengthToLogical(oldRect.left - newRect.left, m.m11);
+        const int dy = DeviceLengthToLogical(newRect.top - oldRect.top, m.m22);
+        Move(LogicalToDesign(dx, zoom), LogicalToDesign(dy, zoom));
+        CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
+        return;
+    }
+    const auto toDesign = [&](const SurfaceRect& r) {
+        const IntPoint topLeft = DeviceToLogical(m, r.left, r.top);
+        const IntPoint bottomRight = DeviceToLogical(m, r.right, r.bottom);
+        CRect2D rect;
+        rect.left = LogicalToDesign(topLeft.x, zoom);
+        rect.top = LogicalToDesign(topLeft.y, zoom);
+        rect.right = LogicalToDesign(bottomRight.x, zoom);
+        rect.bottom = LogicalToDesign(bottomRight.y, zoom);
+        return rect;
+    };
+    FitToRect(toDesign(oldRect), toDesign(newRect), mode);
 }
 
 void COutlines::Move(double dx, double dy)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "geometry/points/Point2D.h"
+#include "objects/core/EditHook.h"
 #include "stitches/points/DigitizePoint.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace corvantia {
@@ -132,6 +134,18 @@ public:
     int FindHitPart(const CPoint2D& position, EditContext& context, DigitizePoint** first, DigitizePoint** second);
 
     void ClearSelectedPoints(EditContext& context);
+    void ClearSelectedPoints(std::vector<DigitizePoint*>& selection) { selection.clear(); }
+
+    /// A word and two hooks that the editing tools leave with the editor of the object they work on.
+    void SetValue(int value) { m_nValue = value; }
+    int GetValue() const { return m_nValue; }
+    void SetHandler(EditHook handler) { m_handler = std::move(handler); }
+    const EditHook& GetHandler() const { return m_handler; }
+    void SetCallback(EditHook callback) { m_callback = std::move(callback); }
+    const EditHook& GetCallback() const { return m_callback; }
+    /// The letter of the owner being edited, or null.
+    void SetLetter(COutlines* letter) { m_pLetter = letter; }
+    COutlines* GetLetter() const { return m_pLetter; }
     void SelectPoint(EditContext& context, DigitizePoint* point);
 
     /// The stitch of the owner under the pointer in expanded editing, acted on by the mode as `ClickStitch`.
@@ -238,6 +252,10 @@ private:
     void FinishEdit(int result);
 
     COutlines& m_owner;
+    int m_nValue = 0;
+    EditHook m_handler;
+    EditHook m_callback;
+    COutlines* m_pLetter = nullptr;
     int m_nPartFlag = 0;
     bool m_bExitMoved = false;
     bool m_bEntryMoved = false;

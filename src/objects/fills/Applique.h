@@ -54,7 +54,7 @@ public:
     int GetEditFlags() const override { return 5; }
     std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults*, int) override { return nullptr; }
     /// Names the object "Applique".
-    void ValidateStitchType();
+    void ValidateStitchType() override;
 
     // Colours: the placement line's is the main colour, the later passes' the additional ones
     CColorInfo* GetColorInfo(int number) override;

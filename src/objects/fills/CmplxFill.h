@@ -81,7 +81,7 @@ public:
     int IsDecorativeMode1() const override;
     std::uint64_t GetCapabilities() const override;
     /// Names the fill "Complex Fill" with its object number.
-    void ValidateStitchType();
+    void ValidateStitchType() override;
 
     // Outlines: the root fill outline of the base is the outer outline, its holes and splits hang below it
     /// The root outline and its direct children that are holes: the outlines that bound the area.

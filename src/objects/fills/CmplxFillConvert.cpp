@@ -41,7 +41,7 @@ constexpr short kReducedVectorEnd = 44;
 constexpr int kCustomDensityFlag = 0x80;
 
 /// Copies the points of one list into another, each with its kind and position and its curve handles.
-void CopyPointsWithHandles(
+void CopyListWithHandles(
     COutlines& source, const DigitizePointList& from, COutlines& target, DigitizePointList& into, bool plainCurves)
 {
     for (DigitizePoint* point : from) {
@@ -72,7 +72,7 @@ void CopyUnderlay(int type, const CStitchParam::UnderlayValues& values, CSGUnder
 
 void CCmplxFill::CopyOutlineInto(CCmplxFillOutline& source, CCmplxFillOutline& target) const
 {
-    CopyPointsWithHandles(source, source.MainPoints(), target, target.MainPoints(), false);
+    CopyListWithHandles(source, source.MainPoints(), target, target.MainPoints(), false);
     target.m_bClosed = 1;
 }
 
@@ -80,7 +80,7 @@ std::unique_ptr<CVectorLine> CCmplxFill::GuideAsVectorLine() const
 {
     auto line = std::make_unique<CVectorLine>();
     line->m_nDigitizingState = m_pFirstGuide->m_nDigitizingState;
-    CopyPointsWithHandles(*m_pFirstGuide, m_pFirstGuide->MainPoints(), *line, line->MainPoints(),
+    CopyListWithHandles(*m_pFirstGuide, m_pFirstGuide->MainPoints(), *line, line->MainPoints(),
         m_pFirstGuide->m_nDigitizingState == kClassicPointMode);
     line->CalcWireframeAt({}, kRecalculate);
     return line;

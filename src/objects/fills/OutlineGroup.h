@@ -81,7 +81,7 @@ public:
     int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out) override;
     int FindAttachedAtPoint(const DigitizePoint* point, DigitizePoint** in, DigitizePoint** out) override;
     /// Rebuilds the name from the fill's stitch type (or its vector state) and the titles of the children.
-    void ValidateStitchType();
+    void ValidateStitchType() override;
     /// The point form is the outlines' and the direction lines': each is converted, the last first; the group
     /// keeps none of its own.
     void SetDigitizingMode(int mode, double tolerance, int recompute) override;

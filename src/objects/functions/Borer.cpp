@@ -1,10 +1,12 @@
 #include "objects/functions/Borer.h"
 
 #include "archive/XArchive.h"
+#include "colors/Oru4Palette.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/DistortionTransformation.h"
 #include "objects/core/ObjectTexts.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/SewingSequence.h"
@@ -16,6 +18,7 @@
 #include "styles/PrjDefaults.h"
 #include "styles/StyleSubRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,6 +38,14 @@ constexpr ColorRef kRepeatGrey = 0x7F7F7F;
 constexpr std::int32_t kMarkBlue = 0xFF0000;
 /// The colour entry under which statistics and savers count borers.
 constexpr int kBorerColourIndex = -3;
+/// Stitches of this function are not marked: needle-position markers.
+constexpr int kMarkerFunction = 64;
+/// A stitch that is not current is marked only above this zoom percentage.
+constexpr int kHollowMarkZoom = 450;
+constexpr int kCurrentMarkRadius = 3;
+/// A background whose components all lie in this range is a mid grey.
+constexpr int kMidGreyLow = 101;
+constexpr int kMidGreyHigh = 155;
 
 template <class T> void Exchange(CArchive& ar, T& value)
 {
@@ -323,21 +334,143 @@ int CBorer::Draw(COutlineDrawParams& params)
 int CBorer::DrawDesign(COutlineDrawParams& params)
 {
     DrawBore(params);
+    COru4DocInterface* document = DocumentOf(params);
+    if (m_bBoreFunction || !params.m_nHighlight || !document || document->GetSelectedObjects().size() != 1)
+        return 1;
+    const std::vector<CExpandedPoint*>& current = document->CurrentStitches();
+    for (CExpandedPoint& stitch : m_stitches) {
+        const int function = stitch.GetFunctionCode();
+        if (function == kSkippedFunction || function == kMarkerFunction)
+            continue;
+        const bool isCurrent = std::find(current.begin(), current.end(), &stitch) != current.end();
+        if (isCurrent ? current.size() > 1 : params.m_nZoom > kHollowMarkZoom)
+            DrawBoreMark(params, stitch.GetPoint2D(), isCurrent);
+    }
     return 1;
 }
 
-void CBorer::DrawBore(COutlineDrawParams& params)
+void CBorer::DrawBoreMark(COutlineDrawParams& params, const CPoint2D& position, bool current)
 {
     Surface* surface = params.m_pSurface;
     if (!surface)
         return;
-    if (!m_bBoreFunction) {
-        COutlines::Draw(params);
+    const int zoom = params.m_nZoom;
+    const int x = RoundToInt(position.x * zoom / 100.0);
+    const int y = RoundToInt(position.y * zoom / 100.0);
+    const int r = current ? kCurrentMarkRadius : zoom / 100 / 2;
+    const Pen previousPen = surface->CurrentPen();
+    const Brush previousBrush = surface->CurrentBrush();
+    const RasterMode previousMode = surface->SetRasterMode(RasterMode::NotXor);
+    surface->SetPen(Pen{kBlack, 1, PenStyle::Solid});
+    surface->SetBrush(current ? Brush{kBlack, BrushStyle::Solid} : Brush{kBlack, BrushStyle::Hollow});
+    surface->Ellipse(SurfaceRect{x - r, y - r, x + r, y + r});
+    surface->SetRasterMode(previousMode);
+    surface->SetBrush(previousBrush);
+    surface->SetPen(previousPen);
+}
+
+COru4DocInterface* CBorer::DocumentOf(const COutlineDrawParams& params)
+{
+    return params.m_pView ? params.m_pView->GetDocument() : params.m_pDocument;
+}
+
+ColorRef CBorer::CircleColour(const COutlineDrawParams& params)
+{
+    COru4DocInterface* document = DocumentOf(params);
+    const COru4Palette* palette = document ? document->GetProjectPalette() : nullptr;
+    const ColorRef background
+        = palette ? static_cast<ColorRef>(palette->GetColor(COru4Palette::BackgroundIndex)) : kWhite;
+    const auto midGrey = [](int c) { return c >= kMidGreyLow && c <= kMidGreyHigh; };
+    // On a mid grey the complement would hardly show.
+    if (midGrey(RedOf(background)) && midGrey(GreenOf(background)) && midGrey(BlueOf(background)))
+        return kWhite;
+    return MakeColorRef(static_cast<std::uint8_t>(255 - RedOf(background)),
+        static_cast<std::uint8_t>(255 - GreenOf(background)), static_cast<std::uint8_t>(255 - BlueOf(background)));
+}
+
+void CBorer::DrawBoreCircle(COutlineDrawParams& params)
+{
+    const int zoom = params.m_nZoom;
+    if (zoom <= 0)
+        return;
+    const int x = RoundToInt(m_centre.x) * zoom / 100;
+    const int y = RoundToInt(m_centre.y) * zoom / 100;
+    const int r = static_cast<int>(BoreWidth() / 2) * zoom / 100;
+    const ColorRef colour = CircleColour(params);
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        const CRect2D bounds(
+            (x - r) * 100.0 / zoom, (x + r) * 100.0 / zoom, (y + r) * 100.0 / zoom, (y - r) * 100.0 / zoom);
+        renderer->DrawEllipse(bounds, params, static_cast<std::int32_t>(colour), 0, true);
         return;
     }
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
+    const Pen previousPen = surface->CurrentPen();
+    const Brush previousBrush = surface->CurrentBrush();
+    const RasterMode previousMode = surface->SetRasterMode(RasterMode::Copy);
+    surface->SetPen(Pen{colour, 1, PenStyle::Solid});
+    surface->SetBrush(Brush{colour, BrushStyle::Solid});
+    surface->Ellipse(SurfaceRect{x - r, y - r, x + r, y + r});
+    surface->SetRasterMode(previousMode);
+    surface->SetBrush(previousBrush);
+    surface->SetPen(previousPen);
+}
+
+CPoint2D CBorer::DrawnCentre(const COutlineDrawParams& params) const
+{
     CPoint2D centre = m_centre;
+    if (const CAffineTransformation* placement = GetTransformation())
+        placement->TransformPoint(centre);
     if (params.m_transformation.GetCount() > 0)
         params.m_transformation.TransformPoint(centre);
+    return centre;
+}
+
+void CBorer::DrawBoreHighlight(COutlineDrawParams& params)
+{
+    COru4DocInterface* document = DocumentOf(params);
+    if (!params.m_nSecond || !params.m_nHighlight || !document || document->GetSelectedObjects().size() != 1)
+        return;
+    DrawMarkDiamond(params, DrawnCentre(params));
+}
+
+void CBorer::DrawMarkDiamond(COutlineDrawParams& params, const CPoint2D& centre) const
+{
+    const double r = BoreWidth() / 2;
+    const CPoint2D corners[]
+        = {{centre.x, centre.y - r}, {centre.x - r, centre.y}, {centre.x, centre.y + r}, {centre.x + r, centre.y}};
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        renderer->DrawPolygon(corners, 4, params, kMarkBlue, 0, true);
+        return;
+    }
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
+    const int zoom = params.m_nZoom;
+    SurfacePoint device[4];
+    for (int i = 0; i < 4; ++i)
+        device[i]
+            = SurfacePoint{static_cast<int>(corners[i].x * zoom / 100), static_cast<int>(corners[i].y * zoom / 100)};
+    surface->Polygon(device);
+}
+
+void CBorer::DrawBore(COutlineDrawParams& params)
+{
+    if (!m_bBoreFunction) {
+        DrawBoreCircle(params);
+        return;
+    }
+    DrawBoreRepeats(params);
+    DrawBoreHighlight(params);
+}
+
+void CBorer::DrawBoreRepeats(COutlineDrawParams& params)
+{
+    Surface* surface = params.m_pSurface;
+    if (!surface)
+        return;
+    const CPoint2D centre = DrawnCentre(params);
     const double r = BoreWidth() / 2;
     const int zoom = params.m_nZoom;
     const auto device = [zoom](double x, double y) {
@@ -381,29 +514,14 @@ void CBorer::DrawBore(COutlineDrawParams& params)
 
 void CBorer::DrawEntryExitMarks(COutlineDrawParams& params, int /*force*/, const CGeneralTransformation* transformation)
 {
-    if (!m_bShowExitPoints && !params.m_nHighlight && !transformation)
+    if (!m_bShowExitPoints && !params.m_nHighlight && !params.m_pEntryExit && !transformation)
         return;
     CPoint2D centre = m_centre;
     if (const CAffineTransformation* placement = GetTransformation())
         placement->TransformPoint(centre);
     if (transformation)
         transformation->TransformPoint(centre);
-    const double r = BoreWidth() / 2;
-    const CPoint2D corners[]
-        = {{centre.x, centre.y - r}, {centre.x - r, centre.y}, {centre.x, centre.y + r}, {centre.x + r, centre.y}};
-    if (CRenderer3d* renderer = params.GetViewFlags()) {
-        renderer->DrawPolygon(corners, 4, params, kMarkBlue, 0, true);
-        return;
-    }
-    Surface* surface = params.m_pSurface;
-    if (!surface)
-        return;
-    const int zoom = params.m_nZoom;
-    SurfacePoint device[4];
-    for (int i = 0; i < 4; ++i)
-        device[i]
-            = SurfacePoint{static_cast<int>(corners[i].x * zoom / 100), static_cast<int>(corners[i].y * zoom / 100)};
-    surface->Polygon(device);
+    DrawMarkDiamond(params, centre);
 }
 
 CColorInfo CBorer::BorerColour()

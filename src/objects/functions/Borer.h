@@ -42,14 +42,21 @@ public:
     void ReflectStitches(const MirrorDescription& mirror);
     int Draw(COutlineDrawParams& params) override;
     int DrawDesign(COutlineDrawParams& params) override;
-    /// The bore as the machine makes it: a diamond whose corners lie on the bore circle.
+    /// The bore as the machine makes it, a diamond whose corners lie on the bore circle, under every needle that
+    /// its pattern uses; outside bore-function mode the circle it cuts.
     void DrawBore(COutlineDrawParams& params);
+    /// Marks a stitch of the bore while the bore is highlighted: filled for the current stitch, else hollow.
+    void DrawBoreMark(COutlineDrawParams& params, const CPoint2D& position, bool current);
+    /// The colour of the bore circle outside bore-function mode: the complement of the palette's background, or
+    /// white on a mid grey.
+    static ColorRef CircleColour(const COutlineDrawParams& params);
 
     int GetWidth() const { return static_cast<int>(BoreWidth()); }
     void SetWidth(int width) { BoreWidth() = width; }
     const CPoint2D& GetCenter() const { return m_centre; }
     void SetCenter(double x, double y) { m_centre = CPoint2D(x, y); }
     bool IsBoreFunctionMode() const { return m_bBoreFunction != 0; }
+    void SetBoreFunctionMode(bool on) { m_bBoreFunction = on ? 1 : 0; }
 
 protected:
     bool SameValues(const CMachineFunctionObject& other) const override;
@@ -61,6 +68,15 @@ private:
     static CColorInfo BorerColour();
     /// After the stitches moved on their own, the centre is taken from the second stitch.
     void CentreFromStitches();
+    static COru4DocInterface* DocumentOf(const COutlineDrawParams& params);
+    /// The centre through the object's placement and the pass's transformations.
+    CPoint2D DrawnCentre(const COutlineDrawParams& params) const;
+    void DrawBoreCircle(COutlineDrawParams& params);
+    void DrawBoreRepeats(COutlineDrawParams& params);
+    /// The diamond once more while the bore is the one selected object.
+    void DrawBoreHighlight(COutlineDrawParams& params);
+    /// The bore's diamond at a centre, blue through the renderer, else with the surface's pen and brush.
+    void DrawMarkDiamond(COutlineDrawParams& params, const CPoint2D& centre) const;
     /// The bore width, kept in the style record's machine-function values.
     double& BoreWidth() const;
 

@@ -56,7 +56,7 @@ public:
     /// Takes the run values from a defaults set; `fromConstructor` clear is the form used on existing runs.
     void InitFromDefaults(const CPrjDefaults* defaults, bool fromConstructor);
     /// Keeps the stitch kind in the run range (104 to 108, else 104) and names the run after it.
-    void ValidateStitchType();
+    void ValidateStitchType() override;
 
     std::string GetKindName() const override { return "Walk"; }
     int IsStitchObject() const override { return 1; }

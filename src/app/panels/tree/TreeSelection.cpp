@@ -757,7 +757,7 @@ void COru4Tree::ApplyLock(Oru4TreeViewData& record, bool lock)
 {
     if (record.state >= 0) {
         if (record.object)
-            record.object->m_bLocked = lock ? 1 : 0;
+            record.object->SetLocked(lock ? 1 : 0);
         SetState(
             record, TreeState::Make(TreeState::Column(record.state), lock ? TreeState::kLocked : TreeState::kUnlocked));
     }

@@ -27,6 +27,7 @@ public:
     virtual ~CDrawThread3d() = default;
 
     void SetColor(ColorRef colour);
+    ColorRef GetColor() const { return m_color; }
     /// Draws a stitch from the current point to (x, y) in logical units, which becomes the current point;
     /// answers the pen the surface had before.
     Pen ShadedLineTo(int x, int y);
