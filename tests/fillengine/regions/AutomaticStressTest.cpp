@@ -171,16 +171,19 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     // inside the shape and leave no gap wider than the row spacing and half a millimetre. With short stitches,
     // where blocks of short and long rows are laid in the bends, the stitches stay sound.
     // The derived lines of these shapes run outside them across their notches, or cut strips whose rows fan out
-    // from a short side; their fills are held to how far they strayed and gaped when last measured, so that they
-    // get no worse.
-    struct Straying {
+    // from a short side; their fills are held to how far they strayed, how much thread they laid outside and how
+    // wide they gaped when last measured, so that they get no worse. Thread outside catches rows laid across a
+    // narrow gap, whose needle points can never lie far from the outline.
+    struct Bounds {
         double farthest;
+        double thread;
         double gap;
     };
-    const std::map<std::string, Straying> straying{
-        {"star-30", {1.5, 2.5}}, {"wavy-10000", {1.5, 4.0}}, {"comb-fine-40", {2.5, 9.0}}};
+    const std::map<std::string, Bounds> straying{
+        {"star-30", {1.3, 12.5, 2.5}}, {"wavy-10000", {1.5, 135.0, 4.0}}, {"comb-fine-40", {2.0, 450.0, 6.5}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
+    constexpr double kThreadOutside = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     int withLines = 0;
     for (const fixtures::Shape& shape : shapes) {
@@ -192,9 +195,13 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         ExpectSoundStitches(stitches);
         ExpectSoundStitches(FillAlong(shape, derived, true));
         const auto known = straying.find(shape.name);
-        const Straying bounds = known != straying.end() ? known->second : Straying{1.0, kRowSpacing + kHalfMillimetre};
-        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), bounds.farthest);
-        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), bounds.gap);
+        const Bounds bounds
+            = known != straying.end() ? known->second : Bounds{1.0, kThreadOutside, kRowSpacing + kHalfMillimetre};
+        const fixtures::Straying measured = fixtures::MeasureStraying(shape.outlines, stitches);
+        const double gap = fixtures::WidestGap(shape.outlines, stitches, 0.5);
+        EXPECT_LE(measured.farthest, bounds.farthest);
+        EXPECT_LE(measured.thread, bounds.thread);
+        EXPECT_LE(gap, bounds.gap);
     }
     EXPECT_GE(withLines, 3);
 }

@@ -87,9 +87,8 @@ inline double DistanceToOutline(const std::vector<Polygon>& outlines, const CPoi
     return best;
 }
 
-/// How far the straight stitch from a to b runs outside the outlines between its two ends; 0 when it crosses no
-/// outline edge.
-inline double FarthestOutsideBetween(const std::vector<Polygon>& outlines, const CPoint2D& a, const CPoint2D& b)
+/// Whether the straight stitch from a to b crosses or touches an outline edge.
+inline bool CrossesOutline(const std::vector<Polygon>& outlines, const CPoint2D& a, const CPoint2D& b)
 {
     const auto side = [](const CPoint2D& p, const CPoint2D& q, const CPoint2D& r) {
         const double cross = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
@@ -104,7 +103,14 @@ inline double FarthestOutsideBetween(const std::vector<Polygon>& outlines, const
                 && std::max(p.x, q.x) >= std::min(a.x, b.x) && std::min(p.x, q.x) <= std::max(a.x, b.x)
                 && std::max(p.y, q.y) >= std::min(a.y, b.y) && std::min(p.y, q.y) <= std::max(a.y, b.y);
         }
-    if (!crosses)
+    return crosses;
+}
+
+/// How far the straight stitch from a to b runs outside the outlines between its two ends; 0 when it crosses no
+/// outline edge.
+inline double FarthestOutsideBetween(const std::vector<Polygon>& outlines, const CPoint2D& a, const CPoint2D& b)
+{
+    if (!CrossesOutline(outlines, a, b))
         return 0.0;
     constexpr double kSampleStep = 0.25;
     const int samples = static_cast<int>(a.Distance(b) / kSampleStep) + 1;
@@ -117,6 +123,24 @@ inline double FarthestOutsideBetween(const std::vector<Polygon>& outlines, const
     return farthest;
 }
 
+/// The length of the straight stitch from a to b that lies more than `beyond` outside the outlines, sampled every
+/// quarter unit.
+inline double ThreadOutside(const std::vector<Polygon>& outlines, const CPoint2D& a, const CPoint2D& b, double beyond)
+{
+    if (Inside(outlines, a) && Inside(outlines, b) && !CrossesOutline(outlines, a, b))
+        return 0.0;
+    constexpr double kSampleStep = 0.25;
+    const double length = a.Distance(b);
+    const int samples = static_cast<int>(length / kSampleStep) + 1;
+    int outside = 0;
+    for (int k = 0; k < samples; ++k) {
+        const CPoint2D p = a + (b - a) * ((k + 0.5) / samples);
+        if (!Inside(outlines, p) && DistanceToOutline(outlines, p) > beyond)
+            ++outside;
+    }
+    return length * outside / samples;
+}
+
 /// The outline that holds the point, within a unit, taken alone; -1 for none.
 inline int OutlineHolding(const std::vector<Polygon>& outlines, const CPoint2D& p)
 {
@@ -126,10 +150,16 @@ inline int OutlineHolding(const std::vector<Polygon>& outlines, const CPoint2D& 
     return -1;
 }
 
-/// How far the stitches, and the straight lines between them, reach outside the outlines. A bridge, the straight
-/// way from one separate part of the shape to another, may run outside.
-inline double FarthestOutside(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+struct Straying {
+    double farthest = 0.0; ///< how far a needle point or a stitch reaches outside
+    double thread = 0.0; ///< the length of thread more than half a unit outside
+};
+
+/// How far the stitches, and the straight lines between them, reach outside the outlines, and how much thread lies
+/// outside. A bridge, the straight way from one separate part of the shape to another, may run outside.
+inline Straying MeasureStraying(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
 {
+    constexpr double kThreadMargin = 0.5;
     constexpr double kOnBridge = 0.5;
     const std::size_t n = stitches.size();
     std::vector<bool> inside(n);
@@ -151,16 +181,24 @@ inline double FarthestOutside(const std::vector<Polygon>& outlines, const std::v
         onBridge[i] = inside[before] && inside[after] && part[before] != part[after]
             && SegmentDistance(stitches[before], stitches[after], stitches[i]) <= kOnBridge;
     }
-    double farthest = 0.0;
+    Straying straying;
     for (std::size_t i = 0; i < n; ++i) {
         if (!onBridge[i] && !Inside(outlines, stitches[i]))
-            farthest = std::max(farthest, DistanceToOutline(outlines, stitches[i]));
+            straying.farthest = std::max(straying.farthest, DistanceToOutline(outlines, stitches[i]));
         const bool bridge
             = i > 0 && (onBridge[i - 1] || onBridge[i] || (inside[i - 1] && inside[i] && part[i - 1] != part[i]));
-        if (i > 0 && !bridge)
-            farthest = std::max(farthest, FarthestOutsideBetween(outlines, stitches[i - 1], stitches[i]));
+        if (i > 0 && !bridge) {
+            straying.farthest
+                = std::max(straying.farthest, FarthestOutsideBetween(outlines, stitches[i - 1], stitches[i]));
+            straying.thread += ThreadOutside(outlines, stitches[i - 1], stitches[i], kThreadMargin);
+        }
     }
-    return farthest;
+    return straying;
+}
+
+inline double FarthestOutside(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    return MeasureStraying(outlines, stitches).farthest;
 }
 
 /// The share of the outline, sampled every 5 units, that lies within 1.5 units of the stitched path.
