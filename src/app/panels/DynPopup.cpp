@@ -24,6 +24,11 @@ constexpr int kInitialExtent = 100;
 
 } // namespace
 
+CDynPopupOwner::~CDynPopupOwner()
+{
+    delete m_openPopup.data();
+}
+
 CDynPopup::CDynPopup() : QWidget(nullptr, Qt::Popup)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -34,8 +39,6 @@ CDynPopup::CDynPopup() : QWidget(nullptr, Qt::Popup)
 
 CDynPopup::~CDynPopup()
 {
-    if (m_owner && m_owner->m_openPopup == this)
-        m_owner->m_openPopup = nullptr;
     if (m_closedByOpener) {
         m_closedByOpener = false;
         PopupMarker() = 0;
@@ -45,10 +48,9 @@ CDynPopup::~CDynPopup()
 bool CDynPopup::Open(
     int x, int y, QWidget* opener, CPropManagerBase* manager, COru4Doc* document, CDynPopupOwner* owner)
 {
-    if (owner) {
+    // The owner's guarded pointer forgets the popup by itself once it is deleted.
+    if (owner)
         owner->m_openPopup = this;
-        m_owner = owner;
-    }
     m_manager = manager;
     m_document = document;
     m_opener = opener;

@@ -14,10 +14,15 @@ class COru4Doc;
 class CPropManagerBase;
 class CDynPopup;
 
-/// A bar that keeps track of the popup it opened.
+/// A bar that keeps track of the popup it opened. The popup lives no longer than its bar: one still open, or
+/// closed and waiting to be deleted, goes with the bar, as it shows the bar's store and document.
 class CDynPopupOwner {
 public:
-    virtual ~CDynPopupOwner() = default;
+    CDynPopupOwner() = default;
+    CDynPopupOwner(const CDynPopupOwner&) = delete;
+    CDynPopupOwner& operator=(const CDynPopupOwner&) = delete;
+    virtual ~CDynPopupOwner();
+
     QPointer<CDynPopup> m_openPopup;
 };
 
@@ -76,7 +81,6 @@ private:
     QFont m_font;
     bool m_closedByOpener = false;
     bool m_closing = false;
-    CDynPopupOwner* m_owner = nullptr;
     QPoint m_requested;
 };
 

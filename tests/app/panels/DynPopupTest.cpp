@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace corvantia::testing {
@@ -102,6 +104,27 @@ TEST(DynPopup, EnterAppliesAndKeepsItOpenAClickOnTheOpenerClosesItWithoutOpening
     again->close();
     EXPECT_FALSE(again->ClosedByOpener());
     EXPECT_EQ(PopupMarker(), 0);
+}
+
+TEST(DynPopup, GoesWithTheBarThatOpenedItWhetherStillOpenOrClosedAndAwaitingDeletion)
+{
+    TestApplication();
+    QPushButton opener("Open");
+    opener.show();
+    for (const bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed" : "open");
+        auto owner = std::make_unique<CDynPopupOwner>();
+        auto* made = new CountingPopup;
+        QPointer<CountingPopup> popup = made;
+        ASSERT_TRUE(made->Open(100, 124, &opener, nullptr, nullptr, owner.get()));
+        if (closeFirst)
+            made->close();
+        owner.reset();
+        EXPECT_TRUE(popup.isNull()) << "a popup left behind would still show the bar's store and document";
+        // The deletions the event loop still holds must not reach the bar that is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PopupMarker() = 0;
 }
 
 /// A dialog whose one wide row is wider than the dialog starts.
