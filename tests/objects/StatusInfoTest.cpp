@@ -1,6 +1,7 @@
 #include "DesignFixtures.h"
 
 #include "objects/core/StatusInfo.h"
+#include "objects/functions/MachineFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,55 @@ TEST(StatusInfo, CountsAHandCountedDesign)
     EXPECT_EQ(info.m_nTrimCount, 3);
     EXPECT_EQ(info.m_bHasStitches, 1);
     EXPECT_EQ(info.GetStitchListCount(), 0);
+}
+
+std::unique_ptr<CExpStitch> Sewn(std::int32_t rgb, std::initializer_list<CPoint2D> points)
+{
+    auto object = std::make_unique<CExpStitch>();
+    const CColorInfo colour = Colour(rgb);
+    object->SetColorInfo(&colour, 0);
+    for (const CPoint2D& p : points)
+        object->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    return object;
+}
+
+TEST(StatusInfo, CountsAHandCountedDesignOfRealObjects)
+{
+    // Red, a nested group in red, a colour change, blue, a trim, blue again.
+    RegisterFixtures();
+    CDesign design;
+    design.AddChild(Sewn(kRed, {{0, 0}, {10, 0}, {10, 20}}));
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(Sewn(kRed, {{10, 30}, {10, 40}}));
+    design.AddChild(std::move(group));
+    design.AddChild(std::make_unique<CColorChange>());
+    design.AddChild(Sewn(kBlue, {{20, 40}, {23, 44}}));
+    design.AddChild(std::make_unique<CTrim>());
+    design.AddChild(Sewn(kBlue, {{100, 44}, {100, 50}}));
+
+    CStatusInfo info;
+    design.AddChildrenToColorSequence(info, nullptr);
+
+    ASSERT_EQ(info.m_colors.size(), 2u) << "the colour change's empty slot takes the blue of the object after it";
+    EXPECT_EQ(info.GetColorInfo(0).m_nColor, kRed);
+    EXPECT_EQ(info.GetColorInfo(1).m_nColor, kBlue);
+    EXPECT_EQ(info.m_stitchCounts, (std::vector<int>{4, 4}));
+    EXPECT_EQ(info.GetTotalStitches(), 8);
+    // Two colour starts and the trim object, on top of the counter's first value.
+    EXPECT_EQ(info.m_nTrimCount, 4);
+    EXPECT_DOUBLE_EQ(info.m_dShortestStitch, 5.0);
+    // A trim object cuts the thread but leaves the needle position: the move past it is measured.
+    EXPECT_DOUBLE_EQ(info.m_dLongestStitch, 77.0);
+    EXPECT_EQ(info.m_nLongestMove, 77);
+    EXPECT_EQ(info.m_previous, (IntPoint{100, 50}));
+    EXPECT_EQ(info.m_extents.left, 10);
+    EXPECT_EQ(info.m_extents.right, 100);
+    EXPECT_EQ(info.m_extents.top, 0);
+    EXPECT_EQ(info.m_extents.bottom, 50);
+    EXPECT_EQ(info.m_colorExtents[0].right, 10);
+    EXPECT_EQ(info.m_colorExtents[0].bottom, 40);
+    EXPECT_EQ(info.m_colorExtents[1].left, 20);
+    EXPECT_EQ(info.m_colorExtents[1].top, 40);
 }
 
 TEST(StatusInfo, MarkedStitchListsCloseEachObject)

@@ -77,7 +77,7 @@ int COutlines::HitTestPoint(const CPoint2D& position)
     CRect2D rect;
     if (!GetBoundingRect(rect, 1))
         return 0;
-    // As a device rectangle does, the rectangle holds its left and lower edges but not its right and upper ones.
+    // Design rectangles are closed: a point on any edge, the right and upper ones included, lies inside.
     const CRect2D r = Normalised(rect);
     if (!(position.x >= r.left && position.x <= r.right && position.y >= r.top && position.y <= r.bottom))
         return 0;
