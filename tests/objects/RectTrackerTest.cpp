@@ -6,9 +6,13 @@
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/RectTrackerExt.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/Walk.h"
 #include "platform/graphics/RecordingSurface.h"
 #include "platform/input/InputSource.h"
+#include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,48 @@ TEST(RectTracker, AnObjectUnderAPlacementOfItsOwnMovesInItsOwnFrame)
     EXPECT_NEAR(walk.MainPoints().front()->GetPoint().x, 30, 1e-6);
     EXPECT_NEAR(walk.MainPoints().back()->GetPoint().x, 130, 1e-6);
     walk.SetTransformation(nullptr);
+}
+
+/// A fill of a square with a line across it, which counts how often it lays out its stitches.
+class CountingFill : public CCmplxFill {
+public:
+    CountingFill() : CCmplxFill(nullptr)
+    {
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(400, 0), CPoint2D(400, 300), CPoint2D(0, 300)})
+            AddManualPoint(std::make_unique<DigitizePoint>(p, PointKind::Corner));
+        DrawFillOutline(1, nullptr, 0);
+        AddManualPoint(std::make_unique<DigitizePoint>(CPoint2D(100, 0), PointKind::OutlineStart));
+        AddManualPoint(std::make_unique<DigitizePoint>(CPoint2D(150, 150), PointKind::Corner));
+        AddManualPoint(std::make_unique<DigitizePoint>(CPoint2D(100, 300), PointKind::Corner));
+        DrawFillOutline(1, nullptr, 0);
+        CalcWireframeAt({}, 4);
+    }
+    void GenerateStitches(int) override { ++generated; }
+    CCmplxFillOutline& Split() { return *GetRootFillOutline()->ChildOutlines().front(); }
+    int generated = 0;
+};
+
+TEST(RectTracker, AMovedSplitOutlineHasTheFillItBelongsToLayOutItsStitches)
+{
+    RegisterFillClasses();
+    // Moved on its own, the line lets its fill regenerate; moved through the fill, the fill stays put and takes
+    // the moved line in.
+    for (const bool throughOwner : {false, true}) {
+        SCOPED_TRACE(throughOwner ? "through the fill" : "on its own");
+        ScriptView view;
+        CountingFill fill;
+        CCmplxFillOutline& split = fill.Split();
+        ASSERT_EQ(split.GetOwnerObject(), &fill);
+        CRectTrackerExt tracker = TrackerAt(100, 0, 150, 300);
+        tracker.m_tracked = {&split};
+        view.Script({{185, 150}}, 250);
+        ASSERT_TRUE(tracker.Track(view, 125, 150));
+        ASSERT_EQ(tracker.GetOperation(), CRectTrackerExt::OpMove);
+        tracker.TransformObject(throughOwner ? static_cast<COutlines&>(fill) : split);
+        EXPECT_NEAR(split.MainPoints().front()->GetPoint().x, 160, 1e-6);
+        EXPECT_NEAR(fill.GetRootFillOutline()->MainPoints().front()->GetPoint().x, 0, 1e-6);
+        EXPECT_EQ(fill.generated, 1);
+    }
 }
 
 TEST(RectTracker, ASlantPreviewShowsTheFrameSlantedAboutTheOppositeEdge)

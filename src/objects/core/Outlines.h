@@ -1002,6 +1002,8 @@ public:
     std::map<std::uint16_t, std::unique_ptr<BezierStruct>> m_pointObjects;
     /// The node that owns a handle, by the handle's identifier.
     std::map<std::uint16_t, DigitizePoint*> m_pointOwners;
+    /// The object that holds this outline as its root fill outline; set when its outlines are handed out for
+    /// editing, so that a change to one of them reaches the object. Not owned.
     COutlines* m_pFillOwner = nullptr;
     int m_nNumber = -1;
     int m_nNumberSeq = -1;

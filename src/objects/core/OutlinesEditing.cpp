@@ -278,6 +278,8 @@ int COutlines::SelectSubOutlineAt(EditContext& context, const CPoint2D& position
             = (isRoot && !inTracker && !m_SubSelection.empty()) || (!isRoot && !IsSubSelected(m_SubSelection, found));
         bool tracked = false;
         if (due && mode == kLeftButton && context.tracker) {
+            // The outlines that the tracker moves find their way back to this object through the root.
+            m_pRootFillOutline->m_pFillOwner = this;
             double x = 0;
             double y = 0;
             context.view.DeviceFromDesign(position, x, y);

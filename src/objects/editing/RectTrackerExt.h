@@ -124,6 +124,9 @@ public:
     /// regeneration to the caller.
     void TransformObject(COutlines& object, bool nested = false) const;
 
+    /// Whether the tracked objects are parts of the object (split outlines or letters) rather than objects of
+    /// their own.
+    bool TracksPartsOf(const COutlines& object) const;
     /// Draws the tracker in device pixels: the border and, unless locked, the handles and, rotating, the centre.
     void Draw(Surface& surface, const CEditView& view, bool withHandles);
     /// Draws the preview of a running drag: the outlines of the tracked objects under the pending transformation.
@@ -133,6 +136,10 @@ public:
     bool IsTracking() const { return m_bTracking; }
 
 private:
+    /// Moves the tracked parts of the owner and lets the owner take them in and lay out its stitches anew.
+    void TransformTrackedParts(COutlines& owner, bool nested) const;
+    /// The object whose stitches follow a change to this one.
+    static COutlines& RegenerationTarget(COutlines& object);
     int HitHandle(int x, int y) const;
     bool TrackHit(CEditView& view, int x, int y);
     bool TrackHandle(int hit, CEditView& view, int x, int y);

@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/host/Host.h"
 #include "platform/host/Surface.h"
 #include "platform/input/InputSource.h"
@@ -382,10 +383,54 @@ void CRectTrackerExt::SnapMoveToGrid(CEditView& view)
     m_pending.Translate(snapped.x - moved.x, snapped.y - moved.y);
 }
 
+bool CRectTrackerExt::TracksPartsOf(const COutlines& object) const
+{
+    if (m_tracked.empty())
+        return false;
+    const int parts = m_tracked.front()->ObjectType();
+    const int type = object.ObjectType();
+    if (parts == ObjectTypeCode::kLetter)
+        return type != ObjectTypeCode::kLetter && type != ObjectTypeCode::kComplexFillOutline;
+    return parts == ObjectTypeCode::kComplexFillOutline && type != ObjectTypeCode::kLetter
+        && type != ObjectTypeCode::kComplexFillOutline;
+}
+
+void CRectTrackerExt::TransformTrackedParts(COutlines& owner, bool nested) const
+{
+    for (COutlines* part : m_tracked)
+        TransformObject(*part, true);
+    owner.CalcVectorBounds();
+    const int type = owner.ObjectType();
+    if (type == ObjectTypeCode::kComplexFill) {
+        // The split outlines follow the outlines they were cut from.
+        if (CCmplxFillOutline* root = owner.GetRootFillOutline())
+            root->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    } else if (nested && !owner.IsColumnOrFill()) {
+        return;
+    }
+    owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    owner.GenerateStitches(kGenerateAll);
+}
+
+COutlines& CRectTrackerExt::RegenerationTarget(COutlines& object)
+{
+    // A split outline has no stitches of its own: the object it belongs to lays them out anew.
+    if (object.ObjectType() != ObjectTypeCode::kComplexFillOutline)
+        return object;
+    COutlines* owner = static_cast<CCmplxFillOutline&>(object).GetOwnerObject();
+    return owner ? *owner : object;
+}
+
 void CRectTrackerExt::TransformObject(COutlines& object, bool nested) const
 {
     if (m_nOperation == OpNothing || m_nOperation == OpPrepared)
         return;
+    // The tracked objects are the parts of this one: they move, and this object takes the change in.
+    if (TracksPartsOf(object)) {
+        if (object.HasEditableOutline(false))
+            TransformTrackedParts(object, nested);
+        return;
+    }
     // Scaling, slanting and general transformations lay the stitches out anew: an object whose stitches were
     // edited by hand takes part only when the user lets its edits go.
     const bool reshapes = m_nOperation == OpScale || m_nOperation == OpSlant || m_nOperation == OpAffine;
@@ -424,7 +469,7 @@ void CRectTrackerExt::TransformObject(COutlines& object, bool nested) const
     if (nested || object.GetEditingStitches())
         return;
     object.CalcWireframeAt(CPoint2D(), kWireframeFinished);
-    object.GenerateStitches(kGenerateAll);
+    RegenerationTarget(object).GenerateStitches(kGenerateAll);
 }
 
 void CRectTrackerExt::DrawPreview(Surface& surface, const CEditView& view) const

@@ -104,6 +104,18 @@ CCmplxFillOutline* CCmplxFillOutline::AddChildOutline(std::unique_ptr<CCmplxFill
     return m_ChildOutlines.back().get();
 }
 
+COutlines* CCmplxFillOutline::GetOwnerObject() const
+{
+    const CCmplxFillOutline* root = this;
+    while (root->m_pParentOutline)
+        root = root->m_pParentOutline;
+    COutlines* owner = root->m_pFillOwner;
+    // An outline held by another outline's object goes on up to the first owner that is no outline.
+    while (owner && owner->ObjectType() == ObjectTypeCode::kComplexFillOutline)
+        owner = static_cast<CCmplxFillOutline*>(owner)->GetOwnerObject();
+    return owner;
+}
+
 std::unique_ptr<CCmplxFillOutline> CCmplxFillOutline::RemoveChildOutline(const CCmplxFillOutline* child)
 {
     for (auto it = m_ChildOutlines.begin(); it != m_ChildOutlines.end(); ++it)

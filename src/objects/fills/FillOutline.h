@@ -92,6 +92,9 @@ public:
     /// Whether this outline, as a child of a fill, is a split line: any kind but a hole.
     bool IsSplitLine() const { return m_Params.m_nOutlineType != OutlineType::kHole; }
     CCmplxFillOutline* GetParentOutline() const { return m_pParentOutline; }
+    /// The object this outline belongs to: up through the parent outlines to the root, then the object that holds
+    /// the root. Null while the root is held by nothing.
+    COutlines* GetOwnerObject() const;
     const std::vector<std::unique_ptr<CCmplxFillOutline>>& ChildOutlines() const { return m_ChildOutlines; }
     /// Writes the outline and then each child as paths, painted and filled in the export colour with no width.
     /// Answers 0.
