@@ -89,10 +89,10 @@ std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::opti
 double AllowedOutside(const std::string& shape, std::optional<double> angle)
 {
     constexpr double kOutside = 1.0;
-    // Known strays, held where they stand so that they get no worse. With rows across the teeth of a comb, the
-    // rows beside a tooth's edge and the way up into the tooth lean out over the gap by up to two units, where the
-    // rows of the base meet those of the tooth at the corner; a spiral filled at 45 degrees strays a little past a
-    // unit.
+    // Known strays, held where they stand so that they get no worse. With rows across the teeth of a comb, travel
+    // from the base up into a tooth is laid as chords of its way that may stray from it by a quarter of the rows'
+    // width, and the chords cut the tooth's inner corner over the gap; a spiral filled at 45 degrees strays a
+    // little past a unit.
     struct KnownStray {
         const char* shape;
         double angle;
