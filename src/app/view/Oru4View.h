@@ -494,6 +494,8 @@ private:
     /// Draws over the picture what each shown fill lays over its stitches (outlines, splice and direction lines,
     /// marks), as its selection and the edit mode ask, where it meets the area.
     void DrawObjectOverlays(QPainter& painter, const QRect& area);
+    /// Whether a fill draws an overlay while nothing is selected.
+    bool HasUnselectedOverlays() const;
     void DrawOutlineFeedback(QPainter& painter);
     /// Places the automatic shape of the input mode from a press, as objects of the input kind made like the
     /// template; false when the input mode is no built-in shape.

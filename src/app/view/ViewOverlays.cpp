@@ -30,6 +30,17 @@ template <typename Visit> void ForEachShownFill(CDesign& design, const Visit& vi
 
 } // namespace
 
+bool COru4View::HasUnselectedOverlays() const
+{
+    // Without a selection a fill lays something over its stitches only where it shows its outlines or points.
+    bool shown = false;
+    for (int d = 0; d < m_document.GetDesignCount() && !shown; ++d)
+        ForEachShownFill(*m_document.GetDesign(d), [&shown](COutlineGroup& group) {
+            shown = shown || group.m_bShowWireframePoints || group.m_bShowWireframeLines;
+        });
+    return shown;
+}
+
 void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
 {
     if (m_document.GetDesignCount() == 0)

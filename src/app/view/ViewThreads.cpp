@@ -45,7 +45,8 @@ const QImage& COru4View::RetainedPicture() const
 
 bool COru4View::HasFeedback() const
 {
-    return !m_rubberBand.isNull() || m_pCreate || m_pCrosshair || !m_document.Selection().empty();
+    return !m_rubberBand.isNull() || m_pCreate || m_pCrosshair || !m_document.Selection().empty()
+        || HasUnselectedOverlays();
 }
 
 void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)

@@ -194,6 +194,11 @@ TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
     COutlines* group = design->GetChild(0);
     EXPECT_EQ(group->ObjectType(), ObjectTypeCode::kOutlineGroup);
     EXPECT_GT(group->GetStitchCount(), 100);
+    // One "Outline" for the one outline digitized, and the guide as the fill's direction line.
+    auto* fill = static_cast<COutlineGroup*>(group);
+    ASSERT_EQ(fill->GetChildCount(), 1);
+    EXPECT_EQ(fill->GetChild(0)->GetName(), "Outline");
+    EXPECT_EQ(fill->DirectionList().size() + fill->m_directionPoints.size(), 1u);
     // The upright direction line gives the stitch angle that the next fill starts from.
     const double angle = static_cast<COutlineGroup*>(group)->GetStitchAngle();
     EXPECT_NEAR(angle, 0.0, 1.0);

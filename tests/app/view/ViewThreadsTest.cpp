@@ -6,6 +6,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "render/OffscreenContext.h"
 #include "styles/PrjDefaults.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -209,6 +211,43 @@ TEST_F(ViewThreadsProgram, ThreadsDrawOnTheWindowWhenItHasAContextAndWithoutOneO
     EXPECT_EQ(flatAgain.pixel(static_cast<int>(pictureTop.x), static_cast<int>(pictureTop.y)) & 0xFFFFFFu, 0xD02020u);
     EXPECT_TRUE(gridAt(flatAgain, {-100, 7.5}));
     SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-program-threads-off.png");
+}
+
+/// The number of pixels in which two pictures of one size differ.
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            count += (a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu);
+    return count;
+}
+
+TEST_F(ViewThreadsProgram, AFillShowingItsPointsShowsThemOverTheThreadsWithNothingSelected)
+{
+    COru4Doc& document = view->Document();
+    CDesign* current = document.GetCurrentDesign() ? document.GetCurrentDesign() : document.InsertDesign(false);
+    auto owned = std::make_unique<COutlineGroup>(nullptr);
+    owned->AddFillOutline({{-300, -200}, {300, -200}, {300, 200}, {-300, 200}});
+    owned->AddFillOutline({{-200, -80}, {-80, -80}, {-80, 80}, {-200, 80}});
+    owned->AddSpliceLine({{100, -200}, {100, 200}});
+    owned->CalcWireframeAt({}, 4);
+    owned->GenerateStitches(1);
+    COutlineGroup* fill = owned.get();
+    current->AddChild(std::move(owned));
+    view->SetZoom(100);
+    view->SetShow3D(true);
+    SettleView(*view);
+    ASSERT_TRUE(document.Selection().empty());
+    const QImage plain = OnScreen(*view->viewport());
+
+    // The fill's points are laid over its threads as in the flat view, wherever the threads are drawn.
+    fill->m_bShowWireframePoints = 1;
+    view->viewport()->update();
+    QTest::qWait(50);
+    const QImage marked = OnScreen(*view->viewport());
+    SaveScreenshot(marked, "corvantia-program-threads-fill-points.png");
+    EXPECT_GT(DifferingPixels(plain, marked), 100);
 }
 
 } // namespace
