@@ -364,6 +364,19 @@ int CColumn::GetFullBoundingRect(CRect2D& rect)
         return 0;
     for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
         rect = ExtendRectByPoints(std::vector<DigitizePoint*>(rail->begin(), rail->end()), rect);
+    // The direction lines and the decorative handles may reach beyond the rails and are redrawn with the column.
+    std::vector<DigitizePoint*> lineEnds;
+    for (const auto& handle : m_directionHandles)
+        lineEnds.push_back(handle.get());
+    if (!lineEnds.empty())
+        rect = ExtendRectByPoints(lineEnds, rect);
+    CRect2D handles;
+    if (m_pRootFillOutline && m_pRootFillOutline->GetFullBoundingRect(handles)) {
+        RectUnion reach;
+        reach.Add(Normalized(rect));
+        reach.Add(Normalized(handles));
+        rect = reach.Get();
+    }
     AddMarkAndEditingRoom(rect);
     return 1;
 }

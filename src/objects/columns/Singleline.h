@@ -135,6 +135,9 @@ public:
         const CGeneralTransformation* transformation = nullptr) override;
     /// The line as far as given and, while a width point is placed, the width line to the cursor.
     void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom) override;
+    /// In a 3-D view, once both width points are placed, the width line between them, inverted so that drawing
+    /// it again removes it; otherwise what every object shows there.
+    void DrawDigitizeState3d(COutlineDrawParams& params) override;
 
     // Editing
     int IsClosed() const override;

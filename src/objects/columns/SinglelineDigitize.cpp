@@ -1,5 +1,8 @@
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Singleline.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/fills/FillOutline.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
@@ -16,6 +19,8 @@ constexpr int kFreehandState = 2;
 constexpr CPoint2D kWidthPointOffset{20.0, 20.0};
 /// A line needs this many points, the one following the cursor included, before its width is given.
 constexpr std::size_t kFewestLinePoints = 3;
+/// The width line in a 3-D view: black, which the inverting mode turns into the inverse of what lies beneath.
+constexpr std::int32_t kWidthLineColour3d = 0;
 
 SurfacePoint Scaled(const CPoint2D& p, int zoom)
 {
@@ -257,6 +262,23 @@ void CSingleline::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int z
         const SurfacePoint band[] = {Scaled(m_pWidthPoint1->GetPoint(), zoom), Scaled(cursor, zoom)};
         surface.Polyline(band);
     }
+}
+
+void CSingleline::DrawDigitizeState3d(COutlineDrawParams& params)
+{
+    CRenderer3d* renderer = params.GetViewFlags();
+    if (!renderer || m_nDigitizeMode != SinglelineStage::kComplete || !m_pWidthPoint1 || !m_pWidthPoint2) {
+        COutlines::DrawDigitizeState3d(params);
+        return;
+    }
+    const auto shown = [this](CPoint2D point) {
+        if (m_pTransformation)
+            m_pTransformation->TransformPoint(point);
+        return point;
+    };
+    renderer->SetRasterCode(CRenderer3d::RasterNotXor);
+    renderer->DrawLine(params, shown(m_pWidthPoint1->GetPoint()), shown(m_pWidthPoint2->GetPoint()), kWidthLineColour3d,
+        CRenderer3d::StippleNone, false);
 }
 
 int CSingleline::IsClosed() const

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -499,21 +500,36 @@ TEST_F(ColumnDigitizeTest, ASinglelinesStageIsItsHandleOutlinesWhileThatIsDigiti
     EXPECT_EQ(line.GetFillOutlineKind(), SinglelineStage::kFirstWidthPoint);
 }
 
-// The rectangle to redraw around a single line reaches its decorative handles.
-TEST_F(ColumnDigitizeTest, ASinglelinesFullRectangleHoldsItsHandleOutline)
+// The rectangle to redraw around a column of every kind reaches its decorative handles.
+TEST_F(ColumnDigitizeTest, TheFullRectangleHoldsTheHandleOutline)
 {
-    CSingleline line(SinglelinePosition::kCentre, nullptr);
-    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)})
-        line.CalcWireframeAt(p, PointKind::Corner);
-    line.CalcWireframeAt(CPoint2D(400, 300), PointKind::OutlineStart);
-    for (const CPoint2D& p : {CPoint2D(450, 300), CPoint2D(450, 350)})
-        line.CalcWireframeAt(p, PointKind::Corner);
-    line.FinishOutline(0);
-    CRect2D rect;
-    ASSERT_EQ(line.GetFullBoundingRect(rect), 1);
-    EXPECT_GE(rect.right, 450.0);
-    EXPECT_GE(rect.top, 350.0);
-    EXPECT_LE(rect.left, 0.0);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CColumn>()> make;
+        std::vector<CPoint2D> points;
+    };
+    const Case cases[] = {
+        {"point pairs", [] { return std::make_unique<CColumn1>(nullptr); }, {{0, 0}, {0, 40}, {200, 0}, {200, 40}}},
+        {"two rails", [] { return std::make_unique<CColumn2>(nullptr); }, {{0, 0}, {0, 40}, {200, 0}, {200, 40}}},
+        {"single line", [] { return std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr); },
+            {{0, 0}, {100, 0}, {200, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CColumn> column = c.make();
+        for (const CPoint2D& p : c.points)
+            column->CalcWireframeAt(p, PointKind::Corner);
+        column->CalcWireframeAt(CPoint2D(400, 300), PointKind::OutlineStart);
+        for (const CPoint2D& p : {CPoint2D(450, 300), CPoint2D(450, 350)})
+            column->CalcWireframeAt(p, PointKind::Corner);
+        column->FinishOutline(0);
+        CRect2D rect;
+        ASSERT_EQ(column->GetFullBoundingRect(rect), 1);
+        EXPECT_GE(rect.right, 450.0);
+        EXPECT_GE(rect.top, 350.0);
+        EXPECT_LE(rect.left, 0.0);
+        EXPECT_LE(rect.bottom, 0.0);
+    }
 }
 
 // A single line's decorative handles move with it.

@@ -3,6 +3,7 @@
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/RecordingRenderer.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "platform/graphics/Picture.h"
@@ -480,6 +481,38 @@ TEST(SinglelineTest, DigitizingGoesFromTheLineToBothWidthPoints)
     EXPECT_EQ(line.DigitizeClick({100, 80}, 2, 0, 100, nullptr, nullptr), CSingleline::kObjectComplete);
     EXPECT_DOUBLE_EQ(line.m_fWidth, 30.0);
     EXPECT_FALSE(line.m_outlinePts1.empty());
+}
+
+TEST(SinglelineTest, TheThreeDViewInvertsTheWidthLineOnceTheFirstWidthPointIsPlaced)
+{
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    CAffineTransformation shown;
+    shown.Translate(0, 50);
+    line.SetTransformation(&shown);
+    line.DigitizeAddPoint({0, 0}, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(200, 0)}) {
+        line.DigitizeMovePoint(p, 0, nullptr);
+        line.DigitizeClick(p, 2, 0, 100, nullptr, nullptr);
+    }
+    line.DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    testing::CallRecorder renderer;
+    renderer.raster = CRenderer3d::RasterCopy;
+    COutlineDrawParams params;
+    params.SetRenderer(&renderer);
+
+    line.DigitizeMovePoint({100, 50}, 0, nullptr);
+    line.DrawDigitizeState3d(params);
+    EXPECT_TRUE(renderer.lines.empty()) << "no width line before the first width point is placed";
+    EXPECT_EQ(renderer.raster, CRenderer3d::RasterCopy);
+
+    line.DigitizeClick({100, 50}, 2, 0, 100, nullptr, nullptr);
+    line.DigitizeMovePoint({100, 80}, 0, nullptr);
+    ASSERT_EQ(line.m_nDigitizeMode, SinglelineStage::kComplete);
+    line.DrawDigitizeState3d(params);
+    EXPECT_EQ(renderer.raster, CRenderer3d::RasterNotXor);
+    ASSERT_EQ(renderer.lines.size(), 1u);
+    EXPECT_EQ(renderer.lines[0].first, CPoint2D(100, 100));
+    EXPECT_EQ(renderer.lines[0].second, CPoint2D(100, 130));
 }
 
 TEST(SinglelineTest, EnterWhilePlacingTheFirstWidthPointPlacesBoth)
