@@ -9,6 +9,8 @@ enum UpdateHint : int {
     /// The selection or the project settings that the views show changed.
     HintSelectionChanged = 45003,
     HintViewSettings = 45004,
+    /// The objects sewn in the document's current colour are to be drawn again.
+    HintCurrentColorBlock = 45006,
     HintDocumentOpened = 45010,
     HintFileImported = 45011,
     /// A picture joined the selected pictures, the selected pictures were let go, or another picture took

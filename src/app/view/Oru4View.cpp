@@ -155,6 +155,10 @@ void COru4View::ApplyHint(int hint, COutlines* object)
     case HintProjectSize:
         OnProjectSizeChanged();
         return;
+    case HintCurrentColorBlock:
+        if (RedrawCurrentColorBlock())
+            return;
+        break;
     case HintInputMode:
         LoadCursorStyle();
         InputStateChanged();

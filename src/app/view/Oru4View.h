@@ -157,6 +157,9 @@ public:
     void InvalidateDevice(const QRect* rect);
     /// Marks a design rectangle for drawing, widened by a margin for markers and pens.
     void InvalidateDesignRect(const CRect2D& rect);
+    /// The device area of the stitch objects that sew in palette entry `index`, widened for their pens; empty when
+    /// none does. `skipHidden` leaves hidden objects out.
+    QRect ColorBlockArea(int index, bool skipHidden);
     /// The device rectangle of a design rectangle at the current zoom and scroll position.
     QRect DeviceRectOf(const CRect2D& rect) const;
     /// Scrolls the rectangle's centre to the middle of the window when none of it is visible.
@@ -468,6 +471,9 @@ private:
     void ShowDigitizePrompt();
     /// What a document change does to the view: redraws, scrolls or resets what the hint names.
     void ApplyHint(int hint, COutlines* object);
+    /// Marks the area of the document's current colour for drawing; false when that colour is none or the
+    /// background, which the whole view shows.
+    bool RedrawCurrentColorBlock();
     /// The text of the digitizing prompt for the object under construction or the input state; 0 for none.
     int DigitizePromptId() const;
     /// The middle button outside digitizing: moves on from input to editing.

@@ -2,6 +2,8 @@
 
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/ColorRef.h"
@@ -24,6 +26,7 @@ constexpr int kProjectSize = 2000;
 /// A stitch object whose bounds are those of its stitches.
 class StitchRun : public COutlines {
 public:
+    int ObjectType() const override { return ObjectTypeCode::kExpandedStitches; }
     int GetBoundingRect(CRect2D& rect, int) override
     {
         if (m_stitches.empty())
@@ -46,6 +49,16 @@ std::unique_ptr<COutlines> ZigzagBand(int stitches, double y, ColorRef colour)
     for (int i = 0; i < stitches; ++i)
         object->m_stitches.emplace_back(0, CPoint2D(-800.0 + i * 1600.0 / stitches, y + (i % 2) * 80.0));
     return object;
+}
+
+/// Swaps the high and low points of a band's zigzag between its ends: the band keeps its bounds and the line that
+/// joins it to the next object, but its pixels change.
+void FlipZigzag(COutlines& band, double y)
+{
+    for (std::size_t i = 1; i + 1 < band.m_stitches.size(); ++i) {
+        const CPoint2D p = band.m_stitches[i].GetPoint2D();
+        band.m_stitches[i].SetPoint2D(CPoint2D(p.x, p.y == y ? y + 80.0 : y));
+    }
 }
 
 class DesignViewTest : public ::testing::Test {
@@ -270,6 +283,57 @@ TEST_F(DesignViewTest, AMovedObjectRedrawsWhereItWasAndWhereItIsWithoutLeavingTr
     m_view->DrawAll();
     EXPECT_EQ(moved, m_view->RetainedPicture()) << "the old place was redrawn too";
     SaveScreenshot("design-view-moved.png");
+}
+
+TEST_F(DesignViewTest, TheCurrentColourRedrawsOnlyTheObjectsSewnInIt)
+{
+    m_view->FitWindow();
+    m_view->DrawAll();
+    COutlines& first = *m_document.GetDesign(0)->GetChild(0);
+    COutlines& second = *m_document.GetDesign(0)->GetChild(1);
+    CRect2D firstBounds;
+    CRect2D secondBounds;
+    ASSERT_TRUE(first.GetBoundingRect(firstBounds, 0) && second.GetBoundingRect(secondBounds, 0));
+
+    // Each band sews in its own palette entry; an entry that no object uses has no area.
+    const QRect firstArea = m_view->ColorBlockArea(0, true);
+    EXPECT_TRUE(firstArea.contains(m_view->DeviceRectOf(firstBounds)));
+    EXPECT_FALSE(firstArea.intersects(m_view->DeviceRectOf(secondBounds)));
+    EXPECT_TRUE(m_view->ColorBlockArea(1, true).contains(m_view->DeviceRectOf(secondBounds)));
+    EXPECT_TRUE(m_view->ColorBlockArea(5, true).isEmpty());
+    first.m_bHidden = 1;
+    EXPECT_TRUE(m_view->ColorBlockArea(0, true).isEmpty());
+    EXPECT_EQ(m_view->ColorBlockArea(0, false), firstArea);
+    first.m_bHidden = 0;
+
+    const auto fullRedraw = [&] {
+        m_view->InvalidateDevice(nullptr);
+        m_view->DrawAll();
+        return m_view->RetainedPicture().copy();
+    };
+    const auto currentColorRedraw = [&](int index) {
+        m_document.SetColorEditIndex(index);
+        m_document.UpdateViews(nullptr, HintCurrentColorBlock);
+        m_view->DrawAll();
+        return m_view->RetainedPicture().copy();
+    };
+
+    // The first colour's hint redraws the first band and leaves the second as it was drawn.
+    FlipZigzag(first, -300);
+    FlipZigzag(second, 200);
+    const QImage stale = m_view->RetainedPicture().copy();
+    const QImage firstRedrawn = currentColorRedraw(0);
+    EXPECT_NE(firstRedrawn, stale);
+    EXPECT_NE(firstRedrawn, fullRedraw()) << "the second band was not to be redrawn";
+    FlipZigzag(first, -300);
+    FlipZigzag(second, 200);
+    EXPECT_EQ(currentColorRedraw(1), firstRedrawn) << "the second band is redrawn, and only it";
+
+    // Without a current colour the whole view is redrawn.
+    FlipZigzag(first, -300);
+    FlipZigzag(second, 200);
+    const QImage all = currentColorRedraw(-1);
+    EXPECT_EQ(all, fullRedraw());
 }
 
 } // namespace

@@ -219,7 +219,7 @@ void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint,
     case HintDocumentOpened:
         RefreshProjectItem();
         return;
-    case 45006:
+    case HintCurrentColorBlock:
         InvalidateAllThumbnails();
         return;
     case 45012:
