@@ -5,6 +5,8 @@
 #include "objects/fills/Applique.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
@@ -23,6 +25,16 @@ void CollectOutlines(const CDesign& design, const CPrjDefaults& fresh, CDesign& 
     }
 }
 
+bool ContainsApplique(const CDesign& design)
+{
+    return std::ranges::any_of(design.Children(), [](const auto& child) {
+        if (dynamic_cast<const CApplique*>(child.get()))
+            return true;
+        const auto* group = dynamic_cast<const CDesign*>(child.get());
+        return group && ContainsApplique(*group);
+    });
+}
+
 } // namespace
 
 std::unique_ptr<CDesign> BuildAppliqueOutlines(const COru4Doc& document)
@@ -32,6 +44,14 @@ std::unique_ptr<CDesign> BuildAppliqueOutlines(const COru4Doc& document)
     for (int d = 0; d < document.GetDesignCount(); ++d)
         CollectOutlines(*document.GetDesign(d), fresh, *design);
     return design;
+}
+
+bool HoldsAppliques(const COru4Doc& document)
+{
+    for (int d = 0; d < document.GetDesignCount(); ++d)
+        if (ContainsApplique(*document.GetDesign(d)))
+            return true;
+    return false;
 }
 
 } // namespace corvantia

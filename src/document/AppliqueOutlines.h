@@ -11,4 +11,7 @@ class COru4Doc;
 /// placement line of each of its outlines as a walk, built from fresh default settings. Empty without appliques.
 std::unique_ptr<CDesign> BuildAppliqueOutlines(const COru4Doc& document);
 
+/// Whether any design of the document holds an applique, nested groups included.
+bool HoldsAppliques(const COru4Doc& document);
+
 } // namespace corvantia

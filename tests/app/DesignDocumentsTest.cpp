@@ -9,7 +9,9 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,6 +223,69 @@ TEST_F(DesignProgram, AFailedOpenLeavesAnEmptyUntitledDocument)
     EXPECT_TRUE(design.Document().GetPathName().empty()) << "saving must not overwrite the damaged file";
     EXPECT_EQ(design.Window()->windowTitle().toStdString(), "Untitled[*]");
     ASSERT_EQ(prompts.messages.size(), 1U) << "the document says why it could not read the file";
+}
+
+TEST_F(DesignProgram, SaveAppliqueOutlinesOpensThePlacementLinesAsANewDesignToSave)
+{
+    ASSERT_TRUE(started);
+    QAction* command = Command(CommandId::SaveAppliqueOutlines);
+    ASSERT_TRUE(command->isVisible());
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* source = Designs().ActiveDesign();
+    ASSERT_NE(source, nullptr);
+    AddStitches(source->Document());
+    EXPECT_FALSE(command->isEnabled()) << "a design without an applique has no outlines to save";
+
+    const CPrjDefaults defaults;
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours(
+        {{{{0, 0}}, {{900, 0}}, {{900, 600}}, {{0, 600}}}, {{{300, 200}}, {{600, 200}}, {{600, 400}}, {{300, 400}}}});
+    applique->CalcWireframeAt({}, 4);
+    applique->GenerateStitches(1);
+    source->Document().GetDesign(0)->AddChild(std::move(applique));
+    source->UpdateAllViews(0);
+    EXPECT_TRUE(command->isEnabled());
+
+    const std::size_t open = Designs().Documents().size();
+    command->trigger();
+    Settle();
+    CDesignDocument* outlines = Designs().ActiveDesign();
+    ASSERT_EQ(Designs().Documents().size(), open + 1);
+    ASSERT_NE(outlines, source);
+    EXPECT_TRUE(outlines->IsModified()) << "closing the new window asks before the outlines are lost";
+    EXPECT_TRUE(outlines->Document().GetPathName().empty());
+    ASSERT_EQ(outlines->Document().GetDesignCount(), 1);
+    const ChildList& walks = outlines->Document().GetDesign(0)->Children();
+    ASSERT_EQ(walks.size(), 2u) << "one placement line for each outline of the applique";
+    for (const auto& walk : walks)
+        EXPECT_GT(walk->GetStitchCount(), 10);
+    if (const char* folder = std::getenv("CORVANTIA_SHOTS"))
+        app.MainFrame()->grab().save(QString("%1/applique-outlines.png").arg(folder));
+
+    const fs::path typed = home.Path() / "placement";
+    bool named = false;
+    QTimer namer;
+    QObject::connect(&namer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CFileSaveAsDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            namer.stop();
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(typed.string()));
+            dialog->accept();
+            named = true;
+        }
+    });
+    namer.start(50);
+    Command(CommandId::FileSave)->trigger();
+    ASSERT_TRUE(named);
+    const fs::path saved = home.Path() / "placement.ziv";
+    EXPECT_FALSE(outlines->IsModified());
+    CShellDocument* reopened = app.OpenDocumentFile(saved.string());
+    ASSERT_NE(reopened, nullptr);
+    const COru4Doc& read = static_cast<CDesignDocument*>(reopened)->Document();
+    ASSERT_EQ(read.GetDesignCount(), 1);
+    EXPECT_EQ(read.GetDesign(0)->Children().size(), 2u);
 }
 
 } // namespace

@@ -35,6 +35,9 @@ constexpr std::array kCommands = {
         FileSave, "Save the active design\nSave", "&Save", Ctrl('S'), A::NeedsDocument, false, "document-save"},
     CommandEntry{FileSaveAs, "Save the active design under a new name\nSave As", "Save &As...", None, A::NeedsDocument,
         false, "document-save-as"},
+    CommandEntry{SaveAppliqueOutlines,
+        "Put the placement lines of the design's appliques into a new design to save\nSave applique outlines",
+        "Save applique outlines", None, A::NeedsDocument},
     CommandEntry{
         FilePrint, "Print the active design\nPrint", "&Print...", Ctrl('P'), A::NeedsDocument, false, "document-print"},
     CommandEntry{FilePrintSetup, "Change the printer and the printing options\nPrint Setup", "P&rint Setup...", None,

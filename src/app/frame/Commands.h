@@ -101,6 +101,7 @@ enum class CommandId : int {
     WireframeEditing = 46017,
     ExpandedEditing = 46018,
     NewDesign = 32815,
+    SaveAppliqueOutlines = 46021,
     PlaceOriginHere = 46213,
     ViewProjectBar = 46053,
     ViewStitchesBar = 46054,

@@ -154,8 +154,8 @@ void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
-        {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs), 0,
-            Id(FilePrint), Id(FilePrintSetup), 0});
+        {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs),
+            Id(SaveAppliqueOutlines), 0, Id(FilePrint), Id(FilePrintSetup), 0});
     m_recentMenu = file->addMenu(tr("Recent &Files"));
     file->addSeparator();
     file->addAction(m_actions->Action(AppExit));

@@ -13,6 +13,7 @@
 #include "app/view/Oru4View.h"
 #include "app/view/SlowRedrawCommands.h"
 #include "app/view/ViewCommands.h"
+#include "document/AppliqueOutlines.h"
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -309,16 +310,22 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
         if (CDesignDocument* document = ActiveDesign(); document && document->Window())
             document->Window()->close();
     });
-    for (CommandId id : {FileNew, FileClose, FileSave, FileSaveAs})
+    actions.OnTriggered(SaveAppliqueOutlines, receiver, [this] {
+        if (CDesignDocument* document = ActiveDesign())
+            OpenAppliqueOutlines(document->Document());
+    });
+    for (CommandId id : {FileNew, FileClose, FileSave, FileSaveAs, SaveAppliqueOutlines})
         actions.Action(id)->setVisible(true);
 
-    const auto updateDocumentCommands = [this, &actions] {
-        const bool any = ActiveDesign() != nullptr;
+    m_updateDocumentCommands = [this, &actions] {
+        CDesignDocument* active = ActiveDesign();
         for (CommandId id : {FileClose, FileSave, FileSaveAs})
-            actions.Action(id)->setEnabled(any);
+            actions.Action(id)->setEnabled(active != nullptr);
+        actions.Action(SaveAppliqueOutlines)->setEnabled(active && HoldsAppliques(active->Document()));
     };
-    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_connections.get(), updateDocumentCommands);
-    updateDocumentCommands();
+    QObject::connect(
+        m_area, &QMdiArea::subWindowActivated, m_connections.get(), [this] { m_updateDocumentCommands(); });
+    m_updateDocumentCommands();
 
     const auto activeView = [this]() -> COru4View* {
         CDesignDocument* document = ActiveDesign();
@@ -385,6 +392,20 @@ CShellDocument* CDesignDocuments::NewDocument()
     return AddWindow(MakeDocument());
 }
 
+CShellDocument* CDesignDocuments::OpenAppliqueOutlines(const COru4Doc& source)
+{
+    std::unique_ptr<CDesign> outlines = BuildAppliqueOutlines(source);
+    if (outlines->Children().empty())
+        return nullptr;
+    for (const auto& walk : outlines->Children())
+        walk->GenerateStitches(1);
+    std::unique_ptr<COru4Doc> document = MakeDocument();
+    document->InsertDesign(false, std::move(outlines));
+    // The outlines exist only in this window until the user saves them.
+    document->SetModifiedFlag(true);
+    return AddWindow(std::move(document));
+}
+
 std::vector<CShellDocument*> CDesignDocuments::Documents()
 {
     std::vector<CShellDocument*> documents;
@@ -438,6 +459,8 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     CDesignDocument* added = owned.get();
     added->m_onClose = [this, added] { Forget(added); };
     added->m_onChange = [this] {
+        if (m_updateDocumentCommands)
+            m_updateDocumentCommands();
         if (m_changeListener)
             m_changeListener();
     };

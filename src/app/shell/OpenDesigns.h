@@ -105,6 +105,8 @@ public:
     bool Available() const override { return true; }
     CShellDocument* OpenDocumentFile(const std::filesystem::path& path) override;
     CShellDocument* NewDocument() override;
+    /// Opens the placement lines of the source's appliques as a new untitled design to save; null without any.
+    CShellDocument* OpenAppliqueOutlines(const COru4Doc& source);
     CShellDocument* ActiveDocument() override { return ActiveDesign(); }
     std::vector<CShellDocument*> Documents() override;
     bool RedrawViewsStep(bool direct, int count) override;
@@ -121,6 +123,7 @@ private:
     int* m_pLastDigitizingMode = nullptr;
     /// Brings the view commands' checks up to date with the active view.
     std::function<void()> m_updateViewCommands;
+    std::function<void()> m_updateDocumentCommands;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;
     std::function<void()> m_changeListener;
     /// The receiver of the connections made to the design area, so that they end with this object.
