@@ -35,6 +35,27 @@ using testing::DesignProgram;
 
 constexpr int kStandardBarId = 59392;
 
+/// Triggers a save that asks for a name and types the given one into the save dialog; false when no dialog came.
+bool SaveUnderTypedName(QAction& save, const fs::path& typed)
+{
+    bool named = false;
+    QTimer namer;
+    QObject::connect(&namer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CFileSaveAsDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            namer.stop();
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(typed.string()));
+            dialog->accept();
+            named = true;
+        }
+    });
+    namer.start(50);
+    save.trigger();
+    return named;
+}
+
 TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
 {
     ASSERT_TRUE(started);
@@ -125,22 +146,7 @@ TEST_F(DesignProgram, SaveOfAnUntitledDesignAsksForANameAndAddsTheExtension)
     AddStitches(design->Document());
     const fs::path typed = home.Path() / "hat";
 
-    bool named = false;
-    QTimer namer;
-    QObject::connect(&namer, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<CFileSaveAsDlg*>(window);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            namer.stop();
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(typed.string()));
-            dialog->accept();
-            named = true;
-        }
-    });
-    namer.start(50);
-    Command(CommandId::FileSave)->trigger();
-    ASSERT_TRUE(named);
+    ASSERT_TRUE(SaveUnderTypedName(*Command(CommandId::FileSave), typed));
     const fs::path saved = home.Path() / "hat.ziv";
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_EQ(design->Document().GetPathName(), saved);
@@ -263,22 +269,7 @@ TEST_F(DesignProgram, SaveAppliqueOutlinesOpensThePlacementLinesAsANewDesignToSa
         app.MainFrame()->grab().save(QString("%1/applique-outlines.png").arg(folder));
 
     const fs::path typed = home.Path() / "placement";
-    bool named = false;
-    QTimer namer;
-    QObject::connect(&namer, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<CFileSaveAsDlg*>(window);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            namer.stop();
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(typed.string()));
-            dialog->accept();
-            named = true;
-        }
-    });
-    namer.start(50);
-    Command(CommandId::FileSave)->trigger();
-    ASSERT_TRUE(named);
+    ASSERT_TRUE(SaveUnderTypedName(*Command(CommandId::FileSave), typed));
     const fs::path saved = home.Path() / "placement.ziv";
     EXPECT_FALSE(outlines->IsModified());
     CShellDocument* reopened = app.OpenDocumentFile(saved.string());
