@@ -5,6 +5,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Surface.h"
 #include "styles/PrjDefaults.h"
@@ -96,9 +97,12 @@ bool DrawsWhole(COutlines* object)
 }
 
 /// Draws what the picture holds of an object; 0 when the budget stopped it. A fill draws its body in its own
-/// pass; its outlines and lines are drawn over the picture.
+/// pass; its outlines and lines are drawn over the picture. An applique draws its fabric and its parts, joining
+/// the parts as it shows connectors.
 int DrawBody(COutlines& object, COutlineDrawParams& params)
 {
+    if (auto* applique = dynamic_cast<CApplique*>(&object))
+        return applique->DrawDesign(params);
     auto* group = dynamic_cast<COutlineGroup*>(&object);
     if (!group)
         return object.Draw(params);

@@ -4,6 +4,7 @@
 #include "objects/vectors/VectorFill.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,8 @@ private:
     /// The contours in logical units of the drawing, placed by its transformation and scaled by its zoom.
     std::vector<std::vector<CPoint2D>> FabricFigures(const COutlineDrawParams& params) const;
     void DrawFlatFabric(COutlineDrawParams& params, bool hatched);
+    /// The part at which a drawing stopped by the stitch budget goes on; none when the drawing starts afresh.
+    std::optional<std::size_t> ResumedPart(const COutlineDrawParams& params) const;
     void DrawPictureFabric(COutlineDrawParams& params);
 
     std::vector<std::unique_ptr<COutlines>> m_parts;

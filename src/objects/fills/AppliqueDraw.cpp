@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace corvantia {
 
@@ -146,20 +147,36 @@ void CApplique::CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlin
         outlines.push_back(contour);
 }
 
+std::optional<std::size_t> CApplique::ResumedPart(const COutlineDrawParams& params) const
+{
+    const COutlines* resume = params.m_progress.resumeObject;
+    if (!resume)
+        return std::nullopt;
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i].get() == resume || m_parts[i]->IsSameOrOwner(resume))
+            return i;
+    return std::nullopt;
+}
+
 int CApplique::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)
         return 1;
-    DrawBackground(params);
+    // A drawing that goes on where the stitch budget stopped it finds the fabric and the earlier parts drawn.
+    const std::optional<std::size_t> resumed = ResumedPart(params);
+    if (!resumed)
+        DrawBackground(params);
+    const std::size_t firstDrawn = resumed.value_or(0);
     int position = 0;
-    for (const auto& part : m_parts) {
-        if (IsColorChange(*part)) {
-            part->Draw(params);
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        COutlines& part = *m_parts[i];
+        if (IsColorChange(part)) {
+            part.Draw(params);
             continue;
         }
         const int filter = params.GetColorFilter();
         const bool colourShown = filter < 0 || filter == params.GetColorIndex();
-        if (colourShown && StageAccepts(position) && !IsTrim(*part) && !part->Draw(params))
+        if (i >= firstDrawn && colourShown && StageAccepts(position) && !IsTrim(part) && !part.Draw(params))
             return 0;
         ++position;
     }
@@ -170,6 +187,11 @@ int CApplique::DrawDesign(COutlineDrawParams& params)
 {
     if (m_bHidden)
         return 1;
+    const std::optional<std::size_t> resumed = ResumedPart(params);
+    const std::size_t firstDrawn = resumed.value_or(0);
+    // The first part starts with a move; the parts are joined to each other only while the applique shows its
+    // connectors, and never across a colour change or a trim.
+    params.SetConnectionMode(COutlineDrawParams::ConnectMove);
     // The applique joins the objects being drawn, so that an object filter naming it lets its parts through.
     auto& drawing = params.m_drawing;
     const bool joined = std::find(drawing.begin(), drawing.end(), this) == drawing.end();
@@ -177,7 +199,8 @@ int CApplique::DrawDesign(COutlineDrawParams& params)
         drawing.push_back(this);
     const bool first = !m_bBackgroundDrawn;
     if (first) {
-        DrawBackground(params);
+        if (!resumed)
+            DrawBackground(params);
         m_bBackgroundDrawn = 1;
     }
     const auto passesFilter = [&params](const COutlines* part) {
@@ -186,20 +209,24 @@ int CApplique::DrawDesign(COutlineDrawParams& params)
                 [&params](const COutlines* owner) { return params.DrawsObject(owner); });
     };
     int result = 1;
-    for (const auto& part : m_parts) {
-        if (IsColorChange(*part)) {
-            part->Draw(params);
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        COutlines& part = *m_parts[i];
+        if (IsColorChange(part) || IsTrim(part)) {
+            if (IsColorChange(part))
+                part.Draw(params);
+            params.SetConnectionMode(COutlineDrawParams::ConnectMove);
             continue;
         }
-        if (IsTrim(*part))
-            continue;
         const int filter = params.GetColorFilter();
         const bool colourShown = filter < 0 || filter == params.GetColorIndex();
-        if (colourShown && passesFilter(part.get()) && !part->Draw(params)) {
+        if (i >= firstDrawn && colourShown && passesFilter(&part) && !part.Draw(params)) {
             result = 0;
             break;
         }
+        if (m_bShowConnectors)
+            params.SetConnectionMode(COutlineDrawParams::ConnectLine);
     }
+    params.SetConnectionMode(COutlineDrawParams::ConnectMove);
     if (first)
         m_bBackgroundDrawn = 0;
     if (joined && !drawing.empty())

@@ -6,7 +6,9 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "platform/graphics/ColorRef.h"
+#include "styles/PrjDefaults.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -334,6 +336,31 @@ TEST_F(DesignViewTest, TheCurrentColourRedrawsOnlyTheObjectsSewnInIt)
     FlipZigzag(second, 200);
     const QImage all = currentColorRedraw(-1);
     EXPECT_EQ(all, fullRedraw());
+}
+
+TEST_F(DesignViewTest, AnAppliqueIsDrawnToItsLastPartInBudgetedSteps)
+{
+    const CPrjDefaults defaults;
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours({{{{-600, -600}}, {{600, -600}}, {{600, 600}}, {{-600, 600}}},
+        {{{-200, -200}}, {{200, -200}}, {{200, 200}}, {{-200, 200}}}});
+    applique->CalcWireframeAt({}, 4);
+    applique->GenerateStitches(1);
+    const int stitches = applique->GetStitchCount();
+    CApplique& shown = *applique;
+    m_document.GetDesign(0)->AddChild(std::move(applique));
+    m_view->FitWindow();
+    for (const int connectors : {1, 0}) {
+        SCOPED_TRACE(connectors);
+        shown.m_bShowConnectors = connectors;
+        m_view->InvalidateDevice(nullptr);
+        int steps = 0;
+        while (m_view->OnDrawStep(false) && steps < 5000)
+            ++steps;
+        EXPECT_LT(steps, (2000 + stitches) / COru4View::kIdleBudget + 50);
+        EXPECT_FALSE(m_view->HasDrawingWork());
+        SaveScreenshot(connectors ? "design-view-applique-connectors.png" : "design-view-applique.png");
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/graphics/RecordingSurface.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "stitches/condensed/DavFunc.h"
@@ -27,8 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 namespace corvantia {
 namespace {
@@ -439,6 +445,139 @@ TEST(Applique, AnObjectFilterNamingTheAppliqueDrawsItsParts)
                 painted += picture.Pixel(x, y) != picture.Pixel(0, 0);
         EXPECT_EQ(painted > 1000, c.drawn) << painted;
     }
+}
+
+/// The lines a drawing drew, each from where the pen stood (x, y) to the point it went to (x, y).
+using DrawnLineSet = std::set<std::array<int, 4>>;
+
+DrawnLineSet DrawnLines(const RecordingSurface& surface)
+{
+    DrawnLineSet lines;
+    SurfacePoint pen{0, 0};
+    for (const std::string& call : surface.Calls()) {
+        std::istringstream words(call);
+        std::string name;
+        SurfacePoint to{0, 0};
+        words >> name >> to.x >> to.y;
+        if (name == "LineTo")
+            lines.insert({pen.x, pen.y, to.x, to.y});
+        if (name == "LineTo" || name == "MoveTo")
+            pen = to;
+    }
+    return lines;
+}
+
+SurfacePoint OnSurface(const CExpandedPoint& stitch)
+{
+    const CPoint2D p = stitch.GetPoint2D();
+    return {static_cast<int>(std::trunc(p.x)), static_cast<int>(std::trunc(p.y))};
+}
+
+/// Whether the drawing joined a part's last stitch to one of the first stitches of the part sewn after it.
+bool Joined(const DrawnLineSet& lines, const COutlines& from, const COutlines& to)
+{
+    const SurfacePoint end = OnSurface(from.Stitches().back());
+    const std::size_t lead = std::min<std::size_t>(3, to.Stitches().size());
+    return std::any_of(to.Stitches().begin(), to.Stitches().begin() + static_cast<std::ptrdiff_t>(lead),
+        [&](const CExpandedPoint& stitch) {
+            const SurfacePoint start = OnSurface(stitch);
+            return lines.count({end.x, end.y, start.x, start.y}) > 0;
+        });
+}
+
+TEST(Applique, ThePartsAreJoinedWhileItShowsConnectorsButNeverAcrossAColourChangeOrATrim)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    struct Case {
+        const char* name;
+        int connectors;
+        int lockFlags;
+    };
+    const Case cases[] = {
+        {"connectors shown", 1, 0},
+        {"connectors hidden", 0, 0},
+        {"connectors shown, trims between the parts", 1, LockFlag::AutoTrim},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto applique = AppliqueWithHole(defaults);
+        applique->m_BackgroundType = CApplique::kNoBackground;
+        applique->GenerateStitches(1);
+        applique->m_bShowTieInOff = 0;
+        applique->m_nLockFlags = c.lockFlags;
+        applique->m_nTrimLength = 1;
+        applique->UpdateTies(nullptr, 1);
+        applique->m_bShowConnectors = c.connectors;
+
+        RecordingSurface surface;
+        COutlineDrawParams params(surface, 100, {0x202020, 0xC00000, 0x0000C0});
+        ASSERT_EQ(applique->DrawDesign(params), 1);
+        EXPECT_EQ(params.GetConnectionMode(), COutlineDrawParams::ConnectMove) << "the next object starts afresh";
+        const auto lines = DrawnLines(surface);
+
+        // Every two parts sewn one after the other, with what lies between them.
+        int joined = 0;
+        int trims = 0;
+        const COutlines* previous = nullptr;
+        bool broken = false;
+        for (const auto& part : applique->Parts()) {
+            const int type = part->ObjectType();
+            if (type == kChange || type == ObjectTypeCode::kTrim) {
+                trims += type == ObjectTypeCode::kTrim;
+                broken = true;
+                continue;
+            }
+            if (previous) {
+                const bool expected = c.connectors && !broken;
+                EXPECT_EQ(Joined(lines, *previous, *part), expected)
+                    << "part " << previous->GetKindName() << " to " << part->GetKindName();
+                joined += expected;
+            }
+            previous = part.get();
+            broken = false;
+        }
+        EXPECT_EQ(joined, c.connectors && !c.lockFlags ? 3 : 0) << "two walks, two tackdowns, two covers";
+        EXPECT_EQ(trims > 0, c.lockFlags != 0);
+    }
+}
+
+TEST(Applique, ADrawingStoppedByTheBudgetGoesOnWhereItStopped)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->m_BrushColor = 0x40A040;
+    applique->GenerateStitches(1);
+    const std::vector<ColorRef> palette = {0x202020, 0xC00000, 0x0000C0};
+    const auto surface = [] {
+        auto drawn = std::make_unique<PictureSurface>(340, 340);
+        drawn->SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 320});
+        return drawn;
+    };
+
+    const auto whole = surface();
+    COutlineDrawParams once(*whole, 100, palette);
+    ASSERT_EQ(applique->DrawDesign(once), 1);
+
+    // As a view does: every call draws 50 more stitches, starting again from the object's first colour.
+    const auto chunked = surface();
+    COutlineDrawParams params(*chunked, 100, palette);
+    params.m_nStitchBudget = 50;
+    const int firstColour = params.m_nColorIndex;
+    int calls = 1;
+    while (!applique->DrawDesign(params) && calls < 1000) {
+        params.AdvanceIndex(firstColour - params.m_nColorIndex);
+        ++calls;
+    }
+    EXPECT_GT(calls, applique->GetStitchCount() / 50 - 10);
+    EXPECT_LT(calls, applique->GetStitchCount() / 50 + 10);
+    // The fabric is not laid again over the parts drawn before.
+    int differing = 0;
+    for (int y = 0; y < 340; ++y)
+        for (int x = 0; x < 340; ++x)
+            differing += chunked->GetPicture().Pixel(x, y) != whole->GetPicture().Pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Applique, TwoPartsCloseTogetherAreNotConnectedAgain)
