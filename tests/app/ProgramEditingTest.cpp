@@ -30,6 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The design a program opens on start, in its maximized window, with its view and the view's canvas.
+struct ShownDesign {
+    CDesignDocument* document = nullptr;
+    COru4View* view = nullptr;
+    QWidget* canvas = nullptr;
+};
+
 /// The program started in a home of its own, with every message kept instead of shown.
 struct Program {
     Program()
@@ -52,6 +59,19 @@ struct Program {
     }
     void Trigger(CommandId id) { app.MainFrame()->Actions().Action(id)->trigger(); }
     CDesignDocument* Active() { return static_cast<CDesignDocument*>(app.Documents().ActiveDocument()); }
+    /// Maximizes the window of the design opened on start; all null when the program did not start with one.
+    ShownDesign ShowStartDesign()
+    {
+        ShownDesign shown;
+        shown.document = started ? Active() : nullptr;
+        if (!shown.document)
+            return shown;
+        shown.document->Window()->showMaximized();
+        QTest::qWait(50);
+        shown.view = shown.document->View();
+        shown.canvas = shown.view ? shown.view->viewport() : nullptr;
+        return shown;
+    }
     void Screenshot(const char* name)
     {
         QTest::qWait(50);
@@ -98,15 +118,9 @@ struct Program {
 TEST(ProgramEditing, AWalkIsDigitizedSelectedMovedAndReshapedThenUndoneSavedAndReopened)
 {
     Program program;
-    ASSERT_TRUE(program.started);
     // A plain start opens an empty design.
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    COru4View* view = document->View();
+    const auto [document, view, canvas] = program.ShowStartDesign();
     ASSERT_NE(view, nullptr);
-    QTest::qWait(50);
-    QWidget* canvas = view->viewport();
 
     ASSERT_TRUE(program.app.MainFrame()->Actions().Action(CommandId::InsertWalk)->isVisible());
     program.Trigger(CommandId::InsertWalk);
@@ -170,13 +184,8 @@ TEST(ProgramEditing, AWalkIsDigitizedSelectedMovedAndReshapedThenUndoneSavedAndR
 TEST(ProgramEditing, AColumnAndAFillAreDigitizedThenSelectedTogetherRotatedAndUndone)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    QTest::qWait(50);
-    COru4View* view = document->View();
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
 
     program.Trigger(CommandId::InsertColumn1);
@@ -219,13 +228,8 @@ TEST(ProgramEditing, AColumnAndAFillAreDigitizedThenSelectedTogetherRotatedAndUn
 TEST(ProgramEditing, ManualStitchesVectorFillsAndVectorLinesAreDigitizedFromTheInsertMenu)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    QTest::qWait(50);
-    COru4View* view = document->View();
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
 
     // Each command digitizes its object; a digitized vector fill enters the design as the fill group that
@@ -284,13 +288,8 @@ TEST(ProgramEditing, NewDesignsTakeTheApplicationsProjectDefaults)
 TEST(ProgramEditing, ColumnsAreDigitizedAsPointPairsAndAsTwoRails)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    COru4View* view = document->View();
-    QTest::qWait(50);
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
 
     // Point pairs: the clicks alternate between the sides; the rubber band follows the cursor.
@@ -342,13 +341,8 @@ TEST(ProgramEditing, ColumnsAreDigitizedAsPointPairsAndAsTwoRails)
 TEST(ProgramEditing, AColumnRailPointDraggedByItsMarkerRegeneratesTheColumn)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    COru4View* view = document->View();
-    QTest::qWait(50);
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
 
     COutlines* column = program.ClickOutColumn(*view);
@@ -387,13 +381,8 @@ TEST(ProgramEditing, AColumnRailPointDraggedByItsMarkerRegeneratesTheColumn)
 TEST(ProgramEditing, AShiftBandChoosesTheSelectedColumnsRailPoints)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    COru4View* view = document->View();
-    QTest::qWait(50);
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
 
     COutlines* column = program.ClickOutColumn(*view);
