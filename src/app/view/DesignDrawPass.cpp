@@ -69,10 +69,34 @@ bool CDesignDrawPass::Step(int budget)
     return false;
 }
 
+namespace {
+
+/// How many of an object's stitches were drawn when the budget stopped it: the place of the stitch the drawing goes
+/// on at, counted in the object, also when the budget stopped one of the objects it is made of. 0 when the
+/// drawing stopped elsewhere.
+int ResumeIndexIn(const COutlines& object, const DrawProgress& progress)
+{
+    const COutlines* resume = progress.resumeObject;
+    if (resume == &object)
+        return progress.resumeIndex;
+    if (!resume || !object.IsSameOrOwner(resume))
+        return 0;
+    const StitchArray& stitches = resume->Stitches();
+    if (progress.resumeIndex < 0 || progress.resumeIndex >= static_cast<int>(stitches.size()))
+        return 0;
+    return object.ClampStitchIndex(&stitches[static_cast<std::size_t>(progress.resumeIndex)]);
+}
+
+} // namespace
+
 long long CDesignDrawPass::DrawnStitches() const
 {
     const DrawProgress& progress = m_params->m_progress;
-    return m_finishedStitches + (progress.resumeObject ? progress.resumeIndex : 0);
+    if (!progress.resumeObject)
+        return m_finishedStitches;
+    const CDesign* design = m_design < m_document.GetDesignCount() ? m_document.GetDesign(m_design) : nullptr;
+    const COutlines* object = design && m_object < design->GetChildCount() ? design->GetChild(m_object) : nullptr;
+    return m_finishedStitches + (object ? ResumeIndexIn(*object, progress) : progress.resumeIndex);
 }
 
 long long CDesignDrawPass::StitchesLeftFor(const COutlines* object, int resumeAt) const
@@ -156,7 +180,7 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
             continue;
         m_objectBlock = params.m_nColorIndex;
         const int stitches = object->GetStitchCount();
-        const int resumeAt = params.m_progress.resumeObject == object ? params.m_progress.resumeIndex : 0;
+        const int resumeAt = ResumeIndexIn(*object, params.m_progress);
         const long long left = StitchesLeftFor(object, resumeAt);
         if (left == 0) {
             // The limit is reached: nothing more is drawn.

@@ -1,5 +1,6 @@
 #include "../AppTesting.h"
 
+#include "app/view/DesignDrawPass.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -8,6 +9,8 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
 #include "platform/graphics/ColorRef.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
 #include "styles/PrjDefaults.h"
 
 #include <QScrollBar>
@@ -338,7 +341,8 @@ TEST_F(DesignViewTest, TheCurrentColourRedrawsOnlyTheObjectsSewnInIt)
     EXPECT_EQ(all, fullRedraw());
 }
 
-TEST_F(DesignViewTest, AnAppliqueIsDrawnToItsLastPartInBudgetedSteps)
+/// Sews an applique of a square with a square hole after the bands.
+CApplique& AddApplique(COru4Doc& document)
 {
     const CPrjDefaults defaults;
     auto applique = std::make_unique<CApplique>(&defaults);
@@ -346,9 +350,15 @@ TEST_F(DesignViewTest, AnAppliqueIsDrawnToItsLastPartInBudgetedSteps)
         {{{-200, -200}}, {{200, -200}}, {{200, 200}}, {{-200, 200}}}});
     applique->CalcWireframeAt({}, 4);
     applique->GenerateStitches(1);
-    const int stitches = applique->GetStitchCount();
-    CApplique& shown = *applique;
-    m_document.GetDesign(0)->AddChild(std::move(applique));
+    CApplique& added = *applique;
+    document.GetDesign(0)->AddChild(std::move(applique));
+    return added;
+}
+
+TEST_F(DesignViewTest, AnAppliqueIsDrawnToItsLastPartInBudgetedSteps)
+{
+    CApplique& shown = AddApplique(m_document);
+    const int stitches = shown.GetStitchCount();
     m_view->FitWindow();
     for (const int connectors : {1, 0}) {
         SCOPED_TRACE(connectors);
@@ -361,6 +371,33 @@ TEST_F(DesignViewTest, AnAppliqueIsDrawnToItsLastPartInBudgetedSteps)
         EXPECT_FALSE(m_view->HasDrawingWork());
         SaveScreenshot(connectors ? "design-view-applique-connectors.png" : "design-view-applique.png");
     }
+}
+
+TEST_F(DesignViewTest, AStitchLimitInsideAnAppliqueEndsThePassThere)
+{
+    CApplique& applique = AddApplique(m_document);
+    applique.m_BackgroundType = CApplique::kNoBackground;
+    const long long bands = 2000;
+    const long long stitches = applique.GetStitchCount();
+    std::vector<int> painted;
+    for (const long long limit : {bands + stitches / 3, bands + stitches * 2 / 3}) {
+        SCOPED_TRACE(limit);
+        PictureSurface surface(400, 400);
+        surface.SetTransform(SurfaceMatrix{0.25, 0, 0, -0.25, 200, 200});
+        CDesignDrawPass pass(m_document, surface, 100, nullptr);
+        pass.SetStitchLimit(limit);
+        int steps = 0;
+        while (pass.Step(COru4View::kIdleBudget) && steps < 5000)
+            ++steps;
+        EXPECT_TRUE(pass.Finished());
+        EXPECT_NEAR(pass.DrawnStitches(), limit, 1);
+        int count = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                count += surface.GetPicture().Pixel(x, y) != surface.GetPicture().Pixel(0, 0);
+        painted.push_back(count);
+    }
+    EXPECT_LT(painted[0], painted[1]) << "the second limit shows more of the applique";
 }
 
 } // namespace
