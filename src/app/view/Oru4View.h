@@ -30,6 +30,7 @@ inline constexpr int kHole = 4;
 inline constexpr int kSplit = 5;
 } // namespace FillType
 
+class CCmplxFill;
 class CCrosshairCursor;
 class CDesignDrawPass;
 class CExpandedPoint;
@@ -541,8 +542,12 @@ private:
     /// Escape: an object being digitized is given up, the document leaves point, stitch and direction editing
     /// for editing objects, the on-screen ruler hides and the point selection empties.
     void CancelInput();
-    /// Enter while nothing is digitized: moves the guided follow-up of a new object or an outline tool on.
+    /// Enter while nothing is digitized: moves the guided follow-up of a new object or an outline tool on; true
+    /// when it took the key. Otherwise Ctrl+Enter rebuilds the directions of a selected complex fill, and Enter
+    /// has a selected cross-stitch object compute its cells when they are not yet.
     bool EnterWithoutInput(Qt::KeyboardModifiers modifiers);
+    /// Rebuilds the fill's directions for its direction kind as one undo step.
+    void ResetFillDirections(CCmplxFill& fill);
     /// The keypad's plus and minus in input: zoom about the cursor one step in or out.
     void ZoomByKeypad(bool in);
     /// The one selected object when its selected points, or in expanded editing its current stitch, are nudged.

@@ -9,6 +9,8 @@
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/editing/RectTrackerExt.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/runs/CrossStitchCells.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/DigitizePointList.h"
 #include "styles/PrjDefaults.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace corvantia {
 
@@ -269,7 +272,7 @@ void COru4View::CancelInput()
     SelectionChanged();
 }
 
-bool COru4View::EnterWithoutInput(Qt::KeyboardModifiers)
+bool COru4View::EnterWithoutInput(Qt::KeyboardModifiers modifiers)
 {
     const int mode = m_document.GetEditMode();
     if (m_nInputKind == InputKind::kOutlineTool
@@ -277,7 +280,32 @@ bool COru4View::EnterWithoutInput(Qt::KeyboardModifiers)
         AdvanceGuidedInput();
         return true;
     }
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    if (selection.empty())
+        return false;
+    // A complex fill here never carries a companion satin, so its directions are always its own.
+    auto* fill = selection.size() == 1 ? dynamic_cast<CCmplxFill*>(selection.front()) : nullptr;
+    if ((modifiers & Qt::ControlModifier) && fill) {
+        ResetFillDirections(*fill);
+    } else if (COutlines* first = selection.front(); CrossStitchCells().CellsPending(*first)) {
+        if (CrossStitchCells().GenerateCells(*first))
+            m_document.UpdateViews(nullptr, kHintOutlinesChanged);
+    }
     return false;
+}
+
+void COru4View::ResetFillDirections(CCmplxFill& fill)
+{
+    m_document.BeginUndoAction(ActionMode::Objects);
+    try {
+        fill.UpdateDirectionPoints();
+    } catch (const std::invalid_argument&) {
+        // Curved directions need a first guide to take their direction from; without one the fill stays as it was.
+        m_document.EndUndoAction(true, 0);
+        return;
+    }
+    m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
+    SelectionChanged();
 }
 
 void COru4View::ZoomByKeypad(bool in)

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace corvantia {
+
+class COutlines;
+
+/// The cells of cross-stitch objects as the view and the savers reach them: a cross-stitch object computes its
+/// cells' stitches only when asked, and whoever needs them to match its cells asks for that first. This program
+/// has no cross-stitch object yet, so `CrossStitchCells` finds no object with cells waiting and computes none.
+class ICrossStitchCells {
+public:
+    virtual ~ICrossStitchCells() = default;
+
+    /// Whether the object is a cross-stitch object whose cells have not been computed yet.
+    virtual bool CellsPending(const COutlines& object) const = 0;
+    /// Computes the stitches of the object's cells and marks them computed; false when it cannot.
+    virtual bool GenerateCells(COutlines& object) = 0;
+};
+
+/// The cross-stitch cells this program has: none.
+ICrossStitchCells& CrossStitchCells();
+
+} // namespace corvantia
