@@ -1,5 +1,6 @@
 #include "fillengine/segments/Segment.h"
 #include "fillengine/edgefill/EdgeFillTransformation.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/segments/ArcFillSegment.h"
 #include "fillengine/segments/Column2Segment.h"
@@ -214,6 +215,55 @@ TEST(Segments, NarrowTurningBandIsAColumn)
         rows.push_back({a, b});
     }
     Render("column-segment", {Positions(segment.firstSide), Positions(segment.secondSide)}, rows);
+}
+
+/// How far a point lies from a polyline.
+double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p)
+{
+    double nearest = 1e300;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        CPoint2D foot;
+        nearest = std::min(nearest, NearestPointOnSegment(line[i - 1], line[i], p, foot));
+    }
+    return nearest;
+}
+
+// A side's outline in segment space, its side points with the rung ends between them, is the column's own image of
+// the side: mapped back, every point of it and the middle of every stretch between two of them lie on the side,
+// but for the chord that two neighbouring rung ends cut across a corner of the side between them. Rows that end on
+// it end on the side, also where the rungs fan out from a short side round a long one.
+TEST(Segments, AColumnSideInSegmentSpaceMapsBackOntoTheSide)
+{
+    const std::vector<CPoint2D> corner{{0, 10.81}, {0, 5}, {0, 0}, {5, 0}, {10, 0}, {14.22, 0}};
+    const std::vector<CPoint2D> tooth{{10, 20}, {10, 80}, {10, 140}, {10, 200}, {16, 200}, {16, 125}, {16, 50.88}};
+    CColumn2Segment column;
+    column.BuildRungs(tooth, corner, nullptr, nullptr);
+    // Rung ends lie about 2 units apart along the long side; a right-angled corner between two of them is cut by
+    // at most half that.
+    constexpr double kCornerChord = 1.0;
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const std::vector<CPoint2D>& design = side == 0 ? corner : tooth;
+        std::vector<CPoint2D> outline;
+        for (int i = 0; i < static_cast<int>(design.size()); ++i) {
+            CPoint2D p;
+            ASSERT_TRUE(side == 0 ? column.GetFirstSidePoint(p, i) : column.GetSecondSidePoint(p, i));
+            outline.push_back(p);
+            if (i + 1 == static_cast<int>(design.size()))
+                break;
+            std::vector<CPoint2D> between;
+            column.SidePointsBetween(side, i, between);
+            outline.insert(outline.end(), between.begin(), between.end());
+        }
+        double farthest = 0.0;
+        for (std::size_t k = 0; k < outline.size(); ++k)
+            for (const CPoint2D& at : {outline[k], k > 0 ? 0.5 * (outline[k - 1] + outline[k]) : outline[k]}) {
+                CPoint2D q = at;
+                column.FromSegmentSpace(q);
+                farthest = std::max(farthest, DistanceToPolyline(design, q));
+            }
+        EXPECT_LE(farthest, kCornerChord);
+    }
 }
 
 class RecordingSink : public COutlineSink {

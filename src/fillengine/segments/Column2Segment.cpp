@@ -144,13 +144,10 @@ void CColumn2Segment::BuildRungs(const std::vector<CPoint2D>& secondIn, const st
     }
     PlaceRungX();
     MeasureColumn(la, lb);
-    if (matched) {
-        MapSidePointsBetweenRungs(sumsA, alongSecond, false);
-        MapSidePointsBetweenRungs(sumsB, alongFirst, true);
-    } else {
-        MapSidePointsByIndex(second, false);
-        MapSidePointsByIndex(first, true);
-    }
+    secondLengths = {sumsA, alongSecond};
+    firstLengths = {sumsB, alongFirst};
+    MapSidePoints(secondLengths, false);
+    MapSidePoints(firstLengths, true);
 }
 
 void CColumn2Segment::PlaceRungX()
@@ -208,46 +205,14 @@ void CColumn2Segment::MeasureColumn(double secondLength, double firstLength)
     rungSpacing = columnLength / (n - 1);
 }
 
-void CColumn2Segment::MapSidePointsByIndex(const std::vector<CPoint2D>& side, bool first)
-{
-    // Each interior point moves its entry on from the one before towards the rung that follows it, by how far the
-    // point has come along the piece from the previous point to that rung's end.
-    std::vector<CPoint2D>& out = first ? firstSidePoints : secondSidePoints;
-    const auto rungPoint = [first](const ScanStruct& r) { return CPoint2D(first ? r.xe : r.xs, r.y); };
-    const auto rungEnd = [first](const ScanStruct& r) { return first ? r.p2 : r.p1; };
-    const auto rungIndex = [first](const ScanStruct& r) { return first ? r.index2 : r.index1; };
-    const int count = static_cast<int>(std::max<std::size_t>(side.size(), 2));
-    out.assign(count, CPoint2D());
-    out.front() = rungPoint(rungs.front());
-    out.back() = rungPoint(rungs.back());
-    CPoint2D reference;
-    bool haveReference = false;
-    for (int i = 1; i + 1 < static_cast<int>(side.size()); ++i) {
-        std::size_t next = 0;
-        while (next + 1 < rungs.size() && rungIndex(rungs[next]) <= i)
-            ++next;
-        if (!haveReference) {
-            reference = rungEnd(rungs[next > 0 ? next - 1 : 0]);
-            haveReference = true;
-        }
-        const CPoint2D end = rungEnd(rungs[next]);
-        const CPoint2D piece = end - reference;
-        const double pieceLength = std::hypot(piece.x, piece.y);
-        CPoint2D foot;
-        NearestPointOnSegment(reference, end, side[i], foot);
-        const double w = pieceLength > kNoLength ? foot.Distance(end) / pieceLength : 0.0;
-        out[i] = pieceLength <= kNoLength || w == 0.0 ? rungPoint(rungs[next])
-                                                      : out[i - 1] + (1.0 - w) * (rungPoint(rungs[next]) - out[i - 1]);
-        reference = side[i];
-    }
-}
-
-void CColumn2Segment::MapSidePointsBetweenRungs(
-    const std::vector<double>& sums, const std::vector<double>& along, bool first)
+void CColumn2Segment::MapSidePoints(const SideLengths& lengths, bool first)
 {
     // A side point lies between the ends of two neighbouring rungs, and the column maps the stretch between them
     // linearly, so the point takes its place between the two rungs by how far along the side it lies from one end
-    // to the other. The side outline in segment space then meets every rung at the rung's own end.
+    // to the other. The side outline in segment space then meets every rung at the rung's own end, and the side
+    // maps back onto itself, but for a corner between two rungs, which the stretch between their ends cuts.
+    const std::vector<double>& sums = lengths.points;
+    const std::vector<double>& along = lengths.rungEnds;
     std::vector<CPoint2D>& out = first ? firstSidePoints : secondSidePoints;
     const auto rungPoint = [first](const ScanStruct& r) { return CPoint2D(first ? r.xe : r.xs, r.y); };
     const int count = static_cast<int>(std::max<std::size_t>(sums.size(), 2));
@@ -353,32 +318,29 @@ bool CColumn2Segment::GetSecondSidePoint(CPoint2D& out, int index)
 
 void CColumn2Segment::SidePointsBetween(int side, int index, std::vector<CPoint2D>& out) const
 {
-    // A side of two points is one straight edge, and every rung ends on it; the column maps the stretch between
-    // two neighbouring rungs linearly, so the edge's image runs through the rung ends. The straight line between
-    // the two side points leaves it wherever the rungs fan, and a row ending on that line would be carried off the
-    // edge. A side with points between its ends keeps them as they are placed.
+    // The column maps the stretch between two neighbouring rungs linearly, so the image of a side edge runs
+    // through the ends of the rungs that end on it. The straight line between the edge's two mapped points leaves
+    // that image wherever the rungs fan, and a row ending on that line would be carried off the edge, or an
+    // island cut out of the rungs would reach past the strip's outline and be filled there.
     out.clear();
     const std::vector<CPoint2D>& points = side == 0 ? firstSidePoints : secondSidePoints;
-    if (points.size() != 2)
-        return;
-    if (index != 0)
+    const SideLengths& lengths = side == 0 ? firstLengths : secondLengths;
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= points.size())
         throw std::invalid_argument("column side point out of range");
-    const double from = points[static_cast<std::size_t>(index)].y;
-    const double to = points[static_cast<std::size_t>(index) + 1].y;
-    const double low = std::min(from, to) + kNoLength;
-    const double high = std::max(from, to) - kNoLength;
-    for (const ScanStruct& rung : rungs) {
-        if (rung.y <= low || rung.y >= high)
+    if (lengths.points.size() != points.size() || lengths.rungEnds.size() != rungs.size())
+        return;
+    const double from = lengths.points[static_cast<std::size_t>(index)] + kNoLength;
+    const double to = lengths.points[static_cast<std::size_t>(index) + 1] - kNoLength;
+    for (std::size_t k = 0; k < rungs.size(); ++k) {
+        if (lengths.rungEnds[k] <= from || lengths.rungEnds[k] >= to)
             continue;
-        CPoint2D p(side == 0 ? rung.xe : rung.xs, rung.y);
+        CPoint2D p(side == 0 ? rungs[k].xe : rungs[k].xs, rungs[k].y);
         if (effect)
             effect->CalcWireframe(p.x, p.y);
         if (custDens)
             custDens->CalcWireframe(p.x, p.y);
         out.push_back(p);
     }
-    if (from > to)
-        std::reverse(out.begin(), out.end());
 }
 
 bool CColumn2Segment::AddIslandCrossings(const IslandRings& rings, int ringIndex, int, int)

@@ -38,6 +38,12 @@ public:
         std::vector<int> matches;
     };
 
+    /// How far along its side each side point lies, and each rung's end on that side.
+    struct SideLengths {
+        std::vector<double> points;
+        std::vector<double> rungEnds;
+    };
+
     /// Rungs laid per unit of the longer side (or matched piece).
     static constexpr double kRungsPerUnit = 0.5;
 
@@ -57,7 +63,8 @@ public:
     void GetRowDirection(CPoint2D& out, const CPoint2D& at) override;
     bool GetFirstSidePoint(CPoint2D& out, int index) override;
     bool GetSecondSidePoint(CPoint2D& out, int index) override;
-    /// On a side of two points alone: the ends of the rungs between them, through the wireframe chain.
+    /// The ends of the rungs that end on a side between its points `index` and `index + 1`, in order along the
+    /// side, through the wireframe chain.
     void SidePointsBetween(int side, int index, std::vector<CPoint2D>& out) const override;
     bool AddIslandCrossings(const IslandRings& rings, int ringIndex, int, int) override;
     bool BuildColumnRegions(COutlineSink& output, CSGFillEffects* effects, int kind) override;
@@ -75,6 +82,8 @@ public:
     std::vector<ScanStruct> rungs;
     std::vector<CPoint2D> secondSidePoints;
     std::vector<CPoint2D> firstSidePoints;
+    SideLengths secondLengths;
+    SideLengths firstLengths;
     CSegment* owner = nullptr;
     int reserved = 0;
     EdgeFillTransformation* target = nullptr;
@@ -82,10 +91,8 @@ public:
 private:
     void PlaceRungX();
     void MeasureColumn(double secondLength, double firstLength);
-    /// Side points of a column laid evenly along both sides: each follows the rung past it by its side index.
-    void MapSidePointsByIndex(const std::vector<CPoint2D>& side, bool first);
-    /// Side points of a column laid between matched points: each lies between the two rungs that bracket it.
-    void MapSidePointsBetweenRungs(const std::vector<double>& sums, const std::vector<double>& along, bool first);
+    /// Side points in segment space: each lies between the two rungs that bracket it along its side.
+    void MapSidePoints(const SideLengths& lengths, bool first);
     /// The rung below y and the fraction of the way to the next one.
     int RungAt(double y, double& e) const;
     /// A region's point as the outline takes it: offset, mapped into the target strip, turned and chained.

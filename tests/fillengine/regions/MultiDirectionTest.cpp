@@ -704,5 +704,20 @@ TEST(MultiDirectionFill, AStripRoundAnInnerCornerKeepsItsRowsOutOfTheNotch)
     EXPECT_LE(fixtures::WidestGap(sliver, stitches, 0.5), 4.0 + 0.5);
 }
 
+// Between a line across a tooth's foot and one up the next tooth, a strip takes in the whole of that tooth. Its
+// rows fan from the base up the tooth; they keep out of the narrow notch beside it, and the base under the notch,
+// which the strip takes in as well, stays covered.
+TEST(MultiDirectionFill, RowsFanningUpAToothFromTheBaseKeepOutOfTheNotchBesideIt)
+{
+    const std::vector<Polygon> comb{{{0, 0}, {16, 0}, {16, 200}, {10, 200}, {10, 20}, {6, 20}, {6, 200}, {0, 200}}};
+    const std::vector<Line> lines{
+        {{0, 10.81}, {10, 20}}, {{0, 22.64}, {6, 27.5}}, {{0, 58.11}, {6, 62}}, {{16, 50.88}, {14.22, 0}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(comb, lines);
+    fixtures::Render("multi-direction-fan-beside-notch", comb, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LE(fixtures::FarthestOutside(comb, stitches), 1.0);
+    EXPECT_LE(fixtures::WidestGap(comb, stitches, 0.5), 4.0 + 0.5);
+}
+
 } // namespace
 } // namespace corvantia
