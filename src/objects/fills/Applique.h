@@ -76,8 +76,10 @@ public:
     /// Hands the parts to the caller as separate objects (colour changes dropped) and builds new ones.
     void ReleaseParts(std::vector<std::unique_ptr<COutlines>>& out);
     const std::vector<std::unique_ptr<COutlines>>& Parts() const { return m_parts; }
-    /// Whether the stage filter shows the part at a position (parts other than colour changes counted).
+    /// Whether the stage filter shows the pass part at a position (the walks and columns of the passes counted).
     bool StageAccepts(int position) const;
+    /// For every part, whether the stage filter keeps it; tack stitches and trims stay with their pass part.
+    std::vector<bool> StageKeeps() const;
     /// Connects the parts to each other and the first to the object sewn before; inserts trims where asked.
     int UpdateTies(COutlines* previous, int force) override;
 

@@ -167,7 +167,7 @@ int CApplique::Draw(COutlineDrawParams& params)
     if (!resumed)
         DrawBackground(params);
     const std::size_t firstDrawn = resumed.value_or(0);
-    int position = 0;
+    const std::vector<bool> staged = StageKeeps();
     for (std::size_t i = 0; i < m_parts.size(); ++i) {
         COutlines& part = *m_parts[i];
         if (IsColorChange(part)) {
@@ -176,9 +176,8 @@ int CApplique::Draw(COutlineDrawParams& params)
         }
         const int filter = params.GetColorFilter();
         const bool colourShown = filter < 0 || filter == params.GetColorIndex();
-        if (i >= firstDrawn && colourShown && StageAccepts(position) && !IsTrim(part) && !part.Draw(params))
+        if (i >= firstDrawn && colourShown && staged[i] && !IsTrim(part) && !part.Draw(params))
             return 0;
-        ++position;
     }
     return 1;
 }
@@ -305,7 +304,9 @@ void CApplique::DrawFlatFabric(COutlineDrawParams& params, bool hatched)
         return;
     // Holes stay open: several outlines are filled by the odd-even rule.
     const bool oddEven = figures.size() > 1;
-    const RasterMode previousMode = surface->SetRasterMode(RasterMode::Copy);
+    // While an outline is dragged the fabric is drawn inverted, so that drawing it again takes it off.
+    const RasterMode previousMode
+        = surface->SetRasterMode(params.m_bXorDrawing ? RasterMode::NotXor : RasterMode::Copy);
     const Pen previousPen = surface->CurrentPen();
     const int width = m_dPenWidth > 0.0 ? std::max(1, RoundToInt(m_dPenWidth * params.m_nZoom / 100.0)) : 1;
     if (hatched) {

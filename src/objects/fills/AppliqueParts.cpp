@@ -44,6 +44,12 @@ bool IsTrim(const COutlines& part)
     return part.ObjectType() == ObjectTypeCode::kTrim;
 }
 
+/// Tack stitches and trims: parts that sew along with a pass part rather than being one.
+bool IsAuxiliary(const COutlines& part)
+{
+    return IsTrim(part) || part.ObjectType() == ObjectTypeCode::kExpandedStitches;
+}
+
 bool HasStitches(const COutlines& part)
 {
     return !IsColorChange(part) && !IsTrim(part) && part.GetStitchCount() > 0;
@@ -67,6 +73,35 @@ bool CApplique::StageAccepts(int position) const
     default:
         return true;
     }
+}
+
+std::vector<bool> CApplique::StageKeeps() const
+{
+    const std::size_t count = m_parts.size();
+    if (m_nStageFilter == kAllStages)
+        return std::vector<bool>(count, true);
+    // Only the walks and columns of the passes take positions. Tack stitches and trims are sewn with the pass
+    // part after them (the one before at the end), so that neither moves a pass part into another stage.
+    constexpr int kNone = -1;
+    std::vector<int> position(count, kNone);
+    std::vector<int> passPartsBefore(count, 0);
+    int passParts = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        passPartsBefore[i] = passParts;
+        if (!IsColorChange(*m_parts[i]) && !IsAuxiliary(*m_parts[i]))
+            position[i] = passParts++;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (IsAuxiliary(*m_parts[i]))
+            position[i] = passPartsBefore[i] < passParts ? passPartsBefore[i] : passParts - 1;
+    std::vector<bool> keeps(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // A colour change belongs to a stage when the pass parts on both sides of it do.
+        const int before = passPartsBefore[i];
+        keeps[i]
+            = IsColorChange(*m_parts[i]) ? StageAccepts(before - 1) && StageAccepts(before) : StageAccepts(position[i]);
+    }
+    return keeps;
 }
 
 void CApplique::GenerateStitches(int)
@@ -421,17 +456,10 @@ COutlines* CApplique::GetLastChild() const
 
 void CApplique::CollectObjects(OutlineList& list)
 {
-    // A colour change belongs to a stage when the parts on both sides of it do.
-    int position = 0;
-    for (const auto& part : m_parts) {
-        if (IsColorChange(*part)) {
-            if (m_nStageFilter == kAllStages || (StageAccepts(position - 1) && StageAccepts(position)))
-                list.push_back(part.get());
-            continue;
-        }
-        if (StageAccepts(position++))
-            list.push_back(part.get());
-    }
+    const std::vector<bool> keeps = StageKeeps();
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        if (keeps[i])
+            list.push_back(m_parts[i].get());
 }
 
 int CApplique::IsSameOrOwner(const COutlines* object) const

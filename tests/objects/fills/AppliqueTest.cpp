@@ -108,6 +108,62 @@ TEST(Applique, SewsPlacementTackdownAndCoverWithColourChangesBetween)
     }
 }
 
+TEST(Applique, EachStageKeepsItsTackStitchesAndTrimsAndLosesNoPassPart)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    struct Case {
+        const char* name;
+        int tackdownType;
+        int tackStitches;
+        int lockFlags;
+    };
+    const Case cases[] = {
+        {"tack stitches before and after each walk tackdown", CApplique::kWalkTackdown, 3, 0},
+        {"tack stitches around each column tackdown", CApplique::kColumnTackdown, 2, 0},
+        {"trims between parts far apart", CApplique::kColumnTackdown, 0, LockFlag::AutoTrim},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto applique = AppliqueWithHole(defaults);
+        applique->m_TackdownType = c.tackdownType;
+        applique->Style().GetAppliqueParams()->TackDownZeroStitches = c.tackStitches;
+        applique->Style().GetAppliqueParams()->TackDownZeroStitchesEnd = c.tackStitches;
+        applique->GenerateStitches(1);
+        applique->m_nLockFlags = c.lockFlags;
+        applique->m_nTrimLength = 1;
+        applique->UpdateTies(nullptr, 1);
+
+        // The placement stage is everything sewn before the first colour change, the other stage everything after
+        // it (places in the parts list).
+        const auto& parts = applique->Parts();
+        ASSERT_GT(parts.size(), 8u) << "the case adds parts between the passes";
+        std::vector<std::size_t> placement;
+        std::vector<std::size_t> attach;
+        bool changed = false;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (!changed && parts[i]->ObjectType() == kChange) {
+                changed = true;
+                continue;
+            }
+            (changed ? attach : placement).push_back(i);
+        }
+        for (const auto& [filter, expected] :
+            {std::pair{CApplique::kPlacementStage, placement}, std::pair{CApplique::kAttachStages, attach}}) {
+            SCOPED_TRACE(filter);
+            SetAppliqueStageFilter({applique.get()}, filter);
+            OutlineList list;
+            applique->CollectObjects(list);
+            std::vector<std::size_t> kept;
+            for (const COutlines* object : list)
+                kept.push_back(static_cast<std::size_t>(std::find_if(parts.begin(), parts.end(), [&](const auto& p) {
+                    return p.get() == object;
+                }) - parts.begin()));
+            EXPECT_EQ(kept, expected);
+        }
+    }
+}
+
 TEST(Applique, AWalkTackdownMovesOffTheOutlineAndCarriesTackStitches)
 {
     RegisterDesignCoreClasses();
@@ -389,6 +445,36 @@ TEST(Applique, DrawsTheFabricUnderItsParts)
     PictureSurface surface(40, 40);
     COutlineDrawParams params(surface, 100, {0x202020});
     EXPECT_EQ(applique->Draw(params), 1);
+}
+
+TEST(Applique, FabricDrawnWhileDraggedIsTakenOffByDrawingItAgain)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->m_BrushColor = 0x40A040;
+    applique->m_PenColor = 0x206020;
+    for (const int background : {CApplique::kSolidColor, CApplique::kCrossHatch}) {
+        SCOPED_TRACE(background);
+        applique->m_BackgroundType = background;
+        PictureSurface surface(340, 340);
+        surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 20, 320});
+        const Picture blank = surface.GetPicture();
+        COutlineDrawParams params(surface, 100, {0x202020});
+        params.m_bXorDrawing = 1;
+        applique->DrawBackground(params);
+        int shown = 0;
+        for (int y = 0; y < 340; ++y)
+            for (int x = 0; x < 340; ++x)
+                shown += surface.GetPicture().Pixel(x, y) != blank.Pixel(x, y);
+        EXPECT_GT(shown, 1000);
+        applique->DrawBackground(params);
+        int left = 0;
+        for (int y = 0; y < 340; ++y)
+            for (int x = 0; x < 340; ++x)
+                left += surface.GetPicture().Pixel(x, y) != blank.Pixel(x, y);
+        EXPECT_EQ(left, 0);
+    }
 }
 
 TEST(Applique, ItsOutlineFormIsThePartsWithTheColourChangesBetweenThePasses)
