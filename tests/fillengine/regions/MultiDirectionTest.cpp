@@ -670,6 +670,24 @@ TEST(MultiDirectionFill, AYWithSteepLinesIsSeamedThroughItsNotchAndStaysInside)
         EXPECT_LE(fixtures::Inside(y, s) ? 0.0 : fixtures::DistanceToOutline(y, s), 1.0) << s.x << " " << s.y;
 }
 
+// A Y whose arms turn outwards beyond the lines across them, level to the left and to the right. Its pieces are
+// traced from one arm's end, so the two arms come together at the junction from their ends, and are laid side by
+// side in strip space, where each arm's end bends over the other. Neither arm starts from a piece before it, yet
+// one of them is laid apart: every row keeps to its own arm instead of running across the gap between them.
+TEST(MultiDirectionFill, AYWhoseArmsAreReachedFromTheirEndsKeepsEachRowInItsArm)
+{
+    const std::vector<Polygon> y{{{-30, 0}, {30, 0}, {30, 150}, {30, 200}, {130, 300}, {330, 300}, {330, 340},
+        {90, 340}, {0, 250}, {-90, 340}, {-330, 340}, {-330, 300}, {-130, 300}, {-30, 200}, {-30, 150}}};
+    const std::vector<Line> lines{{{-50, 150}, {50, 150}}, {{140, 290}, {80, 350}}, {{-80, 350}, {-140, 290}}};
+    const std::vector<CPoint2D> stitches = FillWithLines(y, lines);
+    fixtures::Render("multi-direction-y-level-arms", y, FillWithLines(y, lines, 10.0));
+    ASSERT_GT(stitches.size(), 100u);
+    const fixtures::Straying straying = fixtures::MeasureStraying(y, stitches);
+    EXPECT_LE(straying.farthest, 1.0);
+    EXPECT_LE(straying.thread, 5.0);
+    EXPECT_LE(fixtures::WidestGap(y, stitches, 0.5), 4.0 + 0.5);
+}
+
 TEST(MultiDirectionFill, ARingCutOnceHasRowsAcrossItsBandAllRound)
 {
     // One line across the band, in multi-direction mode (one line alone only sets the stitch angle): the ring is

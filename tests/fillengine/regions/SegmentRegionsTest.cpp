@@ -199,6 +199,75 @@ TEST(SegmentRegions, AJunctionThatNoLineSplitsIsPartedByASeamIntoChainsLaidApart
     EXPECT_TRUE(to1 < from2 || to2 < from1) << from1 << " " << to1 << " / " << from2 << " " << to2;
 }
 
+/// A piece's strip in strip space: up its first rail, down its second.
+Polygon StripOf(const CSegmentRegion& piece)
+{
+    Polygon strip;
+    for (std::size_t i = 0; i < piece.segment->firstSide.size(); ++i)
+        strip.push_back(piece.MapRailPoint(0, i));
+    for (std::size_t i = piece.segment->secondSide.size(); i-- > 0;)
+        strip.push_back(piece.MapRailPoint(1, i));
+    return strip;
+}
+
+/// How far the edges of one strip reach into another, sampled every half unit.
+double DeepestReach(const Polygon& from, const Polygon& into)
+{
+    double deepest = 0.0;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const CPoint2D& a = from[i];
+        const CPoint2D& b = from[(i + 1) % from.size()];
+        const int samples = static_cast<int>(a.Distance(b) / 0.5) + 1;
+        for (int k = 0; k <= samples; ++k) {
+            const CPoint2D p = a + (b - a) * (static_cast<double>(k) / samples);
+            if (fixtures::Inside({into}, p))
+                deepest = std::max(deepest, fixtures::DistanceToOutline({into}, p));
+        }
+    }
+    return deepest;
+}
+
+/// Whether `to` lies beyond `from` along successor lists.
+bool Leads(const CSegmentRegion* from, const CSegmentRegion* to)
+{
+    for (const CSegmentRegion* next : from->successors)
+        if (next == to || Leads(next, to))
+            return true;
+    return false;
+}
+
+TEST(SegmentRegions, ArmsWhoseStripsCrossLikeAnXAreLaidApart)
+{
+    // A fork with a chord across the stem and across each arm; beyond its chord each arm turns upright, towards
+    // the other. Laid side by side from the junction, the two arms' ends lean over each other in strip space and
+    // cross like an X, with no corner of either inside the other. Rows swept through their union would run from
+    // one arm across the gap into the other, so no two pieces without a way between them may overlap.
+    const Polygon fork{{-30, 0}, {30, 0}, {30, 150}, {30, 200}, {130, 300}, {130, 500}, {90, 500}, {90, 340}, {0, 250},
+        {-90, 340}, {-90, 500}, {-130, 500}, {-130, 300}, {-30, 200}, {-30, 150}};
+    const std::unique_ptr<COutlineRegion> region = RegionOf(fork);
+    Link(*region, {-30, 150}, {30, 150});
+    Link(*region, {130, 300}, {90, 340});
+    Link(*region, {-90, 340}, {-130, 300});
+    CSegmentRegionList list;
+    list.Build(*region);
+    ASSERT_EQ(list.regions.size(), 6u);
+    std::vector<Polygon> strips;
+    for (const auto& piece : list.regions) {
+        ASSERT_TRUE(piece->segment && piece->segment->mapping) << "every piece gets its strip mapping";
+        strips.push_back(StripOf(*piece));
+    }
+    fixtures::RenderPolylines("segment-regions-fork-strips", strips, strips);
+    const std::vector<CSegmentRegion*> pieces = Regions(list);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            if (Leads(pieces[i], pieces[j]) || Leads(pieces[j], pieces[i]))
+                continue;
+            SCOPED_TRACE(testing::Message() << "pieces " << i << " and " << j);
+            EXPECT_LE(DeepestReach(strips[i], strips[j]), 1.0);
+            EXPECT_LE(DeepestReach(strips[j], strips[i]), 1.0);
+        }
+}
+
 TEST(SegmentRegions, ARegionWithoutLinksGivesNoPieces)
 {
     const std::unique_ptr<COutlineRegion> region = RegionOf({{0, 0}, {100, 0}, {100, 100}, {0, 100}});

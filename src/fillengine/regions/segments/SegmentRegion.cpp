@@ -1,10 +1,10 @@
 #include "fillengine/regions/segments/SegmentRegion.h"
 
 #include "fillengine/edgefill/EdgeFillTransformation.h"
-#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
+#include "fillengine/regions/segments/StripOutline.h"
 #include "fillengine/segments/Segment.h"
 
 #include <algorithm>
@@ -294,11 +294,11 @@ CSegmentRegion* RootOf(CSegmentRegion* r, std::size_t limit)
     return r;
 }
 
-/// A rail point of one strip lying this far inside another counts as an overlap.
+/// A point of one strip lying this far inside another counts as an overlap.
 constexpr double kOverlapDepth = 1.0;
 
 /// A region's strip outline: up its first rail, down its second.
-std::vector<CPoint2D> StripOutline(const CSegmentRegion& r)
+std::vector<CPoint2D> StripPoints(const CSegmentRegion& r)
 {
     std::vector<CPoint2D> outline;
     if (!r.segment || !r.segment->mapping)
@@ -310,31 +310,32 @@ std::vector<CPoint2D> StripOutline(const CSegmentRegion& r)
     return outline;
 }
 
-bool DeepInside(const std::vector<CPoint2D>& outline, const CPoint2D& p)
+/// The region next to `to` on the way from `from` to it along neighbour lists, or null when there is none.
+CSegmentRegion* NeighbourOnWay(CSegmentRegion* from, const CSegmentRegion* to)
 {
-    bool inside = false;
-    const std::size_t n = outline.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CPoint2D& a = outline[i];
-        const CPoint2D& b = outline[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
+    std::map<const CSegmentRegion*, CSegmentRegion*> cameFrom{{from, nullptr}};
+    std::vector<CSegmentRegion*> open{from};
+    for (std::size_t next = 0; next < open.size(); ++next) {
+        CSegmentRegion* r = open[next];
+        for (const std::list<CSegmentRegion*>* neighbours : {&r->successors, &r->predecessors})
+            for (CSegmentRegion* n : *neighbours) {
+                if (!cameFrom.emplace(n, r).second)
+                    continue;
+                if (n == to)
+                    return r;
+                open.push_back(n);
+            }
     }
-    if (!inside)
-        return false;
-    CPoint2D nearest;
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
-        if (NearestPointOnSegment(outline[j], outline[i], p, nearest) < kOverlapDepth)
-            return false;
-    return true;
+    return nullptr;
 }
 
-bool StripsOverlap(const std::vector<CPoint2D>& a, const std::vector<CPoint2D>& b)
+/// Cuts `region` from all its neighbours on one side, unlinking both ends.
+void CutFrom(CSegmentRegion* region, bool predecessors)
 {
-    if (a.size() < 3 || b.size() < 3)
-        return false;
-    return std::any_of(a.begin(), a.end(), [&](const CPoint2D& p) { return DeepInside(b, p); })
-        || std::any_of(b.begin(), b.end(), [&](const CPoint2D& p) { return DeepInside(a, p); });
+    std::list<CSegmentRegion*>& side = predecessors ? region->predecessors : region->successors;
+    for (CSegmentRegion* n : side)
+        (predecessors ? n->successors : n->predecessors).remove(region);
+    side.clear();
 }
 
 bool Below(const CSegmentRegion* from, const CSegmentRegion* to, std::size_t limit)
@@ -371,40 +372,29 @@ bool CSegmentRegionList::PartOverlappingBranch()
         }
         Propagate(root);
     }
-    struct Strip {
-        CSegmentRegion* region;
-        std::vector<CPoint2D> outline;
-        CPoint2D low, high;
-    };
-    std::vector<Strip> strips;
+    std::vector<std::pair<CSegmentRegion*, CStripOutline>> strips;
     for (const auto& owned : regions) {
-        Strip strip{owned.get(), StripOutline(*owned), {}, {}};
-        if (strip.outline.size() < 3)
-            continue;
-        strip.low = strip.high = strip.outline.front();
-        for (const CPoint2D& p : strip.outline) {
-            strip.low = {std::min(strip.low.x, p.x), std::min(strip.low.y, p.y)};
-            strip.high = {std::max(strip.high.x, p.x), std::max(strip.high.y, p.y)};
-        }
-        strips.push_back(std::move(strip));
+        CStripOutline outline(StripPoints(*owned));
+        if (outline.Encloses())
+            strips.emplace_back(owned.get(), std::move(outline));
     }
     const std::size_t limit = regions.size();
     for (std::size_t i = 0; i < strips.size(); ++i)
         for (std::size_t j = i + 1; j < strips.size(); ++j) {
-            const Strip& r = strips[i];
-            const Strip& q = strips[j];
-            if (r.high.x <= q.low.x || q.high.x <= r.low.x || r.high.y <= q.low.y || q.high.y <= r.low.y)
+            CSegmentRegion* r = strips[i].first;
+            CSegmentRegion* q = strips[j].first;
+            if (!strips[i].second.BoxesMeet(strips[j].second) || chainOf[r] != chainOf[q] || Below(r, q, limit)
+                || Below(q, r, limit) || !StripsOverlap(strips[i].second, strips[j].second, kOverlapDepth))
                 continue;
-            if (chainOf[r.region] != chainOf[q.region] || Below(r.region, q.region, limit)
-                || Below(q.region, r.region, limit) || !StripsOverlap(r.outline, q.outline))
+            // The second of the two is cut off, with its side of the chain, from the neighbours through which the
+            // way from the first one reaches it: from its predecessors where two branches part, from its
+            // successors where branches traced from their far ends come together.
+            const CSegmentRegion* way = NeighbourOnWay(r, q);
+            if (!way)
                 continue;
-            // The second of the two goes, with all that lies beyond it, unless it starts its chain.
-            CSegmentRegion* cut = q.region->predecessors.empty() ? r.region : q.region;
-            if (cut->predecessors.empty())
-                continue;
-            for (CSegmentRegion* before : cut->predecessors)
-                before->successors.remove(cut);
-            cut->predecessors.clear();
+            const bool fromBefore
+                = std::find(q->predecessors.begin(), q->predecessors.end(), way) != q->predecessors.end();
+            CutFrom(q, fromBefore);
             return true;
         }
     return false;

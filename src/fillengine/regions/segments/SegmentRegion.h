@@ -151,8 +151,8 @@ public:
 private:
     bool TraceFromChord(COutlineRegion& region, int& counter, bool openOnly);
     void LayOutChains();
-    /// Parts one region from its predecessors where its strip overlaps that of a region it has no way to along
-    /// the successor lists; true when it did.
+    /// Parts one region from the neighbours that lead towards another region whose strip it overlaps and that
+    /// it has no way to along the successor lists; true when it did.
     bool PartOverlappingBranch();
     void AddHoles(CSGFillEffects* effects, CScanOutlines& outlines);
     CSegmentRegion* FirstContaining(const CPoint2D& p) const;
