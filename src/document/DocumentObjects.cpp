@@ -5,10 +5,12 @@
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/CmplxFill.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace corvantia {
 
@@ -115,6 +117,25 @@ bool COru4Doc::DeleteSelection()
     if (!m_pCurrentDesign)
         m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
     Commit(std::move(action), HintObjectsChanged, DeleteCommand);
+    return true;
+}
+
+CCmplxFill* COru4Doc::SelectedComplexFill() const
+{
+    // A complex fill here never carries a companion satin, so its directions are always its own.
+    return m_selection.size() == 1 ? dynamic_cast<CCmplxFill*>(m_selection.front()) : nullptr;
+}
+
+bool COru4Doc::ResetFillDirections(CCmplxFill& fill)
+{
+    BeginUndoAction(ActionMode::Objects);
+    try {
+        fill.UpdateDirectionPoints();
+    } catch (const std::invalid_argument&) {
+        EndUndoAction(true, 0);
+        return false;
+    }
+    EndUndoAction(false, 0, HintObjectsChanged);
     return true;
 }
 

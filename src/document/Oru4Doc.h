@@ -15,6 +15,7 @@ namespace corvantia {
 
 class CAction;
 class CActionOutlines;
+class CCmplxFill;
 class CDesign;
 class CDocumentObserver;
 class COru4Undo;
@@ -127,6 +128,11 @@ public:
     void SetStitchesShownDefault(bool shown);
     /// Deletes the selected objects, and designs that become empty, as one undo step. False with no selection.
     bool DeleteSelection();
+    /// The one selected object when it is a complex fill, whose directions Ctrl+Enter rebuilds; else null.
+    CCmplxFill* SelectedComplexFill() const;
+    /// Rebuilds the directions of the selected fill for its direction kind as one undo step. A fill whose curved
+    /// directions have no first guide to follow stays as it was, and no step is recorded; false then.
+    bool ResetFillDirections(CCmplxFill& fill);
     /// What document-wide commands work on: the selected objects (4) when there are any, else the selected
     /// background pictures (6), else the whole project (2).
     int GetDesignMode() const;

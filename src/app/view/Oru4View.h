@@ -30,7 +30,6 @@ inline constexpr int kHole = 4;
 inline constexpr int kSplit = 5;
 } // namespace FillType
 
-class CCmplxFill;
 class CCrosshairCursor;
 class CDesignDrawPass;
 class CExpandedPoint;
@@ -546,8 +545,6 @@ private:
     /// when it took the key. Otherwise Ctrl+Enter rebuilds the directions of a selected complex fill, and Enter
     /// has a selected cross-stitch object compute its cells when they are not yet.
     bool EnterWithoutInput(Qt::KeyboardModifiers modifiers);
-    /// Rebuilds the fill's directions for its direction kind as one undo step.
-    void ResetFillDirections(CCmplxFill& fill);
     /// The keypad's plus and minus in input: zoom about the cursor one step in or out.
     void ZoomByKeypad(bool in);
     /// The one selected object when its selected points, or in expanded editing its current stitch, are nudged.

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace corvantia {
 
@@ -283,29 +282,14 @@ bool COru4View::EnterWithoutInput(Qt::KeyboardModifiers modifiers)
     const std::vector<COutlines*>& selection = m_document.Selection();
     if (selection.empty())
         return false;
-    // A complex fill here never carries a companion satin, so its directions are always its own.
-    auto* fill = selection.size() == 1 ? dynamic_cast<CCmplxFill*>(selection.front()) : nullptr;
-    if ((modifiers & Qt::ControlModifier) && fill) {
-        ResetFillDirections(*fill);
+    if (CCmplxFill* fill = m_document.SelectedComplexFill(); fill && (modifiers & Qt::ControlModifier)) {
+        if (m_document.ResetFillDirections(*fill))
+            SelectionChanged();
     } else if (COutlines* first = selection.front(); CrossStitchCells().CellsPending(*first)) {
         if (CrossStitchCells().GenerateCells(*first))
             m_document.UpdateViews(nullptr, kHintOutlinesChanged);
     }
     return false;
-}
-
-void COru4View::ResetFillDirections(CCmplxFill& fill)
-{
-    m_document.BeginUndoAction(ActionMode::Objects);
-    try {
-        fill.UpdateDirectionPoints();
-    } catch (const std::invalid_argument&) {
-        // Curved directions need a first guide to take their direction from; without one the fill stays as it was.
-        m_document.EndUndoAction(true, 0);
-        return;
-    }
-    m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
-    SelectionChanged();
 }
 
 void COru4View::ZoomByKeypad(bool in)

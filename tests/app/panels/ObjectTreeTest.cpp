@@ -1,3 +1,4 @@
+#include "../../objects/fills/CmplxFillFixture.h"
 #include "app/AppTesting.h"
 #include "app/panels/tree/ObjectTreeModel.h"
 #include "app/panels/tree/Oru4Tree.h"
@@ -8,11 +9,14 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
+#include "objects/fills/DirectionPoints.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorContours.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/DigitizePoint.h"
 #include "stitches/points/PointKinds.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -375,6 +379,31 @@ TEST_F(ObjectTreeTest, ASelectionGroupIsSelectedAndLetGoWhole)
     document.UpdateViews(nullptr, HintObjectDeselected, design.GetChild(2));
     EXPECT_TRUE(document.Selection().empty());
     EXPECT_FALSE(tree.ItemOf(design.GetChild(0))->selected);
+}
+
+TEST_F(ObjectTreeTest, CtrlEnterRebuildsTheDirectionsOfAComplexFillSelectedAloneAsOneUndoStep)
+{
+    CDesign& design = AddDesign({kRed});
+    design.AddChild(DigitizedFill());
+    auto* fill = dynamic_cast<CCmplxFill*>(design.GetChild(1));
+    fill->SetDirectionKind(CCmplxFill::kReducedVector);
+    Attach();
+    const auto radialPoints = [&design] {
+        const CDirectionPoints* guide = dynamic_cast<CCmplxFill*>(design.GetChild(1))->SecondGuide();
+        return guide && guide->IsRadial() ? guide->MainPoints().size() : 0u;
+    };
+
+    document.Selection() = {design.GetChild(0), fill};
+    QTest::keyClick(&tree, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(radialPoints(), 0u) << "not with another object selected";
+    document.Selection() = {fill};
+    QTest::keyClick(&tree, Qt::Key_Return);
+    EXPECT_EQ(radialPoints(), 0u) << "not without Ctrl";
+    EXPECT_EQ(document.GetUndoCount(), 0);
+
+    QTest::keyClick(&tree, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(radialPoints(), 2u) << "the centre and a point on the circle";
+    EXPECT_EQ(document.GetUndoCount(), 1);
 }
 
 TEST_F(ObjectTreeTest, WhilePointsAreEditedTheRowsShowThePickedPointsAndNoInsertionMarkShows)

@@ -173,6 +173,14 @@ void COru4Tree::keyPressEvent(QKeyEvent* event)
         QTreeView::keyPressEvent(event);
         return;
     }
+    // Ctrl+Enter rebuilds the directions of a complex fill selected alone.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ControlModifier)) {
+        if (CCmplxFill* fill = m_document->SelectedComplexFill()) {
+            m_document->ResetFillDirections(*fill);
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Delete) {
         if (QAction* remove = m_commandLookup ? m_commandLookup(kDeleteCommand) : nullptr;
             remove && remove->isEnabled())
