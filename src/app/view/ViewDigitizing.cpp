@@ -615,7 +615,12 @@ int COru4View::PressKind(bool left) const
 
 void COru4View::keyPressEvent(QKeyEvent* event)
 {
-    m_bOnScreenRuler = false;
+    // Any key leaves graphical zoom and the on-screen ruler.
+    if (m_bGraphicalZoom || m_bOnScreenRuler) {
+        m_bGraphicalZoom = false;
+        m_bOnScreenRuler = false;
+        InputStateChanged();
+    }
     if (event->key() == Qt::Key_Space) {
         // Held while the left button digitizes, the space bar makes curve points.
         m_bSpaceHeld = true;

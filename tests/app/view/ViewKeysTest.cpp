@@ -58,7 +58,7 @@ std::unique_ptr<CCmplxFill> FillWithoutDirection()
     return fill;
 }
 
-TEST(ViewEnterKey, CtrlEnterRebuildsTheDirectionsOfASelectedComplexFillForItsKindAsOneUndoStep)
+TEST(ViewKeys, CtrlEnterRebuildsTheDirectionsOfASelectedComplexFillForItsKindAsOneUndoStep)
 {
     SelectedFillView f(DigitizedFill());
     const auto secondGuideKinds = [&f] {
@@ -104,7 +104,7 @@ TEST(ViewEnterKey, CtrlEnterRebuildsTheDirectionsOfASelectedComplexFillForItsKin
     EXPECT_EQ(f.document.GetUndoCount(), 2);
 }
 
-TEST(ViewEnterKey, CtrlEnterLeavesAFillAloneThatCannotTakeItsDirectionKind)
+TEST(ViewKeys, CtrlEnterLeavesAFillAloneThatCannotTakeItsDirectionKind)
 {
     // Curved guides follow the first direction line, which this fill has not got.
     SelectedFillView f(FillWithoutDirection());
@@ -120,6 +120,32 @@ TEST(ViewEnterKey, CtrlEnterLeavesAFillAloneThatCannotTakeItsDirectionKind)
     f.Enter(Qt::ControlModifier);
     EXPECT_EQ(f.Fill()->SecondGuide(), nullptr);
     EXPECT_EQ(f.document.GetUndoCount(), 0);
+}
+
+TEST(ViewKeys, AnyKeyLeavesGraphicalZoomAndTheOnScreenRuler)
+{
+    ProgramClasses classes;
+    COru4Doc document;
+    document.InsertDesign(false);
+    COru4View view(document);
+    view.resize(640, 480);
+    view.show();
+    int stateChanges = 0;
+    view.SetInputStateSink([&stateChanges] { ++stateChanges; });
+
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Left, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        view.ToggleGraphicalZoom();
+        ASSERT_TRUE(view.IsGraphicalZoomArmed());
+        stateChanges = 0;
+        QTest::keyClick(&view, key);
+        EXPECT_FALSE(view.IsGraphicalZoomArmed());
+        EXPECT_EQ(stateChanges, 1) << "the command shows it is off again";
+    }
+    view.ToggleOnScreenRuler();
+    ASSERT_TRUE(view.IsOnScreenRulerShown());
+    QTest::keyClick(&view, Qt::Key_A);
+    EXPECT_FALSE(view.IsOnScreenRulerShown());
 }
 
 } // namespace
