@@ -481,8 +481,8 @@ private:
     int DeleteSelectedStitches(COru4DocInterface& document);
     bool DeletePointPair(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
     bool DeleteMarker(DigitizePoint* point, std::vector<DigitizePoint*>& selection);
-    /// The record ends on a child with their cached positions.
-    std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> RecordEndsOn(int child);
+    /// The record ends on a child or a splice line (by its record number) with their cached positions.
+    std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> RecordEndsOn(int object);
     /// Removes the records that refer to the outline and renumbers those that refer to later ones.
     void DeleteOutlineRecords(int outlineIndex);
     bool IsSpliceEnd(const DigitizePoint* point) const;
@@ -516,8 +516,9 @@ private:
     void PassDirectionToSplits();
     /// The main point of a child under the position, by the size of the point markers at the zoom.
     DigitizePoint* PointAt(int zoom, const CPoint2D& position) const;
-    /// Finds the record ends on a child again after a point was inserted into it.
-    void ReanchorRecordsOn(int child, const std::vector<std::pair<DirectionPoints::Position*, CPoint2D>>& ends);
+    /// Finds the record ends on a child or a splice line (by its record number) again, nearest to where they were,
+    /// after points were inserted into it or deleted from it.
+    void ReanchorRecordsOn(int object, const std::vector<std::pair<DirectionPoints::Position*, CPoint2D>>& ends);
     /// A link value that no point of the group carries yet.
     std::uint32_t NewLinkValue() const;
     void GenerateAllPasses(int mode);

@@ -257,18 +257,30 @@ std::uint32_t COutlineGroup::NewLinkValue() const
 }
 
 void COutlineGroup::ReanchorRecordsOn(
-    int child, const std::vector<std::pair<DirectionPoints::Position*, CPoint2D>>& ends)
+    int object, const std::vector<std::pair<DirectionPoints::Position*, CPoint2D>>& ends)
 {
-    const auto* outline = dynamic_cast<const CVectorObject*>(GetChild(child));
-    if (!outline || outline->CurvePoints().size() < 2)
+    if (ends.empty())
         return;
-    const CMeasuredPath path = MeasureWireframe(outline->CurvePoints());
+    // An outline has one wireframe; a splice line has its main list and its side lists, numbered on from it.
+    std::vector<AttachableWireframe> wireframes = AttachableWireframes(*this, SpliceLists::All);
+    std::erase_if(wireframes, [object](const AttachableWireframe& w) { return w.object != object; });
+    if (wireframes.empty())
+        return;
     for (const auto& [end, position] : ends) {
-        int section = end->segment;
-        double parameter = 0.0;
-        path.PointAt(position, section, parameter, true, nullptr, 0.0);
-        end->segment = section;
-        end->fraction = parameter;
+        double nearest = 0.0;
+        bool found = false;
+        for (const AttachableWireframe& wireframe : wireframes) {
+            int section = 0;
+            double parameter = 0.0;
+            double distance = 0.0;
+            wireframe.path.PointAt(position, section, parameter, true, &distance, 0.0);
+            if (found && distance >= nearest)
+                continue;
+            found = true;
+            nearest = distance;
+            end->segment = wireframe.sectionStart + section;
+            end->fraction = parameter;
+        }
     }
 }
 

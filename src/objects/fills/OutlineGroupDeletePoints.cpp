@@ -155,15 +155,15 @@ int COutlineGroup::RemoveSplicesWithAnchors(const DigitizePoint* point)
     return 1;
 }
 
-std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> COutlineGroup::RecordEndsOn(int child)
+std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> COutlineGroup::RecordEndsOn(int object)
 {
     m_DirectionEnds.resize(m_directionPoints.size());
     std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> ends;
     for (std::size_t r = 0; r < m_directionPoints.size(); ++r) {
         DirectionPoints& record = m_directionPoints[r];
-        if (record.first.outline == child)
+        if (record.first.outline == object)
             ends.emplace_back(&record.first, m_DirectionEnds[r].end1);
-        if (record.second.outline == child)
+        if (record.second.outline == object)
             ends.emplace_back(&record.second, m_DirectionEnds[r].end2);
     }
     return ends;
@@ -248,18 +248,28 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
         }
     }
 
-    // Interior points of splice lines and points of their side lists.
-    for (const auto& splice : m_SpliceLines)
-        for (DigitizePointList* list : {&splice->RightPoints(), &splice->LeftPoints(), &splice->MainPoints()})
+    // Interior points of splice lines and points of their side lists; the records on a line keep their places.
+    for (std::size_t n = 0; n < m_SpliceLines.size(); ++n) {
+        CVectorLine& splice = *m_SpliceLines[n];
+        const int object = kSpliceLineIndexBit + static_cast<int>(n);
+        const auto ends = RecordEndsOn(object);
+        bool shortened = false;
+        for (DigitizePointList* list : {&splice.RightPoints(), &splice.LeftPoints(), &splice.MainPoints()})
             for (std::size_t i = list->size(); i-- > 0;) {
                 DigitizePoint* point = (*list)[i];
-                const bool end = list == &splice->MainPoints() && (i == 0 || i + 1 == list->size());
+                const bool end = list == &splice.MainPoints() && (i == 0 || i + 1 == list->size());
                 if (end || !Selected(selection, point))
                     continue;
                 Deselect(selection, point);
-                DeleteListPoint(*splice, *list, point);
-                deleted = true;
+                DeleteListPoint(splice, *list, point);
+                shortened = true;
             }
+        if (!shortened)
+            continue;
+        deleted = true;
+        splice.CalcWireframeAt({}, kRecalculate);
+        ReanchorRecordsOn(object, ends);
+    }
 
     if (!marked.empty() && somethingStays) {
         PromptMessage question;

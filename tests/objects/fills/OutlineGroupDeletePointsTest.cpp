@@ -151,6 +151,31 @@ TEST(OutlineGroupDeletePoints, RecordsOnAnOutlineStayWhereTheyWereWhenItsPointsG
     }
 }
 
+TEST(OutlineGroupDeletePoints, RecordsOnASpliceLineStayWhereTheyWereWhenItsPointsGo)
+{
+    auto group = GroupOf({Rectangle(0, 0, 1000, 800)});
+    group->AddSpliceLine({{500, 0}, {600, 400}, {500, 800}});
+    group->CalcWireframeAt({}, 4);
+    // From the left side to half way along the splice line's second stretch, (550, 600).
+    DirectionPoints record;
+    record.first = {0, 3, 0.25};
+    record.second = {COutlineGroup::kSpliceLineIndexBit, 1, 0.5};
+    group->AppendDirectionRecord(record, {}, {});
+    group->RecalcColumnPieces();
+    ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+    ASSERT_NEAR(group->DirectionEndPositions().front().end2.x, 550.0, 1.0);
+
+    std::vector<DigitizePoint*> selection{group->SpliceLines().front()->MainPoints()[1]};
+    ASSERT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_EQ(group->SpliceLines().front()->MainPoints().size(), 2u);
+    group->RecalcColumnPieces();
+    ASSERT_EQ(group->m_directionPoints.size(), 1u);
+    EXPECT_EQ(group->m_directionPoints.front().second.segment, 0) << "the straightened line has one stretch";
+    const CPoint2D end = group->DirectionEndPositions().front().end2;
+    EXPECT_NEAR(end.x, 500.0, 1.0);
+    EXPECT_NEAR(end.y, 600.0, 1.0);
+}
+
 TEST(OutlineGroupDeletePoints, StitchEditingDeletesSelectedStitchesAndSelectsTheNext)
 {
     auto group = GroupOf({Rectangle(0, 0, 100, 100)});
