@@ -43,7 +43,7 @@ bool AsksForPropertyRefresh(int hint)
 {
     switch (hint) {
     case HintSelectionChanged:
-    case HintViewSettings:
+    case HintColorChanged:
     case HintObjectsChanged:
     case HintObjectEdited:
     case HintStitchesChanged:
@@ -339,6 +339,13 @@ void COru4Doc::UpdateViews(const CDocumentObserver* sender, int hint, COutlines*
     for (CDocumentObserver* observer : observers)
         if (observer != sender && std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
             observer->OnUpdate(*this, sender, hint, object);
+}
+
+void COru4Doc::UpdateViewsForColor(int paletteIndex)
+{
+    const int previous = std::exchange(m_nChangedColor, std::max(-1, paletteIndex));
+    UpdateViews(nullptr, HintColorChanged);
+    m_nChangedColor = previous;
 }
 
 bool COru4Doc::ClearSelectionLists(bool sendHints)

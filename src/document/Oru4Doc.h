@@ -215,6 +215,11 @@ public:
     void RemoveObserver(CDocumentObserver* observer);
     /// Tells every observer but the sender, in the order they were added.
     void UpdateViews(const CDocumentObserver* sender, int hint, COutlines* object = nullptr);
+    /// Tells every observer that the colour of one palette entry changed (`HintColorChanged`); a negative index
+    /// names no single colour.
+    void UpdateViewsForColor(int paletteIndex);
+    /// The palette entry that the colour hint being told names; -1 at any other time.
+    int ChangedColorIndex() const { return m_nChangedColor; }
 
     // Selection and editing state
     std::vector<COutlines*>& Selection() { return m_selection; }
@@ -475,6 +480,7 @@ private:
     std::string m_currentGroup;
     int m_nPointDisplayLevel = 1;
     int m_nColorEditIndex = 0;
+    int m_nChangedColor = -1;
     std::unique_ptr<COru4Undo> m_undoFile;
     std::vector<std::unique_ptr<CAction>> m_undo;
     std::vector<std::unique_ptr<CAction>> m_redo;

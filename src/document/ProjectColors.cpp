@@ -176,7 +176,7 @@ void COru4Doc::SetColor(int index, const CColorInfo& colour, int locked, bool un
     }
     UpdateColorTable();
     if (step)
-        CommitColorStep(std::move(step), HintViewSettings, kReplaceStep);
+        CommitColorStep(std::move(step), HintColorChanged, kReplaceStep);
 }
 
 int COru4Doc::AppendColor(const CColorInfo& colour, bool update)
@@ -190,7 +190,7 @@ int COru4Doc::AppendColor(const CColorInfo& colour, bool update)
     entry.m_nColorRefIdx = last == table.rend() ? 1 : last->m_nColorRefIdx + 1;
     table.push_back(entry);
     UpdateColorTable();
-    CommitColorStep(std::move(step), HintViewSettings, kAppendStep, update);
+    CommitColorStep(std::move(step), HintColorChanged, kAppendStep, update);
     return 1;
 }
 
@@ -207,10 +207,10 @@ void COru4Doc::MoveColor(int from, int to)
             std::rotate(first + to, first + from, first + from + 1);
         else
             std::rotate(first + from, first + from + 1, first + to + 1);
-        CommitColorStep(std::move(step), HintViewSettings, kMoveStep);
+        CommitColorStep(std::move(step), HintColorChanged, kMoveStep);
         return;
     }
-    UpdateViews(nullptr, HintViewSettings);
+    UpdateViews(nullptr, HintColorChanged);
 }
 
 void COru4Doc::ToggleColorLocked(int index)
@@ -221,7 +221,7 @@ void COru4Doc::ToggleColorLocked(int index)
     CActiveColors& entry = ColorTable()[static_cast<std::size_t>(index)];
     entry.Locked = entry.Locked ? 0 : 1;
     UpdateColorTable();
-    CommitColorStep(std::move(step), HintViewSettings, kLockStep);
+    CommitColorStep(std::move(step), HintColorChanged, kLockStep);
 }
 
 void COru4Doc::CommitColorStep(std::unique_ptr<CActionOutlines> step, int hint, const char* name, bool broadcast)

@@ -8,7 +8,10 @@ enum UpdateHint : int {
     HintAll = 0,
     /// The selection or the project settings that the views show changed.
     HintSelectionChanged = 45003,
-    HintViewSettings = 45004,
+    /// A colour of the palette changed. The document's `ChangedColorIndex` names the palette entry while the hint
+    /// is told, or none (-1): then every view is drawn again in full, which the grid and origin switches ask for
+    /// as well.
+    HintColorChanged = 45004,
     /// The objects sewn in the document's current colour are to be drawn again.
     HintCurrentColorBlock = 45006,
     HintDocumentOpened = 45010,

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 
 #include <cmath>
@@ -227,7 +228,17 @@ TEST_F(ViewObjectCommandsProgram, AHiddenObjectShowsNothingWhileItStaysSelected)
 
     Walks()[0]->m_bHidden = 1;
     design->Document().UpdateViews(nullptr, HintVisibilityChanged);
-    const QImage hidden = Seen("hidden-2-hidden.png");
+    QImage hidden = Seen("hidden-2-hidden.png");
+    // Only the marker of where the design starts is left; the walk still belongs to what is sewn.
+    ASSERT_TRUE(design->Document().GetStartPoint().has_value());
+    const IntPoint start = *design->Document().GetStartPoint();
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign(CPoint2D(start.x, start.y), x, y);
+    const QRect marker(
+        QPoint(static_cast<int>(std::lround(x)) - 8, static_cast<int>(std::lround(y)) - 8), QSize(17, 17));
+    EXPECT_LT(CountPixels(hidden.copy(marker), background), marker.width() * marker.height());
+    QPainter(&hidden).fillRect(marker, QColor::fromRgb(background));
     EXPECT_EQ(CountPixels(hidden, background), hidden.width() * hidden.height());
     EXPECT_EQ(design->Document().Selection().size(), 1U);
 }

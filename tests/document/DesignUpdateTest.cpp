@@ -197,7 +197,7 @@ TEST(DesignUpdate, ChangesThatAskForItLeaveAPropertyRefreshForTheIdleProgram)
     EXPECT_TRUE(refreshed.empty()) << "nothing asked for it";
 
     for (const int hint :
-        {HintSelectionChanged, HintViewSettings, HintObjectsChanged, HintObjectEdited, HintStitchesChanged}) {
+        {HintSelectionChanged, HintColorChanged, HintObjectsChanged, HintObjectEdited, HintStitchesChanged}) {
         document.UpdateViews(nullptr, hint);
         EXPECT_TRUE(document.HasPendingPropertyRefresh()) << hint;
         document.UpdateViews(nullptr, hint);

@@ -20,7 +20,7 @@ constexpr const char* kColorSection = "color.";
 /// Hints after which the bar shows the document afresh, palette and background included.
 bool RefreshesEverything(int hint)
 {
-    return hint == HintAll || hint == HintViewSettings || hint == HintDocumentOpened || hint == HintPaletteProperties;
+    return hint == HintAll || hint == HintColorChanged || hint == HintDocumentOpened || hint == HintPaletteProperties;
 }
 
 } // namespace

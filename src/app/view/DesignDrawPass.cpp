@@ -11,6 +11,7 @@
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace corvantia {
 
@@ -41,9 +42,21 @@ bool IsJoinedFunction(int type)
 
 } // namespace
 
-CDesignDrawPass::CDesignDrawPass(COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view)
-    : m_document(document), m_params(std::make_unique<COutlineDrawParams>(
-                                view, surface, &document, CColorDrawParams::kEveryColor, zoom, 0, nullptr, 1, 1))
+namespace {
+
+int PaletteSizeOf(COru4Doc& document)
+{
+    return std::max(1, document.GetProjectPalette()->GetNumColors());
+}
+
+} // namespace
+
+CDesignDrawPass::CDesignDrawPass(
+    COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view, int passColor)
+    : m_document(document),
+      m_params(std::make_unique<COutlineDrawParams>(view, surface, &document, passColor, zoom, 0, nullptr, 1, 1)),
+      m_passColor(passColor), m_walk(PaletteSizeOf(document)),
+      m_blocksInDesigns(passColor >= 0 ? document.CountColorChanges() + 1 : 0)
 {
 }
 
@@ -109,16 +122,14 @@ long long CDesignDrawPass::StitchesLeftFor(const COutlines* object, int resumeAt
     return left;
 }
 
-namespace {
-
-/// A group walks its own children from the first, so it cannot resume inside one and draws whole; an outline
-/// group that sews its own stitches draws them like any object.
-bool DrawsWhole(COutlines* object)
+bool DrawsWholeObject(COutlines* object)
 {
     if (!dynamic_cast<CDesign*>(object))
         return false;
     return !dynamic_cast<COutlineGroup*>(object) || object->Stitches().empty();
 }
+
+namespace {
 
 /// Draws what the picture holds of an object; 0 when the budget stopped it. A fill draws its body in its own
 /// pass; its outlines and lines are drawn over the picture. An applique draws its fabric and its parts, joining
@@ -144,6 +155,22 @@ int BudgetFor(long long left, int budget)
 }
 
 } // namespace
+
+bool CDesignDrawPass::SewsPassColor(COutlines& object, CColorBlockWalk& blocks)
+{
+    const CColorBlockWalk::Blocks sewn = blocks.Next(object);
+    if (object.m_bHidden || !blocks.Sews(sewn, m_passColor))
+        return false;
+    // The object's stitches step the colour at each of its colour changes and draw only in the pass's entry.
+    m_params->m_nColorIndex = blocks.EntryOf(sewn.first);
+    return true;
+}
+
+bool CDesignDrawPass::PassColorIsBehind() const
+{
+    // Only a design that uses more blocks than the palette has entries comes back to an entry it has passed.
+    return m_walk.Block() > m_passColor && m_blocksInDesigns < PaletteSizeOf(m_document);
+}
 
 void CDesignDrawPass::JoinNextObject(const COutlines& drawn)
 {
@@ -176,6 +203,20 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
     const int count = design->GetChildCount();
     for (; m_object < count; ++m_object) {
         COutlines* object = design->GetChild(m_object);
+        // A pass of one colour walks the colour blocks alongside, and takes the walk past an object once it is done.
+        std::optional<CColorBlockWalk> walk;
+        if (m_passColor >= 0) {
+            if (PassColorIsBehind()) {
+                params.m_drawing.pop_back();
+                m_finished = true;
+                return false;
+            }
+            walk = m_walk;
+            if (!SewsPassColor(*object, *walk)) {
+                m_walk = *walk;
+                continue;
+            }
+        }
         if (object->m_bHidden)
             continue;
         m_objectBlock = params.m_nColorIndex;
@@ -188,7 +229,7 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
             m_finished = true;
             return false;
         }
-        const bool whole = DrawsWhole(object);
+        const bool whole = DrawsWholeObject(object);
         params.m_nStitchBudget = whole ? 0 : budget;
         if (!whole && left < stitches - resumeAt)
             params.m_nStitchBudget = BudgetFor(left, budget);
@@ -204,6 +245,11 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
             return false;
         }
         m_finishedStitches += stitches;
+        if (walk) {
+            // The next object goes on from the block this one ended in.
+            m_walk = *walk;
+            params.m_nColorIndex = m_walk.EntryOf(m_walk.Block());
+        }
         JoinNextObject(*object);
         // The budget is shared by the objects of one step, so a step of many small objects stays short.
         if (budget > 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/ColorBlockWalk.h"
 #include "platform/graphics/ColorRef.h"
 
 #include <limits>
@@ -19,7 +20,11 @@ class Surface;
 /// again from its first colour block, at the stitch where it stopped.
 class CDesignDrawPass {
 public:
-    CDesignDrawPass(COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view);
+    static constexpr int kEveryColor = -1;
+
+    /// A pass over every colour, or with `passColor` one that draws only the blocks sewn in that palette entry.
+    CDesignDrawPass(
+        COru4Doc& document, Surface& surface, int zoom, COru4ViewInterface* view, int passColor = kEveryColor);
     ~CDesignDrawPass();
     CDesignDrawPass(const CDesignDrawPass&) = delete;
     CDesignDrawPass& operator=(const CDesignDrawPass&) = delete;
@@ -28,6 +33,8 @@ public:
     /// remains of the budget (0: no limit). True while more remains.
     bool Step(int budget);
     bool Finished() const { return m_finished; }
+    /// The palette entry the pass draws alone, or `kEveryColor`.
+    int PassColor() const { return m_passColor; }
     /// Stitches drawn so far by objects that the pass has finished.
     long long FinishedStitches() const { return m_finishedStitches; }
     /// Stitches drawn so far, with those of the object under way.
@@ -46,6 +53,11 @@ public:
 private:
     /// Draws objects of the current design from the resume object on; false when the budget stopped one.
     bool DrawObjectsOfDesign(int& budget);
+    /// In a pass of one colour: whether the object is drawn, with the parameters' colour block set to its first
+    /// block; false for an object that sews no block of the colour. `blocks` gets the walk past the object.
+    bool SewsPassColor(COutlines& object, CColorBlockWalk& blocks);
+    /// In a pass of one colour: whether no later object can sew the colour any more.
+    bool PassColorIsBehind() const;
     /// Whether the next object's stitches start with a move or a line from the drawn object's last stitch.
     void JoinNextObject(const COutlines& drawn);
     static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
@@ -63,7 +75,16 @@ private:
     long long m_limit = -1;
     const COutlines* m_stopObject = nullptr;
     int m_stopIndex = 0;
+    int m_passColor = kEveryColor;
+    /// The colour blocks of the objects before the resume object, for a pass of one colour.
+    CColorBlockWalk m_walk;
+    /// The colour blocks the document's designs use, for a pass of one colour.
+    int m_blocksInDesigns = 0;
 };
+
+/// Whether the object draws all of itself in one call: a group walks its own children from the first, so it
+/// cannot resume inside one; an outline group that sews its own stitches draws them like any object.
+bool DrawsWholeObject(COutlines* object);
 
 /// The display colours of a document's palette, in palette order.
 std::vector<ColorRef> PaletteColors(COru4Doc& document);

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace corvantia {
 
@@ -159,6 +160,9 @@ void COru4View::ApplyHint(int hint, COutlines* object)
         if (RedrawCurrentColorBlock())
             return;
         break;
+    case HintColorChanged:
+        RedrawChangedColor();
+        return;
     case HintInputMode:
         LoadCursorStyle();
         InputStateChanged();
@@ -505,6 +509,7 @@ void COru4View::MoveScrollPosition(int x, int y)
     }
     m_rcDirty.translate(dx, dy);
     m_rcPass.translate(dx, dy);
+    m_rcRedrawColor.translate(dx, dy);
     const int width = m_picture.width();
     const int height = m_picture.height();
     const QRect columns = dx > 0 ? QRect(0, 0, dx, height) : QRect(width + dx, 0, -dx, height);
@@ -611,6 +616,8 @@ void COru4View::InvalidateDevice(const QRect* rect)
     if (area.isEmpty())
         return;
     m_rcDirty = m_rcDirty.united(area);
+    // A colour waiting to be drawn alone would leave the new area out: its blocks are drawn in full with it.
+    TakePendingColorIntoDirtyArea();
     ScheduleIdleDrawing();
 }
 
@@ -654,7 +661,12 @@ void COru4View::ScheduleIdleDrawing()
 
 bool COru4View::HasDrawingWork() const
 {
-    return m_pPassParams != nullptr || !m_rcDirty.isEmpty();
+    return m_pPassParams != nullptr || !m_rcDirty.isEmpty() || m_nRedrawColor >= 0;
+}
+
+int COru4View::PassColor() const
+{
+    return m_pPassParams ? m_pPassParams->PassColor() : CDesignDrawPass::kEveryColor;
 }
 
 void COru4View::SetRedrawDelay(int delay)
@@ -685,8 +697,10 @@ bool COru4View::OnDrawStep(bool forced)
     const int budget = StepBudget(forced);
     if (budget < 0)
         return true;
-    // A new area that covers the running pass makes the pass start over on it.
-    if (m_pPassParams && !m_bInputBusy && !m_rcDirty.isEmpty() && m_rcDirty.united(m_rcPass) == m_rcDirty)
+    // A new area that covers the running pass makes the pass start over on it; a pass of one colour draws to its
+    // end, and the area waits for the next pass.
+    if (m_pPassParams && PassColor() < 0 && !m_bInputBusy && !m_rcDirty.isEmpty()
+        && m_rcDirty.united(m_rcPass) == m_rcDirty)
         ResetDrawPass();
     if (!m_pPassParams)
         StartPass();
@@ -752,15 +766,28 @@ int COru4View::DrawAll()
 
 void COru4View::StartPass()
 {
-    m_rcPass = m_rcDirty;
-    m_rcDirty = QRect();
-    m_pPassParams = std::make_unique<CDesignDrawPass>(m_document, *m_surface, m_mapping.Zoom(), this);
-    m_bPassBackground = true;
+    if (m_nRedrawColor >= 0 && (!m_rcDirty.isEmpty() || !CanDrawOneColor()))
+        TakePendingColorIntoDirtyArea();
+    const int passColor = std::exchange(m_nRedrawColor, CDesignDrawPass::kEveryColor);
+    if (passColor >= 0) {
+        // The colour's blocks are drawn over the picture as it stands: no background, pictures, grid or hoop.
+        m_rcPass = std::exchange(m_rcRedrawColor, QRect());
+        m_bPassBackground = false;
+    } else {
+        m_rcPass = std::exchange(m_rcDirty, QRect());
+        m_bPassBackground = true;
+    }
+    m_pPassParams = std::make_unique<CDesignDrawPass>(m_document, *m_surface, m_mapping.Zoom(), this, passColor);
     PreparePlayerPass();
 }
 
 void COru4View::ResetDrawPass()
 {
+    // A pass of one colour drew over the picture: when it is given up, its area is drawn again in full.
+    if (m_pPassParams && m_pPassParams->PassColor() >= 0 && !m_pPassParams->Finished()) {
+        m_rcDirty = m_rcDirty.united(m_rcPass);
+        ScheduleIdleDrawing();
+    }
     m_pPassParams.reset();
     if (m_pCrosshair)
         m_pCrosshair->SetSuspended(false);
@@ -827,6 +854,7 @@ void COru4View::paintEvent(QPaintEvent* event)
     }
     painter.drawImage(event->rect(), m_picture, event->rect());
     DrawEditFeedback(painter);
+    DrawStartMarker(painter);
     DrawStitchMarker(painter);
     DrawDigitizeFeedback(painter);
     DrawOutlineFeedback(painter);

@@ -79,6 +79,9 @@ public:
     int GetElementKind() const override;
     /// The view paints the stitch markers from the document's stitch lists: the next paint leaves this one out.
     void EraseStitchHighlight(const CExpandedPoint& stitch) override;
+    /// Marks the last stitch of the object, or with `previous` of the object sewn before it, while the view paints
+    /// what lies over the stitches; nothing in stitch editing, nor for the object before while objects are input.
+    void EndDraw(COutlines* object, int previous) override;
 
     // CDocumentObserver
     void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;
@@ -160,6 +163,10 @@ public:
     /// The device area of the stitch objects that sew in palette entry `index`, widened for their pens; empty when
     /// none does. `skipHidden` leaves hidden objects out.
     QRect ColorBlockArea(int index, bool skipHidden);
+    /// The palette entry whose blocks wait to be drawn alone over the picture, or -1.
+    int PendingRedrawColor() const { return m_nRedrawColor; }
+    /// The palette entry that the pass under way draws alone; -1 for a pass over every colour or no pass.
+    int PassColor() const;
     /// The device rectangle of a design rectangle at the current zoom and scroll position.
     QRect DeviceRectOf(const CRect2D& rect) const;
     /// Scrolls the rectangle's centre to the middle of the window when none of it is visible.
@@ -472,8 +479,20 @@ private:
     /// What a document change does to the view: redraws, scrolls or resets what the hint names.
     void ApplyHint(int hint, COutlines* object);
     /// Marks the area of the document's current colour for drawing; false when that colour is none or the
-    /// background, which the whole view shows.
+    /// background, which the whole view shows. A colour whose blocks are drawn last waits to be drawn alone.
     bool RedrawCurrentColorBlock();
+    /// A colour of the palette changed: the area of the objects sewn in it is drawn again, or the whole view when
+    /// the document names no single colour or the palette's last entry.
+    void RedrawChangedColor();
+    /// Whether the blocks of the palette entry are drawn over everything else, so that drawing them again alone
+    /// gives the picture that a full redraw would.
+    bool IsDrawnOverEverything(int index);
+    /// The colour waiting to be drawn alone is drawn in full with the dirty area instead.
+    void TakePendingColorIntoDirtyArea();
+    /// Whether a pass may draw one colour alone now.
+    bool CanDrawOneColor() const;
+    /// The number of palette entries the drawing walks through, at least 1.
+    int PaletteSize() const;
     /// The text of the digitizing prompt for the object under construction or the input state; 0 for none.
     int DigitizePromptId() const;
     /// The middle button outside digitizing: moves on from input to editing.
@@ -511,6 +530,12 @@ private:
     bool PlaceShapeIntoSelectedAt(const CPoint2D& point);
     /// The marker of the stitch chosen in the stitch list: four arrow heads and a cross round it.
     void DrawStitchMarker(QPainter& painter) const;
+    /// The marker of the design's start point.
+    void DrawStartMarker(QPainter& painter) const;
+    /// A marker picture centred on a design point; over threads drawn through the renderer, the line marker.
+    void DrawMarker(QPainter& painter, const IntPoint& design, int imageId, int maskId) const;
+    void DrawThreadMarker(QPainter& painter, QPoint at) const;
+    QPoint DeviceMarkerPoint(const IntPoint& design) const;
     void EditPress(QMouseEvent* event);
     EditContext MakeEditContext(Qt::KeyboardModifiers modifiers);
     /// Takes back what an object's edit step left for the view: the edit mode and the bits of the edit.
@@ -682,8 +707,13 @@ private:
 
     /// Filled from the window's frame when that is newer (see `m_bFrameOnWindow`).
     mutable QImage m_picture;
+    /// The painter of the overlays while the view paints them, on which end markers are drawn; null otherwise.
+    QPainter* m_pMarkerPainter = nullptr;
     QRect m_rcDirty;
     QRect m_rcPass;
+    /// A palette entry whose blocks are to be drawn alone over the picture, and their device area; -1 for none.
+    int m_nRedrawColor = -1;
+    QRect m_rcRedrawColor;
     std::unique_ptr<QtSurface> m_surface;
     std::unique_ptr<CDesignDrawPass> m_pPassParams;
     /// Draws the picture with the stitches as threads when a drawing context could be had; null otherwise.

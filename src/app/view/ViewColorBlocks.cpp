@@ -1,4 +1,7 @@
+#include "app/view/ColorBlockWalk.h"
+#include "app/view/DesignDrawPass.h"
 #include "app/view/Oru4View.h"
+#include "app/view/ViewRenderer.h"
 #include "colors/ColorInfo.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
@@ -7,6 +10,7 @@
 #include "objects/core/design/Design.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace corvantia {
 
@@ -15,37 +19,66 @@ namespace {
 /// Pixels added around a colour's area so that pens and stitch ends at its edge are redrawn too.
 constexpr int kColorBlockMargin = 18;
 
+bool IsStitchObject(const COutlines& object)
+{
+    return (object.ObjectType() & ObjectTypeCode::kStitchFamily) != 0;
+}
+
 } // namespace
+
+int COru4View::PaletteSize() const
+{
+    return std::max(1, m_document.GetProjectPalette()->GetNumColors());
+}
 
 QRect COru4View::ColorBlockArea(int index, bool skipHidden)
 {
-    const int paletteSize = std::max(1, m_document.GetProjectPalette()->GetNumColors());
-    // The drawing moves to the next palette entry at every colour change, wrapping after the last entry; the walk
-    // counts the changes the same way so that each object knows which entries its blocks are drawn in.
-    CColorInfo running;
-    running.m_nColor = CColorInfo::NoColor;
-    int counter = 0;
+    CColorBlockWalk walk(PaletteSize());
     QRect area;
     for (const auto& design : m_document.Designs()) {
         for (int i = 0; i < design->GetChildCount(); ++i) {
             COutlines* object = design->GetChild(i);
-            const bool changesFirst = running.m_nColor != CColorInfo::NoColor && object->GetColorCount() > 0
-                && !object->IsVectorObject() && !object->GetColorInfo(0)->IsEqual(running);
-            const int first = counter + (changesFirst ? 1 : 0);
-            counter += object->MergeColorInfo(running);
-            if ((object->ObjectType() & ObjectTypeCode::kStitchFamily) == 0 || (skipHidden && object->m_bHidden))
+            const CColorBlockWalk::Blocks blocks = walk.Next(*object);
+            if (!IsStitchObject(*object) || (skipHidden && object->m_bHidden) || !walk.Sews(blocks, index))
                 continue;
-            bool sews = false;
-            for (int block = first; block <= counter && !sews; ++block)
-                sews = block % paletteSize == index;
             CRect2D bounds;
-            if (sews && object->GetBoundingRect(bounds, 0))
+            if (object->GetBoundingRect(bounds, 0))
                 area |= DeviceRectOf(bounds);
         }
     }
     if (area.isEmpty())
         return area;
     return area.adjusted(-kColorBlockMargin, -kColorBlockMargin, kColorBlockMargin, kColorBlockMargin);
+}
+
+bool COru4View::IsDrawnOverEverything(int index)
+{
+    // Drawing the blocks of one palette entry again over the picture gives what a full redraw gives only when
+    // nothing is drawn after them: from the first object sewn in the entry on, every shown object sews in that
+    // entry alone, draws its stitches one by one (no group drawn whole, no point markers drawn inverted) and is
+    // no artwork. A design shown in several copies draws its copies over one another.
+    CColorBlockWalk walk(PaletteSize());
+    bool reached = false;
+    for (const auto& design : m_document.Designs()) {
+        if (!design->RepeatCopies().empty())
+            return false;
+        for (int i = 0; i < design->GetChildCount(); ++i) {
+            COutlines* object = design->GetChild(i);
+            const CColorBlockWalk::Blocks blocks = walk.Next(*object);
+            if (object->m_bHidden)
+                continue;
+            reached = reached || (IsStitchObject(*object) && walk.Sews(blocks, index));
+            if (!reached)
+                continue;
+            if (!walk.SewsOnly(blocks, index))
+                return false;
+            if (IsMachineFunctionType(object->ObjectType()))
+                continue;
+            if (!IsStitchObject(*object) || object->m_bShowExpandedPoints || DrawsWholeObject(object))
+                return false;
+        }
+    }
+    return reached;
 }
 
 bool COru4View::RedrawCurrentColorBlock()
@@ -55,8 +88,54 @@ bool COru4View::RedrawCurrentColorBlock()
         return false;
     // Only the objects sewn in the colour change; an unused colour has nothing to redraw.
     const QRect area = ColorBlockArea(index, true);
-    InvalidateDevice(&area);
+    if (m_nRedrawColor >= 0 && m_nRedrawColor != index) {
+        // Another colour was waiting to be drawn alone: its area is drawn again in full.
+        const QRect pending = std::exchange(m_rcRedrawColor, QRect());
+        m_nRedrawColor = -1;
+        InvalidateDevice(&pending);
+    }
+    if (area.isEmpty())
+        return true;
+    // A colour whose blocks are drawn last is drawn again alone, over what the picture holds; any other colour,
+    // or one that waits beside other areas to be drawn, has its area drawn again in all colours.
+    if (!m_rcDirty.isEmpty() || !IsDrawnOverEverything(index)) {
+        InvalidateDevice(&area);
+        return true;
+    }
+    const QRect client(QPoint(0, 0), m_picture.size());
+    m_rcRedrawColor = area.intersected(client);
+    m_nRedrawColor = m_rcRedrawColor.isEmpty() ? -1 : index;
+    if (m_nRedrawColor >= 0)
+        ScheduleIdleDrawing();
     return true;
+}
+
+void COru4View::RedrawChangedColor()
+{
+    const int index = m_document.ChangedColorIndex();
+    // No single colour, or the palette's last entry, is shown in full.
+    if (index < 0 || index >= PaletteSize() - 1) {
+        InvalidateDevice(nullptr);
+        return;
+    }
+    const QRect area = ColorBlockArea(index, false);
+    InvalidateDevice(&area);
+}
+
+void COru4View::TakePendingColorIntoDirtyArea()
+{
+    if (m_nRedrawColor < 0)
+        return;
+    m_rcDirty = m_rcDirty.united(m_rcRedrawColor);
+    m_rcRedrawColor = QRect();
+    m_nRedrawColor = -1;
+}
+
+bool COru4View::CanDrawOneColor() const
+{
+    // Threads drawn through the renderer come as a whole picture, and the player shows only part of the design:
+    // both need a full pass.
+    return !CViewRenderer::ShowsThreads(m_document) && !PlayerLimitsDrawing();
 }
 
 } // namespace corvantia

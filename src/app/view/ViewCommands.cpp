@@ -408,7 +408,7 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             if (COru4View* view = activeView()) {
                 COru4Grid& grid = view->Document().GetPrjDefaults().Grid;
                 grid.*flag = grid.*flag ? 0 : 1;
-                view->Document().UpdateViews(nullptr, HintViewSettings);
+                view->Document().UpdateViews(nullptr, HintColorChanged);
             }
         };
     };

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace corvantia {
 
 namespace {
@@ -52,6 +54,8 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
     params.m_pView = this;
     params.m_pDocument = &m_document;
     params.m_bOverlayPass = 1;
+    // The fills mark the end of the object sewn before them on the same painter.
+    QPainter* const outerMarkerPainter = std::exchange(m_pMarkerPainter, &painter);
     for (int d = 0; d < m_document.GetDesignCount(); ++d)
         ForEachShownFill(*m_document.GetDesign(d), [&](COutlineGroup& group) {
             // Only what the marks can reach is drawn: the fill's rectangle with the way in from the object before.
@@ -64,6 +68,7 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
             params.m_pSelection = only ? &m_selectedPoints : nullptr;
             group.DrawDecorations(params);
         });
+    m_pMarkerPainter = outerMarkerPainter;
     surface.End();
 }
 

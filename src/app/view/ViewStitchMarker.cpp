@@ -1,3 +1,4 @@
+#include "app/view/MarkerShapes.h"
 #include "app/view/Oru4View.h"
 
 #include "document/Oru4Doc.h"
@@ -17,13 +18,6 @@ namespace {
 
 /// The marker's fill; its outline and cross are black.
 constexpr ColorRef kMarkerFill = MakeColorRef(0xC3, 0xC3, 0xC3);
-
-/// The corners of the arrow head that points from the upper left at the stitch, in pixels from the stitch with y
-/// growing upwards; the other three heads mirror it.
-constexpr std::array<SurfacePoint, 6> kArrowHead{SurfacePoint{-11, 24}, SurfacePoint{-37, 51}, SurfacePoint{-51, 51},
-    SurfacePoint{-51, 37}, SurfacePoint{-24, 11}, SurfacePoint{-11, 11}};
-/// Half the length of each stroke of the cross through the stitch.
-constexpr int kCrossHalf = 11;
 
 /// Whether the stitch is one of the object's own, so that a pointer left from before a change is never read.
 bool BelongsTo(COutlines& object, const CExpandedPoint* stitch)
@@ -82,15 +76,15 @@ void COru4View::DrawStitchMarker(QPainter& painter) const
     // The heads are given with y upwards; on the screen y grows downwards.
     for (const SurfacePoint mirror :
         {SurfacePoint{1, 1}, SurfacePoint{-1, 1}, SurfacePoint{-1, -1}, SurfacePoint{1, -1}}) {
-        std::array<SurfacePoint, kArrowHead.size()> head;
-        for (std::size_t i = 0; i < kArrowHead.size(); ++i)
-            head[i] = {x + kArrowHead[i].x * mirror.x, y - kArrowHead[i].y * mirror.y};
+        std::array<SurfacePoint, kMarkerArrowHead.size()> head;
+        for (std::size_t i = 0; i < kMarkerArrowHead.size(); ++i)
+            head[i] = {x + kMarkerArrowHead[i].x * mirror.x, y - kMarkerArrowHead[i].y * mirror.y};
         surface.Polygon(head);
     }
-    surface.MoveTo({x + kCrossHalf, y + kCrossHalf});
-    surface.LineTo({x - kCrossHalf, y - kCrossHalf});
-    surface.MoveTo({x - kCrossHalf, y + kCrossHalf});
-    surface.LineTo({x + kCrossHalf, y - kCrossHalf});
+    surface.MoveTo({x + kMarkerCrossHalf, y + kMarkerCrossHalf});
+    surface.LineTo({x - kMarkerCrossHalf, y - kMarkerCrossHalf});
+    surface.MoveTo({x - kMarkerCrossHalf, y + kMarkerCrossHalf});
+    surface.LineTo({x + kMarkerCrossHalf, y - kMarkerCrossHalf});
     surface.End();
     painter.restore();
 }

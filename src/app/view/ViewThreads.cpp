@@ -46,7 +46,7 @@ const QImage& COru4View::RetainedPicture() const
 bool COru4View::HasFeedback() const
 {
     return !m_rubberBand.isNull() || m_pCreate || m_pCrosshair || !m_document.Selection().empty()
-        || HasUnselectedOverlays();
+        || HasUnselectedOverlays() || m_document.GetStartPoint().has_value();
 }
 
 void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)
@@ -62,6 +62,7 @@ void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)
     QImage composed = RetainedPicture().copy();
     QPainter over(&composed);
     DrawEditFeedback(over);
+    DrawStartMarker(over);
     DrawStitchMarker(over);
     DrawDigitizeFeedback(over);
     DrawOutlineFeedback(over);

@@ -527,11 +527,9 @@ int StitchPainter::Run()
     const bool ties = m_object.m_bShowTieInOff != 0 || (document && document->HasSeparateTies());
     m_sequin = m_params.m_progress.sequinPending;
     m_blockHidden = !m_object.IsColorBlockVisible(0);
-    // An object of several colours is shown only in the colour that the view picks out, when it picks one.
-    CColorInfo merged;
-    merged.m_nColor = CColorInfo::NoColor;
-    m_selectedVisible = !(m_object.MergeColorInfo(merged) >= 1 && m_params.m_nSelectedColor >= 0
-        && m_params.m_nSelectedColor != m_params.m_nColorIndex);
+    // When the view picks out one colour, only the blocks sewn in it are shown; the pass has put the colour
+    // counter on the object's first block, and each colour change moves it on.
+    m_selectedVisible = m_params.m_nSelectedColor < 0 || m_params.m_nSelectedColor == m_params.m_nColorIndex;
 
     std::vector<Range> ranges;
     if (ties && start == 0 && !m_object.m_tieInStitches.empty())

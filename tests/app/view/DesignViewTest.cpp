@@ -2,6 +2,7 @@
 
 #include "app/view/DesignDrawPass.h"
 #include "app/view/Oru4View.h"
+#include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
@@ -323,16 +324,14 @@ TEST_F(DesignViewTest, TheCurrentColourRedrawsOnlyTheObjectsSewnInIt)
         return m_view->RetainedPicture().copy();
     };
 
-    // The first colour's hint redraws the first band and leaves the second as it was drawn.
+    // A colour with another colour sewn after it has its area drawn again in all colours: the first band is
+    // redrawn, the second stays as it was drawn.
     FlipZigzag(first, -300);
     FlipZigzag(second, 200);
     const QImage stale = m_view->RetainedPicture().copy();
     const QImage firstRedrawn = currentColorRedraw(0);
     EXPECT_NE(firstRedrawn, stale);
     EXPECT_NE(firstRedrawn, fullRedraw()) << "the second band was not to be redrawn";
-    FlipZigzag(first, -300);
-    FlipZigzag(second, 200);
-    EXPECT_EQ(currentColorRedraw(1), firstRedrawn) << "the second band is redrawn, and only it";
 
     // Without a current colour the whole view is redrawn.
     FlipZigzag(first, -300);
@@ -398,6 +397,101 @@ TEST_F(DesignViewTest, AStitchLimitInsideAnAppliqueEndsThePassThere)
         painted.push_back(count);
     }
     EXPECT_LT(painted[0], painted[1]) << "the second limit shows more of the applique";
+}
+
+TEST_F(DesignViewTest, TheColourSewnLastIsDrawnAloneOverThePictureAndLooksAsAFullRedrawWould)
+{
+    // A third band, sewn last in its own colour, lies over the first one.
+    CDesign& design = *m_document.GetDesign(0);
+    design.AddChild(ZigzagBand(1000, -260, 0x00a000));
+    COutlines& first = *design.GetChild(0);
+    COutlines& last = *design.GetChild(2);
+    m_view->FitWindow();
+    m_view->DrawAll();
+    const auto fullRedraw = [&] {
+        m_view->InvalidateDevice(nullptr);
+        m_view->DrawAll();
+        return m_view->RetainedPicture().copy();
+    };
+    // Draws what the hint left to draw; answers the most stitches that a pass of that one colour had drawn between
+    // two steps (0 for none).
+    const auto drawAfterHint = [&](int index) {
+        long long drawnAlone = 0;
+        while (m_view->OnDrawStep(false))
+            if (m_view->PassColor() == index)
+                drawnAlone = std::max(drawnAlone, m_view->PassDrawnStitches());
+        return drawnAlone;
+    };
+
+    // The last band's colour changes: only its 1000 stitches are drawn, and the picture is the full one.
+    last.m_colorInfo.m_nColor = 0x008080;
+    m_document.SetColorEditIndex(2);
+    m_document.UpdateViews(nullptr, HintCurrentColorBlock);
+    EXPECT_EQ(m_view->PendingRedrawColor(), 2);
+    const long long drawnAlone = drawAfterHint(2);
+    EXPECT_GT(drawnAlone, 0);
+    EXPECT_LT(drawnAlone, 1000);
+    QImage picture = m_view->RetainedPicture().copy();
+    EXPECT_EQ(picture, fullRedraw());
+    SaveScreenshot("design-view-last-colour-alone.png");
+
+    // The first band lies under the last one: its colour redraws its area in all colours.
+    first.m_colorInfo.m_nColor = 0x808000;
+    m_document.SetColorEditIndex(0);
+    m_document.UpdateViews(nullptr, HintCurrentColorBlock);
+    EXPECT_EQ(m_view->PendingRedrawColor(), -1);
+    EXPECT_EQ(drawAfterHint(0), 0);
+    picture = m_view->RetainedPicture().copy();
+    EXPECT_EQ(picture, fullRedraw());
+
+    // Another area to draw before the colour's pass starts: the colour is drawn in full with it.
+    last.m_colorInfo.m_nColor = 0x800080;
+    m_document.SetColorEditIndex(2);
+    m_document.UpdateViews(nullptr, HintCurrentColorBlock);
+    const QRect corner(0, 0, 10, 10);
+    m_view->InvalidateDevice(&corner);
+    EXPECT_EQ(m_view->PendingRedrawColor(), -1);
+    EXPECT_EQ(drawAfterHint(2), 0);
+    picture = m_view->RetainedPicture().copy();
+    EXPECT_EQ(picture, fullRedraw());
+}
+
+TEST_F(DesignViewTest, AChangedPaletteColourRedrawsItsObjectsOrEverything)
+{
+    m_view->FitWindow();
+    m_view->DrawAll();
+    COutlines& first = *m_document.GetDesign(0)->GetChild(0);
+    COutlines& second = *m_document.GetDesign(0)->GetChild(1);
+    CRect2D firstBounds;
+    CRect2D secondBounds;
+    ASSERT_TRUE(first.GetBoundingRect(firstBounds, 0) && second.GetBoundingRect(secondBounds, 0));
+    const QRect firstRect = m_view->DeviceRectOf(firstBounds);
+    const QRect secondRect = m_view->DeviceRectOf(secondBounds);
+    const int lastEntry = m_document.GetProjectPalette()->GetNumColors() - 1;
+    ASSERT_GT(lastEntry, 1);
+
+    struct Case {
+        int index;
+        bool firstRedrawn;
+        bool secondRedrawn;
+    };
+    // The bands sew in entries 0 and 1; no single colour, or the palette's last entry, redraws everything.
+    for (const Case& c :
+        {Case{0, true, false}, Case{1, false, true}, Case{-1, true, true}, Case{lastEntry, true, true}}) {
+        SCOPED_TRACE(c.index);
+        FlipZigzag(first, -300);
+        FlipZigzag(second, 200);
+        const QImage stale = m_view->RetainedPicture().copy();
+        m_document.UpdateViewsForColor(c.index);
+        m_view->DrawAll();
+        const QImage after = m_view->RetainedPicture().copy();
+        m_view->InvalidateDevice(nullptr);
+        m_view->DrawAll();
+        const QImage& full = m_view->RetainedPicture();
+        EXPECT_EQ(after.copy(firstRect), (c.firstRedrawn ? full : stale).copy(firstRect));
+        EXPECT_EQ(after.copy(secondRect), (c.secondRedrawn ? full : stale).copy(secondRect));
+    }
+    EXPECT_EQ(m_document.ChangedColorIndex(), -1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
@@ -758,6 +759,48 @@ TEST(ViewEditing, ShiftPullsABezierHandleOutOfTheSelectedPointAsOneUndoStep)
     walk = f.document.GetDesign(0)->GetChild(0);
     walk->FindAttachedAtPoint(walk->MainPoints()[1], &in, &out);
     EXPECT_EQ(out, nullptr);
+}
+
+TEST(ViewEditing, TheDesignsStartAndTheEndOfTheObjectBeforeAnEditedFillAreMarked)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({QPoint(100, 420), QPoint(300, 440), QPoint(520, 420)});
+    f.view.StartInputMethod(InputKind::kComplexFill);
+    for (const QPoint at : {QPoint(150, 350), QPoint(150, 130), QPoint(450, 130), QPoint(450, 350)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(440, 340), QPoint(160, 140), QPoint(200, 320), QPoint(200, 160)})
+        f.Click(at);
+    f.view.StartEditMode();
+    CDesign* design = f.document.GetDesign(0);
+    ASSERT_EQ(design->GetChildCount(), 2);
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    ASSERT_EQ(f.document.Selection().front(), design->GetChild(1));
+    ASSERT_TRUE(f.document.GetStartPoint().has_value());
+
+    // The colour a little above the middle of a marker centred on a design point: the marker's fill.
+    const auto markerColour = [&](const IntPoint& point) {
+        double x = 0;
+        double y = 0;
+        f.view.DeviceFromDesign(CPoint2D(point.x, point.y), x, y);
+        return f.view.grab().toImage().pixel(std::lround(x), std::lround(y) - 5) & 0xFFFFFFu;
+    };
+    constexpr QRgb kStartGreen = 0x1E9E3C;
+    constexpr QRgb kEndRed = 0xD42A2A;
+    // The selected fill marks where the walk before it ends.
+    f.view.DrawAll();
+    f.Screenshot("view-start-and-end-markers.png");
+    EXPECT_EQ(markerColour(*f.document.GetStartPoint()), kStartGreen);
+    EXPECT_EQ(markerColour(walk->GetLastStitchPoint()), kEndRed);
+    // Neither stitch editing nor input shows it; the start stays marked.
+    for (const int mode : {EditMode::kStitches, 0}) {
+        SCOPED_TRACE(mode);
+        f.document.SetEditMode(mode);
+        f.view.Redraw();
+        EXPECT_EQ(markerColour(*f.document.GetStartPoint()), kStartGreen);
+        EXPECT_NE(markerColour(walk->GetLastStitchPoint()), kEndRed);
+    }
 }
 
 } // namespace
