@@ -62,7 +62,7 @@ void COru4View::DrawThreadMarker(QPainter& painter, QPoint at) const
     const double half = kMarkerCrossHalf * unit;
     const QLineF cross[] = {QLineF(at.x() - half, at.y() - half, at.x() + half, at.y() + half),
         QLineF(at.x() - half, at.y() + half, at.x() + half, at.y() - half)};
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     for (const auto& [colour, width] : {std::pair{Qt::white, kThreadMarkerHaloWidth}, std::pair{Qt::black, 1.0}}) {
         painter.setPen(QPen(colour, width));

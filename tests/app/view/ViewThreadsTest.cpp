@@ -250,5 +250,39 @@ TEST_F(ViewThreadsProgram, AFillShowingItsPointsShowsThemOverTheThreadsWithNothi
     EXPECT_GT(DifferingPixels(plain, marked), 100);
 }
 
+TEST_F(ViewThreadsProgram, TheDesignsStartIsMarkedOverTheThreadsAsOverFlatStitches)
+{
+    COru4Doc& document = view->Document();
+    CDesign* current = document.GetCurrentDesign() ? document.GetCurrentDesign() : document.InsertDesign(false);
+    current->AddChild(Satin(-30, 0x2020d0));
+    document.UpdateDesign();
+    ASSERT_TRUE(document.GetStartPoint().has_value());
+    view->SetZoom(300);
+    const DevicePoint start
+        = view->Mapping().DeviceFromDesign(CPoint2D(document.GetStartPoint()->x, document.GetStartPoint()->y));
+    const QRect around(static_cast<int>(start.x) - 16, static_cast<int>(start.y) - 16, 33, 33);
+    // Flat, the start shows its picture's green; over threads drawn by the renderer, lines in black and white.
+    const auto count = [&](const QImage& shown, QRgb colour) {
+        int n = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                n += (shown.pixel(x, y) & 0xFFFFFFu) == colour;
+        return n;
+    };
+    view->InvalidateDevice(nullptr);
+    SettleView(*view);
+    EXPECT_GT(count(OnScreen(*view->viewport()), 0x1E9E3Cu), 20);
+    view->SetShow3D(true);
+    SettleView(*view);
+    const QImage threads = OnScreen(*view->viewport());
+    SaveScreenshot(threads.copy(around).scaled(around.size() * 6), "corvantia-program-threads-start-marker.png");
+    if (view->HasRenderer()) {
+        EXPECT_EQ(count(threads, 0x1E9E3Cu), 0);
+        EXPECT_GT(count(threads, 0x000000u), 10);
+        EXPECT_GT(count(threads, 0xFFFFFFu), 10);
+    }
+    view->SetShow3D(false);
+}
+
 } // namespace
 } // namespace corvantia::testing
