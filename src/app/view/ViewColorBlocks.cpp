@@ -55,8 +55,8 @@ bool COru4View::IsDrawnOverEverything(int index)
 {
     // Drawing the blocks of one palette entry again over the picture gives what a full redraw gives only when
     // nothing is drawn after them: from the first object sewn in the entry on, every shown object sews in that
-    // entry alone, draws its stitches one by one (no group drawn whole, no point markers drawn inverted) and is
-    // no artwork. A design shown in several copies draws its copies over one another.
+    // entry alone and in one colour, draws its stitches one by one (no group drawn whole, no point markers drawn
+    // inverted) and is no artwork. A design shown in several copies draws its copies over one another.
     CColorBlockWalk walk(PaletteSize());
     bool reached = false;
     for (const auto& design : m_document.Designs()) {
@@ -74,7 +74,10 @@ bool COru4View::IsDrawnOverEverything(int index)
                 return false;
             if (IsMachineFunctionType(object->ObjectType()))
                 continue;
-            if (!IsStitchObject(*object) || object->m_bShowExpandedPoints || DrawsWholeObject(object))
+            // An object of several colours draws its later colours over its first: its blocks are not counted
+            // apart reliably when it opens the design, so it is redrawn in full.
+            if (!IsStitchObject(*object) || object->m_bShowExpandedPoints || DrawsWholeObject(object)
+                || object->GetColorCount() > 1)
                 return false;
         }
     }
