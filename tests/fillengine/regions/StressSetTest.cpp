@@ -89,18 +89,14 @@ std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::opti
 double AllowedOutside(const std::string& shape, std::optional<double> angle)
 {
     constexpr double kOutside = 1.0;
-    // Known strays, held where they stand so that they get no worse. With rows across the teeth of a comb, travel
-    // from the base up into a tooth is laid as chords of its way that may stray from it by a quarter of the rows'
-    // width, and the chords cut the tooth's inner corner over the gap; a spiral filled at 45 degrees strays a
-    // little past a unit.
+    // Known strays, held where they stand so that they get no worse. Filled at 45 degrees, the spiral's travel
+    // along a level from its entry starts at the row's x on the cut's level, which lies a little outside.
     struct KnownStray {
         const char* shape;
         double angle;
         double outside;
     };
     static constexpr KnownStray kKnownStrays[] = {
-        {"comb-7", 90.0, 1.7},
-        {"comb-fine-40", 90.0, 2.0},
         {"spiral", 45.0, 1.07},
     };
     for (const KnownStray& stray : kKnownStrays)
@@ -137,6 +133,31 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
             EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), AllowedOutside(shape.name, angle));
             EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), kRowSpacing + kHalfMillimetre);
         }
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, RowsAlongTeethKeepToTheTeethWhereTheyMeetTheBase)
+{
+    // Rows run along teeth that stand on a wider base, so the rows of a tooth are much longer than the base's rows
+    // beside it. Travel that crosses from a tooth's last row to the base's first row, and the jump from the end of
+    // a short base row to the start of the tooth's next row, would cut the inner corner where tooth and base meet
+    // and run over the gap beside the tooth if they went straight.
+    const fixtures::Shape shapes[] = {
+        {"tooth-on-base", {{{240, 24}, {390, 24}, {390, 60}, {330, 60}, {330, 280}, {300, 280}, {300, 60}, {240, 60}}}},
+        {"three-teeth",
+            {{{0, 0}, {150, 0}, {150, 300}, {120, 300}, {120, 60}, {90, 60}, {90, 300}, {60, 300}, {60, 60}, {30, 60},
+                {30, 300}, {0, 300}}}},
+    };
+    for (const fixtures::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(shape, std::numbers::pi / 2, 70.0);
+        ASSERT_FALSE(stitches.empty());
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), 9.0);
+    }
 }
 
 } // namespace corvantia

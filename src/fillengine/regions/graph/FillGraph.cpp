@@ -5,6 +5,7 @@
 #include "fillengine/lines/PartitionLine.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/rows/AutoDensityRows.h"
 
@@ -67,6 +68,7 @@ CEdge* CFillGraph::NewEdge(CVertex* a, CVertex* b, int kind, double weight, CGra
 
 CGraphRegion* CFillGraph::NewRegion()
 {
+    DropOutlineIndex();
     return m_regions.emplace_back(std::make_unique<CGraphRegion>()).get();
 }
 
@@ -75,6 +77,7 @@ void CFillGraph::DeleteRegion(CGraphRegion* region)
     auto it = std::find_if(m_regions.begin(), m_regions.end(), [region](const auto& r) { return r.get() == region; });
     if (it == m_regions.end())
         throw std::invalid_argument("region is not in the graph");
+    DropOutlineIndex();
     m_regions.erase(it);
 }
 
@@ -149,6 +152,8 @@ void CFillGraph::RemoveVertex(CVertex* vertex, bool withEdges, bool keep)
 
 void CFillGraph::Absorb(CFillGraph& other)
 {
+    DropOutlineIndex();
+    other.DropOutlineIndex();
     for (auto& e : other.m_edges)
         m_edges.push_back(std::move(e));
     for (auto& v : other.m_vertices)

@@ -12,6 +12,7 @@ namespace corvantia {
 
 class AutoDensityRows;
 class CGraphRegion;
+class CRegionOutlineIndex;
 class CScanOutlines;
 class CSGFillEffects;
 class CSGFillInformation;
@@ -111,6 +112,9 @@ public:
         return nullptr;
     }
     virtual void AdjustEndVertices(CVertex*& entry, CVertex*& exit) { }
+    /// The graph points by which a long jump between two graph points keeps within the shape where the straight
+    /// way would leave it; none where the straight way keeps inside, or where the graph knows no better.
+    virtual std::vector<CPoint2D> JumpWay(const CPoint2D& from, const CPoint2D& to) { return {}; }
     /// Stitches the attached underlays, then routes this graph from its entry point to its exit point.
     virtual void Stitch(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
 
@@ -125,6 +129,14 @@ public:
     CPoint2D GraphPointToDesign(const CGraphPoint& point, int* keyOut);
     CPoint2D GetVertexPosition(CVertex* vertex);
     void EmitTravelRun(const std::vector<CFillLinePoint>& run, double maximumStep);
+    /// The region's outline in design space: its left chain upward, then its right chain downward, closed.
+    std::vector<CPoint2D> RegionOutline(CGraphRegion& region);
+    /// Whether a straight travel stitch keeps within the graph's regions, or strays beside them by little more
+    /// than its ends do. A graph without regions has nothing to keep within.
+    bool ChordKeepsInside(const CPoint2D& from, const CPoint2D& to);
+    /// Travel stitches from the last point toward a graph point of the same object, `distance` away from the last
+    /// stitch in the design, a travel length apart at most; the point itself is left to the caller.
+    void TravelTo(const CPoint2D& point, double distance);
     /// Lets the stitch line move a row's ends; without a stitch line they stay.
     void AdjustRowEnds(double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2);
 
@@ -204,11 +216,15 @@ protected:
     bool BridgeThroughRings(OutlinePointsHolder& rings, std::vector<std::pair<CGraphRegion*, CGraphRegion*>>& splitOff);
     /// Joins V's component to the nearest vertex already reached.
     void BridgeToNearest(CVertex* v);
+    /// The outlines of the regions as they stand, indexed on first need; changing the regions drops the index.
+    const CRegionOutlineIndex& OutlineIndex();
+    void DropOutlineIndex();
 
     std::vector<std::unique_ptr<CGraphRegion>> m_regions;
     std::vector<std::unique_ptr<CVertex>> m_vertices;
     std::vector<std::unique_ptr<CEdge>> m_edges;
     std::unique_ptr<CStitchLine> m_stitchLine;
+    std::unique_ptr<CRegionOutlineIndex> m_outlineIndex;
 };
 
 /// True when no point of either chain of the region lies on a splice.

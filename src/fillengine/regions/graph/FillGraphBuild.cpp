@@ -127,6 +127,7 @@ void CFillGraph::EraseRegion(std::size_t index)
         EraseAll(below->regionsAbove, r);
     for (CGraphRegion* above : r->regionsAbove)
         EraseAll(above->regionsBelow, r);
+    DropOutlineIndex();
     m_regions.erase(m_regions.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -165,6 +166,7 @@ void CFillGraph::MergeVerticalChains()
             const auto at
                 = std::find_if(m_regions.begin(), m_regions.end(), [n](const auto& p) { return p.get() == n; });
             const std::size_t index = static_cast<std::size_t>(at - m_regions.begin());
+            DropOutlineIndex();
             m_regions.erase(at);
             // Regions after the removed one move up by one; a removed region before this one moves this one.
             if (index < i)

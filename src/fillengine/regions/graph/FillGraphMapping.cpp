@@ -1,6 +1,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
 #include "fillengine/regions/segments/SegmentRegion.h"
 
 #include "fillengine/lines/PartitionLine.h"
@@ -23,6 +24,12 @@ constexpr double kMinBlendSpan = 1.0;
 constexpr double kTravelFallbackStep = 7.5;
 constexpr double kTravelTolerance = 3.0;
 constexpr double kLeastTravelAdvance = 1.0;
+/// A travel stitch may pass this far beside the regions, beyond what its ends do, before its step is shortened.
+constexpr double kChordStray = 0.5;
+/// A travel stitch that meets a region outline is tested at points this far apart...
+constexpr double kChordSampleStep = 0.5;
+/// ...unless an end lies this far outside: such a run keeps to no region here, and its stitches are left alone.
+constexpr double kFarOutside = 5.0;
 
 double Length(const CPoint2D& v)
 {
@@ -152,13 +159,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
         const double reach = std::max(GetStitchLength(), TravelLength);
         const double d = Length(p - q);
         if (d > reach && key == lastObjectKey) {
-            // Travel stitches follow the straight line in graph space, so they follow the direction mapping.
-            const int n = static_cast<int>(d / TravelLength) + 1;
-            for (int i = 1; i < n; ++i) {
-                const CPoint2D g = lastPoint + (point - lastPoint) * (static_cast<double>(i) / n);
-                const CPoint2D s = TransformPoint(g.x, g.y);
-                output->WriteStitch(s.x, s.y, 0, 0);
-            }
+            TravelTo(point, d);
         } else if (d > std::max(minimumJump, TravelLength)) {
             restoreMax = output->SetMaxStLength(std::max(TravelLength, GetStitchLength()));
         }
@@ -172,9 +173,85 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     return result;
 }
 
+void CFillGraph::TravelTo(const CPoint2D& point, double distance)
+{
+    // Travel stitches follow straight lines in graph space, so they follow the direction mapping. Where the
+    // straight line would leave the shape, they go round by the graph's way.
+    std::vector<CPoint2D> corners = JumpWay(lastPoint, point);
+    corners.push_back(point);
+    CPoint2D from = lastPoint;
+    CPoint2D fromDesign = TransformPoint(from.x, from.y);
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const CPoint2D& to = corners[c];
+        const CPoint2D toDesign = TransformPoint(to.x, to.y);
+        const double length = corners.size() == 1 ? distance : Length(toDesign - fromDesign);
+        const int n = static_cast<int>(length / TravelLength) + 1;
+        for (int i = 1; i < n; ++i) {
+            const CPoint2D g = from + (to - from) * (static_cast<double>(i) / n);
+            const CPoint2D s = TransformPoint(g.x, g.y);
+            output->WriteStitch(s.x, s.y, 0, 0);
+        }
+        if (c + 1 < corners.size())
+            output->WriteStitch(toDesign.x, toDesign.y, 0, 0);
+        from = to;
+        fromDesign = toDesign;
+    }
+}
+
 int CFillGraph::EmitGraphPoint(const CFillLinePoint& point)
 {
     return EmitPoint(point.graph, point.leftKey, point.rightKey, point.leftX, point.rightX, nullptr, 0, 0, 0.0);
+}
+
+std::vector<CPoint2D> CFillGraph::RegionOutline(CGraphRegion& region)
+{
+    std::vector<CPoint2D> outline;
+    for (const CGraphPoint& q : region.leftChain)
+        outline.push_back(GraphPointToDesign(q, nullptr));
+    for (auto it = region.rightChain.rbegin(); it != region.rightChain.rend(); ++it)
+        outline.push_back(GraphPointToDesign(*it, nullptr));
+    if (!outline.empty() && outline.back() != outline.front())
+        outline.push_back(outline.front());
+    return outline;
+}
+
+const CRegionOutlineIndex& CFillGraph::OutlineIndex()
+{
+    if (!m_outlineIndex) {
+        // Mapping the outlines selects their objects; the object selected before is selected again.
+        const int selected = effects ? effects->currentSegmentIndex : kNoObjectKey;
+        std::vector<std::vector<CPoint2D>> outlines;
+        outlines.reserve(m_regions.size());
+        for (const auto& r : m_regions)
+            outlines.push_back(RegionOutline(*r));
+        m_outlineIndex = std::make_unique<CRegionOutlineIndex>(outlines);
+        if (effects)
+            SelectObject(selected);
+    }
+    return *m_outlineIndex;
+}
+
+void CFillGraph::DropOutlineIndex()
+{
+    m_outlineIndex.reset();
+}
+
+bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to)
+{
+    const CRegionOutlineIndex& index = OutlineIndex();
+    if (index.Empty())
+        return true;
+    const double fromOutside = index.Outside(from, kFarOutside);
+    const double toOutside = index.Outside(to, kFarOutside);
+    const double endsOutside = std::max(fromOutside, toOutside);
+    if (endsOutside >= kFarOutside || (endsOutside == 0.0 && !index.MeetsOutline(from, to)))
+        return true;
+    const double allowance = kChordStray + endsOutside;
+    const int steps = static_cast<int>(std::ceil(Length(to - from) / kChordSampleStep));
+    for (int i = 1; i < steps; ++i)
+        if (index.Outside(from + (to - from) * (static_cast<double>(i) / steps), allowance) >= allowance)
+            return false;
+    return true;
 }
 
 void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double maximumStep)
@@ -259,6 +336,16 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
             nextPosition = total;
             curve.PointAtLength(next, total);
             lastStep = true;
+        }
+        // The curve's tolerance lets a stitch cut the corners of the way; where a corner is the shape's own, the
+        // stitch would cross its outline, so the step is shortened until the stitch keeps within the shape.
+        double sx = 0.0;
+        double sy = 0.0;
+        const CPoint2D from = output->GetLastStitch(sx, sy) ? CPoint2D(sx, sy) : previous;
+        while (nextPosition - position > leastAdvance && !ChordKeepsInside(from, next)) {
+            nextPosition = position + std::max(leastAdvance, (nextPosition - position) / 2.0);
+            curve.PointAtLength(next, nextPosition);
+            lastStep = false;
         }
         output->WriteStitch(next.x, next.y, 0, 0);
         previous = next;

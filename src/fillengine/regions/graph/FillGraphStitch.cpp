@@ -36,6 +36,7 @@ void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFi
 {
     StitchAttachedUnderlays(out, fillRequest, chain);
     sequenced = 1;
+    DropOutlineIndex();
     CGraphSequencer sequencer;
     sequencer.Sequence(this, &entryPoint, &exitPoint);
     sequencer.EmitSequence();

@@ -45,6 +45,7 @@ public:
     void AdjustEndVertices(CVertex*& start, CVertex*& end) override;
 
     void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    std::vector<CPoint2D> JumpWay(const CPoint2D& from, const CPoint2D& to) override { return WayInside(from, to); }
 
     void AddCutEdges();
     void UpdateEdgeWeight(CEdge* edge);
@@ -95,8 +96,9 @@ private:
     /// Whether the straight stitch between two points keeps inside the regions.
     bool SegmentInside(const CPoint2D& from, const CPoint2D& to);
     /// The points between two points of a travel run that keep it inside the regions where the straight stitch
-    /// would leave them: along the boundary to the level of `to`, then along that level. None where the straight
-    /// stitch keeps inside or no such way is found.
+    /// would leave them: along the boundary to the level of `to`, then along that level; or, where the boundary
+    /// steps across between the two levels, along the level of `from` to the x of `to`, then across. None where
+    /// the straight stitch keeps inside or no such way is found.
     std::vector<CPoint2D> WayInside(const CPoint2D& from, const CPoint2D& to);
     void EmitPending(StitchState& state);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,

@@ -329,12 +329,23 @@ std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPo
 {
     if (SegmentInside(from, to))
         return {};
+    // The way keeps near the straight line to `to` first; where the side of a region steps across between the two
+    // levels, no such way turns the corner, and the way keeps to the x it starts from instead.
     std::vector<CPoint2D> way = WayToLevel(from, to.y, kWayHalvings, &to);
     if (way.empty() || !SegmentInside(way.back(), to))
+        way = WayToLevel(from, to.y, kWayHalvings);
+    if (!way.empty() && SegmentInside(way.back(), to)) {
+        if (way.back().x == to.x)
+            way.pop_back();
+        return way;
+    }
+    // Where the shape goes on from the first level over only part of its row, the way follows that row to the x
+    // of `to`, then crosses.
+    CPoint2D along(to.x, from.y);
+    if (!NearestInside(from.y, along.x) || along.x == from.x || !StretchInside(from.y, from.x, along.x)
+        || !SegmentInside(along, to))
         return {};
-    if (way.back().x == to.x)
-        way.pop_back();
-    return way;
+    return {along};
 }
 
 void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target)

@@ -397,15 +397,9 @@ void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, 
 int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D& p, double tolerance)
 {
     if (region.edgeBands.empty()) {
-        std::vector<CPoint2D> outline;
-        for (const CGraphPoint& q : region.leftChain)
-            outline.push_back(graph.GraphPointToDesign(q, nullptr));
-        for (auto it = region.rightChain.rbegin(); it != region.rightChain.rend(); ++it)
-            outline.push_back(graph.GraphPointToDesign(*it, nullptr));
+        const std::vector<CPoint2D> outline = graph.RegionOutline(region);
         if (outline.empty())
             return 0;
-        if (outline.back() != outline.front())
-            outline.push_back(outline.front());
         int left = static_cast<int>(outline.front().x);
         int right = left;
         int top = static_cast<int>(outline.front().y);

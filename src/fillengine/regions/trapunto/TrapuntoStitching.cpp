@@ -308,6 +308,7 @@ void CTrapuntoGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, C
     if (bordersAfterwards)
         BorderMode = kBordersOff;
     sequenced = 1;
+    DropOutlineIndex();
     for (const ConnectedGraphStruct& c : connectedGraphs) {
         if (!c.graph || c.graph->sequenced || c.graph->selected)
             continue;
