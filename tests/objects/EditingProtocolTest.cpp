@@ -28,7 +28,7 @@ public:
     }
     int EditBeginAt(const CPoint2D&, EditContext&) override { return Answer("begin"); }
     int EditEndAt(EditContext&, const CPoint2D&, int, int) override { return Answer("end"); }
-    int EditTrack(EditContext&, const CPoint2D&, int, int, int) override { return Answer("track"); }
+    int HitTestHandles(EditContext&, const CPoint2D&, int, int, int) override { return Answer("track"); }
 
 private:
     int Answer(const char* step)
@@ -141,7 +141,7 @@ TEST(EditingProtocol, AWalkPointIsDraggedThroughTheObjectsOwnEditor)
     p.view.script.Add({InputEventKind::LeftUp, 260, 0, 0, 0, time});
     EditContext context = p.Context();
     ASSERT_NE(walk.PointEditor(), nullptr);
-    EXPECT_EQ(walk.EditTrack(context, {200, 0}, 2, 0, 0), kWireframeChange);
+    EXPECT_EQ(walk.HitTestHandles(context, {200, 0}, 2, 0, 0), kWireframeChange);
     EXPECT_EQ(walk.MainPoints()[1]->GetPoint(), CPoint2D(260, 0));
     EXPECT_EQ(p.selection, std::vector<DigitizePoint*>{walk.MainPoints()[1]});
     // The edit query of a press that tracked nothing: a pull from the one selected point towards the next one
@@ -174,7 +174,7 @@ TEST(EditingProtocol, ADraggedPointShowsWhereItIsAndWithAltHowFarFromItsNeighbou
         p.view.script.Add({InputEventKind::MouseMove, 260, -20, 0, modifiers, 600});
         p.view.script.Add({InputEventKind::LeftUp, 260, -20, 0, modifiers, 600});
         EditContext context = p.Context();
-        EXPECT_EQ(walk.EditTrack(context, {200, 0}, 2, 0, 0), kWireframeChange);
+        EXPECT_EQ(walk.HitTestHandles(context, {200, 0}, 2, 0, 0), kWireframeChange);
         EXPECT_EQ(p.view.measuredFrom, alt);
         if (alt) {
             EXPECT_EQ(p.view.reference, CPoint2D(0, 0)) << "the point before the dragged one";

@@ -346,7 +346,7 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     EditContext context = MakeEditContext(modifiers);
     m_document.BeginUndoAction(ActionMode::Objects);
     const CPoint2D point = DesignFromDevice(device.x(), device.y());
-    const int result = object->EditTrack(context, point, left ? kLeftPointType : kRightPointType, 0, 0);
+    const int result = object->HitTestHandles(context, point, left ? kLeftPointType : kRightPointType, 0, 0);
     FinishEditStep(context);
     if (IsEdit(result)) {
         m_document.EndUndoAction(false, 0, kHintOutlinesChanged);

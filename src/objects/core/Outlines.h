@@ -812,8 +812,9 @@ public:
     int IsLocked() const { return m_bLocked; }
     /// A press: which part of the object it would edit.
     virtual int EditBeginAt(const CPoint2D& position, EditContext& context);
-    /// One mouse edit step from a press (mode 2 the left, 3 the right button): drags, inserts or selects.
-    virtual int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b);
+    /// The press (mode 2 the left, 3 the right button): hit-tests the object's points, handles and parts at the
+    /// position and drags, inserts or selects what it hit; 0 when the press is left to the tracker.
+    virtual int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b);
     /// The release test at a position; mode 0 only classifies, mode 2 toggles the point under it.
     virtual int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a);
     /// The pointer resting over the object.

@@ -130,7 +130,7 @@ int COutlines::ForwardEditToAttached(EditContext& context, const CPoint2D& posit
         const int ends = attached.EditEndAt(context, position, 0, 0);
         const int begins = attached.EditBeginAt(position, context);
         if (ends != kNothing || begins != kNothing)
-            Combine(result, attached.EditTrack(context, position, mode, a, b));
+            Combine(result, attached.HitTestHandles(context, position, mode, a, b));
     }
     return result;
 }
@@ -192,14 +192,14 @@ int COutlines::EditBeginAt(const CPoint2D& position, EditContext& context)
     return answer;
 }
 
-int COutlines::EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b)
+int COutlines::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
     OutlineList linked;
     CollectLinkedObject(linked);
     const auto askLinked = [&]() {
         int result = kNothing;
         for (COutlines* object : linked) {
-            result = object->EditTrack(context, position, mode, a, b);
+            result = object->HitTestHandles(context, position, mode, a, b);
             if (result == kWireframeChange) {
                 RegenerateDesign();
                 break;
@@ -213,7 +213,7 @@ int COutlines::EditTrack(EditContext& context, const CPoint2D& position, int mod
     DigitizePoint* hitPoint = nullptr;
     const int hit = m_pPointEditor->HitTest(context, position, COutlineEdit::Classify, &hitPoint, false);
     if (m_pRootFillOutline && !LeavesTreeOut(hit)) {
-        const int answer = m_pRootFillOutline->EditTrack(context, position, mode, a, b);
+        const int answer = m_pRootFillOutline->HitTestHandles(context, position, mode, a, b);
         if (answer == kEmbeddedEdited) {
             RegenerateEmbeddedObjects();
             RemoveFromOwner();

@@ -155,7 +155,7 @@ public:
     int EditBeginAt(const CPoint2D& position, EditContext& context) override;
     /// One mouse edit step: the outlines, then the guides and the lines between them (moved through the fill);
     /// a press on a bar that joins the guides' ends inserts a direction line there.
-    int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
     /// The release test: the base answer, then the guides and the lines between them; a press on a bar
     /// between the guides' ends answers that it lies on a wireframe line.
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;

@@ -118,19 +118,19 @@ int CCmplxFill::EditBeginAt(const CPoint2D& position, EditContext& context)
     return EditResult::kNothing;
 }
 
-int CCmplxFill::EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b)
+int CCmplxFill::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
     using namespace EditResult;
     int result = kNothing;
     const int onGuide = m_pFirstGuide ? m_pFirstGuide->EditEndAt(context, position, 0, 0) : kNothing;
     if (!IsOnGuidePoint(onGuide))
-        result = COutlines::EditTrack(context, position, mode, a, b);
+        result = COutlines::HitTestHandles(context, position, mode, a, b);
     {
         PointMoverScope mover(context, *this);
         for (COutlines* part : DirectionParts()) {
             if (IsDecisive(result))
                 break;
-            if (const int answer = part->EditTrack(context, position, mode, a, b); answer != kNothing)
+            if (const int answer = part->HitTestHandles(context, position, mode, a, b); answer != kNothing)
                 result = answer;
         }
     }

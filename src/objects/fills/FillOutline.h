@@ -145,7 +145,7 @@ public:
     // below it.
     int EditBeginAt(const CPoint2D& position, EditContext& context) override;
     /// A right-button drag of a pattern frame's end stretches the tile and leaves the stretch in the track ratios.
-    int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
     int EditQueryAt(EditContext& context, const CPoint2D& position) override;
     /// Moves a dragged point: a pattern frame's ends keep their vectors' directions, its centre takes the frame

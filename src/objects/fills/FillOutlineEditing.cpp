@@ -194,7 +194,7 @@ int CCmplxFillOutline::DragFrameEnd(EditContext& context, const CPoint2D& positi
     return result;
 }
 
-int CCmplxFillOutline::EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b)
+int CCmplxFillOutline::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
     m_dTrackRatioX = 1.0;
     m_dTrackRatioY = 1.0;
@@ -212,10 +212,10 @@ int CCmplxFillOutline::EditTrack(EditContext& context, const CPoint2D& position,
             return result;
     }
     if (const int answer
-        = AskEmbedded(context, [&](COutlines& object) { return object.EditTrack(context, position, mode, a, b); }))
+        = AskEmbedded(context, [&](COutlines& object) { return object.HitTestHandles(context, position, mode, a, b); }))
         return answer;
     for (auto& child : m_ChildOutlines)
-        if (const int answer = child->EditTrack(context, position, mode, a, b))
+        if (const int answer = child->HitTestHandles(context, position, mode, a, b))
             return answer;
     return kNothing;
 }
@@ -256,7 +256,7 @@ int CCmplxFillOutline::EditQueryAt(EditContext& context, const CPoint2D& positio
         && (context.selection.front() == &m_XTilePoint || context.selection.front() == &m_YTilePoint);
     if (!frameEnd)
         return kNothing;
-    return EditTrack(context, position, -1, 0, 0) == kWireframeChange ? 1 : 0;
+    return HitTestHandles(context, position, -1, 0, 0) == kWireframeChange ? 1 : 0;
 }
 
 int CCmplxFillOutline::GetFullBoundingRect(CRect2D& rect)

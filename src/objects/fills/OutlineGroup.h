@@ -380,7 +380,7 @@ public:
     /// One mouse edit step by the document's edit mode: direction records and lines in stitch direction editing,
     /// splice ends and new splice lines in splice-line editing, else the child outlines' own editing; a press
     /// that no part takes selects the outline under it.
-    int EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
     /// The view's digitising click on the group: by the view's element kind, a dragged stitch direction (1), a
     /// point pair between two outline points (2), a dragged splice line (3), a digitised direction line (7) or
     /// splice line (8), or a new fill outline of the project defaults' outline kind. Answers 0 for the right

@@ -272,17 +272,17 @@ int COutlineGroup::EditQueryAt(EditContext& context, const CPoint2D& position)
     return ForwardEditQueryToAttached(context, position) != kNothing ? answered(1) : kNothing;
 }
 
-int COutlineGroup::EditTrack(EditContext& context, const CPoint2D& position, int mode, int a, int b)
+int COutlineGroup::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
     if (!context.document || context.editMode == EditMode::kStitches)
-        return COutlines::EditTrack(context, position, mode, a, b);
+        return COutlines::HitTestHandles(context, position, mode, a, b);
     if (int drawn = kNothing; DrawSpliceSide(context, position, drawn))
         return drawn;
 
     if (context.editMode == EditMode::kDecorativeHandles && !m_DecorativeObjects.empty()) {
         if (DigitizePoint* handle = SelectedDecorativeHandle(context); handle && PressInTracker(context, position))
             return DragDecorativeHandle(context, position, *handle);
-        if (const int base = COutlines::EditTrack(context, position, mode, a, b); IsDecisive(base))
+        if (const int base = COutlines::HitTestHandles(context, position, mode, a, b); IsDecisive(base))
             return base;
     }
 
@@ -296,7 +296,7 @@ int COutlineGroup::EditTrack(EditContext& context, const CPoint2D& position, int
                 return kNothing;
             SetEditingStitches(0);
         }
-        return COutlines::EditTrack(context, position, mode, a, b);
+        return COutlines::HitTestHandles(context, position, mode, a, b);
     }
 
     const int editMode = context.editMode;
@@ -356,7 +356,7 @@ bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position
 {
     // The base editing comes first; then a press on a record converts it into a direction line, and a drag lays
     // new records. A cancelled drag leaves the press to the parts that follow.
-    result = COutlines::EditTrack(context, position, mode, a, b);
+    result = COutlines::HitTestHandles(context, position, mode, a, b);
     if (IsDecisive(result))
         return true;
     result = kSubSelectionChanged;
@@ -466,7 +466,7 @@ int COutlineGroup::EditSpliceLines(EditContext& context, const CPoint2D& positio
         if (!HasEditableOutline(false))
             return result;
         context.editMode = editMode;
-        const int answer = splice.EditTrack(context, position, mode, a, b);
+        const int answer = splice.HitTestHandles(context, position, mode, a, b);
         context.editMode = spliceMode ? EditMode::kWireframe : editMode;
         if (answer != kNothing)
             result = answer;
@@ -606,7 +606,7 @@ int COutlineGroup::EditChildren(EditContext& context, const CPoint2D& position, 
     const auto edit = [&](COutlines& child) {
         if (!HasEditableOutline(false))
             return false;
-        if (const int answer = child.EditTrack(context, position, mode, a, b); answer != kNothing)
+        if (const int answer = child.HitTestHandles(context, position, mode, a, b); answer != kNothing)
             result = answer;
         if (result == kWireframeChange)
             Recompute();

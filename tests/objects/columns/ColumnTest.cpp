@@ -310,7 +310,7 @@ TEST(ColumnTest, DraggingARailPointRegeneratesTheStitches)
         std::vector<DigitizePoint*> selection;
         EditContext context{view, selection};
         ASSERT_NE(c.object->PointEditor(), nullptr);
-        EXPECT_EQ(c.object->EditTrack(context, c.point->GetPoint(), 2, 0, 0), EditResult::kWireframeChange);
+        EXPECT_EQ(c.object->HitTestHandles(context, c.point->GetPoint(), 2, 0, 0), EditResult::kWireframeChange);
         EXPECT_EQ(c.point->GetPoint(), CPoint2D(100, -60));
         EXPECT_LT(LowestStitchNear(*c.object, 100, 5), before - 40.0);
     }

@@ -498,7 +498,7 @@ TEST(CmplxFill, DraggingAGuideEndWithTheMouseTakesTheLinesBetweenTheGuidesAlong)
     view.script.Add({InputEventKind::LeftUp, 0, 300, 0, 0, time});
     std::vector<DigitizePoint*> selection;
     EditContext context{view, selection};
-    EXPECT_EQ(fill->EditTrack(context, {0, 0}, kLeft, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(fill->HitTestHandles(context, {0, 0}, kLeft, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(fill->GetDirectionStart()->GetPoint(), CPoint2D(0, -300));
     EXPECT_NEAR(fill->IntermediateLines()[0]->MainPoints().front()->GetY(), -200.0, 1e-9);
     EXPECT_NEAR(fill->IntermediateLines()[1]->MainPoints().front()->GetY(), -100.0, 1e-9);
@@ -514,7 +514,7 @@ TEST(CmplxFill, APressOnABarBetweenTheGuidesInsertsADirectionLineThere)
     // 2 units off the bar between the guides' last points, a sixth of the way along it.
     EXPECT_EQ(fill->EditEndAt(context, {150, 902}, 0, 0), EditResult::kOverWireframeLine);
     EXPECT_EQ(fill->EditEndAt(context, {150, 910}, 0, 0), EditResult::kNothing);
-    ASSERT_EQ(fill->EditTrack(context, {150, 902}, kLeft, 0, 0), EditResult::kWireframeChange);
+    ASSERT_EQ(fill->HitTestHandles(context, {150, 902}, kLeft, 0, 0), EditResult::kWireframeChange);
     ASSERT_EQ(fill->IntermediateLines().size(), 3u);
     const DigitizePointList& added = fill->IntermediateLines()[0]->MainPoints();
     EXPECT_NEAR(added.front()->GetX(), 150.0, 1e-9);

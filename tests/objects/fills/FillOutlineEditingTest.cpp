@@ -76,7 +76,7 @@ TEST(FillOutlineEditing, AHoleOfTheBaseOutlineIsDraggedThroughTheBase)
 
     f.Drag({{105, 102}, {110, 105}, {120, 110}});
     EditContext context = f.Context();
-    EXPECT_EQ(base->EditTrack(context, {100, 100}, kLeft, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(base->HitTestHandles(context, {100, 100}, kLeft, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(hole->MainPoints().front()->GetPoint(), CPoint2D(120, 110));
     EXPECT_EQ(base->MainPoints().front()->GetPoint(), CPoint2D(0, 0));
 
@@ -84,7 +84,7 @@ TEST(FillOutlineEditing, AHoleOfTheBaseOutlineIsDraggedThroughTheBase)
     EditFixture g;
     g.Drag({{2, 5}, {4, 8}, {5, 10}});
     EditContext again = g.Context();
-    EXPECT_EQ(base->EditTrack(again, {0, 0}, kLeft, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(base->HitTestHandles(again, {0, 0}, kLeft, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(base->MainPoints().front()->GetPoint(), CPoint2D(5, 10));
 }
 
@@ -127,7 +127,7 @@ TEST(FillOutlineEditing, AShiftDragOfAFrameEndStretchesTheWholeTile)
     auto frame = PatternFrame(SplitKind::kPatternFrame);
     f.Drag({{350, 50}, {400, 50}, {500, 50}});
     EditContext context = f.Context(kModifierShift);
-    EXPECT_EQ(frame->EditTrack(context, {300, 50}, kRight, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(frame->HitTestHandles(context, {300, 50}, kRight, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(frame->m_XTilePoint.GetPoint(), CPoint2D(500, 50));
     EXPECT_EQ(frame->m_YTilePoint.GetPoint(), CPoint2D(100, 150 + 100));
     EXPECT_DOUBLE_EQ(frame->m_dTrackRatioX, 2.0);

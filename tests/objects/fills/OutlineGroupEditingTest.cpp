@@ -103,7 +103,7 @@ TEST(OutlineGroupEditing, DraggingAnOutlinePointMovesItWithTheSpliceEndOnItAndRe
 
     f.view.Drag({{10, 10}, {20, 15}, {30, 20}});
     EditContext context = f.Context(EditMode::kWireframe);
-    EXPECT_EQ(f.group->EditTrack(context, {0, 0}, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(f.group->HitTestHandles(context, {0, 0}, 2, 0, 0), EditResult::kWireframeChange);
 
     EXPECT_EQ(f.Outer().MainPoints().front()->GetPoint(), CPoint2D(30, 20));
     EXPECT_EQ(f.group->SpliceLines().front()->MainPoints().front()->GetPoint(), CPoint2D(30, 20));
@@ -135,7 +135,7 @@ TEST(OutlineGroupEditing, ADraggedPointRestitchesTheFillAsItNowStands)
 
         f.view.Drag({c.press + CPoint2D(5, 5), (c.press + c.drop) * 0.5, c.drop});
         EditContext context = f.Context(EditMode::kWireframe);
-        ASSERT_EQ(f.group->EditTrack(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
+        ASSERT_EQ(f.group->HitTestHandles(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
         EXPECT_EQ(testing::StitchesWithin(*f.group, r.left, r.bottom, r.right, r.top) > 0, c.filledAfter);
         testing::ExpectSewnAsItStands(*f.group);
     }
@@ -146,7 +146,7 @@ TEST(OutlineGroupEditing, AHolePointIsDraggedByTheHolesOwnEditor)
     GroupFixture f;
     f.view.Drag({{160, 110}, {170, 120}, {180, 125}});
     EditContext context = f.Context(EditMode::kWireframe);
-    EXPECT_EQ(f.group->EditTrack(context, {150, 100}, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(f.group->HitTestHandles(context, {150, 100}, 2, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(f.Hole().MainPoints().front()->GetPoint(), CPoint2D(180, 125));
     EXPECT_EQ(f.Outer().MainPoints().front()->GetPoint(), CPoint2D(0, 0));
 }
@@ -159,14 +159,14 @@ TEST(OutlineGroupEditing, APressInAHoleSelectsItAndOneOutsideTheFrameClearsTheSe
     EditContext context = f.Context(EditMode::kWireframe);
     context.tracker = &tracker;
 
-    EXPECT_EQ(f.group->EditTrack(context, {200, 150}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_EQ(f.group->HitTestHandles(context, {200, 150}, 2, 0, 0), EditResult::kSubSelectionChanged);
     ASSERT_EQ(f.group->m_SubSelection.size(), 1U);
     EXPECT_EQ(f.group->m_SubSelection.front(), &f.Hole());
     // Pressing the selected hole again changes nothing.
-    EXPECT_EQ(f.group->EditTrack(context, {200, 150}, 2, 0, 0), EditResult::kNothing);
+    EXPECT_EQ(f.group->HitTestHandles(context, {200, 150}, 2, 0, 0), EditResult::kNothing);
     // A press inside the fill on no part leaves the press to the frame.
-    EXPECT_EQ(f.group->EditTrack(context, {50, 250}, 2, 0, 0), EditResult::kNothing);
-    EXPECT_EQ(f.group->EditTrack(context, {600, 150}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_EQ(f.group->HitTestHandles(context, {50, 250}, 2, 0, 0), EditResult::kNothing);
+    EXPECT_EQ(f.group->HitTestHandles(context, {600, 150}, 2, 0, 0), EditResult::kSubSelectionChanged);
     EXPECT_TRUE(f.group->m_SubSelection.empty());
 }
 
@@ -186,7 +186,7 @@ TEST(OutlineGroupEditing, ARecordIsConvertedWithinItsToleranceAndNotNearItsEnds)
         ASSERT_EQ(f.group->m_directionPoints.size(), 1U);
         EditContext context = f.Context(EditMode::kStitchDirection);
         context.flags = EditFlag::kClassifyOnly;
-        const int result = f.group->EditTrack(context, c.press, 2, 0, 0);
+        const int result = f.group->HitTestHandles(context, c.press, 2, 0, 0);
         EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
         EXPECT_EQ(f.group->HasDirectionLines(), c.converts);
         EXPECT_EQ(result, c.converts ? EditResult::kWireframeChange : EditResult::kSubSelectionChanged);
@@ -200,7 +200,7 @@ TEST(OutlineGroupEditing, TheLastRecordBecomesALineAcrossTheFillAndAQuarterBeyon
     ASSERT_EQ(f.group->m_directionPoints.size(), 1U);
     EditContext context = f.Context(EditMode::kStitchDirection);
     context.flags = EditFlag::kClassifyOnly;
-    ASSERT_EQ(f.group->EditTrack(context, {200, 52}, 3, 0, 0), EditResult::kWireframeChange);
+    ASSERT_EQ(f.group->HitTestHandles(context, {200, 52}, 3, 0, 0), EditResult::kWireframeChange);
     ASSERT_TRUE(f.group->HasDirectionLines());
     const COutlines* line = f.group->FirstDirectionLine();
     ASSERT_NE(line, nullptr);
@@ -222,7 +222,7 @@ TEST(OutlineGroupEditing, ARightDragEndingNearThePressOnlySwitchesToDirectionEdi
     f.view.script.Add({InputEventKind::RightUp, 203, -150, 0, 0, 200});
     EditContext context = f.Context(EditMode::kStitchDirection);
     context.flags = EditFlag::kDirectionDrag;
-    EXPECT_EQ(f.group->EditTrack(context, {200, 150}, 3, 0, 0), EditResult::kNothing);
+    EXPECT_EQ(f.group->HitTestHandles(context, {200, 150}, 3, 0, 0), EditResult::kNothing);
     EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
     EXPECT_EQ(context.flags & EditFlag::kDirectionDrag, 0U);
     EXPECT_TRUE(f.group->m_directionPoints.empty());
@@ -235,7 +235,7 @@ TEST(OutlineGroupEditing, ADirectionDragLaysRecordsAcrossTheFill)
     f.group->AddDirectionLine({-100, 250}, {500, 250});
     f.view.Drag({{100, 150}, {300, 150}, {500, 150}});
     EditContext context = f.Context(EditMode::kStitchDirection);
-    EXPECT_EQ(f.group->EditTrack(context, {-100, 150}, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(f.group->HitTestHandles(context, {-100, 150}, 2, 0, 0), EditResult::kWireframeChange);
     // Beside a direction line the drawn line gives a record on each side of the hole.
     ASSERT_GE(f.group->m_directionPoints.size(), 2U);
     const auto& ends = f.group->DirectionEndPositions();
@@ -253,7 +253,7 @@ TEST(OutlineGroupEditing, ASpliceDragMustReachFurtherThanItsLimit)
         GroupFixture f;
         f.view.Drag({to});
         EditContext context = f.Context(EditMode::kSpliceLines);
-        const int result = f.group->EditTrack(context, {0, 0}, 2, 0, 0);
+        const int result = f.group->HitTestHandles(context, {0, 0}, 2, 0, 0);
         EXPECT_EQ(result, made ? EditResult::kWireframeChange : EditResult::kDeselected);
         EXPECT_EQ(f.group->SpliceLines().size(), made ? 1U : 0U);
         EXPECT_EQ(context.editMode, EditMode::kSpliceLines);
@@ -268,7 +268,7 @@ TEST(OutlineGroupEditing, AGrabbedSpliceEndDroppedOffTheOutlinesGoesBack)
     CVectorLine& splice = *f.group->SpliceLines().front();
     f.view.Drag({{40, 60}, {70, 60}, {80, 60}});
     EditContext context = f.Context(EditMode::kSpliceLines);
-    EXPECT_EQ(f.group->EditTrack(context, {150, 100}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_EQ(f.group->HitTestHandles(context, {150, 100}, 2, 0, 0), EditResult::kSubSelectionChanged);
     EXPECT_EQ(splice.MainPoints().back()->GetPoint(), CPoint2D(150, 100));
     EXPECT_NE(splice.MainPoints().back()->GetData(), 0U);
     EXPECT_EQ(splice.MainPoints().back()->GetType(), 2);
@@ -336,7 +336,7 @@ TEST(OutlineGroupEditing, AnAltPressBesideALinkedSpliceEndDrawsASidePathThatRuns
         f.view.script.Add({InputEventKind::KeyDown, 0, 0, InputKey::kReturn, 0, 400});
         EditContext context = f.Context(EditMode::kSpliceLines);
         context.modifiers = kModifierAlt;
-        EXPECT_EQ(f.group->EditTrack(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
+        EXPECT_EQ(f.group->HitTestHandles(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
 
         CVectorLine& splice = *f.group->SpliceLines().front();
         DigitizePointList& side = c.left ? splice.LeftPoints() : splice.RightPoints();
@@ -360,7 +360,7 @@ TEST(OutlineGroupEditing, ACancelledSidePathLeavesTheSpliceLineWithoutOne)
     f.view.script.Add({InputEventKind::KeyDown, 0, 0, InputKey::kEscape, 0, 400});
     EditContext context = f.Context(EditMode::kSpliceLines);
     context.modifiers = kModifierAlt;
-    EXPECT_EQ(f.group->EditTrack(context, {20, 120}, 2, 0, 0), EditResult::kSubSelectionChanged);
+    EXPECT_EQ(f.group->HitTestHandles(context, {20, 120}, 2, 0, 0), EditResult::kSubSelectionChanged);
     EXPECT_TRUE(f.group->SpliceLines().front()->RightPoints().empty());
 }
 

@@ -188,7 +188,7 @@ TEST_F(PatternFill, TheRepeatFrameIsDraggedInTheViewAndGivesTheFillItsPeriod)
     const CPoint2D drop = centre + (end - centre) * 2.0;
     editing.Drag({end + CPoint2D(5, 0), (end + drop) * 0.5, drop});
     EditContext context = editing.Context(EditMode::kWireframe);
-    EXPECT_EQ(group->EditTrack(context, end, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(group->HitTestHandles(context, end, 2, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(frame->m_XTilePoint.GetPoint(), drop);
     EXPECT_EQ(group->Children()[0]->MainPoints()[1]->GetPoint(), CPoint2D(400, 0));
     EXPECT_NEAR(group->Style().Params.MainFill.StLength, 2 * 38.0, 1e-6);
@@ -223,7 +223,7 @@ TEST_F(PatternFill, ASelectedSequinHandleIsDraggedInsideTheFrameAndTheSequinStay
         editing.selection.push_back(&copy.m_handle);
         editing.Drag({from + CPoint2D(10, 0), from + CPoint2D(15, 0), to, to});
         EditContext context = editing.Context(EditMode::kDecorativeHandles);
-        const int result = group->EditTrack(context, from, 2, 0, 0);
+        const int result = group->HitTestHandles(context, from, 2, 0, 0);
         EXPECT_EQ(result == EditResult::kWireframeChange, inFrame);
         EXPECT_EQ(group->GetEditingStitches() == kDecorationsPlacedByHand, inFrame);
         // The copy is placed anew from where its handle was dropped, along its row.
