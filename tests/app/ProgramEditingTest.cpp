@@ -7,6 +7,7 @@
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -402,6 +403,50 @@ TEST(ProgramEditing, AShiftBandChoosesTheSelectedColumnsRailPoints)
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(column->Rail1Points().size(), 2u);
     EXPECT_EQ(column->Rail2Points().size(), 2u);
+}
+
+TEST(ProgramEditing, ALineDraggedAcrossASelectedColumnInDirectionEditingBecomesADirectionLine)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    COru4View* view = document->View();
+    QTest::qWait(50);
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    auto* column = dynamic_cast<CColumn*>(program.ClickOutColumn(*view));
+    ASSERT_NE(column, nullptr);
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+    const CPoint2D firstPoint = column->Rail1Points()[0]->GetPoint();
+    const StitchArray before = column->Stitches();
+
+    // Direction editing shows the point-pair column's own line at its middle pair.
+    program.Trigger(CommandId::NormalDirection);
+    ASSERT_EQ(doc.GetEditMode(), 7);
+    program.Screenshot("program-column-direction-editing.png");
+    const std::size_t lines = column->m_directionPoints.size();
+    EXPECT_EQ(column->DirectionHandles().size(), 2 * lines);
+
+    // From above the column, slanting across both rails between the first and the second pair.
+    program.Drag(canvas, {150, 200}, {{170, 260}, {200, 340}});
+    EXPECT_EQ(column->m_directionPoints.size(), lines + 1);
+    EXPECT_EQ(column->DirectionHandles().size(), 2 * lines + 2) << "the new line's ends can be dragged";
+    EXPECT_EQ(column->Rail1Points()[0]->GetPoint().x, firstPoint.x) << "the column did not move";
+    EXPECT_NE(column->Stitches().size(), before.size()) << "the column is sewn along its new line";
+    program.Screenshot("program-column-direction-line.png");
+
+    program.Trigger(CommandId::EditUndo);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1) << "the undo step is the line's";
+    auto* undone = dynamic_cast<CColumn*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->m_directionPoints.size(), lines);
+    EXPECT_EQ(undone->Stitches().size(), before.size());
+    program.Screenshot("program-column-direction-line-undone.png");
 }
 
 } // namespace

@@ -225,6 +225,11 @@ public:
     bool AddDirectionPointAt(int zoom, const CPoint2D& position);
     /// Adds a line at each pair of crossings of a drawn line with the rails, removing lines it would cross.
     bool InsertDirectionLineAt(const CPoint2D& start, const CPoint2D& end);
+    /// The press on a selected column. The object core's handle test comes first; in direction editing a left
+    /// press that it leaves (or that only cleared the point selection) draws a line from the press, and each pair
+    /// of the line's crossings with the rails becomes a direction line. The column is then sewn again along its
+    /// lines (45303); a line that adds none, or a cancelled one, changes nothing (45313).
+    int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
     /// Takes the direction lines of another column, which builds its default lines first when it has none.
     void CopyDirectionPoints(CColumn& source);
     /// Keeps the lines at their places along the rails when the digitised key point `key` was inserted or is

@@ -2,6 +2,8 @@
 #include "geometry/paths/MeasuredPath.h"
 #include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,7 @@ constexpr double kLeastClickTolerance = 2.0;
 constexpr double kLeastGap = 1.0;
 /// Crossings of a drawn line lie at least this far along each rail after the previous ones.
 constexpr double kCrossingMargin = 5.0;
+constexpr int kLeftButton = 2;
 
 using Position = DirectionPoints::Position;
 
@@ -207,6 +210,26 @@ bool CColumn::InsertDirectionLineAt(const CPoint2D& start, const CPoint2D& end)
         search2 = cross2;
     }
     return inserted;
+}
+
+int CColumn::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
+{
+    const int base = COutlines::HitTestHandles(context, position, mode, a, b);
+    const bool untaken = base == EditResult::kNothing || base == EditResult::kDeselected;
+    if (!untaken || mode != kLeftButton || context.editMode != EditMode::kStitchDirection
+        || (context.flags & EditFlag::kClassifyOnly) != 0)
+        return base;
+    CPoint2D start = position;
+    CPoint2D end;
+    if (!TrackLine(context.view, start, mode, end, true))
+        return EditResult::kSubSelectionChanged;
+    if (!InsertDirectionLineAt(start, end))
+        return EditResult::kSubSelectionChanged;
+    InitDirectionPoints();
+    ApplyDirectionPoints();
+    CalcWireframeAt(CPoint2D(), kRecalculate);
+    GenerateStitches(kRegenerate);
+    return EditResult::kWireframeChange;
 }
 
 void CColumn::CopyDirectionPoints(CColumn& source)

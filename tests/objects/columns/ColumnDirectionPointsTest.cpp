@@ -3,11 +3,16 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/editing/OutlineEdit.h"
+#include "platform/input/InputSource.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -143,6 +148,109 @@ TEST(ColumnDirectionPointsTest, DirectionEditingPicksALinesEndAndDeleteRemovesTh
     std::vector<DigitizePoint*> railPoint{column.m_rail1Points[1]};
     EXPECT_EQ(column.DeleteSelectedInAttached(railPoint), 0);
     EXPECT_EQ(column.m_directionPoints.size(), 1u);
+}
+
+/// A new two-rail column with no direction lines yet, sewn.
+class SewnColumn : public CColumn2 {
+public:
+    SewnColumn() : CColumn2(nullptr)
+    {
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 0)})
+            m_rail1Points.Append(p, PointKind::Corner);
+        for (const CPoint2D& p : {CPoint2D(0, 40), CPoint2D(300, 40)})
+            m_rail2Points.Append(p, PointKind::Corner);
+        CalcWireframeAt({}, 4);
+        GenerateStitches(1);
+    }
+};
+
+TEST(ColumnDirectionPointsTest, APressInDirectionEditingDrawsALineThatBecomesADirectionLine)
+{
+    // The script's device pixels are design units with y turned over (zoom 100); the rails lie at y 0 and 40.
+    struct Case {
+        std::string name;
+        int editMode;
+        int button;
+        bool linesOn;
+        CPoint2D press;
+        std::vector<InputEvent> events;
+        int result;
+        std::size_t lines;
+    };
+    const CPoint2D below(150, -20);
+    const InputEvent moveTo{InputEventKind::MouseMove, 130, -40};
+    const InputEvent releaseAbove{InputEventKind::LeftUp, 120, -60};
+    const InputEvent releaseInside{InputEventKind::LeftUp, 140, -20};
+    const InputEvent escape{InputEventKind::KeyDown, 120, -60, InputKey::kEscape};
+    constexpr int kDirections = EditMode::kStitchDirection;
+    const std::vector<Case> cases = {
+        {"dragged across both rails", kDirections, 2, false, below, {moveTo, releaseAbove},
+            EditResult::kWireframeChange, 1},
+        {"across a column whose lines were on", kDirections, 2, true, below, {moveTo, releaseAbove},
+            EditResult::kWireframeChange, 1},
+        {"across one rail only", kDirections, 2, false, below, {releaseInside}, EditResult::kSubSelectionChanged, 0},
+        {"cancelled", kDirections, 2, false, below, {moveTo, escape}, EditResult::kSubSelectionChanged, 0},
+        {"in wireframe editing", EditMode::kWireframe, 2, false, below, {moveTo, releaseAbove}, EditResult::kNothing,
+            0},
+        {"with the right button", kDirections, 3, false, below, {moveTo, releaseAbove}, EditResult::kNothing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SewnColumn column;
+        if (c.linesOn) {
+            column.ClearDirectionPoints(false);
+            column.CalcWireframeAt({}, 4);
+        }
+        const StitchArray before = column.m_stitches;
+        testing::ScriptedEditView view;
+        for (const InputEvent& event : c.events)
+            view.script.Add(event);
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        context.editMode = c.editMode;
+        EXPECT_EQ(column.HitTestHandles(context, c.press, c.button, 0, 0), c.result);
+        EXPECT_EQ(column.m_directionPoints.size(), c.lines);
+        EXPECT_EQ(column.DirectionHandles().size(), 2 * c.lines);
+        if (c.result != EditResult::kWireframeChange) {
+            EXPECT_EQ(column.m_stitches.size(), before.size()) << "the column is not sewn again";
+            continue;
+        }
+        EXPECT_TRUE(column.HasDirectionPoints());
+        EXPECT_NE(column.m_stitches.size(), before.size()) << "the column is sewn again along its line";
+    }
+}
+
+TEST(ColumnDirectionPointsTest, ADrawnLineSetsTheStitchAngleWhereItCrossesTheColumn)
+{
+    SewnColumn column;
+    testing::ScriptedEditView view;
+    view.script.Add({InputEventKind::MouseMove, 140, -30});
+    view.script.Add({InputEventKind::LeftUp, 120, -60});
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    context.editMode = EditMode::kStitchDirection;
+    // The line from (150, -20) to (120, 60) meets the first rail at x = 142.5 and the second at x = 127.5.
+    ASSERT_EQ(column.HitTestHandles(context, {150, -20}, 2, 0, 0), EditResult::kWireframeChange);
+    ASSERT_EQ(column.DirectionHandles().size(), 2u);
+    EXPECT_NEAR(column.DirectionHandles()[0]->GetX(), 142.5, 1e-6);
+    EXPECT_NEAR(column.DirectionHandles()[1]->GetX(), 127.5, 1e-6);
+    // The stitch across the column nearest to the line leans with it, 15 units over the column's 40 (a stitch
+    // of the zigzag may lean one spacing more).
+    double nearest = 1e9;
+    double lean = 0.0;
+    const StitchArray& stitches = column.m_stitches;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        CPoint2D low = stitches[i - 1].GetPoint2D();
+        CPoint2D high = stitches[i].GetPoint2D();
+        if (low.y > high.y)
+            std::swap(low, high);
+        if (std::abs(high.y - low.y - 40.0) > 1.0 || std::abs(low.x - 142.5) >= nearest)
+            continue;
+        nearest = std::abs(low.x - 142.5);
+        lean = low.x - high.x;
+    }
+    EXPECT_LT(nearest, 5.0);
+    EXPECT_NEAR(lean, 15.0, 5.0);
 }
 
 } // namespace
