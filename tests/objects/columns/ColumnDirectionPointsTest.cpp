@@ -253,5 +253,29 @@ TEST(ColumnDirectionPointsTest, ADrawnLineSetsTheStitchAngleWhereItCrossesTheCol
     EXPECT_NEAR(lean, 15.0, 5.0);
 }
 
+TEST(ColumnDirectionPointsTest, ALineDrawnAcrossASingleLineAddsADirectionLineBetweenItsRails)
+{
+    RegisterDesignCoreClasses();
+    CSingleline line(SinglelinePosition::kCentre, nullptr);
+    for (double x : {0.0, 100.0, 200.0, 300.0})
+        line.m_mainPoints.Append(CPoint2D(x, 0), PointKind::Corner);
+    const CPoint2D w1(0, 0);
+    const CPoint2D w2(0, 20);
+    line.SetWidthPoint(&w1, WidthPointKind::kFirst);
+    line.SetWidthPoint(&w2, WidthPointKind::kSecond);
+    line.CalcWireframeAt({}, 4);
+    line.GenerateStitches(1);
+    const std::size_t lines = line.m_directionPoints.size();
+
+    testing::ScriptedEditView view;
+    view.script.Add({InputEventKind::LeftUp, 160, -40});
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    context.editMode = EditMode::kStitchDirection;
+    EXPECT_EQ(line.HitTestHandles(context, {140, -40}, 2, 0, 0), EditResult::kWireframeChange);
+    EXPECT_EQ(line.m_directionPoints.size(), lines + 1);
+    EXPECT_EQ(line.DirectionHandles().size(), 2 * (lines + 1));
+}
+
 } // namespace
 } // namespace corvantia
