@@ -329,11 +329,15 @@ std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPo
 {
     if (SegmentInside(from, to))
         return {};
-    // The way keeps near the straight line to `to` first; where the side of a region steps across between the two
-    // levels, no such way turns the corner, and the way keeps to the x it starts from instead.
+    // The way keeps near the straight line to `to` first. Where the side of a region steps across between the two
+    // levels, no such way turns the corner; a way that keeps to the x it starts from does, with the one corner
+    // where it reaches the level of `to`.
     std::vector<CPoint2D> way = WayToLevel(from, to.y, kWayHalvings, &to);
-    if (way.empty() || !SegmentInside(way.back(), to))
+    if (way.empty() || !SegmentInside(way.back(), to)) {
         way = WayToLevel(from, to.y, kWayHalvings);
+        if (way.size() > 1)
+            way.clear();
+    }
     if (!way.empty() && SegmentInside(way.back(), to)) {
         if (way.back().x == to.x)
             way.pop_back();
