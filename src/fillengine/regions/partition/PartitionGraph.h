@@ -60,6 +60,8 @@ public:
     int StitchFillChain(Route::iterator first, Route::iterator& position, Route::iterator end,
         std::vector<StitchingLine>& rows, double currentX);
     int StitchShortRow(int rowIndex, StitchingLine& row);
+    /// Whether the straight way between two graph points keeps within the regions, the stray tolerance apart.
+    bool StraightWayInside(const CPoint2D& from, const CPoint2D& to);
     /// Sews the travel between two x at a level unless the stitch line counts it as a short gap; answers whether
     /// it sewed. The keys map the lower and the upper of the two x.
     bool CheckTravelLength(int lowKey, int highKey, double from, double to, double level);
@@ -79,7 +81,7 @@ private:
     void TravelThroughRegion(StitchState& state, Route::iterator it, Route& route);
     void MoveAlongCut(StitchState& state, Route::iterator& it, Route& route);
     /// Travels at the travel level from the current x to `aim`, ending within `target`'s row at that level.
-    void TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target);
+    void TravelAlongLevel(StitchState& state, int rowKey, double aim, double aimLevel, CGraphRegion* target);
     /// Whether the stretch between two x at a height lies inside the graph's regions.
     bool StretchInside(double level, double from, double to);
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.

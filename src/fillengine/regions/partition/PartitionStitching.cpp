@@ -40,6 +40,8 @@ constexpr double kHuggingShare = 0.25;
 constexpr int kWayHalvings = 6;
 /// Region spans at one height closer than this count as joined.
 constexpr double kSpanJoinTolerance = 1e-6;
+/// Points along a straight travel are tested this far apart.
+constexpr double kLevelSampleStep = 1.0;
 /// Underlay kinds and route codes that sew one point per row.
 constexpr int kDoubleZigzagType = 3;
 constexpr int kBareGraphType = -2;
@@ -176,6 +178,18 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
             return true;
     }
     return false;
+}
+
+bool CPartitionGraph::StraightWayInside(const CPoint2D& from, const CPoint2D& to)
+{
+    const int steps = std::max(2, static_cast<int>(std::ceil(Length(to - from) / kLevelSampleStep)));
+    for (int i = 1; i < steps; ++i) {
+        const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
+        double inside = p.x;
+        if (!NearestInside(p.y, inside) || std::abs(inside - p.x) > kStrayTolerance)
+            return false;
+    }
+    return true;
 }
 
 bool CPartitionGraph::NearestInside(double level, double& x)
@@ -352,7 +366,8 @@ std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPo
     return {along};
 }
 
-void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double aim, CGraphRegion* target)
+void CPartitionGraph::TravelAlongLevel(
+    StitchState& state, int rowKey, double aim, double aimLevel, CGraphRegion* target)
 {
     // The travel ends within the target's row at its level, where the boundary may lie inward of the aim.
     const auto endAt = [&](double level) {
@@ -395,6 +410,12 @@ void CPartitionGraph::TravelAlongLevel(StitchState& state, int rowKey, double ai
             from = way.back().x;
     }
     const double to = endAt(level);
+    // Where the level keeps within the shape at neither height (a cut that touches the shape at one point only,
+    // as at the bottom of a round part), travel along it would run outside; when the straight way to the aim
+    // keeps inside, the needle takes that way, as the next stitch does.
+    const bool levelLeavesShape = !StretchInside(level, from, to) && !StraightWayInside({from, level}, {to, level});
+    if (levelLeavesShape && StraightWayInside({from, level}, {aim, aimLevel}))
+        return;
     // Each end of the travel maps with the piece it lies in, the lower x's first: the needle's key and the row's
     // belong to where they were reached, which may be a piece that does not hold this level.
     const int fromKey = KeyAt({from, level}, state.currentKey);
@@ -540,7 +561,7 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         }
     EmitPending(state);
     if (state.rowPending)
-        TravelAlongLevel(state, lastExit->objectKey, lastExit->position.x, nullptr);
+        TravelAlongLevel(state, lastExit->objectKey, lastExit->position.x, lastExit->position.y, nullptr);
     if (exitRow.flag) {
         CheckTravelLength(exitRow.leftKey, exitRow.rightKey, exitRow.x1, exitRow.x2, exitRow.y);
         EmitPoint({exitRow.x2, exitRow.y}, exitRow.leftKey, exitRow.rightKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
@@ -698,7 +719,7 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
         p.design = MapPoint(p.graph, kl, kr, left, right, nullptr);
         if (k == 0 && state.rowPending) {
             EmitPending(state);
-            TravelAlongLevel(state, kl, p.graph.x, r);
+            TravelAlongLevel(state, kl, p.graph.x, p.graph.y, r);
             state.EndMove();
         } else {
             // The run reaches the crossing from its last point, or from the needle where it starts, across
@@ -824,7 +845,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                 const bool nearerEnd = m_stitchLine && m_stitchLine->EntersAtEitherEnd(startX, endX)
                     && std::abs(state.currentX - startX) > std::abs(state.currentX - endX);
                 if (!gap && !(state.firstChain && walkCode))
-                    TravelAlongLevel(state, startKey, nearerEnd ? endX : aim, region);
+                    TravelAlongLevel(state, startKey, nearerEnd ? endX : aim, row.level, region);
                 state.currentX = aim;
                 state.currentKey = leftKey;
                 state.EndMove();

@@ -1,0 +1,67 @@
+#include "FillFixtures.h"
+
+#include "fillengine/input/DirectionLines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+/// Fills the shape as a fill object does, rows at the angle in degrees, entering at the outline's first point and
+/// leaving at its middle point, as a user's entry and exit points on the outline do.
+std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double degrees)
+{
+    const double angle = degrees * std::numbers::pi / 180.0;
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(std::cos(angle), std::sin(angle));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = 70.0;
+    const fixtures::Polygon& outer = shape.outlines.front();
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill;
+    EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
+    effects.PopTransformation();
+    return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
+}
+
+} // namespace
+
+TEST(TravelAlongLevels, ACutThatTouchesARoundPartAtOnePointIsNotFollowedOutOfTheShape)
+{
+    // Rows at an angle meet a round part's lowest point on a cut that touches the shape there alone; the move from
+    // there to the next row keeps inside instead of running along the cut's level beside the round outline.
+    struct Case {
+        const char* shape;
+        double degrees;
+    };
+    const Case cases[] = {{"near-coincident", 45.0}, {"islands-25", 30.0}, {"islands-25", 45.0}, {"islands-25", 135.0}};
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees");
+        const auto shape
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == c.shape; });
+        ASSERT_NE(shape, shapes.end());
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees);
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render("travel-level-" + shape->name + "-" + std::to_string(static_cast<int>(c.degrees)),
+            shape->outlines, stitches);
+        EXPECT_LE(fixtures::FarthestOutside(shape->outlines, stitches), 1.0);
+        EXPECT_LE(fixtures::WidestGap(shape->outlines, stitches, 0.5), 9.0);
+        const fixtures::Polygon& outer = shape->outlines.front();
+        EXPECT_LE(stitches.front().Distance(outer.front()), 1.0);
+        EXPECT_LE(stitches.back().Distance(outer[outer.size() / 2]), 1.0);
+    }
+}
+
+} // namespace corvantia
