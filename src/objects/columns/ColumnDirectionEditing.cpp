@@ -223,9 +223,21 @@ int CColumn::HitTestHandles(EditContext& context, const CPoint2D& position, int 
     CPoint2D end;
     if (!TrackLine(context.view, start, mode, end, true))
         return EditResult::kSubSelectionChanged;
-    if (!InsertDirectionLineAt(start, end))
+    // The column's own lines (a point-pair column's pairs) become records before the drawn one goes in, so
+    // that the lines it crosses give way to it and it counts its sections on the same points as they do.
+    const bool hadLines = HasDirectionPoints() != 0;
+    if (!hadLines) {
+        InitDirectionPoints();
+        ApplyDirectionPoints();
+    }
+    if (!InsertDirectionLineAt(start, end)) {
+        // A line that adds nothing leaves the column as it was.
+        if (!hadLines) {
+            ClearDirectionPoints(true);
+            CalcWireframeAt({}, kRecalculate);
+        }
         return EditResult::kSubSelectionChanged;
-    InitDirectionPoints();
+    }
     ApplyDirectionPoints();
     CalcWireframeAt(CPoint2D(), kRecalculate);
     GenerateStitches(kRegenerate);

@@ -213,6 +213,7 @@ TEST(ColumnDirectionPointsTest, APressInDirectionEditingDrawsALineThatBecomesADi
         EXPECT_EQ(column.DirectionHandles().size(), 2 * c.lines);
         if (c.result != EditResult::kWireframeChange) {
             EXPECT_EQ(column.m_stitches.size(), before.size()) << "the column is not sewn again";
+            EXPECT_EQ(column.HasDirectionPoints() != 0, c.linesOn) << "the column keeps its direction state";
             continue;
         }
         EXPECT_TRUE(column.HasDirectionPoints());
@@ -275,6 +276,47 @@ TEST(ColumnDirectionPointsTest, ALineDrawnAcrossASingleLineAddsADirectionLineBet
     EXPECT_EQ(line.HitTestHandles(context, {140, -40}, 2, 0, 0), EditResult::kWireframeChange);
     EXPECT_EQ(line.m_directionPoints.size(), lines + 1);
     EXPECT_EQ(line.DirectionHandles().size(), 2 * (lines + 1));
+}
+
+TEST(ColumnDirectionPointsTest, ALineDrawnAcrossAPointPairColumnKeepsThePairsItDoesNotCross)
+{
+    // Pairs at x 0, 100, 200 and 300 across rails at y 0 and 40, their lines not yet made into records.
+    struct Case {
+        std::string name;
+        CPoint2D press;
+        CPoint2D release;
+        std::vector<double> firstRailEnds;
+    };
+    const std::vector<Case> cases = {
+        {"between two pairs", {250, -20}, {250, 60}, {100, 200, 250}},
+        {"across the pair at 100", {115, -20}, {85, 60}, {107.5, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CColumn1 column(nullptr);
+        for (double x : {0.0, 100.0, 200.0, 300.0}) {
+            column.m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+            column.m_rail2Points.Append(CPoint2D(x, 40), PointKind::Corner);
+        }
+        column.CalcWireframeAt({}, 4);
+        column.GenerateStitches(1);
+        ASSERT_FALSE(column.HasDirectionPoints());
+
+        testing::ScriptedEditView view;
+        view.script.Add({InputEventKind::LeftUp, static_cast<int>(c.release.x), static_cast<int>(-c.release.y)});
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        context.editMode = EditMode::kStitchDirection;
+        ASSERT_EQ(column.HitTestHandles(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
+
+        const auto& ends = column.DirectionHandles();
+        ASSERT_EQ(ends.size(), 2 * c.firstRailEnds.size());
+        for (std::size_t i = 0; i < c.firstRailEnds.size(); ++i)
+            EXPECT_NEAR(ends[2 * i]->GetX(), c.firstRailEnds[i], 1e-6) << "line " << i;
+        // No two lines cross: their ends on the second rail come in the order of those on the first.
+        for (std::size_t i = 2; i + 1 < ends.size(); i += 2)
+            EXPECT_LT(ends[i - 1]->GetX(), ends[i + 1]->GetX()) << "line " << i / 2;
+    }
 }
 
 } // namespace
