@@ -356,6 +356,8 @@ public:
     /// while the document edits stitches, its stitches the document's stitch selection; answers an edit code.
     /// The base has no points of its own and answers as the rectangle form above.
     virtual int HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect);
+    /// The stitch band of stitch editing: the first of the object's stitches inside the rectangle becomes the
+    /// document's current stitch and all of them its selected stitches; 0 outside stitch editing.
     virtual int ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect);
     /// Empties the document's stitch selection where the object has stitches of its own to select; answers an
     /// edit code, 0 when nothing was emptied. The base keeps no such selection and answers 0.

@@ -606,9 +606,9 @@ int COutlines::HitTestVector(COru4DocInterface* document, std::vector<DigitizePo
     return HitTestVector(document, rect);
 }
 
-int COutlines::ClearStitchSelection(COru4DocInterface*, const CRect2D&)
+int COutlines::ClearStitchSelection(COru4DocInterface* document, const CRect2D& rect)
 {
-    return 0;
+    return SelectStitchesInRect(document, rect);
 }
 
 int COutlines::SelectInRegion(EditContext&, const CRegion2D&)

@@ -170,6 +170,10 @@ public:
     int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    /// The same, with the point selection emptied first: when the rectangle holds no whole outline, the points of
+    /// the outlines that lie in it are selected instead.
+    int HitTestVector(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
     /// The lasso: stitches in the region while stitches are edited, else it only clears the point selection.
     int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     /// The points that the user can select and move: the outlines', the exit and entry, and the direction's.

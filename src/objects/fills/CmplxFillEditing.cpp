@@ -408,6 +408,12 @@ int CCmplxFill::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Di
 
 int CCmplxFill::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
 {
+    std::vector<DigitizePoint*> noPoints;
+    return HitTestVector(document, noPoints, rect);
+}
+
+int CCmplxFill::HitTestVector(COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+{
     const CRect2D area(std::min(rect.left, rect.right), std::max(rect.left, rect.right),
         std::max(rect.top, rect.bottom), std::min(rect.top, rect.bottom));
     if (document && document->GetEditingMode() == kStitchEditMode) {
@@ -423,12 +429,16 @@ int CCmplxFill::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
         }
         return result;
     }
+    const int cleared = selection.empty() ? 0 : kSelectionCleared;
+    selection.clear();
     if (!m_pRootFillOutline)
         return kSelectionCleared;
     std::vector<CCmplxFillOutline*> hit;
     m_pRootFillOutline->CollectOutlinesInRect(hit, rect);
-    if (hit.empty())
-        return m_pRootFillOutline->HitTestVector(document, rect);
+    if (hit.empty()) {
+        const int answer = m_pRootFillOutline->HitTestVector(document, selection, rect);
+        return answer ? answer : cleared;
+    }
     COutlines::ResetPoints();
     for (CCmplxFillOutline* outline : hit)
         if (std::find(m_SubSelection.begin(), m_SubSelection.end(), outline) == m_SubSelection.end())

@@ -72,6 +72,11 @@ public:
     int HitTestWithDistance(const CPoint2D& position, double& distance);
     /// The innermost outline of the tree that holds the point, with its distance; null when none does.
     CCmplxFillOutline* FindOutlineAt(const CPoint2D& position, double& distance);
+    /// Appends to the selection the points of this outline and of the outlines below it whose rounded positions
+    /// lie in the rectangle, leaving out the points that close contours; 45400 when any did, else 0. The
+    /// selection is not emptied first: the fill that owns the tree does that.
+    int HitTestVector(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
     /// Appends the outlines of the tree lying wholly in the rectangle; 45313 when any did.
     int CollectOutlinesInRect(std::vector<CCmplxFillOutline*>& list, const CRect2D& rect);
     int IsSameOrOwner(const COutlines* object) const override;

@@ -169,6 +169,30 @@ CCmplxFillOutline* CCmplxFillOutline::FindOutlineAt(const CPoint2D& position, do
     return this;
 }
 
+int CCmplxFillOutline::HitTestVector(
+    COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+{
+    const CRect2D area = Normalised(rect);
+    int answer = 0;
+    // With contours, the last point of each one stands on its first and is not offered.
+    const bool contours = !m_mainPoints.empty() && m_mainPoints.front()->GetType() == PointKind::OutlineStart;
+    for (std::size_t i = 0; i < m_mainPoints.size(); ++i) {
+        DigitizePoint* point = m_mainPoints[i];
+        const bool closing
+            = contours && (i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart);
+        const CPoint2D rounded(RoundToInt(point->GetX()), RoundToInt(point->GetY()));
+        if (closing || OutsideRect(area, rounded))
+            continue;
+        if (std::find(selection.begin(), selection.end(), point) == selection.end())
+            selection.push_back(point);
+        answer = kPointsSelected;
+    }
+    for (const auto& child : m_ChildOutlines)
+        if (const int childAnswer = child->HitTestVector(document, selection, rect))
+            answer = childAnswer;
+    return answer;
+}
+
 int CCmplxFillOutline::CollectOutlinesInRect(std::vector<CCmplxFillOutline*>& list, const CRect2D& rect)
 {
     const CRect2D area = Normalised(rect);

@@ -211,6 +211,10 @@ public:
     int HitTestPoint(const CPoint2D& position) override;
     /// Selects the stitches in the rectangle while stitches are edited, else the outlines lying wholly in it.
     int HitTestVector(COru4DocInterface* document, const CRect2D& rect) override;
+    /// The same, with the point selection emptied first: until an outline lies wholly in the rectangle, the
+    /// outlines select their points in it; once one does, the outlines are the selection and no point is.
+    int HitTestVector(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
     /// The lasso: adds the stitches in the region while stitches are edited; else selects the outlines whose
     /// points all lie in it (their points then leave the point selection) and the points of the first outlines
     /// asked.

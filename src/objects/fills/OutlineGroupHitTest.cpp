@@ -96,6 +96,13 @@ int COutlineGroup::HitTestPoint(const CPoint2D& position)
 
 int COutlineGroup::HitTestVector(COru4DocInterface* document, const CRect2D& rect)
 {
+    std::vector<DigitizePoint*> noPoints;
+    return HitTestVector(document, noPoints, rect);
+}
+
+int COutlineGroup::HitTestVector(
+    COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+{
     const CRect2D area = Normalised(rect);
     int result = 0;
     if (document && document->GetEditingMode() == kStitchEditMode) {
@@ -114,6 +121,10 @@ int COutlineGroup::HitTestVector(COru4DocInterface* document, const CRect2D& rec
         }
         return result;
     }
+    if (!selection.empty()) {
+        selection.clear();
+        result = kSelectionCleared;
+    }
     m_SubSelection.clear();
     for (const auto& child : m_children) {
         auto* outline = dynamic_cast<CCmplxFillOutline*>(child.get());
@@ -121,7 +132,7 @@ int COutlineGroup::HitTestVector(COru4DocInterface* document, const CRect2D& rec
         if (!outline || !outline->GetBoundingRect(bounds, 0))
             continue;
         if (m_SubSelection.empty()) {
-            const int answer = outline->HitTestVector(document, rect);
+            const int answer = outline->HitTestVector(document, selection, rect);
             if (answer != 0 && answer != kSelectionCleared)
                 result = answer;
         }
@@ -130,6 +141,9 @@ int COutlineGroup::HitTestVector(COru4DocInterface* document, const CRect2D& rec
             result = kSelectionChanged;
         }
     }
+    // Whole outlines caught by the band are the selection; their points are not selected as well.
+    if (!m_SubSelection.empty())
+        selection.clear();
     return result;
 }
 

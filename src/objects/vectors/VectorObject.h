@@ -150,9 +150,11 @@ public:
     using COutlines::DeleteSelectedPoints;
     virtual int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection);
     /// Selects the points whose rounded positions lie in the rectangle, closing points of contours left out.
-    /// Answers `kPointsSelected` when any did, else `kSelectionCleared` when the selection held points, else 0.
+    /// Answers `kPointsSelected` when any did, else `kSelectionCleared` when the selection held points, else 0;
+    /// 0 without points or while the document edits stitches, which a vector object has none of.
     using COutlines::HitTestVector;
-    int HitTestVector(std::vector<DigitizePoint*>& selection, const CRect2D& rect);
+    int HitTestVector(
+        COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
     /// Adds the points whose rounded positions lie in the region to the selection, closing points of contours left
     /// out; answers `kPointsSelected` when any did, else 0. Nothing while stitches are edited.
     int SelectInRegion(EditContext& context, const CRegion2D& region) override;

@@ -1,5 +1,6 @@
 #include "geometry/points/Region2D.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorObject.h"
@@ -92,9 +93,10 @@ int CVectorObject::DeleteSelectedPoints(std::vector<DigitizePoint*>& selection)
     return 1;
 }
 
-int CVectorObject::HitTestVector(std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+int CVectorObject::HitTestVector(
+    COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
 {
-    if (m_mainPoints.empty())
+    if (m_mainPoints.empty() || (document && document->GetEditingMode() == EditMode::kStitches))
         return 0;
     const int cleared = selection.empty() ? 0 : kSelectionCleared;
     selection.clear();

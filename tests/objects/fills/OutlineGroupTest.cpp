@@ -312,6 +312,27 @@ TEST(OutlineGroupHitTest, ARubberBandSelectsTheOutlinesLyingWhollyInIt)
     EXPECT_TRUE(group.m_SubSelection.empty());
 }
 
+TEST(OutlineGroupHitTest, ABandSelectsThePointsOfTheOutlinesUntilAWholeOutlineLiesInIt)
+{
+    COutlineGroup group(nullptr);
+    CCmplxFillOutline* outer = group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    group.AddFillOutline(Rectangle(100, 100, 300, 300));
+    group.CalcWireframeAt({}, 4);
+    std::vector<DigitizePoint*> points;
+    // Round the lower edge: the outer outline's two corners there, and no outline lies whole in the band.
+    EXPECT_EQ(group.HitTestVector(nullptr, points, CRect2D(-10, 410, -10, 10)), 45400);
+    EXPECT_EQ(points, (std::vector<DigitizePoint*>{outer->MainPoints()[0], outer->MainPoints()[1]}));
+    EXPECT_TRUE(group.m_SubSelection.empty());
+    // Round the hole: the hole is taken whole, and none of the points in the band besides.
+    EXPECT_EQ(group.HitTestVector(nullptr, points, CRect2D(50, 350, 50, 350)), 45313);
+    EXPECT_EQ(group.m_SubSelection.size(), 1u);
+    EXPECT_TRUE(points.empty());
+    // An empty band lets the points selected before go.
+    points = {outer->MainPoints()[2]};
+    EXPECT_EQ(group.HitTestVector(nullptr, points, CRect2D(500, 600, 500, 600)), 45401);
+    EXPECT_TRUE(points.empty());
+}
+
 } // namespace
 } // namespace corvantia
 

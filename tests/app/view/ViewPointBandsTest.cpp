@@ -1,0 +1,181 @@
+#include "../AppTesting.h"
+
+#include "app/view/InputKinds.h"
+#include "app/view/Oru4View.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "platform/input/InputSource.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace corvantia::testing {
+namespace {
+
+/// The application and the program's object classes, before any window.
+struct ProgramClasses {
+    ProgramClasses()
+    {
+        TestApplication();
+        RegisterDocumentClasses();
+    }
+};
+
+/// A design window of its own on an empty project.
+struct BandFixture : ProgramClasses {
+    BandFixture()
+    {
+        document.SetProjectSize(2000, 2000);
+        document.InsertDesign(false);
+        view.resize(640, 480);
+        view.show();
+        view.DrawAll();
+    }
+    /// The window, or the area of it enlarged three times so that the point markers can be told apart.
+    void Screenshot(const std::string& name, QRect area = {})
+    {
+        constexpr int kEnlargement = 3;
+        view.DrawAll();
+        const QPixmap shot = area.isNull() ? view.grab() : view.grab(area).scaled(area.size() * kEnlargement);
+        shot.save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / name).string()));
+    }
+    /// Clicks out an object of the input kind and finishes it with Enter, then leaves input for editing, which
+    /// selects it.
+    COutlines* Digitize(int inputKind, std::initializer_list<QPoint> clicks)
+    {
+        view.StartInputMethod(inputKind);
+        for (const QPoint at : clicks)
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClick(&view, Qt::Key_Return);
+        view.StartEditMode();
+        CDesign* design = document.GetDesign(0);
+        return design->GetChild(design->GetChildCount() - 1);
+    }
+    /// A band dragged with the keys held from one corner to the other, through the middle.
+    void Band(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+    {
+        const QPoint middle = (from + to) / 2;
+        script.Add({InputEventKind::MouseMove, double(middle.x()), double(middle.y()), 0, 0, 150});
+        script.Add({InputEventKind::MouseMove, double(to.x()), double(to.y()), 0, 0, 300});
+        script.Add({InputEventKind::LeftUp, double(to.x()), double(to.y()), 0, 0, 350});
+        script.SetTime(0);
+        view.SetInputSource(&script);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, from);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, modifiers, to);
+        view.SetInputSource(nullptr);
+    }
+    QPoint Device(const CPoint2D& point) const
+    {
+        double x = 0;
+        double y = 0;
+        view.DeviceFromDesign(point, x, y);
+        return {static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))};
+    }
+
+    COru4Doc document;
+    COru4View view{document};
+    ScriptedInputSource script;
+};
+
+/// The digitised points an object was made from: a fill's are those of its outline.
+const DigitizePointList& PointsOf(COutlines* object)
+{
+    if (object->ObjectType() == ObjectTypeCode::kOutlineGroup)
+        return static_cast<CDesign*>(object)->GetChild(0)->MainPoints();
+    return object->MainPoints();
+}
+
+TEST(ViewPointBands, AShiftBandSelectsThePointsOfTheOneSelectedObjectWhateverItsKind)
+{
+    // Every object is clicked out through the same corners; the band, drawn from outside the object, holds the
+    // upper two.
+    const QPoint a(150, 130);
+    const QPoint b(450, 130);
+    const QPoint c(450, 350);
+    const QPoint d(150, 350);
+    struct Case {
+        const char* name;
+        int inputKind;
+        std::initializer_list<QPoint> clicks;
+        int objectType;
+    };
+    const Case cases[] = {
+        {"walk", InputKind::kWalk, {a, b, c}, ObjectTypeCode::kWalk},
+        {"manual", InputKind::kManual, {a, b, c}, InputKind::kManual},
+        {"vector-line", InputKind::kVectorLine, {a, b, c}, ObjectTypeCode::kVectorLine},
+        {"vector-fill", InputKind::kVectorFill, {a, b, c, d}, ObjectTypeCode::kOutlineGroup},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        BandFixture f;
+        ASSERT_TRUE(IsInputKindAvailable(entry.inputKind));
+        COutlines* object = f.Digitize(entry.inputKind, entry.clicks);
+        ASSERT_EQ(object->ObjectType(), entry.objectType);
+        ASSERT_EQ(f.document.Selection(), std::vector<COutlines*>{object});
+
+        f.Band({60, 60}, {520, 200}, Qt::ShiftModifier);
+        EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{object}) << "the object stays selected";
+        const DigitizePointList& points = PointsOf(object);
+        std::vector<DigitizePoint*> expected;
+        for (DigitizePoint* point : points) {
+            const QPoint at = f.Device(point->GetPoint());
+            if (at.y() < 200)
+                expected.push_back(point);
+        }
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_EQ(f.view.SelectedPoints(), expected);
+        f.Screenshot(std::string("band-points-") + entry.name + ".png");
+        f.Screenshot(std::string("band-points-") + entry.name + "-close.png", QRect(120, 100, 360, 60));
+
+        // A band that holds none of its points lets them go again.
+        f.Band({60, 400}, {600, 460}, Qt::ShiftModifier);
+        EXPECT_TRUE(f.view.SelectedPoints().empty());
+        EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{object});
+        f.Screenshot(std::string("band-points-") + entry.name + "-none-close.png", QRect(120, 100, 360, 60));
+    }
+}
+
+TEST(ViewPointBands, ACtrlShiftBandMarksTheStitchesOfTheObjectInStitchEditing)
+{
+    for (const int kind : {InputKind::kWalk, InputKind::kVectorFill}) {
+        SCOPED_TRACE(kind);
+        BandFixture f;
+        COutlines* object = f.Digitize(kind, {{150, 130}, {450, 130}, {450, 350}, {150, 350}});
+        f.view.ToggleExpandedEditing();
+        ASSERT_EQ(f.document.GetEditMode(), 3);
+
+        const QPoint from(60, 60);
+        const QPoint to(520, 200);
+        f.Band(from, to, Qt::ShiftModifier | Qt::ControlModifier);
+        const CPoint2D upperLeft = f.view.DesignFromDevice(from.x(), from.y());
+        const CPoint2D lowerRight = f.view.DesignFromDevice(to.x(), to.y());
+        std::vector<const CExpandedPoint*> inside;
+        for (int i = 0; i < object->GetStitchCount(); ++i) {
+            const CPoint2D p = object->GetStitch(i)->GetPoint2D();
+            if (p.x > upperLeft.x && p.x < lowerRight.x && p.y < upperLeft.y && p.y > lowerRight.y)
+                inside.push_back(object->GetStitch(i));
+        }
+        ASSERT_GT(inside.size(), 2u);
+        // The first stitch in the band is the current one, and every stitch in it is marked.
+        const std::vector<CExpandedPoint*>& current = f.document.CurrentStitches();
+        const std::vector<CExpandedPoint*>& marked = f.document.SelectedStitches();
+        ASSERT_EQ(current.size(), 1u);
+        EXPECT_EQ(current.front(), inside.front());
+        EXPECT_EQ(marked.size(), inside.size());
+        for (const CExpandedPoint* stitch : marked)
+            EXPECT_TRUE(std::find(inside.begin(), inside.end(), stitch) != inside.end());
+        EXPECT_TRUE(f.view.SelectedPoints().empty()) << "no points are chosen in stitch editing";
+        f.Screenshot("band-stitches-" + std::to_string(kind) + ".png");
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
