@@ -446,7 +446,22 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const Q
         m_document.UpdateViews(this, HintObjectSelected);
     }
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    const QRect band = tracked ? *tracked : ctrl ? QRect() : TrackRubberBand(device);
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    // A single selected cross stitch keeps the press for its cells: without Shift no band is drawn over it, and
+    // the tracker is brought up to date instead.
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    const bool crossStitch
+        = !shift && selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kCrossStitchWalk;
+    QRect band;
+    if (tracked)
+        band = *tracked;
+    else if (crossStitch)
+        UpdateTracker();
+    else if (!ctrl)
+        band = TrackRubberBand(device);
+    // Shift adds to the selection, over which the tracker offers every handle again.
+    if (shift)
+        m_tracker.m_nHandleMask = CRectTrackerExt::kAllHandles;
     m_selectedPoints.clear();
     if (band.width() > kBandMinimum && band.height() > kBandMinimum) {
         const CPoint2D a = DesignFromDevice(band.left(), band.top());

@@ -86,7 +86,9 @@ public:
     /// Set while every tracked object is locked: no handles are drawn and no drag starts.
     bool m_bLocked = false;
     bool m_bDisabled = false;
-    int m_nHandleMask = 0xff;
+    /// One bit for each handle 0 to 7 that is drawn and hit.
+    static constexpr int kAllHandles = 0xff;
+    int m_nHandleMask = kAllHandles;
 
     /// The objects the next tracking moves; not owned.
     std::vector<COutlines*> m_tracked;

@@ -7,6 +7,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
 #include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -175,6 +176,39 @@ TEST(ViewPointBands, ACtrlShiftBandMarksTheStitchesOfTheObjectInStitchEditing)
         EXPECT_TRUE(f.view.SelectedPoints().empty()) << "no points are chosen in stitch editing";
         f.Screenshot("band-stitches-" + std::to_string(kind) + ".png");
     }
+}
+
+/// An object that answers with the cross stitch's type code, for the press rules that go by it alone.
+class CrossStitchStandIn : public CWalk {
+public:
+    int ObjectType() const override { return ObjectTypeCode::kCrossStitchWalk; }
+};
+
+TEST(ViewPointBands, ASingleSelectedCrossStitchDrawsNoSelectionBandUnlessShiftIsHeld)
+{
+    BandFixture f;
+    COutlines* walk = f.Digitize(InputKind::kWalk, {{420, 300}, {520, 400}});
+    auto standIn = std::make_unique<CrossStitchStandIn>();
+    COutlines* crossStitch = standIn.get();
+    f.document.GetDesign(0)->AddChild(std::move(standIn));
+    // A band from beside the walk round it, played to the selection's own press handling.
+    const auto bandRoundTheWalk = [&f](Qt::KeyboardModifiers modifiers) {
+        f.script.Add({InputEventKind::MouseMove, 480, 350, 0, 0, 150});
+        f.script.Add({InputEventKind::MouseMove, 580, 450, 0, 0, 300});
+        f.script.Add({InputEventKind::LeftUp, 580, 450, 0, 0, 350});
+        f.script.SetTime(0);
+        f.view.SetInputSource(&f.script);
+        f.view.SelectAt({360, 250}, modifiers);
+        f.view.SetInputSource(nullptr);
+    };
+
+    f.document.Selection() = {crossStitch};
+    bandRoundTheWalk(Qt::NoModifier);
+    EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{crossStitch}) << "a click on nothing, not a band";
+
+    f.script = ScriptedInputSource();
+    bandRoundTheWalk(Qt::ShiftModifier);
+    EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{walk});
 }
 
 } // namespace
