@@ -286,6 +286,30 @@ TEST(ProgramEditing, NewDesignsTakeTheApplicationsProjectDefaults)
     EXPECT_EQ(program.Active()->Document().GetPrjDefaults().GetWalkType(), kBeanWalk);
 }
 
+TEST(ProgramEditing, EnterAfterAPairAndAHalfWaitsForTheFourthPoint)
+{
+    Program program;
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
+    COru4Doc& doc = document->Document();
+
+    program.Trigger(CommandId::InsertColumn1);
+    for (const QPoint at : {QPoint(100, 300), QPoint(100, 240), QPoint(300, 310)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::mouseMove(canvas, QPoint(300, 230));
+    program.Screenshot("program-column1-enter-waits.png");
+    // The fourth click completes the second pair of the same column, and Enter now finishes it.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(300, 230));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    COutlines* column = doc.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(column->Rail1Points().size(), 2u);
+    EXPECT_EQ(column->Rail2Points().size(), 2u);
+    EXPECT_GT(column->GetStitchCount(), 20);
+    program.Screenshot("program-column1-two-pairs.png");
+}
+
 TEST(ProgramEditing, ColumnsAreDigitizedAsPointPairsAndAsTwoRails)
 {
     Program program;
