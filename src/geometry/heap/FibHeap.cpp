@@ -81,7 +81,14 @@ void CFibHeap::UnionRing(CFibHeapNode* ring)
 
 void CFibHeap::Consolidate()
 {
-    std::array<CFibHeapNode*, kDegreeSlots> byDegree{};
+    // Slots above the highest degree met so far are never read, so only those up to it are cleared.
+    std::array<CFibHeapNode*, kDegreeSlots> byDegree;
+    int top = -1;
+    auto slot = [&byDegree, &top](int degree) -> CFibHeapNode*& {
+        while (top < degree)
+            byDegree[static_cast<std::size_t>(++top)] = nullptr;
+        return byDegree[static_cast<std::size_t>(degree)];
+    };
     m_min->m_left->m_right = nullptr;
     m_min->m_left = nullptr;
     CFibHeapNode* walk = m_min;
@@ -89,21 +96,21 @@ void CFibHeap::Consolidate()
         CFibHeapNode* x = walk;
         CFibHeapNode* next = walk->m_right;
         int degree = x->m_degree;
-        while (CFibHeapNode* y = byDegree[degree]) {
+        while (CFibHeapNode* y = slot(degree)) {
             if (y->IsLess(*x))
                 std::swap(x, y);
             if (y == next)
                 next = next->m_right;
             Link(y, x);
-            byDegree[degree] = nullptr;
+            slot(degree) = nullptr;
             ++degree;
         }
-        byDegree[degree] = x;
+        slot(degree) = x;
         walk = next;
     }
     m_min = nullptr;
-    for (CFibHeapNode* root : byDegree) {
-        if (root)
+    for (int degree = 0; degree <= top; ++degree) {
+        if (CFibHeapNode* root = byDegree[static_cast<std::size_t>(degree)])
             AddToRootList(root);
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace corvantia {
 
@@ -272,6 +273,86 @@ void COutlinePoints::ComputeArcLengths()
     }
 }
 
+namespace {
+
+/// Whether the holder knows the value of every ring of its point set, each given to all the ring's points.
+bool EveryRingValueKnown(const OutlinePointsHolder& holder)
+{
+    const COutlinePoints& set = *holder.points;
+    if (holder.valuesOf != &set || holder.ringValueKnown.size() != set.heads.size())
+        return false;
+    for (std::size_t ring = 0; ring < set.heads.size(); ++ring)
+        if (set.heads[ring] && !holder.ringValueKnown[ring])
+            return false;
+    return true;
+}
+
+/// The shortest link of every pair of rings; among equal lengths the one met first, point by point.
+std::unique_ptr<RingLinkIndex> IndexRingLinks(const COutlinePoints& set)
+{
+    std::unordered_map<const CDPoint*, std::size_t> ringOf;
+    for (std::size_t ring = 0; ring < set.heads.size(); ++ring) {
+        CDPoint* head = set.heads[ring];
+        if (!head)
+            continue;
+        const CDPoint* p = head;
+        do {
+            ringOf.emplace(p, ring);
+            p = p->next;
+        } while (p != head);
+    }
+    // A linked point outside every ring keeps its own value, so it counts as a ring of its own.
+    std::unordered_map<const CDPoint*, std::size_t> loneRing;
+    auto groupOf = [&](const CDPoint* p) {
+        if (const auto it = ringOf.find(p); it != ringOf.end())
+            return it->second;
+        return set.heads.size() + loneRing.emplace(p, loneRing.size()).first->second;
+    };
+    auto index = std::make_unique<RingLinkIndex>();
+    std::unordered_map<std::uint64_t, std::size_t> slotOfPair;
+    std::size_t order = 0;
+    set.ForEachPoint([&](const CDPoint* p) {
+        const std::size_t from = ringOf.at(p);
+        for (const CDPoint* l : p->links) {
+            const std::size_t to = groupOf(l);
+            const double length = Length(*l - *p);
+            const RingLinkIndex::Link link{length, order++, p, l};
+            if (to == from)
+                continue;
+            const std::uint64_t pair = (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint64_t>(to);
+            const auto [slot, added] = slotOfPair.emplace(pair, index->shortest.size());
+            if (added)
+                index->shortest.push_back(link);
+            else if (length < index->shortest[slot->second].length)
+                index->shortest[slot->second] = link;
+        }
+    });
+    return index;
+}
+
+/// Every open link, point by point: the shortest, the first of equals.
+const RingLinkIndex::Link* ScanForShortestOpenLink(const COutlinePoints& set, RingLinkIndex::Link& best)
+{
+    bool found = false;
+    best.length = std::numeric_limits<double>::max();
+    set.ForEachPoint([&](const CDPoint* p) {
+        if (p->objectIndex == 0)
+            return;
+        for (const CDPoint* l : p->links) {
+            if (l->objectIndex != 0)
+                continue;
+            const double d = Length(*l - *p);
+            if (d < best.length) {
+                best = {d, 0, p, l};
+                found = true;
+            }
+        }
+    });
+    return found ? &best : nullptr;
+}
+
+} // namespace
+
 void SetRingValue(OutlinePointsHolder& holder, int ring, int value)
 {
     if (!holder.points)
@@ -279,8 +360,21 @@ void SetRingValue(OutlinePointsHolder& holder, int ring, int value)
     COutlinePoints& set = *holder.points;
     if (ring < 0 || ring >= set.RingCount())
         return;
-    set.outlines[static_cast<std::size_t>(ring)].value = value;
-    CDPoint* head = set.heads[static_cast<std::size_t>(ring)];
+    if (holder.valuesOf != &set) {
+        holder.valuesOf = &set;
+        holder.ringValues.assign(set.heads.size(), 0);
+        holder.ringValueKnown.assign(set.heads.size(), 0);
+        holder.ringLinks.reset();
+    }
+    const auto index = static_cast<std::size_t>(ring);
+    set.outlines[index].value = value;
+    // Only SetRingValue writes the points' values once the rings are built, so a ring that already carries the
+    // value needs no walk.
+    if (holder.ringValueKnown[index] && holder.ringValues[index] == value)
+        return;
+    holder.ringValues[index] = value;
+    holder.ringValueKnown[index] = 1;
+    CDPoint* head = set.heads[index];
     if (!head)
         return;
     CDPoint* p = head;
@@ -290,30 +384,32 @@ void SetRingValue(OutlinePointsHolder& holder, int ring, int value)
     } while (p != head);
 }
 
-int FindShortestOpenLink(const OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b)
+int FindShortestOpenLink(OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b)
 {
     if (!holder.points)
         return 0;
-    double best = std::numeric_limits<double>::max();
-    bool found = false;
-    holder.points->ForEachPoint([&](const CDPoint* p) {
-        if (p->objectIndex == 0)
-            return;
-        for (const CDPoint* l : p->links) {
-            if (l->objectIndex != 0)
+    const COutlinePoints& set = *holder.points;
+    RingLinkIndex::Link scanned;
+    const RingLinkIndex::Link* best = nullptr;
+    if (EveryRingValueKnown(holder)) {
+        if (!holder.ringLinks)
+            holder.ringLinks = IndexRingLinks(set);
+        for (const RingLinkIndex::Link& link : holder.ringLinks->shortest) {
+            if (link.from->objectIndex == 0 || link.to->objectIndex != 0)
                 continue;
-            const double d = Length(*l - *p);
-            if (d < best) {
-                best = d;
-                ringA = p->ringIndex;
-                ringB = l->ringIndex;
-                a = *p;
-                b = *l;
-                found = true;
-            }
+            if (!best || link.length < best->length || (link.length == best->length && link.order < best->order))
+                best = &link;
         }
-    });
-    return found ? 1 : 0;
+    } else {
+        best = ScanForShortestOpenLink(set, scanned);
+    }
+    if (!best)
+        return 0;
+    ringA = best->from->ringIndex;
+    ringB = best->to->ringIndex;
+    a = *best->from;
+    b = *best->to;
+    return 1;
 }
 
 double GetLongestLink(const OutlinePointsHolder& holder)
@@ -333,6 +429,8 @@ CDPoint* AddOutlinePoint(OutlinePointsHolder& holder, int ring, int value, int f
 {
     if (!holder.points)
         holder.points = std::make_unique<COutlinePoints>();
+    holder.valuesOf = nullptr;
+    holder.ringLinks.reset();
     CDPoint p(x, y);
     p.ringIndex = ring;
     p.objectIndex = value;
@@ -344,6 +442,8 @@ CDPoint* AddOutlinePoint(OutlinePointsHolder& holder, int ring, int value, int f
 
 void DeleteOutlinePoints(OutlinePointsHolder& holder)
 {
+    holder.valuesOf = nullptr;
+    holder.ringLinks.reset();
     holder.points.reset();
 }
 

@@ -139,13 +139,31 @@ private:
     std::deque<std::unique_ptr<CDPoint>> m_store; ///< every point ever made; unlinked points wait for the end
 };
 
-/// Creates the point set lazily on the first point added.
+/// The shortest link from each ring to each other ring, found once for a finished triangulation. Every point of a
+/// ring carries the ring's value, so the shortest open link between all points is the shortest among these.
+struct RingLinkIndex {
+    struct Link {
+        double length = 0.0;
+        std::size_t order = 0; ///< the link's place among all links, point by point, ring by ring
+        const CDPoint* from = nullptr;
+        const CDPoint* to = nullptr;
+    };
+    std::vector<Link> shortest; ///< one per pair of rings that a link joins, in either direction
+};
+
+/// Creates the point set lazily on the first point added. Once SetRingValue has given every ring its value, the
+/// points and their links are taken to stay as they are until the next point is added.
 struct OutlinePointsHolder {
     std::unique_ptr<COutlinePoints> points;
+    /// For `valuesOf`: the value SetRingValue last gave all points of each ring, where known.
+    const COutlinePoints* valuesOf = nullptr;
+    std::vector<int> ringValues;
+    std::vector<char> ringValueKnown;
+    std::unique_ptr<RingLinkIndex> ringLinks;
 };
 
 void SetRingValue(OutlinePointsHolder& holder, int ring, int value);
-int FindShortestOpenLink(const OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b);
+int FindShortestOpenLink(OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b);
 double GetLongestLink(const OutlinePointsHolder& holder);
 CDPoint* AddOutlinePoint(OutlinePointsHolder& holder, int ring, int value, int fixedFlag, int attribute,
     const void* source, double x, double y);

@@ -14,7 +14,6 @@ namespace {
 constexpr int kFlooded = 400;
 constexpr int kFirstComponentLabel = 10000;
 constexpr int kPaired = 5000;
-constexpr int kSettledBase = -20000;
 constexpr int kEulerPass = 30000;
 constexpr int kTourPass = 30001;
 /// Weight of a pairing edge per unit of shortest distance, and its base.
@@ -109,6 +108,8 @@ void CGraphSequencer::Reset()
     }
     m_usedKeys.clear();
     m_distances.assign(m_graph->Vertices().size(), {});
+    m_adjacency = {};
+    m_settledBy.clear();
 }
 
 void CGraphSequencer::FloodComponent(CVertex* vertex, int mark)
@@ -186,44 +187,84 @@ double CGraphSequencer::ShortestDistance(CVertex* a, CVertex* b)
     return row[static_cast<std::size_t>(b->index)];
 }
 
+void CGraphSequencer::IndexEdges()
+{
+    const auto& vertices = m_graph->Vertices();
+    m_adjacency.start.assign(1, 0);
+    m_adjacency.far.clear();
+    m_adjacency.weight.clear();
+    for (const auto& v : vertices) {
+        for (const CEdge* e : v->incidentEdges) {
+            m_adjacency.far.push_back(static_cast<std::size_t>(e->Other(v.get())->index));
+            m_adjacency.weight.push_back(e->weight);
+        }
+        m_adjacency.start.push_back(m_adjacency.far.size());
+    }
+    m_adjacency.edgeCount = m_graph->Edges().size();
+}
+
+bool CGraphSequencer::EdgesIndexed() const
+{
+    if (m_adjacency.edgeCount != m_graph->Edges().size() || m_adjacency.start.size() != m_graph->Vertices().size() + 1)
+        return false;
+    std::size_t ends = 0;
+    for (const auto& v : m_graph->Vertices())
+        ends += v->incidentEdges.size();
+    return ends == m_adjacency.far.size();
+}
+
 void CGraphSequencer::RunDijkstra(CVertex* source)
 {
     const auto& vertices = m_graph->Vertices();
-    if (m_heapNodes.size() != vertices.size()) {
-        m_heapNodes.clear();
-        for (std::size_t i = 0; i < vertices.size(); ++i)
-            m_heapNodes.push_back(std::make_unique<CGSHeapNode>());
-    }
-    // Every node left the previous run's heap detached, so it can be inserted again.
-    CFibHeap heap;
+    if (!EdgesIndexed())
+        IndexEdges();
+    if (m_heapNodes.size() != vertices.size())
+        m_heapNodes = std::vector<CGSHeapNode>(vertices.size());
+    if (m_settledBy.size() != vertices.size())
+        m_settledBy.assign(vertices.size(), 0);
+    // A node enters the heap when its vertex is first reached, so that a run costs what the source's part of the
+    // graph costs; every node left the previous run's heap detached. A vertex never reached keeps the far key, as
+    // it would had it waited in the heap to the end: the distances do not depend on the order in which equal keys
+    // leave the heap.
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        CGSHeapNode& node = *m_heapNodes[i];
+        CGSHeapNode& node = m_heapNodes[i];
         node.vertex = vertices[i].get();
         node.minusInfinity = false;
-        node.key = vertices[i].get() == source ? 0.0 : CGSHeapNode::kFar;
-        heap.Insert(&node);
+        node.key = CGSHeapNode::kFar;
     }
-    const int settled = source->index + kSettledBase;
-    auto& row = m_distances[static_cast<std::size_t>(source->index)];
+    const int run = ++m_runs;
+    CFibHeap heap;
+    const auto sourceIndex = static_cast<std::size_t>(source->index);
+    m_heapNodes[sourceIndex].key = 0.0;
+    heap.Insert(&m_heapNodes[sourceIndex]);
+    auto& row = m_distances[sourceIndex];
     while (CFibHeapNode* extracted = heap.ExtractMin()) {
         const CGSHeapNode& node = AsNode(*extracted);
-        CVertex* v = node.vertex;
-        v->tag = settled;
-        row[static_cast<std::size_t>(v->index)] = node.key;
-        for (CEdge* e : v->incidentEdges) {
-            CVertex* far = e->Other(v);
-            if (far->tag == settled)
+        const auto v = static_cast<std::size_t>(&node - m_heapNodes.data());
+        m_settledBy[v] = run;
+        row[v] = node.key;
+        for (std::size_t k = m_adjacency.start[v]; k < m_adjacency.start[v + 1]; ++k) {
+            const std::size_t far = m_adjacency.far[k];
+            if (m_settledBy[far] == run)
                 continue;
-            CGSHeapNode& farNode = *m_heapNodes[static_cast<std::size_t>(far->index)];
-            const double candidate = node.key + e->weight;
-            if (candidate < farNode.key) {
+            CGSHeapNode& farNode = m_heapNodes[far];
+            const double candidate = node.key + m_adjacency.weight[k];
+            if (!(candidate < farNode.key))
+                continue;
+            if (farNode.key == CGSHeapNode::kFar) {
+                farNode.key = candidate;
+                heap.Insert(&farNode);
+            } else {
                 CGSHeapNode lower;
                 lower.key = candidate;
-                lower.vertex = far;
+                lower.vertex = farNode.vertex;
                 heap.DecreaseKey(&farNode, lower);
             }
         }
     }
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (m_settledBy[i] != run)
+            row[i] = CGSHeapNode::kFar;
 }
 
 void CGraphSequencer::PairOddVertices()

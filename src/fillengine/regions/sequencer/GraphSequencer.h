@@ -54,6 +54,8 @@ private:
     bool IsOddVertex(const CVertex* vertex) const;
     double ShortestDistance(CVertex* a, CVertex* b);
     void RunDijkstra(CVertex* source);
+    void IndexEdges();
+    bool EdgesIndexed() const;
     void PairOddVertices();
     bool MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<std::vector<CVertex*>>& pairing);
     void WalkEulerian(CVertex* start, int passMark, std::vector<std::pair<CVertex*, CEdge*>>& walk);
@@ -64,7 +66,19 @@ private:
     bool IsStitch(CEdge* edge, StitchEdgeKey& key);
 
     CFillGraph* m_graph = nullptr;
-    std::vector<std::unique_ptr<CGSHeapNode>> m_heapNodes;
+    /// The graph's edges as seen from each vertex, by vertex index: the shortest-path runs read these instead of
+    /// the edge records. Indexed again whenever the graph has gained edges.
+    struct Adjacency {
+        std::vector<std::size_t> start; ///< a vertex's entries run from start[i] to start[i + 1]
+        std::vector<std::size_t> far;
+        std::vector<double> weight;
+        std::size_t edgeCount = static_cast<std::size_t>(-1);
+    };
+
+    std::vector<CGSHeapNode> m_heapNodes; ///< one per vertex, by index
+    Adjacency m_adjacency;
+    std::vector<int> m_settledBy; ///< by vertex index, the shortest-path run that settled it
+    int m_runs = 0;
     std::unordered_set<StitchEdgeKey> m_usedKeys;
     std::vector<std::vector<double>> m_distances;
     std::vector<std::unique_ptr<CForestEdge>> m_forest;
