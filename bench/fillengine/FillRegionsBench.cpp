@@ -58,5 +58,34 @@ void BM_FillStressSet(benchmark::State& state)
 }
 BENCHMARK(BM_FillStressSet)->Unit(benchmark::kMillisecond);
 
+/// Every shape of the stress set filled along the direction lines that automatic direction derives for it, as a
+/// fill object does, with the slowest shape's time reported. The lines are derived once, before the timing.
+void BM_FillStressSetAlongDerivedLines(benchmark::State& state)
+{
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    std::vector<std::vector<fixtures::DirectionLine>> lines;
+    for (const fixtures::Shape& shape : shapes)
+        lines.push_back(fixtures::DeriveDirectionLines(shape.outlines));
+    double slowest = 0.0;
+    std::string slowestName;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            CSGFillInformation request;
+            request.GetFilterParams()->MaxStitchLength = 70.0;
+            benchmark::DoNotOptimize(fixtures::FillAlongLines(shapes[i].outlines, lines[i], request));
+            const double ms
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (ms > slowest) {
+                slowest = ms;
+                slowestName = shapes[i].name;
+            }
+        }
+    }
+    state.counters["slowest ms"] = slowest;
+    state.SetLabel("slowest: " + slowestName);
+}
+BENCHMARK(BM_FillStressSetAlongDerivedLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 } // namespace
 } // namespace corvantia

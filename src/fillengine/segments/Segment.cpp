@@ -15,6 +15,14 @@ namespace corvantia {
 
 namespace {
 
+/// Relative margin by which an edge must lie left of a point before IsInside may pass it over.
+constexpr double kLeftOfPoint = 1e-9;
+
+double RightEnd(const CSegment::EdgeBins& edge)
+{
+    return std::max(edge.start.x, edge.end.x);
+}
+
 constexpr double kOpenRange = std::numeric_limits<double>::max();
 /// Side points closer than this to the chord's start do not tell on which side the side runs.
 constexpr double kSideProbe = 2.0;
@@ -285,15 +293,23 @@ void CSegment::BuildBins()
     binBox[1] = static_cast<int>(minY - 1.0);
     binBox[2] = static_cast<int>(maxX + 1.0);
     binBox[3] = static_cast<int>(maxY + 1.0);
-    const int count = static_cast<int>(1.0 + (binBox[3] - binBox[1]) / binHeight);
-    bins.assign(std::max(count, 1), {});
-    const auto add = [&](CPoint2D a, CPoint2D b, int side) {
-        int from = static_cast<int>(std::floor((a.y - binBox[1]) / binHeight));
-        int to = static_cast<int>(std::floor((b.y - binBox[1]) / binHeight));
+    const auto bandsOf = [this](double height) {
+        const int count = static_cast<int>(1.0 + (binBox[3] - binBox[1]) / height);
+        return std::vector<std::vector<EdgeBins>>(static_cast<std::size_t>(std::max(count, 1)));
+    };
+    bins = bandsOf(binHeight);
+    insideBands = bandsOf(kInsideBandHeight);
+    const auto addTo = [this](std::vector<std::vector<EdgeBins>>& bands, double height, const EdgeBins& edge) {
+        int from = static_cast<int>(std::floor((edge.start.y - binBox[1]) / height));
+        int to = static_cast<int>(std::floor((edge.end.y - binBox[1]) / height));
         if (from > to)
             std::swap(from, to);
-        for (int i = std::max(from, 0); i <= std::min(to, static_cast<int>(bins.size()) - 1); ++i)
-            bins[i].push_back({a, b, side});
+        for (int i = std::max(from, 0); i <= std::min(to, static_cast<int>(bands.size()) - 1); ++i)
+            bands[static_cast<std::size_t>(i)].push_back(edge);
+    };
+    const auto add = [&](CPoint2D a, CPoint2D b, int side) {
+        addTo(bins, binHeight, {a, b, side});
+        addTo(insideBands, kInsideBandHeight, {a, b, side});
     };
     // The closed outline: along the first side, back along the second side, and home to the first side's start.
     const std::vector<CPoint2D> firstPoints = Positions(firstSide);
@@ -305,19 +321,27 @@ void CSegment::BuildBins()
         at = *it;
     }
     add(at, firstPoints.front(), 1);
+    // Rightmost edges first: IsInside stops at the first edge that lies wholly left of the point.
+    for (std::vector<EdgeBins>& band : insideBands)
+        std::stable_sort(
+            band.begin(), band.end(), [](const EdgeBins& a, const EdgeBins& b) { return RightEnd(a) > RightEnd(b); });
 }
 
 int CSegment::IsInside(const CPoint2D& p)
 {
     if (bins.empty())
         BuildBins();
-    if (bins.empty())
+    if (insideBands.empty())
         return 0;
-    const int bin = static_cast<int>(std::floor((p.y - binBox[1]) / binHeight));
-    if (bin < 0 || bin >= static_cast<int>(bins.size()))
+    // Every edge that spans p's height lies in p's band, whatever the bands' height.
+    const int band = static_cast<int>(std::floor((p.y - binBox[1]) / kInsideBandHeight));
+    if (band < 0 || band >= static_cast<int>(insideBands.size()))
         return 0;
     int sum = 0;
-    for (const EdgeBins& edge : bins[bin]) {
+    for (const EdgeBins& edge : insideBands[static_cast<std::size_t>(band)]) {
+        // An edge whose right end lies left of p, beyond any rounding of the crossing below, cannot count.
+        if (RightEnd(edge) < p.x - kLeftOfPoint * (1.0 + std::abs(p.x)))
+            break;
         if (edge.start.y == edge.end.y)
             continue;
         const double low = std::min(edge.start.y, edge.end.y);

@@ -24,6 +24,8 @@ public:
     static constexpr double kColumnWidth = 120.0;
     static constexpr double kColumnTurn = 0.4363323129985824; // 25 degrees
     static constexpr double kBinHeight = 4.0;
+    /// Height of the finer bands through which IsInside finds the edges at a point's height.
+    static constexpr double kInsideBandHeight = 0.25;
     /// A rung counts as inside while none of its samples lies farther than this outside the outline.
     static constexpr double kRungSlack = 0.05;
     /// Samples along a rung tested for lying inside, per unit of its length.
@@ -70,6 +72,8 @@ public:
     CAffineTransformation rowInverse; ///< before the mapping on the way back
 
 private:
+    std::vector<std::vector<EdgeBins>> insideBands; ///< the bins' edges again, in bands of kInsideBandHeight
+
     std::vector<CPoint2D> Positions(const std::vector<CRegionPoint*>& side) const;
     void BuildBins();
     bool ChoosesColumn(double width, int crossings);

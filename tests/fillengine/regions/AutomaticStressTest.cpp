@@ -105,52 +105,15 @@ TEST(AutomaticStress, EveryAwkwardShapeGetsSplicesDirectionAndOffsetsWithoutFail
     }
 }
 
-/// The lines automatic direction derives for the outlines, as begin and end points.
-std::vector<std::pair<CPoint2D, CPoint2D>> DeriveLines(const std::vector<fixtures::Polygon>& outlines)
-{
-    CDirectionLines lines;
-    lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
-    CSGFillInformation request;
-    CPolygonObject polygon(1, 1.0);
-    Build(polygon, outlines);
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
-    std::unique_ptr<CPolygonIterator> derived(fill->GetDirectionLines());
-    std::vector<std::pair<CPoint2D, CPoint2D>> result;
-    if (derived->GetNumObjects() > 0)
-        for (int l = 0; l < derived->GetNumOutlines(0); ++l) {
-            std::pair<CPoint2D, CPoint2D> line;
-            derived->GetPoint(0, l, 0, line.first.x, line.first.y, nullptr, nullptr, nullptr, nullptr);
-            derived->GetPoint(0, l, 1, line.second.x, line.second.y, nullptr, nullptr, nullptr, nullptr);
-            result.push_back(line);
-        }
-    effects.PopTransformation();
-    return result;
-}
-
 /// Fills the outlines along the given lines, with or without short stitches, and answers the stitches.
 std::vector<CPoint2D> FillAlong(
-    const fixtures::Shape& shape, const std::vector<std::pair<CPoint2D, CPoint2D>>& along, bool shortStitches)
+    const fixtures::Shape& shape, const std::vector<fixtures::DirectionLine>& along, bool shortStitches)
 {
-    CDirectionLines lines;
-    for (const auto& [a, b] : along) {
-        lines.BeginDirectionLine(0);
-        lines.AddPoint(a.x, a.y);
-        lines.AddPoint(b.x, b.y);
-        lines.EndDirectionLine();
-    }
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetFillParams()->ShortStitch = shortStitches ? 1 : 0;
-    int counter = 1;
     std::unique_ptr<CStitchFill> fill;
-    EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
-    effects.PopTransformation();
+    EXPECT_NO_THROW(fill = fixtures::FillAlongLines(shape.outlines, along, request));
     if (!fill)
         return {};
     return fixtures::StitchPoints(*fill);
@@ -188,7 +151,7 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     int withLines = 0;
     for (const fixtures::Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        const auto derived = DeriveLines(shape.outlines);
+        const auto derived = fixtures::DeriveDirectionLines(shape.outlines);
         withLines += derived.size() > 1 ? 1 : 0;
         const std::vector<CPoint2D> stitches = FillAlong(shape, derived, false);
         fixtures::Render("derived-" + shape.name, shape.outlines, stitches);

@@ -4,6 +4,7 @@
 // and benchmarks.
 
 #include "fillengine/PolygonProcessor.h"
+#include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/regions/partition/PartitionGraph.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvantia::fixtures {
@@ -331,6 +333,55 @@ inline std::unique_ptr<CStitchFill> FillObjects(const std::vector<std::vector<Po
     std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, counter));
     fill->GenerateStitches(&request, &effects);
     return fill;
+}
+
+/// A straight direction line by its two ends.
+using DirectionLine = std::pair<CPoint2D, CPoint2D>;
+
+/// The lines automatic direction derives for the outlines as one object.
+inline std::vector<DirectionLine> DeriveDirectionLines(const std::vector<Polygon>& outlines)
+{
+    CDirectionLines lines;
+    lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    for (const Polygon& outline : outlines)
+        AddOutline(polygon, outline);
+    polygon.EndObject();
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    std::unique_ptr<CPolygonIterator> derived(fill->GetDirectionLines());
+    effects.PopTransformation();
+    std::vector<DirectionLine> result;
+    if (derived->GetNumObjects() > 0)
+        for (int l = 0; l < derived->GetNumOutlines(0); ++l) {
+            DirectionLine line;
+            derived->GetPoint(0, l, 0, line.first.x, line.first.y, nullptr, nullptr, nullptr, nullptr);
+            derived->GetPoint(0, l, 1, line.second.x, line.second.y, nullptr, nullptr, nullptr, nullptr);
+            result.push_back(line);
+        }
+    return result;
+}
+
+/// Fills the outlines as one object along the given direction lines, as a fill object does.
+inline std::unique_ptr<CStitchFill> FillAlongLines(
+    const std::vector<Polygon>& outlines, const std::vector<DirectionLine>& along, CSGFillInformation& request)
+{
+    CDirectionLines lines;
+    for (const auto& [a, b] : along) {
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(a.x, a.y);
+        lines.AddPoint(b.x, b.y);
+        lines.EndDirectionLine();
+    }
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    int counter = 1;
+    return FillObjects({outlines}, effects, request, &counter);
 }
 
 /// Draws polylines (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that variable is
