@@ -188,4 +188,27 @@ TEST(GraphSequencer, GridsOfAnySizeGiveOneContinuousRoute)
     }
 }
 
+TEST(GraphSequencer, TravelsFromAStartFarDownALargeGraphsVertexList)
+{
+    // The shortest-path runs tell the vertices each has settled apart from those of every other run and from
+    // the vertices no run has reached, wherever the source stands in the vertex list.
+    for (int before : {0, 19999, 20000, 20001}) {
+        SCOPED_TRACE(before);
+        TestGraph graph;
+        for (int i = 0; i < before; ++i)
+            graph.Add(-10.0 - i, -10.0);
+        CVertex* start = graph.Add(0.0, 0.0);
+        CVertex* rowStart = graph.Add(10.0, 0.0);
+        CVertex* end = graph.Add(20.0, 0.0);
+        graph.Travel(start, rowStart);
+        CEdge* row = graph.Row(rowStart, end);
+        CGraphSequencer sequencer;
+        Route(graph, sequencer, start, end);
+        Walk walk = Follow(sequencer);
+        EXPECT_TRUE(walk.continuous);
+        EXPECT_EQ(walk.end, end);
+        EXPECT_EQ(walk.sewn[row], 1);
+    }
+}
+
 } // namespace corvantia
