@@ -143,7 +143,7 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         double gap;
     };
     const std::map<std::string, Bounds> straying{
-        {"star-30", {1.3, 8.0, 2.5}}, {"wavy-10000", {1.5, 120.0, 3.75}}, {"comb-fine-40", {1.85, 150.0, 5.0}}};
+        {"star-30", {1.3, 8.0, 2.5}}, {"wavy-10000", {1.5, 120.0, 3.75}}, {"comb-fine-40", {1.0, 55.0, 5.0}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     constexpr double kThreadOutside = 5.0;

@@ -85,35 +85,16 @@ std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::opti
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
 }
 
-/// How far the stitches of a shape may stray outside, at most, with rows at the angle in degrees.
-double AllowedOutside(const std::string& shape, std::optional<double> angle)
-{
-    constexpr double kOutside = 1.0;
-    // Known strays, held where they stand so that they get no worse. Filled at 45 degrees, the spiral's travel
-    // along a level from its entry starts at the row's x on the cut's level, which lies a little outside.
-    struct KnownStray {
-        const char* shape;
-        double angle;
-        double outside;
-    };
-    static constexpr KnownStray kKnownStrays[] = {
-        {"spiral", 45.0, 1.07},
-    };
-    for (const KnownStray& stray : kKnownStrays)
-        if (angle && *angle == stray.angle && shape == stray.shape)
-            return stray.outside;
-    return kOutside;
-}
-
 } // namespace
 
 TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
 {
     // Filled through the public entry points, as fill objects fill, every shape is covered (no gap wider than the
-    // row spacing and half a millimetre) and sewn inside (at most a unit outside, bridges and the known strays below
-    // apart), rows along the frame or at an angle of their own. Among them: an interior entry point on a shape whose
-    // nearest boundary points lie far from the entry's row, and spikes that run along the rows and end on a row.
+    // row spacing and half a millimetre) and sewn inside (at most a unit outside, bridges apart), rows along the frame
+    // or at an angle of their own. Among them: an interior entry point on a shape whose nearest boundary points lie far
+    // from the entry's row, and spikes that run along the rows and end on a row.
     constexpr double kMaxStitch = 70.0;
+    constexpr double kOutside = 1.0;
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
@@ -130,7 +111,7 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
                 fixtures::Render("object-" + shape.name + (angle ? "-rows-across" : ""), shape.outlines, stitches);
             for (std::size_t i = 1; i < stitches.size(); ++i)
                 ASSERT_LE(stitches[i].Distance(stitches[i - 1]), kMaxStitch + 1e-6);
-            EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), AllowedOutside(shape.name, angle));
+            EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), kOutside);
             EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), kRowSpacing + kHalfMillimetre);
         }
 }
@@ -158,6 +139,38 @@ TEST(FillStressSet, RowsAlongTeethKeepToTheTeethWhereTheyMeetTheBase)
         EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
         EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), 9.0);
     }
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, TravelFromAnEntryInANarrowCornerStartsWhereTheNeedleStands)
+{
+    // A curved arm of a spiral, entered at its inner corner and filled with rows at 45 degrees. The first travel
+    // crosses one row of the corner's small region and then moves along a cut: the travel along the cut's level
+    // starts from that crossing, where the needle has gone, not beside the corner below the arm's straight edge.
+    constexpr double kInnerRadius = 8.0;
+    constexpr double kOuterRadius = 40.0;
+    constexpr double kGrowth = 28.0; // radius gained per radian
+    constexpr double kSweep = std::numbers::pi / 4.0;
+    constexpr int kSteps = 20;
+    fixtures::Polygon arm;
+    const auto along = [](double radius, double t) { return CPoint2D(radius * std::cos(t), radius * std::sin(t)); };
+    for (int i = 0; i < kSteps; ++i) {
+        const double t = kSweep * i / (kSteps - 1);
+        arm.push_back(along(kOuterRadius + kGrowth * t, t));
+    }
+    for (int i = kSteps - 1; i >= 0; --i) {
+        const double t = kSweep * i / (kSteps - 1);
+        arm.push_back(along(kInnerRadius + kGrowth * t, t));
+    }
+    const fixtures::Shape shape{"spiral-arm", {arm}};
+    const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(shape, std::numbers::pi / 4.0, 70.0);
+    ASSERT_FALSE(stitches.empty());
+    fixtures::Render("spiral-arm-rows-at-45", shape.outlines, stitches);
+    EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 0.5);
+    EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), 9.0);
 }
 
 } // namespace corvantia

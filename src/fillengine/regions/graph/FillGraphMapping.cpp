@@ -258,8 +258,17 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
 {
     if (run.empty())
         throw std::invalid_argument("empty travel run");
-    if (run.size() == 1 || !output)
+    if (!output)
         return;
+    // A run of one point ends where the needle already stands, as a rule. Where the point was never sewn (the
+    // only crossing of a travel through a region, followed by a move along a cut), the needle goes there first, so
+    // that the travel after it starts from that point rather than from the needle's older position.
+    if (run.size() == 1) {
+        const bool needleElsewhere = lastPoint.x != kUnset && !(lastPoint == run.front().graph);
+        if (needleElsewhere)
+            EmitGraphPoint(run.front());
+        return;
+    }
 
     std::vector<CPoint2D> path{run.front().design};
     double quarterWidth = kUnset;
