@@ -157,9 +157,8 @@ void COru4View::ApplyHint(int hint, COutlines* object)
         OnProjectSizeChanged();
         return;
     case HintCurrentColorBlock:
-        if (RedrawCurrentColorBlock())
-            return;
-        break;
+        RedrawCurrentColorBlock();
+        return;
     case HintColorChanged:
         RedrawChangedColor();
         return;

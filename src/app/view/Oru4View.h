@@ -478,9 +478,9 @@ private:
     void ShowDigitizePrompt();
     /// What a document change does to the view: redraws, scrolls or resets what the hint names.
     void ApplyHint(int hint, COutlines* object);
-    /// Marks the area of the document's current colour for drawing; false when that colour is none or the
-    /// background, which the whole view shows. A colour whose blocks are drawn last waits to be drawn alone.
-    bool RedrawCurrentColorBlock();
+    /// Marks the area of the document's current colour for drawing, or the whole view when that colour is none or
+    /// the background. A colour whose blocks are drawn last waits to be drawn alone.
+    void RedrawCurrentColorBlock();
     /// A colour of the palette changed: the area of the objects sewn in it is drawn again, or the whole view when
     /// the document names no single colour or the palette's last entry.
     void RedrawChangedColor();

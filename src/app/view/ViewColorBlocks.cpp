@@ -84,11 +84,14 @@ bool COru4View::IsDrawnOverEverything(int index)
     return reached;
 }
 
-bool COru4View::RedrawCurrentColorBlock()
+void COru4View::RedrawCurrentColorBlock()
 {
     const int index = m_document.GetColorEditIndex();
-    if (index < 0 || index == COru4Palette::BackgroundIndex)
-        return false;
+    // No colour, or the background, shows everywhere: the whole view is drawn again, and nothing is forgotten.
+    if (index < 0 || index == COru4Palette::BackgroundIndex) {
+        InvalidateDevice(nullptr);
+        return;
+    }
     // Only the objects sewn in the colour change; an unused colour has nothing to redraw.
     const QRect area = ColorBlockArea(index, true);
     if (m_nRedrawColor >= 0 && m_nRedrawColor != index) {
@@ -98,19 +101,18 @@ bool COru4View::RedrawCurrentColorBlock()
         InvalidateDevice(&pending);
     }
     if (area.isEmpty())
-        return true;
+        return;
     // A colour whose blocks are drawn last is drawn again alone, over what the picture holds; any other colour,
     // or one that waits beside other areas to be drawn, has its area drawn again in all colours.
     if (!m_rcDirty.isEmpty() || !IsDrawnOverEverything(index)) {
         InvalidateDevice(&area);
-        return true;
+        return;
     }
     const QRect client(QPoint(0, 0), m_picture.size());
     m_rcRedrawColor = area.intersected(client);
     m_nRedrawColor = m_rcRedrawColor.isEmpty() ? -1 : index;
     if (m_nRedrawColor >= 0)
         ScheduleIdleDrawing();
-    return true;
 }
 
 void COru4View::RedrawChangedColor()

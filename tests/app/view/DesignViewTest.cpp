@@ -5,6 +5,7 @@
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "geometry/points/PointKinds.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/ColorRef.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
+#include "stitches/points/DigitizePoint.h"
 #include "styles/PrjDefaults.h"
 
 #include <QScrollBar>
@@ -333,11 +335,19 @@ TEST_F(DesignViewTest, TheCurrentColourRedrawsOnlyTheObjectsSewnInIt)
     EXPECT_NE(firstRedrawn, stale);
     EXPECT_NE(firstRedrawn, fullRedraw()) << "the second band was not to be redrawn";
 
-    // Without a current colour the whole view is redrawn.
-    FlipZigzag(first, -300);
-    FlipZigzag(second, 200);
-    const QImage all = currentColorRedraw(-1);
-    EXPECT_EQ(all, fullRedraw());
+    // Without a current colour, or with the background as the current colour, the whole view is redrawn, and the
+    // points chosen for editing stay chosen.
+    DigitizePoint chosen(CPoint2D(0, 0), PointKind::Corner);
+    for (const int index : {-1, COru4Palette::BackgroundIndex}) {
+        SCOPED_TRACE(index);
+        m_view->SelectedPoints() = {&chosen};
+        FlipZigzag(first, -300);
+        FlipZigzag(second, 200);
+        const QImage all = currentColorRedraw(index);
+        EXPECT_EQ(m_view->SelectedPoints(), std::vector<DigitizePoint*>{&chosen});
+        EXPECT_EQ(all, fullRedraw());
+    }
+    m_view->SelectedPoints().clear();
 }
 
 /// Sews an applique of a square with a square hole after the bands.
