@@ -237,6 +237,9 @@ TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
             if (!fixtures::Inside(c.outlines, p))
                 farthestOutside = std::max(farthestOutside, fixtures::DistanceToOutline(c.outlines, p));
         EXPECT_LE(farthestOutside, 1.0);
+        // Travel between rows follows the border round a hole's top and along the base between teeth, rather
+        // than crossing the hole or the gap.
+        EXPECT_LE(fixtures::MeasureStraying(c.outlines, stitches).farthest, 1.0);
         double longest = 0.0;
         for (std::size_t i = 1; i < stitches.size(); ++i)
             longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));

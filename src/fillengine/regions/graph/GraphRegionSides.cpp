@@ -381,7 +381,9 @@ double CGraphRegion::BuildSideSegment(int side, std::vector<SideRecord>* output,
     const double from = std::max(lo, region->BottomY());
     const double to = std::min(hi, region->TopY());
     const double span = to - from;
-    const int n = step > 0.0 ? static_cast<int>(span / step) : 0;
+    // A piece lower than one step still runs from its lower to its upper end: near a round top or bottom the
+    // side can travel far across while it rises less than a step.
+    const int n = step > 0.0 && span > 0.0 ? std::max(1, static_cast<int>(span / step)) : 0;
     double length = 0.0;
     CPoint2D previous;
     for (int i = 0; i <= n; ++i) {

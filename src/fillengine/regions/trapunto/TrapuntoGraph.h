@@ -105,6 +105,8 @@ private:
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchConnector(StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
+    bool NeedleReachesStraight(const CPoint2D& target);
     void FollowJump(CVertex* start, CVertex* end);
     /// Moves a row's two ends as every sewn row is moved: by the stitch line, then in by the border inset.
     void MakeRowEnds(CGraphRegion* region, double& startX, double& endX, double y, int leftKey, int rightKey);

@@ -77,7 +77,7 @@ CPoint2D CTrapuntoGraph::TravelBoundary(
         side, &samples, m_stitchLine.get(), this, true, false, underlay ? &region : nullptr, from, to, kSideStep);
     if (samples.empty())
         return {side == kLeft ? region.LeftPointAt(to).x : region.RightPointAt(to).x, to};
-    if (length > kShortestTravel) {
+    if (length > kShortestTravel || !NeedleReachesStraight(samples.back().emitted)) {
         std::vector<CFillLinePoint> run;
         run.reserve(samples.size());
         for (const SideRecord& s : samples)
@@ -282,7 +282,20 @@ void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, C
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (record.edge->kind != kCornerLinkEdge && (end->flags & kDipVertex)) {
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 1, 0.0);
+    } else if (!NeedleReachesStraight(target)) {
+        // The needle stands where a skipped short travel began; going straight on would cross a gap or a
+        // hole of the shape, so it follows the connector instead.
+        if (x != GetVertexPosition(start).x || y != GetVertexPosition(start).y)
+            EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     }
+}
+
+bool CTrapuntoGraph::NeedleReachesStraight(const CPoint2D& target)
+{
+    double x = 0.0;
+    double y = 0.0;
+    return !output || !output->GetLastStitch(x, y) || ChordKeepsInside(CPoint2D(x, y), target);
 }
 
 void CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
