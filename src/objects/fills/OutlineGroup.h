@@ -202,6 +202,9 @@ public:
     /// Brings the parts back in step after a change: rounds the splice lines, ties their ends to the outline
     /// points they sit on, turns the tile frames, recomputes every wireframe and drops emptied outlines.
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    /// Places the outlines, splice lines and direction lines with the group: their wireframes are then where the
+    /// fill is sewn, and the entry and exit are placed when they go to the fill engine.
+    void SetTransformation(const CAffineTransformation* transformation) override;
     void CalcVectorBounds() override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int GetFullBoundingRect(CRect2D& rect) override;

@@ -88,14 +88,23 @@ void AddMainPointsToSplice(CSplices& splices, COutlines& line, const DigitizePoi
     });
 }
 
-void AddSideOfSplice(CSplices& splices, CVectorLine& line, DigitizePointList& side, int which)
+/// Hands one side list of a splice line over, from the line's first main point through the side's points to its
+/// last main point. Under a placement every point is handed over where the placement puts it.
+void AddSideOfSplice(
+    CSplices& splices, CVectorLine& line, DigitizePointList& side, int which, const CAffineTransformation* placement)
 {
     if (side.empty())
         return;
+    const auto at = [placement](CPoint2D p) {
+        if (placement)
+            placement->TransformPoint(p);
+        return p;
+    };
     const DigitizePointList& main = line.MainPoints();
     splices.BeginSpliceAdditional(which);
     const CPoint2D start = main.front()->GetPoint();
-    splices.AddPoint(start.x, start.y, kFirstMainPoint, kNoIdentifier);
+    const CPoint2D placedStart = at(start);
+    splices.AddPoint(placedStart.x, placedStart.y, kFirstMainPoint, kNoIdentifier);
     // The side path runs from the line's first main point through its own points; the first point's
     // outgoing handle belongs to the line itself and is not asked for.
     DigitizePointList path;
@@ -110,25 +119,28 @@ void AddSideOfSplice(CSplices& splices, CVectorLine& line, DigitizePointList& si
         line.FindAttachedAtPoint(side[i - 1], &incoming, &unused);
         if (previous)
             line.FindAttachedAtPoint(previous, &unused, &outgoing);
-        const CPoint2D end = path[i]->GetPoint();
+        const CPoint2D end = at(path[i]->GetPoint());
         if (!incoming && !outgoing) {
             splices.AddLineTo(end.x, end.y);
             continue;
         }
-        const CPoint2D c1 = outgoing ? outgoing->GetPoint() : path[i - 1]->GetPoint();
-        const CPoint2D c2 = incoming ? incoming->GetPoint() : end;
+        const CPoint2D c1 = at(outgoing ? outgoing->GetPoint() : path[i - 1]->GetPoint());
+        const CPoint2D c2 = incoming ? at(incoming->GetPoint()) : end;
         splices.AddBezier(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
     }
-    const CPoint2D last = main.back()->GetPoint();
+    const CPoint2D last = at(main.back()->GetPoint());
     splices.AddLineTo(last.x, last.y);
     splices.EndSpliceAdditional();
 }
 
-void AddSplice(CSplices& splices, CVectorLine& line, int number)
+/// Hands a splice line over: its main points, or its wireframe when it has none or lies under a placement (the
+/// wireframe being what the placement puts where the fill is sewn), then its side lists.
+void AddSplice(CSplices& splices, CVectorLine& line, int number, const CAffineTransformation* placement)
 {
+    const bool placed = placement != nullptr;
     splices.BeginSplice(number, 0);
     const DigitizePointList& main = line.MainPoints();
-    if (main.empty()) {
+    if (placed || main.empty()) {
         const DigitizePtArray& wireframe = line.CurvePoints();
         for (std::size_t i = 0; i < wireframe.size(); ++i) {
             const bool corner = i == 0 || i + 1 == wireframe.size() || IsPointKindGroupA(wireframe[i].GetType()) != 0;
@@ -143,8 +155,8 @@ void AddSplice(CSplices& splices, CVectorLine& line, int number)
     splices.EndSplice();
     if (main.empty())
         return;
-    AddSideOfSplice(splices, line, line.LeftPoints(), -1);
-    AddSideOfSplice(splices, line, line.RightPoints(), 1);
+    AddSideOfSplice(splices, line, line.LeftPoints(), -1, placement);
+    AddSideOfSplice(splices, line, line.RightPoints(), 1, placement);
 }
 
 CPoint2D Rotated(const CPoint2D& v, double angle)
@@ -165,15 +177,26 @@ void AddSplitOutline(CSGFillInformation& request, const DigitizePtArray& points,
     request.EndSplitOutline();
 }
 
+DigitizePtArray PlacedCopy(const CAffineTransformation& placement, const DigitizePtArray& points)
+{
+    DigitizePtArray placed = points;
+    for (DigitizePt& pt : placed) {
+        CPoint2D p = pt.GetPoint();
+        placement.TransformPoint(p);
+        pt.SetPoint(p);
+    }
+    return placed;
+}
+
 } // namespace
 
-void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe)
+void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe, bool placed)
 {
     int a = 0;
     int b = 0;
     polygon.BeginOutline();
     const DigitizePointList& points = outline.MainPoints();
-    if (points.empty()) {
+    if (placed || points.empty()) {
         for (const DigitizePt& pt : wireframe)
             polygon.AddPoint(pt.GetPoint().x, pt.GetPoint().y, kPlainPoint, kNoIdentifier, nullptr, nullptr);
     } else {
@@ -191,6 +214,9 @@ void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const Digi
 
 std::unique_ptr<CPolygonIterator> COutlineGroup::EvaluateFillOutlines()
 {
+    // Under a placement only the wireframes lie where the fill is sewn.
+    const CAffineTransformation* placement = GetTransformation();
+    const bool placed = placement != nullptr;
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, m_nFillRule);
     for (const auto& child : m_children) {
@@ -198,7 +224,13 @@ std::unique_ptr<CPolygonIterator> COutlineGroup::EvaluateFillOutlines()
         child->ClosePointList(true, &marks, true);
         if (!IsSplitLine(child.get())) {
             const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
-            AddOutlineToPolygon(polygon, *child, outline ? outline->CurvePoints() : child->OutlinePoints(1));
+            const DigitizePtArray& wireframe = outline ? outline->CurvePoints() : child->OutlinePoints(1);
+            // A fill outline keeps its wireframe where it was digitised and is placed by its owner; other
+            // vector objects place their own.
+            if (placed && dynamic_cast<const CCmplxFillOutline*>(child.get()))
+                AddOutlineToPolygon(polygon, *child, PlacedCopy(*placement, wireframe), true);
+            else
+                AddOutlineToPolygon(polygon, *child, wireframe, placed);
         }
         child->ClosePointList(false, &marks, true);
     }
@@ -207,7 +239,7 @@ std::unique_ptr<CPolygonIterator> COutlineGroup::EvaluateFillOutlines()
     CSplices splices;
     int number = 1;
     for (const auto& line : m_SpliceLines)
-        AddSplice(splices, *line, number++);
+        AddSplice(splices, *line, number++, placement);
 
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));

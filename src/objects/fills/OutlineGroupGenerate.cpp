@@ -5,6 +5,7 @@
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
@@ -267,6 +268,11 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     AddDecorativeInput(request, effects);
     request.InitializeFillParams(&params);
     request.GetFillParams()->MedianWidth = 0.0;
+    // Entry and exit are kept where they were digitised; the fill is sewn where the placement puts them.
+    if (const CAffineTransformation* placement = GetTransformation()) {
+        placement->TransformPoint(entry);
+        placement->TransformPoint(exit);
+    }
     request.SetEntryPoint(entry.x, entry.y);
     request.SetExitPoint(exit.x, exit.y);
 

@@ -106,6 +106,7 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
             m_pointById[static_cast<int>(last->GetData())] = last;
         }
         splice->SetLinkedObject(GetLinkedObject());
+        splice->SetTransformation(GetTransformation());
         splice->CalcWireframeAt({}, 4);
     }
 
@@ -124,6 +125,7 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
         if (outline && (direction.x != 0.0 || direction.y != 0.0))
             outline->SetRelativeDirection(direction);
         child->SetLinkedObject(GetLinkedObject());
+        child->SetTransformation(GetTransformation());
         child->m_pointById.clear();
         child->m_objectById.clear();
         if (child->MainPoints().size() < 2 && !IsSplitLine(child)) {
@@ -140,9 +142,22 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
     for (const auto& object : m_auxList)
         if (auto* line = dynamic_cast<COutlines*>(object.get())) {
             line->SetLinkedObject(GetLinkedObject());
+            line->SetTransformation(GetTransformation());
             line->CalcWireframeAt(offset, mode);
         }
     RecalcColumnPieces();
+}
+
+void COutlineGroup::SetTransformation(const CAffineTransformation* transformation)
+{
+    for (const auto& child : m_children)
+        child->SetTransformation(transformation);
+    for (const auto& splice : m_SpliceLines)
+        splice->SetTransformation(transformation);
+    for (const auto& object : m_auxList)
+        if (auto* line = dynamic_cast<COutlines*>(object.get()))
+            line->SetTransformation(transformation);
+    CDesign::SetTransformation(transformation);
 }
 
 void COutlineGroup::CalcVectorBounds()

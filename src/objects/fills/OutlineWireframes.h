@@ -38,8 +38,10 @@ void SectionParameterOnSegment(
     const CMeasuredPath& path, int segment, const CPoint2D& point, int& section, double& parameter);
 
 /// Hands an outline to the fill engine's polygon input: its main points as lines and Bezier segments by the
-/// handles the outline keeps, or its wireframe when it has no main points.
-void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe);
+/// handles the outline keeps, or its wireframe when it has no main points or when `placed` says that only the
+/// wireframe lies where the outline is sewn (under a placement the main points stay where they were digitised).
+void AddOutlineToPolygon(
+    CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe, bool placed = false);
 
 /// The object of a direction list as a direction line; null for effect lines and other objects.
 const COutlines* DirectionLineOf(const CObject* object);

@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -138,6 +141,52 @@ TEST(OutlineGroupPicture, WithoutStitchesTheAreaIsFilledByTheRule)
             std::printf("picture: %s\n", path.c_str());
         }
     }
+}
+
+TEST(OutlineGroupPicture, UnderAPlacementTheFillIsSewnWhereThePlacedShapeIsFromThePlacedEntryToThePlacedExit)
+{
+    RegisterFillClasses();
+    const CPoint2D entry(40, 40);
+    const CPoint2D exit(960, 560);
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 1000, 600));
+    group.AddFillOutline(Rectangle(300, 200, 600, 400));
+    group.AddSpliceLine({{800, -50}, {800, 650}});
+    group.GetEntryPointPtr()->SetPoint(entry);
+    group.GetExitPointPtr()->SetPoint(exit);
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 6);
+    placement.Translate(1800, 300);
+    group.SetTransformation(&placement);
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    ASSERT_GT(group.GetStitchCount(), 500);
+
+    // Taken back through the placement, every stitch lies in the outline and none in the hole.
+    int outside = 0;
+    int inHole = 0;
+    for (const CExpandedPoint& stitch : group.Stitches()) {
+        const CPoint2D p = placement.InverseTransformCopy(stitch.GetPoint2D());
+        outside += p.x < -2 || p.x > 1002 || p.y < -2 || p.y > 602;
+        inHole += p.x > 303 && p.x < 597 && p.y > 203 && p.y < 397;
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inHole, 0);
+    const auto distance = [](CPoint2D a, CPoint2D b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    EXPECT_LT(distance(group.Stitches().front().GetPoint2D(), placement.TransformCopy(entry)), 40.0);
+    EXPECT_LT(distance(group.Stitches().back().GetPoint2D(), placement.TransformCopy(exit)), 40.0);
+    // The digitised points stay where they were.
+    EXPECT_EQ(group.GetEntryPointPtr()->GetPoint().x, entry.x);
+
+    PictureSurface surface(800, 700);
+    surface.SetTransform(SurfaceMatrix{0.35, 0, 0, -0.35, -350, 560});
+    COutlineDrawParams params(surface, 100, {0x804000});
+    params.SetColor(0x804000);
+    params.m_nSelected = 1;
+    DrawAsTheView(group, params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-placed.png";
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
 }
 
 } // namespace
