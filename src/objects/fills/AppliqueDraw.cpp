@@ -237,7 +237,10 @@ int CApplique::DrawDesign(COutlineDrawParams& params)
 
 void CApplique::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
 {
-    if (params.m_nSelected || force) {
+    // The parts show their own marks while the applique is drawn selected or dragged, and always while the
+    // applique is set to show its points; otherwise the applique's outline is marked as one shape.
+    const bool partsMarked = m_bShowWireframePoints || params.m_nSelected || params.m_bXorDrawing || force;
+    if (partsMarked) {
         for (const auto& part : m_parts)
             if (!IsColorChange(*part) && !IsTrim(*part))
                 part->DrawEntryExitMarks(params, force, transformation);

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -755,6 +756,52 @@ TEST(Applique, AnOutlineClosedByACopyOfItsFirstPointLoadsClosedWithoutIt)
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->SubOutlines().size(), 1u);
     EXPECT_EQ(copy->SubOutlines().front()->MainPoints().size(), points - 1);
+}
+
+TEST(Applique, ItsPartsShowTheirMarksWhileItIsSelectedDraggedOrSetToShowItsPoints)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    // The outline and the parts show their wireframes, so that either one's marks are seen.
+    applique->m_bShowWireframeLines = 1;
+    for (const auto& part : applique->Parts())
+        part->m_bShowWireframeLines = 1;
+    struct Case {
+        const char* name;
+        int ownPoints;
+        int selected;
+        int dragged;
+        bool partsMarked;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, false},
+        {"set to show its points", 1, 0, 0, true},
+        {"selected", 0, 1, 0, true},
+        {"dragged", 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        applique->m_bShowWireframePoints = c.ownPoints;
+        const auto marks = [&](const std::function<void(COutlineDrawParams&)>& draw) {
+            RecordingSurface surface;
+            COutlineDrawParams params(surface, 100, {0x202020});
+            params.m_nSelected = c.selected;
+            params.m_bXorDrawing = c.dragged;
+            draw(params);
+            return surface.Calls();
+        };
+        const auto drawn = marks([&](COutlineDrawParams& params) { applique->DrawEntryExitMarks(params, 0, nullptr); });
+        const auto ofParts = marks([&](COutlineDrawParams& params) {
+            for (const auto& part : applique->Parts())
+                if (part->ObjectType() != kChange && part->ObjectType() != ObjectTypeCode::kTrim)
+                    part->DrawEntryExitMarks(params, 0, nullptr);
+        });
+        ASSERT_FALSE(ofParts.empty());
+        EXPECT_EQ(drawn == ofParts, c.partsMarked);
+        EXPECT_FALSE(drawn.empty()) << "the outline is marked either way";
+    }
 }
 
 } // namespace
