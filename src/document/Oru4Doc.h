@@ -254,6 +254,8 @@ public:
     const CPrjDefaults* GetProjectDefaults() const override { return m_pDefaults.get(); }
     COutlines* GetLastObject() const override;
     const std::vector<COutlines*>& GetSelectedObjects() const override { return m_selection; }
+    /// An object's hint goes to every observer.
+    void UpdateViews(int hint, COutlines* object) override { UpdateViews(nullptr, hint, object); }
     void SetPointDisplayLevel(int level) { m_nPointDisplayLevel = level; }
 
     // Grid

@@ -55,6 +55,11 @@ public:
         static const std::vector<COutlines*> none;
         return none;
     }
+    /// The update hint that an object sends after it deleted selected stitches of its own.
+    static constexpr int kStitchesDeletedHint = 45016;
+    /// Tells the views, the object tree and the stitch list what an object changed (an update hint, and the
+    /// object or null). A document without views has nobody to tell.
+    virtual void UpdateViews(int /*hint*/, COutlines* /*object*/) { }
 };
 
 /// The design view as design objects see it. Objects receive it through their draw parameters;

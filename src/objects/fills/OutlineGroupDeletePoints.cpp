@@ -63,6 +63,7 @@ int COutlineGroup::DeleteSelectedStitches(COru4DocInterface& document)
         // The stitch after the deleted block becomes the selection, at most the last one.
         const std::size_t head = std::min(static_cast<std::size_t>(std::max(first, 0)), m_stitches.size() - 1);
         selected.push_back(&m_stitches[head]);
+        document.UpdateViews(COru4DocInterface::kStitchesDeletedHint, this);
     }
     m_nEditingStitches = kStitchesDeleted;
     return 1;

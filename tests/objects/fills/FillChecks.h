@@ -48,9 +48,12 @@ public:
     std::vector<CExpandedPoint*>& SelectedStitches() override { return selected; }
     bool HasSeparateTies() const override { return false; }
     int GetPointDisplayLevel() const override { return 1; }
+    void UpdateViews(int hint, COutlines*) override { hints.push_back(hint); }
 
     std::vector<CExpandedPoint*> current;
     std::vector<CExpandedPoint*> selected;
+    /// The update hints the objects sent, in order.
+    std::vector<int> hints;
 };
 
 /// The stitches a fill holds are those its outlines give as they stand: sewing it once more moves none of them.

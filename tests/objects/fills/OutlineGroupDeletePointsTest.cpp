@@ -184,6 +184,7 @@ TEST(OutlineGroupDeletePoints, StitchEditingDeletesSelectedStitchesAndSelectsThe
     group->Stitches().assign({CExpandedPoint(0, {0, 0}, 0)});
     document.selected = {&group->Stitches()[0]};
     EXPECT_EQ(group->DeleteSelectedPoints(&document, none), 0) << "the last stitch stays";
+    EXPECT_TRUE(document.hints.empty());
 
     group->Stitches().assign({CExpandedPoint(0, {0, 0}, 0), CExpandedPoint(0, {10, 0}, 0)});
     document.selected = {&group->Stitches()[0]};
@@ -192,6 +193,7 @@ TEST(OutlineGroupDeletePoints, StitchEditingDeletesSelectedStitchesAndSelectsThe
     EXPECT_EQ(group->Stitches()[0].GetPoint2D(), CPoint2D(10, 0));
     EXPECT_EQ(document.selected, std::vector<CExpandedPoint*>{&group->Stitches()[0]});
     EXPECT_EQ(group->GetEditingStitches(), 1);
+    EXPECT_EQ(document.hints, std::vector<int>{COru4DocInterface::kStitchesDeletedHint}) << "the views are told";
 }
 
 } // namespace
