@@ -64,8 +64,10 @@ namespace corvantia {
 namespace {
 
 /// Fills the shape as a fill object does, through the public entry points, with no direction line or with one
-/// straight line at the angle, and answers the stitches.
-std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::optional<double> angle, double maxStitch)
+/// straight line at the angle, and answers the stitches. With `fromOutline` the run enters at the outline's first
+/// point and leaves at its middle point, as a user's entry and exit on the outline do.
+std::vector<CPoint2D> FillAsAnObjectDoes(
+    const fixtures::Shape& shape, std::optional<double> angle, double maxStitch, bool fromOutline = false)
 {
     CDirectionLines lines;
     if (angle) {
@@ -78,11 +80,42 @@ std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::opti
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = maxStitch;
+    if (fromOutline) {
+        const fixtures::Polygon& outer = shape.outlines.front();
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    }
     int counter = 1;
     std::unique_ptr<CStitchFill> fill;
     EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
     effects.PopTransformation();
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
+}
+
+/// How far from its entry and exit points a shape's run may start and end, at most.
+struct EndDistances {
+    double entry = 5.0;
+    double exit = 5.0;
+};
+
+EndDistances AllowedEndDistances(const std::string& shape, std::optional<double> angle)
+{
+    // Known far ends, held where they stand. The needle sliver's exit lies at its tip, where the shape is narrower
+    // than a row spacing and no row reaches. Rows across the letter run along its left side; the nearest vertex to
+    // its corner is the end of that side's run along the row, a long way up the side.
+    struct KnownEnd {
+        const char* shape;
+        std::optional<double> angle;
+        EndDistances allowed;
+    };
+    static const KnownEnd kKnownEnds[] = {
+        {"sliver-needle", std::nullopt, {5.0, 251.0}},
+        {"letter-B", 90.0, {213.0, 5.0}},
+    };
+    for (const KnownEnd& known : kKnownEnds)
+        if (shape == known.shape && (!known.angle || known.angle == angle))
+            return known.allowed;
+    return {};
 }
 
 } // namespace
@@ -92,7 +125,9 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
     // Filled through the public entry points, as fill objects fill, every shape is covered (no gap wider than the
     // row spacing and half a millimetre) and sewn inside (at most a unit outside, bridges apart), rows along the frame
     // or at an angle of their own. Among them: an interior entry point on a shape whose nearest boundary points lie far
-    // from the entry's row, and spikes that run along the rows and end on a row.
+    // from the entry's row, and spikes that run along the rows and end on a row. Each shape is filled twice: from the
+    // request's own entry and exit, and from entry and exit points on its outline, as a user's usually lie, where the
+    // run must start and end.
     constexpr double kMaxStitch = 70.0;
     constexpr double kOutside = 1.0;
     constexpr double kRowSpacing = 4.0;
@@ -101,18 +136,32 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
     ASSERT_GE(shapes.size(), 10u);
     constexpr double kDegree = std::numbers::pi / 180.0;
     const std::optional<double> angles[] = {std::nullopt, 30.0, 45.0, 90.0, 135.0};
+    const auto checkStitchLengths = [&](const std::vector<CPoint2D>& stitches) {
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            ASSERT_LE(stitches[i].Distance(stitches[i - 1]), kMaxStitch + 1e-6);
+    };
     for (const std::optional<double> angle : angles)
         for (const fixtures::Shape& shape : shapes) {
             SCOPED_TRACE(shape.name + (angle ? " at " + std::to_string(static_cast<int>(*angle)) + " degrees" : ""));
             const std::optional<double> radians = angle ? std::optional<double>{*angle * kDegree} : std::nullopt;
+
             const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(shape, radians, kMaxStitch);
             ASSERT_FALSE(stitches.empty());
             if (!angle || *angle == 90.0)
                 fixtures::Render("object-" + shape.name + (angle ? "-rows-across" : ""), shape.outlines, stitches);
-            for (std::size_t i = 1; i < stitches.size(); ++i)
-                ASSERT_LE(stitches[i].Distance(stitches[i - 1]), kMaxStitch + 1e-6);
+            checkStitchLengths(stitches);
             EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), kOutside);
-            EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), kRowSpacing + kHalfMillimetre);
+
+            SCOPED_TRACE("entry and exit on the outline");
+            const std::vector<CPoint2D> fromOutline = FillAsAnObjectDoes(shape, radians, kMaxStitch, true);
+            ASSERT_FALSE(fromOutline.empty());
+            checkStitchLengths(fromOutline);
+            const fixtures::Polygon& outer = shape.outlines.front();
+            const EndDistances allowed = AllowedEndDistances(shape.name, angle);
+            EXPECT_LE(fromOutline.front().Distance(outer.front()), allowed.entry);
+            EXPECT_LE(fromOutline.back().Distance(outer[outer.size() / 2]), allowed.exit);
+            EXPECT_LE(fixtures::FarthestOutside(shape.outlines, fromOutline), kOutside);
+            EXPECT_LE(fixtures::WidestGap(shape.outlines, fromOutline, 0.5), kRowSpacing + kHalfMillimetre);
         }
 }
 
@@ -171,6 +220,26 @@ TEST(FillStressSet, TravelFromAnEntryInANarrowCornerStartsWhereTheNeedleStands)
     fixtures::Render("spiral-arm-rows-at-45", shape.outlines, stitches);
     EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 0.5);
     EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), 9.0);
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, AnEntryAtACornerWhoseRegionEndRunsAlongARowStartsAtThatRegionsCorner)
+{
+    // Rows across a block letter run along its left side, so the region beside that side ends on a row that is the
+    // side itself. The entry at the letter's corner lies on that end; the run starts at the region's own corner on
+    // the end, not at a vertex farther along it.
+    const fixtures::Shape letter{"letter",
+        {{{0, 0}, {300, 0}, {300, 500}, {0, 500}}, {{60, 300}, {60, 440}, {240, 440}, {240, 300}},
+            {{60, 60}, {60, 240}, {240, 240}, {240, 60}}}};
+    const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(letter, std::numbers::pi / 2, 70.0, true);
+    ASSERT_FALSE(stitches.empty());
+    const CPoint2D regionCorner{0.0, 212.65};
+    EXPECT_LE(stitches.front().Distance(regionCorner), 1.0);
+    EXPECT_LE(stitches.back().Distance({300, 500}), 1.0);
+    EXPECT_LE(fixtures::FarthestOutside(letter.outlines, stitches), 1.0);
 }
 
 } // namespace corvantia

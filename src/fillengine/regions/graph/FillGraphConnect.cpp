@@ -414,8 +414,16 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
         result = rightSide ? best->topRight : best->topLeft;
         distance = dt;
     }
-    if (distance > 0.0 && result && Length(chosen - result->position) > tol)
-        return SplitRegionAt(best, bestY, rightSide ? 1 : -1, query.kind, 1, query.extra);
+    if (distance > 0.0 && result && Length(chosen - result->position) > tol) {
+        // A split at the region's very end makes no new vertex there: it answers a neighbour of the end's middle
+        // vertex along the end, which can lie farther from the point than the corner itself. The corner then stands.
+        const std::size_t verticesBefore = m_vertices.size();
+        CVertex* split = SplitRegionAt(best, bestY, rightSide ? 1 : -1, query.kind, 1, query.extra);
+        const bool madeNothing = m_vertices.size() == verticesBefore;
+        if (split && madeNothing && Length(chosen - split->position) > Length(chosen - result->position))
+            return result;
+        return split;
+    }
     return result;
 }
 
