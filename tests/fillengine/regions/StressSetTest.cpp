@@ -236,6 +236,7 @@ TEST(FillStressSet, AnEntryAtACornerWhoseRegionEndRunsAlongARowStartsAtThatRegio
             {{60, 60}, {60, 240}, {240, 240}, {240, 60}}}};
     const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(letter, std::numbers::pi / 2, 70.0, true);
     ASSERT_FALSE(stitches.empty());
+    fixtures::Render("letter-entered-at-its-corner", letter.outlines, stitches);
     const CPoint2D regionCorner{0.0, 212.65};
     EXPECT_LE(stitches.front().Distance(regionCorner), 1.0);
     EXPECT_LE(stitches.back().Distance({300, 500}), 1.0);
