@@ -2,6 +2,7 @@
 #include "app/view/Oru4View.h"
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
@@ -15,19 +16,45 @@ namespace corvantia {
 
 namespace {
 
-/// Calls the function for every shown fill of the design and of the groups in it, in sewing order.
-template <typename Visit> void ForEachShownFill(CDesign& design, const Visit& visit)
+/// Calls the function for every shown object of the design and of the designs nested in it, in sewing order.
+template <typename Visit> void ForEachShownObject(CDesign& design, const Visit& visit)
 {
     const int count = design.GetChildCount();
     for (int i = 0; i < count; ++i) {
         COutlines* object = design.GetChild(i);
         if (object->m_bHidden)
             continue;
-        if (auto* group = dynamic_cast<COutlineGroup*>(object))
-            visit(*group);
+        if (dynamic_cast<COutlineGroup*>(object))
+            visit(*object);
         else if (auto* nested = dynamic_cast<CDesign*>(object))
-            ForEachShownFill(*nested, visit);
+            ForEachShownObject(*nested, visit);
+        else
+            visit(*object);
     }
+}
+
+/// Calls the function for every shown fill of the design and of the groups in it, in sewing order.
+template <typename Visit> void ForEachShownFill(CDesign& design, const Visit& visit)
+{
+    ForEachShownObject(design, [&visit](COutlines& object) {
+        if (auto* group = dynamic_cast<COutlineGroup*>(&object))
+            visit(*group);
+    });
+}
+
+/// The document's mode in which single stitches are edited.
+constexpr int kEditModeExpanded = 3;
+
+/// Lays the object's marks over the picture. A fill draws its overlay in every mode. Another object draws its
+/// entry and exit marks, the symbols of its stitches, only while stitches are edited: in the other modes the
+/// edit feedback draws the selected object's outline and points itself. Machine functions mark themselves with
+/// their stitches.
+void DrawMarksOf(COutlines& object, COutlineDrawParams& params, const COru4Doc& document)
+{
+    if (auto* group = dynamic_cast<COutlineGroup*>(&object))
+        group->DrawDecorations(params);
+    else if (document.GetEditMode() == kEditModeExpanded && !IsMachineFunctionType(object.ObjectType()))
+        object.DrawEntryExitMarks(params, 0, nullptr);
 }
 
 } // namespace
@@ -54,19 +81,20 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
     params.m_pView = this;
     params.m_pDocument = &m_document;
     params.m_bOverlayPass = 1;
-    // The fills mark the end of the object sewn before them on the same painter.
+    // The objects mark the end of the object sewn before them on the same painter.
     QPainter* const outerMarkerPainter = std::exchange(m_pMarkerPainter, &painter);
     for (int d = 0; d < m_document.GetDesignCount(); ++d)
-        ForEachShownFill(*m_document.GetDesign(d), [&](COutlineGroup& group) {
-            // Only what the marks can reach is drawn: the fill's rectangle with the way in from the object before.
+        ForEachShownObject(*m_document.GetDesign(d), [&](COutlines& object) {
+            // Only what the marks can reach is drawn: the object's rectangle with the way in from the object
+            // before.
             CRect2D reach;
-            if (!group.GetBoundingRectQuick(reach, &m_document) || IsAllZero(reach)
+            if (!object.GetBoundingRectQuick(reach, &m_document) || IsAllZero(reach)
                 || !DeviceRectOf(Normalized(reach)).intersects(area))
                 return;
-            const bool only = m_document.IsOnlySelected(&group);
+            const bool only = m_document.IsOnlySelected(&object);
             params.m_nSelected = only ? 1 : 0;
             params.m_pSelection = only ? &m_selectedPoints : nullptr;
-            group.DrawDecorations(params);
+            DrawMarksOf(object, params, m_document);
         });
     m_pMarkerPainter = outerMarkerPainter;
     surface.End();

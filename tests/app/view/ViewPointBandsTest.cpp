@@ -178,6 +178,49 @@ TEST(ViewPointBands, ACtrlShiftBandMarksTheStitchesOfTheObjectInStitchEditing)
     }
 }
 
+/// Dark pixels of the window around a device point that lie off a horizontal line through it: what a stitch's
+/// symbol adds to the thread of a straight run.
+int DarkPixelsOffTheLine(const QImage& image, QPoint at)
+{
+    constexpr int kReach = 10;
+    constexpr int kLineClearance = 3;
+    int count = 0;
+    for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx)
+            if (std::abs(dy) >= kLineClearance && image.rect().contains(at + QPoint(dx, dy))
+                && QColor(image.pixel(at + QPoint(dx, dy))).lightness() < 96)
+                ++count;
+    return count;
+}
+
+TEST(ViewPointBands, ExpandedEditingDrawsTheSymbolsOfTheSelectedWalksStitches)
+{
+    // The walk goes straight along the top from x 150 to 450; the band picks the stitches left of x 300.
+    BandFixture f;
+    COutlines* walk = f.Digitize(InputKind::kWalk, {{150, 130}, {450, 130}, {450, 350}, {150, 350}});
+    f.view.ToggleExpandedEditing();
+    ASSERT_EQ(f.document.GetEditMode(), 3);
+    f.Band({60, 60}, {300, 420}, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(f.document.CurrentStitches().size(), 1u);
+    ASSERT_GT(f.document.SelectedStitches().size(), 2u);
+    f.Screenshot("expanded-stitches-walk.png");
+
+    // Close up on a stitch that the band left out, between two digitised points, its symbol a ring round it.
+    const CExpandedPoint* unmarked = nullptr;
+    for (int i = 0; i < walk->GetStitchCount() && !unmarked; ++i) {
+        const QPoint at = f.Device(walk->GetStitch(i)->GetPoint2D());
+        if (std::abs(at.y() - 130) <= 1 && at.x() > 320 && at.x() < 430)
+            unmarked = walk->GetStitch(i);
+    }
+    ASSERT_NE(unmarked, nullptr);
+    const std::vector<CExpandedPoint*>& marked = f.document.SelectedStitches();
+    ASSERT_TRUE(std::find(marked.begin(), marked.end(), unmarked) == marked.end());
+    const CPoint2D centre = unmarked->GetPoint2D();
+    f.view.SetZoom(1000, &centre);
+    f.Screenshot("expanded-stitches-walk-close.png");
+    EXPECT_GT(DarkPixelsOffTheLine(f.view.grab().toImage(), f.Device(centre)), 8) << "the stitch shows its symbol";
+}
+
 /// An object that answers with the cross stitch's type code, for the press rules that go by it alone.
 class CrossStitchStandIn : public CWalk {
 public:
