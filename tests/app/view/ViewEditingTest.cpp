@@ -1,4 +1,4 @@
-#include "../AppTesting.h"
+#include "ViewTesting.h"
 
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -24,35 +24,12 @@
 namespace corvantia::testing {
 namespace {
 
-/// The application and the program's object classes, before any window.
-struct ProgramClasses {
-    ProgramClasses()
-    {
-        TestApplication();
-        RegisterDocumentClasses();
-    }
-};
-
-/// A design window of its own on an empty project.
-struct ViewFixture : ProgramClasses {
-    ViewFixture()
-    {
-        document.SetProjectSize(2000, 2000);
-        document.InsertDesign(false);
-        view.resize(640, 480);
-        view.show();
-        view.DrawAll();
-    }
+/// A design window with the clicks and drags of the editing tests.
+struct ViewFixture : DesignWindow {
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(view.viewport(), button, {}, at);
     }
-    void Screenshot(const char* name)
-    {
-        view.DrawAll();
-        view.grab().save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / name).string()));
-    }
-
     /// Clicks out a walk through the points and finishes it; the walk made.
     COutlines* DigitizeWalk(std::initializer_list<QPoint> points)
     {
@@ -82,10 +59,6 @@ struct ViewFixture : ProgramClasses {
         view.SetInputSource(nullptr);
     }
     CPoint2D Design(QPoint device) const { return view.DesignFromDevice(device.x(), device.y()); }
-
-    COru4Doc document;
-    COru4View view{document};
-    ScriptedInputSource script;
 };
 
 void ExpectNear(const CPoint2D& actual, const CPoint2D& expected, double tolerance = 1.0)

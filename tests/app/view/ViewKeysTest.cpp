@@ -1,5 +1,5 @@
 #include "../../objects/fills/CmplxFillFixture.h"
-#include "../AppTesting.h"
+#include "ViewTesting.h"
 
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
@@ -16,15 +16,6 @@
 
 namespace corvantia::testing {
 namespace {
-
-/// The application and the program's object classes, before any window.
-struct ProgramClasses {
-    ProgramClasses()
-    {
-        TestApplication();
-        RegisterDocumentClasses();
-    }
-};
 
 /// A design window in edit mode whose design holds one complex fill, selected. A fill stays a complex fill only
 /// where it is not placed by the program's own input (which turns it into an outline group), so it is put into

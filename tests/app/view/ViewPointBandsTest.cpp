@@ -1,4 +1,4 @@
-#include "../AppTesting.h"
+#include "ViewTesting.h"
 
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -21,33 +21,8 @@
 namespace corvantia::testing {
 namespace {
 
-/// The application and the program's object classes, before any window.
-struct ProgramClasses {
-    ProgramClasses()
-    {
-        TestApplication();
-        RegisterDocumentClasses();
-    }
-};
-
-/// A design window of its own on an empty project.
-struct BandFixture : ProgramClasses {
-    BandFixture()
-    {
-        document.SetProjectSize(2000, 2000);
-        document.InsertDesign(false);
-        view.resize(640, 480);
-        view.show();
-        view.DrawAll();
-    }
-    /// The window, or the area of it enlarged three times so that the point markers can be told apart.
-    void Screenshot(const std::string& name, QRect area = {})
-    {
-        constexpr int kEnlargement = 3;
-        view.DrawAll();
-        const QPixmap shot = area.isNull() ? view.grab() : view.grab(area).scaled(area.size() * kEnlargement);
-        shot.save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / name).string()));
-    }
+/// A design window with the input and the bands of the point band tests.
+struct BandFixture : DesignWindow {
     /// Clicks out an object of the input kind and finishes it with Enter, then leaves input for editing, which
     /// selects it.
     COutlines* Digitize(int inputKind, std::initializer_list<QPoint> clicks)
@@ -80,10 +55,6 @@ struct BandFixture : ProgramClasses {
         view.DeviceFromDesign(point, x, y);
         return {static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))};
     }
-
-    COru4Doc document;
-    COru4View view{document};
-    ScriptedInputSource script;
 };
 
 /// The digitised points an object was made from: a fill's are those of its outline.
