@@ -473,5 +473,48 @@ TEST(ProgramEditing, ALineDraggedAcrossASelectedColumnInDirectionEditingBecomesA
     program.Screenshot("program-column-direction-line-undone.png");
 }
 
+TEST(ProgramEditing, APointPutIntoARailInDirectionEditingKeepsThePairsAndIsOneUndoStep)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    CDesignDocument* document = program.Active();
+    ASSERT_NE(document, nullptr);
+    document->Window()->showMaximized();
+    COru4View* view = document->View();
+    QTest::qWait(50);
+    QWidget* canvas = view->viewport();
+    COru4Doc& doc = document->Document();
+
+    ASSERT_NE(dynamic_cast<CColumn1*>(program.ClickOutColumn(*view)), nullptr);
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+    program.Trigger(CommandId::NormalDirection);
+    ASSERT_EQ(doc.GetEditMode(), 7);
+    const int undoSteps = doc.GetUndoCount();
+
+    // A press on the first rail between its first two points puts a point there and its partner on the other
+    // rail, so the column stays a point-pair column.
+    program.Drag(canvas, {180, 300}, {});
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    auto* pairs = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_EQ(pairs->Rail1Points().size(), 4u);
+    EXPECT_EQ(pairs->Rail2Points().size(), 4u);
+    EXPECT_EQ(pairs->RailsPairUp(), 1);
+    EXPECT_FALSE(pairs->Stitches().empty());
+    EXPECT_EQ(doc.GetUndoCount(), undoSteps + 1);
+    EXPECT_TRUE(doc.IsModified());
+    program.Screenshot("program-column1-pair-inserted.png");
+
+    program.Trigger(CommandId::EditUndo);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    auto* undone = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->Rail1Points().size(), 3u);
+    EXPECT_EQ(undone->Rail2Points().size(), 3u);
+    program.Screenshot("program-column1-pair-undone.png");
+}
+
 } // namespace
 } // namespace corvantia

@@ -6,6 +6,7 @@
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
@@ -52,6 +53,16 @@ bool IsEdit(int result)
 {
     return result == EditResult::kWireframeChange || result == EditResult::kStitchesChange
         || result == EditResult::kEmbeddedRegenerated;
+}
+
+/// A press on a design, on a colour change, or on a point-pair column in direction editing is recorded over the
+/// whole design rather than over the selected objects.
+bool PressRecordsDesign(const COutlines& object, int editMode)
+{
+    const int type = object.ObjectType();
+    if (type == ObjectTypeCode::kDesign || type == ObjectTypeCode::kColorChange)
+        return true;
+    return editMode == kEditModeDirections && dynamic_cast<const CColumn1*>(&object) != nullptr;
 }
 
 TrackerRect ToTracker(const QRect& r)
@@ -344,12 +355,19 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
 
     // The object takes the press first; what it leaves goes to the tracker.
     EditContext context = MakeEditContext(modifiers);
-    m_document.BeginUndoAction(ActionMode::Objects);
+    std::unique_ptr<CActionDesign> designStep;
+    if (PressRecordsDesign(*object, m_document.GetEditMode()))
+        designStep = std::make_unique<CActionDesign>(m_document, m_document.GetCurrentDesign());
+    else
+        m_document.BeginUndoAction(ActionMode::Objects);
     const CPoint2D point = DesignFromDevice(device.x(), device.y());
     const int result = object->HitTestHandles(context, point, left ? kLeftPointType : kRightPointType, 0, 0);
     FinishEditStep(context);
     if (IsEdit(result)) {
-        m_document.EndUndoAction(false, 0, kHintOutlinesChanged);
+        if (designStep)
+            m_document.Commit(std::move(designStep), HintWireframesReplaced, 0);
+        else
+            m_document.EndUndoAction(false, 0, result);
         SelectionChanged();
         return true;
     }
