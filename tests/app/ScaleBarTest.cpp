@@ -1,17 +1,22 @@
 #include "app/DesignProgram.h"
 #include "app/bars/DynamicScaleBar.h"
 #include "app/bars/DynamicScalePctPopup.h"
+#include "app/panels/ScalePage.h"
 #include "app/panels/SelectionProperties.h"
 #include "document/UpdateHints.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/Applique.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
 
 #include <QCheckBox>
 #include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
 
+#include <array>
 #include <cstdlib>
 
 namespace corvantia::testing {
@@ -73,7 +78,7 @@ TEST_F(ScaleBarProgram, ShowsTheSelectionsSizeWhileEditingAndTheMessageLineOther
     COru4Doc& document = design->Document();
     EXPECT_TRUE(bar->ShowsSize());
     EXPECT_EQ(bar->GetDoubleValue(kSelectionWidthKey), Bounds().Width());
-    EXPECT_EQ(bar->GetIntValue(kStitchCountKey), static_cast<int>(object->Stitches().size()));
+    EXPECT_EQ(bar->GetIntValue(kStitchCountKey), object->GetStitchCount());
     EXPECT_TRUE(Field(kStitchCountKey)->isReadOnly());
     Screenshot(*app.MainFrame(), "scale-bar");
 
@@ -92,6 +97,49 @@ TEST_F(ScaleBarProgram, ShowsTheSelectionsSizeWhileEditingAndTheMessageLineOther
         QTest::qWait(10);
         EXPECT_FALSE(bar->ShowsSize()) << "edit mode " << mode;
     }
+}
+
+TEST_F(ScaleBarProgram, TheStitchCountOfASelectionWithAnAppliqueCountsTheAppliquesPasses)
+{
+    COru4Doc& document = design->Document();
+    const CPrjDefaults defaults;
+    auto made = std::make_unique<CApplique>(&defaults);
+    const Contour square{{{300, 300}}, {{900, 300}}, {{900, 900}}, {{300, 900}}};
+    made->SetContours({square});
+    made->m_EnableTackdown = 1;
+    made->m_EnableCoverStitch = 1;
+    made->CalcWireframeAt({}, 4);
+    made->GenerateStitches(1);
+    CApplique* applique = made.get();
+    document.GetDesign(document.GetDesignCount() - 1)->AddChild(std::move(made));
+    ASSERT_GT(applique->GetStitchCount(), 0);
+    ASSERT_TRUE(applique->Stitches().empty()) << "the stitches lie in the passes";
+
+    document.Selection() = {object, applique};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    QTest::qWait(20);
+    EXPECT_EQ(bar->GetIntValue(kStitchCountKey), object->GetStitchCount() + applique->GetStitchCount());
+    Screenshot(*app.MainFrame(), "scale-bar-applique");
+
+    // The scale factors see the placement line as walk stitches and the tackdown and cover as column stitches;
+    // the colour change between the passes is an other stitch.
+    std::array<int, StitchCounts::kKinds> passes{};
+    for (const auto& part : applique->Parts()) {
+        const int type = part->ObjectType();
+        const auto kind = type == ObjectTypeCode::kWalk ? StitchCounts::kWalk
+            : type == ObjectTypeCode::kSingleLineColumn ? StitchCounts::kColumn
+                                                        : StitchCounts::kOther;
+        passes[kind] += part->GetStitchCount();
+    }
+    ASSERT_GT(passes[StitchCounts::kWalk], 0);
+    ASSERT_GT(passes[StitchCounts::kColumn], 0);
+    StitchCounts counts;
+    counts.Add(*object);
+    counts.Add(*applique);
+    EXPECT_EQ(counts.counts[StitchCounts::kWalk], object->GetStitchCount() + passes[StitchCounts::kWalk]);
+    EXPECT_EQ(counts.counts[StitchCounts::kColumn], passes[StitchCounts::kColumn]);
+    EXPECT_EQ(counts.counts[StitchCounts::kOther], passes[StitchCounts::kOther]);
+    EXPECT_EQ(counts.counts[StitchCounts::kTotal], object->GetStitchCount() + applique->GetStitchCount());
 }
 
 TEST_F(ScaleBarProgram, ANewWidthScalesTheSelectionAboutItsCentreAsOneUndoStep)

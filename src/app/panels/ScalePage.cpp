@@ -7,6 +7,7 @@
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "platform/units/Measurements.h"
@@ -132,7 +133,13 @@ void StitchCounts::Add(const COutlines& object)
                 Add(*child);
         return;
     }
-    const int stitches = static_cast<int>(object.Stitches().size());
+    // An applique's stitches lie in its pass parts, each of its own kind.
+    if (const auto* applique = dynamic_cast<const CApplique*>(&object)) {
+        for (const auto& part : applique->Parts())
+            Add(*part);
+        return;
+    }
+    const int stitches = object.GetStitchCount();
     Kind kind = kOther;
     if (const auto* column = dynamic_cast<const CColumn*>(&object))
         kind = column->StitchParam().m_nStitchKind == ColumnKind::kFill ? kColumnFill : kColumn;

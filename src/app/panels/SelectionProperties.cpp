@@ -98,7 +98,7 @@ bool DefineScaleProperties(COru4Doc& document, CPropManagerBase& manager)
     int stitches = 0;
     for (const COutlines* object : document.Selection())
         if (object)
-            stitches += static_cast<int>(object->Stitches().size());
+            stitches += object->GetStitchCount();
     manager.SetDefining(true);
     manager.BeginObject();
     manager.BeginGroup(kScaleGroup, false);

@@ -89,6 +89,9 @@ public:
     CExpandedPoint* GetStitch(int index, int* cachedPart, int* cachedStart, int* which);
     int ClampStitchIndex(const CExpandedPoint* stitch) const override;
     void AppendStitches(StitchArray& out) override;
+    /// Every part adds its stitches by its own kind: the placement line and a walk tackdown as walks, column
+    /// tackdowns and covers as columns, tack stitches as expanded stitches.
+    void AddStitchCounts(const StitchCounters& counters) override;
     IntPoint GetFirstStitchPoint() const override;
     IntPoint GetLastStitchPoint() const override;
     COutlines* GetLastChild() const override;

@@ -433,6 +433,12 @@ void CApplique::AppendStitches(StitchArray& out)
         out.insert(out.end(), part->Stitches().begin(), part->Stitches().end());
 }
 
+void CApplique::AddStitchCounts(const StitchCounters& counters)
+{
+    for (const auto& part : m_parts)
+        part->AddStitchCounts(counters);
+}
+
 IntPoint CApplique::GetFirstStitchPoint() const
 {
     for (const auto& part : m_parts)

@@ -10,6 +10,7 @@
 #include "styles/SpecialEffects.h"
 #include "styles/TieParams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -160,6 +161,13 @@ void CCmplxFill::ReloadLibraryPattern()
 int CCmplxFill::ObjectType() const
 {
     return ObjectTypeCode::kComplexFill;
+}
+
+void CCmplxFill::AddStitchCounts(const StitchCounters& counters)
+{
+    const auto count = static_cast<std::size_t>(std::max(GetStitchCount(), 0));
+    StitchCounters::Add(counters.total, count);
+    StitchCounters::Add(counters.fill, count);
 }
 
 std::uint64_t CCmplxFill::GetCapabilities() const

@@ -240,6 +240,8 @@ public:
     int HitTestPoint(const CPoint2D& position) override;
     /// The fill makes no stitches of its own.
     void GenerateStitches(int) override { }
+    /// The stitches it carries, read from a file or converted, count as fill stitches.
+    void AddStitchCounts(const StitchCounters& counters) override;
 
     // Drawing
     /// The fill's stitches (an attached object first while connectors show), then its marks while its wireframe

@@ -109,6 +109,42 @@ TEST(Applique, SewsPlacementTackdownAndCoverWithColourChangesBetween)
     }
 }
 
+TEST(Applique, CountsTheStitchesOfEachPassByItsKind)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    int walks = 0;
+    int columns = 0;
+    for (const auto& part : applique->Parts()) {
+        if (part->ObjectType() == kWalk)
+            walks += static_cast<int>(part->Stitches().size());
+        else if (part->ObjectType() != kChange)
+            columns += part->GetStitchCount();
+    }
+    ASSERT_GT(walks, 0);
+    ASSERT_GT(columns, 0);
+
+    int total = 0, column = 0, columnFill = 0, fill = 0, walk = 0, other = 0;
+    applique->AddStitchCounts({&total, &column, &columnFill, &fill, &walk, &other});
+    EXPECT_EQ(walk, walks);
+    EXPECT_EQ(column + columnFill, columns);
+    EXPECT_EQ(fill + other, 0);
+    EXPECT_EQ(total, walks + columns);
+
+    // Beside another object in a design, the applique's stitches are not lost from the sum.
+    CDesign design;
+    auto plain = std::make_unique<CWalk>();
+    plain->Stitches().resize(40);
+    design.AddChild(std::move(plain));
+    design.AddChild(std::move(applique));
+    int designTotal = 0, designWalk = 0;
+    design.AddStitchCounts({&designTotal, nullptr, nullptr, nullptr, &designWalk, nullptr});
+    EXPECT_EQ(designTotal, total + 40);
+    EXPECT_EQ(designWalk, walks + 40);
+}
+
 TEST(Applique, EachStageKeepsItsTackStitchesAndTrimsAndLosesNoPassPart)
 {
     RegisterDesignCoreClasses();

@@ -135,6 +135,17 @@ TEST(CmplxFill, StepsBackThroughTheSpecialPointsAndTheOutlines)
     EXPECT_EQ(third.GetRootFillOutline()->MainPoints().front()->GetPoint(), CPoint2D(40, 40));
 }
 
+TEST(CmplxFill, TheStitchesItCarriesCountAsFillStitches)
+{
+    CCmplxFill fill(nullptr);
+    fill.Stitches().resize(25);
+    int total = 0, column = 0, columnFill = 0, fills = 0, walk = 0, other = 0;
+    fill.AddStitchCounts({&total, &column, &columnFill, &fills, &walk, &other});
+    EXPECT_EQ(total, fill.GetStitchCount());
+    EXPECT_EQ(fills, total);
+    EXPECT_EQ(column + columnFill + walk + other, 0);
+}
+
 TEST(CmplxFill, EnterOnTheDirectionGivesAHorizontalLine)
 {
     CCmplxFill fill(nullptr);
