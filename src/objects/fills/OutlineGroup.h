@@ -549,6 +549,8 @@ private:
     void DrawDecorativeHandles(COutlineDrawParams& params, const DrawContext& context);
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);
+    /// A record's end where the fill is sewn: under a placement an end on a fill outline is placed with it.
+    CPoint2D PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const;
     void WriteBackEngineChoices(const CSGFillInformation& request);
     /// The stitch effect of the effects type from the group's effect lines, or null.
     std::unique_ptr<CSGTransformation> CreateEffectTransformation(int type);

@@ -202,6 +202,19 @@ void COutlineGroup::EnsureDefaultEntryExit()
         m_exitPoint.SetPoint(at(kDefaultExitFraction));
 }
 
+CPoint2D COutlineGroup::PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const
+{
+    // An end on a fill outline lies on its digitised wireframe; one on a splice line or another vector object
+    // lies on a wireframe that is placed already.
+    const CAffineTransformation* placement = GetTransformation();
+    const bool onChild = end.outline >= 0 && end.outline < kSpliceLineIndexBit
+        && static_cast<std::size_t>(end.outline) < m_children.size();
+    if (placement && onChild
+        && dynamic_cast<const CCmplxFillOutline*>(m_children[static_cast<std::size_t>(end.outline)].get()))
+        placement->TransformPoint(cached);
+    return cached;
+}
+
 int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
 {
     int added = 0;
@@ -221,10 +234,13 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
             ++straight;
     }
     m_DirectionEnds.resize(m_directionPoints.size());
-    for (const DirectionEnds& ends : m_DirectionEnds) {
+    for (std::size_t r = 0; r < m_DirectionEnds.size(); ++r) {
+        const DirectionEnds& ends = m_DirectionEnds[r];
+        const CPoint2D end1 = PlacedEnd(m_directionPoints[r].first, ends.end1);
+        const CPoint2D end2 = PlacedEnd(m_directionPoints[r].second, ends.end2);
         lines.BeginDirectionLine(ends.fixed == 1 ? kFixedDirection : kOrdinaryDirection);
-        lines.AddPoint(ends.end1.x, ends.end1.y);
-        lines.AddPoint(ends.end2.x, ends.end2.y);
+        lines.AddPoint(end1.x, end1.y);
+        lines.AddPoint(end2.x, end2.y);
         lines.EndDirectionLine();
         ++added;
     }

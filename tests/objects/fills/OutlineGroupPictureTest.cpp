@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 
 namespace corvantia {
@@ -187,6 +188,66 @@ TEST(OutlineGroupPicture, UnderAPlacementTheFillIsSewnWhereThePlacedShapeIsFromT
     const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-placed.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
+}
+
+/// The mean slant in degrees (0 to 180) of the stitches at least `least` long, taken back into the group's own
+/// space through the placement when there is one.
+double MeanSlant(const COutlineGroup& group, const CAffineTransformation* placement, double least)
+{
+    double sum = 0.0;
+    int count = 0;
+    const StitchArray& stitches = group.Stitches();
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        CPoint2D a = stitches[i - 1].GetPoint2D();
+        CPoint2D b = stitches[i].GetPoint2D();
+        if (placement) {
+            a = placement->InverseTransformCopy(a);
+            b = placement->InverseTransformCopy(b);
+        }
+        if (std::hypot(b.x - a.x, b.y - a.y) < least)
+            continue;
+        double angle = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / std::numbers::pi;
+        if (angle < 0)
+            angle += 180.0;
+        sum += angle;
+        ++count;
+    }
+    return count ? sum / count : -1.0;
+}
+
+TEST(OutlineGroupPicture, UnderAPlacementTheStitchesKeepTheSlantOfTheDirectionLineAndOfTheRecordsItBecomes)
+{
+    RegisterFillClasses();
+    constexpr double kLongStitch = 20.0;
+    constexpr double kSlantTolerance = 2.0;
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 6);
+    placement.Translate(1800, 300);
+    const auto make = [] {
+        auto group = std::make_unique<COutlineGroup>(nullptr);
+        group->AddFillOutline(Rectangle(0, 0, 1000, 600));
+        group->AddDirectionLine({100, 100}, {400, 500});
+        return group;
+    };
+
+    // Unplaced, the lone straight line becomes a record on the outline at the first generation.
+    const auto plain = make();
+    plain->CalcWireframeAt({}, 4);
+    plain->GenerateStitches(1);
+    ASSERT_EQ(plain->DirectionEndPositions().size(), 1u);
+    const double expected = MeanSlant(*plain, nullptr, kLongStitch);
+
+    const auto placed = make();
+    placed->SetTransformation(&placement);
+    placed->CalcWireframeAt({}, 4);
+    placed->GenerateStitches(1);
+    EXPECT_NEAR(MeanSlant(*placed, &placement, kLongStitch), expected, kSlantTolerance);
+
+    // A group that holds the record, placed afterwards, sews along the placed record.
+    plain->SetTransformation(&placement);
+    plain->CalcWireframeAt({}, 4);
+    plain->GenerateStitches(1);
+    EXPECT_NEAR(MeanSlant(*plain, &placement, kLongStitch), expected, kSlantTolerance);
 }
 
 } // namespace
