@@ -179,6 +179,11 @@ private:
     {
         return TravelAlongOutline(piece, m_graph, flags, from, to, m_line.TravelLength);
     }
+    static bool StandsOn(const Edge& piece, CPoint2D p)
+    {
+        CGraphPoint foot;
+        return NearestOnPiece(piece, foot, 0, p, p) <= kJoinGap;
+    }
     void FirstContact(CPoint2D previous, CPoint2D q);
     void StitchPoint(const corvantia::StitchPoint& sp, CPoint2D position);
     bool ProbePoint(CPoint2D previous, CPoint2D q, bool hasPrevious);
@@ -297,7 +302,10 @@ void DecorativeRow::StitchPoint(const corvantia::StitchPoint& sp, CPoint2D q)
             if (m_pendingExit) {
                 Travel(*m_pendingExit->piece, 0, m_pendingExit->point, crossing.point);
                 m_line.lastPoint = crossing.point;
-            } else if (m_lastAdded && !m_inside) {
+            } else if (m_lastAdded && (!m_inside || StandsOn(*crossing.piece, *m_lastAdded))) {
+                // A point on the outline counts as inside, and a crossing at a segment's very start is not found,
+                // so a segment can leave the shape from such a point unseen: the needle follows the outline to
+                // the entry rather than cutting the corner outside.
                 Travel(*crossing.piece, 0, *m_lastAdded, crossing.point);
                 m_line.lastPoint = crossing.point;
             }

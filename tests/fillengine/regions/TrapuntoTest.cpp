@@ -215,21 +215,44 @@ TEST(TrapuntoGraph, TheFactoryChoosesTheGraphByFillAndUnderlay)
     }
 }
 
+void Decorative(CSGStitchParams& p)
+{
+    p.MainFill.StitchType = CSGFillParams::kDecorative;
+    p.MainFill.StLength = 40.0;
+    p.MainFill.Density = 20.0;
+}
+
+/// A zigzag motif 40 long and 15 high.
+void Zigzag(CSGFillInformation& request)
+{
+    request.BeginAddDecorative(0.785398163397448279);
+    for (int i = 0; i <= 4; ++i)
+        request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+}
+
 TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
 {
     struct Case {
         const char* name;
         std::vector<Polygon> outlines;
+        void (*setUp)(CSGStitchParams&) = Trapunto;
+        void (*patterns)(CSGFillInformation&) = nullptr;
     };
     const std::vector<Case> cases{
         {"square", {Rect(0, 0, 300, 300)}},
         {"ring", {Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)}},
         {"comb", {Comb(4)}},
+        // The motif's legs meet the comb's inner corners where a tooth rises from the base: a leg that starts
+        // on a tooth's side follows the outline round the corner instead of cutting across the gap.
+        {"decorative-comb", {Comb(4)}, Decorative, Zigzag},
     };
-    const double rowSpacing = CSGFillParams().Density / 2.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto stitches = Points(RunFill(c.outlines, Trapunto, c.outlines.front().front(), c.outlines.front()[1]));
+        CSGStitchParams params;
+        c.setUp(params);
+        const double rowSpacing = params.MainFill.Density / 2.0;
+        const auto stitches = Points(RunFill(c.outlines, c.setUp, c.outlines.front().front(), c.outlines.front()[1],
+            c.patterns ? std::function<void(CSGFillInformation&)>(c.patterns) : nullptr));
         fixtures::Render(std::string("trapunto-") + c.name, c.outlines, stitches);
         ASSERT_GT(stitches.size(), 100u);
         double farthestOutside = 0.0;
@@ -398,18 +421,7 @@ TEST(TrapuntoGraph, ADecorativeFillMergesTheLastRowsOfRegionsThatJoinAbove)
 TEST(TrapuntoFill, ADecorativeFillLaysItsPatternOverTheRowsInsideTheShape)
 {
     const std::vector<Polygon> ring{Circle(150, 150, 150, 64), Circle(150, 150, 60, 40, true)};
-    const auto decorative = [](CSGStitchParams& p) {
-        p.MainFill.StitchType = CSGFillParams::kDecorative;
-        p.MainFill.StLength = 40.0;
-        p.MainFill.Density = 20.0;
-    };
-    // A zigzag motif 40 long and 15 high.
-    const auto zigzag = [](CSGFillInformation& request) {
-        request.BeginAddDecorative(0.785398163397448279);
-        for (int i = 0; i <= 4; ++i)
-            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
-    };
-    const auto stitches = Points(RunFill(ring, decorative, ring.front().front(), ring.front()[1], zigzag));
+    const auto stitches = Points(RunFill(ring, Decorative, ring.front().front(), ring.front()[1], Zigzag));
     fixtures::Render("decorative-ring", ring, stitches);
     ASSERT_GT(stitches.size(), 200u);
     for (const CPoint2D& p : stitches)
@@ -423,17 +435,7 @@ TEST(TrapuntoFill, TheRowBelowTheFirstLaysItsPatternIntoTheStripUnderTheFirstRow
     // The rows lie 10 apart from y = 0; the square's bottom at 3 is 7 under the first row inside it, and the
     // 15-high motif of the row at 0 reaches over that strip.
     const std::vector<Polygon> square{Rect(0, 3, 300, 303)};
-    const auto decorative = [](CSGStitchParams& p) {
-        p.MainFill.StitchType = CSGFillParams::kDecorative;
-        p.MainFill.StLength = 40.0;
-        p.MainFill.Density = 20.0;
-    };
-    const auto zigzag = [](CSGFillInformation& request) {
-        request.BeginAddDecorative(0.785398163397448279);
-        for (int i = 0; i <= 4; ++i)
-            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
-    };
-    const auto stitches = Points(RunFill(square, decorative, {0, 3}, {300, 303}, zigzag));
+    const auto stitches = Points(RunFill(square, Decorative, {0, 3}, {300, 303}, Zigzag));
     fixtures::Render("decorative-bottom", square, stitches);
     // The motif's legs cross the strip all along it.
     constexpr double kStripMiddle = 8.0;
