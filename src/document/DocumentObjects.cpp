@@ -17,6 +17,8 @@ namespace corvantia {
 namespace {
 
 constexpr int DeleteCommand = 33016;
+/// Expanded-stitch editing, where the objects' own stitches are chosen rather than their points.
+constexpr int StitchEditMode = 3;
 /// The margin a grown project keeps around the design.
 constexpr double GrowthMargin = 1.2;
 
@@ -95,6 +97,8 @@ bool COru4Doc::DeleteSelection()
 {
     if (m_selection.empty())
         return false;
+    if (m_nEditMode == StitchEditMode && !m_selectedStitches.empty())
+        return DeleteSelectedStitches();
     auto action = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
     OutlineList remove = m_selection;
     ClearSelection();
@@ -118,6 +122,21 @@ bool COru4Doc::DeleteSelection()
         m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
     Commit(std::move(action), HintObjectsChanged, DeleteCommand);
     return true;
+}
+
+bool COru4Doc::DeleteSelectedStitches()
+{
+    BeginUndoAction(ActionMode::Objects);
+    bool deleted = false;
+    std::vector<DigitizePoint*> noPoints;
+    for (COutlines* object : OutlineList(m_selection))
+        deleted = object->DeleteSelectedPoints(this, noPoints) != 0 || deleted;
+    // The stitch left selected after the deleted block is also the current one; none of the old ones may stay.
+    m_currentStitches.clear();
+    if (!m_selectedStitches.empty())
+        m_currentStitches.push_back(m_selectedStitches.front());
+    EndUndoAction(!deleted, DeleteCommand, HintObjectsChanged);
+    return deleted;
 }
 
 CCmplxFill* COru4Doc::SelectedComplexFill() const

@@ -127,7 +127,10 @@ public:
     /// Stores whether the stitches of new objects are shown.
     void SetStitchesShownDefault(bool shown);
     /// Deletes the selected objects, and designs that become empty, as one undo step. False with no selection.
+    /// In expanded-stitch editing with stitches chosen, the objects keep their place and lose those stitches.
     bool DeleteSelection();
+    /// The selected objects delete their chosen stitches, as one undo step; false when none could go.
+    bool DeleteSelectedStitches();
     /// The one selected object when it is a complex fill, whose directions Ctrl+Enter rebuilds; else null.
     CCmplxFill* SelectedComplexFill() const;
     /// Rebuilds the directions of the selected fill for its direction kind as one undo step. A fill whose curved

@@ -192,6 +192,59 @@ TEST(ViewPointBands, ExpandedEditingDrawsTheSymbolsOfTheSelectedWalksStitches)
     EXPECT_GT(DarkPixelsOffTheLine(f.view.grab().toImage(), f.Device(centre)), 8) << "the stitch shows its symbol";
 }
 
+TEST(ViewPointBands, DeleteRemovesTheBandedStitchesOfTheObjectInStitchEditingAndUndoGivesThemBack)
+{
+    struct Case {
+        const char* name;
+        int inputKind;
+        std::initializer_list<QPoint> clicks;
+    };
+    const Case cases[] = {
+        {"walk", InputKind::kWalk, {{150, 130}, {450, 130}, {450, 350}, {150, 350}}},
+        {"column", InputKind::kColumn1, {{150, 300}, {170, 200}, {300, 320}, {310, 210}, {450, 300}, {440, 190}}},
+        {"fill", InputKind::kVectorFill, {{150, 130}, {450, 130}, {450, 350}, {150, 350}}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        BandFixture f;
+        COutlines* object = f.Digitize(entry.inputKind, entry.clicks);
+        f.view.ToggleExpandedEditing();
+        ASSERT_EQ(f.document.GetEditMode(), 3);
+        const int before = object->GetStitchCount();
+
+        // The band holds the left part of the object.
+        f.Band({60, 60}, {300, 460}, Qt::ShiftModifier | Qt::ControlModifier);
+        const int banded = static_cast<int>(f.document.SelectedStitches().size());
+        ASSERT_GT(banded, 2);
+        ASSERT_LT(banded, before);
+        QTest::keyClick(&f.view, Qt::Key_Delete);
+
+        ASSERT_EQ(f.document.GetDesignCount(), 1) << "the object and its design stay";
+        CDesign* design = f.document.GetDesign(0);
+        ASSERT_EQ(design->GetChildCount(), 1) << "the object stays";
+        ASSERT_EQ(design->GetChild(0), object);
+        EXPECT_EQ(object->GetStitchCount(), before - banded);
+        EXPECT_EQ(f.document.GetEditMode(), 3);
+        EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{object});
+        // One stitch of the object stays chosen, and it is the current one.
+        ASSERT_EQ(f.document.SelectedStitches().size(), 1u);
+        EXPECT_EQ(f.document.CurrentStitches(), f.document.SelectedStitches());
+        bool own = false;
+        for (int i = 0; i < object->GetStitchCount(); ++i)
+            own = own || object->GetStitch(i) == f.document.SelectedStitches().front();
+        EXPECT_TRUE(own);
+        f.Screenshot(std::string("delete-stitches-") + entry.name + ".png");
+
+        // One undo step gives the stitches back, and redoing it takes them again.
+        f.document.Undo();
+        ASSERT_EQ(f.document.GetDesign(0)->GetChildCount(), 1);
+        EXPECT_EQ(f.document.GetDesign(0)->GetChild(0)->GetStitchCount(), before);
+        f.Screenshot(std::string("delete-stitches-") + entry.name + "-undone.png");
+        f.document.Redo();
+        EXPECT_EQ(f.document.GetDesign(0)->GetChild(0)->GetStitchCount(), before - banded);
+    }
+}
+
 /// An object that answers with the cross stitch's type code, for the press rules that go by it alone.
 class CrossStitchStandIn : public CWalk {
 public:
