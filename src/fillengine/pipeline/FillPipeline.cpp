@@ -22,6 +22,10 @@ namespace corvantia {
 
 namespace {
 
+/// A region whose rings all enclose less than this (in square units) has no area that a row of stitches could
+/// cover: points on one line, a spike there and back, a sliver thinner than any stitch.
+constexpr double kLeastRegionArea = 1.0;
+
 struct PlacedObject {
     COutlineRegion* region;
     CStitchObject* object;
@@ -202,7 +206,8 @@ void PrepareOutlineRegion(
     region.CleanOutlines();
     region.MeasureOutlines();
     region.BuildEdgeBins();
-    if (region.outlines.empty())
+    // Travel between the corners of a shape without area would be sewn as if it were a fill.
+    if (region.outlines.empty() || region.LargestRingArea() < kLeastRegionArea)
         return;
     auto object = std::make_unique<CStitchObject>();
     object->BuildWireframe(region, effects, request, counter);

@@ -104,6 +104,21 @@ void COutlineRegion::AddPoint(int key, double x, double y, int attributeB, int a
     first->previous = p;
 }
 
+double COutlineRegion::LargestRingArea() const
+{
+    double largest = 0.0;
+    for (CRegionPoint* first : outlines) {
+        double twiceArea = 0.0;
+        ForEachRingPoint(first, [&twiceArea](const CRegionPoint* p) {
+            const CPoint2D& a = p->position;
+            const CPoint2D& b = p->next->position;
+            twiceArea += a.x * b.y - b.x * a.y;
+        });
+        largest = std::max(largest, std::abs(twiceArea) / 2.0);
+    }
+    return largest;
+}
+
 void COutlineRegion::MeasureOutlines()
 {
     for (std::size_t ring = 0; ring < outlines.size(); ++ring) {

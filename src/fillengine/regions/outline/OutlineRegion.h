@@ -79,6 +79,8 @@ public:
         }
     }
     int PointCount() const;
+    /// The area that the largest of the rings encloses, whichever way it runs.
+    double LargestRingArea() const;
     /// A new point owned by the region, linked into no ring.
     CRegionPoint* MakePoint() { return NewPoint(); }
     template <class F> static void ForEachRingPoint(CRegionPoint* first, F f)
