@@ -612,6 +612,11 @@ int COutlineEdit::FindHitPart(
     return PartNothing;
 }
 
+bool COutlineEdit::StoresNegatedKinds(const COutlines& object)
+{
+    return object.IsColumnObject() && object.m_bHasDirectionPoints != 0;
+}
+
 int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
 {
     if (!request.points || !request.outline || request.outline->size() < 2 || request.points->empty())
@@ -622,7 +627,12 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     const DigitizePointList& points = *request.points;
     const double tolerance = kSegmentToleranceAtFullZoom / std::max(1, request.zoom);
 
-    // Walks the computed outline, counting the digitised point that each segment leaves from.
+    // Walks the computed outline, counting the digitised point that each segment leaves from. Where the digitised
+    // points are stored negated, the positive kinds are direction-line vertices and do not count.
+    const bool negated
+        = !request.direction && target.ObjectType() != ObjectTypeCode::kSingleLineColumn && StoresNegatedKinds(target);
+    const auto isDigitised
+        = [negated](int type) { return negated ? IsBreak(type) || CountsAsDigitised(-type) : CountsAsDigitised(type); };
     int digitised = -1;
     int bestIndex = -1;
     int bestDigitised = -1;
@@ -631,7 +641,7 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     double walked = 0;
     const int count = static_cast<int>(outline.size());
     for (int i = 0; i + 1 < count; ++i) {
-        if (i == 0 || CountsAsDigitised(outline[i].GetType()))
+        if (i == 0 || isDigitised(outline[i].GetType()))
             ++digitised;
         const CPoint2D a = outline[i].GetPoint();
         const CPoint2D b = outline[i + 1].GetPoint();

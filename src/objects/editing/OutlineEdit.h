@@ -198,6 +198,9 @@ public:
         DigitizePoint* first = nullptr;
         DigitizePoint* second = nullptr;
     };
+    /// Whether the object's computed rails hold its digitised points with negated kinds: a column with direction
+    /// lines keeps the lines' vertices as the positive kinds there.
+    static bool StoresNegatedKinds(const COutlines& object);
     /// The object whose list holds the point: a member of the owner, or the owner itself.
     COutlines& ObjectOfPoint(const DigitizePoint* point) const;
     /// 1 when a segment was found and, unless only reporting, a point inserted on it.

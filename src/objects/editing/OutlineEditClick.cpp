@@ -1,5 +1,6 @@
 #include "objects/editing/OutlineEdit.h"
 
+#include "geometry/paths/MeasuredPath.h"
 #include "geometry/points/PointKinds.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
@@ -26,37 +27,22 @@ constexpr int kGenerateAll = 1;
 constexpr int kFirstRail = 7;
 constexpr int kSecondRail = 8;
 
-/// Path lengths along a computed outline at each of its digitised points.
-std::vector<double> DigitisedLengths(const DigitizePtArray& outline)
+/// A computed outline measured as a path whose key vertices are its digitised points.
+CMeasuredPath MeasureOutline(const DigitizePtArray& outline, bool negated)
 {
-    std::vector<double> lengths;
-    double walked = 0;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        if (i > 0)
-            walked += outline[i].GetPoint().Distance(outline[i - 1].GetPoint());
-        const int type = outline[i].GetType();
-        if (i == 0 || i + 1 == outline.size() || type == PointKind::Corner || type == PointKind::Curve
-            || IsPointKindGroupA(type))
-            lengths.push_back(walked);
-    }
-    return lengths;
+    std::vector<TypedPoint> typed;
+    typed.reserve(outline.size());
+    for (const DigitizePt& p : outline)
+        typed.push_back({p.GetPoint(), p.GetKind()});
+    CMeasuredPath path;
+    path.Build(typed, negated);
+    return path;
 }
 
-/// The point at a path length along a computed outline.
-CPoint2D PointAtLength(const DigitizePtArray& outline, double length)
+/// The path length at the path's digitised point `k`.
+double LengthAtDigitised(const CMeasuredPath& path, int k)
 {
-    double walked = 0;
-    for (std::size_t i = 1; i < outline.size(); ++i) {
-        const CPoint2D a = outline[i - 1].GetPoint();
-        const CPoint2D b = outline[i].GetPoint();
-        const double step = a.Distance(b);
-        if (walked + step >= length && step > 0) {
-            const double f = (length - walked) / step;
-            return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
-        }
-        walked += step;
-    }
-    return outline.empty() ? CPoint2D() : outline.back().GetPoint();
+    return path.GetLength(path.GetKeyIndex(k));
 }
 
 } // namespace
@@ -265,23 +251,22 @@ void COutlineEdit::InsertRailPartner(int index, int targetRail, int pointType)
 {
     DigitizePointList& other = targetRail == kSecondRail ? m_owner.Rail2Points() : m_owner.Rail1Points();
     const DigitizePtArray& otherOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 2 : 1);
-    if (other.size() < 2 || otherOutline.size() < 2)
+    const DigitizePtArray& receivingOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 1 : 2);
+    if (index < 0 || other.size() < 2 || otherOutline.size() < 2)
+        return;
+    const bool negated = COutlineEdit::StoresNegatedKinds(m_owner);
+    const CMeasuredPath receiving = MeasureOutline(receivingOutline, negated);
+    const CMeasuredPath opposite = MeasureOutline(otherOutline, negated);
+    if (index + 2 >= receiving.GetKeyCount() || index + 1 >= opposite.GetKeyCount())
         return;
     // The fraction of the way along the receiving rail's segment at which the point went in.
-    const std::vector<double> receiving = DigitisedLengths(m_owner.OutlinePoints(targetRail == kSecondRail ? 1 : 2));
-    double fraction = 0.5;
-    if (index >= 0 && static_cast<std::size_t>(index) + 2 < receiving.size()) {
-        const double a = receiving[index + 1] - receiving[index];
-        const double b = receiving[index + 2] - receiving[index + 1];
-        if (std::abs(a + b) >= 0.01)
-            fraction = a / (a + b);
-    }
-    const std::vector<double> lengths = DigitisedLengths(otherOutline);
-    if (index < 0 || static_cast<std::size_t>(index) + 1 >= lengths.size())
-        return;
-    const double at = lengths[index] + (lengths[index + 1] - lengths[index]) * fraction;
+    const double a = LengthAtDigitised(receiving, index + 1) - LengthAtDigitised(receiving, index);
+    const double b = LengthAtDigitised(receiving, index + 2) - LengthAtDigitised(receiving, index + 1);
+    const double fraction = std::abs(a + b) < 0.01 ? 0.5 : a / (a + b);
+    const double from = LengthAtDigitised(opposite, index);
+    const double at = from + (LengthAtDigitised(opposite, index + 1) - from) * fraction;
     other.InsertAt(static_cast<std::size_t>(index) + 1,
-        std::make_unique<DigitizePoint>(PointAtLength(otherOutline, at), static_cast<short>(pointType)));
+        std::make_unique<DigitizePoint>(opposite.GetPointAtDistance(at, 0), static_cast<short>(pointType)));
     m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
 }
 
