@@ -7,6 +7,7 @@
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/StitchFunctions.h"
 #include "objects/core/drawing/Renderer3d.h"
+#include "objects/core/drawing/XorCross.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/host/Surface.h"
@@ -33,7 +34,8 @@ constexpr int kLargeSequin = 50;
 /// The hole of a sequin, as a radius in design units.
 constexpr int kSequinHole = 15;
 /// Arms of the needle-point cross in pixels.
-constexpr int kCrossArm = 5;
+/// Any size but the pixel mark's gives the full needle-point cross.
+constexpr int kNeedleCrossSize = 12;
 /// Arms of the needle-point cross that a renderer draws, in design units at zoom 100: those of the leading stitches
 /// shrink with the zoom; the others keep a least length of 2.5 below zoom 200.
 constexpr double kRendererCrossSpan = 500.0;
@@ -206,15 +208,10 @@ void StitchPainter::NeedleMarker(SurfacePoint at, const CPoint2D& design, int co
     const Pen pen = m_surface.CurrentPen();
     const RasterMode mode = m_surface.SetRasterMode(RasterMode::NotXor);
     m_surface.SetPen(Pen{kBlack, 0, PenStyle::Solid});
-    if (code == StitchFunction::Jump) {
+    if (code == StitchFunction::Jump)
         m_surface.SetPixel(at, kBlack);
-    } else {
-        m_surface.MoveTo({at.x, at.y + kCrossArm});
-        m_surface.LineTo({at.x, at.y - kCrossArm - 1});
-        m_surface.MoveTo({at.x + kCrossArm, at.y});
-        m_surface.LineTo({at.x - kCrossArm - 1, at.y});
-        m_surface.MoveTo(at);
-    }
+    else
+        DrawXorCross(m_surface, at, kNeedleCrossSize);
     m_surface.SetRasterMode(mode);
     m_surface.SetPen(pen);
 }
