@@ -551,6 +551,11 @@ private:
     int AddDirectionInput(CDirectionLines& lines, int& straight);
     /// A record's end where the fill is sewn: under a placement an end on a fill outline is placed with it.
     CPoint2D PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const;
+    /// A record's end beside the fill outlines, where they were digitised: under a placement an end on a splice
+    /// line or on a vector object that places itself is taken back through the placement.
+    CPoint2D BesideFillOutlines(const DirectionPoints::Position& end, CPoint2D cached) const;
+    /// Whether an end on this object keeps its cached position where the fill outlines were digitised.
+    bool IsOnDigitisedWireframe(int object) const;
     void WriteBackEngineChoices(const CSGFillInformation& request);
     /// The stitch effect of the effects type from the group's effect lines, or null.
     std::unique_ptr<CSGTransformation> CreateEffectTransformation(int type);

@@ -25,10 +25,14 @@ constexpr int kModeAlongOutline = 22;
 constexpr int kModeRefitOwnLine = 23;
 constexpr int kFixed = 1;
 
+/// A crossing of a line with an attachable wireframe. Its position and distance lie beside the fill outlines,
+/// where the point-in-fill test works; `cached` is the same point on the wireframe's own side of a placement,
+/// as the record's cached end keeps it.
 struct LineCrossing {
     CPoint2D position;
     double distance = 0.0;
     DirectionPoints::Position reference;
+    CPoint2D cached;
 };
 
 void SortByDistance(std::vector<LineCrossing>& crossings)
@@ -43,24 +47,27 @@ CPoint2D Midpoint(const CPoint2D& a, const CPoint2D& b)
 }
 
 /// Crossings of the unbounded line through a and b with every segment of the wireframes, signed by their
-/// side of a along the line.
+/// side of a along the line. A wireframe under a placement is crossed by the placed line.
 std::vector<LineCrossing> CrossingsOfLine(
     const std::vector<AttachableWireframe>& wireframes, const CPoint2D& a, const CPoint2D& b)
 {
     std::vector<LineCrossing> crossings;
     for (const AttachableWireframe& wireframe : wireframes) {
         const CMeasuredPath& path = wireframe.path;
+        const CPoint2D from = wireframe.ToWireframe(a);
+        const CPoint2D to = wireframe.ToWireframe(b);
         for (int i = 0; i + 1 < path.GetPointCount(); ++i) {
             CPoint2D crossing;
             double alongLine = 0.0;
             double alongSegment = 0.0;
-            const bool meet
-                = IntersectSegments(a, b, path.GetPoint(i), path.GetPoint(i + 1), crossing, alongLine, alongSegment);
+            const bool meet = IntersectSegments(
+                from, to, path.GetPoint(i), path.GetPoint(i + 1), crossing, alongLine, alongSegment);
             if (!meet && !(alongSegment >= 0.0 && alongSegment <= 1.0))
                 continue;
             LineCrossing found;
-            found.position = crossing;
-            found.distance = alongLine < 0.0 ? -crossing.Distance(a) : crossing.Distance(a);
+            found.position = wireframe.FromWireframe(crossing);
+            found.cached = crossing;
+            found.distance = alongLine < 0.0 ? -found.position.Distance(a) : found.position.Distance(a);
             found.reference.outline = wireframe.object;
             SectionParameterOnSegment(path, i, crossing, found.reference.segment, found.reference.fraction);
             found.reference.segment += wireframe.sectionStart;
@@ -72,20 +79,25 @@ std::vector<LineCrossing> CrossingsOfLine(
 }
 
 /// Crossings of the segment from p to q with each wireframe, found by walking along the wireframe so that
-/// crossings within the spacing of the one before count once.
+/// crossings within the spacing of the one before count once. The spacing is measured along the wireframe
+/// itself, which a placement may carry elsewhere.
 std::vector<LineCrossing> CrossingsAlongPaths(
     const std::vector<AttachableWireframe>& wireframes, const CPoint2D& p, const CPoint2D& q)
 {
     std::vector<LineCrossing> crossings;
     for (const AttachableWireframe& wireframe : wireframes) {
+        const CPoint2D from = wireframe.ToWireframe(p);
+        const CPoint2D to = wireframe.ToWireframe(q);
         int section = -1;
         double parameter = 0.0;
         for (int n = 0; n < kMostCrossingsPerPath; ++n) {
-            const CPoint2D crossing = wireframe.path.IntersectLine(p, q, kCrossingSpacing, section, parameter, true);
+            const CPoint2D crossing
+                = wireframe.path.IntersectLine(from, to, kCrossingSpacing, section, parameter, true);
             if (section < 0)
                 break;
-            crossings.push_back(
-                {crossing, crossing.Distance(p), {wireframe.object, section + wireframe.sectionStart, parameter}});
+            const CPoint2D position = wireframe.FromWireframe(crossing);
+            crossings.push_back({position, position.Distance(p),
+                {wireframe.object, section + wireframe.sectionStart, parameter}, crossing});
         }
     }
     SortByDistance(crossings);
@@ -137,13 +149,16 @@ int COutlineGroup::FitDirectionPoints(int record, int mode, int)
     DirectionEnds& ends = m_DirectionEnds[static_cast<std::size_t>(record)];
     if (ends.end1 == ends.end2 || ends.end1.Distance(ends.end2) <= kLeastFitLength)
         return 0;
+    const DirectionPoints& old = m_directionPoints[static_cast<std::size_t>(record)];
+    const CPoint2D end1 = BesideFillOutlines(old.first, ends.end1);
+    const CPoint2D end2 = BesideFillOutlines(old.second, ends.end2);
     const std::vector<LineCrossing> crossings
-        = CrossingsOfLine(AttachableWireframes(*this, SpliceLists::Main), ends.end1, ends.end2);
+        = CrossingsOfLine(AttachableWireframes(*this, SpliceLists::Main), end1, end2);
     if (crossings.size() < 2)
         return 0;
 
     // The run of the fill nearest to the record's middle, stretched over its inside neighbours.
-    const CPoint2D middle = Midpoint(ends.end1, ends.end2);
+    const CPoint2D middle = Midpoint(end1, end2);
     std::size_t best = 0;
     double bestDistance = std::numeric_limits<double>::max();
     for (std::size_t k = 1; k < crossings.size(); ++k) {
@@ -168,8 +183,8 @@ int COutlineGroup::FitDirectionPoints(int record, int mode, int)
     DirectionPoints& fitted = m_directionPoints[static_cast<std::size_t>(record)];
     fitted.first = crossings[s].reference;
     fitted.second = crossings[e].reference;
-    ends.end1 = crossings[s].position;
-    ends.end2 = crossings[e].position;
+    ends.end1 = crossings[s].cached;
+    ends.end2 = crossings[e].cached;
     return 1;
 }
 
@@ -253,7 +268,9 @@ int COutlineGroup::DirectionPointsFromLine(const CPoint2D& first, const CPoint2D
         }
         if (m_directionPoints.size() == 1 && mode != kModeRefitOwnLine) {
             const DirectionEnds own = m_DirectionEnds.front();
-            if (DirectionPointsFromLine(own.end1, own.end2, kModeRefitOwnLine))
+            const DirectionPoints& ownRecord = m_directionPoints.front();
+            if (DirectionPointsFromLine(BesideFillOutlines(ownRecord.first, own.end1),
+                    BesideFillOutlines(ownRecord.second, own.end2), kModeRefitOwnLine))
                 RemoveDirectionRecord(0);
         }
         DirectionPoints record;

@@ -257,18 +257,26 @@ void COutlineGroup::AddSplitInformation(CCmplxFillOutline& split, CSGFillInforma
     request.BeginSplit(split.GetOutlineKind(), 1);
     request.SetSplitFillParams(&split.Style().GetStitchLineParams()->StitchLine);
 
+    // A split keeps its outline, tile frame and direction where they were digitised, as the fill outlines do;
+    // under a placement they are handed over where the placement puts them, so that the split regions lie on
+    // the placed fill and its tiles repeat along the placed frame.
+    const CAffineTransformation* placement = GetTransformation();
+    const auto place = [placement](CPoint2D p) { return placement ? placement->TransformCopy(p) : p; };
+    const auto placeVector = [&place](const CPoint2D& v) { return place(v) - place(CPoint2D()); };
     CAffineTransformation frame;
+    if (placement)
+        frame.Assign(*placement);
     const CCmplxFillOutline* parent = split.GetParentOutline();
     if (split.GetSplitKind() != SplitKind::kNone || (parent && parent->GetSplitKind() != SplitKind::kNone)) {
-        const CPoint2D& d = split.m_RelativeDirection;
+        const CPoint2D d = placeVector(split.m_RelativeDirection);
         const double theta = d.x == 0.0 && d.y == 0.0 ? 0.0 : std::atan2(d.y, d.x);
         const CCmplxFillOutline& tile
             = parent && parent->GetOutlineKind() == OutlineType::kParent && parent->GetSplitKind() != SplitKind::kNone
             ? *parent
             : split;
-        const CPoint2D origin = tile.m_CenterTilePoint.GetPoint();
-        const CPoint2D u = Rotated(tile.m_XTilePoint.GetPoint() - origin, -theta);
-        const CPoint2D v = Rotated(tile.m_YTilePoint.GetPoint() - origin, -theta);
+        const CPoint2D origin = place(tile.m_CenterTilePoint.GetPoint());
+        const CPoint2D u = Rotated(place(tile.m_XTilePoint.GetPoint()) - origin, -theta);
+        const CPoint2D v = Rotated(place(tile.m_YTilePoint.GetPoint()) - origin, -theta);
         request.SetSplitTiled(1, u.x, u.y, v.x, v.y);
         frame.RotateAbout(-theta, origin);
     }

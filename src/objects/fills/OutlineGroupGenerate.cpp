@@ -202,16 +202,27 @@ void COutlineGroup::EnsureDefaultEntryExit()
         m_exitPoint.SetPoint(at(kDefaultExitFraction));
 }
 
+bool COutlineGroup::IsOnDigitisedWireframe(int object) const
+{
+    // A fill outline lies on its digitised wireframe; a splice line or another vector object lies on a wireframe
+    // that is placed already.
+    return object >= 0 && object < kSpliceLineIndexBit && static_cast<std::size_t>(object) < m_children.size()
+        && dynamic_cast<const CCmplxFillOutline*>(m_children[static_cast<std::size_t>(object)].get());
+}
+
 CPoint2D COutlineGroup::PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const
 {
-    // An end on a fill outline lies on its digitised wireframe; one on a splice line or another vector object
-    // lies on a wireframe that is placed already.
     const CAffineTransformation* placement = GetTransformation();
-    const bool onChild = end.outline >= 0 && end.outline < kSpliceLineIndexBit
-        && static_cast<std::size_t>(end.outline) < m_children.size();
-    if (placement && onChild
-        && dynamic_cast<const CCmplxFillOutline*>(m_children[static_cast<std::size_t>(end.outline)].get()))
+    if (placement && IsOnDigitisedWireframe(end.outline))
         placement->TransformPoint(cached);
+    return cached;
+}
+
+CPoint2D COutlineGroup::BesideFillOutlines(const DirectionPoints::Position& end, CPoint2D cached) const
+{
+    const CAffineTransformation* placement = GetTransformation();
+    if (placement && !IsOnDigitisedWireframe(end.outline))
+        placement->InverseTransform(cached);
     return cached;
 }
 
@@ -349,8 +360,14 @@ bool COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
     double y2 = 0.0;
     if (!fill.GetLongestDirection(x1, y1, x2, y2))
         return false;
-    const CPoint2D from(x1, y1);
-    const CPoint2D to(x2, y2);
+    // The engine's line lies where the fill is sewn; the records are found beside the fill outlines, which keep
+    // their points where they were digitised, and are placed again as they are handed over.
+    CPoint2D from(x1, y1);
+    CPoint2D to(x2, y2);
+    if (const CAffineTransformation* placement = GetTransformation()) {
+        placement->InverseTransform(from);
+        placement->InverseTransform(to);
+    }
     bool replaced = DirectionPointsFromLine(from, to, 0) != 0;
     if (!replaced && m_directionPoints.empty() && m_auxList.size() == 1) {
         AppendDirectionRecord(DirectionPoints{}, from, to);

@@ -1,6 +1,8 @@
 #include "objects/fills/OutlineWireframes.h"
 
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
 
@@ -11,16 +13,27 @@ namespace {
 /// Sections shorter than this take no parameter from a point inside them.
 constexpr double kShortestSection = 0.01;
 
-void AddWireframe(std::vector<AttachableWireframe>& out, int object, const DigitizePtArray& points, int& start)
+void AddWireframe(std::vector<AttachableWireframe>& out, int object, const DigitizePtArray& points, int& start,
+    const CAffineTransformation* placement)
 {
     if (points.size() < 2)
         return;
-    AttachableWireframe wireframe{object, &points, MeasureWireframe(points), start};
+    AttachableWireframe wireframe{object, &points, MeasureWireframe(points), start, placement};
     start += wireframe.path.GetSectionCount();
     out.push_back(std::move(wireframe));
 }
 
 } // namespace
+
+CPoint2D AttachableWireframe::ToWireframe(const CPoint2D& p) const
+{
+    return placement ? placement->TransformCopy(p) : p;
+}
+
+CPoint2D AttachableWireframe::FromWireframe(const CPoint2D& p) const
+{
+    return placement ? placement->InverseTransformCopy(p) : p;
+}
 
 CMeasuredPath MeasureWireframe(const DigitizePtArray& points)
 {
@@ -36,13 +49,15 @@ CMeasuredPath MeasureWireframe(const DigitizePtArray& points)
 std::vector<AttachableWireframe> AttachableWireframes(const COutlineGroup& group, SpliceLists splices)
 {
     std::vector<AttachableWireframe> out;
+    const CAffineTransformation* placement = group.GetTransformation();
     const auto& children = group.Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto* outline = dynamic_cast<const CVectorObject*>(children[i].get());
         if (!outline || COutlineGroup::IsSplitLine(outline))
             continue;
         int start = 0;
-        AddWireframe(out, static_cast<int>(i), outline->CurvePoints(), start);
+        const bool placesItself = dynamic_cast<const CCmplxFillOutline*>(outline) == nullptr;
+        AddWireframe(out, static_cast<int>(i), outline->CurvePoints(), start, placesItself ? placement : nullptr);
     }
     if (splices == SpliceLists::None)
         return out;
@@ -51,14 +66,14 @@ std::vector<AttachableWireframe> AttachableWireframes(const COutlineGroup& group
         const int object = COutlineGroup::kSpliceLineIndexBit + static_cast<int>(n);
         const CVectorLine& line = *lines[n];
         int start = 0;
-        AddWireframe(out, object, line.CurvePoints(), start);
+        AddWireframe(out, object, line.CurvePoints(), start, placement);
         if (splices == SpliceLists::All) {
             // The second side's sections begin two past the first side's when that side has any.
             const int before = start;
-            AddWireframe(out, object, line.LeftCurvePoints(), start);
+            AddWireframe(out, object, line.LeftCurvePoints(), start, placement);
             if (start != before)
                 start += 2;
-            AddWireframe(out, object, line.RightCurvePoints(), start);
+            AddWireframe(out, object, line.RightCurvePoints(), start, placement);
         }
     }
     return out;

@@ -7,6 +7,7 @@
 
 namespace corvantia {
 
+class CAffineTransformation;
 class CObject;
 class CPolygonObject;
 class COutlineGroup;
@@ -21,6 +22,14 @@ struct AttachableWireframe {
     CMeasuredPath path;
     /// Added to a section of this list to give the section index stored in a record.
     int sectionStart = 0;
+    /// Set when the wireframe lies where the group's placement puts it (a splice line or a vector object of its
+    /// own under a placed group), while the fill outlines keep theirs where they were digitised: a position
+    /// beside the fill outlines goes through it to reach this wireframe.
+    const CAffineTransformation* placement = nullptr;
+
+    /// A position beside the fill outlines, on this wireframe's side of the placement, and back.
+    CPoint2D ToWireframe(const CPoint2D& p) const;
+    CPoint2D FromWireframe(const CPoint2D& p) const;
 };
 
 /// Which wireframes of the splice lines are offered besides the fill outlines.
