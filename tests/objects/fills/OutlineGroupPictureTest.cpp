@@ -39,6 +39,28 @@ void DrawAsTheView(COutlineGroup& group, COutlineDrawParams& params)
     params.m_bOverlayPass = 0;
 }
 
+/// The placement of the tests that place a group: a turn by 30 degrees and a shift well away from the digitised shape.
+CAffineTransformation TurnedAndShifted()
+{
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 6);
+    placement.Translate(1800, 300);
+    return placement;
+}
+
+void WritePicture(COutlineGroup& group, const char* name)
+{
+    PictureSurface surface(800, 700);
+    surface.SetTransform(SurfaceMatrix{0.35, 0, 0, -0.35, -350, 560});
+    COutlineDrawParams params(surface, 100, {0x804000});
+    params.SetColor(0x804000);
+    params.m_nSelected = 1;
+    DrawAsTheView(group, params);
+    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+    std::printf("picture: %s\n", path.c_str());
+}
+
 TEST(OutlineGroupPicture, HolesSpliceLineAndDirectionLines)
 {
     RegisterFillClasses();
@@ -160,9 +182,7 @@ TEST(OutlineGroupPicture, UnderAPlacementTheFillIsSewnWhereThePlacedShapeIsFromT
     group.AddSpliceLine({{800, -50}, {800, 650}});
     group.GetEntryPointPtr()->SetPoint(entry);
     group.GetExitPointPtr()->SetPoint(exit);
-    CAffineTransformation placement;
-    placement.Rotate(std::numbers::pi / 6);
-    placement.Translate(1800, 300);
+    const CAffineTransformation placement = TurnedAndShifted();
     group.SetTransformation(&placement);
     group.CalcWireframeAt({}, 4);
     group.GenerateStitches(1);
@@ -184,15 +204,7 @@ TEST(OutlineGroupPicture, UnderAPlacementTheFillIsSewnWhereThePlacedShapeIsFromT
     // The digitised points stay where they were.
     EXPECT_EQ(group.GetEntryPointPtr()->GetPoint().x, entry.x);
 
-    PictureSurface surface(800, 700);
-    surface.SetTransform(SurfaceMatrix{0.35, 0, 0, -0.35, -350, 560});
-    COutlineDrawParams params(surface, 100, {0x804000});
-    params.SetColor(0x804000);
-    params.m_nSelected = 1;
-    DrawAsTheView(group, params);
-    const auto path = std::filesystem::path(::testing::TempDir()) / "outline-group-placed.png";
-    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
-    std::printf("picture: %s\n", path.c_str());
+    WritePicture(group, "outline-group-placed.png");
 }
 
 /// The mean slant in degrees (0 to 180) of the stitches at least `least` long, taken back into the group's own
@@ -225,9 +237,7 @@ TEST(OutlineGroupPicture, UnderAPlacementTheStitchesKeepTheSlantOfTheDirectionLi
     RegisterFillClasses();
     constexpr double kLongStitch = 20.0;
     constexpr double kSlantTolerance = 2.0;
-    CAffineTransformation placement;
-    placement.Rotate(std::numbers::pi / 6);
-    placement.Translate(1800, 300);
+    const CAffineTransformation placement = TurnedAndShifted();
     const auto make = [] {
         auto group = std::make_unique<COutlineGroup>(nullptr);
         group->AddFillOutline(Rectangle(0, 0, 1000, 600));
@@ -253,28 +263,6 @@ TEST(OutlineGroupPicture, UnderAPlacementTheStitchesKeepTheSlantOfTheDirectionLi
     plain->CalcWireframeAt({}, 4);
     plain->GenerateStitches(1);
     EXPECT_NEAR(MeanSlant(*plain, &placement, kLongStitch), expected, kSlantTolerance);
-}
-
-/// The placement of the tests below: a turn by 30 degrees and a shift well away from the digitised shape.
-CAffineTransformation TurnedAndShifted()
-{
-    CAffineTransformation placement;
-    placement.Rotate(std::numbers::pi / 6);
-    placement.Translate(1800, 300);
-    return placement;
-}
-
-void WritePicture(COutlineGroup& group, const char* name)
-{
-    PictureSurface surface(800, 700);
-    surface.SetTransform(SurfaceMatrix{0.35, 0, 0, -0.35, -350, 560});
-    COutlineDrawParams params(surface, 100, {0x804000});
-    params.SetColor(0x804000);
-    params.m_nSelected = 1;
-    DrawAsTheView(group, params);
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
-    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
-    std::printf("picture: %s\n", path.c_str());
 }
 
 /// A close look at the stitches taken back through the placement: the thread in grey, each needle point as a
