@@ -308,16 +308,22 @@ CCmplxFillOutline* COutlineGroup::AddFillOutline(const std::vector<CPoint2D>& po
     return added;
 }
 
+double COutlineGroup::StitchAngleAlong(const CPoint2D& direction)
+{
+    const double angle = direction.x == 0.0 && direction.y == 0.0 ? 0.0 : std::atan2(direction.y, direction.x);
+    const double degrees = 90.0 - std::floor(angle * 180.0 / std::numbers::pi + 0.5);
+    return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
 double COutlineGroup::GetStitchAngle() const
 {
     // A lone record without direction lines gives the angle, measured from straight up, in whole degrees; the
-    // group keeps it for when the record goes.
+    // group keeps it for when the record goes. The record is measured where the fill is sewn.
     if (m_directionPoints.size() != 1 || m_DirectionEnds.size() != 1 || HasDirectionLines())
         return m_dStitchAngle;
-    const CPoint2D d = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
-    const double angle = d.x == 0.0 && d.y == 0.0 ? 0.0 : std::atan2(d.y, d.x);
-    const double degrees = 90.0 - std::floor(angle * 180.0 / std::numbers::pi + 0.5);
-    m_dStitchAngle = degrees < 0.0 ? degrees + 360.0 : degrees;
+    const DirectionPoints& record = m_directionPoints.front();
+    const DirectionEnds& ends = m_DirectionEnds.front();
+    m_dStitchAngle = StitchAngleAlong(PlacedEnd(record.second, ends.end2) - PlacedEnd(record.first, ends.end1));
     return m_dStitchAngle;
 }
 

@@ -137,6 +137,8 @@ public:
     std::vector<Contour> FillContours();
     /// The angle of the first direction-points record when there is one, else the stored stitch angle.
     double GetStitchAngle() const;
+    /// The stitch angle of a direction, in whole degrees from straight up, from 0 to below 360.
+    static double StitchAngleAlong(const CPoint2D& direction);
     /// Keeps the angle as the group's stitch angle, without touching its direction.
     void StoreStitchAngle(double degrees) { m_dStitchAngle = degrees; }
     /// Lays the rows at the angle (radians): a direction line along it, the entry at the outlines' lowest point

@@ -264,7 +264,10 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
         lines.EndDirectionLine();
         straight = 1;
     } else if (!m_DirectionEnds.empty()) {
-        m_dStitchAngle = GetStitchAngle();
+        // The first record, as it is handed over, gives the angle that the group keeps for when it goes.
+        const CPoint2D end1 = PlacedEnd(m_directionPoints.front().first, m_DirectionEnds.front().end1);
+        const CPoint2D end2 = PlacedEnd(m_directionPoints.front().second, m_DirectionEnds.front().end2);
+        m_dStitchAngle = StitchAngleAlong(end2 - end1);
     }
     return added;
 }

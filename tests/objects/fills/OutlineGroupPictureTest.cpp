@@ -462,5 +462,25 @@ TEST(OutlineGroupPicture, UnderAPlacementALoneStraightDirectionBecomesTheRecords
     WritePicture(*placed, "outline-group-placed-records.png");
 }
 
+TEST(OutlineGroupPicture, TheStitchAngleKeptFromTheRecordsIsTheOneTheFillIsSewnAtPlacedOrNot)
+{
+    RegisterFillClasses();
+    constexpr double kAngle = 20.0;
+    const CAffineTransformation placement = TurnedAndShifted();
+    for (const CAffineTransformation* place : {static_cast<const CAffineTransformation*>(nullptr), &placement}) {
+        SCOPED_TRACE(place ? "placed" : "unplaced");
+        COutlineGroup group(nullptr);
+        group.AddFillOutline(Rectangle(0, 0, 1000, 600));
+        group.StoreStitchAngle(kAngle);
+        group.SetTransformation(place);
+        group.CalcWireframeAt({}, 4);
+        group.GenerateStitches(1);
+        ASSERT_EQ(group.DirectionEndPositions().size(), 1u) << "the angle's line becomes a record";
+        EXPECT_NEAR(group.GetStitchAngle(), kAngle, 1.0);
+        group.GenerateStitches(1);
+        EXPECT_NEAR(group.GetStitchAngle(), kAngle, 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia
