@@ -262,10 +262,17 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
 {
     CSGFillParams& fill = Style().Params.MainFill;
     const CCmplxFillOutline* frame = m_pRootFillOutline.get();
+    // The pattern frame is kept where the fill outlines were digitised; the fill is laid out where it is sewn.
+    const CAffineTransformation* placement = GetTransformation();
+    const auto placed = [placement](const DigitizePoint& point) {
+        return placement ? placement->TransformCopy(point.GetPoint()) : point.GetPoint();
+    };
     if (fill.StitchType == CSGFillParams::kSequin) {
         const CDecorativeParams& record = *Style().GetFillSequinParams();
-        if (m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern && frame)
-            effects.SetLevel(frame->m_CenterTilePoint.GetX(), frame->m_CenterTilePoint.GetY());
+        if (m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern && frame) {
+            const CPoint2D c = placed(frame->m_CenterTilePoint);
+            effects.SetLevel(c.x, c.y);
+        }
         fill.DecorativeStitchMode = record.StitchMode;
         return;
     }
@@ -277,10 +284,10 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
         return;
     double angle = std::numbers::pi / 2.0;
     if (frame) {
-        const CPoint2D c = frame->m_CenterTilePoint.GetPoint();
+        const CPoint2D c = placed(frame->m_CenterTilePoint);
         effects.SetLevel(c.x, c.y);
-        const CPoint2D a = frame->m_XTilePoint.GetPoint() - c;
-        const CPoint2D b = frame->m_YTilePoint.GetPoint() - c;
+        const CPoint2D a = placed(frame->m_XTilePoint) - c;
+        const CPoint2D b = placed(frame->m_YTilePoint) - c;
         const double lengths = std::hypot(a.x, a.y) * std::hypot(b.x, b.y);
         if (lengths > 0.0)
             angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / lengths, -1.0, 1.0));

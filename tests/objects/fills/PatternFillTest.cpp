@@ -1,6 +1,7 @@
 #include "../ScriptedEditView.h"
 
 #include "fillengine/params/StitchParams.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/FakePatternLibrary.h"
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/KindRegistry.h"
@@ -33,7 +34,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -347,6 +350,42 @@ TEST_F(PatternFill, EveryRowOfASequinFillIsSequinedFromEndToEnd)
                 EXPECT_TRUE(row < 40 || row > 360) << "a run of sequins out of its row at " << row;
         }
     }
+}
+
+TEST_F(PatternFill, APlacedDecorativeFillLaysItsPatternOutFromThePlacedFrame)
+{
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 6);
+    placement.Translate(900, 300);
+    const auto make = [] {
+        auto group = Square(CSGFillParams::kDecorative);
+        group->AddDirectionLine({0, 100}, {400, 100});
+        group->CalcWireframeAt({}, 4);
+        return group;
+    };
+    const auto plain = make();
+    plain->GenerateStitches(1);
+    const auto placed = make();
+    placed->SetTransformation(&placement);
+    placed->CalcWireframeAt({}, 4);
+    placed->GenerateStitches(1);
+    ASSERT_GT(plain->GetStitchCount(), 100);
+    ASSERT_GT(placed->GetStitchCount(), 100);
+
+    // Taken back through the placement, the placed needle points lie where the unplaced fill puts its own: the
+    // pattern repeats from the same frame. Only rows along the edges, which the turned rows meet a little
+    // differently, may differ.
+    constexpr double kSamePlace = 2.0;
+    constexpr double kMostElsewhere = 0.2;
+    int elsewhere = 0;
+    for (const CExpandedPoint& stitch : placed->Stitches()) {
+        const CPoint2D p = placement.InverseTransformCopy(stitch.GetPoint2D());
+        double nearest = std::numeric_limits<double>::max();
+        for (const CExpandedPoint& other : plain->Stitches())
+            nearest = std::min(nearest, p.Distance(other.GetPoint2D()));
+        elsewhere += nearest > kSamePlace;
+    }
+    EXPECT_LT(elsewhere, kMostElsewhere * placed->GetStitchCount());
 }
 
 } // namespace
