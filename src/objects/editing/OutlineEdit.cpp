@@ -2,6 +2,7 @@
 
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/GeneralTransformation.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -686,7 +687,7 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     if (request.reportOnly)
         return 1;
 
-    const CPoint2D position = bestFoot;
+    const CPoint2D position = request.placement ? request.placement->InverseTransformCopy(bestFoot) : bestFoot;
     const double toFirst = position.Distance(first->GetPoint());
     const double toSecond = position.Distance(second->GetPoint());
     const bool farEnough = toFirst >= m_dMinimumGap && toSecond >= m_dMinimumGap;

@@ -12,6 +12,7 @@ namespace corvantia {
 
 class CEditView;
 class CExpandedPoint;
+class CGeneralTransformation;
 class COutlines;
 class COru4DocInterface;
 class CRectTrackerExt;
@@ -190,6 +191,9 @@ public:
         /// A path length along the outline at which the point goes, in place of the foot of the click.
         double fixedPosition = -1;
         bool nearEndsAllowed = false;
+        /// The placement under which the outline shows the list's points, or null: the new point found on the
+        /// outline is taken back into the list's own space before it is made.
+        const CGeneralTransformation* placement = nullptr;
         /// Direction editing: segments past the last digitised point count, and the first near one answers.
         bool direction = false;
         std::vector<DigitizePoint*>* selectionTarget = nullptr;
@@ -250,8 +254,12 @@ private:
     bool PullHandle(EditContext& context, DigitizePointList& list, COutlines& holder, DigitizePoint& point);
     /// Toggles the one selected stitch of an expanded-stitch object between a stitch and a jump.
     int ToggleSelectedStitch(EditContext& context);
-    /// Puts the partner of a point just inserted into one rail at the same fraction of the other rail's segment.
-    void InsertRailPartner(int index, int targetRail, int pointType);
+    /// Puts the partner of `inserted`, which went into one rail after its digitised point `index`, at the same
+    /// fraction of the other rail's matching segment; `targetRail` names the rail that receives the partner.
+    void InsertRailPartner(int index, DigitizePoint& inserted, int targetRail, int pointType);
+    /// The placement under which the owner's rails are shown: the edited letter's, else the owner's own; null
+    /// when the points are shown where they are kept.
+    const CGeneralTransformation* RailPlacement() const;
     void FinishEdit(int result);
 
     COutlines& m_owner;

@@ -2,6 +2,7 @@
 
 #include "geometry/paths/MeasuredPath.h"
 #include "geometry/points/PointKinds.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
@@ -239,7 +240,7 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         const bool rail = parts[i].points == &m_owner.Rail1Points() || parts[i].points == &m_owner.Rail2Points();
         if (rail && type == ObjectTypeCode::kColumnMatched) {
             const int target = parts[i].points == &m_owner.Rail1Points() ? kSecondRail : kFirstRail;
-            InsertRailPartner(request.index, target, pointType);
+            InsertRailPartner(request.index, *request.newPoint, target, pointType);
             return 2;
         }
         return 1;
@@ -247,8 +248,22 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
     return 0;
 }
 
-void COutlineEdit::InsertRailPartner(int index, int targetRail, int pointType)
+const CGeneralTransformation* COutlineEdit::RailPlacement() const
 {
+    if (m_pLetter)
+        return m_pLetter->GetTransformation();
+    return m_owner.GetTransformation();
+}
+
+void COutlineEdit::InsertRailPartner(int index, DigitizePoint& inserted, int targetRail, int pointType)
+{
+    // The computed rails lie where the placement shows the column; its lists keep the points in its own space.
+    // The press met the rail as it is shown, so the new point is taken back first and the rails computed again.
+    const CGeneralTransformation* placement = RailPlacement();
+    if (placement) {
+        inserted.SetPoint(placement->InverseTransformCopy(inserted.GetPoint()));
+        m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    }
     DigitizePointList& other = targetRail == kSecondRail ? m_owner.Rail2Points() : m_owner.Rail1Points();
     const DigitizePtArray& otherOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 2 : 1);
     const DigitizePtArray& receivingOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 1 : 2);
@@ -265,8 +280,25 @@ void COutlineEdit::InsertRailPartner(int index, int targetRail, int pointType)
     const double fraction = std::abs(a + b) < 0.01 ? 0.5 : a / (a + b);
     const double from = LengthAtDigitised(opposite, index);
     const double at = from + (LengthAtDigitised(opposite, index + 1) - from) * fraction;
-    other.InsertAt(static_cast<std::size_t>(index) + 1,
-        std::make_unique<DigitizePoint>(opposite.GetPointAtDistance(at, 0), static_cast<short>(pointType)));
+    if (m_owner.m_nDigitizingState != 0) {
+        // An object that keeps Bezier handles takes the partner as any inserted point, so that a curved segment
+        // is split where the partner goes and keeps its shape.
+        InsertRequest request;
+        request.points = &other;
+        request.outline = &otherOutline;
+        request.object = &m_owner;
+        request.pointType = pointType;
+        request.fixedPosition = at;
+        request.nearEndsAllowed = true;
+        request.placement = placement;
+        InsertPointOnSegment(request);
+        return;
+    }
+    CPoint2D partner = opposite.GetPointAtDistance(at, 0);
+    if (placement)
+        placement->InverseTransform(partner);
+    other.InsertAt(
+        static_cast<std::size_t>(index) + 1, std::make_unique<DigitizePoint>(partner, static_cast<short>(pointType)));
     m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
 }
 

@@ -1,11 +1,18 @@
 #include "objects/ScriptedEditView.h"
 
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/editing/OutlineEdit.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
 #include <vector>
 
 namespace corvantia {
@@ -65,6 +72,197 @@ TEST(ColumnRailPartner, ThePartnerLiesAtTheSameShareOfTheOtherRailsSegment)
         EXPECT_NEAR(other[at]->GetPoint().Distance(c.partner), 0.0, 1e-6)
             << "partner at " << other[at]->GetPoint().x << ", " << other[at]->GetPoint().y;
         EXPECT_EQ(column.RailsPairUp(), 1);
+    }
+}
+
+/// Presses the button of `pointType` at `press` on the column in point editing; answers the point that went in.
+DigitizePoint* PressIntoRail(CColumn1& column, const CPoint2D& press, int pointType)
+{
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    context.editMode = EditMode::kWireframe;
+    DigitizePoint* point = nullptr;
+    EXPECT_EQ(column.PointEditor()->InsertPointAt(context, press, pointType, &point), 2);
+    return point;
+}
+
+/// The column's rails as computed and, in small squares, its digitised points where they are shown, into
+/// CORVANTIA_RENDER_DIR/NAME when that variable is set; `before` is a rail as it was, drawn in grey beneath.
+void RenderRails(const std::string& name, const CColumn1& column, const std::vector<CPoint2D>& before)
+{
+    const CAffineTransformation* placement = column.GetTransformation();
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    constexpr double kScale = 0.2;
+    const CPoint2D origin(-400, -1200);
+    PictureSurface surface(900, 560);
+    const auto at = [&](const CPoint2D& p) {
+        return SurfacePoint{
+            static_cast<int>((p.x - origin.x) * kScale), 560 - static_cast<int>((p.y - origin.y) * kScale)};
+    };
+    const auto polyline = [&](const std::vector<CPoint2D>& points, ColorRef color, int width) {
+        std::vector<SurfacePoint> line;
+        for (const CPoint2D& p : points)
+            line.push_back(at(p));
+        surface.SetPen(Pen{color, width, PenStyle::Solid});
+        surface.Polyline(line);
+    };
+    polyline(before, MakeColorRef(190, 190, 190), 5);
+    for (const DigitizePtArray* rail : {&column.m_outlinePts1, &column.m_outlinePts2}) {
+        std::vector<CPoint2D> points;
+        for (const DigitizePt& p : *rail)
+            points.push_back(p.GetPoint());
+        polyline(points, MakeColorRef(200, 40, 40), 1);
+    }
+    surface.SetPen(Pen{MakeColorRef(20, 20, 140), 1, PenStyle::Solid});
+    for (const DigitizePointList* rail : {&column.m_rail1Points, &column.m_rail2Points})
+        for (const DigitizePoint* point : *rail) {
+            const SurfacePoint c = at(placement ? placement->TransformCopy(point->GetPoint()) : point->GetPoint());
+            surface.Rectangle({c.x - 3, c.y - 3, c.x + 4, c.y + 4});
+        }
+    WritePng(surface.GetPicture(), std::string(folder) + "/" + name);
+}
+
+std::vector<CPoint2D> RailPoints(const DigitizePtArray& rail)
+{
+    std::vector<CPoint2D> points;
+    for (const DigitizePt& p : rail)
+        points.push_back(p.GetPoint());
+    return points;
+}
+
+TEST(ColumnRailPartner, UnderAPlacementBothPointsAreKeptInTheColumnsOwnSpace)
+{
+    // Turned by 30 degrees about the column's middle and shifted: the press meets the first rail where it is
+    // shown, a quarter of the way along its first segment.
+    CAffineTransformation placement;
+    placement.RotateAbout(std::numbers::pi / 6, CPoint2D(1600, 300));
+    placement.Translate(500, -200);
+    for (const int inputState : {0, 3}) {
+        SCOPED_TRACE(inputState);
+        CColumn1 column(nullptr);
+        MakeThreePairs(column, 800, false);
+        column.m_nDigitizingState = inputState;
+        column.SetTransformation(&placement);
+        column.CalcWireframeAt({}, 4);
+        const CPoint2D press = placement.TransformCopy(CPoint2D(400, 0));
+        DigitizePoint* point = PressIntoRail(column, press, PointKind::Corner);
+        ASSERT_EQ(column.m_rail2Points.size(), 4u);
+        EXPECT_EQ(column.m_rail1Points[1], point);
+        EXPECT_NEAR(point->GetPoint().Distance({400, 0}), 0.0, 1e-6)
+            << "kept at " << point->GetPoint().x << ", " << point->GetPoint().y;
+        EXPECT_NEAR(column.m_rail2Points[1]->GetPoint().Distance({200, 600}), 0.0, 1e-6)
+            << "partner kept at " << column.m_rail2Points[1]->GetPoint().x << ", "
+            << column.m_rail2Points[1]->GetPoint().y;
+        // The rails are shown under the placement with the new pair where the press was.
+        bool shownAtPress = false;
+        for (const DigitizePt& p : column.m_outlinePts1)
+            shownAtPress = shownAtPress || p.GetPoint().Distance(press) < 1e-6;
+        EXPECT_TRUE(shownAtPress);
+        EXPECT_EQ(column.RailsPairUp(), 1);
+        if (inputState == 0)
+            RenderRails("column-rail-partner-placed.png", column, {});
+    }
+}
+
+/// The point of the cubic through p0, its handles c1 and c2, and p3 at parameter t.
+CPoint2D Cubic(const CPoint2D& p0, const CPoint2D& c1, const CPoint2D& c2, const CPoint2D& p3, double t)
+{
+    const double u = 1 - t;
+    return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
+}
+
+/// The distance from `p` to the polyline.
+double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p)
+{
+    double best = 1e300;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const CPoint2D d = line[i] - line[i - 1];
+        const double length2 = d.x * d.x + d.y * d.y;
+        const double t = length2 > 0
+            ? std::clamp(((p.x - line[i - 1].x) * d.x + (p.y - line[i - 1].y) * d.y) / length2, 0.0, 1.0)
+            : 0.0;
+        best = std::min(best, p.Distance(line[i - 1] + d * t));
+    }
+    return best;
+}
+
+TEST(ColumnRailPartner, APartnerOnACurvedSegmentSplitsItsHandlesAndTheCurveKeepsItsShape)
+{
+    // The second rail's first segment bends up through two handles; the column keeps Bezier handles, as one
+    // digitised with the mouse does.
+    const CPoint2D p0(0, 600);
+    const CPoint2D c1(400, 1400);
+    const CPoint2D c2(1200, 1400);
+    const CPoint2D p3(1600, 600);
+    constexpr int kSamples = 2000;
+    std::vector<CPoint2D> curve;
+    for (int k = 0; k <= kSamples; ++k)
+        curve.push_back(Cubic(p0, c1, c2, p3, static_cast<double>(k) / kSamples));
+    double curveLength = 0;
+    for (std::size_t k = 1; k < curve.size(); ++k)
+        curveLength += curve[k].Distance(curve[k - 1]);
+
+    struct Case {
+        int button;
+        int partnerType;
+    };
+    for (const Case c :
+        {Case{PointKind::Corner, PointKind::CuspBezier}, Case{PointKind::Curve, PointKind::SmoothBezier}}) {
+        SCOPED_TRACE(c.button);
+        CColumn1 column(nullptr);
+        MakeThreePairs(column, 1600, false);
+        column.m_nDigitizingState = 3;
+        const DigitizePoint out(c1, PointKind::BezierHandle);
+        const DigitizePoint in(c2, PointKind::BezierHandle);
+        column.AttachAtPoint(column.m_rail2Points[0], nullptr, &out);
+        column.AttachAtPoint(column.m_rail2Points[1], &in, nullptr);
+        column.CalcWireframeAt({}, 4);
+        const std::vector<CPoint2D> before = RailPoints(column.m_outlinePts2);
+
+        PressIntoRail(column, {400, 0}, c.button);
+        ASSERT_EQ(column.m_rail2Points.size(), 4u);
+        DigitizePoint* start = column.m_rail2Points[0];
+        DigitizePoint* partner = column.m_rail2Points[1];
+        DigitizePoint* end = column.m_rail2Points[2];
+        EXPECT_EQ(partner->GetType(), c.partnerType);
+        DigitizePoint* startOut = nullptr;
+        DigitizePoint* partnerIn = nullptr;
+        DigitizePoint* partnerOut = nullptr;
+        DigitizePoint* endIn = nullptr;
+        column.FindAttachedAtPoint(start, nullptr, &startOut);
+        column.FindAttachedAtPoint(partner, &partnerIn, &partnerOut);
+        column.FindAttachedAtPoint(end, &endIn, nullptr);
+        ASSERT_TRUE(startOut && partnerIn && partnerOut && endIn);
+
+        // The partner lies on the curve a quarter of the way along it, and both halves follow the old curve.
+        EXPECT_LE(DistanceToPolyline(curve, partner->GetPoint()), 0.5);
+        double toPartner = 0;
+        for (std::size_t k = 1; k < curve.size() && curve[k - 1].Distance(partner->GetPoint()) > 1.0; ++k)
+            toPartner += curve[k].Distance(curve[k - 1]);
+        EXPECT_NEAR(toPartner / curveLength, 0.25, 0.01);
+        double farthest = 0;
+        for (int k = 0; k <= 20; ++k) {
+            const double t = k / 20.0;
+            farthest = std::max(farthest,
+                DistanceToPolyline(curve,
+                    Cubic(start->GetPoint(), startOut->GetPoint(), partnerIn->GetPoint(), partner->GetPoint(), t)));
+            farthest = std::max(farthest,
+                DistanceToPolyline(
+                    curve, Cubic(partner->GetPoint(), partnerOut->GetPoint(), endIn->GetPoint(), end->GetPoint(), t)));
+        }
+        EXPECT_LE(farthest, 0.5);
+        // The rail as computed again runs where it ran.
+        double computed = 0;
+        for (const DigitizePt& p : column.m_outlinePts2)
+            if (p.GetPoint().x <= 1600)
+                computed = std::max(computed, DistanceToPolyline(curve, p.GetPoint()));
+        EXPECT_LE(computed, 1.0);
+        EXPECT_EQ(column.RailsPairUp(), 1);
+        if (c.button == PointKind::Corner)
+            RenderRails("column-rail-partner-curved.png", column, before);
     }
 }
 
