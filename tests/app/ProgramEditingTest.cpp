@@ -12,6 +12,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <QAction>
@@ -514,6 +515,58 @@ TEST(ProgramEditing, APointPutIntoARailInDirectionEditingKeepsThePairsAndIsOneUn
     EXPECT_EQ(undone->Rail1Points().size(), 3u);
     EXPECT_EQ(undone->Rail2Points().size(), 3u);
     program.Screenshot("program-column1-pair-undone.png");
+}
+
+TEST(ProgramEditing, ARightClickOnARailOfAColumnDigitizedWithTheMouseGivesBothRailsASmoothNodeAsOneUndoStep)
+{
+    Program program;
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
+    COru4Doc& doc = document->Document();
+    auto* column = dynamic_cast<CColumn1*>(program.ClickOutColumn(*view));
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(column->m_nDigitizingState, 0) << "a column digitized with the mouse keeps Bezier handles";
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+    const double otherRail = column->Rail2Points()[0]->GetPoint().y;
+    const int undoSteps = doc.GetUndoCount();
+
+    // Halfway along the first rail's first segment: a curve point goes in there, and its partner halfway along
+    // the other rail's segment, both as smooth nodes whose handles keep the rails straight.
+    QTest::mousePress(canvas, Qt::RightButton, {}, QPoint(180, 300));
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, QPoint(180, 300));
+    QTest::qWait(50);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    auto* pairs = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_EQ(pairs->Rail1Points().size(), 4u);
+    ASSERT_EQ(pairs->Rail2Points().size(), 4u);
+    EXPECT_EQ(pairs->RailsPairUp(), 1);
+    for (DigitizePointList* rail : {&pairs->Rail1Points(), &pairs->Rail2Points()}) {
+        DigitizePoint* node = (*rail)[1];
+        EXPECT_EQ(node->GetType(), PointKind::SmoothBezier);
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        pairs->FindAttachedAtPoint(node, &in, &out);
+        EXPECT_TRUE(in && out);
+        const double share
+            = (node->GetPoint().x - (*rail)[0]->GetPoint().x) / ((*rail)[2]->GetPoint().x - (*rail)[0]->GetPoint().x);
+        EXPECT_NEAR(share, 0.5, 0.02);
+    }
+    double strayed = 0;
+    for (const DigitizePt& p : pairs->OutlinePoints(2))
+        strayed = std::max(strayed, std::abs(p.GetPoint().y - otherRail));
+    EXPECT_LT(strayed, 1e-6) << "the other rail stays straight";
+    EXPECT_FALSE(pairs->Stitches().empty());
+    EXPECT_EQ(doc.GetUndoCount(), undoSteps + 1);
+    program.Screenshot("program-column1-curve-pair-inserted.png");
+
+    program.Trigger(CommandId::EditUndo);
+    auto* undone = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->Rail1Points().size(), 3u);
+    EXPECT_EQ(undone->Rail2Points().size(), 3u);
 }
 
 } // namespace
