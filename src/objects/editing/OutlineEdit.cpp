@@ -1,5 +1,6 @@
 #include "objects/editing/OutlineEdit.h"
 
+#include "geometry/curves/Bezier.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
 #include "geometry/transform/GeneralTransformation.h"
@@ -712,39 +713,21 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     if (target.m_nDigitizingState != 0 && bezierSegment) {
         // The cubic through the ends and their facing handles is cut at the parameter of the new point.
         const CPoint2D p0 = first->GetPoint();
-        const CPoint2D c1 = firstOut ? firstOut->GetPoint() : p0;
         const CPoint2D p3 = second->GetPoint();
-        const CPoint2D c2 = secondIn ? secondIn->GetPoint() : p3;
-        double bestT = 0.5;
-        double bestD = 1e300;
-        constexpr int kSamples = 200;
-        for (int s = 1; s < kSamples; ++s) {
-            const double t = static_cast<double>(s) / kSamples;
-            const double u = 1 - t;
-            const CPoint2D q(u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
-                u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y);
-            const double d = q.Distance(position);
-            if (d < bestD)
-                bestD = d, bestT = t;
-        }
-        const auto lerp = [](const CPoint2D& a, const CPoint2D& b, double t) {
-            return CPoint2D(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-        };
-        const CPoint2D a1 = lerp(p0, c1, bestT);
-        const CPoint2D m = lerp(c1, c2, bestT);
-        const CPoint2D b2 = lerp(c2, p3, bestT);
-        const CPoint2D a2 = lerp(a1, m, bestT);
-        const CPoint2D b1 = lerp(m, b2, bestT);
-        const CPoint2D split = lerp(a2, b1, bestT);
-        point->SetPoint(split);
+        const CubicBezier cubic{p0, firstOut ? firstOut->GetPoint() : p0, secondIn ? secondIn->GetPoint() : p3, p3};
+        double t = 0.5;
+        NearestPointOnCubic(position, cubic, &t);
+        std::array<CPoint2D, 4> before;
+        std::array<CPoint2D, 4> after;
+        point->SetPoint(SubdivideBezier(cubic.data(), 3, t, before.data(), after.data()));
         DigitizePoint* firstIn = nullptr;
         DigitizePoint* secondOut = nullptr;
         target.FindAttachedAtPoint(first, &firstIn, nullptr);
         target.FindAttachedAtPoint(second, nullptr, &secondOut);
-        const DigitizePoint newFirstOut(a1, PointKind::BezierHandle);
-        const DigitizePoint newIn(a2, PointKind::BezierHandle);
-        const DigitizePoint newOut(b1, PointKind::BezierHandle);
-        const DigitizePoint newSecondIn(b2, PointKind::BezierHandle);
+        const DigitizePoint newFirstOut(before[1], PointKind::BezierHandle);
+        const DigitizePoint newIn(before[2], PointKind::BezierHandle);
+        const DigitizePoint newOut(after[1], PointKind::BezierHandle);
+        const DigitizePoint newSecondIn(after[2], PointKind::BezierHandle);
         const std::unique_ptr<DigitizePoint> keepFirstIn
             = firstIn ? std::make_unique<DigitizePoint>(*firstIn) : nullptr;
         const std::unique_ptr<DigitizePoint> keepSecondOut

@@ -242,7 +242,7 @@ TEST(ColumnRailPartner, APartnerOnACurvedSegmentSplitsItsHandlesAndTheCurveKeeps
         double toPartner = 0;
         for (std::size_t k = 1; k < curve.size() && curve[k - 1].Distance(partner->GetPoint()) > 1.0; ++k)
             toPartner += curve[k].Distance(curve[k - 1]);
-        EXPECT_NEAR(toPartner / curveLength, 0.25, 0.01);
+        EXPECT_NEAR(toPartner / curveLength, 0.25, 0.002);
         double farthest = 0;
         for (int k = 0; k <= 20; ++k) {
             const double t = k / 20.0;
