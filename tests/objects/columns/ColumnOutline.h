@@ -30,4 +30,23 @@ inline double OutsideColumn(const CColumn& column, const CPoint2D& p)
     return inside ? 0.0 : nearest;
 }
 
+/// The positions of a computed outline.
+inline std::vector<CPoint2D> Outline(const DigitizePtArray& outline)
+{
+    std::vector<CPoint2D> points;
+    for (const DigitizePt& p : outline)
+        points.push_back(p.GetPoint());
+    return points;
+}
+
+/// The distance from a point to the nearest segment of a polyline.
+inline double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p)
+{
+    double best = 1e300;
+    CPoint2D foot;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        best = std::min(best, PointToSegmentDistance(line[i - 1], line[i], p, foot));
+    return best;
+}
+
 } // namespace corvantia::testing

@@ -1,3 +1,5 @@
+#include "ColumnOutline.h"
+
 #include "objects/columns/Column.h"
 #include "stitches/points/PointKinds.h"
 
@@ -8,6 +10,8 @@
 #include <numbers>
 
 using namespace corvantia;
+using corvantia::testing::DistanceToPolyline;
+using corvantia::testing::Outline;
 
 namespace {
 
@@ -29,29 +33,6 @@ void MakeLongArcColumn(CColumn1& column)
     for (CPoint2D p : {CPoint2D(40, -140), CPoint2D(0, 150), CPoint2D(-40, -140)})
         column.m_rail2Points.Append(p, PointKind::Corner);
     column.CalcWireframeAt({}, 4);
-}
-
-double DistanceToPolyline(const std::vector<CPoint2D>& line, CPoint2D p)
-{
-    double best = 1e300;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const CPoint2D a = line[i - 1];
-        const CPoint2D b = line[i];
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double len2 = dx * dx + dy * dy;
-        const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-        best = std::min(best, p.Distance({a.x + dx * t, a.y + dy * t}));
-    }
-    return best;
-}
-
-std::vector<CPoint2D> Outline(const DigitizePtArray& outline)
-{
-    std::vector<CPoint2D> points;
-    for (const DigitizePt& p : outline)
-        points.push_back(p.GetPoint());
-    return points;
 }
 
 /// The rail's arc is split once in each half, on the rail's outline as it was drawn, each new point has a

@@ -1,5 +1,7 @@
+#include "ColumnOutline.h"
 #include "objects/ScriptedEditView.h"
 
+#include "geometry/curves/Bezier.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/editing/OutlineEdit.h"
@@ -110,12 +112,8 @@ void RenderRails(const std::string& name, const CColumn1& column, const std::vec
         surface.Polyline(line);
     };
     polyline(before, MakeColorRef(190, 190, 190), 5);
-    for (const DigitizePtArray* rail : {&column.m_outlinePts1, &column.m_outlinePts2}) {
-        std::vector<CPoint2D> points;
-        for (const DigitizePt& p : *rail)
-            points.push_back(p.GetPoint());
-        polyline(points, MakeColorRef(200, 40, 40), 1);
-    }
+    for (const DigitizePtArray* rail : {&column.m_outlinePts1, &column.m_outlinePts2})
+        polyline(testing::Outline(*rail), MakeColorRef(200, 40, 40), 1);
     surface.SetPen(Pen{MakeColorRef(20, 20, 140), 1, PenStyle::Solid});
     for (const DigitizePointList* rail : {&column.m_rail1Points, &column.m_rail2Points})
         for (const DigitizePoint* point : *rail) {
@@ -123,14 +121,6 @@ void RenderRails(const std::string& name, const CColumn1& column, const std::vec
             surface.Rectangle({c.x - 3, c.y - 3, c.x + 4, c.y + 4});
         }
     WritePng(surface.GetPicture(), std::string(folder) + "/" + name);
-}
-
-std::vector<CPoint2D> RailPoints(const DigitizePtArray& rail)
-{
-    std::vector<CPoint2D> points;
-    for (const DigitizePt& p : rail)
-        points.push_back(p.GetPoint());
-    return points;
 }
 
 TEST(ColumnRailPartner, UnderAPlacementBothPointsAreKeptInTheColumnsOwnSpace)
@@ -167,28 +157,6 @@ TEST(ColumnRailPartner, UnderAPlacementBothPointsAreKeptInTheColumnsOwnSpace)
     }
 }
 
-/// The point of the cubic through p0, its handles c1 and c2, and p3 at parameter t.
-CPoint2D Cubic(const CPoint2D& p0, const CPoint2D& c1, const CPoint2D& c2, const CPoint2D& p3, double t)
-{
-    const double u = 1 - t;
-    return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
-}
-
-/// The distance from `p` to the polyline.
-double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p)
-{
-    double best = 1e300;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const CPoint2D d = line[i] - line[i - 1];
-        const double length2 = d.x * d.x + d.y * d.y;
-        const double t = length2 > 0
-            ? std::clamp(((p.x - line[i - 1].x) * d.x + (p.y - line[i - 1].y) * d.y) / length2, 0.0, 1.0)
-            : 0.0;
-        best = std::min(best, p.Distance(line[i - 1] + d * t));
-    }
-    return best;
-}
-
 TEST(ColumnRailPartner, APartnerOnACurvedSegmentSplitsItsHandlesAndTheCurveKeepsItsShape)
 {
     // The second rail's first segment bends up through two handles; the column keeps Bezier handles, as one
@@ -200,7 +168,7 @@ TEST(ColumnRailPartner, APartnerOnACurvedSegmentSplitsItsHandlesAndTheCurveKeeps
     constexpr int kSamples = 2000;
     std::vector<CPoint2D> curve;
     for (int k = 0; k <= kSamples; ++k)
-        curve.push_back(Cubic(p0, c1, c2, p3, static_cast<double>(k) / kSamples));
+        curve.push_back(CubicPointAt({p0, c1, c2, p3}, static_cast<double>(k) / kSamples));
     double curveLength = 0;
     for (std::size_t k = 1; k < curve.size(); ++k)
         curveLength += curve[k].Distance(curve[k - 1]);
@@ -220,7 +188,7 @@ TEST(ColumnRailPartner, APartnerOnACurvedSegmentSplitsItsHandlesAndTheCurveKeeps
         column.AttachAtPoint(column.m_rail2Points[0], nullptr, &out);
         column.AttachAtPoint(column.m_rail2Points[1], &in, nullptr);
         column.CalcWireframeAt({}, 4);
-        const std::vector<CPoint2D> before = RailPoints(column.m_outlinePts2);
+        const std::vector<CPoint2D> before = testing::Outline(column.m_outlinePts2);
 
         PressIntoRail(column, {400, 0}, c.button);
         ASSERT_EQ(column.m_rail2Points.size(), 4u);
@@ -238,27 +206,24 @@ TEST(ColumnRailPartner, APartnerOnACurvedSegmentSplitsItsHandlesAndTheCurveKeeps
         ASSERT_TRUE(startOut && partnerIn && partnerOut && endIn);
 
         // The partner lies on the curve a quarter of the way along it, and both halves follow the old curve.
-        EXPECT_LE(DistanceToPolyline(curve, partner->GetPoint()), 0.5);
+        EXPECT_LE(testing::DistanceToPolyline(curve, partner->GetPoint()), 0.5);
         double toPartner = 0;
         for (std::size_t k = 1; k < curve.size() && curve[k - 1].Distance(partner->GetPoint()) > 1.0; ++k)
             toPartner += curve[k].Distance(curve[k - 1]);
         EXPECT_NEAR(toPartner / curveLength, 0.25, 0.002);
+        const CubicBezier halves[]
+            = {{start->GetPoint(), startOut->GetPoint(), partnerIn->GetPoint(), partner->GetPoint()},
+                {partner->GetPoint(), partnerOut->GetPoint(), endIn->GetPoint(), end->GetPoint()}};
         double farthest = 0;
-        for (int k = 0; k <= 20; ++k) {
-            const double t = k / 20.0;
-            farthest = std::max(farthest,
-                DistanceToPolyline(curve,
-                    Cubic(start->GetPoint(), startOut->GetPoint(), partnerIn->GetPoint(), partner->GetPoint(), t)));
-            farthest = std::max(farthest,
-                DistanceToPolyline(
-                    curve, Cubic(partner->GetPoint(), partnerOut->GetPoint(), endIn->GetPoint(), end->GetPoint(), t)));
-        }
+        for (const CubicBezier& half : halves)
+            for (int k = 0; k <= 20; ++k)
+                farthest = std::max(farthest, testing::DistanceToPolyline(curve, CubicPointAt(half, k / 20.0)));
         EXPECT_LE(farthest, 0.5);
         // The rail as computed again runs where it ran.
         double computed = 0;
         for (const DigitizePt& p : column.m_outlinePts2)
             if (p.GetPoint().x <= 1600)
-                computed = std::max(computed, DistanceToPolyline(curve, p.GetPoint()));
+                computed = std::max(computed, testing::DistanceToPolyline(curve, p.GetPoint()));
         EXPECT_LE(computed, 1.0);
         EXPECT_EQ(column.RailsPairUp(), 1);
         if (c.button == PointKind::Corner)
