@@ -171,8 +171,12 @@ void COutlineGroup::TakeFillOutline(COutlines& source, const CPrjDefaults* defau
 
 CPoint2D COutlineGroup::FirstDirection() const
 {
-    if (!m_DirectionEnds.empty())
-        return m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+    // Measured beside the fill outlines, as the splits that take it keep their frames.
+    if (!m_DirectionEnds.empty() && !m_directionPoints.empty()) {
+        const DirectionPoints& record = m_directionPoints.front();
+        const DirectionEnds& ends = m_DirectionEnds.front();
+        return BesideFillOutlines(record.second, ends.end2) - BesideFillOutlines(record.first, ends.end1);
+    }
     for (const auto& object : m_auxList)
         if (const COutlines* line = DirectionLineOf(object.get()); line && !line->MainPoints().empty())
             return line->MainPoints().back()->GetPoint() - line->MainPoints().front()->GetPoint();

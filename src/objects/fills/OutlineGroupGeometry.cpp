@@ -112,7 +112,7 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
 
     CPoint2D direction;
     if (!m_DirectionEnds.empty() && !m_directionPoints.empty())
-        direction = m_DirectionEnds.front().end2 - m_DirectionEnds.front().end1;
+        direction = FirstDirection();
     else if (!m_auxList.empty())
         if (const auto* line = dynamic_cast<const COutlines*>(m_auxList.front().get());
             line && !line->MainPoints().empty())

@@ -482,5 +482,28 @@ TEST(OutlineGroupPicture, TheStitchAngleKeptFromTheRecordsIsTheOneTheFillIsSewnA
     }
 }
 
+TEST(OutlineGroupPicture, ARecordAlongAPlacedSpliceLineTurnsTheSplitsAsItRunsWhereTheyWereDigitised)
+{
+    RegisterFillClasses();
+    const CAffineTransformation placement = TurnedAndShifted();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 1000, 600));
+    CCmplxFillOutline& split = AddSplit(group, OutlineType::kFill, Rectangle(300, 150, 700, 450));
+    split.m_Params.m_bTiled = SplitKind::kTiled;
+    group.AddSpliceLine({{850, -50}, {850, 650}});
+    DirectionPoints record;
+    record.first = {COutlineGroup::kSpliceLineIndexBit, 0, 0.2};
+    record.second = {COutlineGroup::kSpliceLineIndexBit, 0, 0.8};
+    group.AppendDirectionRecord(record, {}, {});
+    group.SetTransformation(&placement);
+    group.CalcWireframeAt({}, 4);
+
+    // The record's cached ends lie on the placed splice line; the split is told the direction straight up.
+    const auto& ends = group.DirectionEndPositions().front();
+    EXPECT_NEAR(placement.InverseTransformCopy(ends.end1).x, 850.0, 1e-6);
+    const CPoint2D d = split.m_RelativeDirection;
+    EXPECT_NEAR(std::atan2(d.y, d.x) * 180.0 / std::numbers::pi, 90.0, 1e-6);
+}
+
 } // namespace
 } // namespace corvantia
