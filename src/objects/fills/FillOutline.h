@@ -175,7 +175,11 @@ public:
     /// The marks; an outline drawn selected draws them highlighted, unless handles are drawn (the editor draws
     /// its points then).
     void DrawDecorations(COutlineDrawParams& params) override;
-    /// The frame's handles and the two lines that join its ends to its centre.
+    /// The wireframe and its markers where the owner's placement puts them: a fill outline keeps its wireframe
+    /// where it was digitised. The placement shows the lines no more often than an unplaced outline shows them.
+    void DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe, COutlineDrawParams& params,
+        const void* caller, const CGeneralTransformation* transformation) override;
+    /// The frame's handles and the two lines that join its ends to its centre, placed as the outline is.
     void DrawTileFrame(COutlineDrawParams& params);
 
     /// The objects that decorative output builds for the outline, stitched one after the other.

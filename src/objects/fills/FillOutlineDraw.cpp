@@ -1,3 +1,5 @@
+#include "geometry/transform/AffineTransformation.h"
+#include "geometry/transform/MultiTransformation.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/Renderer3d.h"
@@ -58,17 +60,41 @@ void CCmplxFillOutline::DrawDecorations(COutlineDrawParams& params)
     params.m_nHighlight = wasHighlight;
 }
 
+void CCmplxFillOutline::DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
+    COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
+{
+    const CAffineTransformation* placement = GetTransformation();
+    if (!placement) {
+        CVectorObject::DrawWireframe(list, wireframe, params, caller, transformation);
+        return;
+    }
+    // A transformation handed to the base also stands for a preview, which always shows the lines; the lines
+    // are handed over only where they would be shown without the placement.
+    const bool linesShown = m_bShowWireframeLines || params.m_nHighlight || params.m_nSelected || transformation;
+    const DigitizePtArray noLines;
+    // The chain only reads the transformations it is given.
+    CMultiTransformation placedThenShown;
+    placedThenShown.Add(const_cast<CAffineTransformation*>(placement), false);
+    if (transformation)
+        placedThenShown.Add(const_cast<CGeneralTransformation*>(transformation), false);
+    CVectorObject::DrawWireframe(list, linesShown ? wireframe : noLines, params, caller, &placedThenShown);
+}
+
 void CCmplxFillOutline::DrawTileFrame(COutlineDrawParams& params)
 {
+    const CAffineTransformation* placement = GetTransformation();
     std::vector<DigitizePoint*> handles{&m_XTilePoint, &m_YTilePoint};
     if (m_CenterTilePoint.GetType() != 0)
         handles.push_back(&m_CenterTilePoint);
     for (DigitizePoint* handle : handles)
-        DrawPointMarker(params, *handle, IsSelected(params, handle) ? 1 : 0, nullptr, nullptr);
+        DrawPointMarker(params, *handle, IsSelected(params, handle) ? 1 : 0, nullptr, placement);
 
-    const CPoint2D x = m_XTilePoint.GetPoint();
-    const CPoint2D c = m_CenterTilePoint.GetPoint();
-    const CPoint2D y = m_YTilePoint.GetPoint();
+    const auto placed = [placement](const DigitizePoint& point) {
+        return placement ? placement->TransformCopy(point.GetPoint()) : point.GetPoint();
+    };
+    const CPoint2D x = placed(m_XTilePoint);
+    const CPoint2D c = placed(m_CenterTilePoint);
+    const CPoint2D y = placed(m_YTilePoint);
     if (CRenderer3d* renderer = params.GetViewFlags()) {
         renderer->BeginLines();
         renderer->DrawLine(params, x, c, kTileFrameColor, CRenderer3d::StippleNone, false);

@@ -547,6 +547,10 @@ private:
     void DrawCurveRails(COutlineDrawParams& params);
     /// The direction-points records: their markers and the lines between their ends.
     void DrawDirectionRecords(COutlineDrawParams& params, bool dotted);
+    /// The wireframes of the fill outlines (split lines left out) where the fill is shown and sewn.
+    std::vector<DigitizePtArray> ShownOutlines() const;
+    /// Where end 0 or 1 of a direction-points record is shown and sewn, from its cached position.
+    CPoint2D ShownDirectionEnd(std::size_t record, int end, const CPoint2D& cached) const;
     /// The handles of the laid-out sequins of a selected sequin fill while decorative handles are edited.
     void DrawDecorativeHandles(COutlineDrawParams& params, const DrawContext& context);
     void InitFromDefaults(const CPrjDefaults* defaults);

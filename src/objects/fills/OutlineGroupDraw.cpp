@@ -6,6 +6,7 @@
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/fills/OutlineWireframes.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Surface.h"
@@ -192,11 +193,13 @@ void COutlineGroup::DrawArea(COutlineDrawParams& params, bool selected, int wiza
         (void)wizardNumber;
         std::vector<DigitizePt> points;
         for (const auto& child : m_children) {
-            const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
-            if (!outline || IsSplitLine(child.get()) || outline->CurvePoints().empty())
+            if (IsSplitLine(child.get()))
+                continue;
+            const DigitizePtArray outline = PlacedWireframe(*child, GetTransformation());
+            if (outline.empty())
                 continue;
             const std::size_t first = points.size();
-            points.insert(points.end(), outline->CurvePoints().begin(), outline->CurvePoints().end());
+            points.insert(points.end(), outline.begin(), outline.end());
             points[first].SetType(PointKind::OutlineStart);
         }
         const std::int32_t pen = m_bVectorOrigin ? m_vectorLineColor.m_nColor : CVectorObject::kNoColor;
@@ -211,10 +214,9 @@ void COutlineGroup::DrawArea(COutlineDrawParams& params, bool selected, int wiza
     const double scale = params.m_nZoom / 100.0;
     std::vector<AreaEdge> edges;
     for (const auto& child : m_children) {
-        const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
-        if (!outline || IsSplitLine(child.get()))
+        if (IsSplitLine(child.get()))
             continue;
-        const DigitizePtArray& points = outline->CurvePoints();
+        const DigitizePtArray points = PlacedWireframe(*child, GetTransformation());
         for (std::size_t i = 0; i < points.size(); ++i) {
             const CPoint2D a = points[i].GetPoint();
             const CPoint2D b = points[(i + 1) % points.size()].GetPoint();
@@ -249,10 +251,11 @@ void COutlineGroup::DrawOverlay(COutlineDrawParams& params, const DrawContext& c
             DrawCurveRails(params);
         const bool marksShown
             = (context.editMode != kDirectionEditMode && context.editMode != kSpliceEditMode) || m_CurrInputting;
+        // Entry and exit are kept where they were digitised and are marked where the fill is sewn from and to.
         if (selected && marksShown)
             for (DigitizePoint* point : {&m_entryPoint, &m_exitPoint})
                 if (IsSet(*point))
-                    DrawPointMarker(params, *point, 0, nullptr, nullptr);
+                    DrawPointMarker(params, *point, 0, nullptr, GetTransformation());
     }
     Draw3DGuides(params, context.forceSelected ? 1 : 0);
     DrawDecorativeHandles(params, context);
@@ -320,21 +323,36 @@ void COutlineGroup::DrawCurveRails(COutlineDrawParams& params)
     surface->SetPen(previous);
 }
 
+CPoint2D COutlineGroup::ShownDirectionEnd(std::size_t record, int end, const CPoint2D& cached) const
+{
+    if (record >= m_directionPoints.size())
+        return cached;
+    const DirectionPoints& points = m_directionPoints[record];
+    return PlacedEnd(end == 0 ? points.first : points.second, cached);
+}
+
 void COutlineGroup::DrawDirectionRecords(COutlineDrawParams& params, bool dotted)
 {
     if (m_DirectionEnds.empty())
         return;
     std::vector<DigitizePoint*> none;
     const std::vector<DigitizePoint*>& selection = params.m_pSelection ? *params.m_pSelection : none;
-    for (DigitizePoint* marker : m_DirectionMarkers) {
+    for (std::size_t i = 0; i < m_DirectionMarkers.size(); ++i) {
+        DigitizePoint* marker = m_DirectionMarkers[i];
         const bool picked = std::find(selection.begin(), selection.end(), marker) != selection.end();
-        DrawPointMarker(params, *marker, picked ? 1 : 0, nullptr, nullptr);
+        DigitizePoint shown = *marker;
+        shown.SetPoint(ShownDirectionEnd(i / 2, static_cast<int>(i % 2), marker->GetPoint()));
+        DrawPointMarker(params, shown, picked ? 1 : 0, nullptr, nullptr);
     }
+    std::vector<std::pair<CPoint2D, CPoint2D>> lines;
+    for (std::size_t r = 0; r < m_DirectionEnds.size(); ++r)
+        lines.emplace_back(
+            ShownDirectionEnd(r, 0, m_DirectionEnds[r].end1), ShownDirectionEnd(r, 1, m_DirectionEnds[r].end2));
     if (CRenderer3d* renderer = params.GetViewFlags()) {
         renderer->BeginLines();
-        for (const DirectionEnds& ends : m_DirectionEnds)
-            renderer->DrawLine(params, ends.end1, ends.end2, kRecordColor,
-                dotted ? CRenderer3d::StippleDot : CRenderer3d::StippleNone, false);
+        for (const auto& [from, to] : lines)
+            renderer->DrawLine(
+                params, from, to, kRecordColor, dotted ? CRenderer3d::StippleDot : CRenderer3d::StippleNone, false);
         renderer->EndLines();
         return;
     }
@@ -343,10 +361,11 @@ void COutlineGroup::DrawDirectionRecords(COutlineDrawParams& params, bool dotted
         return;
     const Pen previous = surface->CurrentPen();
     surface->SetPen(Pen{kRecordColor, 1, dotted ? PenStyle::Dot : PenStyle::Solid});
-    for (const DirectionEnds& ends : m_DirectionEnds) {
-        const SurfacePoint line[]
-            = {{RoundToInt(ends.end1.x * params.m_nZoom / 100.0), RoundToInt(ends.end1.y * params.m_nZoom / 100.0)},
-                {RoundToInt(ends.end2.x * params.m_nZoom / 100.0), RoundToInt(ends.end2.y * params.m_nZoom / 100.0)}};
+    const auto device = [&params](const CPoint2D& p) {
+        return SurfacePoint{RoundToInt(p.x * params.m_nZoom / 100.0), RoundToInt(p.y * params.m_nZoom / 100.0)};
+    };
+    for (const auto& [from, to] : lines) {
+        const SurfacePoint line[] = {device(from), device(to)};
         surface->Polyline(line);
     }
     surface->SetPen(previous);
@@ -370,10 +389,14 @@ void COutlineGroup::Draw3DGuides(COutlineDrawParams& params, int forceSelected)
     const bool byForceOnly = forceSelected && !wasSelected;
     if (forceSelected)
         params.m_nSelected = 1;
+    // The pairs are points of the fill outlines, which keep them where they were digitised; the splice lines'
+    // wireframes are placed already.
+    const CAffineTransformation* placement = GetTransformation();
+    const auto placed = [placement](const DigitizePoint& point) { return Placed(placement, point.GetPoint()); };
     if (params.m_nSelected) {
         PrunePointPairs();
         for (std::size_t i = 0; i + 1 < m_PointPairs.size(); i += 2)
-            renderer->DrawLine(params, m_PointPairs[i]->GetPoint(), m_PointPairs[i + 1]->GetPoint(), kPairGuideColor,
+            renderer->DrawLine(params, placed(*m_PointPairs[i]), placed(*m_PointPairs[i + 1]), kPairGuideColor,
                 CRenderer3d::StippleNone, false);
         for (const auto& splice : m_SpliceLines) {
             DrawGuide(*renderer, params, splice->LeftCurvePoints(), kSideListGuideColor);
@@ -383,9 +406,8 @@ void COutlineGroup::Draw3DGuides(COutlineDrawParams& params, int forceSelected)
     }
     if (byForceOnly && !m_bLocked)
         for (const auto& child : m_children)
-            if (const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
-                outline && !IsSplitLine(child.get()))
-                DrawGuide(*renderer, params, outline->CurvePoints(), kOutlineGuideColor);
+            if (!IsSplitLine(child.get()))
+                DrawGuide(*renderer, params, PlacedWireframe(*child, placement), kOutlineGuideColor);
     params.m_nSelected = wasSelected;
 }
 

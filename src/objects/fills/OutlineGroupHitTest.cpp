@@ -3,6 +3,7 @@
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/fills/OutlineWireframes.h"
 #include "platform/numbers/Rounding.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -42,6 +43,24 @@ bool Inside(const CRect2D& outer, const CRect2D& inner)
         && inner.bottom <= outer.bottom;
 }
 
+/// The box of every point of the outlines; false when they have none.
+bool BoxOf(const std::vector<DigitizePtArray>& outlines, CRect2D& box)
+{
+    bool any = false;
+    for (const DigitizePtArray& points : outlines)
+        for (const DigitizePt& pt : points) {
+            const CPoint2D& p = pt.GetPoint();
+            if (!any)
+                box = CRect2D(p.x, p.x, p.y, p.y);
+            box.left = std::min(box.left, p.x);
+            box.right = std::max(box.right, p.x);
+            box.top = std::min(box.top, p.y);
+            box.bottom = std::max(box.bottom, p.y);
+            any = true;
+        }
+    return any;
+}
+
 CRect2D Normalised(CRect2D r)
 {
     if (r.left > r.right)
@@ -53,20 +72,28 @@ CRect2D Normalised(CRect2D r)
 
 } // namespace
 
+std::vector<DigitizePtArray> COutlineGroup::ShownOutlines() const
+{
+    std::vector<DigitizePtArray> outlines;
+    for (const auto& child : m_children)
+        if (!IsSplitLine(child.get()))
+            outlines.push_back(PlacedWireframe(*child, GetTransformation()));
+    return outlines;
+}
+
 int COutlineGroup::HitTestPoint(const CPoint2D& position)
 {
+    // A press hits the fill where it is shown and sewn.
+    const std::vector<DigitizePtArray> outlines = ShownOutlines();
     const double x = position.x;
     const double y = position.y;
     if (!m_InVectorList || Style().VectorParams.BrushColor.m_nColor != -1) {
         int crossings = 0;
-        for (const auto& child : m_children) {
-            const DigitizePtArray* points = WireframeOf(*child);
-            if (!points || IsSplitLine(child.get()))
-                continue;
-            for (std::size_t i = 1; i < points->size(); ++i) {
-                const CPoint2D& p = (*points)[i - 1].GetPoint();
-                const CPoint2D& q = (*points)[i].GetPoint();
-                if ((*points)[i].GetType() == PointKind::OutlineStart || p.y == q.y)
+        for (const DigitizePtArray& points : outlines) {
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const CPoint2D& p = points[i - 1].GetPoint();
+                const CPoint2D& q = points[i].GetPoint();
+                if (points[i].GetType() == PointKind::OutlineStart || p.y == q.y)
                     continue;
                 if ((p.y - y) * (q.y - y) > 0.0 || (x > p.x && x > q.x))
                     continue;
@@ -80,13 +107,10 @@ int COutlineGroup::HitTestPoint(const CPoint2D& position)
     if (Style().VectorParams.PenColor.m_nColor == -1)
         return 0;
     const double reach = std::max(kLineHitDistance, Style().VectorParams.PenWidth / 2.0);
-    for (const auto& child : m_children) {
-        const DigitizePtArray* points = WireframeOf(*child);
-        if (!points || IsSplitLine(child.get()))
-            continue;
-        for (std::size_t i = 1; i < points->size(); ++i) {
-            const CPoint2D& p = (*points)[i - 1].GetPoint();
-            const CPoint2D& q = (*points)[i].GetPoint();
+    for (const DigitizePtArray& points : outlines) {
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const CPoint2D& p = points[i - 1].GetPoint();
+            const CPoint2D& q = points[i].GetPoint();
             if (NearestOnSegment(p, q, position).Distance(position) < reach)
                 return 1;
         }
@@ -149,8 +173,12 @@ int COutlineGroup::HitTestVector(
 
 CPoint2D COutlineGroup::GetCenter()
 {
+    // Under a placement the centre is that of the fill as it is shown: the box of its placed outlines.
+    std::vector<DigitizePtArray> outlines;
+    for (const auto& child : m_children)
+        outlines.push_back(PlacedWireframe(*child, GetTransformation()));
     CRect2D bounds;
-    if (!GetBoundingRect(bounds, 0))
+    if (GetTransformation() ? !BoxOf(outlines, bounds) : !GetBoundingRect(bounds, 0))
         return {};
     bounds = Normalised(bounds);
     const CPoint2D centre(
@@ -159,18 +187,14 @@ CPoint2D COutlineGroup::GetCenter()
         return centre;
     CPoint2D nearest = centre;
     double best = std::numeric_limits<double>::max();
-    for (const auto& child : m_children) {
-        const DigitizePtArray* points = WireframeOf(*child);
-        if (!points)
-            continue;
-        for (std::size_t i = 1; i < points->size(); ++i) {
-            const CPoint2D onSegment = NearestOnSegment((*points)[i - 1].GetPoint(), (*points)[i].GetPoint(), centre);
+    for (const DigitizePtArray& points : outlines)
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const CPoint2D onSegment = NearestOnSegment(points[i - 1].GetPoint(), points[i].GetPoint(), centre);
             if (const double d = onSegment.Distance(centre); d < best) {
                 best = d;
                 nearest = onSegment;
             }
         }
-    }
     return nearest;
 }
 

@@ -35,6 +35,18 @@ CPoint2D AttachableWireframe::FromWireframe(const CPoint2D& p) const
     return placement ? placement->InverseTransformCopy(p) : p;
 }
 
+DigitizePtArray PlacedWireframe(const COutlines& part, const CAffineTransformation* placement)
+{
+    const auto* outline = dynamic_cast<const CVectorObject*>(&part);
+    if (!outline)
+        return {};
+    DigitizePtArray points = outline->CurvePoints();
+    if (placement && dynamic_cast<const CCmplxFillOutline*>(&part))
+        for (DigitizePt& pt : points)
+            pt.SetPoint(placement->TransformCopy(pt.GetPoint()));
+    return points;
+}
+
 CMeasuredPath MeasureWireframe(const DigitizePtArray& points)
 {
     std::vector<TypedPoint> typed;

@@ -52,6 +52,10 @@ void SectionParameterOnSegment(
 void AddOutlineToPolygon(
     CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe, bool placed = false);
 
+/// The wireframe of a part of a group where the group shows and sews it: a fill outline keeps its wireframe where
+/// it was digitised and is placed here; other vector objects place their own. Empty for a part without one.
+DigitizePtArray PlacedWireframe(const COutlines& part, const CAffineTransformation* placement);
+
 /// The object of a direction list as a direction line; null for effect lines and other objects.
 const COutlines* DirectionLineOf(const CObject* object);
 /// The wireframe points of a direction line.

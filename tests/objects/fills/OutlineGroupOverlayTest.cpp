@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -172,6 +174,152 @@ TEST(OutlineGroupOverlay, EntryAndExitShowOnASelectedFillOutsideDirectionAndSpli
         group->DrawDecorations(params);
         EXPECT_EQ(InkInColumn(overlay, 1540, 400, 1000, kGrey) > 0, mode == 1);
     }
+}
+
+/// Pixels that differ from the background in a box of design units, read one unit apart.
+int InkInBox(const PictureSurface& surface, const CRect2D& box, ColorRef background)
+{
+    int ink = 0;
+    for (double y = box.bottom; y <= box.top; y += 1.0)
+        for (double x = box.left; x <= box.right; x += 1.0)
+            if (const auto pixel = surface.GetPixel({static_cast<int>(x), static_cast<int>(y)}))
+                ink += *pixel != background ? 1 : 0;
+    return ink;
+}
+
+CRect2D Around(const CPoint2D& p, double half)
+{
+    return CRect2D(p.x - half, p.x + half, p.y + half, p.y - half);
+}
+
+/// A fill with a hole and a lone direction line, digitised at the origin and placed a quarter turn round beside
+/// it, so that nothing of the placed fill lies where it was digitised.
+class PlacedOutlineGroup : public ::testing::Test {
+protected:
+    static constexpr ColorRef kThread = 0x206020;
+    static constexpr int kPictureWidth = 1000;
+    static constexpr int kPictureHeight = 800;
+    /// The box that holds the fill as it was digitised, with a margin.
+    static constexpr CRect2D kDigitised{-20, 620, 420, -20};
+
+    void SetUp() override
+    {
+        RegisterFillClasses();
+        m_placement.Rotate(std::numbers::pi / 2);
+        m_placement.Translate(1500, 100);
+        m_group.AddFillOutline(Rectangle(0, 0, 600, 400));
+        m_group.AddFillOutline(Rectangle(200, 100, 400, 300));
+        m_group.AddDirectionLine({100, 50}, {500, 350});
+        m_group.GetEntryPointPtr()->SetPoint({50, 50});
+        m_group.GetExitPointPtr()->SetPoint({550, 350});
+        m_group.SetTransformation(&m_placement);
+        m_group.CalcWireframeAt({}, 4);
+        m_group.m_colorInfo.m_nColor = static_cast<std::int32_t>(kThread);
+    }
+
+    CPoint2D Placed(const CPoint2D& p) const { return m_placement.TransformCopy(p); }
+
+    /// A picture of design x 0 to 2000 and y -100 to 1500 at half size, y up.
+    static PictureSurface Picture(ColorRef background)
+    {
+        PictureSurface surface(kPictureWidth, kPictureHeight, background);
+        surface.SetTransform(SurfaceMatrix{0.5, 0, 0, -0.5, 0, 750});
+        return surface;
+    }
+
+    void Save(const PictureSurface& surface, const char* name) const
+    {
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+        std::printf("picture: %s\n", path.c_str());
+    }
+
+    CAffineTransformation m_placement;
+    COutlineGroup m_group{nullptr};
+};
+
+TEST_F(PlacedOutlineGroup, TheOverlayShowsOutlinesRecordAndEntryAndExitWhereTheFillIsSewn)
+{
+    // The record is made where the fill was digitised; its ends stay on the outline when the fill is placed.
+    m_group.SetTransformation(nullptr);
+    m_group.CalcWireframeAt({}, 4);
+    m_group.GenerateStitches(1);
+    ASSERT_EQ(m_group.DirectionEndPositions().size(), 1u) << "the lone direction line became a record";
+    m_group.SetTransformation(&m_placement);
+    m_group.CalcWireframeAt({}, 4);
+    m_group.GenerateStitches(1);
+    ASSERT_GT(m_group.GetStitchCount(), 100);
+    ASSERT_GT(Placed({0, 0}).x, kDigitised.right) << "the placed fill lies beside the digitised one";
+
+    // The marks may invert what lies under them: a grey picture shows them either way.
+    const auto drawOverlay = [this](ColorRef background) {
+        ModeDocument document(1);
+        PictureSurface overlay = Picture(background);
+        COutlineDrawParams params(overlay, 100, {kThread});
+        params.m_pDocument = &document;
+        params.m_bOverlayPass = 1;
+        params.m_nSelected = 1;
+        m_group.m_bShowWireframeLines = 1;
+        m_group.m_bShowWireframePoints = 1;
+        m_group.DrawDecorations(params);
+        return overlay;
+    };
+    const PictureSurface overlay = drawOverlay(kGrey);
+    Save(drawOverlay(kWhite), "outline-group-placed-overlay.png");
+    EXPECT_EQ(InkInBox(overlay, kDigitised, kGrey), 0) << "nothing is drawn where the fill was digitised";
+    struct Line {
+        const char* what;
+        CPoint2D at;
+    };
+    const COutlineGroup::DirectionEnds ends = m_group.DirectionEndPositions().front();
+    for (const Line& line : {Line{"outline's lower edge", {300, 0}}, Line{"hole's right edge", {400, 200}},
+             Line{"record", (ends.end1 + ends.end2).Scale(0.5)}}) {
+        SCOPED_TRACE(line.what);
+        EXPECT_GT(InkInBox(overlay, Around(Placed(line.at), 4), kGrey), 0);
+    }
+
+    // The marks are rings and crosses round their points: they show as what the overlay loses without them.
+    const CPoint2D entry = m_group.GetEntryPointPtr()->GetPoint();
+    const CPoint2D exit = m_group.GetExitPointPtr()->GetPoint();
+    m_group.GetEntryPointPtr()->SetPoint({32000, 32000});
+    m_group.GetExitPointPtr()->SetPoint({32000, 32000});
+    const PictureSurface unmarked = drawOverlay(kGrey);
+    for (const CPoint2D& mark : {entry, exit}) {
+        SCOPED_TRACE(::testing::Message() << mark.x << "," << mark.y);
+        const CRect2D box = Around(Placed(mark), 60);
+        EXPECT_GT(InkInBox(overlay, box, kGrey), InkInBox(unmarked, box, kGrey));
+    }
+}
+
+TEST_F(PlacedOutlineGroup, WithoutStitchesTheAreaIsFilledWhereTheFillIsSewn)
+{
+    PictureSurface body = Picture(kWhite);
+    COutlineDrawParams params(body, 100, {kThread});
+    EXPECT_EQ(m_group.Draw(params), 1);
+    EXPECT_EQ(InkInBox(body, kDigitised, kWhite), 0);
+    const auto pixel = [&body](const CPoint2D& p) {
+        return body.GetPixel({static_cast<int>(p.x), static_cast<int>(p.y)});
+    };
+    EXPECT_EQ(pixel(Placed({100, 200})), kThread);
+    EXPECT_EQ(pixel(Placed({500, 200})), kThread);
+    EXPECT_EQ(pixel(Placed({300, 200})), kWhite) << "the hole stays open";
+    Save(body, "outline-group-placed-area.png");
+}
+
+TEST_F(PlacedOutlineGroup, APressHitsTheFillWhereItIsShown)
+{
+    struct Case {
+        CPoint2D at;
+        bool hit;
+    };
+    for (const Case c : {Case{Placed({100, 200}), true}, Case{Placed({550, 50}), true}, Case{Placed({300, 200}), false},
+             Case{{100, 200}, false}, Case{{550, 50}, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
+        EXPECT_EQ(m_group.HitTestPoint(c.at) != 0, c.hit);
+    }
+    const CPoint2D centre = m_group.GetCenter();
+    const CPoint2D shownCentre = Placed({300, 200});
+    EXPECT_LT(centre.Distance(shownCentre), 150.0) << centre.x << "," << centre.y;
 }
 
 } // namespace
