@@ -474,7 +474,7 @@ TEST(ProgramEditing, ALineDraggedAcrossASelectedColumnInDirectionEditingBecomesA
     program.Screenshot("program-column-direction-line-undone.png");
 }
 
-TEST(ProgramEditing, APointPutIntoARailInDirectionEditingKeepsThePairsAndIsOneUndoStep)
+TEST(ProgramEditing, APressOnARailInDirectionEditingAddsADirectionLineAsOneUndoStep)
 {
     Program program;
     ASSERT_TRUE(program.started);
@@ -486,35 +486,44 @@ TEST(ProgramEditing, APointPutIntoARailInDirectionEditingKeepsThePairsAndIsOneUn
     QWidget* canvas = view->viewport();
     COru4Doc& doc = document->Document();
 
-    ASSERT_NE(dynamic_cast<CColumn1*>(program.ClickOutColumn(*view)), nullptr);
+    auto* column = dynamic_cast<CColumn1*>(program.ClickOutColumn(*view));
+    ASSERT_NE(column, nullptr);
     program.Trigger(CommandId::EditMode);
     program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
     ASSERT_EQ(doc.Selection().size(), 1u);
     program.Trigger(CommandId::NormalDirection);
     ASSERT_EQ(doc.GetEditMode(), 7);
+    program.Screenshot("program-column1-direction-before-press.png");
+    const std::size_t lines = column->m_directionPoints.size();
+    const std::size_t stitches = column->Stitches().size();
     const int undoSteps = doc.GetUndoCount();
 
-    // A press on the first rail between its first two points puts a point there and its partner on the other
-    // rail, so the column stays a point-pair column.
+    // A press on the first rail between its first two points lays a direction line across the column there;
+    // the rails keep their points.
     program.Drag(canvas, {180, 300}, {});
     ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
-    auto* pairs = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
-    ASSERT_NE(pairs, nullptr);
-    EXPECT_EQ(pairs->Rail1Points().size(), 4u);
-    EXPECT_EQ(pairs->Rail2Points().size(), 4u);
-    EXPECT_EQ(pairs->RailsPairUp(), 1);
-    EXPECT_FALSE(pairs->Stitches().empty());
+    auto* pressed = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->Rail1Points().size(), 3u);
+    EXPECT_EQ(pressed->Rail2Points().size(), 3u);
+    ASSERT_EQ(pressed->m_directionPoints.size(), lines + 1);
+    EXPECT_EQ(pressed->DirectionHandles().size(), 2 * lines + 2) << "the new line's ends can be dragged";
+    const DirectionPoints added = pressed->m_directionPoints.front();
+    EXPECT_EQ(added.first.segment, 0);
+    EXPECT_EQ(added.second.segment, 0);
+    EXPECT_NEAR(added.first.fraction, 0.5, 0.05) << "halfway along the first pair's stretch";
     EXPECT_EQ(doc.GetUndoCount(), undoSteps + 1);
     EXPECT_TRUE(doc.IsModified());
-    program.Screenshot("program-column1-pair-inserted.png");
+    program.Screenshot("program-column1-direction-pressed.png");
 
     program.Trigger(CommandId::EditUndo);
     ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
     auto* undone = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
     ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->m_directionPoints.size(), lines);
     EXPECT_EQ(undone->Rail1Points().size(), 3u);
-    EXPECT_EQ(undone->Rail2Points().size(), 3u);
-    program.Screenshot("program-column1-pair-undone.png");
+    EXPECT_EQ(undone->Stitches().size(), stitches);
+    program.Screenshot("program-column1-direction-press-undone.png");
 }
 
 TEST(ProgramEditing, ARightClickOnARailOfAColumnDigitizedWithTheMouseGivesBothRailsASmoothNodeAsOneUndoStep)

@@ -619,6 +619,17 @@ bool COutlineEdit::StoresNegatedKinds(const COutlines& object)
     return object.IsColumnObject() && object.m_bHasDirectionPoints != 0;
 }
 
+int COutlineEdit::InsertColumnDirection(InsertRequest& request, COutlines& target)
+{
+    auto* column = dynamic_cast<CColumn*>(&target);
+    if (!column || !column->AddDirectionPointAt(request.zoom, request.position))
+        return 0;
+    // The line's end handles are made afresh with the wireframe, so no point stays selected.
+    if (request.selectionTarget)
+        request.selectionTarget->clear();
+    return 1;
+}
+
 int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
 {
     if (!request.points || !request.outline || request.outline->size() < 2 || request.points->empty())
@@ -687,6 +698,8 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     request.second = second;
     if (request.reportOnly)
         return 1;
+    if (request.direction && target.IsColumnObject())
+        return InsertColumnDirection(request, target);
 
     const CPoint2D position = request.placement ? request.placement->InverseTransformCopy(bestFoot) : bestFoot;
     const double toFirst = position.Distance(first->GetPoint());

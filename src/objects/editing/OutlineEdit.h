@@ -194,7 +194,8 @@ public:
         /// The placement under which the outline shows the list's points, or null: the new point found on the
         /// outline is taken back into the list's own space before it is made.
         const CGeneralTransformation* placement = nullptr;
-        /// Direction editing: segments past the last digitised point count, and the first near one answers.
+        /// Direction editing: segments past the last digitised point count, and the first near one answers; a
+        /// column then gets a direction line at the position in place of a point in the list.
         bool direction = false;
         std::vector<DigitizePoint*>* selectionTarget = nullptr;
         DigitizePoint* newPoint = nullptr;
@@ -209,7 +210,8 @@ public:
     COutlines& ObjectOfPoint(const DigitizePoint* point) const;
     /// 1 when a segment was found and, unless only reporting, a point inserted on it.
     int InsertPointOnSegment(InsertRequest& request);
-    /// 0 nothing, 1 a point inserted, 2 a point and its partner on the other rail.
+    /// 0 nothing, 1 a point inserted, 2 a point and its partner on the other rail. In direction editing a column
+    /// pressed on a rail gets a direction line there instead (1).
     int InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint);
 
     bool EntryMoved() const { return m_bEntryMoved; }
@@ -260,6 +262,14 @@ private:
     /// The placement under which the owner's rails are shown: the edited letter's, else the owner's own; null
     /// when the points are shown where they are kept.
     const CGeneralTransformation* RailPlacement() const;
+    /// The press of direction editing on a column: a direction line where the press meets a rail; 1 when one
+    /// was added.
+    int InsertDirectionPoint(EditContext& context, const CPoint2D& position, int pointType);
+    /// The column's own direction-line insertion for a request that found its segment.
+    static int InsertColumnDirection(InsertRequest& request, COutlines& target);
+    /// Keeps a column's direction lines at their places along the rails after the digitised point `key` went
+    /// into a rail (the first one when `firstRail`).
+    void KeepDirectionLines(int key, bool firstRail);
     void FinishEdit(int result);
 
     COutlines& m_owner;

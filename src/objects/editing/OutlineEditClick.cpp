@@ -3,6 +3,7 @@
 #include "geometry/paths/MeasuredPath.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
@@ -223,6 +224,8 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
     const int type = m_owner.ObjectType();
     if (type == ObjectTypeCode::kManual && pointType == PointKind::Curve)
         return 0;
+    if (context.editMode == EditMode::kStitchDirection && m_owner.IsColumnObject())
+        return InsertDirectionPoint(context, position, pointType);
     const std::vector<EditablePart> parts = EditableParts();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         InsertRequest request;
@@ -237,15 +240,50 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
             continue;
         if (newPoint)
             *newPoint = request.newPoint;
-        const bool rail = parts[i].points == &m_owner.Rail1Points() || parts[i].points == &m_owner.Rail2Points();
-        if (rail && type == ObjectTypeCode::kColumnMatched) {
-            const int target = parts[i].points == &m_owner.Rail1Points() ? kSecondRail : kFirstRail;
-            InsertRailPartner(request.index, *request.newPoint, target, pointType);
-            return 2;
-        }
-        return 1;
+        const bool first = parts[i].points == &m_owner.Rail1Points();
+        const bool rail = first || parts[i].points == &m_owner.Rail2Points();
+        const bool partner = rail && type == ObjectTypeCode::kColumnMatched;
+        if (partner)
+            InsertRailPartner(request.index, *request.newPoint, first ? kSecondRail : kFirstRail, pointType);
+        if (m_owner.IsColumnObject())
+            KeepDirectionLines(request.index + 1, first);
+        return partner ? 2 : 1;
     }
     return 0;
+}
+
+int COutlineEdit::InsertDirectionPoint(EditContext& context, const CPoint2D& position, int pointType)
+{
+    // The press must meet a rail; the column itself then decides where its new line lies.
+    for (const EditablePart& part : HitSearchParts(context.editMode)) {
+        InsertRequest request;
+        request.position = position;
+        request.zoom = context.zoom;
+        request.points = part.points;
+        request.outline = part.outline;
+        request.object = part.object;
+        request.pointType = pointType;
+        request.direction = true;
+        request.selectionTarget = &context.selection;
+        if (InsertPointOnSegment(request))
+            return 1;
+        if (request.first)
+            return 0;
+    }
+    return 0;
+}
+
+void COutlineEdit::KeepDirectionLines(int key, bool firstRail)
+{
+    auto* column = dynamic_cast<CColumn*>(&m_owner);
+    if (!column)
+        return;
+    // A column whose rails pair up has the new point on both rails; the rails of any other column are apart.
+    constexpr int kBothRails = 0;
+    constexpr int kRailOne = 1;
+    constexpr int kRailTwo = 2;
+    const int side = dynamic_cast<CColumn2*>(column) ? (firstRail ? kRailOne : kRailTwo) : kBothRails;
+    column->AdjustDirectionPoints(key, true, side);
 }
 
 const CGeneralTransformation* COutlineEdit::RailPlacement() const
