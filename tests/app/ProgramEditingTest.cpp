@@ -111,6 +111,18 @@ struct Program {
         return design && design->GetChildCount() == 1 ? design->GetChild(0) : nullptr;
     }
 
+    /// The column of `ClickOutColumn`, selected with a band in Edit Mode; null when either went wrong.
+    CColumn1* SelectedColumn(COru4View& view)
+    {
+        auto* column = dynamic_cast<CColumn1*>(ClickOutColumn(view));
+        if (!column)
+            return nullptr;
+        Trigger(CommandId::EditMode);
+        Drag(view.viewport(), {60, 200}, {{200, 260}, {470, 340}});
+        const std::vector<COutlines*>& selection = Active()->Document().Selection();
+        return selection.size() == 1 && selection.front() == column ? column : nullptr;
+    }
+
     testing::TestHome home;
     RecordingPrompts prompts;
     COru4App app;
@@ -433,20 +445,11 @@ TEST(ProgramEditing, AShiftBandChoosesTheSelectedColumnsRailPoints)
 TEST(ProgramEditing, ALineDraggedAcrossASelectedColumnInDirectionEditingBecomesADirectionLine)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    COru4View* view = document->View();
-    QTest::qWait(50);
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
-
-    auto* column = dynamic_cast<CColumn*>(program.ClickOutColumn(*view));
+    CColumn1* column = program.SelectedColumn(*view);
     ASSERT_NE(column, nullptr);
-    program.Trigger(CommandId::EditMode);
-    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
-    ASSERT_EQ(doc.Selection().size(), 1u);
     const CPoint2D firstPoint = column->Rail1Points()[0]->GetPoint();
     const StitchArray before = column->Stitches();
 
@@ -477,20 +480,11 @@ TEST(ProgramEditing, ALineDraggedAcrossASelectedColumnInDirectionEditingBecomesA
 TEST(ProgramEditing, APressOnARailInDirectionEditingAddsADirectionLineAsOneUndoStep)
 {
     Program program;
-    ASSERT_TRUE(program.started);
-    CDesignDocument* document = program.Active();
-    ASSERT_NE(document, nullptr);
-    document->Window()->showMaximized();
-    COru4View* view = document->View();
-    QTest::qWait(50);
-    QWidget* canvas = view->viewport();
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
     COru4Doc& doc = document->Document();
-
-    auto* column = dynamic_cast<CColumn1*>(program.ClickOutColumn(*view));
+    CColumn1* column = program.SelectedColumn(*view);
     ASSERT_NE(column, nullptr);
-    program.Trigger(CommandId::EditMode);
-    program.Drag(canvas, {60, 200}, {{200, 260}, {470, 340}});
-    ASSERT_EQ(doc.Selection().size(), 1u);
     program.Trigger(CommandId::NormalDirection);
     ASSERT_EQ(doc.GetEditMode(), 7);
     program.Screenshot("program-column1-direction-before-press.png");
