@@ -1,6 +1,7 @@
 #include "fillengine/pipeline/FillPipeline.h"
 
 #include "fillengine/input/DirectionLines.h"
+#include "fillengine/pipeline/RunEnds.h"
 #include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/autodir/SkeletonProcessor.h"
 #include "fillengine/regions/graph/FillGraph.h"
@@ -191,6 +192,7 @@ bool DeriveDirection(COutlineRegion& region, CDirectionLines& lines, std::mutex*
 void PrepareOutlineRegion(
     COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter, std::mutex* lock)
 {
+    region.KeepGivenArea();
     if (CDirectionLines* lines = effects ? effects->GetDirection() : nullptr; lines && !region.outlines.empty()) {
         if (DeriveDirection(region, *lines, lock))
             return;
@@ -214,7 +216,10 @@ void PrepareOutlineRegion(
     region.stitchObjects.push_back(std::move(object));
 }
 
-void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+namespace {
+
+/// Builds every object's graphs and stitches their layers into the fill.
+void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
     const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
@@ -265,6 +270,16 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
                 break;
             }
     }
+}
+
+} // namespace
+
+void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    const auto firstStitch = static_cast<std::size_t>(fill->NumberOfStitches());
+    StitchObjects(regions, splices, fill, request, effects);
+    ReachRunEnds(regions, *fill, firstStitch, *request);
 }
 
 } // namespace corvantia

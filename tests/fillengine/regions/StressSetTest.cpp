@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -63,11 +64,17 @@ namespace corvantia {
 
 namespace {
 
+/// The points a fill's run is asked to start and end at.
+struct RunEnds {
+    CPoint2D entry;
+    CPoint2D exit;
+};
+
 /// Fills the shape as a fill object does, through the public entry points, with no direction line or with one
-/// straight line at the angle, and answers the stitches. With `fromOutline` the run enters at the outline's first
-/// point and leaves at its middle point, as a user's entry and exit on the outline do.
+/// straight line at the angle, from the given entry to the given exit (the request's own without them), and
+/// answers the stitches.
 std::vector<CPoint2D> FillAsAnObjectDoes(
-    const fixtures::Shape& shape, std::optional<double> angle, double maxStitch, bool fromOutline = false)
+    const fixtures::Shape& shape, std::optional<double> angle, double maxStitch, std::optional<RunEnds> ends)
 {
     CDirectionLines lines;
     if (angle) {
@@ -80,10 +87,9 @@ std::vector<CPoint2D> FillAsAnObjectDoes(
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = maxStitch;
-    if (fromOutline) {
-        const fixtures::Polygon& outer = shape.outlines.front();
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    if (ends) {
+        request.SetEntryPoint(ends->entry.x, ends->entry.y);
+        request.SetExitPoint(ends->exit.x, ends->exit.y);
     }
     int counter = 1;
     std::unique_ptr<CStitchFill> fill;
@@ -92,30 +98,14 @@ std::vector<CPoint2D> FillAsAnObjectDoes(
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
 }
 
-/// How far from its entry and exit points a shape's run may start and end, at most.
-struct EndDistances {
-    double entry = 5.0;
-    double exit = 5.0;
-};
-
-EndDistances AllowedEndDistances(const std::string& shape, std::optional<double> angle)
+/// As above; with `fromOutline` the run enters at the outline's first point and leaves at its middle point, as a
+/// user's entry and exit on the outline do.
+std::vector<CPoint2D> FillAsAnObjectDoes(
+    const fixtures::Shape& shape, std::optional<double> angle, double maxStitch, bool fromOutline = false)
 {
-    // Known far ends, held where they stand. The needle sliver's exit lies at its tip, where the shape is narrower
-    // than a row spacing and no row reaches. Rows across the letter run along its left side; the nearest vertex to
-    // its corner is the end of that side's run along the row, a long way up the side.
-    struct KnownEnd {
-        const char* shape;
-        std::optional<double> angle;
-        EndDistances allowed;
-    };
-    static const KnownEnd kKnownEnds[] = {
-        {"sliver-needle", std::nullopt, {5.0, 251.0}},
-        {"letter-B", 90.0, {213.0, 5.0}},
-    };
-    for (const KnownEnd& known : kKnownEnds)
-        if (shape == known.shape && (!known.angle || known.angle == angle))
-            return known.allowed;
-    return {};
+    const fixtures::Polygon& outer = shape.outlines.front();
+    return FillAsAnObjectDoes(shape, angle, maxStitch,
+        fromOutline ? std::optional<RunEnds>{{outer.front(), outer[outer.size() / 2]}} : std::nullopt);
 }
 
 } // namespace
@@ -132,6 +122,7 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
     constexpr double kOutside = 1.0;
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
+    constexpr double kEndReach = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     ASSERT_GE(shapes.size(), 10u);
     constexpr double kDegree = std::numbers::pi / 180.0;
@@ -157,9 +148,8 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
             ASSERT_FALSE(fromOutline.empty());
             checkStitchLengths(fromOutline);
             const fixtures::Polygon& outer = shape.outlines.front();
-            const EndDistances allowed = AllowedEndDistances(shape.name, angle);
-            EXPECT_LE(fromOutline.front().Distance(outer.front()), allowed.entry);
-            EXPECT_LE(fromOutline.back().Distance(outer[outer.size() / 2]), allowed.exit);
+            EXPECT_LE(fromOutline.front().Distance(outer.front()), kEndReach);
+            EXPECT_LE(fromOutline.back().Distance(outer[outer.size() / 2]), kEndReach);
             EXPECT_LE(fixtures::FarthestOutside(shape.outlines, fromOutline), kOutside);
             EXPECT_LE(fixtures::WidestGap(shape.outlines, fromOutline, 0.5), kRowSpacing + kHalfMillimetre);
         }
@@ -226,21 +216,70 @@ TEST(FillStressSet, TravelFromAnEntryInANarrowCornerStartsWhereTheNeedleStands)
 
 namespace corvantia {
 
-TEST(FillStressSet, AnEntryAtACornerWhoseRegionEndRunsAlongARowStartsAtThatRegionsCorner)
+TEST(FillStressSet, AnEntryAtACornerWhoseRegionEndRunsAlongARowStartsThereAndTravelsUpTheSide)
 {
     // Rows across a block letter run along its left side, so the region beside that side ends on a row that is the
-    // side itself. The entry at the letter's corner lies on that end; the run starts at the region's own corner on
-    // the end, not at a vertex farther along it.
+    // side itself, and the nearest corner of that region's end lies far up the side. The run starts at the entry on
+    // the letter's corner and travels up the side to that corner, where the rows begin. An entry off the letter is
+    // not followed out of it.
     const fixtures::Shape letter{"letter",
         {{{0, 0}, {300, 0}, {300, 500}, {0, 500}}, {{60, 300}, {60, 440}, {240, 440}, {240, 300}},
             {{60, 60}, {60, 240}, {240, 240}, {240, 60}}}};
+    constexpr double kTravelLength = 25.0;
     const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(letter, std::numbers::pi / 2, 70.0, true);
     ASSERT_FALSE(stitches.empty());
     fixtures::Render("letter-entered-at-its-corner", letter.outlines, stitches);
+    EXPECT_LE(stitches.front().Distance({0, 0}), 1.0);
     const CPoint2D regionCorner{0.0, 212.65};
-    EXPECT_LE(stitches.front().Distance(regionCorner), 1.0);
+    const auto corner = std::find_if(
+        stitches.begin(), stitches.end(), [&](const CPoint2D& p) { return p.Distance(regionCorner) <= 1.0; });
+    ASSERT_NE(corner, stitches.end());
+    for (auto p = stitches.begin(); p != corner; ++p) {
+        EXPECT_NEAR(p->x, 0.0, 1e-6);
+        EXPECT_LE(p->Distance(*std::next(p)), kTravelLength + 1e-6);
+    }
     EXPECT_LE(stitches.back().Distance({300, 500}), 1.0);
     EXPECT_LE(fixtures::FarthestOutside(letter.outlines, stitches), 1.0);
+
+    const std::vector<CPoint2D> fromOff
+        = FillAsAnObjectDoes(letter, std::numbers::pi / 2, 70.0, RunEnds{{-100.0, 0.0}, {300.0, 500.0}});
+    ASSERT_FALSE(fromOff.empty());
+    EXPECT_LE(fixtures::FarthestOutside(letter.outlines, fromOff), 1.0);
+}
+
+TEST(FillStressSet, AnExitAtTheTipOfANeedleTooThinToFillIsReachedAlongTheNeedle)
+{
+    // The needle's tip is sharper than the spikes that cleaning takes out of an outline, so its far half is left out
+    // of the regions and its tip lies far from every vertex. The run travels on along the needle to an exit at the
+    // tip; an exit beyond the tip, off the shape, is not followed.
+    const fixtures::Shape needle{"needle", {{{0, 0}, {500, 0.8}, {0, 1.6}}}};
+    const CPoint2D tip{500.0, 0.8};
+    const CPoint2D beyondTip{700.0, 0.8};
+    struct Case {
+        const char* name;
+        std::optional<double> angle;
+        CPoint2D exit;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"rows along", std::nullopt, tip, true},
+        {"rows across", std::numbers::pi / 2, tip, true},
+        {"rows along, exit off the shape", std::nullopt, beyondTip, false},
+        {"rows across, exit off the shape", std::numbers::pi / 2, beyondTip, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(needle, c.angle, 70.0, RunEnds{{0.0, 0.0}, c.exit});
+        ASSERT_FALSE(stitches.empty());
+        if (c.reached)
+            EXPECT_LE(stitches.back().Distance(tip), 1.0);
+        else
+            EXPECT_LE(stitches.back().x, tip.x / 2 + 1.0);
+        EXPECT_LE(stitches.front().Distance({0, 0}), 5.0);
+        EXPECT_LE(fixtures::FarthestOutside(needle.outlines, stitches), 1.0);
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            EXPECT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
+    }
 }
 
 } // namespace corvantia

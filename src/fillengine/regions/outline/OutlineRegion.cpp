@@ -182,6 +182,16 @@ void COutlineRegion::SplitLongEdge(CRegionPoint* s, CRegionPoint* p)
     }
 }
 
+void COutlineRegion::KeepGivenArea()
+{
+    givenArea = CRegion2D();
+    for (CRegionPoint* first : outlines) {
+        std::vector<CPoint2D> ring;
+        ForEachRingPoint(first, [&ring](const CRegionPoint* p) { ring.push_back(p->position); });
+        givenArea.AddPolygon(std::move(ring));
+    }
+}
+
 void COutlineRegion::CleanOutlines()
 {
     for (std::size_t ring = 0; ring < outlines.size(); ++ring) {

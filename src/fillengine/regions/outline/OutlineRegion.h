@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fillengine/regions/outline/RegionPoint.h"
+#include "geometry/points/Region2D.h"
 
 #include <list>
 #include <map>
@@ -41,6 +42,8 @@ public:
 
     void AddPoint(int key, double x, double y, int attributeB, int attributeA, int attributeD);
     void MeasureOutlines();
+    /// Keeps the rings as they stand in `givenArea`; called before they are cleaned.
+    void KeepGivenArea();
     /// Drops duplicate and fold-back points and splits long edges.
     void CleanOutlines();
     void BuildEdgeBins();
@@ -93,6 +96,9 @@ public:
     }
 
     std::vector<CRegionPoint*> outlines;
+    /// The rings as the object gave them, before cleaning took out spikes too thin to fill: the shape over which
+    /// the needle may still travel.
+    CRegion2D givenArea;
     std::unique_ptr<CCustomDensDirectionTrans> customDensity;
     std::list<std::unique_ptr<CStitchObject>> stitchObjects; ///< the fill objects that stitch this region
     int newOutline = 1;
