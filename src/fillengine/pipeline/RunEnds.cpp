@@ -39,11 +39,13 @@ bool OverShape(const std::list<COutlineRegion*>& regions, const CPoint2D& p)
     });
 }
 
+/// Whether the straight way from `from` to `to` stays over the shape; tested from `to`, the end more likely to
+/// lie off it.
 bool WayOverShape(const std::list<COutlineRegion*>& regions, const CPoint2D& from, const CPoint2D& to)
 {
-    const int samples = static_cast<int>(std::ceil(from.Distance(to) / kWayStep));
+    const int samples = std::max(1, static_cast<int>(std::ceil(from.Distance(to) / kWayStep)));
     for (int i = 0; i <= samples; ++i)
-        if (!OverShape(regions, from + (static_cast<double>(i) / samples) * (to - from)))
+        if (!OverShape(regions, to + (static_cast<double>(i) / samples) * (from - to)))
             return false;
     return true;
 }
