@@ -218,19 +218,23 @@ void PrepareOutlineRegion(
 
 namespace {
 
-/// Builds every object's graphs and stitches their layers into the fill.
-void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+/// Builds every object's graphs and stitches their layers into the fill; true when an underlay may have been sewn
+/// first.
+bool StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
     const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
+    const bool underlays = std::any_of(objects.begin(), objects.end(), [](const PlacedObject& placed) {
+        return placed.object->FirstUnderlayGraph() || placed.object->SecondUnderlayGraph();
+    });
     if (CIslandOutline* splits = request->GetSplitRoot())
         AnchorTiledSplits(regions, splits);
     if (objects.size() == 1) {
         objects.front().object->StitchSingle(fill, request, effects, objects.front().region->customDensity.get());
-        return;
+        return underlays;
     }
     if (objects.empty())
-        return;
+        return underlays;
 
     CPoint2D entry;
     CPoint2D exit;
@@ -270,6 +274,7 @@ void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
                 break;
             }
     }
+    return underlays;
 }
 
 } // namespace
@@ -278,8 +283,8 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
     const auto firstStitch = static_cast<std::size_t>(fill->NumberOfStitches());
-    StitchObjects(regions, splices, fill, request, effects);
-    ReachRunEnds(regions, *fill, firstStitch, *request);
+    const bool underlayFirst = StitchObjects(regions, splices, fill, request, effects);
+    ReachRunEnds(regions, *fill, firstStitch, *request, underlayFirst);
 }
 
 } // namespace corvantia

@@ -69,24 +69,22 @@ bool ShouldTravel(const std::list<COutlineRegion*>& regions, const CPoint2D& end
 } // namespace
 
 void ReachRunEnds(const std::list<COutlineRegion*>& regions, CStitchFill& fill, std::size_t firstStitch,
-    const CSGFillInformation& request)
+    const CSGFillInformation& request, bool underlayFirst)
 {
     CStitchFill::State& state = fill.GetState();
-    if (state.stitches.size() <= firstStitch)
+    const CSGFillParams& params = *request.GetFillParams();
+    if (state.stitches.size() <= firstStitch || params.LineOptionC != 0)
         return;
     CPoint2D entry;
     CPoint2D exit;
     request.GetEntryPoint(entry.x, entry.y);
     request.GetExitPoint(exit.x, exit.y);
-    const CSGFillParams& params = *request.GetFillParams();
-    if (params.LineOptionC != 0)
-        exit = entry;
     double step = params.TravelLength > 0.0 ? params.TravelLength : kEndReach;
     if (state.maxStLength > 0.0)
         step = std::min(step, state.maxStLength);
 
     const CPoint2D first = state.stitches[firstStitch];
-    if (ShouldTravel(regions, first, entry)) {
+    if (!underlayFirst && ShouldTravel(regions, first, entry)) {
         std::vector<CPoint2D> lead{entry};
         for (const CPoint2D& p : TravelBetween(entry, first, step))
             lead.push_back(p);
