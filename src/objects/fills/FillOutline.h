@@ -176,7 +176,7 @@ public:
     /// its points then).
     void DrawDecorations(COutlineDrawParams& params) override;
     /// The wireframe and its markers where the owner's placement puts them: a fill outline keeps its wireframe
-    /// where it was digitised. The placement shows the lines no more often than an unplaced outline shows them.
+    /// where it was digitised.
     void DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe, COutlineDrawParams& params,
         const void* caller, const CGeneralTransformation* transformation) override;
     /// The frame's handles and the two lines that join its ends to its centre, placed as the outline is.

@@ -1,5 +1,4 @@
 #include "geometry/transform/AffineTransformation.h"
-#include "geometry/transform/MultiTransformation.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/Renderer3d.h"
@@ -63,21 +62,10 @@ void CCmplxFillOutline::DrawDecorations(COutlineDrawParams& params)
 void CCmplxFillOutline::DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
     COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
 {
-    const CAffineTransformation* placement = GetTransformation();
-    if (!placement) {
+    if (const CAffineTransformation* placement = GetTransformation())
+        DrawPlacedWireframe(list, wireframe, params, caller, transformation, *placement, false);
+    else
         CVectorObject::DrawWireframe(list, wireframe, params, caller, transformation);
-        return;
-    }
-    // A transformation handed to the base also stands for a preview, which always shows the lines; the lines
-    // are handed over only where they would be shown without the placement.
-    const bool linesShown = m_bShowWireframeLines || params.m_nHighlight || params.m_nSelected || transformation;
-    const DigitizePtArray noLines;
-    // The chain only reads the transformations it is given.
-    CMultiTransformation placedThenShown;
-    placedThenShown.Add(const_cast<CAffineTransformation*>(placement), false);
-    if (transformation)
-        placedThenShown.Add(const_cast<CGeneralTransformation*>(transformation), false);
-    CVectorObject::DrawWireframe(list, linesShown ? wireframe : noLines, params, caller, &placedThenShown);
 }
 
 void CCmplxFillOutline::DrawTileFrame(COutlineDrawParams& params)

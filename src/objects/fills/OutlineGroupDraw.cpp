@@ -241,22 +241,23 @@ void COutlineGroup::DrawOverlay(COutlineDrawParams& params, const DrawContext& c
     if (selected && m_pRootFillOutline)
         m_pRootFillOutline->DrawEntryExitMarks(params, 0, nullptr);
     {
+        // The direction lines show as in point editing while directions are edited.
         EditModeScope mode(document, kDirectionEditMode, kPointEditMode);
         for (const auto& object : m_auxList)
             if (auto* line = dynamic_cast<COutlines*>(object.get())) {
                 SelectedScope scope(params, selected || context.forceSelected);
                 line->DrawDecorations(params);
             }
-        if (selected)
-            DrawCurveRails(params);
-        const bool marksShown
-            = (context.editMode != kDirectionEditMode && context.editMode != kSpliceEditMode) || m_CurrInputting;
-        // Entry and exit are kept where they were digitised and are marked where the fill is sewn from and to.
-        if (selected && marksShown)
-            for (DigitizePoint* point : {&m_entryPoint, &m_exitPoint})
-                if (IsSet(*point))
-                    DrawPointMarker(params, *point, 0, nullptr, GetTransformation());
     }
+    if (selected)
+        DrawCurveRails(params);
+    const bool marksShown
+        = (context.editMode != kDirectionEditMode && context.editMode != kSpliceEditMode) || m_CurrInputting;
+    // Entry and exit are kept where they were digitised and are marked where the fill is sewn from and to.
+    if (selected && marksShown)
+        for (DigitizePoint* point : {&m_entryPoint, &m_exitPoint})
+            if (IsSet(*point))
+                DrawPointMarker(params, *point, 0, nullptr, GetTransformation());
     Draw3DGuides(params, context.forceSelected ? 1 : 0);
     DrawDecorativeHandles(params, context);
     {

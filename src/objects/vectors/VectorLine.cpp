@@ -2,6 +2,7 @@
 
 #include "archive/XArchive.h"
 #include "geometry/curves/BezierApprox.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -369,6 +370,15 @@ int CVectorLine::Draw(COutlineDrawParams& params)
             DrawFigures(params, {side}, fill, m_pen, false);
     }
     return CVectorObject::Draw(params);
+}
+
+void CVectorLine::DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
+    COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
+{
+    if (const CAffineTransformation* placement = GetTransformation())
+        DrawPlacedWireframe(list, wireframe, params, caller, transformation, *placement, true);
+    else
+        CVectorObject::DrawWireframe(list, wireframe, params, caller, transformation);
 }
 
 void CVectorLine::DrawEntryExitMarks(

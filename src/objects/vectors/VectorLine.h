@@ -50,6 +50,10 @@ public:
     void CollectShapeOutlines(std::vector<const DigitizePtArray*>& outlines) const override;
     void DrawEntryExitMarks(
         COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// Under a placement the line's wireframe lies placed and its points where they were digitised: both are
+    /// shown where the placement puts them.
+    void DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe, COutlineDrawParams& params,
+        const void* caller, const CGeneralTransformation* transformation) override;
     /// As a fill's splice or direction line, the line draws its marks.
     void DrawDecorations(COutlineDrawParams& params) override { DrawEntryExitMarks(params, 0, nullptr); }
 

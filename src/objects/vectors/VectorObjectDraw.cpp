@@ -1,3 +1,5 @@
+#include "geometry/transform/AffineTransformation.h"
+#include "geometry/transform/MultiTransformation.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/AreaFill.h"
 #include "objects/core/drawing/Renderer3d.h"
@@ -109,6 +111,28 @@ void CVectorObject::DrawEntryExitMarks(
     }
     (void)force;
     DrawWireframe(m_mainPoints, CurvePoints(), params, this, transformation);
+}
+
+void CVectorObject::DrawPlacedWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
+    COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation,
+    const CAffineTransformation& placement, bool wireframePlaced)
+{
+    // A transformation handed to the base also stands for a preview, which always shows the lines; the lines
+    // are handed over only where they would be shown without the placement.
+    const bool linesShown = m_bShowWireframeLines || params.m_nHighlight || params.m_nSelected || transformation;
+    DigitizePtArray lines;
+    if (linesShown) {
+        lines = wireframe;
+        if (wireframePlaced)
+            for (DigitizePt& pt : lines)
+                pt.SetPoint(placement.InverseTransformCopy(pt.GetPoint()));
+    }
+    // The chain only reads the transformations it is given.
+    CMultiTransformation placedThenShown;
+    placedThenShown.Add(const_cast<CAffineTransformation*>(&placement), false);
+    if (transformation)
+        placedThenShown.Add(const_cast<CGeneralTransformation*>(transformation), false);
+    COutlines::DrawWireframe(list, lines, params, caller, &placedThenShown);
 }
 
 int CVectorFill::Draw(COutlineDrawParams& params)

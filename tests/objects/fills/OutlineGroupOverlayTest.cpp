@@ -192,8 +192,8 @@ CRect2D Around(const CPoint2D& p, double half)
     return CRect2D(p.x - half, p.x + half, p.y + half, p.y - half);
 }
 
-/// A fill with a hole and a lone direction line, digitised at the origin and placed a quarter turn round beside
-/// it, so that nothing of the placed fill lies where it was digitised.
+/// A fill with a hole, a splice line and a lone direction line, digitised at the origin and placed a quarter turn round
+/// beside it, so that nothing of the placed fill lies where it was digitised.
 class PlacedOutlineGroup : public ::testing::Test {
 protected:
     static constexpr ColorRef kThread = 0x206020;
@@ -210,6 +210,7 @@ protected:
         m_group.AddFillOutline(Rectangle(0, 0, 600, 400));
         m_group.AddFillOutline(Rectangle(200, 100, 400, 300));
         m_group.AddDirectionLine({100, 50}, {500, 350});
+        m_group.AddSpliceLine({{500, -10}, {500, 410}});
         m_group.GetEntryPointPtr()->SetPoint({50, 50});
         m_group.GetExitPointPtr()->SetPoint({550, 350});
         m_group.SetTransformation(&m_placement);
@@ -273,7 +274,8 @@ TEST_F(PlacedOutlineGroup, TheOverlayShowsOutlinesRecordAndEntryAndExitWhereTheF
     };
     const COutlineGroup::DirectionEnds ends = m_group.DirectionEndPositions().front();
     for (const Line& line : {Line{"outline's lower edge", {300, 0}}, Line{"hole's right edge", {400, 200}},
-             Line{"record", (ends.end1 + ends.end2).Scale(0.5)}}) {
+             Line{"record", (ends.end1 + ends.end2).Scale(0.5)}, Line{"splice line", {500, 200}},
+             Line{"splice line's first point", {500, -10}}}) {
         SCOPED_TRACE(line.what);
         EXPECT_GT(InkInBox(overlay, Around(Placed(line.at), 4), kGrey), 0);
     }
