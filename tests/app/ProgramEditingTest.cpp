@@ -510,6 +510,23 @@ TEST(ProgramEditing, APressOnARailInDirectionEditingAddsADirectionLineAsOneUndoS
     EXPECT_TRUE(doc.IsModified());
     program.Screenshot("program-column1-direction-pressed.png");
 
+    // The new line's end on the second rail is dragged along it, short of the next line, and the stitches turn
+    // with the line.
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign(pressed->DirectionHandles()[1]->GetPoint(), x, y);
+    const QPoint end(static_cast<int>(x + 0.5), static_cast<int>(y + 0.5));
+    program.Drag(canvas, end, {end + QPoint(20, 0), end + QPoint(40, 0), end + QPoint(50, 0)});
+    ASSERT_EQ(pressed->m_directionPoints.size(), lines + 1);
+    const DirectionPoints turned = pressed->m_directionPoints.front();
+    EXPECT_EQ(turned.first, added.first);
+    EXPECT_EQ(turned.second.segment, 0);
+    EXPECT_GT(turned.second.fraction, added.second.fraction + 0.2);
+    EXPECT_NE(pressed->Stitches().size(), stitches) << "the column is sewn along its turned line";
+    EXPECT_EQ(doc.GetUndoCount(), undoSteps + 2);
+    program.Screenshot("program-column1-direction-turned.png");
+
+    program.Trigger(CommandId::EditUndo);
     program.Trigger(CommandId::EditUndo);
     ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
     auto* undone = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));

@@ -406,6 +406,9 @@ protected:
 
     std::vector<std::unique_ptr<CCol1Piece>> m_pPieces;
     std::vector<std::unique_ptr<DigitizePoint>> m_directionHandles;
+    /// Whether the rail arrays hold the direction lines' vertices, their digitised points negated: a drag
+    /// recomputes the rails without them.
+    bool m_bRailsHoldLines = false;
     /// The spacing profile lent to the generator while a custom density is on: x along the column in percent,
     /// y the spacing.
     DigitizePtArray m_customDensityPoints;

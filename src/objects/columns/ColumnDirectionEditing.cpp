@@ -96,6 +96,12 @@ void CColumn::MoveDirectionHandle(DigitizePoint& handle, const CPoint2D& offset)
     const bool first = h % 2 == 0;
     if (index >= m_directionPoints.size())
         return;
+    // The sections are counted on the rails' digitised points, which the rails mark only while they hold the
+    // lines; a drag's step recomputes the rails without them, so they are laid in again (the handles stay, and
+    // follow their lines as far as the last step).
+    const CPoint2D target = handle.GetPoint() + offset;
+    if (!m_bRailsHoldLines && m_directionHandles.size() == 2 * m_directionPoints.size())
+        ApplyDirectionPoints();
     const CMeasuredPath path = PathOf(first ? m_outlinePts1 : m_outlinePts2, true);
     const int lastSection = path.GetSectionCount() - 1;
     if (lastSection < 0 || path.GetTotalLength() <= 0.0)
@@ -112,7 +118,6 @@ void CColumn::MoveDirectionHandle(DigitizePoint& handle, const CPoint2D& offset)
     const double low = RelativeOf(path, lower);
     const double high = RelativeOf(path, upper);
 
-    const CPoint2D target = handle.GetPoint() + offset;
     const int firstSegment = path.GetKeyIndex(lower.segment);
     const int lastSegment = path.GetKeyIndex(upper.segment + 1) - 1;
     double best = -1.0;

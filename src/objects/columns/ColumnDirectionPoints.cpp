@@ -97,6 +97,7 @@ void CColumn::ApplyDirectionPoints()
     m_directionHandles.resize(2 * kept);
     Refill(m_outlinePts1, first);
     Refill(m_outlinePts2, second);
+    m_bRailsHoldLines = true;
 }
 
 } // namespace corvantia

@@ -100,6 +100,7 @@ void CColumn::RecalculateRails()
         ClosePointList(true, &marks, false);
     m_outlinePts1.clear();
     m_outlinePts2.clear();
+    m_bRailsHoldLines = false;
     CalcWireframePoints(m_rail1Points, m_outlinePts1, 1.0, false);
     CalcWireframePoints(m_rail2Points, m_outlinePts2, 1.0, false);
     if (lendClosingPoint)

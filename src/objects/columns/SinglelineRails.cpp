@@ -179,6 +179,7 @@ void CSingleline::BuildRails()
     m_rail2Points.clear();
     m_outlinePts1.clear();
     m_outlinePts2.clear();
+    m_bRailsHoldLines = false;
     // The rails are built where the line is shown, with the width as the placement scales it across.
     if (m_pTransformation)
         PlaceArray(*m_pTransformation, m_outlinePts0);

@@ -141,5 +141,30 @@ TEST(ColumnDirectionPress, APointPutIntoARailKeepsTheLinesWhereTheyWere)
     }
 }
 
+TEST(ColumnDirectionPress, AnEndOfALineDraggedAlongItsRailStopsWhereItIsReleased)
+{
+    // Point pairs at 0, 1600 and 3200 with their own line at the middle pair and one added at 800; the added
+    // line's second-rail end is dragged from 800 to 1200, short of the middle pair's line.
+    auto column = RailsThrough<CColumn1>({0, 1600, 3200}, {0, 1600, 3200});
+    ASSERT_TRUE(column->AddDirectionPointAt(100, {800, 0}));
+    column->CalcWireframeAt({}, 4);
+    ASSERT_EQ(column->DirectionHandles().size(), 4u);
+    const CPoint2D end = column->DirectionHandles()[1]->GetPoint();
+    ASSERT_NEAR(end.Distance({800, 600}), 0.0, 1e-6);
+
+    Press press;
+    for (const double x : {900.0, 1100.0, 1200.0})
+        press.view.script.Add({InputEventKind::MouseMove, x, -600, 0, 0, 400});
+    press.view.script.Add({InputEventKind::LeftUp, 1200, -600, 0, 0, 500});
+    EXPECT_EQ(column->PointEditor()->OnButtonDown(
+                  press.Context(EditMode::kStitchDirection), end, PointKind::Corner, nullptr, nullptr),
+        EditResult::kWireframeChange);
+    ASSERT_EQ(column->DirectionHandles().size(), 4u);
+    EXPECT_NEAR(column->DirectionHandles()[0]->GetPoint().Distance({800, 0}), 0.0, 1e-6);
+    EXPECT_NEAR(column->DirectionHandles()[1]->GetPoint().Distance({1200, 600}), 0.0, 1e-6)
+        << "released at " << column->DirectionHandles()[1]->GetPoint().x;
+    EXPECT_NEAR(column->DirectionHandles()[3]->GetPoint().Distance({1600, 600}), 0.0, 1e-6);
+}
+
 } // namespace
 } // namespace corvantia
