@@ -116,7 +116,7 @@ void COutlineGroup::GenerateAllPasses(int)
         ConvertDirectionPoints();
     ValidateStitchType();
     m_stitches.clear();
-    const bool noDirection = m_auxList.empty() && m_directionPoints.empty();
+    const bool noDirection = m_auxList.empty() && m_AuxDirectionLines.empty() && m_directionPoints.empty();
     if (m_InVectorList || (noDirection && m_CurrInputting) || m_children.empty())
         return;
     m_CurrInputting = 0;

@@ -236,5 +236,23 @@ TEST(AssignDirections, LinesThatReachTheFillAreCopiedTrimmedOrReferenced)
     EXPECT_GT(referencing.GetStitchCount(), 100);
 }
 
+TEST(AssignDirections, AFillWaitingForADirectionIsSewnAlongTheLinesItReferences)
+{
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    group.CalcWireframeAt({}, 4);
+    // With its directions cleared the fill waits for a new one and sews nothing meanwhile.
+    group.ClearDirectionLines();
+    ASSERT_EQ(group.GetStitchCount(), 0);
+    CVectorLine line;
+    line.MainPoints().Append({-50, 0}, PointKind::Corner);
+    line.MainPoints().Append({450, 400}, PointKind::Corner);
+    line.CalcWireframeAt({}, 4);
+    group.AssignDirectionLines({&line}, false);
+    ASSERT_EQ(group.m_AuxDirectionLines.size(), 1u);
+    EXPECT_GT(group.GetStitchCount(), 100);
+}
+
 } // namespace
 } // namespace corvantia
