@@ -332,10 +332,8 @@ void COutlineGroup::SetStitchAngleValue(double degrees)
     if (std::abs(degrees - GetStitchAngle()) < kAngleTolerance)
         return;
     m_dStitchAngle = degrees;
-    if (m_directionPoints.size() == 1 && m_auxList.empty()) {
-        m_directionPoints.clear();
-        m_DirectionEnds.clear();
-    }
+    if (m_directionPoints.size() == 1 && !HasDirectionLines())
+        ClearDirectionRecords();
 }
 
 void COutlineGroup::NoteDirectionInput()

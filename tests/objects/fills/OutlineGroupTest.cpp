@@ -2,6 +2,7 @@
 #include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectBaseClasses.h"
+#include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
@@ -533,6 +534,13 @@ TEST(OutlineGroup, IndexesPartsAndKeepsSmallAngleChangesOut)
     group.SetStitchAngleValue(46.0);
     EXPECT_DOUBLE_EQ(group.m_dStitchAngle, 46.0);
     EXPECT_TRUE(group.m_directionPoints.empty()) << "the explicit angle rules";
+
+    // An effect line is no direction line: beside one, the lone record gives way to the typed angle too.
+    group.m_auxList.push_back(std::make_unique<CDirectionPoints>());
+    group.m_directionPoints.push_back(DirectionPoints{});
+    group.SetStitchAngleValue(80.0);
+    EXPECT_DOUBLE_EQ(group.m_dStitchAngle, 80.0);
+    EXPECT_TRUE(group.m_directionPoints.empty());
 }
 
 } // namespace
