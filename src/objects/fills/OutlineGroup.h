@@ -593,6 +593,8 @@ private:
     /// The pattern frame, the decorative pattern or sequin object the file carries, and the laid-out runs.
     void SerializeKeyedDecorations(CXArchive& ar);
     void SerializeKeyedPattern(CXArchive& ar);
+    /// The stitch settings that the second stored layout keeps after the design body, read into the record.
+    void ReadOlderStitchSettings(CArchive& ar);
     void SerializeDirectionRecords(CArchive& ar);
     void SerializePointPairs(CArchive& ar);
     void SerializeKeyedOutlines(CXArchive& ar);

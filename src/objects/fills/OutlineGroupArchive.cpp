@@ -4,6 +4,9 @@
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/serial/Archive.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 namespace corvantia {
 
@@ -13,8 +16,12 @@ using FillArchive::Exchange;
 using FillArchive::ExchangeObjects;
 using FillArchive::ExchangePoint;
 
-/// The oldest stored layout this build reads: the two older ones carry a copy of the project defaults.
-constexpr std::uint32_t kOldestReadSchema = 3;
+/// The first layout that stores the sequin object, splice lines and the rest of the group's own state; the two
+/// before it carry a copy of the project defaults and a list of points in their place, and the second of them
+/// the stitch settings beside the object's own record.
+constexpr std::uint32_t kOldestSchema = 1;
+constexpr std::uint32_t kStitchSettingsSchema = 2;
+constexpr std::uint32_t kOwnStateSchema = 3;
 constexpr std::size_t kDirectionRecordBytes = 32;
 constexpr int kAfterEditMode = 10;
 
@@ -32,7 +39,41 @@ void SkipPointArrays(CArchive& ar)
         }
 }
 
+/// Reads the copy of the project defaults and the list of points that the older layouts keep after the exit
+/// point. Neither is used; the points stay owned by `kept` until the whole group is read, since later parts of
+/// the archive may refer to them.
+void SkipOlderLayoutParts(CArchive& ar, std::uint32_t schema, std::vector<std::unique_ptr<CObject>>& kept)
+{
+    std::uint32_t defaultsSchema = 0;
+    Exchange(ar, defaultsSchema);
+    ar.SetObjectSchema(defaultsSchema);
+    CPrjDefaults defaults;
+    defaults.Serialize(ar);
+    ar.SetObjectSchema(schema);
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i)
+        if (CObject* point = ar.ReadOwnedObject(&DigitizePoint::classRecord))
+            kept.emplace_back(point);
+}
+
 } // namespace
+
+void COutlineGroup::ReadOlderStitchSettings(CArchive& ar)
+{
+    CStyleDefaults& style = Style();
+    ar.ReadValue<std::int32_t>();
+    ar >> style.FabricStyleName;
+    CSGStitchParams& params = style.Params;
+    params.ParamsHeader = ar.ReadValue<std::int32_t>();
+    params.StitchLine.Serialize(ar);
+    params.MainFill.Serialize(ar);
+    params.PrimaryUnderlay.Serialize(ar);
+    params.SecondaryUnderlay.Serialize(ar);
+    params.PullCompensation.Serialize(ar);
+    params.StitchFilter.Serialize(ar);
+    style.GetTieParams()->Serialize(ar);
+    style.GetViewParams()->Serialize(ar);
+}
 
 void COutlineGroup::SerializeDirectionRecords(CArchive& ar)
 {
@@ -86,7 +127,7 @@ void COutlineGroup::Serialize(CArchive& ar)
         = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) & ~VersionableSchema : ar.GetObjectSchema();
     if (ar.IsStoring() && schema != CurrentSchema)
         throw CArchiveException(CArchiveException::badIndex, "outline group: layout cannot be written");
-    if (ar.IsLoading() && (schema < kOldestReadSchema || schema > CurrentSchema))
+    if (ar.IsLoading() && (schema < kOldestSchema || schema > CurrentSchema))
         throw CArchiveException(CArchiveException::badSchema, "outline group: unknown or unsupported layout");
 
     std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(CDesign::classRecord) & ~VersionableSchema : 0;
@@ -95,23 +136,38 @@ void COutlineGroup::Serialize(CArchive& ar)
     CDesign::Serialize(ar);
     ar.SetObjectSchema(schema);
 
-    // No sequin object is kept by this build; a stored one is read and let go.
+    const bool ownState = schema >= kOwnStateSchema;
+    if (schema == kStitchSettingsSchema)
+        ReadOlderStitchSettings(ar);
+    // The sequin object travels with the object's own records; the place kept for it here stays empty.
     if (ar.IsStoring())
         ar.WriteObject(nullptr);
-    else
+    else if (ownState)
         ar.SkipObject(nullptr);
     ExchangeObjects(ar, m_auxList);
     ExchangePoint(ar, m_entryPoint, schema);
     ExchangePoint(ar, m_exitPoint, schema);
-    ExchangeObjects(ar, m_SpliceLines);
-    if (ar.IsStoring())
-        ar.WriteCount(0);
-    else
-        SkipPointArrays(ar);
-    SerializeDecorationList(ar, m_DecorativeObjects);
+    std::vector<std::unique_ptr<CObject>> olderParts;
+    if (ownState) {
+        ExchangeObjects(ar, m_SpliceLines);
+        if (ar.IsStoring())
+            ar.WriteCount(0);
+        else
+            SkipPointArrays(ar);
+    } else {
+        SkipOlderLayoutParts(ar, schema, olderParts);
+    }
+    if (ownState)
+        SerializeDecorationList(ar, m_DecorativeObjects);
     SerializePointPairs(ar);
     std::int32_t fillRule = m_nFillRule;
     Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction
+    if (!ownState) {
+        if (m_nEditingStitches != 0 && m_pSequin)
+            UpdateSequinOutput();
+        ValidateStitchType();
+        return;
+    }
     Exchange(ar, m_InVectorList);
     Exchange(ar, m_nVectWizardState);
     SerializeDirectionRecords(ar);

@@ -3,6 +3,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillArchive.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/OutlinePath.h"
@@ -10,10 +11,13 @@
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include "geometry/transform/AffineTransformation.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -221,6 +225,89 @@ TEST(OutlineGroup, ClassArchiveKeepsThePartsAndLeavesOlderVersionsOut)
     EXPECT_EQ(copy->Stitches().size(), group->Stitches().size());
     // Older versions keep fills in another form: the group has no layout for them.
     EXPECT_EQ(COutlineGroup::classRecord.StoreSchema(0), UnsavableSchema);
+}
+
+/// A group that writes itself in the first or second stored layout, as older files hold it: after the design
+/// body, for the second layout the stitch settings (here with a stitch length of 33 and the fabric "Denim"), then the
+/// direction list, entry and exit, a copy of the project defaults, a list of points, the point pairs and the fill rule.
+class OlderLayoutGroup : public COutlineGroup {
+public:
+    explicit OlderLayoutGroup(std::uint32_t layout) : COutlineGroup(nullptr), m_layout(layout) { }
+
+    void Serialize(CArchive& ar) override
+    {
+        ar << static_cast<std::int32_t>(ar.StoreSchemaOf(CDesign::classRecord) & ~VersionableSchema);
+        CDesign::Serialize(ar);
+        if (m_layout == 2) {
+            CStyleDefaults style = Style();
+            style.FabricStyleName = "Denim";
+            style.Params.MainFill.StLength = 33.0;
+            ar << std::int32_t{1} << style.FabricStyleName << style.Params.ParamsHeader;
+            style.Params.StitchLine.Serialize(ar);
+            style.Params.MainFill.Serialize(ar);
+            style.Params.PrimaryUnderlay.Serialize(ar);
+            style.Params.SecondaryUnderlay.Serialize(ar);
+            style.Params.PullCompensation.Serialize(ar);
+            style.Params.StitchFilter.Serialize(ar);
+            style.GetTieParams()->Serialize(ar);
+            style.GetViewParams()->Serialize(ar);
+        }
+        ar.WriteCount(m_auxList.size());
+        for (const auto& line : m_auxList)
+            ar.WriteObject(line.get());
+        FillArchive::ExchangePoint(ar, m_entryPoint, m_layout);
+        FillArchive::ExchangePoint(ar, m_exitPoint, m_layout);
+        CPrjDefaults defaults;
+        ar << static_cast<std::int32_t>(ar.StoreSchemaOf(CPrjDefaults::classRecord) & ~VersionableSchema);
+        defaults.Serialize(ar);
+        DigitizePoint loose({5, 5}, PointKind::Corner);
+        ar.WriteCount(1);
+        ar.WriteObject(&loose);
+        ar.WriteCount(0);
+        ar << std::int32_t{0};
+    }
+
+private:
+    std::uint32_t m_layout;
+};
+
+TEST(OutlineGroup, TheTwoOlderStoredLayoutsAreReadWithTheirOutlinesDirectionsEntryAndExit)
+{
+    RegisterFillClasses();
+    RegisterObjectBaseClasses();
+    for (const std::uint32_t layout : {1u, 2u}) {
+        SCOPED_TRACE(layout);
+        OlderLayoutGroup older(layout);
+        older.AddFillOutline(Rectangle(0, 0, 1500, 1000));
+        older.AddFillOutline(Rectangle(200, 300, 500, 700));
+        older.AddDirectionLine({100, 100}, {400, 900});
+        older.GetEntryPointPtr()->SetPoint({50, 60});
+        older.GetExitPointPtr()->SetPoint({1400, 900});
+        older.Style().Params.MainFill.StLength = 40.0;
+        older.CalcWireframeAt({}, 4);
+        auto bytes = testing::Store([&](CArchive& ar) { ar.WriteObject(&older); });
+        // The class tag carries the layout right before the class name's length and the name.
+        const std::string name = "COutlineGroup";
+        const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+        ASSERT_NE(at, bytes.end());
+        const auto tag = at - static_cast<std::ptrdiff_t>(sizeof(std::uint16_t) * 2);
+        ASSERT_EQ(*tag, COutlineGroup::CurrentSchema);
+        *tag = static_cast<std::uint8_t>(layout);
+
+        std::unique_ptr<COutlineGroup> group;
+        testing::Load(bytes, [&](CArchive& ar) { group.reset(ar.ReadObjectOf<COutlineGroup>()); });
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetFillOutlineCount(), 2);
+        EXPECT_EQ(group->DirectionList().size(), 1u);
+        EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(50, 60));
+        EXPECT_EQ(group->GetExitPointPtr()->GetPoint(), CPoint2D(1400, 900));
+        EXPECT_EQ(group->m_nFillRule, COutlineGroup::kOddEvenRule);
+        // The second layout's stitch settings come after the object's own record and stand.
+        EXPECT_EQ(group->Style().FabricStyleName, layout == 2 ? "Denim" : "");
+        EXPECT_EQ(group->Style().Params.MainFill.StLength, layout == 2 ? 33.0 : 40.0);
+        group->GenerateStitches(1);
+        EXPECT_GT(group->GetStitchCount(), 1000);
+    }
 }
 
 TEST(OutlineGroup, AsVectorArtTheFillKeepsOnlyItsOutlines)
