@@ -133,17 +133,16 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     // The derived lines cut a shape into strips whose rows bend. The stitches and the lines between them keep
     // inside the shape and leave no gap wider than the row spacing and half a millimetre. With short stitches,
     // where blocks of short and long rows are laid in the bends, the stitches stay sound.
-    // Along the derived lines of these shapes, straight stitches of rows and travel that bend round a notch cut
-    // across its corner or its rounded bottom; their fills are held to how far they strayed, how much thread they
-    // laid outside and how wide they gaped when last measured, so that they get no worse. Thread outside catches
-    // rows laid across a narrow gap, whose needle points can never lie far from the outline.
+    // Along the derived lines of these shapes, rows still lay short stretches of thread across the outline's
+    // bends, each less than a unit outside; their fills are held to how much thread they laid outside and how wide
+    // they gaped when last measured, so that they get no worse. Thread outside catches rows laid across a narrow
+    // gap, whose needle points can never lie far from the outline.
     struct Bounds {
         double farthest;
         double thread;
         double gap;
     };
-    const std::map<std::string, Bounds> straying{
-        {"star-30", {1.3, 8.0, 2.5}}, {"wavy-10000", {1.5, 120.0, 3.75}}, {"comb-fine-40", {1.0, 55.0, 5.0}}};
+    const std::map<std::string, Bounds> straying{{"wavy-10000", {1.0, 12.0, 3.75}}, {"comb-fine-40", {1.0, 25.0, 5.0}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     constexpr double kThreadOutside = 5.0;

@@ -737,5 +737,41 @@ TEST(MultiDirectionFill, RowsFanningUpAToothFromTheBaseKeepOutOfTheNotchBesideIt
     EXPECT_LE(fixtures::WidestGap(comb, stitches, 0.5), 4.0 + 0.5);
 }
 
+/// A star of `spikes` points between two radii, centred on the origin.
+Polygon Star(int spikes, double outer, double inner)
+{
+    Polygon star;
+    for (int i = 0; i < 2 * spikes; ++i) {
+        const double angle = M_PI * i / spikes;
+        const double radius = i % 2 == 0 ? outer : inner;
+        star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return star;
+}
+
+// Along the lines that automatic direction derives for a star, the strips reach a little past the outline at the
+// tips of its narrow notches, and rows laid straight across them put thread beyond the shape. Those stitches are
+// taken round the notch's tip, so the rows keep within the star.
+TEST(MultiDirectionFill, RowsAlongDerivedLinesOfAStarKeepOutOfItsNotches)
+{
+    struct Case {
+        int spikes;
+        double threadOutside; ///< 5.97 and 1.97 units before the rows went round the notches
+    };
+    for (const Case& c : {Case{5, 2.5}, Case{12, 1.0}}) {
+        SCOPED_TRACE(c.spikes);
+        const std::vector<Polygon> star{Star(c.spikes, 200.0, 60.0)};
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        const auto fill = fixtures::FillAlongLines(star, fixtures::DeriveDirectionLines(star), request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render("multi-direction-star-" + std::to_string(c.spikes), star, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(star, stitches);
+        EXPECT_LE(straying.farthest, 1.0);
+        EXPECT_LE(straying.thread, c.threadOutside);
+    }
+}
+
 } // namespace
 } // namespace corvantia

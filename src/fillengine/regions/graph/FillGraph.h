@@ -137,6 +137,12 @@ public:
     /// Travel stitches from the last point toward a graph point of the same object, `distance` away from the last
     /// stitch in the design, a travel length apart at most; the point itself is left to the caller.
     void TravelTo(const CPoint2D& point, double distance);
+    /// Writes a stitch to the output. Where the straight stitch from the last one would cut across a bend of the
+    /// shape's own outline, it is first taken round the bend.
+    int WriteWithinShape(const CPoint2D& p, int flag1, int flag2);
+    /// The outline points round which the straight stitch from `from` to `to` has to bend to keep within the
+    /// shape, in order; none where it keeps within, or where the graph does not know the shape's outline.
+    std::vector<CPoint2D> BendsWithinShape(const CPoint2D& from, const CPoint2D& to);
     /// Lets the stitch line move a row's ends; without a stitch line they stay.
     void AdjustRowEnds(double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2);
 
@@ -225,6 +231,12 @@ protected:
     std::vector<std::unique_ptr<CEdge>> m_edges;
     std::unique_ptr<CStitchLine> m_stitchLine;
     std::unique_ptr<CRegionOutlineIndex> m_outlineIndex;
+    /// The outline of the shape itself, where the regions are strips mapped onto it; made on first need.
+    std::unique_ptr<CRegionOutlineIndex> m_shapeIndex;
+
+private:
+    const CRegionOutlineIndex* ShapeIndex();
+    void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);
 };
 
 /// True when no point of either chain of the region lies on a splice.

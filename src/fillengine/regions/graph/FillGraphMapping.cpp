@@ -167,7 +167,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     directStitch = direct;
     lastPoint = point;
     lastObjectKey = key;
-    const int result = output->WriteStitch(p.x, p.y, flag1, flag2);
+    const int result = WriteWithinShape(p, flag1, flag2);
     if (restoreMax >= 0.0)
         output->SetMaxStLength(restoreMax);
     return result;
@@ -188,11 +188,10 @@ void CFillGraph::TravelTo(const CPoint2D& point, double distance)
         const int n = static_cast<int>(length / TravelLength) + 1;
         for (int i = 1; i < n; ++i) {
             const CPoint2D g = from + (to - from) * (static_cast<double>(i) / n);
-            const CPoint2D s = TransformPoint(g.x, g.y);
-            output->WriteStitch(s.x, s.y, 0, 0);
+            WriteWithinShape(TransformPoint(g.x, g.y), 0, 0);
         }
         if (c + 1 < corners.size())
-            output->WriteStitch(toDesign.x, toDesign.y, 0, 0);
+            WriteWithinShape(toDesign, 0, 0);
         from = to;
         fromDesign = toDesign;
     }
@@ -234,6 +233,7 @@ const CRegionOutlineIndex& CFillGraph::OutlineIndex()
 void CFillGraph::DropOutlineIndex()
 {
     m_outlineIndex.reset();
+    m_shapeIndex.reset();
 }
 
 bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to)

@@ -2,6 +2,7 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -21,11 +22,27 @@ public:
     /// Whether the straight line from a to b meets any outline segment.
     bool MeetsOutline(const CPoint2D& a, const CPoint2D& b) const;
 
+    /// Where a straight line passes through an outline: at `t` of the way along it, through the segment that
+    /// starts at point `edge` of outline `outline`.
+    struct Crossing {
+        double t;
+        int outline;
+        int edge;
+    };
+    /// The places where the straight line from a to b passes through an outline, in order from a. The line's
+    /// own ends do not count, and a line through an outline point counts once.
+    std::vector<Crossing> Crossings(const CPoint2D& a, const CPoint2D& b) const;
+    /// The outline segment nearest the point within `reach`, as a crossing at `t`; none beyond reach.
+    std::optional<Crossing> NearestSegment(const CPoint2D& p, double reach, double t) const;
+    /// One of the closed outlines the index was made from.
+    const std::vector<CPoint2D>& Outline(int outline) const { return m_outlines[static_cast<std::size_t>(outline)]; }
+
 private:
     struct Segment {
         CPoint2D from;
         CPoint2D to;
         int region;
+        int edge;
         double minX;
         double maxX;
         double minY;
@@ -38,6 +55,7 @@ private:
     double m_top = 0.0;
     /// Segments by band; within a band, the segments of one region follow each other.
     std::vector<std::vector<Segment>> m_bands;
+    std::vector<std::vector<CPoint2D>> m_outlines;
 };
 
 } // namespace corvantia

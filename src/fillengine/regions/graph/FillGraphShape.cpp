@@ -1,0 +1,186 @@
+#include "fillengine/regions/graph/FillGraph.h"
+
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/regions/segments/SegmentRegion.h"
+#include "fillengine/result/StitchFill.h"
+#include "geometry/points/VectorMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace corvantia {
+
+// Strips between direction lines map onto the shape only approximately: a straight stitch between two mapped
+// needle points can cut across a bend of the outline (the rounded side of a wave, the tip of a narrow notch)
+// where the mapped strip reaches a little past it. Such a stitch is taken round the outline point at the bend,
+// which the way inside the shape has to pass, so that no thread lies outside.
+
+namespace {
+
+/// A stitch may pass this far outside the outline before it is taken round the bend.
+constexpr double kShapeStray = 0.5;
+/// Bends within bends are followed this deep.
+constexpr int kMostBendDepth = 8;
+/// The way round a bend, along the outline, is at most this many times as long as the stitch; a longer way is no
+/// bend but a gap between two parts of the shape, which the route crosses on purpose.
+constexpr double kLongestWayRound = 3.0;
+/// A stitch end this close outside the outline counts as lying on it; inside, only one this close.
+constexpr double kEndOnOutline = 1.0;
+constexpr double kEndTouching = 0.01;
+/// The stretch of a stitch outside the outline is measured at points this far apart.
+constexpr double kStraySampleStep = 0.25;
+
+/// The outline points passed between two crossings of one outline, the shorter way round, with the length of
+/// that way from crossing to crossing.
+std::vector<CPoint2D> WayBetween(const std::vector<CPoint2D>& outline, const CRegionOutlineIndex::Crossing& first,
+    const CPoint2D& firstAt, const CRegionOutlineIndex::Crossing& second, const CPoint2D& secondAt, double& length)
+{
+    const int edges = static_cast<int>(outline.size()) - 1;
+    const auto point = [&](int i) { return outline[static_cast<std::size_t>(((i % edges) + edges) % edges)]; };
+    const auto walk = [&](int step) {
+        std::vector<CPoint2D> way;
+        double walked = 0.0;
+        CPoint2D at = firstAt;
+        // Forward from the first crossing, the first point passed ends its segment; backward, it starts it.
+        int i = step > 0 ? first.edge + 1 : first.edge;
+        const int end = step > 0 ? second.edge + 1 : second.edge;
+        for (int n = 0; n < edges && ((i - end) % edges + edges) % edges != 0; ++n, i += step) {
+            walked += at.Distance(point(i));
+            at = point(i);
+            way.push_back(at);
+        }
+        length = walked + at.Distance(secondAt);
+        return way;
+    };
+    double forwardLength = 0.0;
+    std::vector<CPoint2D> forward = walk(1);
+    forwardLength = length;
+    std::vector<CPoint2D> backward = walk(-1);
+    if (forwardLength <= length) {
+        length = forwardLength;
+        return forward;
+    }
+    return backward;
+}
+
+/// How far the straight piece between two crossings lies from the way round along the outline at most.
+double StrayFromWay(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>& way)
+{
+    std::vector<CPoint2D> polyline{from};
+    polyline.insert(polyline.end(), way.begin(), way.end());
+    polyline.push_back(to);
+    const int samples = static_cast<int>(from.Distance(to) / kStraySampleStep) + 1;
+    double farthest = 0.0;
+    for (int k = 1; k < samples; ++k) {
+        const CPoint2D p = from + (to - from) * (static_cast<double>(k) / samples);
+        double nearest = std::numeric_limits<double>::max();
+        CPoint2D foot;
+        for (std::size_t i = 1; i < polyline.size(); ++i)
+            nearest = std::min(nearest, PointToSegmentDistance(polyline[i - 1], polyline[i], p, foot));
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+/// The outline point of the way farthest from the straight line from `from` to `to`: the bend that the way inside
+/// the shape passes.
+CPoint2D FarthestFromLine(const std::vector<CPoint2D>& way, const CPoint2D& from, const CPoint2D& to)
+{
+    const CPoint2D d = to - from;
+    const double length = std::sqrt(d.x * d.x + d.y * d.y);
+    CPoint2D best = way.front();
+    double bestDistance = -1.0;
+    for (const CPoint2D& p : way) {
+        const CPoint2D w = p - from;
+        const double distance = std::abs(w.x * d.y - w.y * d.x) / length;
+        if (distance > bestDistance) {
+            bestDistance = distance;
+            best = p;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+const CRegionOutlineIndex* CFillGraph::ShapeIndex()
+{
+    if (!curve || !curve->source)
+        return nullptr;
+    if (!m_shapeIndex) {
+        std::vector<std::vector<CPoint2D>> rings;
+        for (CRegionPoint* first : curve->source->outlines) {
+            std::vector<CPoint2D> ring;
+            COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) { ring.push_back(p->position); });
+            ring.push_back(ring.front());
+            rings.push_back(std::move(ring));
+        }
+        m_shapeIndex = std::make_unique<CRegionOutlineIndex>(rings);
+    }
+    return m_shapeIndex.get();
+}
+
+void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends)
+{
+    const double length = from.Distance(to);
+    if (depth >= kMostBendDepth || length == 0.0)
+        return;
+    const CRegionOutlineIndex& index = *ShapeIndex();
+    std::vector<CRegionOutlineIndex::Crossing> crossings = index.Crossings(from, to);
+    // An end on the outline, or a little outside it, starts or ends the stretch outside: row ends lie on the
+    // outline, and whether they count as inside is a matter of rounding.
+    const auto reachFrom
+        = [&](const CPoint2D& end) { return curve->source->ContainsPoint(end) == 0 ? kEndOnOutline : kEndTouching; };
+    if (const auto onOutline = index.NearestSegment(from, reachFrom(from), 0.0))
+        crossings.insert(crossings.begin(), *onOutline);
+    if (const auto onOutline = index.NearestSegment(to, reachFrom(to), 1.0))
+        crossings.push_back(*onOutline);
+    double worst = kShapeStray;
+    std::optional<CPoint2D> bend;
+    for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+        const auto& out = crossings[k];
+        const auto& in = crossings[k + 1];
+        const CPoint2D outAt = from + (to - from) * out.t;
+        const CPoint2D inAt = from + (to - from) * in.t;
+        if (out.outline != in.outline || curve->source->ContainsPoint((outAt + inAt) * 0.5) != 0)
+            continue;
+        double wayLength = 0.0;
+        const std::vector<CPoint2D> way = WayBetween(index.Outline(out.outline), out, outAt, in, inAt, wayLength);
+        if (way.empty() || wayLength > kLongestWayRound * length)
+            continue;
+        const double stray = StrayFromWay(outAt, inAt, way);
+        if (stray > worst) {
+            worst = stray;
+            bend = FarthestFromLine(way, from, to);
+        }
+    }
+    if (!bend || *bend == from || *bend == to)
+        return;
+    AppendBends(from, *bend, depth + 1, bends);
+    bends.push_back(*bend);
+    AppendBends(*bend, to, depth + 1, bends);
+}
+
+std::vector<CPoint2D> CFillGraph::BendsWithinShape(const CPoint2D& from, const CPoint2D& to)
+{
+    std::vector<CPoint2D> bends;
+    if (ShapeIndex() && !ShapeIndex()->Empty())
+        AppendBends(from, to, 0, bends);
+    return bends;
+}
+
+int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (output->GetLastStitch(x, y))
+        for (const CPoint2D& bend : BendsWithinShape({x, y}, p))
+            output->WriteStitch(bend.x, bend.y, 0, 0);
+    return output->WriteStitch(p.x, p.y, flag1, flag2);
+}
+
+} // namespace corvantia

@@ -1,0 +1,57 @@
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+// A closed square of side 10 and, beside it, a second one of side 4.
+const std::vector<std::vector<CPoint2D>> kSquares{
+    {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{20, 0}, {24, 0}, {24, 4}, {20, 4}, {20, 0}}};
+
+TEST(RegionOutlineIndex, CrossingsOfALineComeInOrderWithTheirOutlineAndSegment)
+{
+    struct Case {
+        CPoint2D from;
+        CPoint2D to;
+        std::vector<CRegionOutlineIndex::Crossing> expected;
+    };
+    const std::vector<Case> cases{
+        // Through both squares, left to right: out of the first by its right side, into and out of the second.
+        {{-5, 2}, {30, 2}, {{5.0 / 35, 0, 3}, {15.0 / 35, 0, 1}, {25.0 / 35, 1, 3}, {29.0 / 35, 1, 1}}},
+        // The same line the other way round.
+        {{30, 2}, {-5, 2}, {{6.0 / 35, 1, 1}, {10.0 / 35, 1, 3}, {20.0 / 35, 0, 1}, {30.0 / 35, 0, 3}}},
+        // Through the corner (10, 10): one crossing, by the segment that starts there.
+        {{5, 15}, {15, 5}, {{0.5, 0, 2}}},
+        // Ends on the outline do not count.
+        {{0, 5}, {10, 5}, {}},
+        {{2, 2}, {8, 8}, {}},
+    };
+    const CRegionOutlineIndex index(kSquares);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+        const auto crossings = index.Crossings(c.from, c.to);
+        ASSERT_EQ(crossings.size(), c.expected.size());
+        for (std::size_t i = 0; i < crossings.size(); ++i) {
+            EXPECT_NEAR(crossings[i].t, c.expected[i].t, 1e-12);
+            EXPECT_EQ(crossings[i].outline, c.expected[i].outline);
+            EXPECT_EQ(crossings[i].edge, c.expected[i].edge);
+        }
+    }
+}
+
+TEST(RegionOutlineIndex, TheNearestSegmentIsFoundWithinReachOnly)
+{
+    const CRegionOutlineIndex index(kSquares);
+    const auto near = index.NearestSegment({12, 2}, 3.0, 0.25);
+    ASSERT_TRUE(near.has_value());
+    EXPECT_EQ(near->outline, 0);
+    EXPECT_EQ(near->edge, 1);
+    EXPECT_EQ(near->t, 0.25);
+    EXPECT_FALSE(index.NearestSegment({15, 20}, 3.0, 0.0).has_value());
+}
+
+} // namespace
+} // namespace corvantia
