@@ -279,6 +279,10 @@ int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, doubl
 
     double s = y;
     bool slanted = false;
+    // A row given a second level is a short-row block's row whose two ends lie at two levels: it starts at the
+    // first and runs straight to the second, as its ends were placed.
+    double startLevel = y;
+    double endLevel = y;
     if (rowMode != 0 && counted) {
         const bool outsideRange = rowMode == 1 && std::fabs(rangeHi - rangeLo) > 10.0
             && std::fabs(std::max(x0, x1) - rangeHi) + std::fabs(std::min(x0, x1) - rangeLo) > 2.0;
@@ -293,6 +297,7 @@ int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, doubl
     } else if (yOverride) {
         s = y;
         y = *yOverride;
+        endLevel = y;
     }
     prevRowY = y;
     lastPoint = CPoint2D(x1, y);
@@ -351,13 +356,25 @@ int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, doubl
         Emit(x0, y, 0, kind);
         return finish(1);
     }
-    StitchFullRow(x0, x1, y, s, slanted, rowCode, kind, counted != 0, wasContinued);
+    StitchFullRow({x0, x1, y, s, slanted, startLevel, endLevel}, rowCode, kind, counted != 0, wasContinued);
     return finish(1);
 }
 
-void CPartitionLine::StitchFullRow(
-    double x0, double x1, double y, double s, bool slanted, int rowCode, int kind, bool counted, bool wasContinued)
+double CPartitionLine::FullRow::HeightAt(double p) const
 {
+    if (std::fabs(x1 - x0) < 1.0)
+        return slanted ? y : endLevel;
+    if (slanted)
+        return s + (p - x0) / (x1 - x0) * 2.0 * (y - s);
+    return startLevel + (p - x0) / (x1 - x0) * (endLevel - startLevel);
+}
+
+void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bool counted, bool wasContinued)
+{
+    const double x0 = row.x0;
+    const double x1 = row.x1;
+    const double y = row.y;
+    const bool slanted = row.slanted;
     const double l = StLength;
     const double direction = x0 < x1 ? 1.0 : -1.0;
     const double margin = slanted ? 0.0 : MinLineStitchLength;
@@ -377,16 +394,16 @@ void CPartitionLine::StitchFullRow(
     const bool countedSequin = sequin && counted;
     SetInRow(rowCount > 0);
     if (!slanted && (rowCode % 2 == 0 || sequin))
-        Emit(x0, y, countedSequin ? kSequinEnd : 0, 1, kRowStartJump * l);
+        Emit(x0, row.startLevel, countedSequin ? kSequinEnd : 0, 1, kRowStartJump * l);
     // The places of a sequin row lie a sequin apart, which may be longer than a stitch: a stitch put between them
     // would end the row's run of sequins. This holds also for the rows sewn outside a block of rows, such as the
     // first and last rows of a ladder.
     const int inRowBefore = m_graph->directStitch;
     if (countedSequin)
         SetInRow(true);
-    double height = y;
+    double height = slanted ? y : row.endLevel;
     while (direction * p < direction * limit) {
-        height = !slanted || std::fabs(x1 - x0) < 1.0 ? y : s + (p - x0) / (x1 - x0) * 2.0 * (y - s);
+        height = row.HeightAt(p);
         Emit(p, height, countedSequin ? kSequinStep : 0, 0);
         double step = l;
         if (RandomFill && RandomFillType == CSGStitchLineParams::kRandomStitchLength)
@@ -394,9 +411,9 @@ void CPartitionLine::StitchFullRow(
                 l + (NextRandom15() - 16383) / kRandomMax * (l * RandomFillFactor / 100.0), kShortestRandomStep);
         p += direction * step;
     }
-    lastPoint = CPoint2D(x1, height);
+    lastPoint = CPoint2D(x1, slanted ? height : row.endLevel);
     if (trapuntoOrDecorative || sequin || rowCode == 2 || wasContinued)
-        Emit(x1, y, countedSequin ? kSequinEnd : 0, kind);
+        Emit(x1, slanted ? y : row.endLevel, countedSequin ? kSequinEnd : 0, kind);
     m_graph->directStitch = inRowBefore;
 }
 

@@ -91,8 +91,19 @@ protected:
 private:
     int StitchSatinAlternation(double x0, double x1, double y, int rowCode, int kind);
     void ResetShortState(double x0, double x1);
-    void StitchFullRow(
-        double x0, double x1, double y, double s, bool slanted, int rowCode, int kind, bool counted, bool wasContinued);
+    /// A full row's stretch and heights: at level y, slanted about y from s (the line's slanted row mode), or
+    /// running straight from its start level to its end level.
+    struct FullRow {
+        double x0;
+        double x1;
+        double y;
+        double s;
+        bool slanted;
+        double startLevel;
+        double endLevel;
+        double HeightAt(double p) const;
+    };
+    void StitchFullRow(const FullRow& row, int rowCode, int kind, bool counted, bool wasContinued);
     double RandomPhase();
     double PartitionOffset(double y) const;
 

@@ -34,6 +34,19 @@ struct ChainElement {
     double to = 0.0; ///< chain position at the exit
 };
 
+/// The element whose stretch of the chain holds the position. A position beyond the chain's ends (its first row
+/// may lie a rounding residue below the region's bottom, or an overlap reach past it) belongs to the element at
+/// that end, whose rows lie there; the far end's element would put the row on the other side of the chain.
+const ChainElement& ElementHolding(const std::vector<ChainElement>& chain, double at)
+{
+    for (const ChainElement& e : chain)
+        if ((at - e.from) * (at - e.to) <= 0.0)
+            return e;
+    const ChainElement& head = chain.front();
+    const bool ascending = chain.back().to >= head.from;
+    return (at < head.from) == ascending ? head : chain.back();
+}
+
 double ShortRowFactor(int index)
 {
     return kShortRowTable[static_cast<std::size_t>(std::abs(index % 8))];
@@ -242,12 +255,7 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
             for (int k = 0; k <= n; ++k) {
                 const double at = AutoDensity ? densityTable->RowPosition(k)
                                               : startPos + (finishPos > startPos ? 1.0 : -1.0) * k * spacing;
-                const ChainElement* holder = &chain.back();
-                for (const ChainElement& e : chain)
-                    if ((at - e.from) * (at - e.to) <= 0.0) {
-                        holder = &e;
-                        break;
-                    }
+                const ChainElement* holder = &ElementHolding(chain, at);
                 const double f = std::abs(holder->to - holder->from) < 0.001
                     ? 0.0
                     : (at - holder->from) / (holder->to - holder->from);
@@ -379,11 +387,23 @@ int CPartitionGraph::StitchBlockRow(std::size_t index, std::vector<StitchingLine
     int leftKey, int rightKey, int endMode)
 {
     StitchingLine& row = rows[index];
+    const bool againstRow = (row.candidate < 0 && row.direction == 1) || (row.candidate > 0 && row.direction == 0);
+    // A row of a block runs from its outer end at its level to its inner end at the second level; the inner end
+    // lies on the boundary at that level, where a boundary leaning across the rows may stand far from where it
+    // stands at the row's own level.
+    if (row.kind != 0 && row.level2 != row.level && row.level2 >= row.region->BottomY()
+        && row.level2 <= row.region->TopY()) {
+        double left = row.region->LeftPointAt(row.level2).x;
+        double right = row.region->RightPointAt(row.level2).x;
+        AdjustRowEnds(left, right, row.level2, leftKey, rightKey, kHalfPi, kHalfPi);
+        const bool innerIsStart = againstRow;
+        const bool innerIsLeft = (row.direction == 1) == innerIsStart;
+        (innerIsStart ? startX : endX) = innerIsLeft ? left : right;
+    }
     const double t = ShortRowFactor(static_cast<int>(index));
     const double f = t + (ShortStitchScale / 100.0 - 1.0) * (1.0 - t);
     const double v = std::abs(endX - startX) * (1.0 - f);
     const double toward = endX > startX ? 1.0 : -1.0;
-    const bool againstRow = (row.candidate < 0 && row.direction == 1) || (row.candidate > 0 && row.direction == 0);
     const bool shortBefore = index > 0 && std::abs(rows[index - 1].kind) == 1;
     const bool longAfter = index + 1 < rows.size() && std::abs(rows[index + 1].kind) == 2;
     double level = row.level;
