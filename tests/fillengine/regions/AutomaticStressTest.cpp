@@ -128,24 +128,40 @@ void ExpectSoundStitches(const std::vector<CPoint2D>& stitches)
     }
 }
 
+struct Bounds {
+    double farthest;
+    double thread;
+    double gap;
+};
+
+/// Checks how far the stitches stray outside the outlines, how much thread they lay outside and how wide they gape.
+void ExpectWithin(const fixtures::Shape& shape, const std::vector<CPoint2D>& stitches, const Bounds& bounds)
+{
+    const fixtures::Straying measured = fixtures::MeasureStraying(shape.outlines, stitches);
+    EXPECT_LE(measured.farthest, bounds.farthest);
+    EXPECT_LE(measured.thread, bounds.thread);
+    EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), bounds.gap);
+}
+
 TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered)
 {
     // The derived lines cut a shape into strips whose rows bend. The stitches and the lines between them keep
-    // inside the shape and leave no gap wider than the row spacing and half a millimetre. With short stitches,
-    // where blocks of short and long rows are laid in the bends, the stitches stay sound.
+    // inside the shape and leave no gap wider than the row spacing and half a millimetre, also with short stitches,
+    // where blocks of short and long rows are laid in the bends.
     // Along the derived lines of these shapes, rows still lay short stretches of thread across the outline's
     // bends, each less than a unit outside; their fills are held to how much thread they laid outside and how wide
     // they gaped when last measured, so that they get no worse. Thread outside catches rows laid across a narrow
     // gap, whose needle points can never lie far from the outline.
-    struct Bounds {
-        double farthest;
-        double thread;
-        double gap;
-    };
     const std::map<std::string, Bounds> straying{{"wavy-10000", {1.0, 12.0, 3.75}}, {"comb-fine-40", {1.0, 25.0, 5.0}}};
+    const std::map<std::string, Bounds> strayingWithShortRows{};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     constexpr double kThreadOutside = 5.0;
+    const Bounds inside{1.0, kThreadOutside, kRowSpacing + kHalfMillimetre};
+    const auto boundsOf = [&](const std::map<std::string, Bounds>& known, const std::string& name) {
+        const auto found = known.find(name);
+        return found != known.end() ? found->second : inside;
+    };
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     int withLines = 0;
     for (const fixtures::Shape& shape : shapes) {
@@ -155,17 +171,43 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         const std::vector<CPoint2D> stitches = FillAlong(shape, derived, false);
         fixtures::Render("derived-" + shape.name, shape.outlines, stitches);
         ExpectSoundStitches(stitches);
-        ExpectSoundStitches(FillAlong(shape, derived, true));
-        const auto known = straying.find(shape.name);
-        const Bounds bounds
-            = known != straying.end() ? known->second : Bounds{1.0, kThreadOutside, kRowSpacing + kHalfMillimetre};
-        const fixtures::Straying measured = fixtures::MeasureStraying(shape.outlines, stitches);
-        const double gap = fixtures::WidestGap(shape.outlines, stitches, 0.5);
-        EXPECT_LE(measured.farthest, bounds.farthest);
-        EXPECT_LE(measured.thread, bounds.thread);
-        EXPECT_LE(gap, bounds.gap);
+        ExpectWithin(shape, stitches, boundsOf(straying, shape.name));
+        SCOPED_TRACE("with short stitches");
+        const std::vector<CPoint2D> shortened = FillAlong(shape, derived, true);
+        ExpectSoundStitches(shortened);
+        const auto exception = strayingWithShortRows.find(shape.name);
+        ExpectWithin(shape, shortened,
+            exception != strayingWithShortRows.end() ? exception->second : boundsOf(straying, shape.name));
     }
     EXPECT_GE(withLines, 3);
+}
+
+TEST(AutomaticStress, ShortRowBlocksAlongDerivedLinesKeepToTheTeethOfAComb)
+{
+    // Along the derived lines of a comb the rows bend from the base into each tooth, and the blocks of short and
+    // long rows laid there run slanted from one level to another. A slanted row starts on the boundary at its own
+    // level and ends on the boundary at its second level; the tooth's side leans across the rows, so an end taken
+    // at the other level stood in the gap beside the tooth.
+    // Seven teeth 30 wide and 240 long on a base 60 high.
+    fixtures::Polygon outline{{0, 0}, {390, 0}};
+    for (int tooth = 6; tooth >= 0; --tooth) {
+        const double left = 60.0 * tooth;
+        outline.push_back({left + 30.0, 300});
+        outline.push_back({left, 300});
+        if (tooth > 0) {
+            outline.push_back({left, 60});
+            outline.push_back({left - 30.0, 60});
+        }
+    }
+    const fixtures::Shape comb{"comb", {outline}};
+    const auto derived = fixtures::DeriveDirectionLines(comb.outlines);
+    ASSERT_GT(derived.size(), 1u);
+    const std::vector<CPoint2D> stitches = FillAlong(comb, derived, true);
+    fixtures::Render("derived-short-rows-comb", comb.outlines, stitches);
+    ASSERT_GT(stitches.size(), 500u);
+    const fixtures::Straying measured = fixtures::MeasureStraying(comb.outlines, stitches);
+    EXPECT_LE(measured.farthest, 0.5);
+    EXPECT_LE(measured.thread, 1.0);
 }
 
 } // namespace
