@@ -153,7 +153,9 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     // they gaped when last measured, so that they get no worse. Thread outside catches rows laid across a narrow
     // gap, whose needle points can never lie far from the outline.
     const std::map<std::string, Bounds> straying{{"wavy-10000", {1.0, 12.0, 3.75}}, {"comb-fine-40", {1.0, 25.0, 5.0}}};
-    const std::map<std::string, Bounds> strayingWithShortRows{};
+    // With short stitches the 10,000-point wave lays less than half the thread outside that it lays without; that
+    // fill is held to its own figures.
+    const std::map<std::string, Bounds> strayingWithShortRows{{"wavy-10000", {1.0, 4.5, 3.75}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     constexpr double kThreadOutside = 5.0;
