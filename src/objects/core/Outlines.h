@@ -300,6 +300,9 @@ public:
         std::vector<DigitizePoint*>& entryExit);
     virtual DigitizePoint* GetEntryPointPtr();
     virtual DigitizePoint* GetExitPointPtr();
+    /// The placement under which the marks of the entry and exit are shown, and so pressed and dragged, while
+    /// the points stay where they were digitised; null where the marks are shown where the points are kept.
+    virtual const CAffineTransformation* GetEntryExitPlacement() const { return nullptr; }
     DigitizePoint* GetPreviousPoint(const DigitizePointList* list) const;
     void ReversePointList(DigitizePointList& list);
     DigitizePoint* RemoveTrailingHandle(DigitizePointList& list);

@@ -3,6 +3,7 @@
 #include "geometry/curves/Bezier.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
@@ -321,9 +322,11 @@ int COutlineEdit::HitTestSpecialPoints(EditContext& context, const CPoint2D& pos
 {
     // A single line's width points, then entry and exit; they are hit without the distance pre-filter.
     for (DigitizePoint* special : SpecialPoints()) {
-        if (!special
-            || !MarkerContains(
-                special->GetType(), special->GetPoint(), false, context.markerSize, context.zoom, position))
+        if (!special)
+            continue;
+        const CAffineTransformation* placement = MarkPlacementOf(special);
+        const CPoint2D shownAt = placement ? placement->TransformCopy(special->GetPoint()) : special->GetPoint();
+        if (!MarkerContains(special->GetType(), shownAt, false, context.markerSize, context.zoom, position))
             continue;
         if (mode == SelectedOnly
             && std::find(context.selection.begin(), context.selection.end(), special) == context.selection.end())
@@ -356,6 +359,12 @@ std::array<DigitizePoint*, 4> COutlineEdit::SpecialPoints() const
         width2 = line.WidthPoint2();
     }
     return {width1, width2, m_owner.GetEntryPointPtr(), m_owner.GetExitPointPtr()};
+}
+
+const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* point) const
+{
+    const bool entryOrExit = point && (point == m_owner.GetEntryPointPtr() || point == m_owner.GetExitPointPtr());
+    return entryOrExit ? m_owner.GetEntryExitPlacement() : nullptr;
 }
 
 DigitizePoint* COutlineEdit::OtherWidthPoint(const DigitizePoint* point) const

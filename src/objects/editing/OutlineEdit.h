@@ -10,6 +10,7 @@
 
 namespace corvantia {
 
+class CAffineTransformation;
 class CEditView;
 class CExpandedPoint;
 class CGeneralTransformation;
@@ -244,6 +245,8 @@ private:
         const std::vector<DigitizePoint*>& points);
     /// The points that are hit without the pre-filter, in the order they are tried; absent ones are null.
     std::array<DigitizePoint*, 4> SpecialPoints() const;
+    /// The placement under which a special point's mark is shown: the owner's for its entry and exit, else null.
+    const CAffineTransformation* MarkPlacementOf(const DigitizePoint* point) const;
     /// For a width point of a single line the other width point; null otherwise.
     DigitizePoint* OtherWidthPoint(const DigitizePoint* point) const;
     /// Moves the selected points (or reshapes the grabbed segment) so that the reference follows the pointer.

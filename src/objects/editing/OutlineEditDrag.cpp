@@ -1,6 +1,7 @@
 #include "objects/editing/OutlineEdit.h"
 
 #include "geometry/points/PointKinds.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
@@ -167,6 +168,9 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
             } else {
                 view.ShowCursorValues(at, nullptr);
             }
+            // An entry or exit marked under a placement follows the pointer where its mark is shown.
+            if (const CAffineTransformation* placement = MarkPlacementOf(grabbed))
+                at = placement->InverseTransformCopy(at);
             MoveDraggedPoints(context, at, grabbed, grabbed->GetPoint());
         }
         moved = 1;

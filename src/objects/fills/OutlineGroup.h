@@ -195,6 +195,8 @@ public:
     // Entry and exit
     DigitizePoint* GetEntryPointPtr() override { return &m_entryPoint; }
     DigitizePoint* GetExitPointPtr() override { return &m_exitPoint; }
+    /// The fill is sewn from and to its entry and exit where its placement puts them, and marks them there.
+    const CAffineTransformation* GetEntryExitPlacement() const override { return GetTransformation(); }
     /// As the fill keeps them: the entry is stored in the point archived as "ExitPoint" and the other way round.
     void SetEntryPoint(double x, double y);
     void SetExitPoint(double x, double y);

@@ -2,6 +2,7 @@
 #include "FillChecks.h"
 
 #include "geometry/points/Region2D.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -110,6 +112,32 @@ TEST(OutlineGroupEditing, DraggingAnOutlinePointMovesItWithTheSpliceEndOnItAndRe
     EXPECT_EQ(context.editMode, EditMode::kWireframe);
     EXPECT_GT(f.group->GetStitchCount(), 0);
     EXPECT_NE(f.group->GetStitchCount(), stitchesBefore);
+}
+
+TEST(OutlineGroupEditing, UnderAPlacementTheEntryIsPressedAndDraggedWhereItsMarkIsShown)
+{
+    GroupFixture f;
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 2);
+    placement.Translate(1000, 0);
+    f.group->GetEntryPointPtr()->SetPoint({50, 50});
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+    f.group->GenerateStitches(1);
+    const CPoint2D shown = placement.TransformCopy({50, 50});
+    const CPoint2D target = shown + CPoint2D(-30, 40);
+
+    // Where the entry was digitised there is no mark to press.
+    EditContext context = f.Context(EditMode::kWireframe);
+    EXPECT_NE(f.group->EditEndAt(context, {50, 50}, COutlineEdit::Classify, 0), EditResult::kOverEntry);
+    EXPECT_EQ(f.group->EditEndAt(context, shown, COutlineEdit::Classify, 0), EditResult::kOverEntry);
+
+    f.view.Drag({shown + CPoint2D(-10, 10), shown + CPoint2D(-20, 25), target});
+    EXPECT_EQ(f.group->HitTestHandles(context, shown, 2, 0, 0), EditResult::kWireframeChange);
+    // The point is kept where it was digitised, and its mark lies where it was dropped.
+    const CPoint2D kept = f.group->GetEntryPointPtr()->GetPoint();
+    EXPECT_LT(placement.TransformCopy(kept).Distance(target), 1e-6) << kept.x << "," << kept.y;
+    EXPECT_LT(kept.Distance(placement.InverseTransformCopy(target)), 1e-6);
 }
 
 TEST(OutlineGroupEditing, ADraggedPointRestitchesTheFillAsItNowStands)
