@@ -388,5 +388,50 @@ TEST_F(PatternFill, APlacedDecorativeFillLaysItsPatternOutFromThePlacedFrame)
     EXPECT_LT(elsewhere, kMostElsewhere * placed->GetStitchCount());
 }
 
+TEST_F(PatternFill, APlacedSequinFillDropsItsSequinsFromThePlacedFrame)
+{
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 6);
+    placement.Translate(937, 311);
+    const auto make = [] {
+        auto group = Square(CSGFillParams::kSequin);
+        group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+        // Slanted rows, so that none runs along an edge of the square.
+        group->AddDirectionLine({0, 0}, {400, 100});
+        group->CalcWireframeAt({}, 4);
+        return group;
+    };
+    const auto drops = [](const COutlineGroup& group) {
+        std::vector<CPoint2D> at;
+        for (const CExpandedPoint& stitch : group.Stitches())
+            if (stitch.GetFunctionCode() == ExpandedFunction::Sequin)
+                at.push_back(stitch.GetPoint2D());
+        return at;
+    };
+    const auto plain = make();
+    plain->GenerateStitches(1);
+    const auto placed = make();
+    placed->SetTransformation(&placement);
+    placed->CalcWireframeAt({}, 4);
+    placed->GenerateStitches(1);
+    const std::vector<CPoint2D> plainDrops = drops(*plain);
+    const std::vector<CPoint2D> placedDrops = drops(*placed);
+    ASSERT_GT(plainDrops.size(), 20u);
+
+    // Taken back through the placement, the sequins lie where the unplaced fill drops its own: the rows and the
+    // places along them repeat from the same frame.
+    constexpr double kSamePlace = 1.0;
+    EXPECT_EQ(placedDrops.size(), plainDrops.size());
+    int elsewhere = 0;
+    for (const CPoint2D& drop : placedDrops) {
+        const CPoint2D p = placement.InverseTransformCopy(drop);
+        double nearest = std::numeric_limits<double>::max();
+        for (const CPoint2D& other : plainDrops)
+            nearest = std::min(nearest, p.Distance(other));
+        elsewhere += nearest > kSamePlace;
+    }
+    EXPECT_EQ(elsewhere, 0);
+}
+
 } // namespace
 } // namespace corvantia
