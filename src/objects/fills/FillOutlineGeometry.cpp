@@ -174,12 +174,18 @@ int CCmplxFillOutline::HitTestVector(
 {
     const CRect2D area = Normalised(rect);
     int answer = 0;
-    // With contours, the last point of each one stands on its first and is not offered.
+    // A contour may be closed by a last point that stands on its first one; that point is not offered, since
+    // the first stands for it. A contour closed implicitly offers its last corner as any other.
     const bool contours = !m_mainPoints.empty() && m_mainPoints.front()->GetType() == PointKind::OutlineStart;
+    std::size_t contourStart = 0;
     for (std::size_t i = 0; i < m_mainPoints.size(); ++i) {
         DigitizePoint* point = m_mainPoints[i];
-        const bool closing
-            = contours && (i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart);
+        if (point->GetType() == PointKind::OutlineStart)
+            contourStart = i;
+        const bool lastOfContour
+            = i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart;
+        const bool closing = contours && lastOfContour && i != contourStart
+            && point->GetPoint() == m_mainPoints[contourStart]->GetPoint();
         const CPoint2D rounded(RoundToInt(point->GetX()), RoundToInt(point->GetY()));
         if (closing || OutsideRect(area, rounded))
             continue;

@@ -421,6 +421,27 @@ TEST(OutlineGroupHitTest, ABandSelectsThePointsOfTheOutlinesUntilAWholeOutlineLi
     EXPECT_TRUE(points.empty());
 }
 
+TEST(OutlineGroupHitTest, ABandOffersTheLastCornerOfAContourUnlessItStandsOnTheFirst)
+{
+    // Digitised outlines start their contour with an outline-start point; the contour closes implicitly or
+    // through a last point on the first one, which the first stands for.
+    const std::vector<Points> contours = {
+        {{0, 0}, {400, 0}, {0, 400}},
+        {{0, 0}, {400, 0}, {0, 400}, {0, 0}},
+    };
+    for (const Points& corners : contours) {
+        SCOPED_TRACE(corners.size());
+        COutlineGroup group(nullptr);
+        CCmplxFillOutline* outline = group.AddFillOutline(corners);
+        outline->MainPoints().front()->SetType(PointKind::OutlineStart);
+        group.CalcWireframeAt({}, 4);
+        std::vector<DigitizePoint*> points;
+        // Round the left edge: the first and the third corner.
+        EXPECT_EQ(group.HitTestVector(nullptr, points, CRect2D(-10, 10, -10, 410)), 45400);
+        EXPECT_EQ(points, (std::vector<DigitizePoint*>{outline->MainPoints()[0], outline->MainPoints()[2]}));
+    }
+}
+
 } // namespace
 } // namespace corvantia
 
