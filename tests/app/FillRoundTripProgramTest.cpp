@@ -8,6 +8,7 @@
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "platform/input/InputSource.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -357,6 +358,57 @@ TEST_F(FillRoundTripProgram, DraggingADirectionMarkerTurnsTheFillsRows)
     Screenshot("fill-direction-2-turned.png");
     Command(CommandId::EditUndo)->trigger();
     EXPECT_NEAR(Fill()->GetStitchAngle(), angle, 1e-6);
+}
+
+TEST_F(FillRoundTripProgram, DeletingAllButOneCornerOfAHoleAsksFirstThenFillsItAndUndoGivesItBack)
+{
+    // A fill with a triangular hole: two of the hole's corners lie along its top, the third below them.
+    Command(CommandId::InsertComplexFill)->trigger();
+    for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
+        Click(at);
+    Enter();
+    for (const QPoint at : {QPoint(600, 200), QPoint(650, 340), QPoint(700, 200)})
+        Click(at);
+    Enter();
+    Enter();
+    for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
+        Click(at);
+    ASSERT_NE(Fill(), nullptr);
+    ASSERT_EQ(Fill()->GetChildCount(), 2);
+    Command(CommandId::EditMode)->trigger();
+    Press({580, 400});
+    ASSERT_EQ(Doc().Selection().size(), 1U);
+    Fill()->GenerateStitches(1);
+    const int withHole = Fill()->GetStitchCount();
+    const int steps = Doc().GetUndoCount();
+
+    // A band drawn with Shift round the two top corners picks them; Delete would leave the hole one point. The
+    // band starts beside the fill: a Shift press on the fill's frame would scale the fill instead.
+    ScriptedInputSource script;
+    script.Add({InputEventKind::MouseMove, 610.0, 220.0, 0, 0, 150});
+    script.Add({InputEventKind::MouseMove, 715.0, 260.0, 0, 0, 300});
+    script.Add({InputEventKind::LeftUp, 715.0, 260.0, 0, 0, 350});
+    script.SetTime(0);
+    view->SetInputSource(&script);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, {505, 180});
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, {715, 260});
+    view->SetInputSource(nullptr);
+    ASSERT_EQ(view->SelectedPoints().size(), 2U);
+    Screenshot("fill-delete-1-picked.png");
+    prompts.messages.clear();
+    QTest::keyClick(view, Qt::Key_Delete);
+
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Delete this outline?"}) << "the outer outline stays";
+    ASSERT_EQ(Fill()->GetChildCount(), 1) << "the hole went with the answer Yes";
+    EXPECT_GT(Fill()->GetStitchCount(), withHole) << "where the hole was is filled";
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    Screenshot("fill-delete-2-hole-gone.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(Fill()->GetChildCount(), 2);
+    EXPECT_EQ(Fill()->Children()[1]->MainPoints().size(), 3U);
+    EXPECT_EQ(Fill()->GetStitchCount(), withHole);
+    Screenshot("fill-delete-3-undone.png");
 }
 
 TEST_F(FillRoundTripProgram, NormalDirectionAndNormalSpliceLayLinesAcrossTheFillWithTheMouse)
