@@ -72,6 +72,27 @@ TEST(SplitIslands, PointsInsideFollowHolesTilesAndTheStitchLine)
     EXPECT_EQ(ring.IsPointInside(10.0, 0.0), 0); // (-14, 50)
 }
 
+TEST(SplitIslands, EveryCopyOfTilesTurnedAndSkewedHoldsItsPoints)
+{
+    // Copies far from the first, on either side, under steps that run askew to the rows and to each other.
+    CIslandOutline root(CIslandOutline::kRootType);
+    CIslandOutline& tiles = *root.AddChild(CIslandOutline::kSplit);
+    AddClosedOutline(tiles, Square(200, 0, 6));
+    tiles.tiled = 1;
+    tiles.tileStepA = {20 * std::cos(0.5), 20 * std::sin(0.5)};
+    tiles.tileStepB = {-8, 18};
+    root.PrepareIslands();
+
+    const CPoint2D centre(203, 3);
+    const CPoint2D between = (tiles.tileStepA + tiles.tileStepB) * 0.5;
+    for (const auto& [row, column] : {std::pair{0, 0}, {-3, 4}, {2, -5}, {6, 6}, {-7, -2}, {9, -9}}) {
+        const CPoint2D copy = centre + tiles.TileOffset(row, column);
+        EXPECT_EQ(tiles.IsPointInside(copy.x, copy.y), 1) << row << " " << column;
+        const CPoint2D gap = copy + between;
+        EXPECT_EQ(tiles.IsPointInside(gap.x, gap.y), 0) << row << " " << column;
+    }
+}
+
 TEST(SplitIslands, LineCrossingsOwnTheStretchesOfTheInnermostFillSplit)
 {
     CIslandOutline root(CIslandOutline::kRootType);

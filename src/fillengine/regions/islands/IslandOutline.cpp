@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace corvantia {
@@ -12,6 +13,11 @@ namespace {
 constexpr int kOutlineRectMargin = 2;
 /// Tile ranges wider than this are not searched; only the untranslated copy is.
 constexpr int kWidestTileRange = 100;
+/// How far beyond the boxes of its outlines a copy is still looked at for a point: more than the half unit by
+/// which rounding the point to whole units may carry it into a box.
+constexpr double kCopyBoxSlack = 1.0;
+/// Tile steps whose angle has a smaller sine are taken to run the same way.
+constexpr double kSkewestTileSine = 1e-6;
 
 int Round(double v)
 {
@@ -49,6 +55,21 @@ int StepRange(double lineLow, double lineHigh, double cornerLow, double cornerHi
         return 0;
     }
     return 1;
+}
+
+/// Narrows [first, last] to the steps k for which value - k * step lies in [low, high]; a zero step keeps the
+/// range when the value lies there and empties it otherwise.
+void NarrowSteps(double value, double step, double low, double high, double& first, double& last)
+{
+    if (step == 0.0) {
+        if (value < low || value > high)
+            last = -std::numeric_limits<double>::infinity();
+        return;
+    }
+    const double a = (value - high) / step;
+    const double b = (value - low) / step;
+    first = std::max(first, std::min(a, b));
+    last = std::min(last, std::max(a, b));
 }
 
 } // namespace
@@ -258,6 +279,54 @@ CPoint2D CIslandOutline::PointOnLine(double t) const
     return linePolyline[k] + (linePolyline[k + 1] - linePolyline[k]) * local;
 }
 
+bool CIslandOutline::RowsNear(const CPoint2D& p, int& first, int& last) const
+{
+    // The bounds unite the boxes of the outlines.
+    if (bounds.IsEmpty())
+        return false;
+    // The row index i of the copy that carries a point c onto p solves i * B + j * A = p - c. Steps that run
+    // (almost) the same way leave the rows as they are.
+    const double det = tileStepB.x * tileStepA.y - tileStepB.y * tileStepA.x;
+    if (std::abs(det) <= kSkewestTileSine * std::hypot(tileStepA.x, tileStepA.y) * std::hypot(tileStepB.x, tileStepB.y))
+        return true;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    for (const double x : {bounds.left - kCopyBoxSlack, bounds.right + kCopyBoxSlack})
+        for (const double y : {bounds.top - kCopyBoxSlack, bounds.bottom + kCopyBoxSlack}) {
+            const CPoint2D d = p - CPoint2D(x, y);
+            const double i = (d.x * tileStepA.y - d.y * tileStepA.x) / det;
+            lowest = std::min(lowest, i);
+            highest = std::max(highest, i);
+        }
+    // One row more on either side stands for the rounding of the solution.
+    const double from = std::max(static_cast<double>(first), std::floor(lowest) - 1.0);
+    const double to = std::min(static_cast<double>(last), std::ceil(highest) + 1.0);
+    if (from > to)
+        return false;
+    first = static_cast<int>(from);
+    last = static_cast<int>(to);
+    return true;
+}
+
+bool CIslandOutline::CopiesNear(int row, const CPoint2D& p, int& first, int& last) const
+{
+    // The bounds unite the boxes of the outlines.
+    if (bounds.IsEmpty())
+        return false;
+    // Far enough out for any index a tile range can give, near enough to stay an int.
+    constexpr double kFarthestColumn = 1e9;
+    double from = -kFarthestColumn;
+    double to = kFarthestColumn;
+    const CPoint2D inRow = p - tileStepB * static_cast<double>(row);
+    NarrowSteps(inRow.x, tileStepA.x, bounds.left - kCopyBoxSlack, bounds.right + kCopyBoxSlack, from, to);
+    NarrowSteps(inRow.y, tileStepA.y, bounds.top - kCopyBoxSlack, bounds.bottom + kCopyBoxSlack, from, to);
+    if (from > to)
+        return false;
+    first = static_cast<int>(std::floor(from));
+    last = static_cast<int>(std::ceil(to));
+    return true;
+}
+
 int CIslandOutline::IsPointInside(double t, double c) const
 {
     const CIslandOutline* island = this;
@@ -271,14 +340,26 @@ int CIslandOutline::IsPointInside(double t, double c) const
     if (!island->tiled && island->linePolyline.size() >= 2)
         p = island->PointOnLine(t);
     const double rightEdge = island->parent ? island->parent->bounds.right : 0.0;
+    const bool repeated = island->tiled && island->parent;
     int firstRow = 0, lastRow = 0;
-    if (island->tiled && island->parent)
+    if (repeated) {
         island->GetTileRowRange(p.x, rightEdge, p.y, firstRow, lastRow);
+        if (!island->RowsNear(p, firstRow, lastRow))
+            return 0;
+    }
     int count = 0;
     for (int row = firstRow; row <= lastRow; ++row) {
         int firstColumn = 0, lastColumn = 0;
-        if (island->tiled && island->parent)
+        if (repeated) {
+            // Only a copy whose box holds the point adds crossings; the copies that the ray meets are mostly far
+            // more, most of all where the tiles run askew to it.
+            int firstNear = 0, lastNear = 0;
+            if (!island->CopiesNear(row, p, firstNear, lastNear))
+                continue;
             island->GetTileColumnRange(row, p.x, rightEdge, p.y, firstColumn, lastColumn);
+            firstColumn = std::max(firstColumn, firstNear);
+            lastColumn = std::min(lastColumn, lastNear);
+        }
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const CPoint2D o = island->TileOffset(row, column);
             const CPoint2D q = p - o;

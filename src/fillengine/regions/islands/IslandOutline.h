@@ -91,6 +91,12 @@ public:
 
 private:
     int BandOf(double y) const;
+    /// Narrows [first, last] to the tile rows with a copy of the outlines' boxes that can hold the point, with a
+    /// margin for rounding; false when none can.
+    bool RowsNear(const CPoint2D& p, int& first, int& last) const;
+    /// The columns of tile row `row` whose copy of the outlines' boxes can hold the point, with a margin for
+    /// rounding; false when none can.
+    bool CopiesNear(int row, const CPoint2D& p, int& first, int& last) const;
 };
 
 } // namespace corvantia
