@@ -710,9 +710,13 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     if (request.direction && target.IsColumnObject())
         return InsertColumnDirection(request, target);
 
+    // The gap to the ends is a distance on screen, so it is measured where the press met the outline.
+    const auto shown = [&request](const DigitizePoint* end) {
+        return request.placement ? request.placement->TransformCopy(end->GetPoint()) : end->GetPoint();
+    };
     const CPoint2D position = request.placement ? request.placement->InverseTransformCopy(bestFoot) : bestFoot;
-    const double toFirst = position.Distance(first->GetPoint());
-    const double toSecond = position.Distance(second->GetPoint());
+    const double toFirst = bestFoot.Distance(shown(first));
+    const double toSecond = bestFoot.Distance(shown(second));
     const bool farEnough = toFirst >= m_dMinimumGap && toSecond >= m_dMinimumGap;
     const bool nearAllowed = request.nearEndsAllowed && toFirst > 0 && toSecond > 0;
     if (!farEnough && request.fixedPosition < 0 && !nearAllowed)

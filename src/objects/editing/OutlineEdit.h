@@ -259,9 +259,10 @@ private:
     bool PullHandle(EditContext& context, DigitizePointList& list, COutlines& holder, DigitizePoint& point);
     /// Toggles the one selected stitch of an expanded-stitch object between a stitch and a jump.
     int ToggleSelectedStitch(EditContext& context);
-    /// Puts the partner of `inserted`, which went into one rail after its digitised point `index`, at the same
-    /// fraction of the other rail's matching segment; `targetRail` names the rail that receives the partner.
-    void InsertRailPartner(int index, DigitizePoint& inserted, int targetRail, int pointType);
+    /// Puts the partner of the point that went into one rail after its digitised point `index`, in the column's
+    /// own space, at the same fraction of the other rail's matching segment; `targetRail` names the rail that
+    /// receives the partner.
+    void InsertRailPartner(int index, int targetRail, int pointType);
     /// The placement under which the owner's rails are shown: the edited letter's, else the owner's own; null
     /// when the points are shown where they are kept.
     const CGeneralTransformation* RailPlacement() const;

@@ -228,6 +228,8 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         return InsertDirectionPoint(context, position, pointType);
     const std::vector<EditablePart> parts = EditableParts();
     for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool first = parts[i].points == &m_owner.Rail1Points();
+        const bool rail = first || parts[i].points == &m_owner.Rail2Points();
         InsertRequest request;
         request.position = position;
         request.zoom = context.zoom;
@@ -236,15 +238,17 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         request.object = parts[i].object;
         request.pointType = pointType;
         request.selectionTarget = &context.selection;
+        // A column's rails are shown where its placement puts them; the point and any handles it takes are made
+        // in the column's own space, where its lists keep them.
+        if (rail && m_owner.IsColumnObject())
+            request.placement = RailPlacement();
         if (!InsertPointOnSegment(request))
             continue;
         if (newPoint)
             *newPoint = request.newPoint;
-        const bool first = parts[i].points == &m_owner.Rail1Points();
-        const bool rail = first || parts[i].points == &m_owner.Rail2Points();
         const bool partner = rail && type == ObjectTypeCode::kColumnMatched;
         if (partner)
-            InsertRailPartner(request.index, *request.newPoint, first ? kSecondRail : kFirstRail, pointType);
+            InsertRailPartner(request.index, first ? kSecondRail : kFirstRail, pointType);
         if (m_owner.IsColumnObject())
             KeepDirectionLines(request.index + 1, first);
         return partner ? 2 : 1;
@@ -293,15 +297,11 @@ const CGeneralTransformation* COutlineEdit::RailPlacement() const
     return m_owner.GetTransformation();
 }
 
-void COutlineEdit::InsertRailPartner(int index, DigitizePoint& inserted, int targetRail, int pointType)
+void COutlineEdit::InsertRailPartner(int index, int targetRail, int pointType)
 {
     // The computed rails lie where the placement shows the column; its lists keep the points in its own space.
-    // The press met the rail as it is shown, so the new point is taken back first and the rails computed again.
+    // The pressed point was taken back into that space where it was found, and the rails computed again with it.
     const CGeneralTransformation* placement = RailPlacement();
-    if (placement) {
-        inserted.SetPoint(placement->InverseTransformCopy(inserted.GetPoint()));
-        m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
-    }
     DigitizePointList& other = targetRail == kSecondRail ? m_owner.Rail2Points() : m_owner.Rail1Points();
     const DigitizePtArray& otherOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 2 : 1);
     const DigitizePtArray& receivingOutline = m_owner.OutlinePoints(targetRail == kSecondRail ? 1 : 2);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -154,6 +155,82 @@ TEST(ColumnRailPartner, UnderAPlacementBothPointsAreKeptInTheColumnsOwnSpace)
         EXPECT_EQ(column.RailsPairUp(), 1);
         if (inputState == 0)
             RenderRails("column-rail-partner-placed.png", column, {});
+    }
+}
+
+TEST(ColumnRailPartner, UnderAPlacementAPressedSmoothNodeGetsItsHandlesInTheColumnsOwnSpace)
+{
+    // A column that keeps Bezier handles, turned and shifted: a right press a quarter of the way along the first
+    // rail's first segment, where it is shown, makes a smooth node whose handles lie on that straight segment in
+    // the column's own space, so the shown rail keeps its shape. A two-rail column places its rails the same way.
+    CAffineTransformation placement;
+    placement.RotateAbout(std::numbers::pi / 6, CPoint2D(1600, 300));
+    placement.Translate(500, -200);
+    CColumn1 pairs(nullptr);
+    MakeThreePairs(pairs, 1600, false);
+    CColumn2 rails(nullptr);
+    for (const double x : {0.0, 1600.0, 3200.0}) {
+        rails.m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        rails.m_rail2Points.Append(CPoint2D(x, 600), PointKind::Corner);
+    }
+    for (CColumn* column : std::initializer_list<CColumn*>{&pairs, &rails}) {
+        SCOPED_TRACE(column->GetKindName());
+        column->m_nDigitizingState = 3;
+        column->SetTransformation(&placement);
+        column->CalcWireframeAt({}, 4);
+        testing::ScriptedEditView view;
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        context.editMode = EditMode::kWireframe;
+        DigitizePoint* point = nullptr;
+        ASSERT_NE(column->PointEditor()->InsertPointAt(
+                      context, placement.TransformCopy(CPoint2D(400, 0)), PointKind::Curve, &point),
+            0);
+        ASSERT_EQ(column->m_rail1Points[1], point);
+        EXPECT_EQ(point->GetType(), PointKind::SmoothBezier);
+        EXPECT_NEAR(point->GetPoint().Distance({400, 0}), 0.0, 1e-6);
+        DigitizePoint* startOut = nullptr;
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        column->FindAttachedAtPoint(column->m_rail1Points[0], nullptr, &startOut);
+        column->FindAttachedAtPoint(point, &in, &out);
+        ASSERT_TRUE(startOut && in && out);
+        const struct {
+            const char* name;
+            const DigitizePoint* handle;
+            CPoint2D expected;
+        } handles[] = {{"first end's out", startOut, {133.32, 0}}, {"new point's in", in, {266.64, 0}},
+            {"new point's out", out, {799.96, 0}}};
+        for (const auto& h : handles)
+            EXPECT_NEAR(h.handle->GetPoint().Distance(h.expected), 0.0, 1e-6)
+                << h.name << " at " << h.handle->GetPoint().x << ", " << h.handle->GetPoint().y;
+    }
+}
+
+TEST(ColumnRailPartner, UnderAShrinkingPlacementThePressKeepsItsGapToTheEndsAsShown)
+{
+    // Shown at half its size, a press 10 units from the first rail's start on screen is 20 units from it in the
+    // column's own space; at full zoom a point needs 15 units on screen, so only the press 20 units away inserts.
+    CAffineTransformation placement;
+    placement.Scale(0.5, 0.5);
+    placement.Translate(300, 100);
+    const struct {
+        double shownGap;
+        int inserted;
+    } cases[] = {{10, 0}, {20, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownGap);
+        CColumn1 column(nullptr);
+        MakeThreePairs(column, 1600, false);
+        column.SetTransformation(&placement);
+        column.CalcWireframeAt({}, 4);
+        testing::ScriptedEditView view;
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        context.editMode = EditMode::kWireframe;
+        const CPoint2D press = placement.TransformCopy(CPoint2D(0, 0)) + CPoint2D(c.shownGap, 0);
+        EXPECT_EQ(column.PointEditor()->InsertPointAt(context, press, PointKind::Corner, nullptr), c.inserted);
+        EXPECT_EQ(column.m_rail1Points.size(), c.inserted ? 4u : 3u);
     }
 }
 
