@@ -88,6 +88,12 @@ void MoveAdditionalSplices(PolygonBuilderState& splices, const BuilderFrame& fra
     splices.additionalSplices.clear();
 }
 
+/// A region prepared on a worker, and whether it is to be stitched.
+struct PreparedRegion {
+    std::unique_ptr<COutlineRegion> region;
+    bool stitched = false;
+};
+
 /// An object's outlines as an outline region, each outline a ring of its own.
 std::unique_ptr<COutlineRegion> RegionOf(const ScanObject& object)
 {
@@ -255,18 +261,24 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
 
     const int objectCount = static_cast<int>(source.objects.size());
     const int workers = ParallelWorkersFor(effects, objectCount);
+    int count = counter ? *counter : 1;
     if (workers > 0) {
-        const std::function<std::unique_ptr<COutlineRegion>(int, std::mutex&)> build
+        // The workers prepare the rings and derive the directions; the stitch objects are then numbered and built
+        // here in object order, as on one thread, so that no two objects share a number and the stitches do not
+        // depend on how many processors there are.
+        const std::function<std::unique_ptr<PreparedRegion>(int, std::mutex&)> build
             = [&](int index, std::mutex& lock) {
-                  std::unique_ptr<COutlineRegion> region = RegionOf(source.objects[static_cast<std::size_t>(index)]);
-                  int own = 1;
-                  PrepareOutlineRegion(*region, effects, request, own, &lock);
-                  return region;
+                  auto prepared = std::make_unique<PreparedRegion>();
+                  prepared->region = RegionOf(source.objects[static_cast<std::size_t>(index)]);
+                  prepared->stitched = PrepareRegionRings(*prepared->region, effects, request, &lock);
+                  return prepared;
               };
-        for (std::unique_ptr<COutlineRegion>& region : BuildInParallel(objectCount, workers, build))
-            result.regions.push_back(region.release());
+        for (std::unique_ptr<PreparedRegion>& prepared : BuildInParallel(objectCount, workers, build)) {
+            if (prepared->stitched)
+                AddStitchObject(*prepared->region, effects, request, count);
+            result.regions.push_back(prepared->region.release());
+        }
     } else {
-        int count = counter ? *counter : 1;
         for (const ScanObject& object : source.objects) {
             std::unique_ptr<COutlineRegion> region = RegionOf(object);
             if (!result.additionalSplices.empty())
@@ -274,9 +286,9 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
             PrepareOutlineRegion(*region, effects, request, count);
             result.regions.push_back(region.release());
         }
-        if (counter)
-            *counter = count;
     }
+    if (counter)
+        *counter = count;
     for (AdditionalSplice* extra : result.additionalSplices)
         delete extra;
     result.additionalSplices.clear();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include "platform/numbers/Random.h"
 
 #include <algorithm>
@@ -370,6 +372,70 @@ TEST(FillPipeline, AutomaticDirectionEvaluatesObjectsInObjectOrderAndLeavesTheCo
     for (int i = 0; i < kObjects; ++i)
         EXPECT_NEAR(lefts[static_cast<std::size_t>(i)], 300.0 * i, 1e-6);
     effects.PopTransformation();
+}
+
+/// Fills the objects with automatic direction asked for and a line that crosses them all, so that every object is
+/// stitched along it, with rows spread by a custom density; on one processor, or on as many as the process has.
+std::vector<CPoint2D> FillCrossedObjectsWithAutomaticDirection(
+    const std::vector<Polygon>& objects, bool oneProcessor, int& counter)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(-50.0, 150.0);
+    lines.AddPoint(1200.0, 170.0);
+    lines.EndDirectionLine();
+    lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(1100, 300);
+    CSGFillEffects effects;
+    CSGCustDensParams density;
+    density.CustomDensity = 1;
+    density.CustomDensityMin = 4.0;
+    density.CustomDensityMax = 25.0;
+    effects.SetCustDensityParams(&density);
+    effects.PushTransformation(&lines);
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    sched_getaffinity(0, sizeof mask, &mask);
+    if (oneProcessor) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &mask)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    std::vector<std::vector<Polygon>> each;
+    for (const Polygon& object : objects)
+        each.push_back({object});
+    const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(each, effects, request, &counter);
+    sched_setaffinity(0, sizeof mask, &mask);
+    effects.PopTransformation();
+    return fixtures::StitchPoints(*fill);
+}
+
+TEST(FillPipeline, ObjectsStitchedUnderAutomaticDirectionAreTheSameOnOneProcessorAsOnMany)
+{
+    // Regions are prepared on worker threads when automatic direction is asked for; objects that a given line
+    // crosses are still stitched, and each must keep numbers of its own for its object and strips, as on one thread.
+    const std::vector<Polygon> objects{Square(0, 0, 300), Square(400, 0, 300), Square(800, 0, 300)};
+    int oneCounter = 1;
+    int manyCounter = 1;
+    const std::vector<CPoint2D> one = FillCrossedObjectsWithAutomaticDirection(objects, true, oneCounter);
+    const std::vector<CPoint2D> many = FillCrossedObjectsWithAutomaticDirection(objects, false, manyCounter);
+    fixtures::Render("pipeline-crossed-objects-automatic-direction", objects, many);
+    EXPECT_EQ(manyCounter, oneCounter);
+    ASSERT_GT(one.size(), 300u);
+    ASSERT_EQ(many.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        ASSERT_EQ(many[i].x, one[i].x) << i;
+        ASSERT_EQ(many[i].y, one[i].y) << i;
+    }
+    EXPECT_LE(fixtures::FarthestOutside(objects, many), 1.0);
 }
 
 } // namespace

@@ -189,18 +189,21 @@ bool DeriveDirection(COutlineRegion& region, CDirectionLines& lines, std::mutex*
 
 } // namespace
 
-void PrepareOutlineRegion(
-    COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter, std::mutex* lock)
+bool PrepareRegionRings(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, std::mutex* lock)
 {
     region.KeepGivenArea();
     if (CDirectionLines* lines = effects ? effects->GetDirection() : nullptr; lines && !region.outlines.empty()) {
         if (DeriveDirection(region, *lines, lock))
-            return;
+            return false;
         // Several given lines cut the region into strips whose rows follow them; an edge fill runs along the
         // band that its lines cut.
         const bool edgeFill = request && request->GetFillParams()->IsEdgeFill();
-        if (edgeFill && lines->NumberDirectionLines() > 0)
+        if (edgeFill && lines->NumberDirectionLines() > 0) {
+            std::unique_lock<std::mutex> guard;
+            if (lock)
+                guard = std::unique_lock(*lock);
             lines->SetMultiDirectionType();
+        }
         if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection && lines->NumberDirectionLines() > 0
             && (lines->IsMultiDirectionType() || edgeFill))
             region.directionCount = CountLinesInRegion(*lines, region);
@@ -209,11 +212,20 @@ void PrepareOutlineRegion(
     region.MeasureOutlines();
     region.BuildEdgeBins();
     // Travel between the corners of a shape without area would be sewn as if it were a fill.
-    if (region.outlines.empty() || region.LargestRingArea() < kLeastRegionArea)
-        return;
+    return !region.outlines.empty() && region.LargestRingArea() >= kLeastRegionArea;
+}
+
+void AddStitchObject(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
+{
     auto object = std::make_unique<CStitchObject>();
     object->BuildWireframe(region, effects, request, counter);
     region.stitchObjects.push_back(std::move(object));
+}
+
+void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)
+{
+    if (PrepareRegionRings(region, effects, request, nullptr))
+        AddStitchObject(region, effects, request, counter);
 }
 
 namespace {

@@ -11,12 +11,20 @@ class CSGFillInformation;
 class CStitchFill;
 struct SpliceConnect;
 
-/// Builds one region of a fill: cleans and measures its rings and gives it its stitch object, numbered from the
-/// counter, which advances. When the chain's direction lines ask for a derived direction, a region that no line
-/// crosses only receives direction links from its skeleton, and the lines learn whether it branches; `lock`, when
-/// given, guards the lines while regions are prepared on several threads.
-void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter,
-    std::mutex* lock = nullptr);
+/// Cleans and measures the rings of one region of a fill; true when the region is to be stitched. When the chain's
+/// direction lines ask for a derived direction, a region that no line crosses only receives direction links from
+/// its skeleton, and the lines learn whether it branches; `lock`, when given, guards the lines while regions are
+/// prepared on several threads.
+bool PrepareRegionRings(
+    COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, std::mutex* lock = nullptr);
+
+/// Gives a region to be stitched its stitch object, numbered from the counter, which advances past the numbers the
+/// object takes. Objects are numbered on one thread, in region order, so that every object of a fill has numbers
+/// of its own.
+void AddStitchObject(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
+
+/// Both of the above, on the caller's thread.
+void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
 
 /// Turns the regions of a fill into stitches written to the fill: every stitch object builds its graphs, then the
 /// layers are stitched in passes joined across objects, from the request's entry point towards its exit point.
