@@ -38,6 +38,7 @@ class CSlowDrawDialogBar;
 class CRulerSplitterWnd;
 class COutlineEdit;
 class DigitizePoint;
+struct DrawnMarks;
 class InputSource;
 class QtInputSource;
 struct EditContext;
@@ -515,11 +516,16 @@ private:
     /// The prompt that the outline tool shows, or empty.
     std::string OutlineToolPrompt() const;
     void DrawDigitizeFeedback(QPainter& painter);
+    /// What the view lays over the picture while objects are selected or edited: the trackers, every object's
+    /// marks, the points of the edited object that its marks leave out, the rubber band and a dragged line.
     void DrawEditFeedback(QPainter& painter);
-    /// Draws over the picture what each shown fill lays over its stitches (outlines, splice and direction lines,
-    /// marks), as its selection and the edit mode ask, where it meets the area.
-    void DrawObjectOverlays(QPainter& painter, const QRect& area);
-    /// Whether a fill draws an overlay while nothing is selected.
+    void DrawSelectionTrackers(QPainter& painter);
+    void DrawEditedPoints(QPainter& painter, COutlines& object, const DrawnMarks& marks);
+    /// Draws over the picture the marks each shown object lays over its stitches (outlines and points, splice and
+    /// direction lines, entry and exit, stitch symbols, editing handles), as its selection and the edit mode ask,
+    /// where it meets the area; notes in `marks` what the objects marked.
+    void DrawObjectOverlays(QPainter& painter, const QRect& area, DrawnMarks& marks);
+    /// Whether an object lays marks over its stitches while nothing is selected.
     bool HasUnselectedOverlays() const;
     void DrawOutlineFeedback(QPainter& painter);
     /// Places the automatic shape of the input mode from a press, as objects of the input kind made like the

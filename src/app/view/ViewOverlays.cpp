@@ -33,44 +33,41 @@ template <typename Visit> void ForEachShownObject(CDesign& design, const Visit& 
     }
 }
 
-/// Calls the function for every shown fill of the design and of the groups in it, in sewing order.
-template <typename Visit> void ForEachShownFill(CDesign& design, const Visit& visit)
+/// Lays the object's marks over the picture. A fill draws its lines and marks; any other object its wireframe and
+/// points as it shows them, the marks of the document's edit mode (entry and exit, the symbols of its stitches,
+/// direction lines) and the handles it is edited by. Machine functions mark themselves with their stitches.
+void DrawMarksOf(COutlines& object, COutlineDrawParams& params)
 {
-    ForEachShownObject(design, [&visit](COutlines& object) {
-        if (auto* group = dynamic_cast<COutlineGroup*>(&object))
-            visit(*group);
-    });
+    if (auto* group = dynamic_cast<COutlineGroup*>(&object)) {
+        group->DrawDecorations(params);
+        return;
+    }
+    if (IsMachineFunctionType(object.ObjectType()))
+        return;
+    object.DrawEntryExitMarks(params, 0, nullptr);
+    object.DrawEditHandles(params, nullptr, nullptr);
 }
 
-/// The document's mode in which single stitches are edited.
-constexpr int kEditModeExpanded = 3;
-
-/// Lays the object's marks over the picture. A fill draws its overlay in every mode. Another object draws its
-/// entry and exit marks, the symbols of its stitches, only while stitches are edited: in the other modes the
-/// edit feedback draws the selected object's outline and points itself. Machine functions mark themselves with
-/// their stitches.
-void DrawMarksOf(COutlines& object, COutlineDrawParams& params, const COru4Doc& document)
+/// Whether the object lays anything over its stitches while it is not selected: its outline or its points, as
+/// the user asked it to show them.
+bool ShowsOwnMarks(const COutlines& object)
 {
-    if (auto* group = dynamic_cast<COutlineGroup*>(&object))
-        group->DrawDecorations(params);
-    else if (document.GetEditMode() == kEditModeExpanded && !IsMachineFunctionType(object.ObjectType()))
-        object.DrawEntryExitMarks(params, 0, nullptr);
+    return !IsMachineFunctionType(object.ObjectType())
+        && (object.m_bShowWireframePoints || object.m_bShowWireframeLines);
 }
 
 } // namespace
 
 bool COru4View::HasUnselectedOverlays() const
 {
-    // Without a selection a fill lays something over its stitches only where it shows its outlines or points.
     bool shown = false;
     for (int d = 0; d < m_document.GetDesignCount() && !shown; ++d)
-        ForEachShownFill(*m_document.GetDesign(d), [&shown](COutlineGroup& group) {
-            shown = shown || group.m_bShowWireframePoints || group.m_bShowWireframeLines;
-        });
+        ForEachShownObject(
+            *m_document.GetDesign(d), [&shown](COutlines& object) { shown = shown || ShowsOwnMarks(object); });
     return shown;
 }
 
-void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
+void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area, DrawnMarks& marks)
 {
     if (m_document.GetDesignCount() == 0)
         return;
@@ -81,6 +78,7 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
     params.m_pView = this;
     params.m_pDocument = &m_document;
     params.m_bOverlayPass = 1;
+    params.m_pDrawnMarks = &marks;
     // The objects mark the end of the object sewn before them on the same painter.
     QPainter* const outerMarkerPainter = std::exchange(m_pMarkerPainter, &painter);
     for (int d = 0; d < m_document.GetDesignCount(); ++d)
@@ -91,10 +89,13 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area)
             if (!object.GetBoundingRectQuick(reach, &m_document) || IsAllZero(reach)
                 || !DeviceRectOf(Normalized(reach)).intersects(area))
                 return;
-            const bool only = m_document.IsOnlySelected(&object);
-            params.m_nSelected = only ? 1 : 0;
+            // The only selected object is drawn highlighted: it shows its editing marks and tells the points
+            // picked for editing apart.
+            const int only = m_document.IsOnlySelected(&object) ? 1 : 0;
+            params.m_nSelected = only;
+            params.m_nHighlight = only;
             params.m_pSelection = only ? &m_selectedPoints : nullptr;
-            DrawMarksOf(object, params, m_document);
+            DrawMarksOf(object, params);
         });
     m_pMarkerPainter = outerMarkerPainter;
     surface.End();

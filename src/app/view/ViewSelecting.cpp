@@ -722,7 +722,15 @@ void COru4View::UpdateCursor(QPoint device)
 
 void COru4View::DrawEditFeedback(QPainter& painter)
 {
-    DrawObjectOverlays(painter, painter.viewport());
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    const bool editing = m_document.GetEditMode() != kEditModeInput && !selection.empty() && !m_pCreate;
+    if (editing)
+        DrawSelectionTrackers(painter);
+    // The objects' marks go over the trackers, so that an outline running along a tracker's edge keeps its colour.
+    DrawnMarks marks;
+    DrawObjectOverlays(painter, painter.viewport(), marks);
+    if (editing && selection.size() == 1 && !selection.front()->m_bHidden)
+        DrawEditedPoints(painter, *selection.front(), marks);
     if (!m_rubberBand.isNull()) {
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -738,9 +746,10 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         painter.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
         painter.restore();
     }
-    const std::vector<COutlines*>& selection = m_document.Selection();
-    if (m_document.GetEditMode() == kEditModeInput || selection.empty() || m_pCreate)
-        return;
+}
+
+void COru4View::DrawSelectionTrackers(QPainter& painter)
+{
     QtSurface surface;
     surface.Begin(painter, m_picture);
     surface.SetTransform(SurfaceMatrix{});
@@ -773,42 +782,48 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         m_tracker.Draw(surface, *this, !m_tracker.IsTracking());
     if (m_tracker.IsTracking())
         m_tracker.DrawPreview(surface, *this);
+    surface.End();
+}
 
-    // The outline and the points of the single selected object, the selected points highlighted; a hidden object
-    // shows nothing of itself.
-    if (selection.size() == 1 && !selection.front()->m_bHidden) {
-        COutlines* object = selection.front();
-        COutlineEdit* editor = object->PointEditor();
-        const std::vector<COutlineEdit::EditablePart> parts
-            = editor ? editor->EditableParts() : std::vector<COutlineEdit::EditablePart>{};
-        surface.SetRasterMode(RasterMode::Copy);
-        surface.SetPen(Pen{MakeColorRef(0, 0, 255), 1, PenStyle::Solid});
-        for (const COutlineEdit::EditablePart& part : parts) {
-            if (part.outline->size() < 2)
-                continue;
-            std::vector<SurfacePoint> line;
-            for (const DigitizePt& p : *part.outline) {
-                double x = 0;
-                double y = 0;
-                DeviceFromDesign(p.GetPoint(), x, y);
-                line.push_back({static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))});
-            }
-            surface.Polyline(line);
+void COru4View::DrawEditedPoints(QPainter& painter, COutlines& object, const DrawnMarks& marks)
+{
+    // The outlines and points of the object's editable parts that its own marks left out, the picked points
+    // filled.
+    COutlineEdit* editor = object.PointEditor();
+    if (!editor)
+        return;
+    const std::vector<COutlineEdit::EditablePart> parts = editor->EditableParts();
+    QtSurface surface;
+    surface.Begin(painter, m_picture);
+    surface.SetTransform(SurfaceMatrix{});
+    surface.SetRasterMode(RasterMode::Copy);
+    surface.SetPen(Pen{MakeColorRef(0, 0, 255), 1, PenStyle::Solid});
+    for (const COutlineEdit::EditablePart& part : parts) {
+        if (part.outline->size() < 2 || marks.Holds(part.outline))
+            continue;
+        std::vector<SurfacePoint> line;
+        for (const DigitizePt& p : *part.outline) {
+            double x = 0;
+            double y = 0;
+            DeviceFromDesign(p.GetPoint(), x, y);
+            line.push_back({static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))});
         }
-        ApplyDesignTransform(surface);
-        COutlineDrawParams params(surface, m_mapping.Zoom(), {});
-        params.m_pView = this;
-        params.m_pDocument = &m_document;
-        params.m_pSelection = &m_selectedPoints;
-        params.m_nSelected = 1;
-        for (const COutlineEdit::EditablePart& part : parts)
-            for (DigitizePoint* point : *part.points) {
-                const bool selected
-                    = std::find(m_selectedPoints.begin(), m_selectedPoints.end(), point) != m_selectedPoints.end();
-                part.object->DrawPointMarker(params, *point, selected ? 1 : 0, nullptr, nullptr);
-            }
-        object->DrawEditHandles(params);
+        surface.Polyline(line);
     }
+    ApplyDesignTransform(surface);
+    COutlineDrawParams params(surface, m_mapping.Zoom(), {});
+    params.m_pView = this;
+    params.m_pDocument = &m_document;
+    params.m_pSelection = &m_selectedPoints;
+    params.m_nSelected = 1;
+    for (const COutlineEdit::EditablePart& part : parts)
+        for (DigitizePoint* point : *part.points) {
+            if (marks.Holds(point))
+                continue;
+            const bool picked
+                = std::find(m_selectedPoints.begin(), m_selectedPoints.end(), point) != m_selectedPoints.end();
+            part.object->DrawPointMarker(params, *point, picked ? 1 : 0, nullptr, nullptr);
+        }
     surface.End();
 }
 

@@ -400,6 +400,8 @@ void DrawDigitizePoint(const COutlines* owner, COutlineDrawParams& params, const
     CRenderer3d* renderer = params.GetViewFlags();
     if (reserved || (!params.m_pSurface && !renderer) || (owner && g_nPointMarkerMode == 0))
         return;
+    if (params.m_pDrawnMarks)
+        params.m_pDrawnMarks->points.insert(&point);
     DigitizePoint copy = point;
     if (transformation && copy.GetType() != PointKind::NeedlePoint && copy.GetType() != PointKind::SquareMarker)
         transformation->TransformDigitizePoint2(copy);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace corvantia {
@@ -19,6 +20,7 @@ class COutlines;
 class CExpandedPoint;
 class Surface;
 class DigitizePoint;
+class DigitizePt;
 class CRenderer3d;
 class COru4Palette;
 
@@ -28,6 +30,17 @@ struct DrawHighlight {
     std::vector<const COutlines*> objects;
 
     bool Lists(const COutlines* object) const;
+};
+
+/// What objects marked while they drew their marks: the points whose markers they drew and the outlines whose
+/// lines they drew. A layer drawn after them over the same picture leaves these to them: markers invert what lies
+/// under them, so a second drawing would take them off again.
+struct DrawnMarks {
+    std::unordered_set<const DigitizePoint*> points;
+    std::unordered_set<const std::vector<DigitizePt>*> outlines;
+
+    bool Holds(const DigitizePoint* point) const { return points.count(point) != 0; }
+    bool Holds(const std::vector<DigitizePt>* outline) const { return outlines.count(outline) != 0; }
 };
 
 /// The device and the view of one drawing pass.
@@ -64,6 +77,8 @@ public:
     int m_bMarkerFlag2 = 1;
     /// Given by the caller: non-null asks objects to show their entry and exit marks.
     const void* m_pEntryExit = nullptr;
+    /// Given by the caller that wants to know what the objects marked; null when nobody asks.
+    DrawnMarks* m_pDrawnMarks = nullptr;
 };
 
 /// The colour cursor of a drawing pass: it walks the design palette as colour changes are met.

@@ -130,6 +130,8 @@ void COutlines::DrawWireframe(const DigitizePointList& list, const DigitizePtArr
     }
     const bool drawLines = m_bShowWireframeLines || params.m_nHighlight || params.m_nSelected || transformation;
     if (drawLines) {
+        if (params.m_pDrawnMarks)
+            params.m_pDrawnMarks->outlines.insert(&wireframe);
         WireframePen pen(params, renderer, colour, caller == nullptr && !xor3d);
         bool previousDrawn = false;
         for (std::size_t i = 0; i < wireframe.size(); ++i) {

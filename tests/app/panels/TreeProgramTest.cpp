@@ -53,10 +53,8 @@ std::unique_ptr<CWalk> MakeWalk(double y, std::int32_t colour)
     return walk;
 }
 
-/// How far round a point its marker reaches, the grey below which a pixel counts as dark, and the dark pixels
-/// that filling a marker adds at the least.
+/// How far round a point its marker reaches, and the pixels that filling a marker changes at the least.
 constexpr int kMarkerReach = 6;
-constexpr int kDarkGrey = 80;
 constexpr int kFilledMarkerPixels = 10;
 
 /// The pixels of a picture in one colour.
@@ -592,32 +590,34 @@ TEST_F(TreeProgram, PointRowsPickPointsInTheViewWithCtrlAndShiftAsItsClicksDo)
         QTest::qWait(20);
     };
 
-    // The dark pixels round the point of a row in the view: a picked point shows a filled marker.
-    const auto darkAround = [view](const Oru4TreeViewData& row) {
+    // The view round the point of a row. A picked point shows a filled marker; the marker is inverted over what
+    // lies there (at the walk's end its exit mark), so filling it changes the pixels inside it.
+    const auto seenAround = [view](const Oru4TreeViewData& row) {
         view->DrawAll();
         QTest::qWait(20);
         double x = 0;
         double y = 0;
         view->DeviceFromDesign(row.point->GetPoint(), x, y);
-        const QImage seen = view->viewport()->grab().toImage();
-        int dark = 0;
-        for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy)
-            for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx) {
-                const QPoint at(static_cast<int>(x) + dx, static_cast<int>(y) + dy);
-                if (seen.rect().contains(at) && qGray(seen.pixel(at)) < kDarkGrey)
-                    ++dark;
-            }
-        return dark;
+        const QRect area(static_cast<int>(x) - kMarkerReach, static_cast<int>(y) - kMarkerReach, 2 * kMarkerReach + 1,
+            2 * kMarkerReach + 1);
+        return view->viewport()->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto changedPixels = [](const QImage& before, const QImage& after) {
+        int changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        return changed;
     };
 
     // A plain click makes the walk the one selected object and picks its point alone.
     click(rows[0], {});
     EXPECT_EQ(document.Selection(), std::vector<COutlines*>{walk});
     EXPECT_EQ(view->SelectedPoints(), std::vector<DigitizePoint*>{rows[0]->point});
-    const int unpicked = darkAround(*rows[2]);
+    const QImage unpicked = seenAround(*rows[2]);
     // Ctrl adds a point and takes it away again; Shift picks the rows from the caret's.
     click(rows[2], Qt::ControlModifier);
-    EXPECT_GT(darkAround(*rows[2]), unpicked + kFilledMarkerPixels) << "the view marks the picked point";
+    EXPECT_GT(changedPixels(unpicked, seenAround(*rows[2])), kFilledMarkerPixels) << "the view marks the picked point";
     EXPECT_EQ(view->SelectedPoints(), (std::vector<DigitizePoint*>{rows[0]->point, rows[2]->point}));
     EXPECT_TRUE(rows[0]->selected && rows[2]->selected && !rows[1]->selected) << "the rows show the view's points";
     click(rows[2], Qt::ControlModifier);

@@ -4,6 +4,8 @@
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -20,6 +22,10 @@
 
 namespace corvantia::testing {
 namespace {
+
+/// Dark pixels round a point that its marker gives at the least, and that filling it adds at the least.
+constexpr int kOutlinedMarkerPixels = 30;
+constexpr int kFilledMarkerPixels = 20;
 
 /// A design window with the input and the bands of the point band tests.
 struct BandFixture : DesignWindow {
@@ -47,6 +53,21 @@ struct BandFixture : DesignWindow {
         QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, from);
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, modifiers, to);
         view.SetInputSource(nullptr);
+    }
+    /// Dark pixels of the window as drawn now round a device point, as far as a point's marker reaches.
+    int DarkPixelsAround(QPoint at)
+    {
+        constexpr int kMarkerReach = 7;
+        constexpr int kDark = 96;
+        view.DrawAll();
+        const QImage seen = view.grab().toImage();
+        int count = 0;
+        for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy)
+            for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx)
+                if (seen.rect().contains(at + QPoint(dx, dy))
+                    && QColor(seen.pixel(at + QPoint(dx, dy))).lightness() < kDark)
+                    ++count;
+        return count;
     }
     QPoint Device(const CPoint2D& point) const
     {
@@ -106,12 +127,20 @@ TEST(ViewPointBands, AShiftBandSelectsThePointsOfTheOneSelectedObjectWhateverIts
         EXPECT_EQ(f.view.SelectedPoints(), expected);
         f.Screenshot(std::string("band-points-") + entry.name + ".png");
         f.Screenshot(std::string("band-points-") + entry.name + "-close.png", QRect(120, 100, 360, 60));
+        // The second point is no end of the object, where a run also shows its entry or exit mark.
+        const QPoint second = f.Device(points[1]->GetPoint());
+        const int picked = f.DarkPixelsAround(second);
 
         // A band that holds none of its points lets them go again.
         f.Band({60, 400}, {600, 460}, Qt::ShiftModifier);
         EXPECT_TRUE(f.view.SelectedPoints().empty());
         EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{object});
         f.Screenshot(std::string("band-points-") + entry.name + "-none-close.png", QRect(120, 100, 360, 60));
+        // Markers invert what lies under them, so one drawn twice would be gone: each point keeps one, filled
+        // while it is picked.
+        const int unpicked = f.DarkPixelsAround(second);
+        EXPECT_GT(unpicked, kOutlinedMarkerPixels) << "the point shows its marker";
+        EXPECT_GT(picked, unpicked + kFilledMarkerPixels) << "the picked point's marker is filled";
     }
 }
 
@@ -190,6 +219,38 @@ TEST(ViewPointBands, ExpandedEditingDrawsTheSymbolsOfTheSelectedWalksStitches)
     f.view.SetZoom(1000, &centre);
     f.Screenshot("expanded-stitches-walk-close.png");
     EXPECT_GT(DarkPixelsOffTheLine(f.view.grab().toImage(), f.Device(centre)), 8) << "the stitch shows its symbol";
+}
+
+TEST(ViewPointBands, ExpandedEditingDrawsTheSymbolsOfStoredStitchesSelectedAlone)
+{
+    // Stitches as a machine file brings them: a straight run, then one up, so that the tracker's edges and
+    // handles keep away from the stitch looked at.
+    BandFixture f;
+    auto stored = std::make_unique<CExpStitch>();
+    for (int i = 0; i <= 20; ++i)
+        stored->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(-500.0 + i * 50.0, 0.0));
+    stored->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(500.0, 400.0));
+    COutlines* object = stored.get();
+    f.document.GetDesign(0)->AddChild(std::move(stored));
+    f.view.StartEditMode();
+    f.document.Selection() = {object};
+    f.document.UpdateViews(nullptr, HintSelectionChanged);
+    f.Screenshot("expanded-stitches-stored-selected.png");
+    f.view.ToggleExpandedEditing();
+    ASSERT_EQ(f.document.GetEditMode(), 3);
+    f.Screenshot("expanded-stitches-stored.png");
+
+    const CPoint2D centre(-250.0, 0.0);
+    f.view.SetZoom(1000, &centre);
+    f.Screenshot("expanded-stitches-stored-close.png");
+    // The tracker's lower edge runs just under the stitches, so only what lies above them is counted.
+    const QImage seen = f.view.grab().toImage();
+    const QPoint at = f.Device(centre);
+    int above = 0;
+    for (int dy = -10; dy <= -3; ++dy)
+        for (int dx = -10; dx <= 10; ++dx)
+            above += QColor(seen.pixel(at + QPoint(dx, dy))).lightness() < 96;
+    EXPECT_GT(above, 4) << "the stitch shows its symbol";
 }
 
 TEST(ViewPointBands, DeleteRemovesTheBandedStitchesOfTheObjectInStitchEditingAndUndoGivesThemBack)
