@@ -284,7 +284,7 @@ int COutlineEdit::HitTestListed(EditContext& context, const CPoint2D& position, 
 {
     const double radius = std::max(kMinimumPointRadius, kPointRadiusAtFullZoom / std::max(1, context.zoom));
     for (DigitizePoint* point : points) {
-        const CPoint2D at = point->GetPoint();
+        const CPoint2D at = ShownAt(*point);
         if (std::hypot(at.x - position.x, at.y - position.y) >= radius
             || !MarkerContains(point->GetType(), at, false, context.markerSize, context.zoom, position))
             continue;
@@ -324,9 +324,7 @@ int COutlineEdit::HitTestSpecialPoints(EditContext& context, const CPoint2D& pos
     for (DigitizePoint* special : SpecialPoints()) {
         if (!special)
             continue;
-        const CAffineTransformation* placement = MarkPlacementOf(special);
-        const CPoint2D shownAt = placement ? placement->TransformCopy(special->GetPoint()) : special->GetPoint();
-        if (!MarkerContains(special->GetType(), shownAt, false, context.markerSize, context.zoom, position))
+        if (!MarkerContains(special->GetType(), ShownAt(*special), false, context.markerSize, context.zoom, position))
             continue;
         if (mode == SelectedOnly
             && std::find(context.selection.begin(), context.selection.end(), special) == context.selection.end())
@@ -363,8 +361,29 @@ std::array<DigitizePoint*, 4> COutlineEdit::SpecialPoints() const
 
 const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* point) const
 {
-    const bool entryOrExit = point && (point == m_owner.GetEntryPointPtr() || point == m_owner.GetExitPointPtr());
-    return entryOrExit ? m_owner.GetEntryExitPlacement() : nullptr;
+    if (!point)
+        return nullptr;
+    if (point == m_owner.GetEntryPointPtr() || point == m_owner.GetExitPointPtr())
+        return m_owner.GetEntryExitPlacement();
+    // A column computes its rails where its placement puts them and marks their points there.
+    if (!m_owner.IsColumnObject() || m_pLetter || !m_owner.GetTransformation())
+        return nullptr;
+    const DigitizePoint* node = point->GetType() == PointKind::BezierHandle ? m_owner.FindDigitizePoint(point) : point;
+    const DigitizePointList* list = node ? m_owner.FindPointList(node) : nullptr;
+    const bool onRail = list && (list == &m_owner.Rail1Points() || list == &m_owner.Rail2Points());
+    return onRail ? m_owner.GetTransformation() : nullptr;
+}
+
+CPoint2D COutlineEdit::ShownAt(const DigitizePoint& point) const
+{
+    const CAffineTransformation* placement = MarkPlacementOf(&point);
+    return placement ? placement->TransformCopy(point.GetPoint()) : point.GetPoint();
+}
+
+CPoint2D COutlineEdit::OwnSpaceOf(const DigitizePoint& point, const CPoint2D& shown) const
+{
+    const CAffineTransformation* placement = MarkPlacementOf(&point);
+    return placement ? placement->InverseTransformCopy(shown) : shown;
 }
 
 DigitizePoint* COutlineEdit::OtherWidthPoint(const DigitizePoint* point) const

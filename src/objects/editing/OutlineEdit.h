@@ -245,8 +245,13 @@ private:
         const std::vector<DigitizePoint*>& points);
     /// The points that are hit without the pre-filter, in the order they are tried; absent ones are null.
     std::array<DigitizePoint*, 4> SpecialPoints() const;
-    /// The placement under which a special point's mark is shown: the owner's for its entry and exit, else null.
+    /// The placement under which a point's mark is shown: the owner's for its entry and exit and, for a column
+    /// outside lettering, for the points of its rails and their handles; else null.
     const CAffineTransformation* MarkPlacementOf(const DigitizePoint* point) const;
+    /// Where the point's mark is shown.
+    CPoint2D ShownAt(const DigitizePoint& point) const;
+    /// A position where the point's mark is shown, taken into the space in which the point is kept.
+    CPoint2D OwnSpaceOf(const DigitizePoint& point, const CPoint2D& shown) const;
     /// For a width point of a single line the other width point; null otherwise.
     DigitizePoint* OtherWidthPoint(const DigitizePoint* point) const;
     /// Moves the selected points (or reshapes the grabbed segment) so that the reference follows the pointer.

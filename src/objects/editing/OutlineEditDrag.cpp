@@ -102,10 +102,10 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
         holder.FindAttachedAtPoint(second, &c2, nullptr);
         const CPoint2D c1p = c1 ? c1->GetPoint() : CPoint2D();
         const CPoint2D c2p = c2 ? c2->GetPoint() : CPoint2D();
-        t = SegmentParameter(
-            first->GetPoint(), c1 ? &c1p : nullptr, c2 ? &c2p : nullptr, second->GetPoint(), grabbed->GetPoint());
+        t = SegmentParameter(first->GetPoint(), c1 ? &c1p : nullptr, c2 ? &c2p : nullptr, second->GetPoint(),
+            OwnSpaceOf(*first, grabbed->GetPoint()));
     }
-    const CPoint2D handleDirection = node ? grabbed->GetPoint() - node->GetPoint() : CPoint2D();
+    const CPoint2D handleDirection = node ? ShownAt(*grabbed) - ShownAt(*node) : CPoint2D();
 
     bool started = false;
     int moved = 0;
@@ -135,13 +135,13 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
             DragStitches(context, at);
         } else if (segment) {
             grid.SnapPoint(at);
-            ReshapeSegment(*first, *second, at, t, CPoint2D());
+            ReshapeSegment(*first, *second, OwnSpaceOf(*first, at), t, CPoint2D());
         } else {
             if (ctrl && node) {
                 // The handle slides along its first direction.
                 const double length2 = handleDirection.x * handleDirection.x + handleDirection.y * handleDirection.y;
                 if (length2 > 0) {
-                    const CPoint2D origin = node->GetPoint();
+                    const CPoint2D origin = ShownAt(*node);
                     const double f
                         = ((at.x - origin.x) * handleDirection.x + (at.y - origin.y) * handleDirection.y) / length2;
                     at = CPoint2D(origin.x + handleDirection.x * f, origin.y + handleDirection.y * f);
@@ -158,20 +158,18 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
                         if (!reference)
                             reference = list->Next(grabbed);
                     }
-                if (reference && at != grabbed->GetPoint())
-                    SnapToConstraintLine(reference->GetPoint(), stepDegrees, at);
+                if (reference && at != ShownAt(*grabbed))
+                    SnapToConstraintLine(ShownAt(*reference), stepDegrees, at);
             }
             grid.SnapPoint(at);
             if (reference) {
-                const CPoint2D from = reference->GetPoint();
+                const CPoint2D from = ShownAt(*reference);
                 view.ShowCursorValues(at, &from);
             } else {
                 view.ShowCursorValues(at, nullptr);
             }
-            // An entry or exit marked under a placement follows the pointer where its mark is shown.
-            if (const CAffineTransformation* placement = MarkPlacementOf(grabbed))
-                at = placement->InverseTransformCopy(at);
-            MoveDraggedPoints(context, at, grabbed, grabbed->GetPoint());
+            // A point marked under a placement follows the pointer where its mark is shown.
+            MoveDraggedPoints(context, OwnSpaceOf(*grabbed, at), grabbed, grabbed->GetPoint());
         }
         moved = 1;
         view.ShowFeedback();

@@ -97,6 +97,7 @@ bool COutlineEdit::PullHandle(EditContext& context, DigitizePointList& list, COu
     const bool convertible = !(IsMissingOrCurve(previous) && IsMissingOrCurve(next));
     const double logicalPerUnit = std::max(1, context.zoom) / 100.0;
     const CPoint2D node = point.GetPoint();
+    const CPoint2D shownNode = ShownAt(point);
     bool converted = false;
     bool outgoing = true;
     for (;;) {
@@ -106,9 +107,11 @@ bool COutlineEdit::PullHandle(EditContext& context, DigitizePointList& list, COu
         const bool release = event.kind == InputEventKind::LeftUp;
         if (event.kind != InputEventKind::MouseMove && !release)
             continue;
-        const CPoint2D at = view.DesignFromDevice(event.x, event.y);
-        view.ShowLineFeedback(true, node, at);
-        if (!converted && convertible && at.Distance(node) * logicalPerUnit > kPullStartLogical) {
+        // The pull is followed where the point is shown; the handle is kept in the point's own space.
+        const CPoint2D shown = view.DesignFromDevice(event.x, event.y);
+        const CPoint2D at = OwnSpaceOf(point, shown);
+        view.ShowLineFeedback(true, shownNode, shown);
+        if (!converted && convertible && shown.Distance(shownNode) * logicalPerUnit > kPullStartLogical) {
             // The handle on the side the pull goes: the free side, or the side of the nearer direction.
             if (IsMissingOrCurve(previous))
                 outgoing = true;
@@ -148,7 +151,7 @@ bool COutlineEdit::PullHandle(EditContext& context, DigitizePointList& list, COu
         if (release)
             break;
     }
-    view.ShowLineFeedback(false, node, node);
+    view.ShowLineFeedback(false, shownNode, shownNode);
     view.EndTracking();
     return converted;
 }
