@@ -159,12 +159,15 @@ int COutlineGroup::NearestRecordAt(const CPoint2D& position, double tolerance) c
 {
     int nearest = -1;
     double best = std::numeric_limits<double>::max();
+    // The press lies where the records are shown, which is where the fill is sewn.
     for (std::size_t r = 0; r < m_directionPoints.size() && r < m_DirectionEnds.size(); ++r) {
         const DirectionEnds& ends = m_DirectionEnds[r];
         if (ends.fixed == 1)
             continue;
+        const CPoint2D end1 = PlacedEnd(m_directionPoints[r].first, ends.end1);
+        const CPoint2D end2 = PlacedEnd(m_directionPoints[r].second, ends.end2);
         double distance = 0;
-        if (FootOnRecord(ends.end1, ends.end2, position, distance) && distance < best) {
+        if (FootOnRecord(end1, end2, position, distance) && distance < best) {
             best = distance;
             nearest = static_cast<int>(r);
         }
@@ -378,7 +381,9 @@ bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position
         result = kNothing;
         return true;
     }
-    if (DirectionPointsFromLine(start, end, mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
+    // The drag is shown where the fill is sewn; the records are found where its outlines were digitised.
+    if (DirectionPointsFromLine(
+            Digitised(start), Digitised(end), mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
         if (!m_DirectionRefresh)
             RecalcColumnPieces();
         CalcWireframeAt(CPoint2D(), kRecalculate);
@@ -393,12 +398,16 @@ bool COutlineGroup::ConvertRecordAt(const EditContext& context, const CPoint2D& 
     const int record = NearestRecordAt(position, RecordTolerance(context));
     if (record < 0)
         return false;
-    const DirectionEnds ends = m_DirectionEnds[static_cast<std::size_t>(record)];
+    // The line is laid where the fill outlines were digitised; like them, it is sewn where the placement puts it.
+    const DirectionPoints& ends = m_directionPoints[static_cast<std::size_t>(record)];
+    const CPoint2D end1 = BesideFillOutlines(ends.first, m_DirectionEnds[static_cast<std::size_t>(record)].end1);
+    const CPoint2D end2 = BesideFillOutlines(ends.second, m_DirectionEnds[static_cast<std::size_t>(record)].end2);
+    const CPoint2D press = Digitised(position);
     RemoveDirectionRecord(static_cast<std::size_t>(record));
     m_DirectionMarkers.clear();
-    const CPoint2D along = ends.end2 - ends.end1;
-    CPoint2D start = (ends.end1 + ends.end2) * 0.5 - along * 0.25;
-    CPoint2D finish = (ends.end1 + ends.end2) * 0.5 + along * 0.25;
+    const CPoint2D along = end2 - end1;
+    CPoint2D start = (end1 + end2) * 0.5 - along * 0.25;
+    CPoint2D finish = (end1 + end2) * 0.5 + along * 0.25;
     if (m_directionPoints.empty()) {
         // The last record becomes a line across the whole fill, a quarter of its length beyond each side.
         const double angle = std::atan2(along.y, along.x);
@@ -417,7 +426,7 @@ bool COutlineGroup::ConvertRecordAt(const EditContext& context, const CPoint2D& 
             }
         if (low <= high) {
             const double quarter = std::hypot(along.x, along.y) * 0.25;
-            const double y = turn((ends.end1 + ends.end2) * 0.5, -angle).y;
+            const double y = turn((end1 + end2) * 0.5, -angle).y;
             start = turn(CPoint2D(low - quarter, y), angle);
             finish = turn(CPoint2D(high + quarter, y), angle);
         }
@@ -425,21 +434,21 @@ bool COutlineGroup::ConvertRecordAt(const EditContext& context, const CPoint2D& 
     auto line = std::make_unique<CVectorLine>();
     line->MainPoints().Append(start, PointKind::DirectionStart);
     if (mode == kRightButton) {
-        DigitizePoint* middle = line->MainPoints().Append(position, kSmoothCurvePoint);
+        DigitizePoint* middle = line->MainPoints().Append(press, kSmoothCurvePoint);
         DigitizePoint* first = line->MainPoints().front();
         DigitizePoint* last = line->MainPoints().Append(finish, PointKind::DirectionEnd);
         const auto handle = [](const CPoint2D& from, const CPoint2D& to, double f) {
             return DigitizePoint(from + (to - from) * f, kCurveHandle);
         };
-        const DigitizePoint startOut = handle(start, position, 0.333);
-        const DigitizePoint middleIn = handle(start, position, 0.666);
-        const DigitizePoint middleOut = handle(position, finish, 0.333);
-        const DigitizePoint endIn = handle(position, finish, 0.666);
+        const DigitizePoint startOut = handle(start, press, 0.333);
+        const DigitizePoint middleIn = handle(start, press, 0.666);
+        const DigitizePoint middleOut = handle(press, finish, 0.333);
+        const DigitizePoint endIn = handle(press, finish, 0.666);
         line->AttachAtPoint(first, nullptr, &startOut);
         line->AttachAtPoint(middle, &middleIn, &middleOut);
         line->AttachAtPoint(last, &endIn, nullptr);
     } else {
-        line->MainPoints().Append(position, PointKind::Corner);
+        line->MainPoints().Append(press, PointKind::Corner);
         line->MainPoints().Append(finish, PointKind::DirectionEnd);
     }
     line->CalcWireframeAt({}, kRecalculate);

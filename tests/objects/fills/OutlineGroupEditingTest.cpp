@@ -274,6 +274,47 @@ TEST(OutlineGroupEditing, ADirectionDragLaysRecordsAcrossTheFill)
     EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
 }
 
+TEST(OutlineGroupEditing, UnderAPlacementRecordsArePressedAndLaidWhereTheFillIsShown)
+{
+    // The fill is shown and sewn 1000 units to the right of where it was digitised.
+    CAffineTransformation placement;
+    placement.Translate(1000, 0);
+    for (const bool onShownRecord : {true, false}) {
+        SCOPED_TRACE(onShownRecord);
+        GroupFixture f;
+        f.RecordsAlong({-100, 50}, {500, 50});
+        f.group->SetTransformation(&placement);
+        f.group->CalcWireframeAt({}, 4);
+        EditContext context = f.Context(EditMode::kStitchDirection);
+        context.flags = EditFlag::kClassifyOnly;
+        const CPoint2D press = onShownRecord ? CPoint2D(1100, 51.4) : CPoint2D(100, 51.4);
+        EXPECT_EQ(f.group->EditBeginAt(press, context), onShownRecord ? 2 : 0);
+        f.group->HitTestHandles(context, press, 2, 0, 0);
+        ASSERT_EQ(f.group->HasDirectionLines(), onShownRecord);
+        if (onShownRecord) {
+            // The line that takes the record's place is kept where the outlines were digitised.
+            const DigitizePointList& points = f.group->FirstDirectionLine()->MainPoints();
+            ASSERT_EQ(points.size(), 3U);
+            EXPECT_NEAR(points[1]->GetX(), 100, 1e-6);
+            EXPECT_NEAR(points.front()->GetX(), -100, 1e-6);
+            EXPECT_NEAR(points.back()->GetX(), 500, 1e-6);
+        }
+    }
+
+    // A drag across the shown fill lays records on its outlines, where they were digitised.
+    GroupFixture f;
+    f.group->AddDirectionLine({-100, 250}, {500, 250});
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+    f.view.Drag({{1100, 150}, {1300, 150}, {1500, 150}});
+    EditContext context = f.Context(EditMode::kStitchDirection);
+    EXPECT_EQ(f.group->HitTestHandles(context, {900, 150}, 2, 0, 0), EditResult::kWireframeChange);
+    ASSERT_GE(f.group->m_directionPoints.size(), 2U);
+    const auto& ends = f.group->DirectionEndPositions();
+    EXPECT_EQ(ends[0].end1, CPoint2D(0, 150));
+    EXPECT_EQ(ends[0].end2, CPoint2D(150, 150));
+}
+
 TEST(OutlineGroupEditing, ASpliceDragMustReachFurtherThanItsLimit)
 {
     for (const auto& [to, made] : {std::pair{CPoint2D(4, 0), false}, std::pair{CPoint2D(150, 100), true}}) {
