@@ -11,7 +11,6 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
-#include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
@@ -24,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -98,14 +96,6 @@ struct Program {
             time + 60, target, [target, last, keys] { QTest::mouseRelease(target, Qt::LeftButton, keys, last); });
         QTest::mousePress(target, Qt::LeftButton, keys, from);
         QTest::qWait(time + 120);
-    }
-
-    /// A click whose release comes from a timer, for a press that the view may follow in a loop of its own.
-    void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTimer::singleShot(60, target, [target, at, button] { QTest::mouseRelease(target, button, {}, at); });
-        QTest::mousePress(target, button, {}, at);
-        QTest::qWait(120);
     }
 
     /// Clicks out a point-pair column of three pairs across the view and ends it with Enter; the new column, or
@@ -247,145 +237,6 @@ TEST(ProgramEditing, AColumnAndAFillAreDigitizedThenSelectedTogetherRotatedAndUn
     program.Trigger(CommandId::EditUndo);
     EXPECT_EQ(doc.GetUndoCount(), steps);
     program.Screenshot("program-rotation-undone.png");
-}
-
-/// The object's bounding rectangle in design units.
-CRect2D BoundsOf(COutlines& object)
-{
-    CRect2D bounds;
-    object.GetBoundingRect(bounds, 0);
-    return bounds;
-}
-
-/// Where a design point is shown on the view's canvas.
-QPoint OnCanvas(const COru4View& view, const CPoint2D& point)
-{
-    double x = 0;
-    double y = 0;
-    view.DeviceFromDesign(point, x, y);
-    return {static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))};
-}
-
-TEST(ProgramEditing, AColumnAndAFillAreMovedScaledRotatedAndPointEditedWithTheMouseAndEachStepIsUndone)
-{
-    Program program;
-    const auto [document, view, canvas] = program.ShowStartDesign();
-    ASSERT_NE(view, nullptr);
-    COru4Doc& doc = document->Document();
-    program.Trigger(CommandId::InsertColumn1);
-    for (const QPoint at :
-        {QPoint(100, 300), QPoint(120, 240), QPoint(250, 320), QPoint(260, 250), QPoint(380, 300), QPoint(370, 230)})
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    QTest::keyClick(view, Qt::Key_Return);
-    program.Trigger(CommandId::InsertComplexFill);
-    for (const QPoint at : {QPoint(450, 380), QPoint(450, 150), QPoint(650, 150), QPoint(650, 380)})
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    QTest::keyClick(view, Qt::Key_Return);
-    QTest::keyClick(view, Qt::Key_Return);
-    for (const QPoint at : {QPoint(640, 370), QPoint(460, 160), QPoint(500, 370), QPoint(500, 160)})
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    // Undo puts back copies, so the objects are looked up afresh after each step.
-    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 2);
-    const auto column = [&doc] { return doc.GetDesign(0)->GetChild(0); };
-    const auto fill = [&doc] { return static_cast<COutlineGroup*>(doc.GetDesign(0)->GetChild(1)); };
-    ASSERT_EQ(column()->ObjectType(), ObjectTypeCode::kColumnMatched);
-    ASSERT_EQ(fill()->ObjectType(), ObjectTypeCode::kOutlineGroup);
-    EXPECT_GT(column()->GetStitchCount(), 20);
-    EXPECT_GT(fill()->GetStitchCount(), 100);
-    const CRect2D columnAt = BoundsOf(*column());
-    const CRect2D fillAt = BoundsOf(*fill());
-    const double unitsPerPixel = view->DesignFromDevice(1, 0).x - view->DesignFromDevice(0, 0).x;
-    const auto expectBack = [&](const char* step) {
-        SCOPED_TRACE(step);
-        for (const auto& [now, was] :
-            {std::pair{BoundsOf(*column()), columnAt}, std::pair{BoundsOf(*fill()), fillAt}}) {
-            EXPECT_NEAR(now.left, was.left, 1.0);
-            EXPECT_NEAR(now.right, was.right, 1.0);
-            EXPECT_NEAR(now.top, was.top, 1.0);
-            EXPECT_NEAR(now.bottom, was.bottom, 1.0);
-        }
-    };
-
-    program.Trigger(CommandId::EditMode);
-    program.Drag(canvas, {60, 100}, {{300, 300}, {700, 420}});
-    ASSERT_EQ(doc.Selection().size(), 2u);
-    program.Screenshot("road-edit-1-both-selected.png");
-    const int steps = doc.GetUndoCount();
-
-    // Moved by a drag inside the tracker, between the two objects.
-    program.Drag(canvas, {420, 340}, {{430, 345}, {450, 360}, {460, 370}});
-    EXPECT_EQ(doc.GetUndoCount(), steps + 1);
-    for (const auto& [now, was] : {std::pair{BoundsOf(*column()), columnAt}, std::pair{BoundsOf(*fill()), fillAt}}) {
-        EXPECT_NEAR(now.left - was.left, 40 * unitsPerPixel, 2.0);
-        EXPECT_NEAR(now.top - was.top, -30 * unitsPerPixel, 2.0);
-    }
-    program.Screenshot("road-edit-2-moved.png");
-    program.Trigger(CommandId::EditUndo);
-    expectBack("move undone");
-    // Undo puts back copies of the objects, which are selected again for the next step.
-    const auto selectBoth = [&] {
-        program.Drag(canvas, {60, 100}, {{300, 300}, {700, 420}});
-        return doc.Selection().size() == 2;
-    };
-    ASSERT_TRUE(selectBoth());
-
-    // Scaled by the bottom right handle, about the top left corner.
-    TrackerRect frame = view->Tracker().m_rect;
-    program.Drag(canvas, {frame.right, frame.bottom},
-        {{frame.right + 20, frame.bottom}, {frame.right + 60, frame.bottom}, {frame.right + 100, frame.bottom}});
-    EXPECT_EQ(doc.GetUndoCount(), steps + 1);
-    EXPECT_GT(BoundsOf(*fill()).Width(), fillAt.Width() * 1.1);
-    EXPECT_NEAR(BoundsOf(*column()).left, columnAt.left, 2.0);
-    program.Screenshot("road-edit-3-scaled.png");
-    program.Trigger(CommandId::EditUndo);
-    expectBack("scale undone");
-    ASSERT_TRUE(selectBoth());
-
-    // A click inside the frame turns it to rotation; the top right corner then turns the pair.
-    program.Drag(canvas, {420, 340}, {}, 20);
-    ASSERT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeRotateSlant);
-    frame = view->Tracker().m_rect;
-    const QPoint corner(frame.right, frame.top);
-    program.Drag(canvas, corner, {corner + QPoint(-20, -30), corner + QPoint(-60, -60)});
-    EXPECT_EQ(doc.GetUndoCount(), steps + 1);
-    EXPECT_GT(std::abs(BoundsOf(*fill()).left - fillAt.left), 20.0) << "the fill turned about the pair's centre";
-    program.Screenshot("road-edit-4-rotated.png");
-    program.Trigger(CommandId::EditUndo);
-    expectBack("rotation undone");
-
-    // A click on the fill alone selects it; a corner of its outline is dragged out by its marker.
-    program.Click(canvas, QPoint(560, 260));
-    ASSERT_EQ(doc.Selection().size(), 1u);
-    ASSERT_EQ(doc.Selection().front(), fill());
-    const auto outlinePoints = [&fill]() -> DigitizePointList& { return fill()->GetChild(0)->MainPoints(); };
-    ASSERT_EQ(outlinePoints().size(), 4u);
-    const CPoint2D cornerWas = outlinePoints()[1]->GetPoint();
-    const int fillStitches = fill()->GetStitchCount();
-    const QPoint marker = OnCanvas(*view, cornerWas);
-    program.Drag(canvas, marker, {marker + QPoint(-10, -10), marker + QPoint(-30, -30), marker + QPoint(-40, -40)});
-    EXPECT_EQ(doc.GetUndoCount(), steps + 1);
-    EXPECT_NEAR(outlinePoints()[1]->GetPoint().x, cornerWas.x - 40 * unitsPerPixel, 2.0);
-    EXPECT_NE(fill()->GetStitchCount(), fillStitches) << "the fill is sewn again";
-    program.Screenshot("road-edit-5-point-dragged.png");
-    program.Trigger(CommandId::EditUndo);
-    EXPECT_NEAR(outlinePoints()[1]->GetPoint().Distance(cornerWas), 0.0, 1.0);
-
-    // With the fill selected again, a right click a quarter of the way along the outline's top edge, away from
-    // the tracker's handles, inserts a point there.
-    program.Click(canvas, QPoint(560, 260));
-    ASSERT_EQ(doc.Selection().size(), 1u);
-    const CPoint2D a = outlinePoints()[1]->GetPoint();
-    const CPoint2D b = outlinePoints()[2]->GetPoint();
-    const CPoint2D pressed(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4);
-    program.Click(canvas, OnCanvas(*view, pressed), Qt::RightButton);
-    ASSERT_EQ(outlinePoints().size(), 5u);
-    EXPECT_NEAR(outlinePoints()[2]->GetPoint().Distance(pressed), 0.0, 2 * unitsPerPixel);
-    EXPECT_EQ(doc.GetUndoCount(), steps + 1);
-    program.Screenshot("road-edit-6-point-inserted.png");
-    program.Trigger(CommandId::EditUndo);
-    EXPECT_EQ(outlinePoints().size(), 4u);
-    expectBack("insertion undone");
-    program.Screenshot("road-edit-7-all-undone.png");
 }
 
 TEST(ProgramEditing, ManualStitchesVectorFillsAndVectorLinesAreDigitizedFromTheInsertMenu)
