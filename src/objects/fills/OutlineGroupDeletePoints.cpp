@@ -302,16 +302,16 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
     }
 
     // The marked outlines go from the last to the first, with the records and splice lines that depend on them.
-    // Records name an outline by its place among the children.
+    // Records name an outline by its place among all the children, split lines included, so the records of the
+    // outlines after any child that goes are renumbered.
     for (int index = GetChildCount(); index-- > 0;) {
         COutlines* child = GetChild(index);
         if (!marked.contains(child))
             continue;
-        if (!IsSplitLine(child)) {
-            DeleteOutlineRecords(index);
+        DeleteOutlineRecords(index);
+        if (!IsSplitLine(child))
             for (const DigitizePoint* point : child->MainPoints())
                 RemoveSplicesWithAnchors(point);
-        }
         if (std::unique_ptr<COutlines> removed = TakeChild(child); removed)
             deleted = true;
     }

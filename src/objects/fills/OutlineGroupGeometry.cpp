@@ -129,7 +129,8 @@ void COutlineGroup::CalcWireframeAt(const CPoint2D& offset, int mode)
         child->m_pointById.clear();
         child->m_objectById.clear();
         if (child->MainPoints().size() < 2 && !IsSplitLine(child)) {
-            // An outline that lost its points is no longer part of the fill.
+            // An outline that lost its points is no longer part of the fill, nor of the records on it.
+            DeleteOutlineRecords(static_cast<int>(i));
             m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

@@ -142,6 +142,8 @@ int COutlineGroup::RemovePatternSplits(bool (*goes)(const CCmplxFillOutline&), C
             if (std::optional<CPoint2D> own = WholeCentre(*split))
                 *centre = *own;
         m_SubSelection.erase(std::remove(m_SubSelection.begin(), m_SubSelection.end(), split), m_SubSelection.end());
+        // Records on the outlines after the split keep naming them by their places.
+        DeleteOutlineRecords(static_cast<int>(it - m_children.begin()));
         it = m_children.erase(it);
         ++removed;
     }

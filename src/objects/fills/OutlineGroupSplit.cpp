@@ -448,6 +448,7 @@ int COutlineGroup::RemoveChildAt(int index)
 {
     if (index < 0 || index >= GetChildCount())
         return 0;
+    DeleteOutlineRecords(index);
     m_children.erase(m_children.begin() + index);
     Recompute();
     return 0;

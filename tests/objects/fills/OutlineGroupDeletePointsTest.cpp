@@ -118,6 +118,35 @@ TEST(OutlineGroupDeletePoints, DeletingAnOutlineRenumbersTheRecordsOfLaterOutlin
     EXPECT_EQ(group->m_directionPoints[0].second.outline, 1);
 }
 
+TEST(OutlineGroupDeletePoints, DeletingASplitLineRenumbersTheRecordsOfTheOutlinesAfterIt)
+{
+    // The outer outline, a split line, then a hole that a record reaches from the outer outline's left edge.
+    auto group = GroupOf({Rectangle(0, 0, 1000, 600)});
+    auto split = std::make_unique<CCmplxFillOutline>(OutlineType::kSplit);
+    for (const CPoint2D& p : Rectangle(700, 100, 900, 500))
+        split->MainPoints().Append(p, PointKind::Corner);
+    split->m_bClosed = 1;
+    CCmplxFillOutline* splitLine = split.get();
+    group->AddChild(std::move(split));
+    group->AddFillOutline(Rectangle(200, 200, 400, 400));
+    group->CalcWireframeAt({}, 4);
+    ASSERT_TRUE(group->DirectionPointsFromLine({-100, 300}, {300, 300}, 0));
+    group->RecalcColumnPieces();
+    ASSERT_EQ(group->m_directionPoints.size(), 1u);
+    ASSERT_EQ(group->m_directionPoints[0].second.outline, 2);
+
+    group->m_SubSelection.assign(1, splitLine);
+    std::vector<DigitizePoint*> selection;
+    EXPECT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_EQ(group->GetChildCount(), 2);
+    ASSERT_EQ(group->m_directionPoints.size(), 1u);
+    EXPECT_EQ(group->m_directionPoints[0].first.outline, 0);
+    EXPECT_EQ(group->m_directionPoints[0].second.outline, 1) << "the hole is now the second child";
+    group->CalcWireframeAt({}, 4);
+    ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+    EXPECT_EQ(group->DirectionEndPositions()[0].end2, CPoint2D(200, 300)) << "the record still ends on the hole";
+}
+
 TEST(OutlineGroupDeletePoints, AnAttachedLineGoesWithItsSelectedEndAndAFillWithoutDirectionWaitsForOne)
 {
     auto group = GroupOf({Rectangle(0, 0, 1000, 800)});
