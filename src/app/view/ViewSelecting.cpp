@@ -378,6 +378,12 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
     if (!left || hit < 0)
         return hit >= 0;
+    // A drag of the object's points or outline that came to nothing has had the button's release already: the
+    // tracker does not follow the pointer after it.
+    if (context.releasedAt) {
+        ResetTracker();
+        return true;
+    }
     if (shift)
         m_tracker.SetProportional(true);
     if (m_tracker.Track(*this, device.x(), device.y()))

@@ -226,7 +226,7 @@ int CColumn::HitTestHandles(EditContext& context, const CPoint2D& position, int 
         return base;
     CPoint2D start = position;
     CPoint2D end;
-    if (!TrackLine(context.view, start, mode, end, true))
+    if (!TrackPressLine(context, start, mode, end))
         return EditResult::kSubSelectionChanged;
     // The column's own lines (a point-pair column's pairs) become records before the drawn one goes in, so
     // that the lines it crosses give way to it and it counts its sections on the same points as they do.

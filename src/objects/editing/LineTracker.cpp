@@ -1,4 +1,5 @@
 #include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
 #include "platform/input/InputSource.h"
 
 namespace corvantia {
@@ -51,6 +52,19 @@ bool TrackLine(CEditView& view, CPoint2D& from, int button, CPoint2D& to, bool r
     view.EndTracking();
     view.ShowFeedback();
     return completed;
+}
+
+bool TrackPressLine(EditContext& context, CPoint2D& from, int button, CPoint2D& to)
+{
+    if (!context.releasedAt)
+        return TrackLine(context.view, from, button, to, true);
+    const EditGrid grid = context.view.GetGrid();
+    grid.SnapPoint(from);
+    to = *context.releasedAt;
+    if (context.modifiers & kModifierAlt)
+        SnapToConstraintLine(from, context.view.ConstraintStepDegrees(), to);
+    grid.SnapPoint(to);
+    return true;
 }
 
 } // namespace corvantia

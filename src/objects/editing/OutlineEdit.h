@@ -5,6 +5,7 @@
 #include "stitches/points/DigitizePoint.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,15 @@ struct EditContext {
     /// The object through which dragged points move (its `AddPointAt`): an owner that edits its parts through
     /// their own editors names itself here; null is the editor's own object.
     COutlines* pointMover = nullptr;
+    /// Where the press's button came up (design units), once a drag that followed the press has read its
+    /// release; nothing that follows the press waits for the release again.
+    std::optional<CPoint2D> releasedAt;
 };
+
+/// Follows the line that a press draws, as `TrackLine` does from the press to the next press or release. When a
+/// drag before it has already read the press's release, no further input is read: the line ends where the button
+/// came up, each end on the view's grid.
+bool TrackPressLine(EditContext& context, CPoint2D& from, int button, CPoint2D& to);
 
 /// Bits of `EditContext::flags`.
 namespace EditFlag {

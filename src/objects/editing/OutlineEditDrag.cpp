@@ -113,8 +113,10 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
         const InputEvent event = input->NextEvent();
         if (event.kind == InputEventKind::CaptureLost)
             break;
-        if (event.kind == InputEventKind::LeftUp || event.kind == InputEventKind::RightUp)
+        if (event.kind == InputEventKind::LeftUp || event.kind == InputEventKind::RightUp) {
+            context.releasedAt = view.DesignFromDevice(event.x, event.y);
             break;
+        }
         if (event.kind != InputEventKind::MouseMove)
             continue;
         CPoint2D at = view.DesignFromDevice(event.x, event.y);

@@ -4,6 +4,7 @@
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
@@ -603,6 +604,83 @@ TEST(ViewEditing, ATwoRailColumnLeadsIntoItsDirectionsAndEnterMovesOnToTheNextCo
     // Without a guided follow-up Enter does nothing more.
     QTest::keyClick(&f.view, Qt::Key_Return);
     EXPECT_EQ(f.document.GetEditMode(), 0);
+}
+
+/// Plays a press at `at` that the view sees released at once, followed by a second click at `next` that belongs
+/// to no press the view has handled; answers how many of the script's events are left unread.
+int PressFollowedByAnotherClick(ViewFixture& f, QPoint at, QPoint next)
+{
+    f.script.Add({InputEventKind::LeftUp, double(at.x()), double(at.y()), 0, 0, 100});
+    f.script.Add({InputEventKind::MouseMove, double(next.x()), double(next.y()), 0, 0, 400});
+    f.script.Add({InputEventKind::LeftDown, double(next.x()), double(next.y()), 0, 0, 500});
+    f.script.Add({InputEventKind::LeftUp, double(next.x()), double(next.y()), 0, 0, 600});
+    f.script.SetTime(0);
+    f.view.SetInputSource(&f.script);
+    QTest::mousePress(f.view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, {}, at);
+    f.view.SetInputSource(nullptr);
+    int left = 0;
+    for (; !f.script.Empty(); ++left)
+        f.script.NextEvent();
+    return left;
+}
+
+TEST(ViewEditing, AClickOnARailThatLaysNoDirectionLineEndsWithItsRelease)
+{
+    // A two-rail column just digitized is in direction editing with its direction lines not yet switched on, so a
+    // click on its first rail lays no line. The click ends there: no line follows the pointer to the next click.
+    ViewFixture f;
+    f.view.StartInputMethod(InputKind::kColumn2);
+    for (const QPoint at : {QPoint(150, 300), QPoint(300, 300), QPoint(450, 300)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(150, 200), QPoint(300, 200), QPoint(450, 200)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    ASSERT_EQ(f.document.GetEditMode(), 7);
+    auto* column = dynamic_cast<CColumn*>(f.document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(column, nullptr);
+    const std::size_t lines = column->m_directionPoints.size();
+    const int steps = f.document.GetUndoCount();
+    const CPoint2D corner = column->Rail1Points()[1]->GetPoint();
+
+    EXPECT_EQ(PressFollowedByAnotherClick(f, {225, 300}, {240, 120}), 3) << "the next click is left to itself";
+    EXPECT_EQ(column->m_directionPoints.size(), lines) << "no line is laid";
+    EXPECT_EQ(f.document.GetUndoCount(), steps);
+    EXPECT_EQ(f.document.GetEditMode(), 7);
+    EXPECT_EQ(column->Rail1Points().size(), 3u);
+    ExpectNear(column->Rail1Points()[1]->GetPoint(), corner, 0.0);
+    f.Screenshot("view-column2-refused-direction-press.png");
+}
+
+TEST(ViewEditing, AClickOnAnOutlineTooNearItsPointToTakeANewOneLeavesTheTrackerStill)
+{
+    // A press on the walk's second segment close to its point, but off the point's marker: it inserts nothing, and
+    // its release has been read by the segment's drag. The walk does not follow the pointer after it.
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {200, 120}, {400, 360}, {540, 120}});
+    f.view.StartEditMode();
+    ASSERT_EQ(f.document.Selection(), std::vector<COutlines*>{walk});
+    const int steps = f.document.GetUndoCount();
+    std::vector<CPoint2D> before;
+    for (const DigitizePoint* point : walk->MainPoints())
+        before.push_back(point->GetPoint());
+
+    // Along the segment from the point, farther than its marker reaches and nearer than a new point may lie.
+    const CPoint2D from = before[1];
+    const CPoint2D along = before[2] - from;
+    const double length = std::hypot(along.x, along.y);
+    const double reach = 1100.0 / f.view.GetZoomPercent();
+    double x = 0;
+    double y = 0;
+    f.view.DeviceFromDesign(from + along * (reach / length), x, y);
+    const QPoint press(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+
+    EXPECT_EQ(PressFollowedByAnotherClick(f, press, {300, 420}), 3) << "the next click is left to itself";
+    ASSERT_EQ(walk->MainPoints().size(), before.size()) << "no point is inserted";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ExpectNear(walk->MainPoints()[i]->GetPoint(), before[i], 0.0);
+    EXPECT_EQ(f.document.GetUndoCount(), steps);
 }
 
 TEST(ViewEditing, InPointByPointInputTheRightButtonAndTheSpaceBarMakeCurvePoints)

@@ -104,6 +104,37 @@ TEST(ColumnDirectionPress, APressThroughTheObjectIsOneWireframeChangeAndSewsTheC
     EXPECT_FALSE(column->Stitches().empty()) << "the column is sewn again along its lines";
 }
 
+TEST(ColumnDirectionPress, APressThatLaysNoLineEndsWithItsReleaseAndReadsNothingAfterIt)
+{
+    // A press on the first rail that the column refuses: a two-rail column whose direction lines are not switched
+    // on yet, as it is when its input leads on into its directions. The press's release ends the segment drag;
+    // what follows it is for the next press, which here would lay a line across both rails.
+    auto column = std::make_unique<CColumn2>(nullptr);
+    for (const double x : {0.0, 3200.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 600), PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    ASSERT_FALSE(column->HasDirectionPoints());
+    Press press;
+    ScriptedInputSource& script = press.view.script;
+    script.Add({InputEventKind::LeftUp, 1600, 0, 0, 0, 100});
+    script.Add({InputEventKind::MouseMove, 1700, -900, 0, 0, 400});
+    script.Add({InputEventKind::LeftDown, 1700, -900, 0, 0, 500});
+    script.Add({InputEventKind::LeftUp, 1700, -900, 0, 0, 600});
+    EXPECT_EQ(column->HitTestHandles(press.Context(EditMode::kStitchDirection), {1600, 0}, PointKind::Corner, 0, 0),
+        EditResult::kSubSelectionChanged);
+    EXPECT_TRUE(column->m_directionPoints.empty()) << "no line is laid";
+    EXPECT_FALSE(column->HasDirectionPoints()) << "the column is left as it was";
+    EXPECT_EQ(column->m_rail1Points.size(), 2u);
+    int left = 0;
+    while (!script.Empty()) {
+        script.NextEvent();
+        ++left;
+    }
+    EXPECT_EQ(left, 3) << "the events after the release are left unread";
+}
+
 TEST(ColumnDirectionPress, APointPutIntoARailKeepsTheLinesWhereTheyWere)
 {
     // A line across the middle of the second section, then a point into the first section's first rail (and its
