@@ -66,6 +66,16 @@ CPoint2D CGeneralTransformation::InverseTransformCopy(const CPoint2D& point) con
     return copy;
 }
 
+CPoint2D PlacedPoint(const CGeneralTransformation* placement, const CPoint2D& point)
+{
+    return placement ? placement->TransformCopy(point) : point;
+}
+
+CPoint2D UnplacedPoint(const CGeneralTransformation* placement, const CPoint2D& point)
+{
+    return placement ? placement->InverseTransformCopy(point) : point;
+}
+
 void CGeneralTransformation::TransformIntPoint(IntPoint& point) const
 {
     CPoint2D mapped(point.x, point.y);

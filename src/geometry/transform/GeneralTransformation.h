@@ -76,4 +76,9 @@ public:
     }
 };
 
+/// Where an optional placement shows a point that is kept unplaced: the point itself without one.
+CPoint2D PlacedPoint(const CGeneralTransformation* placement, const CPoint2D& point);
+/// A shown point taken back through an optional placement to where it is kept: the point itself without one.
+CPoint2D UnplacedPoint(const CGeneralTransformation* placement, const CPoint2D& point);
+
 } // namespace corvantia

@@ -28,10 +28,8 @@ std::optional<CPoint2D> WholeCentre(COutlines& object, const CAffineTransformati
     CRect2D rect;
     if (!object.GetBoundingRect(rect, 0))
         return std::nullopt;
-    CPoint2D centre(std::trunc((rect.left + rect.right) / 2.0), std::trunc((rect.top + rect.bottom) / 2.0));
-    if (placement)
-        placement->InverseTransform(centre);
-    return centre;
+    return UnplacedPoint(
+        placement, CPoint2D(std::trunc((rect.left + rect.right) / 2.0), std::trunc((rect.top + rect.bottom) / 2.0)));
 }
 
 bool CameFromPattern(const CCmplxFillOutline& outline)

@@ -125,10 +125,7 @@ void CColumn::RefreshRailDependents(int kind)
 
 CPoint2D CColumn::Placed(const DigitizePoint& point) const
 {
-    CPoint2D position = point.GetPoint();
-    if (m_pTransformation)
-        m_pTransformation->TransformPoint(position);
-    return position;
+    return PlacedPoint(m_pTransformation, point.GetPoint());
 }
 
 int CColumn::OnCloseOutline()

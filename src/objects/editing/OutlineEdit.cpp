@@ -376,14 +376,12 @@ const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* 
 
 CPoint2D COutlineEdit::ShownAt(const DigitizePoint& point) const
 {
-    const CAffineTransformation* placement = MarkPlacementOf(&point);
-    return placement ? placement->TransformCopy(point.GetPoint()) : point.GetPoint();
+    return PlacedPoint(MarkPlacementOf(&point), point.GetPoint());
 }
 
 CPoint2D COutlineEdit::OwnSpaceOf(const DigitizePoint& point, const CPoint2D& shown) const
 {
-    const CAffineTransformation* placement = MarkPlacementOf(&point);
-    return placement ? placement->InverseTransformCopy(shown) : shown;
+    return UnplacedPoint(MarkPlacementOf(&point), shown);
 }
 
 DigitizePoint* COutlineEdit::OtherWidthPoint(const DigitizePoint* point) const
@@ -730,10 +728,8 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
         return InsertColumnDirection(request, target);
 
     // The gap to the ends is a distance on screen, so it is measured where the press met the outline.
-    const auto shown = [&request](const DigitizePoint* end) {
-        return request.placement ? request.placement->TransformCopy(end->GetPoint()) : end->GetPoint();
-    };
-    const CPoint2D position = request.placement ? request.placement->InverseTransformCopy(bestFoot) : bestFoot;
+    const auto shown = [&request](const DigitizePoint* end) { return PlacedPoint(request.placement, end->GetPoint()); };
+    const CPoint2D position = UnplacedPoint(request.placement, bestFoot);
     const double toFirst = bestFoot.Distance(shown(first));
     const double toSecond = bestFoot.Distance(shown(second));
     const bool farEnough = toFirst >= m_dMinimumGap && toSecond >= m_dMinimumGap;

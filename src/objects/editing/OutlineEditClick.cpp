@@ -332,9 +332,7 @@ void COutlineEdit::InsertRailPartner(int index, int targetRail, int pointType)
         InsertPointOnSegment(request);
         return;
     }
-    CPoint2D partner = opposite.GetPointAtDistance(at, 0);
-    if (placement)
-        placement->InverseTransform(partner);
+    const CPoint2D partner = UnplacedPoint(placement, opposite.GetPointAtDistance(at, 0));
     other.InsertAt(
         static_cast<std::size_t>(index) + 1, std::make_unique<DigitizePoint>(partner, static_cast<short>(pointType)));
     m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);

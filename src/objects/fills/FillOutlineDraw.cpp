@@ -62,10 +62,7 @@ void CCmplxFillOutline::DrawDecorations(COutlineDrawParams& params)
 void CCmplxFillOutline::DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
     COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
 {
-    if (const CAffineTransformation* placement = GetTransformation())
-        DrawPlacedWireframe(list, wireframe, params, caller, transformation, *placement, false);
-    else
-        CVectorObject::DrawWireframe(list, wireframe, params, caller, transformation);
+    DrawPlacedWireframe(list, wireframe, params, caller, transformation, false);
 }
 
 void CCmplxFillOutline::DrawTileFrame(COutlineDrawParams& params)
@@ -77,9 +74,7 @@ void CCmplxFillOutline::DrawTileFrame(COutlineDrawParams& params)
     for (DigitizePoint* handle : handles)
         DrawPointMarker(params, *handle, IsSelected(params, handle) ? 1 : 0, nullptr, placement);
 
-    const auto placed = [placement](const DigitizePoint& point) {
-        return placement ? placement->TransformCopy(point.GetPoint()) : point.GetPoint();
-    };
+    const auto placed = [placement](const DigitizePoint& point) { return PlacedPoint(placement, point.GetPoint()); };
     const CPoint2D x = placed(m_XTilePoint);
     const CPoint2D c = placed(m_CenterTilePoint);
     const CPoint2D y = placed(m_YTilePoint);

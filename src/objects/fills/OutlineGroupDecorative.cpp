@@ -264,9 +264,7 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
     const CCmplxFillOutline* frame = m_pRootFillOutline.get();
     // The pattern frame is kept where the fill outlines were digitised; the fill is laid out where it is sewn.
     const CAffineTransformation* placement = GetTransformation();
-    const auto placed = [placement](const DigitizePoint& point) {
-        return placement ? placement->TransformCopy(point.GetPoint()) : point.GetPoint();
-    };
+    const auto placed = [placement](const DigitizePoint& point) { return PlacedPoint(placement, point.GetPoint()); };
     if (fill.StitchType == CSGFillParams::kSequin) {
         const CDecorativeParams& record = *Style().GetFillSequinParams();
         if (m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern && frame) {

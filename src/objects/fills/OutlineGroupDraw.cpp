@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -104,13 +105,6 @@ void HandDisplayFlags(const COutlines& from, COutlines& to)
     to.m_bShowExitPoints = from.m_bShowExitPoints;
     to.m_bHidden = from.m_bHidden;
     to.m_bShowTieInOff = from.m_bShowTieInOff;
-}
-
-CPoint2D Placed(const CAffineTransformation* transformation, CPoint2D p)
-{
-    if (transformation)
-        transformation->TransformPoint(p);
-    return p;
 }
 
 SurfacePoint Logical(const CPoint2D& p, int zoom)
@@ -301,7 +295,7 @@ void COutlineGroup::DrawCurveRails(COutlineDrawParams& params)
     const CAffineTransformation* transformation = GetTransformation();
     const auto end = [transformation](const CDirectionPoints& line, bool last) {
         const DigitizePointList& points = line.MainPoints();
-        return Placed(transformation, (last ? points.back() : points.front())->GetPoint());
+        return PlacedPoint(transformation, (last ? points.back() : points.front())->GetPoint());
     };
     const CPoint2D joins[2][2]
         = {{end(*rails[0], false), end(*rails[1], false)}, {end(*rails[0], true), end(*rails[1], true)}};
@@ -393,7 +387,7 @@ void COutlineGroup::Draw3DGuides(COutlineDrawParams& params, int forceSelected)
     // The pairs are points of the fill outlines, which keep them where they were digitised; the splice lines'
     // wireframes are placed already.
     const CAffineTransformation* placement = GetTransformation();
-    const auto placed = [placement](const DigitizePoint& point) { return Placed(placement, point.GetPoint()); };
+    const auto placed = [placement](const DigitizePoint& point) { return PlacedPoint(placement, point.GetPoint()); };
     if (params.m_nSelected) {
         PrunePointPairs();
         for (std::size_t i = 0; i + 1 < m_PointPairs.size(); i += 2)

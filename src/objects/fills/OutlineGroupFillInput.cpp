@@ -95,11 +95,7 @@ void AddSideOfSplice(
 {
     if (side.empty())
         return;
-    const auto at = [placement](CPoint2D p) {
-        if (placement)
-            placement->TransformPoint(p);
-        return p;
-    };
+    const auto at = [placement](const CPoint2D& p) { return PlacedPoint(placement, p); };
     const DigitizePointList& main = line.MainPoints();
     splices.BeginSpliceAdditional(which);
     const CPoint2D start = main.front()->GetPoint();
@@ -261,7 +257,7 @@ void COutlineGroup::AddSplitInformation(CCmplxFillOutline& split, CSGFillInforma
     // under a placement they are handed over where the placement puts them, so that the split regions lie on
     // the placed fill and its tiles repeat along the placed frame.
     const CAffineTransformation* placement = GetTransformation();
-    const auto place = [placement](CPoint2D p) { return placement ? placement->TransformCopy(p) : p; };
+    const auto place = [placement](const CPoint2D& p) { return PlacedPoint(placement, p); };
     const auto placeVector = [&place](const CPoint2D& v) { return place(v) - place(CPoint2D()); };
     CAffineTransformation frame;
     if (placement)

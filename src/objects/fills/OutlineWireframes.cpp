@@ -27,12 +27,12 @@ void AddWireframe(std::vector<AttachableWireframe>& out, int object, const Digit
 
 CPoint2D AttachableWireframe::ToWireframe(const CPoint2D& p) const
 {
-    return placement ? placement->TransformCopy(p) : p;
+    return PlacedPoint(placement, p);
 }
 
 CPoint2D AttachableWireframe::FromWireframe(const CPoint2D& p) const
 {
-    return placement ? placement->InverseTransformCopy(p) : p;
+    return UnplacedPoint(placement, p);
 }
 
 DigitizePtArray PlacedWireframe(const COutlines& part, const CAffineTransformation* placement)

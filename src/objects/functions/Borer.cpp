@@ -230,7 +230,7 @@ int CBorer::GetTransformedStitchRect(CRect2D& rect, const CGeneralTransformation
 {
     if (!m_bBoreFunction)
         return COutlines::GetTransformedStitchRect(rect, transformation);
-    const CPoint2D centre = transformation ? transformation->TransformCopy(m_centre) : m_centre;
+    const CPoint2D centre = PlacedPoint(transformation, m_centre);
     const int half = GetWidth() / 2;
     rect = CRect2D(std::trunc(centre.x - half), std::trunc(centre.x + half), std::trunc(centre.y + half),
         std::trunc(centre.y - half));

@@ -2,7 +2,6 @@
 
 #include "archive/XArchive.h"
 #include "geometry/curves/BezierApprox.h"
-#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -375,10 +374,7 @@ int CVectorLine::Draw(COutlineDrawParams& params)
 void CVectorLine::DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
     COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
 {
-    if (const CAffineTransformation* placement = GetTransformation())
-        DrawPlacedWireframe(list, wireframe, params, caller, transformation, *placement, true);
-    else
-        CVectorObject::DrawWireframe(list, wireframe, params, caller, transformation);
+    DrawPlacedWireframe(list, wireframe, params, caller, transformation, true);
 }
 
 void CVectorLine::DrawEntryExitMarks(

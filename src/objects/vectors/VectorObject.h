@@ -228,12 +228,12 @@ public:
     static constexpr double kEdgeBinHeight = 4.0;
 
 protected:
-    /// Draws a wireframe and the markers of its points where the object's own placement puts them; the points
-    /// stay where they were digitised, and `wireframePlaced` says whether the wireframe lies placed already.
-    /// The lines show no more often than they would without the placement.
+    /// Draws a wireframe and the markers of its points where the object's own placement puts them, and as they
+    /// are without one; the points stay where they were digitised, and `wireframePlaced` says whether the
+    /// wireframe lies placed already. The lines show no more often than they would without the placement.
     void DrawPlacedWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
         COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation,
-        const CAffineTransformation& placement, bool wireframePlaced);
+        bool wireframePlaced);
     bool IsLine() const;
     static bool IsOwnColorNumber(int number);
     void BuildEdgeBins(const CRect2D& bounds);

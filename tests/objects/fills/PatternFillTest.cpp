@@ -55,6 +55,32 @@ std::unique_ptr<COutlines> Line(std::initializer_list<CPoint2D> points)
     return walk;
 }
 
+/// The needle points of a fill's stitches, or only those where it drops a sequin.
+std::vector<CPoint2D> NeedlePoints(const COutlineGroup& group, bool sequinDropsOnly = false)
+{
+    std::vector<CPoint2D> points;
+    for (const CExpandedPoint& stitch : group.Stitches())
+        if (!sequinDropsOnly || stitch.GetFunctionCode() == ExpandedFunction::Sequin)
+            points.push_back(stitch.GetPoint2D());
+    return points;
+}
+
+/// How many of the points of a placed fill, taken back through its placement, lie farther than `distance` from
+/// every point of the same fill unplaced.
+int CountElsewhere(const std::vector<CPoint2D>& placed, const CAffineTransformation& placement,
+    const std::vector<CPoint2D>& unplaced, double distance)
+{
+    int elsewhere = 0;
+    for (const CPoint2D& point : placed) {
+        const CPoint2D p = placement.InverseTransformCopy(point);
+        double nearest = std::numeric_limits<double>::max();
+        for (const CPoint2D& other : unplaced)
+            nearest = std::min(nearest, p.Distance(other));
+        elsewhere += nearest > distance;
+    }
+    return elsewhere;
+}
+
 class PatternFill : public ::testing::Test {
 protected:
     void SetUp() override
@@ -377,15 +403,8 @@ TEST_F(PatternFill, APlacedDecorativeFillLaysItsPatternOutFromThePlacedFrame)
     // differently, may differ.
     constexpr double kSamePlace = 2.0;
     constexpr double kMostElsewhere = 0.2;
-    int elsewhere = 0;
-    for (const CExpandedPoint& stitch : placed->Stitches()) {
-        const CPoint2D p = placement.InverseTransformCopy(stitch.GetPoint2D());
-        double nearest = std::numeric_limits<double>::max();
-        for (const CExpandedPoint& other : plain->Stitches())
-            nearest = std::min(nearest, p.Distance(other.GetPoint2D()));
-        elsewhere += nearest > kSamePlace;
-    }
-    EXPECT_LT(elsewhere, kMostElsewhere * placed->GetStitchCount());
+    EXPECT_LT(CountElsewhere(NeedlePoints(*placed), placement, NeedlePoints(*plain), kSamePlace),
+        kMostElsewhere * placed->GetStitchCount());
 }
 
 TEST_F(PatternFill, APlacedSequinFillDropsItsSequinsFromThePlacedFrame)
@@ -401,36 +420,21 @@ TEST_F(PatternFill, APlacedSequinFillDropsItsSequinsFromThePlacedFrame)
         group->CalcWireframeAt({}, 4);
         return group;
     };
-    const auto drops = [](const COutlineGroup& group) {
-        std::vector<CPoint2D> at;
-        for (const CExpandedPoint& stitch : group.Stitches())
-            if (stitch.GetFunctionCode() == ExpandedFunction::Sequin)
-                at.push_back(stitch.GetPoint2D());
-        return at;
-    };
     const auto plain = make();
     plain->GenerateStitches(1);
     const auto placed = make();
     placed->SetTransformation(&placement);
     placed->CalcWireframeAt({}, 4);
     placed->GenerateStitches(1);
-    const std::vector<CPoint2D> plainDrops = drops(*plain);
-    const std::vector<CPoint2D> placedDrops = drops(*placed);
+    const std::vector<CPoint2D> plainDrops = NeedlePoints(*plain, true);
+    const std::vector<CPoint2D> placedDrops = NeedlePoints(*placed, true);
     ASSERT_GT(plainDrops.size(), 20u);
 
     // Taken back through the placement, the sequins lie where the unplaced fill drops its own: the rows and the
     // places along them repeat from the same frame.
     constexpr double kSamePlace = 1.0;
     EXPECT_EQ(placedDrops.size(), plainDrops.size());
-    int elsewhere = 0;
-    for (const CPoint2D& drop : placedDrops) {
-        const CPoint2D p = placement.InverseTransformCopy(drop);
-        double nearest = std::numeric_limits<double>::max();
-        for (const CPoint2D& other : plainDrops)
-            nearest = std::min(nearest, p.Distance(other));
-        elsewhere += nearest > kSamePlace;
-    }
-    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(CountElsewhere(placedDrops, placement, plainDrops, kSamePlace), 0);
 }
 
 } // namespace
