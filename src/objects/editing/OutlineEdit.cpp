@@ -365,8 +365,20 @@ const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* 
         return nullptr;
     if (point == m_owner.GetEntryPointPtr() || point == m_owner.GetExitPointPtr())
         return m_owner.GetEntryExitPlacement();
+    if (m_pLetter || !m_owner.GetTransformation())
+        return nullptr;
+    // A fill keeps the points of its outlines, splice lines and direction lines where they were digitised and
+    // marks them where its placement puts them, as those outlines and lines do when they are edited on their own.
+    // Its direction markers lie where the records' ends are cached.
+    const int type = m_owner.ObjectType();
+    if (type == ObjectTypeCode::kOutlineGroup)
+        return static_cast<const COutlineGroup&>(m_owner).m_DirectionMarkers.Contains(point)
+            ? nullptr
+            : m_owner.GetTransformation();
+    if (type == ObjectTypeCode::kComplexFillOutline || type == ObjectTypeCode::kVectorLine)
+        return m_owner.GetTransformation();
     // A column computes its rails where its placement puts them and marks their points there.
-    if (!m_owner.IsColumnObject() || m_pLetter || !m_owner.GetTransformation())
+    if (!m_owner.IsColumnObject())
         return nullptr;
     const DigitizePoint* node = point->GetType() == PointKind::BezierHandle ? m_owner.FindDigitizePoint(point) : point;
     const DigitizePointList* list = node ? m_owner.FindPointList(node) : nullptr;

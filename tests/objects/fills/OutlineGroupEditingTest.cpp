@@ -140,6 +140,38 @@ TEST(OutlineGroupEditing, UnderAPlacementTheEntryIsPressedAndDraggedWhereItsMark
     EXPECT_LT(kept.Distance(placement.InverseTransformCopy(target)), 1e-6);
 }
 
+TEST(OutlineGroupEditing, UnderAPlacementOutlineAndSplicePointsArePressedWhereShownAndADraggedCornerIsKeptUnplaced)
+{
+    GroupFixture f;
+    const CPoint2D spliceEnd(100, -10);
+    f.group->AddSpliceLine({spliceEnd, {100, 310}});
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 2);
+    placement.Translate(1000, 0);
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+    f.group->GenerateStitches(1);
+    const CPoint2D corner(400, 0);
+    const CPoint2D shown = placement.TransformCopy(corner);
+    const CPoint2D target = shown + CPoint2D(-30, 40);
+
+    // Where the corner and the splice end were digitised there is no mark to press.
+    EditContext context = f.Context(EditMode::kWireframe);
+    EXPECT_EQ(f.group->EditEndAt(context, corner, COutlineEdit::Classify, 0), EditResult::kNothing);
+    EXPECT_EQ(f.group->EditEndAt(context, shown, COutlineEdit::Classify, 0), EditResult::kOverPoint);
+    EXPECT_EQ(f.group->EditEndAt(context, spliceEnd, COutlineEdit::Classify, 0), EditResult::kNothing);
+    EXPECT_EQ(f.group->EditEndAt(context, placement.TransformCopy(spliceEnd), COutlineEdit::Classify, 0),
+        EditResult::kOverPoint);
+
+    f.view.Drag({shown + CPoint2D(-10, 10), shown + CPoint2D(-20, 25), target});
+    EXPECT_EQ(f.group->HitTestHandles(context, shown, 2, 0, 0), EditResult::kWireframeChange);
+    // The corner is kept where it was digitised and its mark lies where it was dropped; the fill is sewn anew.
+    const CPoint2D kept = f.Outer().MainPoints()[1]->GetPoint();
+    EXPECT_LT(placement.TransformCopy(kept).Distance(target), 1e-6) << kept.x << "," << kept.y;
+    EXPECT_EQ(f.Outer().MainPoints()[2]->GetPoint(), CPoint2D(400, 300));
+    testing::ExpectSewnAsItStands(*f.group);
+}
+
 TEST(OutlineGroupEditing, ADraggedPointRestitchesTheFillAsItNowStands)
 {
     struct Case {
