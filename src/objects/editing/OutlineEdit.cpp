@@ -622,6 +622,7 @@ int COutlineEdit::FindHitPart(
         request.object = part.object;
         request.reportOnly = true;
         request.direction = direction;
+        PlaceRequest(*part.object, request);
         if (InsertPointOnSegment(request)) {
             if (first)
                 *first = request.first;
@@ -650,6 +651,19 @@ int COutlineEdit::FindHitPart(
             }
         }
     return PartNothing;
+}
+
+void COutlineEdit::PlaceRequest(const COutlines& holder, InsertRequest& request) const
+{
+    const CAffineTransformation* placement = holder.GetTransformation();
+    if (m_pLetter || !placement)
+        return;
+    // A fill outline is computed where it was digitised; a splice or direction line where it is shown.
+    const int type = holder.ObjectType();
+    if (type == ObjectTypeCode::kComplexFillOutline)
+        request.outlinePlacement = request.placement = placement;
+    else if (type == ObjectTypeCode::kVectorLine)
+        request.placement = placement;
 }
 
 bool COutlineEdit::StoresNegatedKinds(const COutlines& object)
@@ -694,8 +708,8 @@ int COutlineEdit::InsertPointOnSegment(InsertRequest& request)
     for (int i = 0; i + 1 < count; ++i) {
         if (i == 0 || isDigitised(outline[i].GetType()))
             ++digitised;
-        const CPoint2D a = outline[i].GetPoint();
-        const CPoint2D b = outline[i + 1].GetPoint();
+        const CPoint2D a = PlacedPoint(request.outlinePlacement, outline[i].GetPoint());
+        const CPoint2D b = PlacedPoint(request.outlinePlacement, outline[i + 1].GetPoint());
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         const bool pastLastPoint = digitised >= static_cast<int>(points.size()) && !request.direction;
         if (IsBreak(outline[i + 1].GetType()) || pastLastPoint) {

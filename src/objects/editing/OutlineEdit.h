@@ -204,6 +204,8 @@ public:
         /// The placement under which the outline shows the list's points, or null: the new point found on the
         /// outline is taken back into the list's own space before it is made.
         const CGeneralTransformation* placement = nullptr;
+        /// The placement under which the outline itself is shown where it is computed unplaced, or null.
+        const CGeneralTransformation* outlinePlacement = nullptr;
         /// Direction editing: segments past the last digitised point count, and the first near one answers; a
         /// column then gets a direction line at the position in place of a point in the list.
         bool direction = false;
@@ -220,6 +222,9 @@ public:
     COutlines& ObjectOfPoint(const DigitizePoint* point) const;
     /// 1 when a segment was found and, unless only reporting, a point inserted on it.
     int InsertPointOnSegment(InsertRequest& request);
+    /// Sets the placements under which a placed fill's outline or line, the holder of a list, shows its
+    /// computed outline and its points.
+    void PlaceRequest(const COutlines& holder, InsertRequest& request) const;
     /// 0 nothing, 1 a point inserted, 2 a point and its partner on the other rail. In direction editing a column
     /// pressed on a rail gets a direction line there instead (1).
     int InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint);

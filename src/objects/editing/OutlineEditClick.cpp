@@ -242,6 +242,8 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         // in the column's own space, where its lists keep them.
         if (rail && m_owner.IsColumnObject())
             request.placement = RailPlacement();
+        else
+            PlaceRequest(*parts[i].object, request);
         if (!InsertPointOnSegment(request))
             continue;
         if (newPoint)

@@ -13,6 +13,7 @@
 #include "objects/fills/OutlineWireframes.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/input/InputSource.h"
+#include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,36 @@ TEST(OutlineGroupEditing, UnderAPlacementOutlineAndSplicePointsArePressedWhereSh
     EXPECT_LT(placement.TransformCopy(kept).Distance(target), 1e-6) << kept.x << "," << kept.y;
     EXPECT_EQ(f.Outer().MainPoints()[2]->GetPoint(), CPoint2D(400, 300));
     testing::ExpectSewnAsItStands(*f.group);
+}
+
+TEST(OutlineGroupEditing, UnderAPlacementAPointGoesIntoAnOutlineWhereItsShownEdgeIsPressed)
+{
+    GroupFixture f;
+    CAffineTransformation placement;
+    placement.Rotate(std::numbers::pi / 2);
+    placement.Translate(1000, 0);
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+    const CPoint2D onEdge(400, 120);
+    const CPoint2D shown = placement.TransformCopy(onEdge);
+    EditContext context = f.Context(EditMode::kWireframe);
+
+    // The edge from the second corner to the third is met where it is shown, and only there.
+    DigitizePoint* first = nullptr;
+    DigitizePoint* second = nullptr;
+    COutlineEdit& editor = *f.group->PointEditor();
+    EXPECT_EQ(editor.FindHitPart(onEdge, context, &first, &second), COutlineEdit::PartNothing);
+    ASSERT_EQ(editor.FindHitPart(shown, context, &first, &second), COutlineEdit::PartSegment);
+    EXPECT_EQ(first, f.Outer().MainPoints()[1]);
+    EXPECT_EQ(second, f.Outer().MainPoints()[2]);
+
+    // The new point is kept where it was digitised, between those corners.
+    COutlineEdit& outlineEditor = *f.Outer().PointEditor();
+    DigitizePoint* inserted = nullptr;
+    ASSERT_EQ(outlineEditor.InsertPointAt(context, shown, PointKind::Corner, &inserted), 1);
+    ASSERT_EQ(f.Outer().MainPoints().size(), 5u);
+    EXPECT_EQ(f.Outer().MainPoints()[2], inserted);
+    EXPECT_LT(inserted->GetPoint().Distance(onEdge), 1e-6) << inserted->GetPoint().x << "," << inserted->GetPoint().y;
 }
 
 TEST(OutlineGroupEditing, ADraggedPointRestitchesTheFillAsItNowStands)
