@@ -11,6 +11,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -587,6 +589,66 @@ TEST(ProgramEditing, ARightClickOnARailOfAColumnDigitizedWithTheMouseGivesBothRa
     ASSERT_NE(undone, nullptr);
     EXPECT_EQ(undone->Rail1Points().size(), 3u);
     EXPECT_EQ(undone->Rail2Points().size(), 3u);
+}
+
+TEST(ProgramEditing, ARightClickOnAFillsOutlineAddsAPointAndLeavesTheFillsDirectionAndStitchesAsTheyWere)
+{
+    Program program;
+    const auto [document, view, canvas] = program.ShowStartDesign();
+    ASSERT_NE(view, nullptr);
+    COru4Doc& doc = document->Document();
+    program.Trigger(CommandId::InsertComplexFill);
+    for (const QPoint at : {QPoint(300, 500), QPoint(300, 150), QPoint(700, 150), QPoint(700, 500)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    // Exit, entry, and a direction across the fill at a slant.
+    for (const QPoint at : {QPoint(690, 490), QPoint(310, 160), QPoint(420, 510), QPoint(580, 140)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
+    auto* fill = dynamic_cast<COutlineGroup*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_FALSE(fill->m_directionPoints.empty());
+    program.Trigger(CommandId::EditMode);
+    program.Drag(canvas, {250, 100}, {{500, 300}, {750, 550}});
+    ASSERT_EQ(doc.Selection().size(), 1u);
+    program.Screenshot("program-fill-before-point.png");
+    const auto ends = fill->DirectionEndPositions();
+    const StitchArray stitches = fill->Stitches();
+    ASSERT_FALSE(stitches.empty());
+    const COutlines& outline = *fill->Children().front();
+    const std::size_t points = outline.MainPoints().size();
+    const int undoSteps = doc.GetUndoCount();
+
+    // The first side of the outline, which the direction does not touch: the sides after it are numbered on.
+    const CPoint2D from = outline.MainPoints()[0]->GetPoint();
+    const CPoint2D to = outline.MainPoints()[1]->GetPoint();
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign((from + to) * 0.5, x, y);
+    const QPoint press(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    QTest::mousePress(canvas, Qt::RightButton, {}, press);
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, press);
+    QTest::qWait(50);
+    program.Screenshot("program-fill-point-inserted.png");
+
+    auto* edited = dynamic_cast<COutlineGroup*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->Children().front()->MainPoints().size(), points + 1);
+    EXPECT_EQ(doc.GetUndoCount(), undoSteps + 1);
+    ASSERT_EQ(edited->DirectionEndPositions().size(), ends.size());
+    for (std::size_t r = 0; r < ends.size(); ++r) {
+        EXPECT_LT(edited->DirectionEndPositions()[r].end1.Distance(ends[r].end1), 1e-6) << r;
+        EXPECT_LT(edited->DirectionEndPositions()[r].end2.Distance(ends[r].end2), 1e-6) << r;
+    }
+    ASSERT_EQ(edited->Stitches().size(), stitches.size());
+    for (std::size_t i = 0; i < stitches.size(); ++i)
+        ASSERT_LT(edited->Stitches()[i].GetPoint2D().Distance(stitches[i].GetPoint2D()), 1e-6) << i;
+
+    program.Trigger(CommandId::EditUndo);
+    auto* undone = dynamic_cast<COutlineGroup*>(doc.GetDesign(0)->GetChild(0));
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->Children().front()->MainPoints().size(), points);
 }
 
 } // namespace

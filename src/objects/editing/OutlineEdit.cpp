@@ -10,6 +10,8 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -135,7 +137,7 @@ std::vector<COutlineEdit::EditablePart> COutlineEdit::EditableParts() const
 
 COutlines& COutlineEdit::ObjectOfPoint(const DigitizePoint* point) const
 {
-    for (const EditablePart& part : EditableParts()) {
+    for (const EditablePart& part : InsertionParts()) {
         if (part.points->Contains(point))
             return *part.object;
         for (DigitizePoint* node : *part.points) {
@@ -594,6 +596,53 @@ std::vector<COutlineEdit::EditablePart> COutlineEdit::HitSearchParts(int editMod
     return parts;
 }
 
+std::vector<COutlineEdit::EditablePart> COutlineEdit::FillOutlineParts() const
+{
+    std::vector<EditablePart> parts;
+    auto* fill = dynamic_cast<CCmplxFill*>(&m_owner);
+    // While a companion satin stands for the fill, the fill's outlines are edited through the companion.
+    if (!fill || fill->IsColumnOrFill())
+        return parts;
+    // A locked guide line keeps the fill's shape as it is: neither the outline nor the guide takes a point.
+    COutlines* guide = fill->FirstGuide();
+    if (guide && guide->IsLocked())
+        return parts;
+    if (CCmplxFillOutline* inner = fill->GetRootFillOutline(); inner && !inner->MainPoints().empty())
+        parts.push_back({&inner->MainPoints(), &MainOutlineOf(*inner), inner});
+    if (guide && !guide->MainPoints().empty())
+        parts.push_back({&guide->MainPoints(), &MainOutlineOf(*guide), guide});
+    return parts;
+}
+
+std::vector<COutlineEdit::EditablePart> COutlineEdit::InsertionParts() const
+{
+    std::vector<EditablePart> parts = EditableParts();
+    for (const EditablePart& part : FillOutlineParts())
+        parts.push_back(part);
+    return parts;
+}
+
+bool COutlineEdit::SegmentUnder(const EditablePart& part, const CPoint2D& position, int zoom, bool direction,
+    DigitizePoint** first, DigitizePoint** second)
+{
+    InsertRequest request;
+    request.position = position;
+    request.zoom = zoom;
+    request.points = part.points;
+    request.outline = part.outline;
+    request.object = part.object;
+    request.reportOnly = true;
+    request.direction = direction;
+    PlaceRequest(*part.object, request);
+    if (!InsertPointOnSegment(request))
+        return false;
+    if (first)
+        *first = request.first;
+    if (second)
+        *second = request.second;
+    return true;
+}
+
 int COutlineEdit::FindHitPart(
     const CPoint2D& position, EditContext& context, DigitizePoint** first, DigitizePoint** second)
 {
@@ -613,43 +662,18 @@ int COutlineEdit::FindHitPart(
             if (COutlineEdit* editor = child->PointEditor())
                 if (const int part = editor->FindHitPart(position, context, first, second))
                     return part;
-    for (const EditablePart& part : HitSearchParts(context.editMode)) {
-        InsertRequest request;
-        request.position = position;
-        request.zoom = context.zoom;
-        request.points = part.points;
-        request.outline = part.outline;
-        request.object = part.object;
-        request.reportOnly = true;
-        request.direction = direction;
-        PlaceRequest(*part.object, request);
-        if (InsertPointOnSegment(request)) {
-            if (first)
-                *first = request.first;
-            if (second)
-                *second = request.second;
+    for (const EditablePart& part : HitSearchParts(context.editMode))
+        if (SegmentUnder(part, position, context.zoom, direction, first, second))
             return PartSegment;
-        }
+    // A complex fill without a hit on its own list tries its inner outline, then its guide line.
+    for (const EditablePart& part : FillOutlineParts()) {
+        if (!SegmentUnder(part, position, context.zoom, direction, first, second))
+            continue;
+        if (part.object != m_owner.GetRootFillOutline())
+            return PartSegment;
+        m_nPartFlag = 1;
+        return PartInnerOutline;
     }
-    if (kind == ObjectTypeCode::kComplexFill && !m_owner.IsColumnOrFill())
-        if (CCmplxFillOutline* inner = m_owner.GetRootFillOutline()) {
-            InsertRequest request;
-            request.position = position;
-            request.zoom = context.zoom;
-            request.points = &inner->MainPoints();
-            request.outline = &MainOutlineOf(*inner);
-            request.object = inner;
-            request.reportOnly = true;
-            request.direction = direction;
-            if (InsertPointOnSegment(request)) {
-                m_nPartFlag = 1;
-                if (first)
-                    *first = request.first;
-                if (second)
-                    *second = request.second;
-                return PartInnerOutline;
-            }
-        }
     return PartNothing;
 }
 

@@ -15,7 +15,9 @@ class CAffineTransformation;
 class CEditView;
 class CExpandedPoint;
 class CGeneralTransformation;
+class COutlineGroup;
 class COutlines;
+class CVectorLine;
 class COru4DocInterface;
 class CRectTrackerExt;
 class DigitizePointList;
@@ -157,6 +159,10 @@ public:
     /// The letter of the owner being edited, or null.
     void SetLetter(COutlines* letter) { m_pLetter = letter; }
     COutlines* GetLetter() const { return m_pLetter; }
+    /// The fill through which the owner is being edited, or null. A point inserted into the owner leaves the
+    /// fill's direction records where they lay on it.
+    void SetGroup(COutlineGroup* group) { m_pGroup = group; }
+    COutlineGroup* GetGroup() const { return m_pGroup; }
     void SelectPoint(EditContext& context, DigitizePoint* point);
 
     /// The stitch of the owner under the pointer in expanded editing, acted on by the mode as `ClickStitch`.
@@ -226,7 +232,8 @@ public:
     /// computed outline and its points.
     void PlaceRequest(const COutlines& holder, InsertRequest& request) const;
     /// 0 nothing, 1 a point inserted, 2 a point and its partner on the other rail. In direction editing a column
-    /// pressed on a rail gets a direction line there instead (1).
+    /// pressed on a rail gets a direction line there instead (1). A fill takes no point itself: its outlines and
+    /// lines take them through their own editors.
     int InsertPointAt(EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint);
 
     bool EntryMoved() const { return m_bEntryMoved; }
@@ -285,6 +292,20 @@ private:
     /// The placement under which the owner's rails are shown: the edited letter's, else the owner's own; null
     /// when the points are shown where they are kept.
     const CGeneralTransformation* RailPlacement() const;
+    /// The lists that a click inserts into, in the order they are tried: the owner's own lists, and for a complex
+    /// fill its inner outline and its first guide line after them.
+    std::vector<EditablePart> InsertionParts() const;
+    /// A complex fill's inner outline and first guide line, as far as they take edits; none for other kinds.
+    std::vector<EditablePart> FillOutlineParts() const;
+    /// Whether a segment of the list lies under the press, with the two digitised points that bound it.
+    bool SegmentUnder(const EditablePart& part, const CPoint2D& position, int zoom, bool direction,
+        DigitizePoint** first, DigitizePoint** second);
+    /// Inserts the point into the first of the lists whose segment lies under the press (see `InsertPointAt`).
+    int InsertIntoParts(EditContext& context, const std::vector<EditablePart>& parts, const CPoint2D& position,
+        int pointType, DigitizePoint** newPoint);
+    /// A line's own list first, then its side paths, each searched with the line's two ends at its head and tail.
+    int InsertIntoVectorLine(
+        CVectorLine& line, EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint);
     /// The press of direction editing on a column: a direction line where the press meets a rail; 1 when one
     /// was added.
     int InsertDirectionPoint(EditContext& context, const CPoint2D& position, int pointType);
@@ -300,6 +321,7 @@ private:
     EditHook m_handler;
     EditHook m_callback;
     COutlines* m_pLetter = nullptr;
+    COutlineGroup* m_pGroup = nullptr;
     int m_nPartFlag = 0;
     bool m_bExitMoved = false;
     bool m_bEntryMoved = false;

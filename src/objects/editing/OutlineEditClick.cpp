@@ -8,6 +8,8 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -222,20 +224,38 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
     if (EditsStitches(context))
         return InsertStitch(context, position, pointType, false);
     const int type = m_owner.ObjectType();
+    if (type == ObjectTypeCode::kOutlineGroup)
+        return 0;
     if (type == ObjectTypeCode::kManual && pointType == PointKind::Curve)
         return 0;
     if (context.editMode == EditMode::kStitchDirection && m_owner.IsColumnObject())
         return InsertDirectionPoint(context, position, pointType);
-    const std::vector<EditablePart> parts = EditableParts();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool first = parts[i].points == &m_owner.Rail1Points();
-        const bool rail = first || parts[i].points == &m_owner.Rail2Points();
+    // The fill through which the owner is edited anchors direction records on it by place along its outline;
+    // the places are taken before the new point renumbers the outline and given back after.
+    COutlineGroup::RecordPlaces places;
+    if (m_pGroup)
+        places = m_pGroup->RecordPlacesOn(m_owner);
+    auto* line = dynamic_cast<CVectorLine*>(&m_owner);
+    const int inserted = line ? InsertIntoVectorLine(*line, context, position, pointType, newPoint)
+                              : InsertIntoParts(context, InsertionParts(), position, pointType, newPoint);
+    if (inserted && m_pGroup)
+        m_pGroup->RestoreRecordPlaces(places);
+    return inserted;
+}
+
+int COutlineEdit::InsertIntoParts(EditContext& context, const std::vector<EditablePart>& parts,
+    const CPoint2D& position, int pointType, DigitizePoint** newPoint)
+{
+    const int type = m_owner.ObjectType();
+    for (const EditablePart& part : parts) {
+        const bool first = part.points == &m_owner.Rail1Points();
+        const bool rail = first || part.points == &m_owner.Rail2Points();
         InsertRequest request;
         request.position = position;
         request.zoom = context.zoom;
-        request.points = parts[i].points;
-        request.outline = parts[i].outline;
-        request.object = parts[i].object;
+        request.points = part.points;
+        request.outline = part.outline;
+        request.object = part.object;
         request.pointType = pointType;
         request.selectionTarget = &context.selection;
         // A column's rails are shown where its placement puts them; the point and any handles it takes are made
@@ -243,7 +263,7 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         if (rail && m_owner.IsColumnObject())
             request.placement = RailPlacement();
         else
-            PlaceRequest(*parts[i].object, request);
+            PlaceRequest(*part.object, request);
         if (!InsertPointOnSegment(request))
             continue;
         if (newPoint)
@@ -256,6 +276,79 @@ int COutlineEdit::InsertPointAt(EditContext& context, const CPoint2D& position, 
         return partner ? 2 : 1;
     }
     return 0;
+}
+
+namespace {
+
+/// Puts a line's first and last points at the head and tail of its side paths for as long as it lives, so
+/// that the paths are searched with the stretches that join them to the line.
+class SideEnds {
+public:
+    explicit SideEnds(CVectorLine& line)
+    {
+        const DigitizePointList& main = line.MainPoints();
+        for (DigitizePointList* side : {&line.LeftPoints(), &line.RightPoints()}) {
+            if (side->empty())
+                continue;
+            side->InsertAt(0, std::make_unique<DigitizePoint>(main.front()->GetPoint(), PointKind::Corner));
+            side->Append(main.back()->GetPoint(), PointKind::Corner);
+            m_sides.push_back(side);
+        }
+    }
+    ~SideEnds()
+    {
+        for (DigitizePointList* side : m_sides) {
+            side->Remove(side->front());
+            side->RemoveBack();
+        }
+    }
+    SideEnds(const SideEnds&) = delete;
+    SideEnds& operator=(const SideEnds&) = delete;
+
+    const std::vector<DigitizePointList*>& Sides() const { return m_sides; }
+
+private:
+    std::vector<DigitizePointList*> m_sides;
+};
+
+/// A side path's computed points with the line's ends before and after them, as the path is drawn: the ends
+/// are taken from the line's own computed points, which lie where the side's do.
+DigitizePtArray SideOutlineWithEnds(CVectorLine& line, const DigitizePtArray& side)
+{
+    const DigitizePtArray& curve = line.CurvePoints();
+    const CPoint2D start = curve.empty() ? line.MainPoints().front()->GetPoint() : curve.front().GetPoint();
+    const CPoint2D end = curve.empty() ? line.MainPoints().back()->GetPoint() : curve.back().GetPoint();
+    DigitizePtArray outline;
+    outline.reserve(side.size() + 2);
+    outline.emplace_back(start, PointKind::Corner);
+    outline.insert(outline.end(), side.begin(), side.end());
+    outline.emplace_back(end, PointKind::Corner);
+    return outline;
+}
+
+} // namespace
+
+int COutlineEdit::InsertIntoVectorLine(
+    CVectorLine& line, EditContext& context, const CPoint2D& position, int pointType, DigitizePoint** newPoint)
+{
+    if (InsertIntoParts(context, {{&line.MainPoints(), &line.CurvePoints(), &line}}, position, pointType, newPoint))
+        return 1;
+    if (line.MainPoints().size() < 2)
+        return 0;
+    const DigitizePtArray left = SideOutlineWithEnds(line, line.LeftCurvePoints());
+    const DigitizePtArray right = SideOutlineWithEnds(line, line.RightCurvePoints());
+    int inserted = 0;
+    {
+        const SideEnds ends(line);
+        std::vector<EditablePart> parts;
+        for (DigitizePointList* side : ends.Sides())
+            parts.push_back({side, side == &line.LeftPoints() ? &left : &right, &line});
+        inserted = InsertIntoParts(context, parts, position, pointType, newPoint);
+    }
+    // The side paths were computed with the borrowed ends in place: they are computed again without them.
+    if (inserted)
+        line.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    return inserted;
 }
 
 int COutlineEdit::InsertDirectionPoint(EditContext& context, const CPoint2D& position, int pointType)

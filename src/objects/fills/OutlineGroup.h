@@ -118,6 +118,17 @@ public:
     /// The direction lines and effect lines of the fill.
     std::vector<std::unique_ptr<CObject>>& DirectionList() { return m_auxList; }
     std::vector<DirectionEnds>& DirectionEndPositions() { return m_DirectionEnds; }
+    /// Where the direction-points records that end on one part of the fill (an outline or a splice line) lie on
+    /// it, taken before the part's points change.
+    struct RecordPlaces {
+        int object = -1;
+        std::vector<std::pair<DirectionPoints::Position*, CPoint2D>> ends;
+    };
+    /// The places of the records on the part as its wireframe shows them now; none for a part of another object.
+    RecordPlaces RecordPlacesOn(const COutlines& part);
+    /// Attaches the records to the part again where they lay, once the part's points changed and its wireframe
+    /// was computed again: a point inserted into an outline leaves the records where they were.
+    void RestoreRecordPlaces(const RecordPlaces& places);
     /// A direction line from one point to the other, appended to the direction list.
     CVectorLine* AddDirectionLine(const CPoint2D& from, const CPoint2D& to);
     /// A splice line along the points, appended to the splice lines.

@@ -284,6 +284,33 @@ void COutlineGroup::ReanchorRecordsOn(
     }
 }
 
+COutlineGroup::RecordPlaces COutlineGroup::RecordPlacesOn(const COutlines& part)
+{
+    RecordPlaces places;
+    places.object = IndexOfObject(&part);
+    if (places.object < 0)
+        return places;
+    // The cached ends are only as fresh as the last refresh: the places are read from the wireframe itself.
+    places.ends = RecordEndsOn(places.object);
+    for (const AttachableWireframe& wireframe : AttachableWireframes(*this, SpliceLists::All)) {
+        if (wireframe.object != places.object)
+            continue;
+        const int sections = wireframe.path.GetSectionCount();
+        for (auto& [end, position] : places.ends)
+            if (const int section = end->segment - wireframe.sectionStart; section >= 0 && section < sections)
+                position = wireframe.path.PointAtSectionFraction(section, end->fraction);
+    }
+    return places;
+}
+
+void COutlineGroup::RestoreRecordPlaces(const RecordPlaces& places)
+{
+    if (places.object < 0)
+        return;
+    ReanchorRecordsOn(places.object, places.ends);
+    ++m_nGeometryStamp;
+}
+
 DigitizePoint* COutlineGroup::FindAnchorPoint(int zoom, const CPoint2D& position, int* inserted)
 {
     if (inserted)

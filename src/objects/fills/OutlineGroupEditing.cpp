@@ -123,6 +123,29 @@ bool PressInTracker(const EditContext& context, const CPoint2D& position)
     return context.tracker && context.tracker->m_rect.Normalized().Contains(px, py);
 }
 
+/// Names the group as the fill through which a part's editor works, for as long as the scope lives.
+class EditedThroughGroup {
+public:
+    EditedThroughGroup(COutlines& part, COutlineGroup& group) : m_editor(part.PointEditor())
+    {
+        if (!m_editor)
+            return;
+        m_previous = m_editor->GetGroup();
+        m_editor->SetGroup(&group);
+    }
+    ~EditedThroughGroup()
+    {
+        if (m_editor)
+            m_editor->SetGroup(m_previous);
+    }
+    EditedThroughGroup(const EditedThroughGroup&) = delete;
+    EditedThroughGroup& operator=(const EditedThroughGroup&) = delete;
+
+private:
+    COutlineEdit* m_editor;
+    COutlineGroup* m_previous = nullptr;
+};
+
 std::unique_ptr<DigitizePoint> CopyOf(const DigitizePoint* point)
 {
     return point ? std::make_unique<DigitizePoint>(*point) : nullptr;
@@ -475,6 +498,7 @@ int COutlineGroup::EditSpliceLines(EditContext& context, const CPoint2D& positio
         if (!HasEditableOutline(false))
             return result;
         context.editMode = editMode;
+        const EditedThroughGroup through(splice, *this);
         const int answer = splice.HitTestHandles(context, position, mode, a, b);
         context.editMode = spliceMode ? EditMode::kWireframe : editMode;
         if (answer != kNothing)
@@ -615,6 +639,7 @@ int COutlineGroup::EditChildren(EditContext& context, const CPoint2D& position, 
     const auto edit = [&](COutlines& child) {
         if (!HasEditableOutline(false))
             return false;
+        const EditedThroughGroup through(child, *this);
         if (const int answer = child.HitTestHandles(context, position, mode, a, b); answer != kNothing)
             result = answer;
         if (result == kWireframeChange)

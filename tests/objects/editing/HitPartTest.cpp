@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFillFixture.h"
+#include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
@@ -169,8 +170,12 @@ TEST(HitPart, AComplexFillOffersItsInnerOutlineAsItsOwnPart)
     COutlineEdit& editor = *fill->PointEditor();
     DigitizePoint* first = nullptr;
     DigitizePoint* second = nullptr;
-    EXPECT_EQ(editor.FindHitPart({150, 150}, context, &first, &second), COutlineEdit::PartNothing);
+    EXPECT_EQ(editor.FindHitPart({150, 300}, context, &first, &second), COutlineEdit::PartNothing);
+    // The direction line from (100, 100) to (300, 300) is the fill's guide, a part of its own after the outline.
+    EXPECT_EQ(editor.FindHitPart({150, 150}, context, &first, &second), COutlineEdit::PartSegment);
     EXPECT_FALSE(editor.FoundInnerOutline());
+    EXPECT_EQ(first, fill->FirstGuide()->MainPoints().front());
+    EXPECT_EQ(second, fill->FirstGuide()->MainPoints().back());
     // On the bottom edge, from the first corner to the second.
     EXPECT_EQ(editor.FindHitPart({500, 4}, context, &first, &second), COutlineEdit::PartInnerOutline);
     EXPECT_TRUE(editor.FoundInnerOutline());

@@ -515,6 +515,47 @@ TEST(CmplxFill, DraggingAGuideEndWithTheMouseTakesTheLinesBetweenTheGuidesAlong)
     EXPECT_NEAR(fill->IntermediateLines()[1]->MainPoints().front()->GetY(), -100.0, 1e-9);
 }
 
+TEST(CmplxFill, AClickedPointGoesIntoTheOutlineFirstAndThenIntoTheGuideLine)
+{
+    RegisterFillClasses();
+    struct Case {
+        const char* name;
+        CPoint2D press;
+        /// Moves the guide's first point below the outline, so that the guide crosses its bottom at x = 75.
+        bool guideCrossesOutline;
+        bool guideLocked;
+        std::size_t outlinePoints;
+        std::size_t guidePoints;
+    };
+    const Case cases[] = {
+        {"on the outline", {500, 0}, false, false, 5, 2},
+        {"on the guide line", {200, 200}, false, false, 4, 3},
+        {"where the guide crosses the outline", {75, 0}, true, false, 5, 2},
+        {"on the outline beside a locked guide", {500, 0}, false, true, 4, 2},
+        {"on a locked guide", {200, 200}, false, true, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fill = DigitizedFill();
+        CDirectionPoints& guide = *fill->FirstGuide();
+        if (c.guideCrossesOutline) {
+            fill->OffsetPoint(guide.MainPoints().front(), -100, -200);
+            fill->CalcWireframeAt({}, 4);
+        }
+        guide.m_bLocked = c.guideLocked ? 1 : 0;
+        ScriptView view;
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        DigitizePoint* point = nullptr;
+        const int inserted = fill->PointEditor()->InsertPointAt(context, c.press, PointKind::Corner, &point);
+        EXPECT_EQ(inserted, c.outlinePoints + c.guidePoints > 6 ? 1 : 0);
+        EXPECT_EQ(fill->GetRootFillOutline()->MainPoints().size(), c.outlinePoints);
+        EXPECT_EQ(guide.MainPoints().size(), c.guidePoints);
+        if (inserted)
+            EXPECT_EQ(point->GetPoint(), c.press);
+    }
+}
+
 TEST(CmplxFill, APressOnABarBetweenTheGuidesInsertsADirectionLineThere)
 {
     auto fill = GuidedFill();

@@ -424,6 +424,62 @@ TEST(OutlineGroupEditing, ADirectionMarkerMovesItsRecordEndAlongTheOutline)
     EXPECT_NEAR(f.group->m_DirectionMarkers[1]->GetY(), 160, 1e-6);
 }
 
+TEST(OutlineGroupEditing, APointClickedIntoAnOutlineLeavesTheDirectionRecordsWhereTheyWere)
+{
+    struct Case {
+        const char* name;
+        CPoint2D press;
+        bool onHole;
+    };
+    // Both presses fall on the first side of an outline, before the sides on which the records end.
+    const Case cases[] = {
+        {"the outer outline's bottom", {200, 0}, false},
+        {"the hole's bottom", {200, 100}, true},
+    };
+    const auto directed = [](GroupFixture& f) {
+        f.group->AddDirectionLine({-100, 250}, {500, 250});
+        f.RecordsAlong({-100, 150}, {500, 150});
+        f.group->CalcWireframeAt({}, 4);
+        f.group->GenerateStitches(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupFixture f;
+        directed(f);
+        ASSERT_GE(f.group->m_directionPoints.size(), 2U);
+        const auto records = f.group->m_directionPoints;
+        const auto ends = f.group->DirectionEndPositions();
+
+        // A left press on the segment that moves nothing puts a corner there.
+        f.view.script.Add({InputEventKind::LeftUp, c.press.x, -c.press.y, 0, 0, 100});
+        EditContext context = f.Context(EditMode::kWireframe);
+        ASSERT_EQ(f.group->HitTestHandles(context, c.press, 2, 0, 0), EditResult::kWireframeChange);
+        const COutlines& outline = c.onHole ? f.Hole() : f.Outer();
+        ASSERT_EQ(outline.MainPoints().size(), 5U);
+        EXPECT_EQ(outline.MainPoints()[1]->GetPoint(), c.press);
+
+        // The records now count one side more on that outline, and still end where they ended.
+        EXPECT_NE(f.group->m_directionPoints, records);
+        ASSERT_EQ(f.group->DirectionEndPositions().size(), ends.size());
+        for (std::size_t r = 0; r < ends.size(); ++r) {
+            EXPECT_NEAR(f.group->DirectionEndPositions()[r].end1.Distance(ends[r].end1), 0, 1e-6) << r;
+            EXPECT_NEAR(f.group->DirectionEndPositions()[r].end2.Distance(ends[r].end2), 0, 1e-6) << r;
+        }
+
+        // The fill sews as one digitised with that corner from the start and given the same direction.
+        GroupFixture reference;
+        COutlines& same = c.onHole ? reference.Hole() : reference.Outer();
+        same.MainPoints().InsertAt(1, std::make_unique<DigitizePoint>(c.press, PointKind::Corner));
+        same.CalcWireframeAt({}, 4);
+        directed(reference);
+        const StitchArray& expected = reference.group->Stitches();
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(f.group->Stitches().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(f.group->Stitches()[i].GetPoint2D(), expected[i].GetPoint2D()) << i;
+    }
+}
+
 TEST(OutlineGroupEditing, TheOwnerOfAPointIsTheChildOrLineThatHoldsIt)
 {
     GroupFixture f;
