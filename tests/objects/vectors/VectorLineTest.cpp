@@ -115,37 +115,47 @@ TEST_F(VectorLineTest, AClickedPointGoesIntoTheLineOrIntoTheSidePathUnderIt)
 {
     struct Case {
         const char* name;
+        /// Where the press meets the line as it was digitised; a placed line is pressed where it is shown.
         CPoint2D press;
+        bool placed;
         std::vector<CPoint2D> main;
         std::vector<CPoint2D> left;
     };
     // The side path runs from the line's first point over (100, 50) and (200, 50) to its last point.
     const Case cases[] = {
-        {"on the line", {150, 0}, {{0, 0}, {150, 0}, {300, 0}}, {{100, 50}, {200, 50}}},
-        {"between the side's points", {150, 50}, {{0, 0}, {300, 0}}, {{100, 50}, {150, 50}, {200, 50}}},
-        {"on the stretch from the line's start", {50, 25}, {{0, 0}, {300, 0}}, {{50, 25}, {100, 50}, {200, 50}}},
-        {"on the stretch to the line's end", {250, 25}, {{0, 0}, {300, 0}}, {{100, 50}, {200, 50}, {250, 25}}},
-        {"beside both", {150, 25}, {{0, 0}, {300, 0}}, {{100, 50}, {200, 50}}},
+        {"on the line", {150, 0}, false, {{0, 0}, {150, 0}, {300, 0}}, {{100, 50}, {200, 50}}},
+        {"between the side's points", {150, 50}, false, {{0, 0}, {300, 0}}, {{100, 50}, {150, 50}, {200, 50}}},
+        {"on the stretch from the line's start", {50, 25}, false, {{0, 0}, {300, 0}}, {{50, 25}, {100, 50}, {200, 50}}},
+        {"on the stretch to the line's end", {250, 25}, false, {{0, 0}, {300, 0}}, {{100, 50}, {200, 50}, {250, 25}}},
+        {"beside both", {150, 25}, false, {{0, 0}, {300, 0}}, {{100, 50}, {200, 50}}},
+        {"on a placed line's stretch from its start", {50, 25}, true, {{0, 0}, {300, 0}},
+            {{50, 25}, {100, 50}, {200, 50}}},
     };
+    CAffineTransformation placement;
+    placement.Translate(1000.0, -300.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto line = Line({{0, 0}, {300, 0}});
         line->LeftPoints().Append(CPoint2D(100, 50), PointKind::Corner);
         line->LeftPoints().Append(CPoint2D(200, 50), PointKind::Corner);
+        if (c.placed)
+            line->SetTransformation(&placement);
         line->CalcWireframeAt({}, 4);
+        const auto shown = [&](const CPoint2D& p) { return c.placed ? placement.TransformCopy(p) : p; };
         testing::ScriptedEditView view;
         std::vector<DigitizePoint*> selection;
         EditContext context{view, selection};
         DigitizePoint* point = nullptr;
         const bool expected = c.main.size() + c.left.size() == 5;
-        EXPECT_EQ(line->PointEditor()->InsertPointAt(context, c.press, PointKind::Corner, &point), expected ? 1 : 0);
+        EXPECT_EQ(
+            line->PointEditor()->InsertPointAt(context, shown(c.press), PointKind::Corner, &point), expected ? 1 : 0);
         EXPECT_EQ(Positions(line->MainPoints()), c.main);
         EXPECT_EQ(Positions(line->LeftPoints()), c.left);
         EXPECT_TRUE(line->RightPoints().empty());
         // The side path is drawn through its points alone again, without the line's ends.
         ASSERT_FALSE(line->LeftCurvePoints().empty());
-        EXPECT_EQ(line->LeftCurvePoints().front().GetPoint(), c.left.front());
-        EXPECT_EQ(line->LeftCurvePoints().back().GetPoint(), c.left.back());
+        EXPECT_EQ(line->LeftCurvePoints().front().GetPoint(), shown(c.left.front()));
+        EXPECT_EQ(line->LeftCurvePoints().back().GetPoint(), shown(c.left.back()));
         if (expected)
             EXPECT_EQ(selection, std::vector<DigitizePoint*>{point});
     }
