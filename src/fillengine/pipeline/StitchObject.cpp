@@ -297,6 +297,11 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
     else
         return;
     BuildUnderlayGraphs(request, effects);
+    // Stitches that join rows of neighbouring regions, such as the legs of a zigzag, keep within the region's
+    // outline where they would cut across its bends.
+    for (CFillGraph* graph : {m_topGraph.get(), m_underlay1Graph.get(), m_underlay2Graph.get()})
+        if (graph && !graph->curve)
+            graph->shape = &region;
 }
 
 void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)

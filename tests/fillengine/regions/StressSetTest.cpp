@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -72,9 +73,9 @@ struct RunEnds {
 
 /// Fills the shape as a fill object does, through the public entry points, with no direction line or with one
 /// straight line at the angle, from the given entry to the given exit (the request's own without them), and
-/// answers the stitches.
-std::vector<CPoint2D> FillAsAnObjectDoes(
-    const fixtures::Shape& shape, std::optional<double> angle, double maxStitch, std::optional<RunEnds> ends)
+/// answers the stitches. `setUp`, when given, changes the request's parameters first.
+std::vector<CPoint2D> FillAsAnObjectDoes(const fixtures::Shape& shape, std::optional<double> angle, double maxStitch,
+    std::optional<RunEnds> ends, const std::function<void(CSGStitchParams&)>& setUp = {})
 {
     CDirectionLines lines;
     if (angle) {
@@ -87,6 +88,8 @@ std::vector<CPoint2D> FillAsAnObjectDoes(
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = maxStitch;
+    if (setUp)
+        setUp(*request.GetStitchParams());
     if (ends) {
         request.SetEntryPoint(ends->entry.x, ends->entry.y);
         request.SetExitPoint(ends->exit.x, ends->exit.y);
@@ -279,6 +282,64 @@ TEST(FillStressSet, AnExitAtTheTipOfANeedleTooThinToFillIsReachedAlongTheNeedle)
         EXPECT_LE(fixtures::FarthestOutside(needle.outlines, stitches), 1.0);
         for (std::size_t i = 1; i < stitches.size(); ++i)
             EXPECT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
+    }
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, LegsBetweenRowsOfNeighbouringRegionsKeepInsideTheShape)
+{
+    // A zigzag leg runs from the end of one row to the far end of the next. Where the next row lies in a
+    // neighbouring region, beside a bend of the outline, the straight leg would cut across the gap outside the
+    // bend: across the gap beside a comb's tooth when the rows cross the teeth, or across the dip between two waves.
+    // The leg is taken round the outline point at the bend instead.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto shape = [&](const std::string& name) {
+        const auto found
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+        return found != shapes.end() ? *found : fixtures::Shape{name, {}};
+    };
+    const auto underlayAlone = [](int type) {
+        return [type](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = type;
+            p.MainFill.LineOptionC = 1;
+        };
+    };
+    const auto zigzagFill = [](CSGStitchParams& p) { p.MainFill.StitchType = CSGFillParams::kZigZag; };
+    // Three waves on a flat bottom.
+    fixtures::Shape waves{"waves", {{{300.0, 0.0}, {0.0, 0.0}}}};
+    constexpr int kWaveSteps = 150;
+    for (int i = 0; i <= kWaveSteps; ++i) {
+        const double x = 300.0 * i / kWaveSteps;
+        waves.outlines.front().push_back({x, 80.0 + 30.0 * std::cos(x / 300.0 * 6.0 * std::numbers::pi)});
+    }
+    struct Case {
+        const char* name;
+        fixtures::Shape shape;
+        std::optional<double> angle;
+        std::function<void(CSGStitchParams&)> setUp;
+    };
+    const Case cases[] = {
+        {"zigzag underlay across a comb's teeth", shape("comb-7"), std::numbers::pi / 2,
+            underlayAlone(CSGUnderlayParams::kZigZag)},
+        {"double zigzag underlay across a comb's teeth", shape("comb-7"), std::numbers::pi / 2,
+            underlayAlone(CSGUnderlayParams::kDoubleZigZag)},
+        {"double zigzag underlay along a comb's base", shape("comb-7"), std::nullopt,
+            underlayAlone(CSGUnderlayParams::kDoubleZigZag)},
+        {"zigzag fill along waves", waves, std::nullopt, zigzagFill},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.outlines.empty());
+        const fixtures::Polygon& outer = c.shape.outlines.front();
+        const std::vector<CPoint2D> stitches
+            = FillAsAnObjectDoes(c.shape, c.angle, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]}, c.setUp);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            ASSERT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
     }
 }
 

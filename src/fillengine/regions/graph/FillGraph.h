@@ -12,6 +12,7 @@ namespace corvantia {
 
 class AutoDensityRows;
 class CGraphRegion;
+class COutlineRegion;
 class CRegionOutlineIndex;
 class CScanOutlines;
 class CSGFillEffects;
@@ -185,6 +186,7 @@ public:
     FillRowRecord entryRow;
     FillRowRecord exitRow;
     CSegmentRegionList* curve = nullptr; ///< the segment regions of a multi-direction fill; not owned
+    COutlineRegion* shape = nullptr; ///< the region whose outline the stitches keep within, unless strips give it
     CFillGraph* firstUnderlay = nullptr;
     CFillGraph* secondUnderlay = nullptr;
     int AllowInteriorEntryExit = 0;
@@ -235,6 +237,7 @@ protected:
     std::unique_ptr<CRegionOutlineIndex> m_shapeIndex;
 
 private:
+    COutlineRegion* ShapeRegion() const;
     const CRegionOutlineIndex* ShapeIndex();
     void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);
 };

@@ -14,10 +14,12 @@
 
 namespace corvantia {
 
-// Strips between direction lines map onto the shape only approximately: a straight stitch between two mapped
-// needle points can cut across a bend of the outline (the rounded side of a wave, the tip of a narrow notch)
-// where the mapped strip reaches a little past it. Such a stitch is taken round the outline point at the bend,
-// which the way inside the shape has to pass, so that no thread lies outside.
+// A straight stitch between two needle points inside the shape can cut across a bend of the outline: strips
+// between direction lines map onto the shape only approximately and reach a little past the rounded side of a
+// wave or the tip of a narrow notch, and a zigzag leg joins the end of a row to the far end of the next, which
+// may lie in a neighbouring region beyond the inner corner where a comb's tooth meets its base. Such a stitch is
+// taken round the outline point at the bend, which the way inside the shape has to pass, so that no thread lies
+// outside.
 
 namespace {
 
@@ -35,9 +37,11 @@ constexpr double kEndTouching = 0.01;
 constexpr double kStraySampleStep = 0.25;
 
 /// The outline points passed between two crossings of one outline, the shorter way round, with the length of
-/// that way from crossing to crossing.
+/// that way from crossing to crossing. A way is followed no farther than `longest`: one longer is given as empty,
+/// with the largest length.
 std::vector<CPoint2D> WayBetween(const std::vector<CPoint2D>& outline, const CRegionOutlineIndex::Crossing& first,
-    const CPoint2D& firstAt, const CRegionOutlineIndex::Crossing& second, const CPoint2D& secondAt, double& length)
+    const CPoint2D& firstAt, const CRegionOutlineIndex::Crossing& second, const CPoint2D& secondAt, double longest,
+    double& length)
 {
     const int edges = static_cast<int>(outline.size()) - 1;
     const auto point = [&](int i) { return outline[static_cast<std::size_t>(((i % edges) + edges) % edges)]; };
@@ -50,6 +54,10 @@ std::vector<CPoint2D> WayBetween(const std::vector<CPoint2D>& outline, const CRe
         const int end = step > 0 ? second.edge + 1 : second.edge;
         for (int n = 0; n < edges && ((i - end) % edges + edges) % edges != 0; ++n, i += step) {
             walked += at.Distance(point(i));
+            if (walked > longest) {
+                length = std::numeric_limits<double>::max();
+                return std::vector<CPoint2D>{};
+            }
             at = point(i);
             way.push_back(at);
         }
@@ -65,6 +73,17 @@ std::vector<CPoint2D> WayBetween(const std::vector<CPoint2D>& outline, const CRe
         return forward;
     }
     return backward;
+}
+
+/// How far the way's points lie from the straight piece between two crossings at most. The way joins the piece's
+/// ends, so the piece lies no farther from the way than this.
+double WayFromPiece(const std::vector<CPoint2D>& way, const CPoint2D& from, const CPoint2D& to)
+{
+    double farthest = 0.0;
+    CPoint2D foot;
+    for (const CPoint2D& p : way)
+        farthest = std::max(farthest, PointToSegmentDistance(from, to, p, foot));
+    return farthest;
 }
 
 /// How far the straight piece between two crossings lies from the way round along the outline at most.
@@ -107,13 +126,19 @@ CPoint2D FarthestFromLine(const std::vector<CPoint2D>& way, const CPoint2D& from
 
 } // namespace
 
+COutlineRegion* CFillGraph::ShapeRegion() const
+{
+    return curve && curve->source ? curve->source : shape;
+}
+
 const CRegionOutlineIndex* CFillGraph::ShapeIndex()
 {
-    if (!curve || !curve->source)
+    COutlineRegion* region = ShapeRegion();
+    if (!region)
         return nullptr;
     if (!m_shapeIndex) {
         std::vector<std::vector<CPoint2D>> rings;
-        for (CRegionPoint* first : curve->source->outlines) {
+        for (CRegionPoint* first : region->outlines) {
             std::vector<CPoint2D> ring;
             COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) { ring.push_back(p->position); });
             ring.push_back(ring.front());
@@ -131,10 +156,13 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         return;
     const CRegionOutlineIndex& index = *ShapeIndex();
     std::vector<CRegionOutlineIndex::Crossing> crossings = index.Crossings(from, to);
+    // A stitch that crosses no outline between its ends lies wholly on one side of it; inside, nothing bends it.
+    if (crossings.empty() && ShapeRegion()->ContainsPoint((from + to) * 0.5) != 0)
+        return;
     // An end on the outline, or a little outside it, starts or ends the stretch outside: row ends lie on the
     // outline, and whether they count as inside is a matter of rounding.
     const auto reachFrom
-        = [&](const CPoint2D& end) { return curve->source->ContainsPoint(end) == 0 ? kEndOnOutline : kEndTouching; };
+        = [&](const CPoint2D& end) { return ShapeRegion()->ContainsPoint(end) == 0 ? kEndOnOutline : kEndTouching; };
     if (const auto onOutline = index.NearestSegment(from, reachFrom(from), 0.0))
         crossings.insert(crossings.begin(), *onOutline);
     if (const auto onOutline = index.NearestSegment(to, reachFrom(to), 1.0))
@@ -146,11 +174,17 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         const auto& in = crossings[k + 1];
         const CPoint2D outAt = from + (to - from) * out.t;
         const CPoint2D inAt = from + (to - from) * in.t;
-        if (out.outline != in.outline || curve->source->ContainsPoint((outAt + inAt) * 0.5) != 0)
+        if (out.outline != in.outline || ShapeRegion()->ContainsPoint((outAt + inAt) * 0.5) != 0)
+            continue;
+        // No point of a piece lies farther from the way round than from the nearer of its ends, which the way
+        // joins: a piece this short strays too little to be taken round.
+        if (outAt.Distance(inAt) <= 2.0 * kShapeStray)
             continue;
         double wayLength = 0.0;
-        const std::vector<CPoint2D> way = WayBetween(index.Outline(out.outline), out, outAt, in, inAt, wayLength);
-        if (way.empty() || wayLength > kLongestWayRound * length)
+        const double longest = kLongestWayRound * length;
+        const std::vector<CPoint2D> way
+            = WayBetween(index.Outline(out.outline), out, outAt, in, inAt, longest, wayLength);
+        if (way.empty() || wayLength > longest || WayFromPiece(way, outAt, inAt) <= worst)
             continue;
         const double stray = StrayFromWay(outAt, inAt, way);
         if (stray > worst) {
