@@ -9,6 +9,7 @@
 
 namespace corvantia {
 
+class CAffineTransformation;
 class CStitchParam;
 class ILibraryPattern;
 class CStyleDefaults;
@@ -72,11 +73,13 @@ public:
     int HitTestWithDistance(const CPoint2D& position, double& distance);
     /// The innermost outline of the tree that holds the point, with its distance; null when none does.
     CCmplxFillOutline* FindOutlineAt(const CPoint2D& position, double& distance);
-    /// Appends to the selection the points of this outline and of the outlines below it whose rounded positions
-    /// lie in the rectangle, leaving out the points that close contours; 45400 when any did, else 0. The
-    /// selection is not emptied first: the fill that owns the tree does that.
+    /// Appends to the selection the points of this outline and of the outlines below it whose rounded positions,
+    /// where the outline's placement shows them, lie in the rectangle, leaving out the points that close contours;
+    /// 45400 when any did, else 0. The selection is not emptied first: the fill that owns the tree does that.
     int HitTestVector(
         COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
+    /// Selects the points that lie in the lasso where the outline's placement shows them.
+    int SelectInRegion(EditContext& context, const CRegion2D& region) override;
     /// Appends the outlines of the tree lying wholly in the rectangle; 45313 when any did.
     int CollectOutlinesInRect(std::vector<CCmplxFillOutline*>& list, const CRect2D& rect);
     int IsSameOrOwner(const COutlines* object) const override;
@@ -200,6 +203,10 @@ public:
 
 private:
     void ReadChildrenElement(CXArchive& ar);
+    /// The band test of `HitTestVector` for points shown through the placement, or where they are kept without
+    /// one; an outline below that has no placement of its own is shown through its parent's.
+    int SelectPointsInBand(
+        std::vector<DigitizePoint*>& selection, const CRect2D& area, const CAffineTransformation* shownBy);
     /// The offset that moves a frame end along its vector to where the offset would take it, at least a little
     /// beyond the centre.
     CPoint2D OffsetAlongFrameVector(const DigitizePoint& end, const CPoint2D& offset) const;

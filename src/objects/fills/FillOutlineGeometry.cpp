@@ -1,4 +1,9 @@
 #include "objects/fills/FillOutline.h"
+
+#include "geometry/points/Region2D.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/OutlineTests.h"
 #include "platform/numbers/Rounding.h"
@@ -169,32 +174,35 @@ CCmplxFillOutline* CCmplxFillOutline::FindOutlineAt(const CPoint2D& position, do
     return this;
 }
 
-int CCmplxFillOutline::HitTestVector(
-    COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
+int CCmplxFillOutline::HitTestVector(COru4DocInterface*, std::vector<DigitizePoint*>& selection, const CRect2D& rect)
 {
-    const CRect2D area = Normalised(rect);
-    int answer = 0;
-    // A contour may be closed by a last point that stands on its first one; that point is not offered, since
-    // the first stands for it. A contour closed implicitly offers its last corner as any other.
-    const bool contours = !m_mainPoints.empty() && m_mainPoints.front()->GetType() == PointKind::OutlineStart;
-    std::size_t contourStart = 0;
-    for (std::size_t i = 0; i < m_mainPoints.size(); ++i) {
-        DigitizePoint* point = m_mainPoints[i];
-        if (point->GetType() == PointKind::OutlineStart)
-            contourStart = i;
-        const bool lastOfContour
-            = i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart;
-        const bool closing = contours && lastOfContour && i != contourStart
-            && point->GetPoint() == m_mainPoints[contourStart]->GetPoint();
-        const CPoint2D rounded(RoundToInt(point->GetX()), RoundToInt(point->GetY()));
-        if (closing || OutsideRect(area, rounded))
-            continue;
-        if (std::find(selection.begin(), selection.end(), point) == selection.end())
-            selection.push_back(point);
-        answer = kPointsSelected;
-    }
+    return SelectPointsInBand(selection, Normalised(rect), GetTransformation());
+}
+
+int CCmplxFillOutline::SelectInRegion(EditContext& context, const CRegion2D& region)
+{
+    const CAffineTransformation* placement = GetTransformation();
+    if (!placement)
+        return CVectorObject::SelectInRegion(context, region);
+    if (m_mainPoints.empty() || context.editMode == EditMode::kStitches)
+        return 0;
+    return SelectPointsWhere(context.selection, [&region, placement](const CPoint2D& kept) {
+        const CPoint2D shown = placement->TransformCopy(kept);
+        return region.Contains(CPoint2D(RoundToInt(shown.x), RoundToInt(shown.y)));
+    });
+}
+
+int CCmplxFillOutline::SelectPointsInBand(
+    std::vector<DigitizePoint*>& selection, const CRect2D& area, const CAffineTransformation* shownBy)
+{
+    if (GetTransformation())
+        shownBy = GetTransformation();
+    int answer = SelectPointsWhere(selection, [&area, shownBy](const CPoint2D& kept) {
+        const CPoint2D shown = shownBy ? shownBy->TransformCopy(kept) : kept;
+        return !OutsideRect(area, CPoint2D(RoundToInt(shown.x), RoundToInt(shown.y)));
+    });
     for (const auto& child : m_ChildOutlines)
-        if (const int childAnswer = child->HitTestVector(document, selection, rect))
+        if (const int childAnswer = child->SelectPointsInBand(selection, area, shownBy))
             answer = childAnswer;
     return answer;
 }

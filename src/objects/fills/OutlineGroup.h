@@ -562,6 +562,8 @@ private:
     void DrawDirectionRecords(COutlineDrawParams& params, bool dotted);
     /// The wireframes of the fill outlines (split lines left out) where the fill is shown and sewn.
     std::vector<DigitizePtArray> ShownOutlines() const;
+    /// The rectangle of an outline where the fill is shown: through the placement when there is one.
+    bool ShownBounds(CCmplxFillOutline& outline, CRect2D& bounds) const;
     /// Where end 0 or 1 of a direction-points record is shown and sewn, from its cached position.
     CPoint2D ShownDirectionEnd(std::size_t record, int end, const CPoint2D& cached) const;
     /// The handles of the laid-out sequins of a selected sequin fill while decorative handles are edited.

@@ -1,4 +1,5 @@
 #include "geometry/points/Region2D.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
@@ -71,6 +72,14 @@ CRect2D Normalised(CRect2D r)
 }
 
 } // namespace
+
+bool COutlineGroup::ShownBounds(CCmplxFillOutline& outline, CRect2D& bounds) const
+{
+    // The band is drawn where the fill is shown: under a placement that is the box of the placed outline.
+    if (!GetTransformation())
+        return outline.GetBoundingRect(bounds, 0) != 0;
+    return BoxOf({PlacedWireframe(outline, GetTransformation())}, bounds);
+}
 
 std::vector<DigitizePtArray> COutlineGroup::ShownOutlines() const
 {
@@ -153,7 +162,7 @@ int COutlineGroup::HitTestVector(
     for (const auto& child : m_children) {
         auto* outline = dynamic_cast<CCmplxFillOutline*>(child.get());
         CRect2D bounds;
-        if (!outline || !outline->GetBoundingRect(bounds, 0))
+        if (!outline || !ShownBounds(*outline, bounds))
             continue;
         if (m_SubSelection.empty()) {
             const int answer = outline->HitTestVector(document, selection, rect);
@@ -225,8 +234,12 @@ double COutlineGroup::GetColumnWidthAt(double index)
 
 int COutlineGroup::SelectInRegion(EditContext& context, const CRegion2D& region)
 {
-    const auto inRegion
-        = [&region](const CPoint2D& p) { return region.Contains(CPoint2D(RoundToInt(p.x), RoundToInt(p.y))); };
+    // The lasso is drawn where the fill is shown, through its placement when it has one.
+    const CAffineTransformation* placement = GetTransformation();
+    const auto inRegion = [&region, placement](const CPoint2D& kept) {
+        const CPoint2D p = placement ? placement->TransformCopy(kept) : kept;
+        return region.Contains(CPoint2D(RoundToInt(p.x), RoundToInt(p.y)));
+    };
     if (context.editMode == kStitchEditMode) {
         if (!context.document)
             return 0;

@@ -573,5 +573,32 @@ TEST(OutlineGroupEditing, ALassoSelectsTheOutlinesWhollyInsideItOrTheirPointsOrT
         EXPECT_TRUE(s->GetPoint2D().x >= 10 && s->GetPoint2D().x <= 100);
 }
 
+TEST(OutlineGroupEditing, UnderAPlacementBandsAndLassosTakeTheOutlinesAndPointsWhereTheyAreShown)
+{
+    // The fill is shown 1000 units to the right of where it was digitised; the hole spans 150 to 250 there.
+    CAffineTransformation placement;
+    placement.Translate(1000, 0);
+    GroupFixture f;
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+    EditContext context = f.Context(EditMode::kWireframe);
+
+    EXPECT_NE(f.group->SelectInRegion(context, CRegion2D(Rectangle(1140, 90, 1260, 210))), 0);
+    EXPECT_EQ(f.group->m_SubSelection, std::vector<COutlines*>{&f.Hole()});
+    EXPECT_EQ(f.group->SelectInRegion(context, CRegion2D(Rectangle(1140, 90, 1240, 210))), 45400);
+    EXPECT_TRUE(f.group->m_SubSelection.empty());
+    EXPECT_EQ(f.selection.size(), 2u) << "the hole's two left corners";
+
+    std::vector<DigitizePoint*> points;
+    EXPECT_EQ(f.group->HitTestVector(nullptr, points, CRect2D(1140, 1260, 90, 210)), 45313);
+    EXPECT_EQ(f.group->m_SubSelection, std::vector<COutlines*>{&f.Hole()});
+    EXPECT_EQ(f.group->HitTestVector(nullptr, points, CRect2D(1140, 1240, 90, 210)), 45400);
+    EXPECT_EQ(points.size(), 2u);
+    // Where the fill was digitised nothing is shown, and nothing is taken.
+    EXPECT_EQ(f.group->HitTestVector(nullptr, points, CRect2D(140, 260, 90, 210)), 45401);
+    EXPECT_TRUE(points.empty());
+    EXPECT_TRUE(f.group->m_SubSelection.empty());
+}
+
 } // namespace
 } // namespace corvantia
