@@ -575,8 +575,6 @@ private:
     /// A record's end beside the fill outlines, where they were digitised: under a placement an end on a splice
     /// line or on a vector object that places itself is taken back through the placement.
     CPoint2D BesideFillOutlines(const DirectionPoints::Position& end, CPoint2D cached) const;
-    /// A position where the fill is shown and sewn, taken back to where its outlines were digitised.
-    CPoint2D Digitised(CPoint2D shown) const;
     /// Whether an end on this object keeps its cached position where the fill outlines were digitised.
     bool IsOnDigitisedWireframe(int object) const;
     void WriteBackEngineChoices(const CSGFillInformation& request);

@@ -1,4 +1,5 @@
 #include "geometry/points/PointKinds.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
@@ -406,7 +407,7 @@ bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position
     }
     // The drag is shown where the fill is sewn; the records are found where its outlines were digitised.
     if (DirectionPointsFromLine(
-            Digitised(start), Digitised(end), mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
+            UnplacedPoint(GetTransformation(), start), UnplacedPoint(GetTransformation(), end), mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
         if (!m_DirectionRefresh)
             RecalcColumnPieces();
         CalcWireframeAt(CPoint2D(), kRecalculate);
@@ -425,7 +426,7 @@ bool COutlineGroup::ConvertRecordAt(const EditContext& context, const CPoint2D& 
     const DirectionPoints& ends = m_directionPoints[static_cast<std::size_t>(record)];
     const CPoint2D end1 = BesideFillOutlines(ends.first, m_DirectionEnds[static_cast<std::size_t>(record)].end1);
     const CPoint2D end2 = BesideFillOutlines(ends.second, m_DirectionEnds[static_cast<std::size_t>(record)].end2);
-    const CPoint2D press = Digitised(position);
+    const CPoint2D press = UnplacedPoint(GetTransformation(), position);
     RemoveDirectionRecord(static_cast<std::size_t>(record));
     m_DirectionMarkers.clear();
     const CPoint2D along = end2 - end1;

@@ -226,13 +226,6 @@ CPoint2D COutlineGroup::BesideFillOutlines(const DirectionPoints::Position& end,
     return cached;
 }
 
-CPoint2D COutlineGroup::Digitised(CPoint2D shown) const
-{
-    if (const CAffineTransformation* placement = GetTransformation())
-        placement->InverseTransform(shown);
-    return shown;
-}
-
 int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
 {
     int added = 0;
@@ -372,8 +365,8 @@ bool COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
         return false;
     // The engine's line lies where the fill is sewn; the records are found beside the fill outlines, which keep
     // their points where they were digitised, and are placed again as they are handed over.
-    const CPoint2D from = Digitised(CPoint2D(x1, y1));
-    const CPoint2D to = Digitised(CPoint2D(x2, y2));
+    const CPoint2D from = UnplacedPoint(GetTransformation(), CPoint2D(x1, y1));
+    const CPoint2D to = UnplacedPoint(GetTransformation(), CPoint2D(x2, y2));
     bool replaced = DirectionPointsFromLine(from, to, 0) != 0;
     if (!replaced && m_directionPoints.empty() && m_auxList.size() == 1) {
         AppendDirectionRecord(DirectionPoints{}, from, to);

@@ -237,7 +237,7 @@ int COutlineGroup::SelectInRegion(EditContext& context, const CRegion2D& region)
     // The lasso is drawn where the fill is shown, through its placement when it has one.
     const CAffineTransformation* placement = GetTransformation();
     const auto inRegion = [&region, placement](const CPoint2D& kept) {
-        const CPoint2D p = placement ? placement->TransformCopy(kept) : kept;
+        const CPoint2D p = PlacedPoint(placement, kept);
         return region.Contains(CPoint2D(RoundToInt(p.x), RoundToInt(p.y)));
     };
     if (context.editMode == kStitchEditMode) {
