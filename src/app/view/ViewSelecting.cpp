@@ -828,7 +828,7 @@ void COru4View::DrawEditedPoints(QPainter& painter, COutlines& object, const Dra
                 continue;
             const bool picked
                 = std::find(m_selectedPoints.begin(), m_selectedPoints.end(), point) != m_selectedPoints.end();
-            part.object->DrawPointMarker(params, *point, picked ? 1 : 0, nullptr, nullptr);
+            part.object->DrawPointMarker(params, *point, picked ? 1 : 0, nullptr, editor->MarkPlacementOf(point));
         }
     surface.End();
 }

@@ -1,4 +1,5 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
@@ -103,9 +104,11 @@ void CColumn::DrawRails(COutlineDrawParams& params, const void* caller, const CG
     const DigitizePointList unmarked;
     DrawWireframe(unmarked, m_outlinePts1, params, caller, transformation);
     DrawWireframe(unmarked, m_outlinePts2, params, caller, transformation);
+    // The curve handles of the rails go where the rails are shown: through the given placement, else the column's.
+    const CGeneralTransformation* handlesPlacement = transformation ? transformation : m_pTransformation;
     if (EditModeOf(params) != kDirectionEditMode)
         for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
-            DrawHandles(params, *rail, transformation, caller);
+            DrawHandles(params, *rail, handlesPlacement, caller);
 }
 
 void CColumn::PrepareSequinEditing(const COutlineDrawParams& params)

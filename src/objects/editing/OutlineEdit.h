@@ -194,6 +194,9 @@ public:
     int DragPoints(EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, bool markDragged,
         DigitizePoint* first = nullptr, DigitizePoint* second = nullptr);
 
+    /// The placement under which a point's mark is shown: the owner's for its entry and exit and, for a column
+    /// outside lettering, for the points of its rails and their handles; else null.
+    const CAffineTransformation* MarkPlacementOf(const DigitizePoint* point) const;
     /// The insertion of one point on a segment of a list.
     struct InsertRequest {
         CPoint2D position;
@@ -266,9 +269,6 @@ private:
         const std::vector<DigitizePoint*>& points);
     /// The points that are hit without the pre-filter, in the order they are tried; absent ones are null.
     std::array<DigitizePoint*, 4> SpecialPoints() const;
-    /// The placement under which a point's mark is shown: the owner's for its entry and exit and, for a column
-    /// outside lettering, for the points of its rails and their handles; else null.
-    const CAffineTransformation* MarkPlacementOf(const DigitizePoint* point) const;
     /// Where the point's mark is shown.
     CPoint2D ShownAt(const DigitizePoint& point) const;
     /// A position where the point's mark is shown, taken into the space in which the point is kept.
