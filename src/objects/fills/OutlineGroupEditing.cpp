@@ -406,8 +406,8 @@ bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position
         return true;
     }
     // The drag is shown where the fill is sewn; the records are found where its outlines were digitised.
-    if (DirectionPointsFromLine(
-            UnplacedPoint(GetTransformation(), start), UnplacedPoint(GetTransformation(), end), mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
+    if (DirectionPointsFromLine(UnplacedPoint(GetTransformation(), start), UnplacedPoint(GetTransformation(), end),
+            mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
         if (!m_DirectionRefresh)
             RecalcColumnPieces();
         CalcWireframeAt(CPoint2D(), kRecalculate);
