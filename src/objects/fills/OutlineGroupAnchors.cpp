@@ -401,6 +401,8 @@ int COutlineGroup::RemoveAnchorPoint(DigitizePoint* anchor)
     if (record == m_UndoInsertPoints.end())
         return 0;
     COutlines& host = *record->host;
+    // The records that end on the host stay where they lie on it while its segments are numbered anew.
+    const RecordPlaces places = RecordPlacesOn(host);
     // The neighbours get their facing handles back, so that a split curve is whole again.
     host.AttachHandles(anchor, nullptr, nullptr);
     host.MainPoints().Remove(anchor);
@@ -414,6 +416,7 @@ int COutlineGroup::RemoveAnchorPoint(DigitizePoint* anchor)
     host.AttachAtPoint(record->next, record->nextIn.get(), nextOut ? &keptOut : nullptr);
     m_UndoInsertPoints.erase(record);
     host.CalcWireframeAt({}, kWireframeFinished);
+    RestoreRecordPlaces(places);
     CalcWireframeAt({}, kWireframeFinished);
     return 1;
 }

@@ -205,6 +205,30 @@ TEST(OutlineGroupDeletePoints, RecordsOnASpliceLineStayWhereTheyWereWhenItsPoint
     EXPECT_NEAR(end.y, 600.0, 1.0);
 }
 
+TEST(OutlineGroupDeletePoints, RecordsStayWhereTheyWereWhenASplicesAnchorsAreTakenOutOfTheOutline)
+{
+    // The splice's ends put anchor points into the top and the bottom of the outline, before the record's ends.
+    auto group = GroupOf({Rectangle(0, 0, 1000, 800)});
+    ASSERT_EQ(group->AddSpliceBetween(100, {500, 0}, {500, 800}), 1);
+    group->CalcWireframeAt({}, 4);
+    ASSERT_EQ(group->GetChild(0)->MainPoints().size(), 6u);
+    ASSERT_GT(group->DirectionPointsFromLine({800, 300}, {800, 500}, 0), 0);
+    group->RecalcColumnPieces();
+    ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+    const auto before = group->DirectionEndPositions().front();
+
+    std::vector<DigitizePoint*> selection{group->SpliceLines().front()->MainPoints().front()};
+    ASSERT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    ASSERT_TRUE(group->SpliceLines().empty());
+    ASSERT_EQ(group->GetChild(0)->MainPoints().size(), 4u) << "the anchors are taken back";
+    // The ends are found again from the places the records keep, as a reloaded or restored fill finds them.
+    group->RecalcColumnPieces();
+    ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+    const auto after = group->DirectionEndPositions().front();
+    EXPECT_LT(after.end1.Distance(before.end1), 0.5) << after.end1.x << " " << after.end1.y;
+    EXPECT_LT(after.end2.Distance(before.end2), 0.5) << after.end2.x << " " << after.end2.y;
+}
+
 TEST(OutlineGroupDeletePoints, StitchEditingDeletesSelectedStitchesAndSelectsTheNext)
 {
     auto group = GroupOf({Rectangle(0, 0, 100, 100)});
