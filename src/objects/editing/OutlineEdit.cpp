@@ -371,12 +371,13 @@ const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* 
         return nullptr;
     // A fill keeps the points of its outlines, splice lines and direction lines where they were digitised and
     // marks them where its placement puts them, as those outlines and lines do when they are edited on their own.
-    // Its direction markers lie where the records' ends are cached.
+    // Its direction markers lie where the records' ends are cached: beside the outline or splice line they lie on.
     const int type = m_owner.ObjectType();
-    if (type == ObjectTypeCode::kOutlineGroup)
-        return static_cast<const COutlineGroup&>(m_owner).m_DirectionMarkers.Contains(point)
-            ? nullptr
-            : m_owner.GetTransformation();
+    if (type == ObjectTypeCode::kOutlineGroup) {
+        const auto& group = static_cast<const COutlineGroup&>(m_owner);
+        const int marker = group.m_DirectionMarkers.IndexOf(point);
+        return marker < 0 || group.IsDirectionMarkerPlaced(marker) ? m_owner.GetTransformation() : nullptr;
+    }
     if (type == ObjectTypeCode::kComplexFillOutline || type == ObjectTypeCode::kVectorLine)
         return m_owner.GetTransformation();
     // A column computes its rails where its placement puts them and marks their points there.

@@ -118,6 +118,10 @@ public:
     /// The direction lines and effect lines of the fill.
     std::vector<std::unique_ptr<CObject>>& DirectionList() { return m_auxList; }
     std::vector<DirectionEnds>& DirectionEndPositions() { return m_DirectionEnds; }
+    /// Whether the group's placement places the direction marker at this index of the marker list: an end on a
+    /// fill outline keeps its cached position where the outline was digitised, one on a splice line where the
+    /// placed line lies.
+    bool IsDirectionMarkerPlaced(int markerIndex) const;
     /// Where the direction-points records that end on one part of the fill (an outline or a splice line) lie on
     /// it, taken before the part's points change.
     struct RecordPlaces {
@@ -260,7 +264,11 @@ public:
         int object = -1;
         int segment = 0;
         double parameter = 0.0;
+        /// Where a record end on this place is cached: beside the fill outlines' digitised wireframes for a fill
+        /// outline, where the placed line lies for a splice line.
         CPoint2D position;
+        /// Where the place is shown.
+        CPoint2D shown;
     };
     /// Stretches the record's line across the run of the fill that holds its middle; mode 2 refuses.
     int FitDirectionPoints(int record, int mode, int unused);
@@ -271,9 +279,9 @@ public:
     void ConvertDirectionPoints();
     /// Re-anchors a record after an end moved (0 both, +1 end 2, -1 end 1); answers the ends placed.
     int RefitDirectionPoints(int record, int movedEnd);
-    /// The nearest place on the outlines (children counted with split lines, which are never found) and,
-    /// when asked, on the splice lines; false when there is no outline.
-    bool FindNearestOutlinePosition(const CPoint2D& position, OutlinePosition& found, bool withSplices) const;
+    /// The nearest place to a shown position on the outlines (children counted with split lines, which are never
+    /// found) and, when asked, on the splice lines, measured where they are shown; false when there is no outline.
+    bool FindNearestOutlinePosition(const CPoint2D& shown, OutlinePosition& found, bool withSplices) const;
     /// A point inserted into an outline for a splice end, with the neighbours' facing handles as they were, so
     /// that the insertion can be taken back.
     struct UndoInsertPoint {

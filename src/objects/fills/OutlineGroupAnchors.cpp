@@ -1,5 +1,6 @@
 #include "geometry/points/SegmentIntersection.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
@@ -64,6 +65,15 @@ std::vector<SegmentCrossing> CrossingsOfSegment(
     return crossings;
 }
 
+/// The wireframe measured where the placement puts it.
+CMeasuredPath MeasurePlaced(const DigitizePtArray& points, const CAffineTransformation& placement)
+{
+    DigitizePtArray placed = points;
+    for (DigitizePt& point : placed)
+        point.SetPoint(placement.TransformCopy(point.GetPoint()));
+    return MeasureWireframe(placed);
+}
+
 bool OnSpliceLine(const DirectionPoints::Position& reference)
 {
     return (reference.outline & COutlineGroup::kSpliceLineIndexBit) != 0;
@@ -71,20 +81,33 @@ bool OnSpliceLine(const DirectionPoints::Position& reference)
 
 } // namespace
 
-bool COutlineGroup::FindNearestOutlinePosition(const CPoint2D& position, OutlinePosition& found, bool withSplices) const
+bool COutlineGroup::FindNearestOutlinePosition(const CPoint2D& shown, OutlinePosition& found, bool withSplices) const
 {
+    // Everything is measured where the group shows it: under a placement the fill outlines keep their
+    // wireframes where they were digitised and are measured placed, while the splice lines lie placed already.
+    const CAffineTransformation* placement = GetTransformation();
     double best = std::numeric_limits<double>::max();
     bool any = false;
     for (const AttachableWireframe& wireframe :
         AttachableWireframes(*this, withSplices ? SpliceLists::All : SpliceLists::None)) {
+        const bool keptUnplaced = placement && !wireframe.placement;
+        const CMeasuredPath placedPath = keptUnplaced ? MeasurePlaced(*wireframe.points, *placement) : CMeasuredPath();
         int section = -1;
         double parameter = 0.0;
         double distance = 0.0;
-        const CPoint2D nearest = wireframe.path.PointAt(position, section, parameter, true, &distance, 0.0);
+        const CPoint2D nearest
+            = (keptUnplaced ? placedPath : wireframe.path).PointAt(shown, section, parameter, true, &distance, 0.0);
         if (distance >= best)
             continue;
         best = distance;
-        found = {wireframe.object, section + wireframe.sectionStart, parameter, nearest};
+        CPoint2D stored = nearest;
+        if (keptUnplaced) {
+            // The section and parameter are those of the wireframe as it is kept.
+            stored = placement->InverseTransformCopy(nearest);
+            double none = 0.0;
+            stored = wireframe.path.PointAt(stored, section, parameter, true, &none, 0.0);
+        }
+        found = {wireframe.object, section + wireframe.sectionStart, parameter, stored, nearest};
         any = true;
     }
     return any;
@@ -450,7 +473,9 @@ void COutlineGroup::SnapToOutline(int zoom, DigitizePoint& point, const CPoint2D
         return;
     }
     OutlinePosition nearest;
-    point.SetPoint(FindNearestOutlinePosition(target, nearest, false) ? nearest.position : target);
+    point.SetPoint(FindNearestOutlinePosition(PlacedPoint(GetTransformation(), target), nearest, false)
+            ? nearest.position
+            : target);
 }
 
 int COutlineGroup::RemoveSplicesAtPoint(const DigitizePoint* point)

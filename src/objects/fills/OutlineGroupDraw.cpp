@@ -326,6 +326,17 @@ CPoint2D COutlineGroup::ShownDirectionEnd(std::size_t record, int end, const CPo
     return PlacedEnd(end == 0 ? points.first : points.second, cached);
 }
 
+bool COutlineGroup::IsDirectionMarkerPlaced(int markerIndex) const
+{
+    if (!GetTransformation() || markerIndex < 0)
+        return false;
+    const auto record = static_cast<std::size_t>(markerIndex / 2);
+    if (record >= m_directionPoints.size())
+        return false;
+    const DirectionPoints& points = m_directionPoints[record];
+    return IsOnDigitisedWireframe(markerIndex % 2 == 0 ? points.first.outline : points.second.outline);
+}
+
 void COutlineGroup::DrawDirectionRecords(COutlineDrawParams& params, bool dotted)
 {
     if (m_DirectionEnds.empty())

@@ -617,17 +617,21 @@ int COutlineGroup::DrawNewSpliceLine(EditContext& context, const CPoint2D& posit
     if ((context.flags & EditFlag::kClassifyOnly) != 0)
         return kNothing;
     context.flags &= ~EditFlag::kSpliceDrag;
+    // The line is tracked where the fill is shown; its anchors go where the outlines are kept.
+    const CAffineTransformation* placement = GetTransformation();
     OutlinePosition start;
-    CPoint2D from = FindNearestOutlinePosition(position, start, false) ? start.position : position;
+    if (!FindNearestOutlinePosition(position, start, false))
+        start.shown = start.position = UnplacedPoint(placement, position);
     CPoint2D to;
-    if (!TrackLine(context.view, from, kLeftButton, to, true))
+    if (!TrackLine(context.view, start.shown, kLeftButton, to, true))
         return kDeselected;
     const double dragged = to.Distance(position);
     OutlinePosition finish;
-    if (FindNearestOutlinePosition(to, finish, false))
-        to = finish.position;
+    if (!FindNearestOutlinePosition(to, finish, false))
+        finish.shown = finish.position = UnplacedPoint(placement, to);
     const double limit = kShortSpliceAtFullZoom / ZoomOf(context);
-    if (dragged <= limit || from.Distance(to) <= limit || !AddSpliceBetween(context.zoom, from, to))
+    if (dragged <= limit || start.shown.Distance(finish.shown) <= limit
+        || !AddSpliceBetween(context.zoom, start.position, finish.position))
         return kDeselected;
     Recompute();
     return kWireframeChange;
@@ -735,11 +739,13 @@ int COutlineGroup::MoveRecordEnd(int markerIndex, const CPoint2D& target)
 {
     const int record = markerIndex / 2;
     const bool secondEnd = markerIndex % 2 == 1;
-    OutlinePosition nearest;
-    if (static_cast<std::size_t>(record) >= m_directionPoints.size()
-        || !FindNearestOutlinePosition(target, nearest, true))
+    if (static_cast<std::size_t>(record) >= m_directionPoints.size())
         return record;
     DirectionPoints::Position& end = secondEnd ? m_directionPoints[record].second : m_directionPoints[record].first;
+    // The target lies beside the wireframe that the end leaves; the end may come to lie on another.
+    OutlinePosition nearest;
+    if (!FindNearestOutlinePosition(PlacedEnd(end, target), nearest, true))
+        return record;
     end.outline = nearest.object;
     end.segment = nearest.segment;
     end.fraction = nearest.parameter;

@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/fills/OutlineWireframes.h"
@@ -116,8 +117,9 @@ int COutlineGroup::TakeSpliceLine(COutlines& source, int zoom)
         return dropLine();
     OutlinePosition first;
     OutlinePosition last;
-    if (!FindNearestOutlinePosition(points.front()->GetPoint(), first, false)
-        || !FindNearestOutlinePosition(points.back()->GetPoint(), last, false))
+    const CAffineTransformation* placement = GetTransformation();
+    if (!FindNearestOutlinePosition(PlacedPoint(placement, points.front()->GetPoint()), first, false)
+        || !FindNearestOutlinePosition(PlacedPoint(placement, points.back()->GetPoint()), last, false))
         return dropLine();
     const double least = zoom * kLeastSplicePixels / 100;
     if (points.front()->GetPoint().Distance(points.back()->GetPoint()) <= least

@@ -378,6 +378,79 @@ TEST(OutlineGroupEditing, UnderAPlacementRecordsArePressedAndLaidWhereTheFillIsS
     EXPECT_EQ(ends[0].end2, CPoint2D(150, 150));
 }
 
+TEST(OutlineGroupEditing, UnderAPlacementDirectionMarkersArePressedWhereTheyAreDrawn)
+{
+    // Markers on the fill outlines are placed with them; a marker on the splice line lies where the placed line
+    // lies already.
+    GroupFixture f;
+    f.group->AddSpliceLine({{100, -10}, {100, 310}});
+    f.group->AddDirectionLine({-100, 250}, {500, 250});
+    f.group->CalcWireframeAt({}, 4);
+    f.RecordsAlong({-100, 150}, {500, 150});
+    // The first record's first end moves over to the splice line.
+    ASSERT_EQ(f.group->m_DirectionMarkers.size(), 4U);
+    f.group->AddPointAt(f.group->m_DirectionMarkers[0], 99, 0);
+    CAffineTransformation placement;
+    placement.Translate(1000, 0);
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+    ASSERT_EQ(f.group->m_DirectionMarkers.size(), 4U);
+    bool spliceEndSeen = false;
+    for (const int mode : {EditMode::kWireframe, EditMode::kStitchDirection}) {
+        for (std::size_t i = 0; i < f.group->m_DirectionMarkers.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " marker " << i);
+            const DirectionPoints& record = f.group->m_directionPoints[i / 2];
+            const int object = i % 2 == 0 ? record.first.outline : record.second.outline;
+            const bool onSplice = (object & COutlineGroup::kSpliceLineIndexBit) != 0;
+            spliceEndSeen = spliceEndSeen || onSplice;
+            const CPoint2D kept = f.group->m_DirectionMarkers[i]->GetPoint();
+            const CPoint2D drawn = onSplice ? kept : placement.TransformCopy(kept);
+            EditContext context = f.Context(mode);
+            EXPECT_EQ(f.group->EditEndAt(context, drawn, COutlineEdit::Classify, 0), EditResult::kOverPoint);
+            if (!onSplice)
+                EXPECT_EQ(f.group->EditEndAt(context, kept, COutlineEdit::Classify, 0), EditResult::kNothing);
+        }
+    }
+    EXPECT_TRUE(spliceEndSeen);
+}
+
+TEST(OutlineGroupEditing, UnderAPlacementTheNearestOutlinePlaceIsMeasuredWhereTheFillIsShown)
+{
+    GroupFixture f;
+    f.group->AddSpliceLine({{100, -10}, {100, 310}});
+    CAffineTransformation placement;
+    placement.Translate(1000, 0);
+    f.group->SetTransformation(&placement);
+    f.group->CalcWireframeAt({}, 4);
+
+    // A place on a fill outline is cached where the outline was digitised, one on the splice line where the
+    // placed line lies.
+    struct Case {
+        CPoint2D press;
+        int object;
+        CPoint2D cached;
+        CPoint2D shown;
+    };
+    for (const Case& c : {Case{{1002, 150}, 0, {0, 150}, {1000, 150}}, Case{{1147, 120}, 1, {150, 120}, {1150, 120}},
+             Case{{1103, 50}, COutlineGroup::kSpliceLineIndexBit, {1100, 50}, {1100, 50}}}) {
+        SCOPED_TRACE(c.press.x);
+        COutlineGroup::OutlinePosition found;
+        ASSERT_TRUE(f.group->FindNearestOutlinePosition(c.press, found, true));
+        EXPECT_EQ(found.object, c.object);
+        EXPECT_LT(found.position.Distance(c.cached), 1e-6);
+        EXPECT_LT(found.shown.Distance(c.shown), 1e-6);
+    }
+
+    // A new splice line is drawn between the shown outlines and anchored where they were digitised.
+    f.view.Drag({{1080, 100}, {1149, 150}});
+    EditContext context = f.Context(EditMode::kSpliceLines);
+    EXPECT_EQ(f.group->HitTestHandles(context, {1001, 50}, 2, 0, 0), EditResult::kWireframeChange);
+    ASSERT_EQ(f.group->SpliceLines().size(), 2U);
+    const DigitizePointList& ends = f.group->SpliceLines().back()->MainPoints();
+    EXPECT_EQ(ends.front()->GetPoint(), CPoint2D(0, 50));
+    EXPECT_EQ(ends.back()->GetPoint(), CPoint2D(150, 150));
+}
+
 TEST(OutlineGroupEditing, ASpliceDragMustReachFurtherThanItsLimit)
 {
     for (const auto& [to, made] : {std::pair{CPoint2D(4, 0), false}, std::pair{CPoint2D(150, 100), true}}) {
