@@ -290,7 +290,8 @@ int COutlineGroup::DeleteSelectedPoints(COru4DocInterface* document, std::vector
             m_CurrInputting = 1;
     }
 
-    if (!deleted && marked.empty() && !SelectedOutlines().empty()) {
+    // Selected outlines go when nothing else was deleted, beside any outline that is going for its points.
+    if (!deleted && !SelectedOutlines().empty()) {
         for (CCmplxFillOutline* outline : SelectedOutlines()) {
             if (IndexOfChild(outline) >= 0)
                 marked.insert(outline);

@@ -69,6 +69,19 @@ TEST(OutlineGroupDeletePoints, AnOutlineLeftWithOnePointGoesAfterTheQuestionWhen
     }
 }
 
+TEST(OutlineGroupDeletePoints, ASelectedOutlineGoesBesideOneThatGoesForItsPoints)
+{
+    AnsweringPrompts prompts(PromptAnswer::Yes);
+    auto group = GroupOf({Rectangle(0, 0, 1000, 800), Rectangle(200, 200, 400, 400), Rectangle(600, 200, 800, 400)});
+    group->m_SubSelection.assign(1, dynamic_cast<CCmplxFillOutline*>(group->GetChild(2)));
+    std::vector<DigitizePoint*> selection = FirstPoints(*group->GetChild(1), 3);
+    EXPECT_EQ(group->DeleteSelectedPoints(nullptr, selection), 1);
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{"Delete this outline?"});
+    ASSERT_EQ(group->GetChildCount(), 1) << "both holes are gone";
+    EXPECT_EQ(group->GetChild(0)->MainPoints()[2]->GetPoint(), CPoint2D(1000, 800));
+    EXPECT_TRUE(group->m_SubSelection.empty());
+}
+
 TEST(OutlineGroupDeletePoints, TheOnlyOutlineGoesWithoutAQuestion)
 {
     AnsweringPrompts prompts(PromptAnswer::No);
