@@ -109,6 +109,9 @@ public:
     void OffsetEntryPoint(int dx, int dy);
     void OffsetExitPoint(int dx, int dy);
     static bool IsSet(const DigitizePoint& point);
+    /// The entry and exit are kept where they were digitised and sewn, marked and pressed where the placement
+    /// puts them, as the rails are.
+    const CAffineTransformation* GetEntryExitPlacement() const override { return GetTransformation(); }
     /// One of the four rail ends (1 start of rail one, 2 end of rail two, 3 start of rail two, 4 end of rail
     /// one) into `point`; a negative selector answers the number of the end at `point`. 0 when a rail is empty.
     int GetEndPoint(int selector, CPoint2D& point) const;

@@ -146,10 +146,11 @@ void CColumn::DrawModeHandles(
         } else if (mode == kPointEditMode) {
             DrawDirectionPoints(params, nullptr, true, transformation);
             const bool highlighted = params.m_nHighlight != 0 || params.m_nSelected != 0;
+            const CGeneralTransformation* endsPlacement = transformation ? transformation : m_pTransformation;
             for (DigitizePoint* point : {&m_EntryPoint, &m_ExitPoint})
                 if (IsSet(*point))
                     DrawPointMarker(params, *point, highlighted && IsPicked(params, point) ? 1 : 0,
-                        const_cast<void*>(caller), transformation);
+                        const_cast<void*>(caller), endsPlacement);
         }
     }
     PrepareSequinEditing(params);

@@ -1,6 +1,7 @@
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/SegmentIntersection.h"
 #include "geometry/points/VectorMath.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/GeneralTransformation.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/Oru4Interfaces.h"
@@ -215,11 +216,12 @@ void DrawModeMarkers(CSingleline& line, COutlineDrawParams& params, int mode, co
         }
     if (line.m_pWidthPoint1 && line.m_pWidthPoint2)
         pen.Line(shown(*line.m_pWidthPoint1), shown(*line.m_pWidthPoint2));
+    const CGeneralTransformation* endsPlacement = transformation ? transformation : line.GetTransformation();
     if (mode == kPointEditMode)
         for (DigitizePoint* point : {&line.m_EntryPoint, &line.m_ExitPoint})
             if (CColumn::IsSet(*point))
                 line.DrawPointMarker(
-                    params, *point, IsPicked(params, point) ? 1 : 0, const_cast<void*>(caller), transformation);
+                    params, *point, IsPicked(params, point) ? 1 : 0, const_cast<void*>(caller), endsPlacement);
 }
 
 } // namespace

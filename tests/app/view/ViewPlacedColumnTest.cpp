@@ -4,6 +4,7 @@
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/columns/Column.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 
@@ -17,16 +18,15 @@
 namespace corvantia::testing {
 namespace {
 
-/// Dark pixels of the window as drawn now within a marker's reach of a device point.
-int DarkPixelsAround(COru4View& view, QPoint at)
+/// Dark pixels of the window as drawn now within a point marker's reach of a device point, or a wider one.
+int DarkPixelsAround(COru4View& view, QPoint at, int reach = 7)
 {
-    constexpr int kMarkerReach = 7;
     constexpr int kDark = 96;
     view.DrawAll();
     const QImage seen = view.grab().toImage();
     int count = 0;
-    for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy)
-        for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx)
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
             count += seen.rect().contains(at + QPoint(dx, dy))
                 && QColor(seen.pixel(at + QPoint(dx, dy))).lightness() < kDark;
     return count;
@@ -40,7 +40,7 @@ QPoint Device(const COru4View& view, const CPoint2D& point)
     return {static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))};
 }
 
-TEST(ViewPlacedColumn, TheSelectedColumnMarksItsRailPointsWhereItsPlacementShowsThem)
+TEST(ViewPlacedColumn, TheSelectedColumnMarksItsRailPointsEntryAndExitWhereItsPlacementShowsThem)
 {
     DesignWindow window;
     window.view.StartInputMethod(InputKind::kColumn1);
@@ -69,6 +69,16 @@ TEST(ViewPlacedColumn, TheSelectedColumnMarksItsRailPointsWhereItsPlacementShows
     ASSERT_GT((shown - Device(window.view, kept)).manhattanLength(), 60);
     EXPECT_GT(DarkPixelsAround(window.view, shown), 12) << "the point is marked where the rails are shown";
     EXPECT_LT(DarkPixelsAround(window.view, Device(window.view, kept)), 5) << "and nothing is left where it is kept";
+    // An entry put off the rails is marked, with its ring, where the placement takes it, and not where it is kept.
+    constexpr int kEntryRingReach = 20;
+    auto* pairs = dynamic_cast<CColumn*>(column);
+    ASSERT_NE(pairs, nullptr);
+    const CPoint2D entry = column->Rail1Points()[0]->GetPoint() - CPoint2D(150, 0);
+    pairs->SetEntryPoint(entry);
+    window.view.InvalidateDevice(nullptr);
+    window.Screenshot("placed-column-entry.png");
+    EXPECT_GT(DarkPixelsAround(window.view, Device(window.view, placement.TransformCopy(entry)), kEntryRingReach), 40);
+    EXPECT_LT(DarkPixelsAround(window.view, Device(window.view, entry), kEntryRingReach), 5);
     column->SetTransformation(nullptr);
 }
 

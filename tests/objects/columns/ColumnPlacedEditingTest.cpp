@@ -64,6 +64,21 @@ TEST(ColumnPlacedEditing, ARailPointIsHitWhereItsMarkIsShown)
         << "where the point is kept nothing is shown";
 }
 
+TEST(ColumnPlacedEditing, TheEntryIsHitAndDraggedWhereItsMarkIsShown)
+{
+    PlacedColumn placed;
+    placed.column.SetEntryPoint({-100, 300});
+    const CPoint2D from = placed.Shown({-100, 300});
+    EditContext context = placed.Context();
+    EXPECT_EQ(placed.column.PointEditor()->HitTest(context, from, COutlineEdit::Classify, nullptr, false),
+        EditResult::kOverEntry);
+    const CPoint2D to = from + CPoint2D(-200, 120);
+    placed.ScriptDrag(from, to);
+    EXPECT_EQ(placed.column.PointEditor()->OnButtonDown(context, from, PointKind::Corner, nullptr, nullptr),
+        EditResult::kWireframeChange);
+    EXPECT_NEAR(placed.Shown(placed.column.GetEntryPointPtr()->GetPoint()).Distance(to), 0.0, 1e-6);
+}
+
 TEST(ColumnPlacedEditing, ADraggedRailPointIsShownWhereItIsReleased)
 {
     PlacedColumn placed;
