@@ -243,7 +243,8 @@ int CColumn::HitTestHandles(EditContext& context, const CPoint2D& position, int 
         }
         return EditResult::kSubSelectionChanged;
     }
-    ApplyDirectionPoints();
+    // The lines go into rails computed afresh. The rails as they stand hold the lines already, and read so their
+    // sections end at those lines instead of at the digitised points: a new line beyond them would be dropped.
     CalcWireframeAt(CPoint2D(), kRecalculate);
     GenerateStitches(kRegenerate);
     return EditResult::kWireframeChange;

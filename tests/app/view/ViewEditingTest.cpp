@@ -653,6 +653,33 @@ TEST(ViewEditing, AClickOnARailThatLaysNoDirectionLineEndsWithItsRelease)
     f.Screenshot("view-column2-refused-direction-press.png");
 }
 
+TEST(ViewEditing, TheFirstDirectionLineDrawnAcrossATwoRailColumnLiesWhereItWasDrawn)
+{
+    // The second rail has a point more than the first; the line crosses it beyond that point.
+    ViewFixture f;
+    f.view.StartInputMethod(InputKind::kColumn2);
+    for (const QPoint at : {QPoint(150, 300), QPoint(450, 300)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(150, 200), QPoint(225, 200), QPoint(525, 200)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    ASSERT_EQ(f.document.GetEditMode(), 7);
+    auto* column = dynamic_cast<CColumn*>(f.document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(column->m_directionPoints.empty());
+    const int steps = f.document.GetUndoCount();
+
+    f.Drag({400, 150}, {{400, 250}, {400, 350}});
+    ASSERT_EQ(column->m_directionPoints.size(), 1u);
+    ASSERT_EQ(column->DirectionHandles().size(), 2u);
+    EXPECT_NEAR(column->DirectionHandles()[0]->GetPoint().x, f.Design({400, 0}).x, 1.0);
+    EXPECT_NEAR(column->DirectionHandles()[1]->GetPoint().x, f.Design({400, 0}).x, 1.0);
+    EXPECT_EQ(f.document.GetUndoCount(), steps + 1);
+    f.view.DrawAll();
+    f.Screenshot("view-column2-first-direction-line.png");
+}
+
 TEST(ViewEditing, AClickOnAnOutlineTooNearItsPointToTakeANewOneLeavesTheTrackerStill)
 {
     // A press on the walk's second segment close to its point, but off the point's marker: it inserts nothing, and

@@ -40,6 +40,20 @@ struct Press {
     EditContext context{view, selection};
 };
 
+/// Whether one of the column's lines joins the two points, in either order.
+bool HasLineBetween(const CColumn& column, const CPoint2D& a, const CPoint2D& b)
+{
+    const auto& handles = column.DirectionHandles();
+    for (std::size_t h = 0; h + 1 < handles.size(); h += 2) {
+        const CPoint2D first = handles[h]->GetPoint();
+        const CPoint2D second = handles[h + 1]->GetPoint();
+        if ((first.Distance(a) < 1e-6 && second.Distance(b) < 1e-6)
+            || (first.Distance(b) < 1e-6 && second.Distance(a) < 1e-6))
+            return true;
+    }
+    return false;
+}
+
 TEST(ColumnDirectionPress, APressOnARailInDirectionEditingLaysALineAndLeavesTheRails)
 {
     struct Case {
@@ -47,18 +61,28 @@ TEST(ColumnDirectionPress, APressOnARailInDirectionEditingLaysALineAndLeavesTheR
         std::unique_ptr<CColumn> column;
         CPoint2D press;
         int inserted;
-        /// Where the new line meets the second rail, when one is made.
-        double secondEnd;
+        /// Where the new line meets the other rail, when one is made.
+        CPoint2D otherEnd;
     };
     std::vector<Case> cases;
     cases.push_back(
-        {"point pairs, first rail", RailsThrough<CColumn1>({0, 1600, 3200}, {0, 1600, 3200}), {800, 0}, 1, 800});
-    cases.push_back(
-        {"point pairs, second rail", RailsThrough<CColumn1>({0, 1600, 3200}, {0, 1600, 3200}), {2400, 600}, 1, 2400});
-    // Between the lines already there (here none) the new line lies at the same share of both rails.
-    cases.push_back({"two rails", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}), {1600, 0}, 1, 2000});
-    cases.push_back({"too near a digitised point", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}), {0.5, 0}, 0, 0});
-    cases.push_back({"away from the rails", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}), {1600, 300}, 0, 0});
+        {"point pairs, first rail", RailsThrough<CColumn1>({0, 1600, 3200}, {0, 1600, 3200}), {800, 0}, 1, {800, 600}});
+    cases.push_back({"point pairs, second rail", RailsThrough<CColumn1>({0, 1600, 3200}, {0, 1600, 3200}), {2400, 600},
+        1, {2400, 0}});
+    // Between the lines already there (here none) the new line lies at the same share of both rails, wherever
+    // the rails' digitised points lie.
+    cases.push_back({"two rails of equal points, second rail", RailsThrough<CColumn2>({0, 1600, 3200}, {0, 1600, 3200}),
+        {2400, 600}, 1, {2400, 0}});
+    cases.push_back({"more points on the second rail, first rail", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}),
+        {1600, 0}, 1, {2000, 600}});
+    cases.push_back({"more points on the second rail, second rail", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}),
+        {2400, 600}, 1, {1920, 0}});
+    cases.push_back({"more points on the first rail, first rail", RailsThrough<CColumn2>({0, 800, 4000}, {0, 3200}),
+        {2400, 0}, 1, {1920, 600}});
+    cases.push_back({"more points on the first rail, second rail", RailsThrough<CColumn2>({0, 800, 4000}, {0, 3200}),
+        {2400, 600}, 1, {3000, 0}});
+    cases.push_back({"too near a digitised point", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}), {0.5, 0}, 0, {}});
+    cases.push_back({"away from the rails", RailsThrough<CColumn2>({0, 3200}, {0, 800, 4000}), {1600, 300}, 0, {}});
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         CColumn& column = *c.column;
@@ -77,13 +101,61 @@ TEST(ColumnDirectionPress, APressOnARailInDirectionEditingLaysALineAndLeavesTheR
         if (!c.inserted)
             continue;
         column.CalcWireframeAt({}, 4);
-        bool found = false;
-        for (std::size_t h = 0; h + 1 < column.DirectionHandles().size(); h += 2)
-            found = found
-                || (column.DirectionHandles()[h]->GetPoint().Distance(c.press) < 1e-6
-                       || column.DirectionHandles()[h + 1]->GetPoint().Distance(c.press) < 1e-6)
-                    && (column.DirectionHandles()[h + 1]->GetPoint().Distance(CPoint2D(c.secondEnd, 600)) < 1e-6);
-        EXPECT_TRUE(found) << "a line from the press to x " << c.secondEnd << " on the second rail";
+        EXPECT_TRUE(HasLineBetween(column, c.press, c.otherEnd))
+            << "a line from the press to " << c.otherEnd.x << ", " << c.otherEnd.y;
+    }
+}
+
+TEST(ColumnDirectionPress, ALineDrawnFromARailAcrossATwoRailColumnLiesWhereItWasDrawn)
+{
+    // Lines drawn straight across the column at x 2400, from beyond one rail to beyond the other, on columns
+    // whose direction lines are not switched on yet, or beside a line already laid at x 400.
+    struct Case {
+        std::string name;
+        std::vector<double> first;
+        std::vector<double> second;
+        bool lineBefore;
+        bool fromFirstRail;
+    };
+    const Case cases[] = {
+        {"equal points, from the first rail", {0, 1600, 3200}, {0, 1600, 3200}, false, true},
+        {"equal points, from the second rail", {0, 1600, 3200}, {0, 1600, 3200}, false, false},
+        {"more points on the second rail, from the first rail", {0, 3200}, {0, 800, 4000}, false, true},
+        {"more points on the second rail, from the second rail", {0, 3200}, {0, 800, 4000}, false, false},
+        {"more points on the first rail, from the first rail", {0, 800, 4000}, {0, 3200}, false, true},
+        {"more points on the first rail, from the second rail", {0, 800, 4000}, {0, 3200}, false, false},
+        {"beside a line, from the first rail", {0, 1000, 2000, 3000}, {0, 1000, 2000, 3000}, true, true},
+        {"beside a line, from the second rail", {0, 1000, 2000, 3000}, {0, 1000, 2000, 3000}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto column = std::make_unique<CColumn2>(nullptr);
+        for (const double x : c.first)
+            column->m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        for (const double x : c.second)
+            column->m_rail2Points.Append(CPoint2D(x, 600), PointKind::Corner);
+        column->CalcWireframeAt({}, 4);
+        if (c.lineBefore) {
+            ASSERT_TRUE(column->InsertDirectionLineAt({400, -100}, {400, 700}));
+            column->CalcWireframeAt({}, 4);
+        }
+        const std::size_t lines = column->m_directionPoints.size();
+        column->Stitches().clear();
+
+        const double from = c.fromFirstRail ? -100 : 700;
+        const double to = c.fromFirstRail ? 700 : -100;
+        Press press;
+        press.view.script.Add({InputEventKind::MouseMove, 2400, -(from + to) / 2, 0, 0, 100});
+        press.view.script.Add({InputEventKind::LeftUp, 2400, -to, 0, 0, 200});
+        EXPECT_EQ(
+            column->HitTestHandles(press.Context(EditMode::kStitchDirection), {2400, from}, PointKind::Corner, 0, 0),
+            EditResult::kWireframeChange);
+        ASSERT_EQ(column->m_directionPoints.size(), lines + 1);
+        ASSERT_EQ(column->DirectionHandles().size(), 2 * (lines + 1));
+        EXPECT_TRUE(HasLineBetween(*column, {2400, 0}, {2400, 600}));
+        if (c.lineBefore)
+            EXPECT_TRUE(HasLineBetween(*column, {400, 0}, {400, 600})) << "the line laid before stays";
+        EXPECT_FALSE(column->Stitches().empty()) << "the column is sewn along its lines";
     }
 }
 
