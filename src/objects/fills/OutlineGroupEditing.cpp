@@ -405,13 +405,14 @@ bool COutlineGroup::EditDirection(EditContext& context, const CPoint2D& position
         result = kNothing;
         return true;
     }
-    // The drag is shown where the fill is sewn; the records are found where its outlines were digitised.
-    if (DirectionPointsFromLine(UnplacedPoint(GetTransformation(), start), UnplacedPoint(GetTransformation(), end),
-            mode == kRightButton ? kRecordAlongOutline : kRecordsAcross)) {
-        if (!m_DirectionRefresh)
-            RecalcColumnPieces();
-        CalcWireframeAt(CPoint2D(), kRecalculate);
-    }
+    // The drag is shown where the fill is sewn; the records are found where its outlines were digitised. A line
+    // that lays no record, as a click without a drag draws, leaves the fill and its stitches as they were.
+    if (!DirectionPointsFromLine(UnplacedPoint(GetTransformation(), start), UnplacedPoint(GetTransformation(), end),
+            mode == kRightButton ? kRecordAlongOutline : kRecordsAcross))
+        return true;
+    if (!m_DirectionRefresh)
+        RecalcColumnPieces();
+    CalcWireframeAt(CPoint2D(), kRecalculate);
     GenerateStitches(1);
     result = kWireframeChange;
     return true;

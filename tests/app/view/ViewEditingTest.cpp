@@ -680,6 +680,38 @@ TEST(ViewEditing, TheFirstDirectionLineDrawnAcrossATwoRailColumnLiesWhereItWasDr
     f.Screenshot("view-column2-first-direction-line.png");
 }
 
+TEST(ViewEditing, AClickInsideAFillInDirectionEditingLeavesItsDirectionsAndStitches)
+{
+    // A click without a drag draws a direction line of no length: it lays nothing and is no undo step.
+    ViewFixture f;
+    f.view.StartInputMethod(InputKind::kComplexFill);
+    for (const QPoint at : {QPoint(150, 350), QPoint(150, 130), QPoint(450, 130), QPoint(450, 350)})
+        f.Click(at);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    for (const QPoint at : {QPoint(440, 340), QPoint(160, 140), QPoint(200, 320), QPoint(200, 160)})
+        f.Click(at);
+    f.view.StartEditMode();
+    auto* fill = dynamic_cast<COutlineGroup*>(f.document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_EQ(f.document.Selection(), std::vector<COutlines*>{fill});
+    f.view.ToggleLineEditing(7);
+    ASSERT_EQ(f.document.GetEditMode(), 7);
+    const std::size_t records = fill->m_directionPoints.size();
+    const std::size_t lines = fill->DirectionList().size();
+    const int stitches = fill->GetStitchCount();
+    const int steps = f.document.GetUndoCount();
+
+    EXPECT_EQ(PressFollowedByAnotherClick(f, {250, 300}, {400, 200}), 3) << "the next click is left to itself";
+    EXPECT_EQ(fill->m_directionPoints.size(), records);
+    EXPECT_EQ(fill->DirectionList().size(), lines);
+    EXPECT_EQ(fill->GetStitchCount(), stitches);
+    EXPECT_EQ(f.document.GetUndoCount(), steps) << "no undo step";
+    EXPECT_EQ(f.document.GetEditMode(), 7);
+    EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{fill});
+    f.Screenshot("view-fill-direction-click.png");
+}
+
 TEST(ViewEditing, AClickOnAnOutlineTooNearItsPointToTakeANewOneLeavesTheTrackerStill)
 {
     // A press on the walk's second segment close to its point, but off the point's marker: it inserts nothing, and

@@ -320,6 +320,55 @@ TEST(OutlineGroupEditing, ARightDragEndingNearThePressOnlySwitchesToDirectionEdi
     EXPECT_FALSE(f.group->HasDirectionLines());
 }
 
+TEST(OutlineGroupEditing, ADirectionLineThatLaysNoRecordLeavesTheFillAsItWas)
+{
+    // A click inside the fill draws a line of no length; a drag that stays in the hole crosses no outline.
+    struct Case {
+        const char* name;
+        int directions;
+        CPoint2D press;
+        CPoint2D release;
+    };
+    const Case cases[] = {
+        {"a click, the fill's own record", 0, {100, 50}, {100, 50}},
+        {"a click, beside a direction line", 1, {100, 50}, {100, 50}},
+        {"a click, beside records", 2, {100, 50}, {100, 50}},
+        {"a drag within the hole", 2, {170, 150}, {230, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupFixture f;
+        if (c.directions == 1)
+            f.group->AddDirectionLine({-100, 250}, {500, 250});
+        if (c.directions == 2)
+            f.RecordsAlong({-100, 250}, {500, 250});
+        f.group->GenerateStitches(1);
+        const auto records = f.group->DirectionEndPositions();
+        const bool lines = f.group->HasDirectionLines();
+        // Stitches left out show whether the press sewed the fill again.
+        f.group->Stitches().clear();
+
+        double x = 0;
+        double y = 0;
+        f.view.DeviceFromDesign(c.release, x, y);
+        f.view.script.Add({InputEventKind::MouseMove, x, y, 0, 0, 100});
+        f.view.script.Add({InputEventKind::LeftUp, x, y, 0, 0, 200});
+        f.view.script.Add({InputEventKind::LeftDown, 300, -250, 0, 0, 500});
+        EditContext context = f.Context(EditMode::kStitchDirection);
+        EXPECT_EQ(f.group->HitTestHandles(context, c.press, 2, 0, 0), EditResult::kSubSelectionChanged);
+        EXPECT_EQ(context.editMode, EditMode::kStitchDirection);
+        ASSERT_EQ(f.group->DirectionEndPositions().size(), records.size());
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            EXPECT_EQ(f.group->DirectionEndPositions()[r].end1, records[r].end1);
+            EXPECT_EQ(f.group->DirectionEndPositions()[r].end2, records[r].end2);
+        }
+        EXPECT_EQ(f.group->HasDirectionLines(), lines);
+        EXPECT_TRUE(f.group->Stitches().empty()) << "the fill is not sewn again";
+        ASSERT_FALSE(f.view.script.Empty()) << "the next press is left unread";
+        EXPECT_EQ(f.view.script.NextEvent().kind, InputEventKind::LeftDown);
+    }
+}
+
 TEST(OutlineGroupEditing, ADirectionDragLaysRecordsAcrossTheFill)
 {
     GroupFixture f;
