@@ -33,6 +33,40 @@ TEST(Points, ArithmeticAndRotation)
     EXPECT_NEAR(turned.y, 1.0, 1e-15);
 }
 
+TEST(Points, TurnsByWholeRightAnglesAreExact)
+{
+    // A side turned by a right angle must come out exactly level or upright, whether the angle was written as a
+    // multiple of pi or came back from the direction of a vector that pi's rounding leaves a hair off the axis.
+    constexpr double kPi = std::numbers::pi;
+    struct Case {
+        double angle;
+        CPoint2D turned; // (300, 500) turned
+    };
+    const Case cases[] = {
+        {kPi / 2, {-500, 300}},
+        {std::atan2(1.0, std::cos(kPi / 2)), {-500, 300}},
+        {std::atan2(std::cos(kPi / 2), 1.0), {300, 500}},
+        {kPi, {-300, -500}},
+        {1.5 * kPi, {500, -300}},
+        {-kPi / 2, {500, -300}},
+        {2 * kPi, {300, 500}},
+        {-3 * kPi, {-300, -500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_EQ(CPoint2D(300, 500).Rotate(c.angle), c.turned);
+        const Vector2 v = Vector2(300, 500).RotatedCopy(c.angle);
+        EXPECT_EQ(v.ToPoint(), c.turned);
+    }
+    // Any other angle turns by its own sine and cosine.
+    for (const double angle : {kPi / 6, kPi / 4, 3 * kPi / 4, kPi / 2 + 1e-12, 1e-9}) {
+        SCOPED_TRACE(angle);
+        const CPoint2D p(300, 500);
+        EXPECT_EQ(p.Rotate(angle),
+            CPoint2D(p.x * std::cos(angle) - p.y * std::sin(angle), p.x * std::sin(angle) + p.y * std::cos(angle)));
+    }
+}
+
 TEST(Points, ZeroVectorsAreLeftAlone)
 {
     CPoint2D zero;

@@ -94,12 +94,11 @@ std::unique_ptr<CScanOutlines> BuildTurnedWireframe(CScanOutlines& wireframe, do
     const bool offset = inset != 0.0;
     if (offset)
         OffsetOutlines(shapes, -inset, 1.0);
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
     auto out = std::make_unique<CScanOutlines>();
     out->BeginObject(0, kWireframeFillRule);
     auto add = [&](const CPoint2D& p) {
-        out->AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x * c - p.y * s, p.x * s + p.y * c);
+        const CPoint2D turned = p.Rotate(angle);
+        out->AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, turned.x, turned.y);
     };
     for (const ScanShape& shape : shapes)
         for (const ScanContour& contour : shape) {

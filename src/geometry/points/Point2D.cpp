@@ -1,9 +1,12 @@
 #include "geometry/points/Point2D.h"
+#include "geometry/points/TurnFactors.h"
 
 #include "platform/numbers/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace corvantia {
 
@@ -12,7 +15,22 @@ namespace {
 /// The angle conversion keeps the nine-decimal pi that stored angles were computed with.
 constexpr double kDegreesPi = 3.141592654;
 
+/// How many units in the last place an angle may lie from a whole number of right angles and still count as one.
+constexpr double kRightAngleUlps = 4.0;
+
 } // namespace
+
+TurnFactors TurnFactorsOf(double angle)
+{
+    constexpr double kRightAngle = std::numbers::pi / 2.0;
+    const double quarters = std::nearbyint(angle / kRightAngle);
+    const double tolerance = kRightAngleUlps * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(angle));
+    if (!std::isfinite(quarters) || std::abs(angle - quarters * kRightAngle) > tolerance)
+        return {std::cos(angle), std::sin(angle)};
+    static constexpr TurnFactors kQuarterTurns[] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+    const auto quarter = static_cast<long long>(std::fmod(quarters, 4.0) + 4.0) % 4;
+    return kQuarterTurns[quarter];
+}
 
 double CPoint2D::Distance(const CPoint2D& other) const
 {
@@ -23,8 +41,7 @@ double CPoint2D::Distance(const CPoint2D& other) const
 
 CPoint2D CPoint2D::Rotate(double angle) const
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const auto [c, s] = TurnFactorsOf(angle);
     return {x * c - y * s, x * s + y * c};
 }
 
@@ -40,8 +57,7 @@ void Vector2::Rotate(double angle)
 
 Vector2 Vector2::RotatedCopy(double angle) const
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const auto [c, s] = TurnFactorsOf(angle);
     return {x * c - y * s, x * s + y * c};
 }
 

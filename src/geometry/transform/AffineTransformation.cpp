@@ -1,6 +1,7 @@
 #include "geometry/transform/AffineTransformation.h"
 
 #include "archive/XArchive.h"
+#include "geometry/points/TurnFactors.h"
 #include "platform/serial/Archive.h"
 
 #include <algorithm>
@@ -110,8 +111,7 @@ void CAffineTransformation::Translate(double dx, double dy)
 
 void CAffineTransformation::Rotate(double angle)
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const auto [c, s] = TurnFactorsOf(angle);
     PreMultiply(c, -s, 0.0, s, c, 0.0);
 }
 

@@ -111,6 +111,12 @@ std::vector<CPoint2D> FillAsAnObjectDoes(
         fromOutline ? std::optional<RunEnds>{{outer.front(), outer[outer.size() / 2]}} : std::nullopt);
 }
 
+/// The set-up of a request that lays an underlay of the kind under the fill.
+std::function<void(CSGStitchParams&)> WithUnderlay(int kind)
+{
+    return [kind](CSGStitchParams& params) { params.PrimaryUnderlay.Type = kind; };
+}
+
 } // namespace
 
 TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
@@ -219,35 +225,56 @@ TEST(FillStressSet, TravelFromAnEntryInANarrowCornerStartsWhereTheNeedleStands)
 
 namespace corvantia {
 
-TEST(FillStressSet, AnEntryAtACornerWhoseRegionEndRunsAlongARowStartsThereAndTravelsUpTheSide)
+TEST(FillStressSet, ALetterFilledAcrossFromItsCornerStartsThereAndStaysInside)
 {
-    // Rows across a block letter run along its left side, so the region beside that side ends on a row that is the
-    // side itself, and the nearest corner of that region's end lies far up the side. The run starts at the entry on
-    // the letter's corner and travels up the side to that corner, where the rows begin. An entry off the letter is
-    // not followed out of it.
+    // Rows turned by a right angle run along the block letter's sides. Turned into the rows' frame, a side stays
+    // exactly level, so it is the straight end of the region beside it, with the letter's corner as that region's
+    // corner, rather than a jagged end that rounding made of it, whose rows and underlay rows poked out of the
+    // letter. The run starts at the corner, with or without an underlay. An entry off the letter is not followed
+    // out of it.
     const fixtures::Shape letter{"letter",
         {{{0, 0}, {300, 0}, {300, 500}, {0, 500}}, {{60, 300}, {60, 440}, {240, 440}, {240, 300}},
             {{60, 60}, {60, 240}, {240, 240}, {240, 60}}}};
-    constexpr double kTravelLength = 25.0;
-    const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(letter, std::numbers::pi / 2, 70.0, true);
-    ASSERT_FALSE(stitches.empty());
-    fixtures::Render("letter-entered-at-its-corner", letter.outlines, stitches);
-    EXPECT_LE(stitches.front().Distance({0, 0}), 1.0);
-    const CPoint2D regionCorner{0.0, 212.65};
-    const auto corner = std::find_if(
-        stitches.begin(), stitches.end(), [&](const CPoint2D& p) { return p.Distance(regionCorner) <= 1.0; });
-    ASSERT_NE(corner, stitches.end());
-    for (auto p = stitches.begin(); p != corner; ++p) {
-        EXPECT_NEAR(p->x, 0.0, 1e-6);
-        EXPECT_LE(p->Distance(*std::next(p)), kTravelLength + 1e-6);
+    constexpr double kInside = 0.5;
+    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kZigZag}) {
+        SCOPED_TRACE(underlay);
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
+            letter, std::numbers::pi / 2, 70.0, RunEnds{{0, 0}, {300, 500}}, WithUnderlay(underlay));
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render("letter-entered-at-its-corner-" + std::to_string(underlay + 1), letter.outlines, stitches);
+        EXPECT_LE(stitches.front().Distance({0, 0}), 1.0);
+        EXPECT_LE(stitches.back().Distance({300, 500}), 1.0);
+        EXPECT_LE(fixtures::FarthestOutside(letter.outlines, stitches), kInside);
     }
-    EXPECT_LE(stitches.back().Distance({300, 500}), 1.0);
-    EXPECT_LE(fixtures::FarthestOutside(letter.outlines, stitches), 1.0);
 
     const std::vector<CPoint2D> fromOff
         = FillAsAnObjectDoes(letter, std::numbers::pi / 2, 70.0, RunEnds{{-100.0, 0.0}, {300.0, 500.0}});
     ASSERT_FALSE(fromOff.empty());
     EXPECT_LE(fixtures::FarthestOutside(letter.outlines, fromOff), 1.0);
+}
+
+TEST(FillStressSet, AnEntryAlongARegionEndThatRunsLevelWithTheRowsStartsThereAndRunsAlongItToItsCorner)
+{
+    // Rows along a block's bottom side make that side a region end; its nearest corner lies half the side away
+    // from an entry at the side's middle. The run starts at the entry and runs along the side to the corner, where
+    // the rows begin.
+    const fixtures::Shape block{"block", {{{0, 0}, {300, 0}, {300, 500}, {0, 500}}}};
+    constexpr double kMaxStitch = 70.0;
+    const CPoint2D entry{150, 0};
+    const std::vector<CPoint2D> stitches
+        = FillAsAnObjectDoes(block, std::nullopt, kMaxStitch, RunEnds{entry, {150.0, 500.0}});
+    ASSERT_FALSE(stitches.empty());
+    fixtures::Render("block-entered-along-its-bottom", block.outlines, stitches);
+    EXPECT_LE(stitches.front().Distance(entry), 1.0);
+    const auto corner = std::find_if(stitches.begin(), stitches.end(), [](const CPoint2D& p) {
+        return p.Distance({0, 0}) <= 1.0 || p.Distance({300, 0}) <= 1.0;
+    });
+    ASSERT_NE(corner, stitches.end());
+    for (auto p = stitches.begin(); p != corner; ++p) {
+        EXPECT_NEAR(p->y, 0.0, 1e-6);
+        EXPECT_LE(p->Distance(*std::next(p)), kMaxStitch + 1e-6);
+    }
+    EXPECT_LE(stitches.back().Distance({150, 500}), 5.0);
 }
 
 TEST(FillStressSet, AnExitAtTheTipOfANeedleTooThinToFillIsReachedAlongTheNeedle)

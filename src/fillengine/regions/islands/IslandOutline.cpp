@@ -29,13 +29,6 @@ bool Contains(const CIslandOutline::Rect& r, int x, int y)
     return !r.IsEmpty() && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-CPoint2D Rotated(const CPoint2D& p, double angle)
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
 /// The index range of steps that can carry [lo-corners .. hi-corners] onto the line values.
 int StepRange(double lineLow, double lineHigh, double cornerLow, double cornerHigh, double step, int& first, int& last)
 {
@@ -232,12 +225,12 @@ int CIslandOutline::GetTileRowRange(double xStart, double xEnd, double y, int& f
     if (!tiled)
         return 0;
     const double angle = tileStepA == CPoint2D() ? 0.0 : -std::atan2(tileStepA.y, tileStepA.x);
-    const CPoint2D c1 = Rotated(CPoint2D(bounds.left, bounds.top), angle);
-    const CPoint2D c2 = Rotated(CPoint2D(bounds.right, bounds.bottom), angle);
-    const CPoint2D l1 = Rotated(CPoint2D(xStart, y), angle);
-    const CPoint2D l2 = Rotated(CPoint2D(xEnd, y), angle);
+    const CPoint2D c1 = CPoint2D(bounds.left, bounds.top).Rotate(angle);
+    const CPoint2D c2 = CPoint2D(bounds.right, bounds.bottom).Rotate(angle);
+    const CPoint2D l1 = CPoint2D(xStart, y).Rotate(angle);
+    const CPoint2D l2 = CPoint2D(xEnd, y).Rotate(angle);
     return StepRange(std::min(l1.y, l2.y), std::max(l1.y, l2.y), std::min(c1.y, c2.y), std::max(c1.y, c2.y),
-        Rotated(tileStepB, angle).y, first, last);
+        tileStepB.Rotate(angle).y, first, last);
 }
 
 int CIslandOutline::GetTileColumnRange(int row, double xStart, double xEnd, double y, int& first, int& last) const
@@ -246,13 +239,13 @@ int CIslandOutline::GetTileColumnRange(int row, double xStart, double xEnd, doub
     if (!tiled)
         return 0;
     const double angle = tileStepA == CPoint2D() ? 0.0 : -std::atan2(tileStepA.y, tileStepA.x);
-    const double shift = Rotated(tileStepB * static_cast<double>(row), angle).x;
-    const CPoint2D c1 = Rotated(CPoint2D(bounds.left, bounds.top), angle);
-    const CPoint2D c2 = Rotated(CPoint2D(bounds.right, bounds.bottom), angle);
-    const CPoint2D l1 = Rotated(CPoint2D(xStart, y), angle);
-    const CPoint2D l2 = Rotated(CPoint2D(xEnd, y), angle);
+    const double shift = (tileStepB * static_cast<double>(row)).Rotate(angle).x;
+    const CPoint2D c1 = CPoint2D(bounds.left, bounds.top).Rotate(angle);
+    const CPoint2D c2 = CPoint2D(bounds.right, bounds.bottom).Rotate(angle);
+    const CPoint2D l1 = CPoint2D(xStart, y).Rotate(angle);
+    const CPoint2D l2 = CPoint2D(xEnd, y).Rotate(angle);
     return StepRange(std::min(l1.x, l2.x), std::max(l1.x, l2.x), std::min(c1.x, c2.x) + shift,
-        std::max(c1.x, c2.x) + shift, Rotated(tileStepA, angle).x, first, last);
+        std::max(c1.x, c2.x) + shift, tileStepA.Rotate(angle).x, first, last);
 }
 
 CPoint2D CIslandOutline::PointOnLine(double t) const

@@ -22,13 +22,6 @@ constexpr double kBranchShare = 0.3;
 /// Points of an interpolated row closer than this are mapped with one object.
 constexpr double kLeastSpan = 0.01;
 
-CPoint2D Turned(const CPoint2D& p, double angle)
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
 } // namespace
 
 CTrapuntoUnderlayGraph::CTrapuntoUnderlayGraph(int selector, CSGFillInformation* fillRequest)
@@ -166,7 +159,7 @@ void CTrapuntoUnderlayGraph::FindEndVertices(
 CPoint2D CTrapuntoUnderlayGraph::TransformPoint(double x, double y)
 {
     if (IsFill()) {
-        const CPoint2D p = Turned({x, y}, -UnderlayAngle);
+        const CPoint2D p = CPoint2D(x, y).Rotate(-UnderlayAngle);
         return CTrapuntoGraph::TransformPoint(p.x, p.y);
     }
     return CTrapuntoGraph::TransformPoint(x, y);
@@ -178,7 +171,7 @@ CPoint2D CTrapuntoUnderlayGraph::MapPoint(
     if (!IsFill() || keyA == keyB || !curve)
         return CTrapuntoGraph::MapPoint(point, keyA, keyB, low, high, keyOut);
     int owner = keyA;
-    if (curve->LocatePiece(Turned(point, -UnderlayAngle), effects, keyA, keyB, owner)) {
+    if (curve->LocatePiece(point.Rotate(-UnderlayAngle), effects, keyA, keyB, owner)) {
         SelectObject(owner);
         if (keyOut)
             *keyOut = owner;
