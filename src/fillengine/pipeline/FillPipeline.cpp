@@ -230,23 +230,19 @@ void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFi
 
 namespace {
 
-/// Builds every object's graphs and stitches their layers into the fill; true when an underlay may have been sewn
-/// first.
-bool StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+/// Builds every object's graphs and stitches their layers into the fill.
+void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
     const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
-    const bool underlays = std::any_of(objects.begin(), objects.end(), [](const PlacedObject& placed) {
-        return placed.object->FirstUnderlayGraph() || placed.object->SecondUnderlayGraph();
-    });
     if (CIslandOutline* splits = request->GetSplitRoot())
         AnchorTiledSplits(regions, splits);
     if (objects.size() == 1) {
         objects.front().object->StitchSingle(fill, request, effects, objects.front().region->customDensity.get());
-        return underlays;
+        return;
     }
     if (objects.empty())
-        return underlays;
+        return;
 
     CPoint2D entry;
     CPoint2D exit;
@@ -286,7 +282,6 @@ bool StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
                 break;
             }
     }
-    return underlays;
 }
 
 } // namespace
@@ -295,7 +290,12 @@ void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
     const auto firstStitch = static_cast<std::size_t>(fill->NumberOfStitches());
-    const bool underlayFirst = StitchObjects(regions, splices, fill, request, effects);
+    fill->GetState().topLayerStart.reset();
+    StitchObjects(regions, splices, fill, request, effects);
+    // The run begins with an underlay's stitches when the top layer began after them, or never began.
+    const std::optional<std::size_t> topLayerStart = fill->GetState().topLayerStart;
+    const bool underlayFirst
+        = fill->NumberOfStitches() > static_cast<int>(firstStitch) && (!topLayerStart || *topLayerStart > firstStitch);
     ReachRunEnds(regions, *fill, firstStitch, *request, underlayFirst);
 }
 

@@ -41,6 +41,12 @@ void CStitchFill::GenerateStitches(CSGFillInformation* request, CSGFillEffects* 
     RunFillPipeline(m_state->regions, m_state->spliceConnects, this, request, effects);
 }
 
+void CStitchFill::NoteTopLayerStart()
+{
+    if (!m_state->topLayerStart)
+        m_state->topLayerStart = m_state->stitches.size();
+}
+
 int CStitchFill::GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const
 {
     double longest = 0.0;

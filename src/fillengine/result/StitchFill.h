@@ -4,6 +4,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -44,6 +45,9 @@ public:
         std::vector<CPoint2D> controlPoints; ///< design units
         int filterDisabled = 0;
         int merged = 0; ///< the last stitch has absorbed a short one
+        /// Where the top layer of the fill being generated began to write its stitches; none while only underlays
+        /// have written.
+        std::optional<std::size_t> topLayerStart;
     };
 
     CStitchFill();
@@ -65,6 +69,8 @@ public:
     int GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const;
 
     int NumberOfStitches() const;
+    /// Notes that a top layer begins to write here, unless one has begun already.
+    void NoteTopLayerStart();
     /// Throws std::invalid_argument for an index out of range.
     void GetStitch(int index, double& x, double& y, int& flag) const;
     double GetMinStLength() const { return m_state->minStLength; }

@@ -121,16 +121,16 @@ std::function<void(CSGStitchParams&)> WithUnderlay(int kind)
 
 TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
 {
-    // Filled through the public entry points, as fill objects fill, every shape is covered (no gap wider than the
-    // row spacing and half a millimetre) and sewn inside (at most a unit outside, bridges apart), rows along the frame
-    // or at an angle of their own. Among them: an interior entry point on a shape whose nearest boundary points lie far
-    // from the entry's row, and spikes that run along the rows and end on a row. Each shape is filled twice: from the
-    // request's own entry and exit, and from entry and exit points on its outline, as a user's usually lie, where the
-    // run must start and end.
+    // Filled through the public entry points, as fill objects fill, every shape is covered and sewn inside, rows
+    // along the frame or at an angle of their own. A fill must leave no gap wider than the row spacing and half a
+    // millimetre; these leave none wider than the row spacing. No stitch lies more than a unit outside, bridges
+    // apart. Among them: an interior entry point on a shape whose nearest boundary points lie far from the entry's
+    // row, and spikes that run along the rows and end on a row. Each shape is filled twice: from the request's own
+    // entry and exit, and from entry and exit points on its outline, as a user's usually lie, where the run must
+    // start and end.
     constexpr double kMaxStitch = 70.0;
     constexpr double kOutside = 1.0;
     constexpr double kRowSpacing = 4.0;
-    constexpr double kHalfMillimetre = 5.0;
     constexpr double kEndReach = 5.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     ASSERT_GE(shapes.size(), 10u);
@@ -160,7 +160,7 @@ TEST(FillStressSet, EveryAwkwardShapeFilledAsAnObjectDoesStaysInsideAndCoversIt)
             EXPECT_LE(fromOutline.front().Distance(outer.front()), kEndReach);
             EXPECT_LE(fromOutline.back().Distance(outer[outer.size() / 2]), kEndReach);
             EXPECT_LE(fixtures::FarthestOutside(shape.outlines, fromOutline), kOutside);
-            EXPECT_LE(fixtures::WidestGap(shape.outlines, fromOutline, 0.5), kRowSpacing + kHalfMillimetre);
+            EXPECT_LE(fixtures::WidestGap(shape.outlines, fromOutline, 0.5), kRowSpacing);
         }
 }
 
@@ -309,6 +309,23 @@ TEST(FillStressSet, AnExitAtTheTipOfANeedleTooThinToFillIsReachedAlongTheNeedle)
         EXPECT_LE(fixtures::FarthestOutside(needle.outlines, stitches), 1.0);
         for (std::size_t i = 1; i < stitches.size(); ++i)
             EXPECT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
+    }
+}
+
+TEST(FillStressSet, AnUnderlayThatFindsNoRoomInsideItsMarginLeavesTheStartToTheTopLayer)
+{
+    // A fill underlay keeps its margin from the outline, and a needle thinner than that margin leaves it nothing to
+    // sew. The run is the top layer's alone, so it starts at an entry on the needle's tip as it does without an
+    // underlay: the needle travels out along the needle to the tip, which lies far from every vertex.
+    const fixtures::Shape needle{"needle", {{{0, 0}, {500, 0.8}, {0, 1.6}}}};
+    const CPoint2D tip{500.0, 0.8};
+    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kFillUnderlay}) {
+        SCOPED_TRACE(underlay);
+        const std::vector<CPoint2D> stitches
+            = FillAsAnObjectDoes(needle, std::nullopt, 70.0, RunEnds{tip, {0.0, 0.0}}, WithUnderlay(underlay));
+        ASSERT_FALSE(stitches.empty());
+        EXPECT_LE(stitches.front().Distance(tip), 1.0);
+        EXPECT_LE(fixtures::FarthestOutside(needle.outlines, stitches), 1.0);
     }
 }
 

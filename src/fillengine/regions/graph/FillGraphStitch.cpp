@@ -35,6 +35,8 @@ void CFillGraph::StitchAttachedUnderlays(CStitchFill* out, CSGFillInformation* f
 void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
 {
     StitchAttachedUnderlays(out, fillRequest, chain);
+    if (!underlay && out)
+        out->NoteTopLayerStart();
     sequenced = 1;
     DropOutlineIndex();
     CGraphSequencer sequencer;

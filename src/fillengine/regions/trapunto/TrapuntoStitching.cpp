@@ -317,6 +317,8 @@ void CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
 void CTrapuntoGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
 {
     StitchAttachedUnderlays(out, fillRequest, chain);
+    if (!underlay && out)
+        out->NoteTopLayerStart();
     const bool bordersAfterwards = underlay && BorderMode != kBordersOff;
     if (bordersAfterwards)
         BorderMode = kBordersOff;
