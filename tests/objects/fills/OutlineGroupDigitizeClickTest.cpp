@@ -145,10 +145,14 @@ using OutlineGroupDigitizeClick = DigitizeClickFixture;
 
 TEST_F(OutlineGroupDigitizeClick, ADraggedStitchDirectionLaysRecordsAcrossTheRunsOrAlongTheOutlineWithShift)
 {
-    // Across the hole the line meets two runs of the fill; with Shift it lies along the nearest outline.
+    // Once the group has a record, a line across the hole meets two runs of the fill and lays one record on each;
+    // with Shift it lies along the nearest outline.
+    view.DragTo({50, 350});
+    EXPECT_EQ(Click(kStitchDirection, {50, -50}), 1);
+    ASSERT_EQ(group.DirectionEndPositions().size(), 1u);
     view.DragTo({450, 150});
     EXPECT_EQ(Click(kStitchDirection, {-50, 150}), 1);
-    EXPECT_GE(group.DirectionEndPositions().size(), 2u);
+    EXPECT_EQ(group.DirectionEndPositions().size(), 3u);
 
     group.ClearDirectionRecords();
     view.DragTo({450, 150}, kModifierShift);
