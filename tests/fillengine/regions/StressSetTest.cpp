@@ -387,4 +387,52 @@ TEST(FillStressSet, LegsBetweenRowsOfNeighbouringRegionsKeepInsideTheShape)
     }
 }
 
+TEST(FillStressSet, UnderlayTravelToTheRouteEndStartsInsideWhereTheShapeNarrows)
+{
+    // After its last row an underlay travels along the level of the route's end. Where that level lies at a
+    // narrow end of the shape (the tip of a ring, a letter's bowl beside a hole), the x at which the last row
+    // ended lies beside the shape there: the travel begins at the nearest x inside instead.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto shape = [&](const std::string& name) {
+        const auto found
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+        return found != shapes.end() ? *found : fixtures::Shape{name, {}};
+    };
+    const auto circle = [](double radius, int points, bool clockwise) {
+        fixtures::Polygon p;
+        for (int i = 0; i < points; ++i) {
+            const double t = 2.0 * std::numbers::pi * (clockwise ? points - i : i) / points;
+            p.push_back({radius * std::cos(t), radius * std::sin(t)});
+        }
+        return p;
+    };
+    const fixtures::Shape ring{"ring", {circle(300.0, 96, false), circle(120.0, 48, true)}};
+    struct Case {
+        const char* name;
+        fixtures::Shape shape;
+        std::optional<double> angle;
+        int underlay;
+    };
+    const Case cases[] = {
+        {"double zigzag across a ring, ending at its tip", ring, std::numbers::pi / 2,
+            CSGUnderlayParams::kDoubleZigZag},
+        {"zigzag along a letter with two holes", shape("letter-B"), std::nullopt, CSGUnderlayParams::kZigZag},
+        {"zigzag across a letter with two holes", shape("letter-B"), std::numbers::pi / 2, CSGUnderlayParams::kZigZag},
+        {"double zigzag across a letter with two holes", shape("letter-B"), std::numbers::pi / 2,
+            CSGUnderlayParams::kDoubleZigZag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.outlines.empty());
+        const fixtures::Polygon& outer = c.shape.outlines.front();
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
+            c.shape, c.angle, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]}, [&](CSGStitchParams& p) {
+                p.PrimaryUnderlay.Type = c.underlay;
+                p.MainFill.LineOptionC = 1;
+            });
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace corvantia

@@ -86,6 +86,9 @@ private:
     bool StretchInside(double level, double from, double to);
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
     bool NearestInside(double level, double& x);
+    /// Where a straight step from x to the level arrives: x, or the nearest x inside the shape at the level
+    /// when x lies beside it there.
+    double EnterLevel(double level, double x);
     /// The stitch points from a point to a level that keep inside the regions, the last one on the level; none
     /// when the way would leap a gap. A step is halved at most `mostHalvings` times to turn round a corner. With
     /// `toward`, the way keeps near the straight line to that point and passes a hole on its side.

@@ -192,6 +192,17 @@ bool CPartitionGraph::StraightWayInside(const CPoint2D& from, const CPoint2D& to
     return true;
 }
 
+double CPartitionGraph::EnterLevel(double level, double x)
+{
+    // The straight step to a level keeps the needle's x only while that x lies within the shape there: where
+    // the shape narrows toward its end the travel would otherwise begin beside it, so it begins at the nearest
+    // x inside, and the step to it runs inward.
+    double inside = x;
+    if (NearestInside(level, inside) && std::abs(inside - x) > kStrayTolerance)
+        return inside;
+    return x;
+}
+
 bool CPartitionGraph::NearestInside(double level, double& x)
 {
     // Either side of a region may reach the level; a region counts wherever one of its sides does.
@@ -408,6 +419,8 @@ void CPartitionGraph::TravelAlongLevel(
         }
         if (!way.empty())
             from = way.back().x;
+        else if (underlay)
+            from = EnterLevel(level, from);
     }
     const double to = endAt(level);
     // Where the level keeps within the shape at neither height (a cut that touches the shape at one point only,
