@@ -256,7 +256,7 @@ void COutlineGroup::DrawOverlay(COutlineDrawParams& params, const DrawContext& c
     DrawDecorativeHandles(params, context);
     {
         EditModeScope mode(document, kSpliceEditMode, kPointEditMode);
-        SelectedScope scope(params, selected || context.forceSelected);
+        SelectedScope scope(params, context.forceSelected);
         for (const auto& splice : m_SpliceLines) {
             splice->DrawWireframe(splice->MainPoints(), splice->CurvePoints(), params, nullptr, nullptr);
             if (!splice->LeftPoints().empty())

@@ -104,7 +104,12 @@ TEST(OutlineGroupOverlay, TheBodyPassDrawsTheStitchesAndTheOverlayTheLinesOverTh
     group->DrawDecorations(overlayParams);
     EXPECT_EQ(InkInColumn(overlay, 100, 0, 1000), 0) << "an unselected fill lays nothing over its stitches";
 
+    // A selected fill draws its splice lines as they are; the view draws the only selected object highlighted,
+    // which shows them in the selected blue.
     overlayParams.m_nSelected = 1;
+    group->DrawDecorations(overlayParams);
+    EXPECT_EQ(InkInColumn(overlay, 750, 200, 800), 0) << "the splice line does not show its lines on its own";
+    overlayParams.m_nHighlight = 1;
     group->DrawDecorations(overlayParams);
     EXPECT_GT(InkInColumn(overlay, 750, 200, 800), 300) << "the splice line is drawn along its length";
 
@@ -260,6 +265,7 @@ TEST_F(PlacedOutlineGroup, TheOverlayShowsOutlinesRecordAndEntryAndExitWhereTheF
         params.m_pDocument = &document;
         params.m_bOverlayPass = 1;
         params.m_nSelected = 1;
+        params.m_nHighlight = 1;
         m_group.m_bShowWireframeLines = 1;
         m_group.m_bShowWireframePoints = 1;
         m_group.DrawDecorations(params);
