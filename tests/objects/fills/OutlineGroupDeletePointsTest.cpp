@@ -160,6 +160,38 @@ TEST(OutlineGroupDeletePoints, DeletingASplitLineRenumbersTheRecordsOfTheOutline
     EXPECT_EQ(group->DirectionEndPositions()[0].end2, CPoint2D(200, 300)) << "the record still ends on the hole";
 }
 
+TEST(OutlineGroupDeletePoints, ARecordKeepsItsHoleWhenAnEarlierChildGoesByItsPlaceOrForWantOfPoints)
+{
+    const std::vector<std::pair<const char*, void (*)(COutlineGroup&)>> removals{
+        {"by its place", [](COutlineGroup& group) { group.RemoveChildAt(1); }},
+        {"left with one point",
+            [](COutlineGroup& group) {
+                DigitizePointList& points = group.GetChild(1)->MainPoints();
+                while (points.size() > 1)
+                    points.Remove(points.back());
+                group.CalcWireframeAt({}, 4);
+            }},
+    };
+    for (const auto& [how, remove] : removals) {
+        SCOPED_TRACE(how);
+        // The outer outline, a hole on the right that the record does not reach, then the hole it ends on.
+        auto group
+            = GroupOf({Rectangle(0, 0, 1000, 600), Rectangle(700, 100, 900, 500), Rectangle(200, 200, 400, 400)});
+        ASSERT_TRUE(group->DirectionPointsFromLine({-100, 300}, {300, 300}, 0));
+        group->RecalcColumnPieces();
+        ASSERT_EQ(group->m_directionPoints.size(), 1u);
+        ASSERT_EQ(group->m_directionPoints[0].second.outline, 2);
+
+        remove(*group);
+        ASSERT_EQ(group->GetChildCount(), 2);
+        ASSERT_EQ(group->m_directionPoints.size(), 1u);
+        EXPECT_EQ(group->m_directionPoints[0].second.outline, 1) << "the hole is now the second child";
+        group->CalcWireframeAt({}, 4);
+        ASSERT_EQ(group->DirectionEndPositions().size(), 1u);
+        EXPECT_EQ(group->DirectionEndPositions()[0].end2, CPoint2D(200, 300)) << "the record still ends on the hole";
+    }
+}
+
 TEST(OutlineGroupDeletePoints, AnAttachedLineGoesWithItsSelectedEndAndAFillWithoutDirectionWaitsForOne)
 {
     auto group = GroupOf({Rectangle(0, 0, 1000, 800)});
