@@ -14,6 +14,7 @@
 #include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePointList.h"
+#include "stitches/points/PointKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,11 +80,20 @@ int COutlineEdit::OnButtonDown(
         }
     }
     if (point) {
+        const bool target = point->GetType() == PointKind::TargetMarker;
+        const bool stitchObject = m_owner.ObjectType() == ObjectTypeCode::kExpandedStitches;
         const int moved = DragPoints(context, position, point, false);
         if (moved)
-            result = context.editMode == 3 ? EditResult::kStitchesChange : EditResult::kWireframeChange;
+            result = stitchObject || context.editMode == EditMode::kStitches ? EditResult::kStitchesChange
+                                                                             : EditResult::kWireframeChange;
         else
             result = EditResult::kSelected;
+        // A target mark is only held while it is dragged; a press that moved nothing has then changed nothing.
+        if (target) {
+            ClearSelectedPoints(context);
+            if (result == EditResult::kSelected)
+                result = EditResult::kNothing;
+        }
         FinishEdit(result);
         return result;
     }
@@ -170,13 +180,18 @@ void COutlineEdit::PlayInsertionSound(int pointType)
 {
     constexpr int kStraightToneHertz = 2300;
     constexpr int kCurveToneHertz = 2600;
+    constexpr int kOtherToneHertz = 512;
     constexpr int kToneMs = 75;
-    if (!DigitizingSoundsOn())
-        return;
-    if (pointType == PointKind::Corner)
-        CurrentPrompts().PlaySoundOrTone(PromptSound::LeftPress, kStraightToneHertz, kToneMs);
-    else if (pointType == PointKind::Curve)
-        CurrentPrompts().PlaySoundOrTone(PromptSound::RightPress, kCurveToneHertz, kToneMs);
+    // Straight and curve points follow the digitizing sound setting; a point of any other kind always sounds.
+    if (pointType == PointKind::Corner) {
+        if (DigitizingSoundsOn())
+            CurrentPrompts().PlaySoundOrTone(PromptSound::LeftPress, kStraightToneHertz, kToneMs);
+    } else if (pointType == PointKind::Curve) {
+        if (DigitizingSoundsOn())
+            CurrentPrompts().PlaySoundOrTone(PromptSound::RightPress, kCurveToneHertz, kToneMs);
+    } else {
+        CurrentPrompts().PlaySoundOrTone(PromptSound::OtherPoint, kOtherToneHertz, kToneMs);
+    }
 }
 
 void COutlineEdit::FinishEdit(int result)

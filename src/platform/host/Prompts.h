@@ -13,8 +13,8 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortR
 enum class PromptIcon { None, Information, Warning, Error, Question };
 
 /// The short sounds of digitizing: a press of the left button (also the start of an input), of the right button,
-/// and a point given in an object's own input loop.
-enum class PromptSound { LeftPress = 313, RightPress = 314, Point = 315 };
+/// a point given in an object's own input loop, and a point of another kind put into an outline.
+enum class PromptSound { LeftPress = 313, RightPress = 314, Point = 315, OtherPoint = 317 };
 
 /// The user's answer to a message.
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };

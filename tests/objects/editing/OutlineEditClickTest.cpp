@@ -1,0 +1,116 @@
+#include "objects/ScriptedEditView.h"
+
+#include "objects/core/KindRegistry.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+/// A straight run from (0, 0) through (1000, 0) to (2000, 0), pressed through a scripted view at zoom 100.
+struct PressedWalk {
+    PressedWalk()
+    {
+        RegisterDesignCoreClasses();
+        for (const double x : {0.0, 1000.0, 2000.0})
+            walk.m_mainPoints.Append(CPoint2D(x, 0), PointKind::Corner);
+        walk.CalcWireframeAt({}, 4);
+    }
+    EditContext Context()
+    {
+        EditContext context{view, selection};
+        context.editMode = EditMode::kWireframe;
+        return context;
+    }
+    int Press(EditContext& context, const CPoint2D& at, int pointType)
+    {
+        return walk.PointEditor()->OnButtonDown(context, at, pointType, nullptr, nullptr);
+    }
+    /// Moves the pointer by `shift` after the start delay and releases the button there.
+    void ScriptDrag(const CPoint2D& from, const CPoint2D& shift, InputEventKind release = InputEventKind::LeftUp)
+    {
+        for (const double f : {0.5, 1.0})
+            view.script.Add({InputEventKind::MouseMove, from.x + shift.x * f, -(from.y + shift.y * f), 0, 0, 400});
+        view.script.Add({release, from.x + shift.x, -(from.y + shift.y), 0, 0, 500});
+    }
+
+    CWalk walk;
+    testing::ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+};
+
+/// Keeps the prompts and the digitizing sound setting of one test.
+struct SoundsOff {
+    SoundsOff()
+    {
+        SetCurrentPrompts(&prompts);
+        CurrentHost().Profile().WriteInt("Digitizing", "Sound", 0);
+    }
+    ~SoundsOff()
+    {
+        CurrentHost().Profile().WriteInt("Digitizing", "Sound", 1);
+        SetCurrentPrompts(nullptr);
+    }
+    RecordingPrompts prompts;
+};
+
+TEST(OutlineEditClick, WithSoundsOffOnlyAPointOfAnotherKindSoundsAsItGoesIn)
+{
+    struct Case {
+        int pointType;
+        std::vector<PromptSound> sounds;
+        std::vector<int> tones;
+    };
+    const std::vector<Case> cases = {
+        {PointKind::Corner, {}, {}},
+        {PointKind::Curve, {}, {}},
+        {PointKind::ArcPoint, {PromptSound::OtherPoint}, {512}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointType);
+        SoundsOff off;
+        PressedWalk pressed;
+        EditContext context = pressed.Context();
+        EXPECT_EQ(pressed.Press(context, {500, 0}, c.pointType), EditResult::kWireframeChange);
+        ASSERT_EQ(pressed.walk.MainPoints().size(), 4u);
+        EXPECT_EQ(off.prompts.Sounds(), c.sounds);
+        EXPECT_EQ(off.prompts.Tones(), c.tones);
+    }
+}
+
+TEST(OutlineEditClick, ATargetMarkIsLetGoAfterItsPressAndAPressThatMovesNothingAnswersNothing)
+{
+    struct Case {
+        int kind;
+        bool drag;
+        int result;
+        std::size_t selected;
+    };
+    for (const Case& c : {Case{PointKind::Corner, false, EditResult::kSelected, 1},
+             Case{PointKind::TargetMarker, false, EditResult::kNothing, 0},
+             Case{PointKind::TargetMarker, true, EditResult::kWireframeChange, 0}}) {
+        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.drag);
+        PressedWalk pressed;
+        DigitizePoint* middle = pressed.walk.m_mainPoints[1];
+        middle->SetType(static_cast<short>(c.kind));
+        if (c.drag)
+            pressed.ScriptDrag({1000, 0}, {0, 300});
+        EditContext context = pressed.Context();
+        EXPECT_EQ(pressed.Press(context, {1000, 0}, PointKind::Corner), c.result);
+        EXPECT_EQ(context.selection.size(), c.selected);
+        EXPECT_NEAR(middle->GetPoint().y, c.drag ? 300 : 0, 1e-6);
+    }
+}
+
+} // namespace
+} // namespace corvantia
