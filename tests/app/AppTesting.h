@@ -4,6 +4,8 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +24,16 @@ inline QApplication& TestApplication()
     // Kept until the process ends: Qt's own statics go first, and an application object must not outlive them.
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+/// A click of the button as the user gives it: the release comes as an event of its own after the press, so a drag
+/// that the press starts reads it as it would read the user's.
+inline void ClickAsUser(QWidget* target, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers modifiers = {})
+{
+    QTimer::singleShot(
+        0, target, [target, button, modifiers, at] { QTest::mouseRelease(target, button, modifiers, at); });
+    QTest::mousePress(target, button, modifiers, at);
+    QTest::qWait(50);
 }
 
 /// A home of its own for the test: the settings, data and runtime folders point into a fresh folder, and a host

@@ -228,7 +228,7 @@ TEST_F(DesignViewProgram, AColumnAndAFillAreDigitizedTransformedAndReshapedAndEv
     ASSERT_EQ(Document().Selection()[0], fill);
     step();
     const CPoint2D middle((a.x + b.x) / 2, (a.y + b.y) / 2);
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, Device(middle));
+    testing::ClickAsUser(view->viewport(), Qt::RightButton, Device(middle));
     outline = static_cast<CDesign*>(Document().GetDesign(0)->GetChild(1))->GetChild(0);
     ASSERT_EQ(outline->MainPoints().size(), corners + 1);
     bool inserted = false;

@@ -556,9 +556,7 @@ TEST(ProgramEditing, ARightClickOnARailOfAColumnDigitizedWithTheMouseGivesBothRa
 
     // Halfway along the first rail's first segment: a curve point goes in there, and its partner halfway along
     // the other rail's segment, both as smooth nodes whose handles keep the rails straight.
-    QTest::mousePress(canvas, Qt::RightButton, {}, QPoint(180, 300));
-    QTest::mouseRelease(canvas, Qt::RightButton, {}, QPoint(180, 300));
-    QTest::qWait(50);
+    testing::ClickAsUser(canvas, Qt::RightButton, QPoint(180, 300));
     ASSERT_EQ(doc.GetDesign(0)->GetChildCount(), 1);
     auto* pairs = dynamic_cast<CColumn1*>(doc.GetDesign(0)->GetChild(0));
     ASSERT_NE(pairs, nullptr);
@@ -627,9 +625,7 @@ TEST(ProgramEditing, ARightClickOnAFillsOutlineAddsAPointAndLeavesTheFillsDirect
     double y = 0;
     view->DeviceFromDesign((from + to) * 0.5, x, y);
     const QPoint press(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
-    QTest::mousePress(canvas, Qt::RightButton, {}, press);
-    QTest::mouseRelease(canvas, Qt::RightButton, {}, press);
-    QTest::qWait(50);
+    testing::ClickAsUser(canvas, Qt::RightButton, press);
     program.Screenshot("program-fill-point-inserted.png");
 
     auto* edited = dynamic_cast<COutlineGroup*>(doc.GetDesign(0)->GetChild(0));

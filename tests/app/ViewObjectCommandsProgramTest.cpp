@@ -203,9 +203,7 @@ TEST_F(ViewObjectCommandsProgram, ExpandedEditingMarksDragsAndInsertsTheWalksSti
     const CPoint2D b = walk->Stitches()[3].GetPoint2D();
     const QPoint between = deviceOf(CPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2));
     for (int click = 0; click < 2; ++click) {
-        QTest::mousePress(view->viewport(), Qt::RightButton, {}, between);
-        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, between);
-        QTest::qWait(50);
+        testing::ClickAsUser(view->viewport(), Qt::RightButton, between);
     }
     ASSERT_EQ(walk->Stitches().size(), count + 1);
     EXPECT_EQ(walk->Stitches()[3].GetFunctionCode(), 4);

@@ -50,6 +50,18 @@ double LengthAtDigitised(const CMeasuredPath& path, int k)
     return path.GetLength(path.GetKeyIndex(k));
 }
 
+/// What a segment drag answers when Esc or a double click abandoned it before anything moved.
+constexpr int kSegmentDragAbandoned = 2;
+
+/// Whether a digitised point of the object has a Bezier handle on either side.
+bool HasHandle(COutlines& object, DigitizePoint& point)
+{
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    object.FindAttachedAtPoint(&point, &in, &out);
+    return in || out;
+}
+
 } // namespace
 
 int COutlineEdit::OnButtonDown(
@@ -118,14 +130,18 @@ int COutlineEdit::OnButtonDown(
             FinishEdit(EditResult::kWireframeChange);
             return EditResult::kWireframeChange;
         }
-        if (pointType == PointKind::Corner) {
-            DigitizePoint grabbed(position, kGrabbedSegment);
-            const int dragged = DragPoints(context, position, &grabbed, false, first, second);
-            if (dragged == 1) {
-                FinishEdit(EditResult::kWireframeChange);
-                return EditResult::kWireframeChange;
-            }
-            insert = !ctrl;
+        DigitizePoint grabbed(position, kGrabbedSegment);
+        const int dragged = DragPoints(context, position, &grabbed, false, first, second);
+        if (dragged == 1) {
+            FinishEdit(EditResult::kWireframeChange);
+            return EditResult::kWireframeChange;
+        }
+        if (dragged == kSegmentDragAbandoned) {
+            // An abandoned drag of a curved segment puts a curve point on it.
+            if (HasHandle(ObjectOfPoint(first), *first) || HasHandle(ObjectOfPoint(second), *second))
+                pointType = PointKind::Curve;
+        } else if (ctrl) {
+            insert = false;
         }
     }
     if (insert) {

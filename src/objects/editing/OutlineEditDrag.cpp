@@ -27,6 +27,8 @@ constexpr int kWireframeDragging = 61;
 constexpr int kWireframeFinished = 4;
 constexpr int kDraggedPoint = 62;
 constexpr int kGrabbedSegment = 63;
+/// The answer for a segment drag abandoned with Esc or a double click before anything moved.
+constexpr int kSegmentDragAbandoned = 2;
 /// Below this zoom a stitch object's one current stitch moves only after the pointer went this far.
 constexpr int kSmallStitchDragZoom = 450;
 constexpr double kSmallStitchDragUnits = 2;
@@ -109,10 +111,18 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
 
     bool started = false;
     int moved = 0;
+    // Esc or a double click during a segment drag abandons it; the drag goes on until the release all the same.
+    bool abandoned = false;
     for (;;) {
         const InputEvent event = input->NextEvent();
         if (event.kind == InputEventKind::CaptureLost)
             break;
+        if (segment
+            && (event.kind == InputEventKind::DoubleClick
+                || (event.kind == InputEventKind::KeyDown && event.key == InputKey::kEscape))) {
+            abandoned = true;
+            continue;
+        }
         if (event.kind == InputEventKind::LeftUp || event.kind == InputEventKind::RightUp) {
             context.releasedAt = view.DesignFromDevice(event.x, event.y);
             break;
@@ -206,6 +216,9 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
     m_owner.CalcWireframeAt(CPoint2D(), kWireframeFinished);
     view.EndTracking();
     view.ShowFeedback();
+    // An abandoned segment drag that moved nothing tells the caller so, which puts a point there instead.
+    if (abandoned && !moved)
+        return kSegmentDragAbandoned;
     return moved;
 }
 

@@ -299,7 +299,7 @@ TEST(ViewEditing, PointsOfTheSelectedWalkAreDraggedAndInsertedWithTheRightButton
     double x = 0;
     double y = 0;
     f.view.DeviceFromDesign(middle, x, y);
-    QTest::mouseClick(f.view.viewport(), Qt::RightButton, {}, QPoint(int(x + 0.5), int(y + 0.5)));
+    testing::ClickAsUser(f.view.viewport(), Qt::RightButton, QPoint(int(x + 0.5), int(y + 0.5)));
     ASSERT_EQ(walk->MainPoints().size(), 5u);
     EXPECT_EQ(f.document.GetUndoCount(), steps + 2);
     ExpectNear(walk->MainPoints()[1]->GetPoint(), middle, 2.0);

@@ -112,5 +112,50 @@ TEST(OutlineEditClick, ATargetMarkIsLetGoAfterItsPressAndAPressThatMovesNothingA
     }
 }
 
+TEST(OutlineEditClick, TheRightButtonDragsTheSegmentUnderItAndPutsNoPointThere)
+{
+    PressedWalk pressed;
+    pressed.ScriptDrag({500, 0}, {0, 200}, InputEventKind::RightUp);
+    EditContext context = pressed.Context();
+    EXPECT_EQ(pressed.Press(context, {500, 0}, PointKind::Curve), EditResult::kWireframeChange);
+    ASSERT_EQ(pressed.walk.MainPoints().size(), 3u);
+    EXPECT_NEAR(pressed.walk.m_mainPoints[0]->GetPoint().y, 200, 1e-6);
+    EXPECT_NEAR(pressed.walk.m_mainPoints[1]->GetPoint().y, 200, 1e-6);
+    EXPECT_NEAR(pressed.walk.m_mainPoints[2]->GetPoint().y, 0, 1e-6);
+}
+
+TEST(OutlineEditClick, AnAbandonedSegmentDragPutsACurvePointOnACurvedSegment)
+{
+    struct Case {
+        bool curved;
+        InputEvent abandon;
+        bool curvePoint;
+    };
+    const InputEvent escape{InputEventKind::KeyDown, 0, 0, InputKey::kEscape, 0, 100};
+    const InputEvent doubleClick{InputEventKind::DoubleClick, 500, 0, 0, 0, 100};
+    for (const Case& c : {Case{true, escape, true}, Case{true, doubleClick, true}, Case{false, escape, false}}) {
+        SCOPED_TRACE(c.curved);
+        SCOPED_TRACE(static_cast<int>(c.abandon.kind));
+        PressedWalk pressed;
+        if (c.curved) {
+            // Handles along the first segment keep it straight to the eye but make it a Bezier segment.
+            const DigitizePoint out(CPoint2D(333, 0), PointKind::BezierHandle);
+            const DigitizePoint in(CPoint2D(666, 0), PointKind::BezierHandle);
+            pressed.walk.AttachAtPoint(pressed.walk.m_mainPoints[0], nullptr, &out);
+            pressed.walk.AttachAtPoint(pressed.walk.m_mainPoints[1], &in, nullptr);
+            pressed.walk.CalcWireframeAt({}, 4);
+        }
+        pressed.view.script.Add(c.abandon);
+        pressed.view.script.Add({InputEventKind::LeftUp, 500, 0, 0, 0, 200});
+        EditContext context = pressed.Context();
+        EXPECT_EQ(pressed.Press(context, {500, 0}, PointKind::Corner), EditResult::kWireframeChange);
+        ASSERT_EQ(pressed.walk.MainPoints().size(), 4u);
+        const int type = pressed.walk.m_mainPoints[1]->GetType();
+        const bool curvePoint = type == PointKind::Curve || type == PointKind::SmoothBezier;
+        EXPECT_EQ(curvePoint, c.curvePoint) << type;
+        EXPECT_NEAR(pressed.walk.m_mainPoints[1]->GetPoint().x, 500, 1);
+    }
+}
+
 } // namespace
 } // namespace corvantia
