@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/runs/Walk.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/input/InputSource.h"
 
@@ -158,6 +159,23 @@ TEST(EditingProtocol, AWalkPointIsDraggedThroughTheObjectsOwnEditor)
     EXPECT_EQ(out->GetPoint(), CPoint2D(260, 100));
     // A press that pulls nowhere changes nothing.
     EXPECT_EQ(walk.EditQueryAt(context, {260, 0}), kNothing);
+}
+
+TEST(EditingProtocol, AWalkOffersItsEntryAndExitOnlyAsAPair)
+{
+    for (const bool bothSet : {true, false}) {
+        SCOPED_TRACE(bothSet);
+        Protocol p;
+        CWalk walk;
+        for (const CPoint2D& at : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(200, -200)})
+            walk.MainPoints().Append(at, PointKind::Corner);
+        walk.CalcWireframeAt({}, 4);
+        walk.SetExitPoint({-100, -100});
+        walk.SetEntryPoint(bothSet ? CPoint2D(300, -300) : CPoint2D(CWalk::kUnsetCoordinate, CWalk::kUnsetCoordinate));
+        EditContext context = p.Context();
+        EXPECT_EQ(walk.PointEditor()->HitTest(context, {-100, -100}, COutlineEdit::Classify, nullptr, false),
+            bothSet ? kOverEntry : kNothing);
+    }
 }
 
 TEST(EditingProtocol, ADraggedPointShowsWhereItIsAndWithAltHowFarFromItsNeighbour)

@@ -349,6 +349,18 @@ int COutlineEdit::HitTestSpecialPoints(EditContext& context, const CPoint2D& pos
     return EditResult::kNothing;
 }
 
+namespace {
+
+/// Where an object keeps an entry or exit point that has not been placed.
+constexpr double kUnsetCoordinate = 32000.0;
+
+bool IsSetPoint(const DigitizePoint* point)
+{
+    return point && (point->GetX() != kUnsetCoordinate || point->GetY() != kUnsetCoordinate);
+}
+
+} // namespace
+
 std::array<DigitizePoint*, 4> COutlineEdit::SpecialPoints() const
 {
     DigitizePoint* width1 = nullptr;
@@ -358,7 +370,13 @@ std::array<DigitizePoint*, 4> COutlineEdit::SpecialPoints() const
         width1 = line.WidthPoint1();
         width2 = line.WidthPoint2();
     }
-    return {width1, width2, m_owner.GetEntryPointPtr(), m_owner.GetExitPointPtr()};
+    DigitizePoint* entry = m_owner.GetEntryPointPtr();
+    DigitizePoint* exit = m_owner.GetExitPointPtr();
+    // A walk or manual object offers its entry and exit as a pair: one of them alone is not picked.
+    const int kind = m_owner.ObjectType();
+    if ((kind == ObjectTypeCode::kWalk || kind == ObjectTypeCode::kManual) && !(IsSetPoint(entry) && IsSetPoint(exit)))
+        entry = exit = nullptr;
+    return {width1, width2, entry, exit};
 }
 
 const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* point) const
