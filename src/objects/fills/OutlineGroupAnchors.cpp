@@ -41,20 +41,24 @@ CPoint2D Midpoint(const CPoint2D& a, const CPoint2D& b)
     return (a + b).Scale(0.5);
 }
 
-/// Crossings of the segment from a to b with the wireframes, by distance from a.
+/// Crossings of the segment from a to b, beside the fill outlines, with the wireframes, by distance from a. A
+/// wireframe that lies placed is crossed by the segment placed with it, and its crossings are brought back.
 std::vector<SegmentCrossing> CrossingsOfSegment(
     const std::vector<AttachableWireframe>& wireframes, const CPoint2D& a, const CPoint2D& b)
 {
     std::vector<SegmentCrossing> crossings;
     for (const AttachableWireframe& wireframe : wireframes) {
         const CMeasuredPath& path = wireframe.path;
+        const CPoint2D wa = wireframe.ToWireframe(a);
+        const CPoint2D wb = wireframe.ToWireframe(b);
         for (int i = 0; i + 1 < path.GetPointCount(); ++i) {
             CPoint2D crossing;
             double t1 = 0.0;
             double t2 = 0.0;
-            if (!IntersectSegments(a, b, path.GetPoint(i), path.GetPoint(i + 1), crossing, t1, t2))
+            if (!IntersectSegments(wa, wb, path.GetPoint(i), path.GetPoint(i + 1), crossing, t1, t2))
                 continue;
-            SegmentCrossing found{crossing, crossing.Distance(a), {wireframe.object, 0, 0.0}};
+            const CPoint2D beside = wireframe.FromWireframe(crossing);
+            SegmentCrossing found{beside, beside.Distance(a), {wireframe.object, 0, 0.0}};
             SectionParameterOnSegment(path, i, crossing, found.reference.segment, found.reference.fraction);
             found.reference.segment += wireframe.sectionStart;
             crossings.push_back(found);
@@ -145,9 +149,13 @@ int COutlineGroup::RefitDirectionPoints(int record, int movedEnd)
     if (record < 0 || record >= static_cast<int>(m_directionPoints.size()))
         return 0;
     DirectionPoints& refit = m_directionPoints[static_cast<std::size_t>(record)];
-    const DirectionEnds ends = m_DirectionEnds[static_cast<std::size_t>(record)];
     if (refit.type == 1)
         return 0;
+    // The refit works beside the fill outlines, where they are kept: an end cached on a placed splice line is
+    // brought there first.
+    DirectionEnds ends = m_DirectionEnds[static_cast<std::size_t>(record)];
+    ends.end1 = BesideFillOutlines(refit.first, ends.end1);
+    ends.end2 = BesideFillOutlines(refit.second, ends.end2);
     CPoint2D from = ends.end1;
     CPoint2D to = ends.end2;
     if (movedEnd == 0 && !(ends.end1 == ends.end2) && !RefitSearchSegment(ends, from, to))

@@ -1,3 +1,4 @@
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
@@ -181,6 +182,35 @@ TEST(DirectionPoints, RefittingAFreeRecordKeepsEndsNearTheOldOnes)
     record.type = 1;
     fixed->AppendDirectionRecord(record, {1, 100}, {399, 100});
     EXPECT_EQ(fixed->RefitDirectionPoints(0, 0), 0);
+}
+
+TEST(DirectionPoints, UnderAPlacementARecordFromAnOutlineToASpliceLineIsRefittedWhereItLies)
+{
+    auto group = SquareWithHole();
+    group->AddSpliceLine({{100, -10}, {100, 410}});
+    CAffineTransformation placement;
+    placement.Translate(1000, 0);
+    group->SetTransformation(&placement);
+    group->CalcWireframeAt({}, 4);
+
+    // From the square's left side, kept where it was digitised, to the splice line, which lies placed.
+    COutlineGroup::OutlinePosition onSide;
+    COutlineGroup::OutlinePosition onSplice;
+    ASSERT_TRUE(group->FindNearestOutlinePosition({1001, 100}, onSide, false));
+    ASSERT_TRUE(group->FindNearestOutlinePosition({1099, 100}, onSplice, true));
+    ASSERT_EQ(onSplice.object, COutlineGroup::kSpliceLineIndexBit);
+    DirectionPoints record;
+    record.first = {onSide.object, onSide.segment, onSide.parameter};
+    record.second = {onSplice.object, onSplice.segment, onSplice.parameter};
+    group->AppendDirectionRecord(record, onSide.position, onSplice.position);
+
+    // The record spans the run between the two and keeps both ends where they are.
+    EXPECT_EQ(group->RefitDirectionPoints(0, 0), 2);
+    EXPECT_EQ(group->m_directionPoints[0].first.outline, 0);
+    EXPECT_EQ(group->m_directionPoints[0].second.outline, COutlineGroup::kSpliceLineIndexBit);
+    group->RecalcColumnPieces();
+    ExpectNear(group->DirectionEndPositions()[0].end1, {0, 100});
+    ExpectNear(group->DirectionEndPositions()[0].end2, {1100, 100});
 }
 
 TEST(DirectionPoints, ALoneRecordGivesTheStitchAngleFromStraightUp)
