@@ -239,7 +239,7 @@ void COutlineGroup::DrawOverlay(COutlineDrawParams& params, const DrawContext& c
         EditModeScope mode(document, kDirectionEditMode, kPointEditMode);
         for (const auto& object : m_auxList)
             if (auto* line = dynamic_cast<COutlines*>(object.get())) {
-                SelectedScope scope(params, selected || context.forceSelected);
+                SelectedScope scope(params, context.forceSelected);
                 line->DrawDecorations(params);
             }
     }
