@@ -171,6 +171,31 @@ TEST(OffsetOutlines, EvaluationGrowsShrinksAndDropsVanishedOutlines)
     EXPECT_TRUE(Evaluate({square}, -50.0).empty());
 }
 
+/// A counter-clockwise strip along the x axis with a point every 4 units on its long sides.
+Points Strip(double length, double width)
+{
+    constexpr double kSpacing = 4.0;
+    Points strip;
+    for (double x = 0.0; x <= length; x += kSpacing)
+        strip.push_back(CPoint2D(x, 0.0));
+    for (double x = length; x >= 0.0; x -= kSpacing)
+        strip.push_back(CPoint2D(x, width));
+    return strip;
+}
+
+TEST(OffsetOutlines, ShrinkingPastTheWidthLeavesNothingInsideOut)
+{
+    EXPECT_TRUE(Evaluate({Strip(600, 5)}, -10.0).empty());
+
+    const std::vector<Points> shrunk = Evaluate({Strip(600, 30), Translated(Strip(600, 5), 0, 100)}, -10.0);
+    ASSERT_EQ(shrunk.size(), 1u);
+    ExpectBox(BoxOfAll(shrunk), 10, 10, 590, 20);
+
+    const std::vector<Points> grown = Evaluate({Strip(600, 5)}, 10.0);
+    ASSERT_EQ(grown.size(), 1u);
+    ExpectBox(BoxOfAll(grown), -10, -10, 610, 15);
+}
+
 TEST(OffsetOutlines, HolesMoveAgainstTheirOuterOutline)
 {
     // The region engine's outer contours run clockwise and its holes counter-clockwise, so a positive distance

@@ -364,7 +364,7 @@ void OffsetOutlines(std::vector<ScanShape>& shapes, double distance, double scal
     CScanOutlines engine;
     int pieceSource = kFirstPieceSource;
     for (const ScanShape& shape : shapes) {
-        engine.BeginObject(kMergeClass, kNonzeroRule);
+        engine.BeginObject(kMergeClass, distance < 0.0 ? CScanOutlines::kPositiveWinding : kNonzeroRule);
         for (const ScanContour& contour : shape) {
             OffsetRingPoints outline = FromContour(contour, scale);
             Thin(outline);

@@ -20,6 +20,9 @@ public:
     /// Modes of AddPoint.
     enum PointMode { kAdd = 0, kMoveEnd = 1, kMarkPiece = 2 };
     static constexpr int kEvenOdd = 1;
+    /// Inside where the outlines of an object wind positively around a point; where they wind the other way,
+    /// as an outline turned inside out does, is outside. Every other rule but kEvenOdd counts any winding.
+    static constexpr int kPositiveWinding = 65537;
     /// Identities the engine hands out count up from here, apart from the keys callers use.
     static constexpr ScanLink kFirstSelfLink = std::numeric_limits<int>::min();
 

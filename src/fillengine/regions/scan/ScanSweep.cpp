@@ -78,8 +78,10 @@ bool CScanOutlines::GoesBefore(const CScanEdge* later, const CScanEdge* earlier)
 bool CScanOutlines::IsInside(const std::vector<int>& counts) const
 {
     for (int object = static_cast<int>(counts.size()) - 1; object >= 0; --object) {
-        if (counts[static_cast<std::size_t>(object)] != 0)
-            return m_objectClasses[static_cast<std::size_t>(object)] == FillClass;
+        const std::size_t o = static_cast<std::size_t>(object);
+        const bool covered = m_objectRules[o] == kPositiveWinding ? counts[o] > 0 : counts[o] != 0;
+        if (covered)
+            return m_objectClasses[o] == FillClass;
     }
     return false;
 }
