@@ -193,6 +193,7 @@ int CExpStitch::DeleteSelectedStitches(COru4DocInterface& document)
     if (removed && !m_stitches.empty()) {
         select = std::min(select, m_stitches.size() - 1);
         selected.insert(selected.begin(), &m_stitches[select]);
+        document.UpdateViews(COru4DocInterface::kStitchesDeletedHint, this);
     }
     return 1;
 }

@@ -63,6 +63,7 @@ int DeleteSelectedStitches(COutlines& object, COru4DocInterface& document)
         CExpandedPoint* next = &stitches[std::clamp(kept, 0, static_cast<int>(stitches.size()) - 1)];
         selected.push_back(next);
         document.CurrentStitches().push_back(next);
+        document.UpdateViews(COru4DocInterface::kStitchesDeletedHint, &object);
     }
     object.SetArchiveContext(kEditedStitches);
     return 1;
