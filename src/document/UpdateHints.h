@@ -16,6 +16,9 @@ enum UpdateHint : int {
     HintCurrentColorBlock = 45006,
     HintDocumentOpened = 45010,
     HintFileImported = 45011,
+    /// The point where the design starts, as the views mark it, moved; the views redraw where its marker was and
+    /// where it is now.
+    HintStartPointMoved = 45012,
     /// A picture joined the selected pictures, the selected pictures were let go, or another picture took
     /// their place.
     HintPictureSelected = 45103,
@@ -23,6 +26,7 @@ enum UpdateHint : int {
     HintPictureSelectionReplaced = 45105,
     /// The project's size or place in the views changed.
     HintProjectFitted = 45013,
+    /// An object deleted selected stitches of its own; the hint that records the change follows.
     HintStitchesDeleted = 45016,
     HintInputMode = 45017,
     HintNewDesign = 45200,
@@ -49,8 +53,9 @@ enum UpdateHint : int {
     HintStartPoint = 45320,
     /// Palette-related properties changed (repeats, active needles).
     HintPaletteProperties = 45321,
-    /// Stitches or points of the object were selected, or their selection emptied.
+    /// Stitches or points of the object were selected: the current stitch moved.
     HintStitchesSelected = 45400,
+    /// The selection of points or stitches was emptied: the current stitch is none.
     HintPointsDeselected = 45401,
 };
 

@@ -166,6 +166,19 @@ void COru4View::ApplyHint(int hint, COutlines* object)
         LoadCursorStyle();
         InputStateChanged();
         break;
+    case HintStartPointMoved:
+        OnStartPointMoved();
+        return;
+    case HintStitchesDeleted:
+        // The change itself comes with the hint that records it.
+        m_bRefreshHandles = true;
+        return;
+    case HintStitchesSelected:
+        OnCurrentStitchMoved(object);
+        return;
+    case HintPointsDeselected:
+        OnCurrentStitchCleared();
+        return;
     case HintDocumentOpened:
     case HintFileImported:
         OnDesignOpened();
@@ -210,6 +223,7 @@ void COru4View::ApplyHint(int hint, COutlines* object)
     m_objectPlaces.clear();
     ResetDrawPass();
     InvalidateDevice(nullptr);
+    m_bRefreshHandles = true;
 }
 
 void COru4View::OnProjectSizeChanged()
@@ -712,8 +726,12 @@ bool COru4View::OnDrawStep(bool forced)
         m_pCrosshair->Erase();
         m_pCrosshair->SetSuspended(true);
     }
-    if (!PlayerLimitsDrawing() && DrawThreadsStep())
+    // Whatever a step draws over may hide the marks over the stitches: they are shown afresh at the end.
+    m_bRefreshHandles = true;
+    if (!PlayerLimitsDrawing() && DrawThreadsStep()) {
+        RefreshHandles();
         return false;
+    }
     if (m_bFrameOnWindow) {
         // The surface draws into the picture, which must first hold what the window shows.
         RetainedPicture();
@@ -798,6 +816,17 @@ void COru4View::FinishPass()
 {
     PlayerPassFinished();
     ResetDrawPass();
+    RefreshHandles();
+}
+
+void COru4View::RefreshHandles()
+{
+    // The marks over the stitches are shown afresh once, over the whole window, with the current stitch's marker
+    // where the current stitch is now.
+    if (!std::exchange(m_bRefreshHandles, false))
+        return;
+    SyncStitchMarker();
+    viewport()->update();
 }
 
 void COru4View::DrawBackground(QPainter& painter, const QRect& area)

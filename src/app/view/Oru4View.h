@@ -78,7 +78,7 @@ public:
     COru4DocInterface* GetDocument() const override;
     /// The step of the running outline tool; 0 without one.
     int GetElementKind() const override;
-    /// The view paints the stitch markers from the document's stitch lists: the next paint leaves this one out.
+    /// Takes the current-stitch marker off the stitch before the document's current stitch changes.
     void EraseStitchHighlight(const CExpandedPoint& stitch) override;
     /// Marks the last stitch of the object, or with `previous` of the object sewn before it, while the view paints
     /// what lies over the stitches; nothing in stitch editing, nor for the object before while objects are input.
@@ -396,6 +396,19 @@ public:
     /// The stitch the view marks: the one chosen stitch of the one selected object, unless it is a colour
     /// change, trim or sequin; null otherwise.
     const CExpandedPoint* MarkedStitch() const;
+    /// Shows (`erase` false) or takes away the current-stitch marker at the stitch. Like a marker drawn inverting,
+    /// it is shown once however often it is asked for, and taking it away when it is not shown does nothing;
+    /// colour changes, trims and sequins get none, and nothing is shown unless the document has exactly one
+    /// current stitch.
+    void DrawRubberBand(const CExpandedPoint* stitch, bool erase);
+    /// Where the current-stitch marker is shown (the stitch's whole-unit position), or none.
+    std::optional<IntPoint> StitchMarkerPosition() const;
+    /// The design area of the points picked for editing or of the current stitches, which the view redraws when
+    /// they change; none while nothing is picked or more than one object is selected.
+    const std::optional<CRect2D>& HighlightRect() const { return m_rcHighlight; }
+    void UpdateHighlightRect();
+    /// Whether the marks over the stitches are to be shown afresh when the drawing under way is over.
+    bool IsHandleRefreshPending() const { return m_bRefreshHandles; }
     /// Selects the next (or previous) object under the point of the last click; false when there is none.
     bool SelectNextUnderCursor(bool forward);
     /// What lies under a device point in the edit modes, for the cursor.
@@ -536,8 +549,24 @@ private:
     bool PlaceShapeIntoSelectedAt(const CPoint2D& point);
     /// The marker of the stitch chosen in the stitch list: four arrow heads and a cross round it.
     void DrawStitchMarker(QPainter& painter) const;
-    /// The marker of the design's start point.
-    void DrawStartMarker(QPainter& painter) const;
+    /// The inverted outline of the one selected object while it has several current stitches or marked ones.
+    void DrawCurrentStitchesOutline(QPainter& painter);
+    /// The marker of the design's start point; the view remembers where it showed it.
+    void DrawStartMarker(QPainter& painter);
+    /// The start point moved while objects are input: where its marker was and where it is now are redrawn.
+    void OnStartPointMoved();
+    /// The current stitch moved, or several stitches became current: the marker follows it and the highlight
+    /// area is redrawn.
+    void OnCurrentStitchMoved(COutlines* object);
+    /// The current stitch was cleared: its marker goes and its highlight area is redrawn.
+    void OnCurrentStitchCleared();
+    /// Brings the current-stitch marker to the document's current stitch, taking it off a stitch that no longer
+    /// is the current one.
+    void SyncStitchMarker();
+    /// The device area that the current-stitch marker covers round a design point.
+    QRect StitchMarkerArea(const IntPoint& at) const;
+    /// The small design area round a point that its markers cover, redrawn when they move.
+    void InvalidatePointArea(const IntPoint& at);
     /// A marker picture centred on a design point; over threads drawn through the renderer, the line marker.
     void DrawMarker(QPainter& painter, const IntPoint& design, int imageId, int maskId) const;
     void DrawThreadMarker(QPainter& painter, QPoint at) const;
@@ -610,6 +639,8 @@ private:
     void StepStitchPositionBy(int stepOut);
     void ResetDrawPass();
     void FinishPass();
+    /// Consumes a pending handle refresh.
+    void RefreshHandles();
     void DrawBackground(QPainter& painter, const QRect& area);
     /// Draws the grid and the origin axes over the pass's area, on the surface in logical units.
     void DrawGridAndOrigin();
@@ -685,6 +716,15 @@ private:
 
     CRectTrackerExt m_tracker;
     std::vector<DigitizePoint*> m_selectedPoints;
+    /// The design area of the picked points or of the current stitches, widened for their marks.
+    std::optional<CRect2D> m_rcHighlight;
+    /// The current-stitch marker is shown, at the stitch's whole-unit position.
+    bool m_bMarkerShown = false;
+    IntPoint m_ptMarker;
+    /// Where the start marker was last shown.
+    std::optional<IntPoint> m_shownStartPoint;
+    /// The marks over the stitches are shown afresh over the whole window when the drawing under way is over.
+    bool m_bRefreshHandles = false;
     std::unique_ptr<QtInputSource> m_qtInput;
     InputSource* m_pScriptInput = nullptr;
     QRect m_rubberBand;

@@ -72,10 +72,31 @@ void COru4View::DrawThreadMarker(QPainter& painter, QPoint at) const
     }
 }
 
-void COru4View::DrawStartMarker(QPainter& painter) const
+void COru4View::DrawStartMarker(QPainter& painter)
 {
-    if (const std::optional<IntPoint>& start = m_document.GetStartPoint())
-        DrawMarker(painter, *start, MarkerPicture::kStartImage, MarkerPicture::kStartMask);
+    m_shownStartPoint = m_document.GetStartPoint();
+    if (m_shownStartPoint)
+        DrawMarker(painter, *m_shownStartPoint, MarkerPicture::kStartImage, MarkerPicture::kStartMask);
+}
+
+void COru4View::InvalidatePointArea(const IntPoint& at)
+{
+    // The design rectangle's margin covers the markers drawn at the point.
+    InvalidateDesignRect(CRect2D(at.x, at.x, at.y, at.y));
+}
+
+void COru4View::OnStartPointMoved()
+{
+    // While objects are edited the start marker stays where it is.
+    if (m_document.GetEditMode() != kInputEditMode)
+        return;
+    const std::optional<IntPoint> shown = m_shownStartPoint;
+    const std::optional<IntPoint>& now = m_document.GetStartPoint();
+    if (shown)
+        InvalidatePointArea(*shown);
+    if (now && now != shown)
+        InvalidatePointArea(*now);
+    m_bRefreshHandles = true;
 }
 
 void COru4View::EndDraw(COutlines* object, int previous)

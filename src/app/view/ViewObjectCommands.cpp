@@ -3,6 +3,7 @@
 #include "app/view/InputKinds.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -308,8 +309,11 @@ void COru4View::ToggleLineEditing(int editMode)
     if (m_document.GetEditMode() == editMode) {
         m_document.SetEditMode(kEditModeEdit);
     } else {
-        // An object being digitized is given up: presses now edit the lines of the selection.
+        // An object being digitized is given up: presses now edit the lines of the selection. Leaving input, the
+        // views redraw the start marker's place once more.
         m_pCreate.reset();
+        if (m_document.GetEditMode() == kEditModeInput)
+            m_document.UpdateViews(nullptr, HintStartPointMoved);
         m_document.SetEditMode(editMode);
     }
     m_bOnScreenRuler = false;

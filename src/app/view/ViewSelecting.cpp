@@ -190,6 +190,7 @@ void COru4View::UpdateTracker()
 void COru4View::SelectionChanged()
 {
     UpdateTracker();
+    SyncStitchMarker();
     viewport()->update();
     InputStateChanged();
 }
@@ -730,8 +731,10 @@ void COru4View::DrawEditFeedback(QPainter& painter)
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
     const bool editing = m_document.GetEditMode() != kEditModeInput && !selection.empty() && !m_pCreate;
-    if (editing)
+    if (editing) {
         DrawSelectionTrackers(painter);
+        DrawCurrentStitchesOutline(painter);
+    }
     // The objects' marks go over the trackers, so that an outline running along a tracker's edge keeps its colour.
     DrawnMarks marks;
     DrawObjectOverlays(painter, painter.viewport(), marks);

@@ -46,7 +46,7 @@ const QImage& COru4View::RetainedPicture() const
 bool COru4View::HasFeedback() const
 {
     return !m_rubberBand.isNull() || m_pCreate || m_pCrosshair || !m_document.Selection().empty()
-        || HasUnselectedOverlays() || m_document.GetStartPoint().has_value();
+        || HasUnselectedOverlays() || m_document.GetStartPoint().has_value() || StitchMarkerPosition().has_value();
 }
 
 void COru4View::PaintGlWindow(QPainter& painter, const QRect& area)

@@ -13,6 +13,7 @@
 #include "platform/graphics/ColorRef.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
+#include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePoint.h"
 #include "styles/PrjDefaults.h"
 
@@ -502,6 +503,171 @@ TEST_F(DesignViewTest, AChangedPaletteColourRedrawsItsObjectsOrEverything)
         EXPECT_EQ(after.copy(secondRect), (c.secondRedrawn ? full : stale).copy(secondRect));
     }
     EXPECT_EQ(m_document.ChangedColorIndex(), -1);
+}
+
+/// A picture made stale by changing both bands, a hint, and the picture that a full redraw gives afterwards.
+struct HintOutcome {
+    QImage stale;
+    QImage after;
+    QImage full;
+};
+
+TEST_F(DesignViewTest, TheStartPointMovingRedrawsWhereItsMarkerWasAndWhereItIsOnlyWhileInputting)
+{
+    COutlines& first = *m_document.GetDesign(0)->GetChild(0);
+    COutlines& second = *m_document.GetDesign(0)->GetChild(1);
+    m_view->FitWindow();
+    m_document.UpdateDesign();
+    m_view->DrawAll();
+    m_view->grab(); // the start marker is shown
+    const IntPoint shown = *m_document.GetStartPoint();
+
+    // The document's start point moves along the first band without the views seeing it.
+    first.m_stitches.front().SetPoint2D(CPoint2D(-600, -260));
+    m_document.RemoveObserver(m_view.get());
+    m_document.UpdateDesign();
+    m_document.AddObserver(m_view.get());
+    const IntPoint moved = *m_document.GetStartPoint();
+    ASSERT_NE(moved, shown);
+
+    const auto areaOf = [&](const IntPoint& at) {
+        return m_view->DeviceRectOf(CRect2D(at.x, at.x, at.y, at.y)).adjusted(-18, -18, 18, 18);
+    };
+    CRect2D firstBounds;
+    ASSERT_TRUE(first.GetBoundingRect(firstBounds, 0));
+    const QRect middle = m_view->DeviceRectOf(CRect2D(-200, 200, firstBounds.top, firstBounds.bottom));
+
+    for (const int editMode : {0, 1}) {
+        SCOPED_TRACE(editMode);
+        m_document.SetEditMode(editMode);
+        FlipZigzag(first, -300);
+        FlipZigzag(second, 200);
+        HintOutcome outcome;
+        outcome.stale = m_view->RetainedPicture().copy();
+        m_document.UpdateViews(nullptr, HintStartPointMoved);
+        EXPECT_EQ(m_view->IsHandleRefreshPending(), editMode == 0);
+        EXPECT_EQ(m_view->HasDrawingWork(), editMode == 0);
+        m_view->DrawAll();
+        outcome.after = m_view->RetainedPicture().copy();
+        m_view->InvalidateDevice(nullptr);
+        m_view->DrawAll();
+        outcome.full = m_view->RetainedPicture().copy();
+        for (const QRect& area : {areaOf(shown), areaOf(moved)}) {
+            ASSERT_NE(outcome.stale.copy(area), outcome.full.copy(area));
+            EXPECT_EQ(outcome.after.copy(area), (editMode == 0 ? outcome.full : outcome.stale).copy(area));
+        }
+        EXPECT_EQ(outcome.after.copy(middle), outcome.stale.copy(middle)) << "only the two places are redrawn";
+        m_view->grab();
+    }
+}
+
+TEST_F(DesignViewTest, DeletedStitchesOnlyAskForTheMarksToBeShownAfreshAfterTheNextDrawing)
+{
+    m_view->FitWindow();
+    m_view->DrawAll();
+    ASSERT_FALSE(m_view->IsHandleRefreshPending());
+    m_document.UpdateViews(nullptr, HintStitchesDeleted, m_document.GetDesign(0)->GetChild(0));
+    EXPECT_FALSE(m_view->HasDrawingWork());
+    EXPECT_TRUE(m_view->IsHandleRefreshPending());
+    const QRect corner(0, 0, 20, 20);
+    m_view->InvalidateDevice(&corner);
+    m_view->DrawAll();
+    EXPECT_FALSE(m_view->IsHandleRefreshPending());
+}
+
+TEST_F(DesignViewTest, TheCurrentStitchMarkerFollowsTheCurrentStitchAndOnlyItsAreasAreRedrawn)
+{
+    m_view->FitWindow();
+    m_view->DrawAll();
+    COutlines& first = *m_document.GetDesign(0)->GetChild(0);
+    COutlines& band = *m_document.GetDesign(0)->GetChild(1);
+    CRect2D firstBounds;
+    ASSERT_TRUE(first.GetBoundingRect(firstBounds, 0));
+    const QRect firstRect = m_view->DeviceRectOf(firstBounds);
+    m_document.Selection() = {&band};
+    m_document.SetEditMode(1);
+
+    // The marker's upper right arrow head lies over the background above the band.
+    const auto markerShownAt = [&](const CExpandedPoint& stitch) {
+        double x = 0;
+        double y = 0;
+        m_view->DeviceFromDesign(stitch.GetPoint2D(), x, y);
+        const QImage seen = m_view->viewport()->grab().toImage();
+        return (seen.pixel(static_cast<int>(std::lround(x)) + 40, static_cast<int>(std::lround(y)) - 45) & 0xffffffu)
+            == 0xC3C3C3u;
+    };
+    // The band's outline drawn inverting over its blue stitches, along the band's top edge.
+    CRect2D bandBounds;
+    ASSERT_TRUE(band.GetBoundingRect(bandBounds, 1));
+    const auto outlinePixels = [&] {
+        const QImage seen = m_view->viewport()->grab().toImage();
+        const QRect edge = m_view->DeviceRectOf(bandBounds);
+        int count = 0;
+        for (int y = edge.top() - 1; y <= edge.top() + 1; ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                count += (seen.pixel(x, y) & 0xffffffu) == 0xFFFF3Fu;
+        return count;
+    };
+    const auto redrawsOnly = [&](const auto& hint) {
+        FlipZigzag(first, -300);
+        const QImage stale = m_view->RetainedPicture().copy();
+        hint();
+        m_view->DrawAll();
+        EXPECT_EQ(m_view->RetainedPicture().copy(firstRect), stale.copy(firstRect)) << "the other band is kept";
+    };
+
+    CExpandedPoint& stitch = band.m_stitches[500];
+    m_document.SelectedStitches() = {&stitch};
+    redrawsOnly([&] { m_document.UpdateViews(nullptr, HintStitchesSelected, &band); });
+    EXPECT_EQ(m_view->StitchMarkerPosition(), stitch.GetPoint());
+    EXPECT_TRUE(markerShownAt(stitch));
+    EXPECT_LT(outlinePixels(), 100);
+    ASSERT_TRUE(m_view->HighlightRect().has_value());
+    const CRect2D highlight = *m_view->HighlightRect();
+    const double reach = 52 * 100.0 / (m_view->GetZoomPercent() * m_view->Mapping().ScaleX());
+    EXPECT_NEAR(highlight.right - stitch.GetPoint2D().x, reach + std::ceil(1000.0 / m_view->GetZoomPercent()), 1);
+    SaveScreenshot("design-view-stitch-marker.png");
+
+    // Asked again, it stays shown; taken away when not shown, nothing happens. Colour changes get none.
+    m_view->DrawRubberBand(&stitch, false);
+    EXPECT_TRUE(markerShownAt(stitch));
+    CExpandedPoint& next = band.m_stitches[600];
+    m_document.SelectedStitches() = {&next};
+    redrawsOnly([&] { m_document.UpdateViews(nullptr, HintStitchesSelected, &band); });
+    EXPECT_EQ(m_view->StitchMarkerPosition(), next.GetPoint());
+    EXPECT_FALSE(markerShownAt(stitch));
+    EXPECT_TRUE(markerShownAt(next));
+
+    // Several current stitches: no marker, the highlight spans them.
+    m_document.SelectedStitches() = {&band.m_stitches[100], &band.m_stitches[300], &next};
+    redrawsOnly([&] { m_document.UpdateViews(nullptr, HintStitchesSelected, &band); });
+    EXPECT_FALSE(m_view->StitchMarkerPosition().has_value());
+    EXPECT_FALSE(markerShownAt(next));
+    ASSERT_TRUE(m_view->HighlightRect().has_value());
+    EXPECT_LT(m_view->HighlightRect()->left, band.m_stitches[100].GetPoint2D().x);
+    EXPECT_GT(m_view->HighlightRect()->right, next.GetPoint2D().x);
+    EXPECT_GT(outlinePixels(), 400) << "the band's outline is shown inverted over its stitches";
+    SaveScreenshot("design-view-current-stitches.png");
+
+    // The current stitch is cleared: the marker goes and the highlight with it.
+    m_document.SelectedStitches() = {&stitch};
+    m_document.UpdateViews(nullptr, HintStitchesSelected, &band);
+    ASSERT_TRUE(markerShownAt(stitch));
+    m_document.SelectedStitches().clear();
+    redrawsOnly([&] { m_document.UpdateViews(nullptr, HintPointsDeselected, &band); });
+    EXPECT_FALSE(m_view->StitchMarkerPosition().has_value());
+    EXPECT_FALSE(m_view->HighlightRect().has_value());
+    EXPECT_FALSE(markerShownAt(stitch));
+    m_view->DrawRubberBand(&stitch, true);
+    EXPECT_FALSE(m_view->StitchMarkerPosition().has_value());
+
+    m_document.SelectedStitches() = {&stitch};
+    for (const int function : {ExpandedFunction::ColorChange, ExpandedFunction::Trim, ExpandedFunction::Sequin}) {
+        SCOPED_TRACE(function);
+        stitch.SetFunction(function);
+        m_view->DrawRubberBand(&stitch, false);
+        EXPECT_FALSE(m_view->StitchMarkerPosition().has_value());
+    }
 }
 
 } // namespace

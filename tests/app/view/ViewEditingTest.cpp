@@ -4,6 +4,7 @@
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -456,6 +457,7 @@ TEST(ViewEditing, TheCurrentStitchMarkerInvertsWhatLiesUnderItAndSkipsMachineFun
     const QImage before = grabBlock();
 
     f.document.SelectedStitches().assign(1, &stitch);
+    f.document.UpdateViews(nullptr, HintStitchesSelected, walk);
     const QImage marked = grabBlock();
     f.Screenshot("view-stitch-marker.png");
     int onTheLine = 0;
