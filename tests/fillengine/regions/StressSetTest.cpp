@@ -329,6 +329,45 @@ TEST(FillStressSet, AnUnderlayThatFindsNoRoomInsideItsMarginLeavesTheStartToTheT
     }
 }
 
+TEST(FillStressSet, ACentreWalkStartsAtTheEntryAndWalksInsideTheShape)
+{
+    // A centre walk sews the middles of the rows. It starts where the fill is entered and travels from there to
+    // its first row's middle, half the row away, rather than starting out there: across a letter's rows that is
+    // half the letter's height, and on a shape of separate islands it was another island. Where a comb's tooth
+    // rises from its base, the walk from the middle of the tooth's last row to that of the base's row beside it
+    // turns round the corner between them instead of cutting across the gap.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto shape = [&](const std::string& name) {
+        const auto found
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+        return found != shapes.end() ? *found : fixtures::Shape{name, {}};
+    };
+    struct Case {
+        const char* name;
+        fixtures::Shape shape;
+        std::optional<double> angle;
+    };
+    const Case cases[] = {
+        {"across a letter with two holes, entered at its corner", shape("letter-B"), std::numbers::pi / 2},
+        {"across a comb's teeth", shape("comb-7"), std::numbers::pi / 2},
+        {"over islands", shape("islands-25"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.outlines.empty());
+        const fixtures::Polygon& outer = c.shape.outlines.front();
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
+            c.shape, c.angle, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]}, [](CSGStitchParams& p) {
+                p.PrimaryUnderlay.Type = CSGUnderlayParams::kCenterWalk;
+                p.MainFill.LineOptionC = 1;
+            });
+        ASSERT_GT(stitches.size(), 100u);
+        fixtures::Render(std::string("centre-walk-") + c.shape.name, c.shape.outlines, stitches);
+        EXPECT_LE(stitches.front().Distance(outer.front()), 1.0);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace corvantia
 
 namespace corvantia {

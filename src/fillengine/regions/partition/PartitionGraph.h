@@ -105,6 +105,9 @@ private:
     /// steps across between the two levels, along the level of `from` to the x of `to`, then across. None where
     /// the straight stitch keeps inside or no such way is found.
     std::vector<CPoint2D> WayInside(const CPoint2D& from, const CPoint2D& to);
+    /// Adds to the pending run of a centre walk the corners it turns between the middles of two neighbouring
+    /// rows, `from` already in the run and `to` about to join it, where the straight way would leave the shape.
+    void PendWalkCorners(StitchState& state, const CFillLinePoint& from, const CFillLinePoint& to);
     void EmitPending(StitchState& state);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);

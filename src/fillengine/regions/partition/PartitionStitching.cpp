@@ -116,7 +116,6 @@ struct CPartitionGraph::StitchState {
     /// The cut vertices a pending move has passed over; a bridge that ends the move before any row takes it up
     /// is reached along them.
     std::vector<CVertex*> cutPath;
-    bool firstChain = true;
     std::vector<CFillLinePoint> pending;
     bool pendingCentred = false;
     CPoint2D designPosition;
@@ -524,7 +523,9 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         double lx = 0.0;
         double ly = 0.0;
         const bool hasStitch = output->GetLastStitch(lx, ly) != 0;
-        if ((!hasStitch && !(walkMode & kCentreWalk)) || (firstElement && !underlay)) {
+        // A run starts at its entry vertex, a centre walk's too: it travels from there to its first row's middle
+        // rather than beginning out there, far from where the fill is entered.
+        if (!hasStitch || (firstElement && !underlay)) {
             if (entryRow.flag) {
                 CheckTravelLength(entryRow.leftKey, entryRow.rightKey, entryRow.x1, entryRow.x2, entryRow.y);
                 state.currentX = entryRow.x2;
@@ -774,6 +775,32 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
     }
 }
 
+void CPartitionGraph::PendWalkCorners(StitchState& state, const CFillLinePoint& from, const CFillLinePoint& to)
+{
+    // Two neighbouring rows of a chain can differ widely where a region's side steps across at a level, as where
+    // a tooth rises from the base of a comb: the straight way between their middles would cut the corner between
+    // them. The walk then keeps to the row it leaves up to where both rows reach, and enters the next row from
+    // there.
+    if (ChordKeepsInside(from.design, to.design))
+        return;
+    const double low = std::max(from.leftX, to.leftX);
+    const double high = std::min(from.rightX, to.rightX);
+    if (low > high)
+        return;
+    const auto pendCorner = [&](const CFillLinePoint& row, double x) {
+        CFillLinePoint corner = row;
+        corner.graph.x = x;
+        corner.design = MapPoint(corner.graph, row.leftKey, row.rightKey, row.leftX, row.rightX, nullptr);
+        // The run turns sharply here: its curve may not cut across the corner.
+        corner.leftX = corner.rightX = x;
+        state.pending.push_back(corner);
+    };
+    if (from.graph.x < to.leftX || from.graph.x > to.rightX)
+        pendCorner(from, std::clamp(from.graph.x, low, high));
+    if (to.graph.x < from.leftX || to.graph.x > from.rightX)
+        pendCorner(to, std::clamp(to.graph.x, low, high));
+}
+
 void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections,
     double x, double level, int key, bool selectPoint)
 {
@@ -857,7 +884,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                 // A row that may be entered at either end is reached at the nearer one.
                 const bool nearerEnd = m_stitchLine && m_stitchLine->EntersAtEitherEnd(startX, endX)
                     && std::abs(state.currentX - startX) > std::abs(state.currentX - endX);
-                if (!gap && !(state.firstChain && walkCode))
+                if (!gap)
                     TravelAlongLevel(state, startKey, nearerEnd ? endX : aim, row.level, region);
                 state.currentX = aim;
                 state.currentKey = leftKey;
@@ -890,6 +917,8 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                     EmitGraphPoint(point);
                     directStitch = 0;
                 } else {
+                    if (a > 0 && !state.pending.empty())
+                        PendWalkCorners(state, state.pending.back(), point);
                     state.pending.push_back(point);
                 }
                 endX = point.graph.x;
@@ -922,7 +951,6 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
     if (m_stitchLine)
         m_stitchLine->EndRows();
     EmitPending(state);
-    state.firstChain = false;
     if (chainExit)
         state.currentVertex = chainExit;
     if (rows.empty() && chainExit) {
