@@ -392,13 +392,16 @@ std::unique_ptr<CFillGraph> CStitchObject::BuildUnderlay(
     CScanOutlines* plain = m_plainWireframe ? m_plainWireframe.get() : m_wireframe.get();
     if (m_segments) {
         BuildSegmentUnderlay(layer, *graph, request, effects);
-    } else if (fill && IsTurnedFillUnderlay(params)) {
-        // A fill underlay at an angle of its own is built on the outline turned by that angle, held in by its
-        // margin; its graph turns every point back. The margin is measured on the outline without custom
-        // density, whose rows would stretch or squeeze it along the profile.
+    } else if (fill) {
+        // A fill underlay is built on the outline turned by its angle and held in by its margin; its graph turns
+        // every point back. Rows laid on the outline itself and then pulled in by the margin at their ends
+        // would cross over in parts narrower than two margins and reach past the far side. The margin is
+        // measured on the outline without custom density, whose rows would stretch or squeeze it along the
+        // profile.
         const double angle = FillUnderlayAngle(params->Angle);
         auto& turned = m_turnedWireframes[static_cast<std::size_t>(layer)];
         turned = BuildTurnedWireframe(*plain, angle, FillUnderlayInset(*request, *params));
+        fill->heldIn = true;
         graph->Build(*turned, request, 0.0);
         fill->UnderlayAngle = angle;
         m_heldIn[static_cast<std::size_t>(layer)] = true;
@@ -441,6 +444,7 @@ void CStitchObject::BuildSegmentUnderlay(
         const double inset = FillUnderlayInset(*request, *params);
         if (!m_segments->edgeFill) {
             turned = BuildTurnedWireframe(*m_ownAngleWireframe, angle, inset);
+            fill->heldIn = true;
             graph.Build(*turned, request, 0.0);
             graph.SetObjectIndex(m_number);
             fill->UnderlayAngle = angle;
@@ -453,6 +457,7 @@ void CStitchObject::BuildSegmentUnderlay(
     graph.curve = m_segments.get();
     RegisterRegionPieces(*m_segments, graph);
     if (turned) {
+        fill->heldIn = true;
         graph.Build(*turned, request, 0.0);
         m_heldIn[static_cast<std::size_t>(layer)] = true;
     } else {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace corvantia {
@@ -293,6 +294,85 @@ TEST(FillUnderlayBorders, AFillUnderlayAtAnAngleKeepsItsMarginUnderCustomDensity
     ASSERT_GT(profiled.size(), 50u);
     EXPECT_NEAR(extent(profiled).first, extent(plain).first, 1.0);
     EXPECT_NEAR(extent(profiled).second, extent(plain).second, 1.0);
+}
+
+/// A circle of 48 points, anticlockwise.
+Polygon Circle(CPoint2D centre, double radius)
+{
+    constexpr int kPoints = 48;
+    Polygon ring;
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / kPoints;
+        ring.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return ring;
+}
+
+/// The stitches of a fill underlay alone at its own angle over one object, its rows laid at `rowDegrees` and
+/// the entry and the exit on the first outline's first point.
+std::vector<CPoint2D> FillUnderlayAlone(const std::vector<Polygon>& outlines, double rowDegrees, double ownDegrees)
+{
+    const double rows = rowDegrees * std::numbers::pi / 180.0;
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0 * std::cos(rows), 100.0 * std::sin(rows));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+    request.GetStitchParams()->PrimaryUnderlay.Angle = ownDegrees;
+    request.GetFillParams()->LineOptionC = 1;
+    const CPoint2D entry = outlines.front().front();
+    request.SetEntryPoint(entry.x, entry.y);
+    request.SetExitPoint(entry.x, entry.y);
+    int counter = 1;
+    const auto fill = fixtures::FillObjects({outlines}, effects, request, &counter);
+    effects.PopTransformation();
+    return fixtures::StitchPoints(*fill);
+}
+
+TEST(FillUnderlayBorders, AFillUnderlayKeepsInsidePartsNarrowerThanTwoMargins)
+{
+    // The margin of 10 leaves no room in a bar 12 wide between two squares, nor where the two triangles of a
+    // bow tie meet. At every angle of its own, the underlay's rows and the travel between its parts keep
+    // inside the shape.
+    const Polygon dumbbell{{0, 0}, {100, 0}, {100, 100}, {56, 100}, {56, 200}, {100, 200}, {100, 300}, {0, 300},
+        {0, 200}, {44, 200}, {44, 100}, {0, 100}};
+    const Polygon bowTie{{0, 0}, {300, 300}, {300, 0}, {0, 300}};
+    struct Case {
+        const char* name;
+        Polygon outline;
+        double rowDegrees;
+    };
+    const Case cases[] = {{"bar", dumbbell, 0.0}, {"bow-tie", bowTie, 90.0}};
+    for (const Case& c : cases)
+        for (const double own : {0.0, 45.0, 90.0, 180.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(own));
+            const std::vector<Polygon> shape{c.outline};
+            const std::vector<CPoint2D> stitches = FillUnderlayAlone(shape, c.rowDegrees, own);
+            fixtures::Render(
+                "fill-underlay-narrow-" + std::string(c.name) + "-" + std::to_string(static_cast<int>(own)), shape,
+                stitches);
+            ASSERT_GT(stitches.size(), 20u);
+            EXPECT_LE(fixtures::FarthestOutside(shape, stitches), 1.0);
+        }
+}
+
+TEST(FillUnderlayBorders, AFillUnderlayOfSeparatePartsStartsInThePartOfTheEntry)
+{
+    // Two round parts of one object, the entry on the first one's rightmost point: the underlay, held in by 10,
+    // starts 10 from it and comes back there, whichever part its route visits first.
+    const std::vector<Polygon> parts{Circle({0, 0}, 40), Circle({120, 0}, 40)};
+    const std::vector<CPoint2D> stitches = FillUnderlayAlone(parts, 0.0, CSGUnderlayParams().Angle);
+    fixtures::Render("fill-underlay-two-parts", parts, stitches);
+    ASSERT_GT(stitches.size(), 20u);
+    constexpr double kMargin = 10.0;
+    const CPoint2D entry = parts.front().front();
+    EXPECT_LE(stitches.front().Distance(entry), kMargin + 0.5);
+    EXPECT_LE(stitches.back().Distance(entry), kMargin + 0.5);
 }
 
 } // namespace

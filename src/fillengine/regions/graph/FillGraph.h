@@ -116,6 +116,10 @@ public:
     /// The graph points by which a long jump between two graph points keeps within the shape where the straight
     /// way would leave it; none where the straight way keeps inside, or where the graph knows no better.
     virtual std::vector<CPoint2D> JumpWay(const CPoint2D& from, const CPoint2D& to) { return {}; }
+    /// Whether travel is taken round the bends of the shape's own outline as a whole before it is cut into
+    /// stitches. A graph whose regions are held in from the outline can have room between them that lies outside
+    /// the shape: the straight way across it leaves the shape by more than any one of its stitches shows.
+    virtual bool TravelsRoundShapeBends() const { return false; }
     /// Stitches the attached underlays, then routes this graph from its entry point to its exit point.
     virtual void Stitch(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
 
@@ -138,6 +142,9 @@ public:
     /// Travel stitches from the last point toward a graph point of the same object, `distance` away from the last
     /// stitch in the design, a travel length apart at most; the point itself is left to the caller.
     void TravelTo(const CPoint2D& point, double distance);
+    /// Travel stitches in the design from `from` round the bends to `to`, a travel length apart at most; `to`
+    /// itself is left to the caller.
+    void TravelRoundBends(const CPoint2D& from, const std::vector<CPoint2D>& bends, const CPoint2D& to);
     /// Writes a stitch to the output. Where the straight stitch from the last one would cut across a bend of the
     /// shape's own outline, it is first taken round the bend.
     int WriteWithinShape(const CPoint2D& p, int flag1, int flag2);

@@ -184,16 +184,37 @@ void CFillGraph::TravelTo(const CPoint2D& point, double distance)
     for (std::size_t c = 0; c < corners.size(); ++c) {
         const CPoint2D& to = corners[c];
         const CPoint2D toDesign = TransformPoint(to.x, to.y);
-        const double length = corners.size() == 1 ? distance : Length(toDesign - fromDesign);
-        const int n = static_cast<int>(length / TravelLength) + 1;
-        for (int i = 1; i < n; ++i) {
-            const CPoint2D g = from + (to - from) * (static_cast<double>(i) / n);
-            WriteWithinShape(TransformPoint(g.x, g.y), 0, 0);
+        const std::vector<CPoint2D> bends
+            = TravelsRoundShapeBends() ? BendsWithinShape(fromDesign, toDesign) : std::vector<CPoint2D>{};
+        if (bends.empty()) {
+            const double length = corners.size() == 1 ? distance : Length(toDesign - fromDesign);
+            const int n = static_cast<int>(length / TravelLength) + 1;
+            for (int i = 1; i < n; ++i) {
+                const CPoint2D g = from + (to - from) * (static_cast<double>(i) / n);
+                WriteWithinShape(TransformPoint(g.x, g.y), 0, 0);
+            }
+        } else {
+            TravelRoundBends(fromDesign, bends, toDesign);
         }
         if (c + 1 < corners.size())
             WriteWithinShape(toDesign, 0, 0);
         from = to;
         fromDesign = toDesign;
+    }
+}
+
+void CFillGraph::TravelRoundBends(const CPoint2D& from, const std::vector<CPoint2D>& bends, const CPoint2D& to)
+{
+    // Between the bends the way is straight in the design.
+    CPoint2D a = from;
+    for (std::size_t b = 0; b <= bends.size(); ++b) {
+        const CPoint2D z = b < bends.size() ? bends[b] : to;
+        const int n = static_cast<int>(Length(z - a) / TravelLength) + 1;
+        for (int i = 1; i < n; ++i)
+            WriteWithinShape(a + (z - a) * (static_cast<double>(i) / n), 0, 0);
+        if (b < bends.size())
+            WriteWithinShape(z, 0, 0);
+        a = z;
     }
 }
 

@@ -55,6 +55,9 @@ public:
     void Stitch(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
     /// Moves region ends before the ladders are rebuilt on moved row ends; the underlay graph trims them.
     virtual void AdjustRegionEnds() { }
+    /// Whether the route's first stitch is its start vertex. A fill sews from there; an underlay whose vertices
+    /// lie on the outline it keeps its margin from begins with its first row or border instead.
+    virtual bool SewsFromStartVertex() const { return !underlay; }
 
     int EStitchMode = 0;
     int BorderMode = kBordersOff;

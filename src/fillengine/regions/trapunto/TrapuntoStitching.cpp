@@ -107,7 +107,7 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                 && !m_stitchLine->CanPassGap(std::abs(entryRow.x2 - entryRow.x1)))
                 SewRow(nullptr, entryRow.x1, entryRow.x2, entryRow.y, entryRow.leftKey, entryRow.rightKey, 1, 0);
             state.lastLevel = start->position.y;
-            if (!underlay) {
+            if (SewsFromStartVertex()) {
                 CVertex* first = start;
                 if (start->flags & kMappedRungVertex) {
                     CGraphRegion* owner = edge->ownerRegion;

@@ -156,6 +156,13 @@ void CTrapuntoUnderlayGraph::FindEndVertices(
         entry = exit = v;
 }
 
+bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const
+{
+    // Where the outline narrows below two margins, the held-in outline parts: the way from one part to the next
+    // goes through the narrow part, round its corners.
+    return IsFill() && heldIn;
+}
+
 CPoint2D CTrapuntoUnderlayGraph::TransformPoint(double x, double y)
 {
     if (IsFill()) {
@@ -188,13 +195,23 @@ CPoint2D CTrapuntoUnderlayGraph::MapPoint(
 
 void CTrapuntoUnderlayGraph::AdjustRegionEnds()
 {
+    // The held-in outline is the margin already: trimming its narrow ends again would leave parts up to four
+    // margins wide without underlay.
+    if (IsFill() && heldIn)
+        return;
     TrimNarrowEnds();
     CStitchLine* line = StitchLine();
     if (line && line->IsPullCompensated() && underlayType == CSGUnderlayParams::kEdgeWalk)
         InsetBranchings();
-    // A fill underlay turned to an angle of its own was built on the outline already held in by its margin.
-    if (IsFill() && UnderlayAngle == 0.0)
+    if (IsFill())
         HoldInFreeEnds();
+}
+
+bool CTrapuntoUnderlayGraph::SewsFromStartVertex() const
+{
+    // The route then begins where the entry search found its vertex, even when its first edge jumps to another
+    // part of the shape or crosses to another row.
+    return IsFill() && heldIn;
 }
 
 void CTrapuntoUnderlayGraph::HoldInFreeEnds()

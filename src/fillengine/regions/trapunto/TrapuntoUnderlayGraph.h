@@ -21,6 +21,8 @@ public:
     CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut) override;
     CPoint2D TransformPoint(double x, double y) override;
     void AdjustRegionEnds() override;
+    bool SewsFromStartVertex() const override;
+    bool TravelsRoundShapeBends() const override;
 
     int UnderlayWidthType = 0;
     double UnderlayWidthPct = 60.0;
@@ -28,6 +30,9 @@ public:
     double UnderlayDensity = 20.0;
     double UnderlayAngle = 0.0; ///< radians
     double UnderlayTravel = 20.0; ///< the travel length of a fill underlay that also sews its borders
+    /// A fill underlay built on the outline already held in by its margin: its region ends and row ends are not
+    /// held in again, and its vertices lie where its stitches may go.
+    bool heldIn = false;
 
 private:
     bool IsFill() const;
