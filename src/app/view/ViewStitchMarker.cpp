@@ -204,11 +204,12 @@ void COru4View::OnCurrentStitchMoved(COutlines* object)
 
 void COru4View::OnCurrentStitchCleared()
 {
-    // The stitches and points picked before are picked no more.
+    // The stitches and points picked before are picked no more; their marks over the stitches go with the next
+    // paint.
     m_selectedPoints.clear();
-    SyncStitchMarker();
-    // The marks of the stitches that were marked go as well (their area is the highlight's).
-    if (m_rcHighlight)
+    if (!m_rcHighlight || m_bMarkerShown)
+        SyncStitchMarker();
+    else
         InvalidateDesignRect(*m_rcHighlight);
     UpdateHighlightRect();
     viewport()->update();
