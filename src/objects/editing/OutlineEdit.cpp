@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace corvantia {
 
@@ -86,6 +87,49 @@ const DigitizePtArray kNoOutline;
 bool IsBreak(int type)
 {
     return type == PointKind::OutlineStart || type == kBreakPoint;
+}
+
+/// The code a hit test answers while it only classifies the point under the pointer.
+int ClassifyPointType(int type)
+{
+    switch (type) {
+    case kOriginPoint:
+        return EditResult::kOverOrigin;
+    case PointKind::Curve:
+    case PointKind::SmoothBezier:
+        return EditResult::kOverCurvePoint;
+    case PointKind::EntryPoint:
+        return EditResult::kOverEntry;
+    case PointKind::ExitPoint:
+        return EditResult::kOverExit;
+    case kWidthPoint1:
+    case kWidthPoint2:
+        return EditResult::kOverWidthPoint;
+    case kLetteringHandle:
+        return EditResult::kOverLetteringHandle;
+    case PointKind::DirectionStart:
+    case PointKind::DirectionEnd:
+    case PointKind::RadialCentre:
+    case PointKind::RadialRadius:
+    case PointKind::BezierHandle:
+    case PointKind::HandlePoint:
+    case 47:
+    case 49:
+    case 59:
+        return EditResult::kOverDirectionPoint;
+    case PointKind::Corner:
+    case PointKind::OutlineStart:
+    case kBreakPoint:
+    case PointKind::CuspBezier:
+    case 9:
+    case 11:
+    case 50:
+    case 51:
+    case 57:
+        return EditResult::kOverPoint;
+    default:
+        return EditResult::kNothing;
+    }
 }
 
 } // namespace
@@ -267,6 +311,8 @@ int COutlineEdit::HitTestCandidates(
     if (editMode == EditMode::kStitchDirection
         && (kind == ObjectTypeCode::kWalk || kind == ObjectTypeCode::kManual || kind == ObjectTypeCode::kComplexFill))
         return EditResult::kNothing;
+    if (kind == ObjectTypeCode::kComplexFill)
+        return HitTestComplexFill(context, position, mode, found, skipHandles);
     // Direction editing offers a column's direction lines before its own points.
     if (editMode == EditMode::kStitchDirection) {
         std::vector<DigitizePoint*> directionEnds;
@@ -322,8 +368,15 @@ int COutlineEdit::HitTestPointLists(
 
 int COutlineEdit::HitTestSpecialPoints(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found)
 {
-    // A single line's width points, then entry and exit; they are hit without the distance pre-filter.
-    for (DigitizePoint* special : SpecialPoints()) {
+    const auto special = SpecialPoints();
+    return HitTestSpecial(context, position, mode, found, {special.begin(), special.end()});
+}
+
+int COutlineEdit::HitTestSpecial(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found,
+    const std::vector<DigitizePoint*>& points)
+{
+    // Special points are hit on their marker alone, without the distance pre-filter, and only select or report.
+    for (DigitizePoint* special : points) {
         if (!special)
             continue;
         if (!MarkerContains(special->GetType(), ShownAt(*special), false, context.markerSize, context.zoom, position))
@@ -337,16 +390,51 @@ int COutlineEdit::HitTestSpecialPoints(EditContext& context, const CPoint2D& pos
             context.selection.assign(1, special);
             return EditResult::kSelected;
         }
-        switch (special->GetType()) {
-        case PointKind::EntryPoint:
-            return EditResult::kOverEntry;
-        case PointKind::ExitPoint:
-            return EditResult::kOverExit;
-        default:
-            return EditResult::kOverWidthPoint;
-        }
+        return ClassifyPointType(special->GetType());
     }
     return EditResult::kNothing;
+}
+
+int COutlineEdit::HitTestComplexFill(
+    EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles)
+{
+    if (const int result = HitTestPointLists(context, position, mode, found, skipHandles))
+        return result;
+    auto& fill = static_cast<CCmplxFill&>(m_owner);
+    // While a companion satin stands for the fill, the fill's direction and outlines are edited through it.
+    const bool satinStandsIn = fill.IsColumnOrFill() != 0;
+    const COutlines* guide = fill.FirstGuide();
+    const bool guideRefuses = guide && guide->IsLocked();
+    DigitizePoint* entry = fill.GetEntryPointPtr();
+    DigitizePoint* exit = fill.GetExitPointPtr();
+    DigitizePoint* start = fill.GetDirectionStart();
+    DigitizePoint* end = fill.GetDirectionEnd();
+    // The entry, exit and direction are offered only once the fill has all four of them; the entry's kind is
+    // tried before the exit's, whichever member keeps it.
+    if (entry && exit && start && end) {
+        if (entry->GetType() == PointKind::ExitPoint && exit->GetType() == PointKind::EntryPoint)
+            std::swap(entry, exit);
+        std::vector<DigitizePoint*> special{entry, exit};
+        if (!satinStandsIn && !guideRefuses) {
+            special.push_back(start);
+            special.push_back(end);
+        }
+        if (const int result = HitTestSpecial(context, position, mode, found, special))
+            return result;
+    }
+    const CCmplxFillOutline* inner = fill.GetRootFillOutline();
+    if (satinStandsIn || !inner)
+        return EditResult::kNothing;
+    // The points of the inner outline, less any direction ends, then those of the guide line; a locked guide
+    // keeps its points out of reach as it keeps its direction ends.
+    std::vector<DigitizePoint*> outlinePoints;
+    for (DigitizePoint* point : inner->MainPoints())
+        if (point->GetType() != PointKind::DirectionStart && point->GetType() != PointKind::DirectionEnd)
+            outlinePoints.push_back(point);
+    if (guide && !guideRefuses)
+        for (DigitizePoint* point : guide->MainPoints())
+            outlinePoints.push_back(point);
+    return HitTestSpecial(context, position, mode, found, outlinePoints);
 }
 
 namespace {
@@ -471,44 +559,7 @@ int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* p
     default:
         break;
     }
-    switch (type) {
-    case kOriginPoint:
-        return EditResult::kOverOrigin;
-    case PointKind::Curve:
-    case PointKind::SmoothBezier:
-        return EditResult::kOverCurvePoint;
-    case PointKind::EntryPoint:
-        return EditResult::kOverEntry;
-    case PointKind::ExitPoint:
-        return EditResult::kOverExit;
-    case kWidthPoint1:
-    case kWidthPoint2:
-        return EditResult::kOverWidthPoint;
-    case kLetteringHandle:
-        return EditResult::kOverLetteringHandle;
-    case PointKind::DirectionStart:
-    case PointKind::DirectionEnd:
-    case PointKind::RadialCentre:
-    case PointKind::RadialRadius:
-    case PointKind::BezierHandle:
-    case PointKind::HandlePoint:
-    case 47:
-    case 49:
-    case 59:
-        return EditResult::kOverDirectionPoint;
-    case PointKind::Corner:
-    case PointKind::OutlineStart:
-    case kBreakPoint:
-    case PointKind::CuspBezier:
-    case 9:
-    case 11:
-    case 50:
-    case 51:
-    case 57:
-        return EditResult::kOverPoint;
-    default:
-        return EditResult::kNothing;
-    }
+    return ClassifyPointType(type);
 }
 
 namespace {

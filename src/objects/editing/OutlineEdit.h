@@ -264,6 +264,14 @@ private:
     int HitTestPointLists(
         EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles);
     int HitTestSpecialPoints(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found);
+    /// Points hit as special points: on their marker alone; a selecting mode makes the point the only selection
+    /// and any other mode answers its code.
+    int HitTestSpecial(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found,
+        const std::vector<DigitizePoint*>& points);
+    /// A complex fill's candidates: its own lists, then its entry, exit and direction once it has all four, then
+    /// the points of its inner outline and guide line as special points.
+    int HitTestComplexFill(
+        EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles);
     /// The points of a list tried as the hit test tries the points of the object's lists.
     int HitTestListed(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found,
         const std::vector<DigitizePoint*>& points);

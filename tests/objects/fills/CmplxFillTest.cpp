@@ -556,6 +556,86 @@ TEST(CmplxFill, AClickedPointGoesIntoTheOutlineFirstAndThenIntoTheGuideLine)
     }
 }
 
+TEST(CmplxFill, TheHitTestOffersEntryExitAndDirectionOnceAllFourExistThenTheOutlineAndGuidePoints)
+{
+    RegisterFillClasses();
+    using Pick = DigitizePoint* (*)(CCmplxFill&);
+    struct Case {
+        const char* name;
+        CPoint2D press;
+        bool guideLocked;
+        int answer;
+        Pick expected;
+    };
+    const Pick none = [](CCmplxFill&) -> DigitizePoint* { return nullptr; };
+    const Pick entryKind = [](CCmplxFill& f) { return f.GetExitPointPtr(); };
+    const Pick exitKind = [](CCmplxFill& f) { return f.GetEntryPointPtr(); };
+    const Pick directionStart = [](CCmplxFill& f) { return f.GetDirectionStart(); };
+    const Pick outlineCorner = [](CCmplxFill& f) { return f.GetRootFillOutline()->MainPoints()[1]; };
+    const Pick guideBend = [](CCmplxFill& f) { return f.FirstGuide()->MainPoints()[1]; };
+    const Case cases[] = {
+        {"the point of the entry's kind", {950, 550}, false, EditResult::kOverEntry, entryKind},
+        {"the point of the exit's kind", {50, 50}, false, EditResult::kOverExit, exitKind},
+        {"the direction's start", {100, 100}, false, EditResult::kOverDirectionPoint, directionStart},
+        {"a corner of the inner outline", {1000, 0}, false, EditResult::kOverPoint, outlineCorner},
+        {"a bend of the guide line", {200, 150}, false, EditResult::kOverPoint, guideBend},
+        {"the direction's start on a locked guide", {100, 100}, true, EditResult::kNothing, none},
+        {"a bend of a locked guide", {200, 150}, true, EditResult::kNothing, none},
+        {"the exit beside a locked guide", {50, 50}, true, EditResult::kOverExit, exitKind},
+        {"nothing", {700, 100}, false, EditResult::kNothing, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fill = DigitizedFill();
+        CDirectionPoints& guide = *fill->FirstGuide();
+        guide.MainPoints().InsertAt(1, std::make_unique<DigitizePoint>(CPoint2D(200, 150), PointKind::Corner));
+        guide.m_bLocked = c.guideLocked ? 1 : 0;
+        ScriptView view;
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        DigitizePoint* found = nullptr;
+        EXPECT_EQ(fill->PointEditor()->HitTest(context, c.press, COutlineEdit::Classify, &found, false), c.answer);
+        EXPECT_EQ(found, c.expected(*fill));
+    }
+}
+
+TEST(CmplxFill, OutlinePointsAreHitAsSpecialPointsAndTheEntryWaitsForTheDirection)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    ScriptView view;
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    DigitizePoint* found = nullptr;
+    DigitizePoint* corner = fill->GetRootFillOutline()->MainPoints()[1];
+    DigitizePoint* other = fill->GetRootFillOutline()->MainPoints()[2];
+    // Selecting makes the point the only selection; toggling only reports it, as for the entry and exit.
+    selection = {other};
+    EXPECT_EQ(fill->PointEditor()->HitTest(context, {1000, 0}, COutlineEdit::SelectOnly, &found, false),
+        EditResult::kSelected);
+    EXPECT_EQ(selection, std::vector<DigitizePoint*>{corner});
+    selection = {other};
+    EXPECT_EQ(
+        fill->PointEditor()->HitTest(context, {1000, 0}, COutlineEdit::Toggle, &found, false), EditResult::kOverPoint);
+    EXPECT_EQ(selection, std::vector<DigitizePoint*>{other});
+    EXPECT_EQ(fill->PointEditor()->HitTest(context, {1000, 0}, COutlineEdit::SelectedOnly, &found, false),
+        EditResult::kNothing);
+
+    // A fill whose direction is not placed yet offers no entry or exit, but its outline points.
+    auto started = std::make_unique<CCmplxFill>(nullptr);
+    ClickOutline(*started, Square(0, 0, 1000, 600), true);
+    started->DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    started->DigitizeComplete(nullptr, 100, nullptr, 0, 0);
+    ASSERT_EQ(started->GetFillOutlineKind(), CCmplxFill::kStageExit);
+    Click(*started, {950, 550});
+    Click(*started, {50, 50});
+    ASSERT_EQ(started->GetDirectionEnd(), nullptr);
+    EXPECT_EQ(started->PointEditor()->HitTest(context, {950, 550}, COutlineEdit::Classify, &found, false),
+        EditResult::kNothing);
+    EXPECT_EQ(started->PointEditor()->HitTest(context, {1000, 0}, COutlineEdit::Classify, &found, false),
+        EditResult::kOverPoint);
+}
+
 TEST(CmplxFill, APressOnABarBetweenTheGuidesInsertsADirectionLineThere)
 {
     auto fill = GuidedFill();
