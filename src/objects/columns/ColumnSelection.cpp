@@ -43,7 +43,7 @@ int CColumn::HitTestVector(COru4DocInterface* document, std::vector<DigitizePoin
     selection.clear();
     for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
         for (DigitizePoint* point : *rail)
-            if (Inside(rect, Rounded(point->GetPoint())))
+            if (Inside(rect, Rounded(ShownPointAt(*point))))
                 selection.push_back(point);
     return selection.empty() ? answer : kSelectionMade;
 }
@@ -63,7 +63,7 @@ int CColumn::SelectInRegion(EditContext& context, const CRegion2D& region)
     }
     for (const DigitizePointList* rail : {&m_rail1Points, &m_rail2Points})
         for (DigitizePoint* point : *rail)
-            if (region.Contains(Rounded(point->GetPoint())))
+            if (region.Contains(Rounded(ShownPointAt(*point))))
                 context.selection.push_back(point);
     return context.selection.empty() ? 0 : kSelectionMade;
 }

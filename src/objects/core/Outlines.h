@@ -792,6 +792,8 @@ public:
     // its point editor, its fill-outline tree, its attached and its linked objects in turn. The answers are the
     // codes of `EditResult`.
     COutlineEdit* PointEditor() const { return m_pPointEditor.get(); }
+    /// Where the mark of one of the object's points is shown, and so where it is pressed and taken by a band.
+    CPoint2D ShownPointAt(const DigitizePoint& point) const;
     COutlineEdit* GetOutlineEdit() const { return m_pPointEditor.get(); }
     // What the point editor keeps for the editing tools; without an editor nothing is kept and 0 or null answered.
     /// Empties the points the pass has selected for editing.
@@ -1082,6 +1084,12 @@ public:
     std::unique_ptr<COutlineEdit> m_pPointEditor;
 
 protected:
+    /// Draws a wireframe and the markers of its points where the object's own placement puts them, and as they
+    /// are without one; the points stay where they were digitised, and `wireframePlaced` says whether the
+    /// wireframe lies placed already. The lines show no more often than they would without the placement.
+    void DrawPlacedWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
+        COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation,
+        bool wireframePlaced);
     /// The given centre, or the whole-number centre of the bounding rectangle.
     CPoint2D RotationCentre(const CPoint2D* centre);
     /// The keyed elements of the base that follow "Style"; for kinds that place their own elements between.

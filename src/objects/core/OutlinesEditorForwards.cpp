@@ -51,6 +51,11 @@ int COutlines::EditHitTest(EditContext& context, const CPoint2D& position, int m
     return m_pPointEditor->HitTest(context, position, mode, &found, skipHandles);
 }
 
+CPoint2D COutlines::ShownPointAt(const DigitizePoint& point) const
+{
+    return m_pPointEditor ? m_pPointEditor->ShownAt(point) : point.GetPoint();
+}
+
 void COutlines::SetLetter(COutlines* letter)
 {
     m_pLetter = letter;

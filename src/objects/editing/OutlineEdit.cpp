@@ -14,6 +14,7 @@
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
 #include "objects/vectors/VectorLine.h"
 #include "stitches/points/DigitizePointList.h"
 
@@ -87,6 +88,15 @@ const DigitizePtArray kNoOutline;
 bool IsBreak(int type)
 {
     return type == PointKind::OutlineStart || type == kBreakPoint;
+}
+
+/// Whether the object computes the line through its points where its placement puts it, and marks the points
+/// there, while it keeps them where they were digitised: runs and vector lines (splice and direction lines too).
+bool ComputesLinePlaced(const COutlines& object)
+{
+    const int type = object.ObjectType();
+    return type == ObjectTypeCode::kVectorLine || type == ObjectTypeCode::kManual
+        || dynamic_cast<const CWalk*>(&object) != nullptr;
 }
 
 /// The code a hit test answers while it only classifies the point under the pointer.
@@ -484,7 +494,10 @@ const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* 
         const int marker = group.m_DirectionMarkers.IndexOf(point);
         return marker < 0 || group.IsDirectionMarkerPlaced(marker) ? m_owner.GetTransformation() : nullptr;
     }
-    if (type == ObjectTypeCode::kComplexFillOutline || type == ObjectTypeCode::kVectorLine)
+    if (type == ObjectTypeCode::kComplexFillOutline || ComputesLinePlaced(m_owner))
+        return m_owner.GetTransformation();
+    // A single line shows its width points on its placed rails.
+    if (type == ObjectTypeCode::kSingleLineColumn && OtherWidthPoint(point))
         return m_owner.GetTransformation();
     // A column computes its rails where its placement puts them and marks their points there.
     if (!m_owner.IsColumnObject())
@@ -752,11 +765,10 @@ void COutlineEdit::PlaceRequest(const COutlines& holder, InsertRequest& request)
     const CAffineTransformation* placement = holder.GetTransformation();
     if (m_pLetter || !placement)
         return;
-    // A fill outline is computed where it was digitised; a splice or direction line where it is shown.
-    const int type = holder.ObjectType();
-    if (type == ObjectTypeCode::kComplexFillOutline)
+    // A fill outline is computed where it was digitised; a run, a splice or direction line where it is shown.
+    if (holder.ObjectType() == ObjectTypeCode::kComplexFillOutline)
         request.outlinePlacement = request.placement = placement;
-    else if (type == ObjectTypeCode::kVectorLine)
+    else if (ComputesLinePlaced(holder))
         request.placement = placement;
 }
 

@@ -194,9 +194,12 @@ public:
     int DragPoints(EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, bool markDragged,
         DigitizePoint* first = nullptr, DigitizePoint* second = nullptr);
 
-    /// The placement under which a point's mark is shown: the owner's for its entry and exit and, for a column
-    /// outside lettering, for the points of its rails and their handles; else null.
+    /// The placement under which a point's mark is shown: the owner's for its entry and exit and, outside
+    /// lettering, for the points of a placed fill's outlines and lines, of runs and vector lines, of a column's
+    /// rails and their handles and for a single line's width points; else null.
     const CAffineTransformation* MarkPlacementOf(const DigitizePoint* point) const;
+    /// Where the point's mark is shown: where it is pressed, dragged and taken by a band.
+    CPoint2D ShownAt(const DigitizePoint& point) const;
     /// The insertion of one point on a segment of a list.
     struct InsertRequest {
         CPoint2D position;
@@ -277,8 +280,6 @@ private:
         const std::vector<DigitizePoint*>& points);
     /// The points that are hit without the pre-filter, in the order they are tried; absent ones are null.
     std::array<DigitizePoint*, 4> SpecialPoints() const;
-    /// Where the point's mark is shown.
-    CPoint2D ShownAt(const DigitizePoint& point) const;
     /// A position where the point's mark is shown, taken into the space in which the point is kept.
     CPoint2D OwnSpaceOf(const DigitizePoint& point, const CPoint2D& shown) const;
     /// For a width point of a single line the other width point; null otherwise.

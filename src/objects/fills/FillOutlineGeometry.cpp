@@ -186,7 +186,7 @@ int CCmplxFillOutline::SelectInRegion(EditContext& context, const CRegion2D& reg
         return CVectorObject::SelectInRegion(context, region);
     if (m_mainPoints.empty() || context.editMode == EditMode::kStitches)
         return 0;
-    return SelectPointsWhere(context.selection, [&region, placement](const CPoint2D& kept) {
+    return SelectPointsWhere(context.selection, [&region, placement](const CPoint2D& kept, const CPoint2D&) {
         const CPoint2D shown = PlacedPoint(placement, kept);
         return region.Contains(CPoint2D(RoundToInt(shown.x), RoundToInt(shown.y)));
     });
@@ -197,7 +197,7 @@ int CCmplxFillOutline::SelectPointsInBand(
 {
     if (GetTransformation())
         shownBy = GetTransformation();
-    int answer = SelectPointsWhere(selection, [&area, shownBy](const CPoint2D& kept) {
+    int answer = SelectPointsWhere(selection, [&area, shownBy](const CPoint2D& kept, const CPoint2D&) {
         const CPoint2D shown = PlacedPoint(shownBy, kept);
         return !OutsideRect(area, CPoint2D(RoundToInt(shown.x), RoundToInt(shown.y)));
     });

@@ -59,7 +59,8 @@ void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGen
     // points are edited, its stitches while single stitches are, the handles of its decorations while those are.
     constexpr int kPointEditingMode = 1;
     constexpr int kDecorationEditingMode = 4;
-    DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
+    // The path is computed where the run's placement puts it; its points are marked there too.
+    DrawPlacedWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation, true);
     COru4DocInterface* document = params.m_pDocument;
     if ((!params.m_nSelected && !force) || !document)
         return;
@@ -84,7 +85,7 @@ int CManual::Draw(COutlineDrawParams& params)
 
 void CManual::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
 {
-    DrawWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation);
+    DrawPlacedWireframe(m_mainPoints, m_outlinePts0, params, nullptr, transformation, true);
     if ((params.m_nSelected || force) && InStitchEditing(params))
         DrawStitchMarkers(*this, params, transformation);
 }

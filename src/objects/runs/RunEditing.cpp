@@ -79,8 +79,10 @@ int SelectInRect(
         selection.clear();
         answer = kSelectionCleared;
     }
+    // The band takes the points where their marks are shown.
     for (DigitizePoint* point : object.MainPoints()) {
-        const CPoint2D rounded(std::round(point->GetX()), std::round(point->GetY()));
+        const CPoint2D shown = object.ShownPointAt(*point);
+        const CPoint2D rounded(std::round(shown.x), std::round(shown.y));
         if (InRect(rect, rounded)) {
             selection.push_back(point);
             answer = kSelected;

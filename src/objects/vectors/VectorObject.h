@@ -228,18 +228,14 @@ public:
     static constexpr double kEdgeBinHeight = 4.0;
 
 protected:
-    /// Draws a wireframe and the markers of its points where the object's own placement puts them, and as they
-    /// are without one; the points stay where they were digitised, and `wireframePlaced` says whether the
-    /// wireframe lies placed already. The lines show no more often than they would without the placement.
-    void DrawPlacedWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
-        COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation,
-        bool wireframePlaced);
     bool IsLine() const;
     static bool IsOwnColorNumber(int number);
     void BuildEdgeBins(const CRect2D& bounds);
     /// Adds the main points that the test wants to the selection, the closing points of contours left out;
-    /// answers `kPointsSelected` when any point was wanted, else 0.
-    int SelectPointsWhere(std::vector<DigitizePoint*>& selection, const std::function<bool(const CPoint2D&)>& wanted);
+    /// answers `kPointsSelected` when any point was wanted, else 0. The test is given where each point is kept
+    /// and where its mark is shown.
+    int SelectPointsWhere(std::vector<DigitizePoint*>& selection,
+        const std::function<bool(const CPoint2D& kept, const CPoint2D& shown)>& wanted);
     /// Draws curve arrays as one path of figures: filled by the rule with the brush colour when `fill` is not
     /// `kNoColor`, then stroked with the pen.
     void DrawFigures(COutlineDrawParams& params, const std::vector<const DigitizePtArray*>& figures, int fill,

@@ -113,32 +113,6 @@ void CVectorObject::DrawEntryExitMarks(
     DrawWireframe(m_mainPoints, CurvePoints(), params, this, transformation);
 }
 
-void CVectorObject::DrawPlacedWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
-    COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation, bool wireframePlaced)
-{
-    const CAffineTransformation* placement = GetTransformation();
-    if (!placement) {
-        COutlines::DrawWireframe(list, wireframe, params, caller, transformation);
-        return;
-    }
-    // A transformation handed to the base also stands for a preview, which always shows the lines; the lines
-    // are handed over only where they would be shown without the placement.
-    const bool linesShown = m_bShowWireframeLines || params.m_nHighlight || params.m_nSelected || transformation;
-    DigitizePtArray lines;
-    if (linesShown) {
-        lines = wireframe;
-        if (wireframePlaced)
-            for (DigitizePt& pt : lines)
-                pt.SetPoint(placement->InverseTransformCopy(pt.GetPoint()));
-    }
-    // The chain only reads the transformations it is given.
-    CMultiTransformation placedThenShown;
-    placedThenShown.Add(const_cast<CAffineTransformation*>(placement), false);
-    if (transformation)
-        placedThenShown.Add(const_cast<CGeneralTransformation*>(transformation), false);
-    COutlines::DrawWireframe(list, lines, params, caller, &placedThenShown);
-}
-
 int CVectorFill::Draw(COutlineDrawParams& params)
 {
     if (m_bHidden)

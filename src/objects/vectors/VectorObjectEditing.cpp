@@ -100,7 +100,8 @@ int CVectorObject::HitTestVector(
         return 0;
     const int cleared = selection.empty() ? 0 : kSelectionCleared;
     selection.clear();
-    const int selected = SelectPointsWhere(selection, [&rect](const CPoint2D& p) { return InRect(rect, p); });
+    const int selected
+        = SelectPointsWhere(selection, [&rect](const CPoint2D&, const CPoint2D& shown) { return InRect(rect, shown); });
     return selected ? selected : cleared;
 }
 
@@ -108,12 +109,13 @@ int CVectorObject::SelectInRegion(EditContext& context, const CRegion2D& region)
 {
     if (m_mainPoints.empty() || context.editMode == EditMode::kStitches)
         return 0;
-    return SelectPointsWhere(context.selection,
-        [&region](const CPoint2D& p) { return region.Contains(CPoint2D(RoundToInt(p.x), RoundToInt(p.y))); });
+    return SelectPointsWhere(context.selection, [&region](const CPoint2D&, const CPoint2D& shown) {
+        return region.Contains(CPoint2D(RoundToInt(shown.x), RoundToInt(shown.y)));
+    });
 }
 
-int CVectorObject::SelectPointsWhere(
-    std::vector<DigitizePoint*>& selection, const std::function<bool(const CPoint2D&)>& wanted)
+int CVectorObject::SelectPointsWhere(std::vector<DigitizePoint*>& selection,
+    const std::function<bool(const CPoint2D& kept, const CPoint2D& shown)>& wanted)
 {
     int result = 0;
     // The repeated points that close contours are not offered: they stand on their contour's first point.
@@ -126,7 +128,7 @@ int CVectorObject::SelectPointsWhere(
         const bool last = i + 1 == m_mainPoints.size() || m_mainPoints[i + 1]->GetType() == PointKind::OutlineStart;
         const bool closing
             = contours && last && i > contourStart && point->GetPoint() == m_mainPoints[contourStart]->GetPoint();
-        if (closing || !wanted(point->GetPoint()))
+        if (closing || !wanted(point->GetPoint(), ShownPointAt(*point)))
             continue;
         if (!IsSelected(selection, point))
             selection.push_back(point);
