@@ -5,6 +5,7 @@
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -142,6 +143,32 @@ TEST(ViewPointBands, AShiftBandSelectsThePointsOfTheOneSelectedObjectWhateverIts
         EXPECT_GT(unpicked, kOutlinedMarkerPixels) << "the point shows its marker";
         EXPECT_GT(picked, unpicked + kFilledMarkerPixels) << "the picked point's marker is filled";
     }
+}
+
+TEST(ViewPointBands, AShiftBandTakesAPlacedRunsPointsWhereTheyAreShown)
+{
+    BandFixture f;
+    COutlines* run = f.Digitize(InputKind::kWalk, {QPoint(150, 130), QPoint(450, 130), QPoint(450, 350)});
+    ASSERT_EQ(f.document.Selection(), std::vector<COutlines*>{run});
+    // Shown 100 pixels lower than where its points are kept.
+    CAffineTransformation placement;
+    const CPoint2D lower = f.view.DesignFromDevice(0, 100) - f.view.DesignFromDevice(0, 0);
+    placement.Translate(lower.x, lower.y);
+    run->SetTransformation(&placement);
+    run->CalcWireframeAt({}, 4);
+    run->GenerateStitches(1);
+    f.view.InvalidateDevice(nullptr);
+
+    // A band round where the upper two points are kept holds none of the marks.
+    f.Band({60, 60}, {520, 200}, Qt::ShiftModifier);
+    EXPECT_TRUE(f.view.SelectedPoints().empty());
+    // One round where they are shown takes them.
+    f.Band({60, 180}, {520, 300}, Qt::ShiftModifier);
+    const std::vector<DigitizePoint*> upper{run->MainPoints()[0], run->MainPoints()[1]};
+    EXPECT_EQ(f.view.SelectedPoints(), upper);
+    f.Screenshot("band-points-placed-run.png");
+    EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{run});
+    run->SetTransformation(nullptr);
 }
 
 TEST(ViewPointBands, ACtrlShiftBandMarksTheStitchesOfTheObjectInStitchEditing)
