@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <string>
 
 namespace corvantia {
 
@@ -426,17 +427,20 @@ TEST(FillStressSet, LegsBetweenRowsOfNeighbouringRegionsKeepInsideTheShape)
     }
 }
 
-TEST(FillStressSet, UnderlayTravelToTheRouteEndStartsInsideWhereTheShapeNarrows)
+namespace {
+
+fixtures::Shape StressShape(const std::string& name)
 {
-    // After its last row an underlay travels along the level of the route's end. Where that level lies at a
-    // narrow end of the shape (the tip of a ring, a letter's bowl beside a hole), the x at which the last row
-    // ended lies beside the shape there: the travel begins at the nearest x inside instead.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto shape = [&](const std::string& name) {
-        const auto found
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-        return found != shapes.end() ? *found : fixtures::Shape{name, {}};
-    };
+    static const auto shapes
+        = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto found
+        = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+    return found != shapes.end() ? *found : fixtures::Shape{name, {}};
+}
+
+/// A ring 300 units across its outer circle and 120 across its hole.
+fixtures::Shape Ring()
+{
     const auto circle = [](double radius, int points, bool clockwise) {
         fixtures::Polygon p;
         for (int i = 0; i < points; ++i) {
@@ -445,31 +449,80 @@ TEST(FillStressSet, UnderlayTravelToTheRouteEndStartsInsideWhereTheShapeNarrows)
         }
         return p;
     };
-    const fixtures::Shape ring{"ring", {circle(300.0, 96, false), circle(120.0, 48, true)}};
-    struct Case {
-        const char* name;
-        fixtures::Shape shape;
-        std::optional<double> angle;
-        int underlay;
-    };
-    const Case cases[] = {
-        {"double zigzag across a ring, ending at its tip", ring, std::numbers::pi / 2,
+    return {"ring", {circle(300.0, 96, false), circle(120.0, 48, true)}};
+}
+
+struct UnderlayCase {
+    const char* name;
+    fixtures::Shape shape;
+    std::optional<double> angle;
+    int underlay;
+};
+
+/// The underlay alone, from the outline's first point, as a fill object sews it.
+std::vector<CPoint2D> UnderlayAlone(const UnderlayCase& c)
+{
+    const fixtures::Polygon& outer = c.shape.outlines.front();
+    return FillAsAnObjectDoes(
+        c.shape, c.angle, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]}, [&](CSGStitchParams& p) {
+            p.PrimaryUnderlay.Type = c.underlay;
+            p.MainFill.LineOptionC = 1;
+        });
+}
+
+double Degrees(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+} // namespace
+
+TEST(FillStressSet, UnderlayTravelToTheRouteEndStartsInsideWhereTheShapeNarrows)
+{
+    // After its last row an underlay travels along the level of the route's end. Where that level lies at a
+    // narrow end of the shape (the tip of a ring, a letter's bowl beside a hole), the x at which the last row
+    // ended lies beside the shape there: the travel begins at the nearest x inside instead.
+    const UnderlayCase cases[] = {
+        {"double zigzag across a ring, ending at its tip", Ring(), std::numbers::pi / 2,
             CSGUnderlayParams::kDoubleZigZag},
-        {"zigzag along a letter with two holes", shape("letter-B"), std::nullopt, CSGUnderlayParams::kZigZag},
-        {"zigzag across a letter with two holes", shape("letter-B"), std::numbers::pi / 2, CSGUnderlayParams::kZigZag},
-        {"double zigzag across a letter with two holes", shape("letter-B"), std::numbers::pi / 2,
+        {"zigzag along a letter with two holes", StressShape("letter-B"), std::nullopt, CSGUnderlayParams::kZigZag},
+        {"zigzag across a letter with two holes", StressShape("letter-B"), std::numbers::pi / 2,
+            CSGUnderlayParams::kZigZag},
+        {"double zigzag across a letter with two holes", StressShape("letter-B"), std::numbers::pi / 2,
             CSGUnderlayParams::kDoubleZigZag},
     };
-    for (const Case& c : cases) {
+    for (const UnderlayCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.shape.outlines.empty());
-        const fixtures::Polygon& outer = c.shape.outlines.front();
-        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
-            c.shape, c.angle, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]}, [&](CSGStitchParams& p) {
-                p.PrimaryUnderlay.Type = c.underlay;
-                p.MainFill.LineOptionC = 1;
-            });
+        const std::vector<CPoint2D> stitches = UnderlayAlone(c);
         ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+    }
+}
+
+TEST(FillStressSet, ZigzagUnderlaysKeepInsideBetweenTheirRows)
+{
+    const UnderlayCase cases[] = {
+        // A zigzag row's one stitch lies at one of its ends; the travel after the last row leaves from there, not
+        // from the row's other end beside the narrowing tip.
+        {"zigzag across a ring, ending at its tip", Ring(), Degrees(90), CSGUnderlayParams::kZigZag},
+        {"zigzag across a star's spikes", StressShape("star-30"), Degrees(45), CSGUnderlayParams::kZigZag},
+        // Between two spikes the route passes over cuts at two heights: no one level joins them inside.
+        {"double zigzag across a star's spikes", StressShape("star-30"), Degrees(45), CSGUnderlayParams::kDoubleZigZag},
+        // A route through a piece too short for a row leaves the needle where it stood.
+        {"double zigzag over separate islands", StressShape("islands-25"), Degrees(135),
+            CSGUnderlayParams::kDoubleZigZag},
+        // Two triangles touching at a point are sewn one inside the other's rows, through that point.
+        {"zigzag across two triangles touching at a point", StressShape("self-crossing-bowtie"), Degrees(90),
+            CSGUnderlayParams::kZigZag},
+        {"zigzag along two triangles touching at a point", StressShape("self-crossing-bowtie"), Degrees(0),
+            CSGUnderlayParams::kZigZag},
+    };
+    for (const UnderlayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = UnderlayAlone(c);
+        ASSERT_GT(stitches.size(), 50u);
         EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
     }
 }

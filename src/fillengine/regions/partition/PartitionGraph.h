@@ -69,6 +69,8 @@ public:
 
 private:
     struct StitchState;
+    /// Whether the graph sews a zigzag or double zigzag underlay.
+    bool SewsZigzagUnderlay() const;
     /// Marks the short rows and the long rows of the blocks where a chain's rows converge toward one side.
     void BuildShortRowBlocks(std::vector<StitchingLine>& rows);
     void ShapeShortRowBlock(std::vector<StitchingLine>& rows, int first, int last);

@@ -43,6 +43,7 @@ constexpr double kSpanJoinTolerance = 1e-6;
 /// Points along a straight travel are tested this far apart.
 constexpr double kLevelSampleStep = 1.0;
 /// Underlay kinds and route codes that sew one point per row.
+constexpr int kZigzagType = 0;
 constexpr int kDoubleZigzagType = 3;
 constexpr int kBareGraphType = -2;
 constexpr int kWalkSewnCode = 26;
@@ -127,6 +128,11 @@ struct CPartitionGraph::StitchState {
         cutPath.clear();
     }
 };
+
+bool CPartitionGraph::SewsZigzagUnderlay() const
+{
+    return underlay && (underlayType == kZigzagType || underlayType == kDoubleZigzagType);
+}
 
 int CPartitionGraph::HasBentRowRegion()
 {
@@ -407,21 +413,30 @@ void CPartitionGraph::TravelAlongLevel(
     double from = state.currentX;
     const bool onLastRow = lastPoint.x == state.currentX;
     const CPoint2D standing = onLastRow ? lastPoint : CPoint2D(state.currentX, state.cutLevel);
+    std::vector<CPoint2D> way;
     if (standing.y != level) {
         // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape.
-        std::vector<CPoint2D> way = WayToLevel(standing, level, 0);
+        way = WayToLevel(standing, level, 0);
         if (way.empty() && !SegmentInside(standing, {standing.x, level}))
             way = WayToLevel(standing, level, kWayHalvings);
-        for (std::size_t i = 0; i + 1 < way.size(); ++i) {
-            const int key = KeyAt(way[i], state.currentKey);
-            EmitPoint(way[i], key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
-        }
         if (!way.empty())
             from = way.back().x;
         else if (underlay)
             from = EnterLevel(level, from);
     }
     const double to = endAt(level);
+    // A zigzag underlay's move that passed over cuts at several heights has no one level within the shape from its
+    // start to its aim: the needle follows the cuts it passed instead, which lie on the borders of the regions.
+    if (SewsZigzagUnderlay() && !state.cutPath.empty() && !StretchInside(level, from, to)
+        && !StraightWayInside({from, level}, {to, level}) && !StraightWayInside({from, level}, {aim, aimLevel})) {
+        for (const CVertex* v : state.cutPath)
+            EmitPoint(v->position, v->objectKey, v->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < way.size(); ++i) {
+        const int key = KeyAt(way[i], state.currentKey);
+        EmitPoint(way[i], key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+    }
     // Where the level keeps within the shape at neither height (a cut that touches the shape at one point only,
     // as at the bottom of a round part), travel along it would run outside; when the straight way to the aim
     // keeps inside, the needle takes that way, as the next stitch does.
@@ -699,6 +714,9 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
     if ((upward && b < a) || (!upward && a < b)) {
         if (state.rowPending && !state.pending.empty())
             EmitPending(state);
+        // A pending move goes on along the region's side to the cut beyond.
+        if (SewsZigzagUnderlay() && state.rowPending && !state.cutPath.empty())
+            state.cutPath.push_back(exit);
         return;
     }
     const int step = upward ? 1 : -1;
@@ -824,9 +842,17 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             }
             EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
         }
+        // A zigzag underlay sews no row start around a joined graph: its needle goes there and comes back through the
+        // point where the two graphs touch, which lies inside both. The joined graph starts as if the needle stood
+        // at its entry, and the rows after it go on straight from where the needle was left.
+        const int hereKey = c.here.objectKey == kNoObjectKey ? key : c.here.objectKey;
+        if (SewsZigzagUnderlay())
+            EmitPoint(c.here, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         stitched = true;
         other->Stitch(output, request, effects);
         lastPoint = {kUnset, kUnset};
+        if (SewsZigzagUnderlay())
+            EmitPoint(c.here, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     }
     if (stitched && !underlay)
         EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 1, 0.0);
@@ -941,7 +967,11 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
             }
             state.currentKey = rightKey;
             if (made) {
-                state.currentX = endX;
+                // A zigzag row lays its one stitch at the end its parity gives, which need not be the end the
+                // row runs to: the needle stands at that stitch.
+                const bool zigzagRow
+                    = !singlePoint && m_stitchLine && m_stitchLine->IsZigZag() && lastPoint.x != kUnset;
+                state.currentX = zigzagRow ? lastPoint.x : endX;
                 state.EndMove();
             }
         }
@@ -954,10 +984,12 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
     if (chainExit)
         state.currentVertex = chainExit;
     if (rows.empty() && chainExit) {
-        // A chain without rows leaves the needle where it was; the route goes on from the chain's end.
+        // A chain without rows leaves the needle where it was; the route goes on from the chain's end. A zigzag
+        // underlay's needle still waiting to travel stands at the level it was left on.
+        if (!state.rowPending || !SewsZigzagUnderlay())
+            state.cutLevel = chainExit->position.y;
         state.rowPending = true;
         state.travelLevel = chainExit->position.y;
-        state.cutLevel = state.travelLevel;
     }
     it = position;
 }
