@@ -66,10 +66,13 @@ void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGen
         return;
     const int mode = document->GetEditingMode();
     if (mode == kPointEditingMode) {
+        // The ends are marked where the placed path is sewn from and to.
         for (DigitizePoint* end : {&m_entryPoint, &m_exitPoint})
-            if (IsSet(*end))
+            if (IsSet(*end)) {
+                DigitizePoint shown = PlacedCopy(*end);
                 DrawPointMarker(
-                    params, *end, params.m_nSelected && IsPicked(params, end) ? 1 : 0, nullptr, transformation);
+                    params, shown, params.m_nSelected && IsPicked(params, end) ? 1 : 0, nullptr, transformation);
+            }
     } else if (mode == RunEditing::kStitchEditingMode) {
         DrawStitchMarkers(*this, params, transformation);
     } else if (mode == kDecorationEditingMode && params.m_nSelected && IsPatternKind()) {

@@ -71,6 +71,8 @@ public:
     // Entry and exit. The pointer accessors answer the other point of the pair: the entry accessor gives
     // the exit point (kind 32) and the exit accessor the entry point (kind 31).
     DigitizePoint* GetEntryPointPtr() override { return &m_exitPoint; }
+    /// The run is sewn from and to its ends where its placement puts them, and marks them there.
+    const CAffineTransformation* GetEntryExitPlacement() const override { return GetTransformation(); }
     DigitizePoint* GetExitPointPtr() override { return &m_entryPoint; }
     /// Stores the position in the exit point (kind 32).
     void SetEntryPoint(const CPoint2D& position) { m_exitPoint.SetPoint(position); }

@@ -168,6 +168,9 @@ TEST(ViewPointBands, AShiftBandTakesAPlacedRunsPointsWhereTheyAreShown)
     EXPECT_EQ(f.view.SelectedPoints(), upper);
     f.Screenshot("band-points-placed-run.png");
     EXPECT_EQ(f.document.Selection(), std::vector<COutlines*>{run});
+    f.document.SetEditMode(1);
+    f.view.InvalidateDevice(nullptr);
+    f.Screenshot("placed-run-ends.png");
     run->SetTransformation(nullptr);
 }
 

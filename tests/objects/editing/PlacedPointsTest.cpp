@@ -166,6 +166,32 @@ TEST_F(PlacedPointsTest, ASingleLinesWidthPointIsHitOnItsPlacedRails)
         line.PointEditor()->HitTest(context, second, COutlineEdit::Classify, &found, false), EditResult::kNothing);
 }
 
+TEST_F(PlacedPointsTest, APlacedRunsEntryIsHitAndDraggedWhereItsPlacementShowsIt)
+{
+    auto run = Placed<CWalk>();
+    run->m_entryPoint.SetPoint({-100, 50});
+    run->m_exitPoint.SetPoint({900, 50});
+    const CPoint2D from = Shown({-100, 50});
+
+    EditContext context = Context();
+    DigitizePoint* found = nullptr;
+    EXPECT_EQ(
+        run->PointEditor()->HitTest(context, from, COutlineEdit::Classify, &found, false), EditResult::kOverEntry);
+    EXPECT_EQ(found, &run->m_entryPoint);
+    EXPECT_EQ(
+        run->PointEditor()->HitTest(context, {-100, 50}, COutlineEdit::Classify, &found, false), EditResult::kNothing);
+
+    const CPoint2D to = from + CPoint2D(-80, 40);
+    for (const double f : {0.25, 0.5, 1.0}) {
+        const CPoint2D at = from + (to - from) * f;
+        view.script.Add({InputEventKind::MouseMove, at.x, -at.y, 0, 0, 400});
+    }
+    view.script.Add({InputEventKind::LeftUp, to.x, -to.y, 0, 0, 500});
+    EXPECT_EQ(run->PointEditor()->OnButtonDown(context, from, PointKind::Corner, nullptr, nullptr),
+        EditResult::kWireframeChange);
+    EXPECT_NEAR(Shown(run->m_entryPoint.GetPoint()).Distance(to), 0.0, 1e-6);
+}
+
 int DarkPixelsNear(const Picture& picture, const CPoint2D& at, const SurfaceMatrix& toDevice)
 {
     const int cx = static_cast<int>(at.x * toDevice.m11 + toDevice.dx);
