@@ -528,3 +528,20 @@ TEST(FillStressSet, ZigzagUnderlaysKeepInsideBetweenTheirRows)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, ZigzagUnderlaysStartAtTheEntryOnARoundedEnd)
+{
+    // Rows across a ring end at its rightmost point in a short row between two corners; the entry lies between
+    // them, on the vertex where the end's row edge starts.
+    for (const int underlay : {CSGUnderlayParams::kZigZag, CSGUnderlayParams::kDoubleZigZag}) {
+        SCOPED_TRACE(underlay);
+        const UnderlayCase c{"", Ring(), Degrees(90), underlay};
+        const std::vector<CPoint2D> stitches = UnderlayAlone(c);
+        ASSERT_FALSE(stitches.empty());
+        EXPECT_LE(stitches.front().Distance(c.shape.outlines.front().front()), 1.0);
+    }
+}
+
+} // namespace corvantia

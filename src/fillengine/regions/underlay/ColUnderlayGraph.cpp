@@ -83,6 +83,9 @@ void CColUnderlayGraph::FindEndVertices(
 {
     if (entryPoint && exitPoint) {
         CFillGraph::FindEndVertices(entry, exit, entryPoint, exitPoint);
+        const bool shared = entry == exit;
+        entry = NearestAtRegionEnd(entry, *entryPoint);
+        exit = shared && *entryPoint == *exitPoint ? entry : NearestAtRegionEnd(exit, *exitPoint);
         return;
     }
     VertexQuery query;
@@ -91,7 +94,40 @@ void CColUnderlayGraph::FindEndVertices(
     query.tolerance = kEndSearch;
     query.select = 1;
     if (CVertex* v = FindVertexNear(query))
-        entry = exit = v;
+        entry = exit = NearestAtRegionEnd(v, query.point);
+}
+
+CVertex* CColUnderlayGraph::NearestAtRegionEnd(CVertex* found, const CPoint2D& point)
+{
+    // A region's end across a rounded part of the shape is a row of some width; the corner found for a point at
+    // the middle of that end lies half the row away. The zigzag underlay's route starts where the top layer will
+    // enter, at the end's own vertex nearest the point.
+    if (!found || (underlayType != CSGUnderlayParams::kZigZag && underlayType != CSGUnderlayParams::kDoubleZigZag))
+        return found;
+    CVertex* best = found;
+    double nearest = GetVertexPosition(found).Distance(point);
+    const auto consider = [&](CVertex* v) {
+        if (!v || v->position.y != found->position.y)
+            return;
+        const double d = GetVertexPosition(v).Distance(point);
+        if (d < nearest) {
+            nearest = d;
+            best = v;
+        }
+    };
+    for (const auto& r : m_regions) {
+        const bool atBottom = found == r->bottomLeft || found == r->bottomRight;
+        const bool atTop = found == r->topLeft || found == r->topRight;
+        if (!atBottom && !atTop)
+            continue;
+        consider(atBottom ? r->bottomLeft : r->topLeft);
+        consider(atBottom ? r->bottomRight : r->topRight);
+        for (CEdge* e : r->rowEdges) {
+            consider(e->first);
+            consider(e->second);
+        }
+    }
+    return best;
 }
 
 void CColUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)

@@ -34,6 +34,11 @@ public:
     double density = 0.0;
     double angle = 0.0;
     double fillDensity = 4.0;
+
+private:
+    /// For a zigzag underlay, the vertex at the found vertex's region end that lies nearest the point: the
+    /// corners stand at the ends of that end's row, the row edges start between them.
+    CVertex* NearestAtRegionEnd(CVertex* found, const CPoint2D& point);
 };
 
 /// The graph that stitches a fill, an underlay or a trapunto fill, chosen from the request's generated-underlay
