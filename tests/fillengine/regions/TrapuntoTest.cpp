@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace corvantia {
@@ -313,6 +315,36 @@ TEST(TrapuntoUnderlay, AnEdgeWalkSewsTheBordersHeldInByItsMarginAndEndsWhereItSt
         EXPECT_GE(nearBorder, static_cast<int>(0.9 * stitches.size()));
         // It ends where it began, within a rung or two.
         EXPECT_LE(stitches.front().Distance(stitches.back()), CSGFillParams().Density + 0.01);
+    }
+}
+
+TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHoles)
+{
+    // A needle too thin for two margins, whose held-in ends would pass each other; a letter and a comb with rows
+    // across them, where the sides step along the rows at the holes and between the teeth.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {{"sliver-needle", 0.0}, {"letter-B", 90.0}, {"comb-7", 90.0}};
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
+        ASSERT_NE(shape, shapes.end());
+        const Polygon& outer = shape->outlines.front();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        UnderlayOnly(CSGUnderlayParams::kEdgeWalk)(*request.GetStitchParams());
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const double a = c.angle * std::numbers::pi / 180.0;
+        const auto fill
+            = fixtures::FillAlongLines(shape->outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const auto stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(std::string("edgewalk-held-in-") + c.shape, shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 10u);
+        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
     }
 }
 

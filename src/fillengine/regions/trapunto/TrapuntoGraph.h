@@ -108,6 +108,9 @@ private:
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchConnector(StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
+    /// side steps across the rows between two samples, the path turns through the corner of the step instead.
+    void TurnThroughSideSteps(std::vector<CFillLinePoint>& run);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
     void FollowJump(CVertex* start, CVertex* end);

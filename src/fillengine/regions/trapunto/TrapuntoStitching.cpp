@@ -3,6 +3,7 @@
 #include "fillengine/lines/StitchLine.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
 #include "fillengine/regions/sequencer/GraphSequencer.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
@@ -24,6 +25,8 @@ constexpr double kLeastRowLength = 0.001;
 constexpr double kJumpSearch = 5.0;
 /// End mode of a merged decorative row, whose pattern follows the outline into the regions below.
 constexpr int kMergedRowMode = 32;
+/// How far outside the shape the corner of a side path's step may lie.
+constexpr double kCornerStray = 0.5;
 constexpr int kLeft = -1;
 constexpr int kRight = 1;
 
@@ -82,9 +85,35 @@ CPoint2D CTrapuntoGraph::TravelBoundary(
         run.reserve(samples.size());
         for (const SideRecord& s : samples)
             run.push_back({s.graph, s.leftX, s.rightX, s.emitted, s.leftKey, s.rightKey, 0});
+        TurnThroughSideSteps(run);
         EmitTravelRun(run, TravelLength);
     }
     return samples.back().graph;
+}
+
+void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run)
+{
+    const CRegionOutlineIndex& shape = OutlineIndex();
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const CFillLinePoint a = run[i - 1];
+        const CFillLinePoint b = run[i];
+        if (ChordKeepsInside(a.design, b.design))
+            continue;
+        // The step's corner lies at one point's height, level with the other: along the row from the first,
+        // then along the side to the second; or along the side first, then along the row.
+        for (const bool rowFirst : {true, false}) {
+            const CFillLinePoint& level = rowFirst ? a : b;
+            CFillLinePoint corner = level;
+            corner.graph = {(rowFirst ? b : a).graph.x, level.graph.y};
+            corner.design = MapPoint(corner.graph, level.leftKey, level.rightKey, level.leftX, level.rightX, nullptr);
+            const bool inside = shape.Outside(corner.design, kCornerStray) < kCornerStray;
+            if (inside && ChordKeepsInside(a.design, corner.design) && ChordKeepsInside(corner.design, b.design)) {
+                run.insert(run.begin() + static_cast<std::ptrdiff_t>(i), corner);
+                ++i;
+                break;
+            }
+        }
+    }
 }
 
 void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
@@ -276,7 +305,11 @@ void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, C
         SewRow(nullptr, start->position.x, end->position.x, start->position.y, start->objectKey, end->objectKey, 1, 0);
     } else if (span > TravelLength) {
         // A long connector between two heights (into a dip, say) is travelled straight to its end; a row at
-        // the start's height would miss the end and could run along the outline.
+        // the start's height would miss the end and could run along the outline. Where short travel before it
+        // was skipped, the needle stands short of the start; when the straight way from there would cut across
+        // a corner of the shape, it goes to the start first.
+        if (!NeedleReachesStraight(target))
+            EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (TravelLength < d) {
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);

@@ -201,8 +201,10 @@ void CTrapuntoUnderlayGraph::AdjustRegionEnds()
         return;
     TrimNarrowEnds();
     CStitchLine* line = StitchLine();
-    if (line && line->IsPullCompensated() && underlayType == CSGUnderlayParams::kEdgeWalk)
+    if (line && line->IsPullCompensated() && underlayType == CSGUnderlayParams::kEdgeWalk) {
         InsetBranchings();
+        KeepEndsInside();
+    }
     if (IsFill())
         HoldInFreeEnds();
 }
@@ -227,6 +229,22 @@ void CTrapuntoUnderlayGraph::HoldInFreeEnds()
             r.topExtension = std::min(r.topExtension, -margin);
         if (r.regionsBelow.empty())
             r.bottomExtension = std::max(r.bottomExtension, margin);
+    }
+}
+
+void CTrapuntoUnderlayGraph::KeepEndsInside()
+{
+    for (const auto& owned : m_regions) {
+        CGraphRegion& r = *owned;
+        const double bottom = r.BottomY() + r.bottomExtension;
+        const double top = r.TopY() + r.topExtension;
+        if (bottom <= top)
+            continue;
+        // Both ends go to the height halfway between where they would lie, within the region; truncated toward
+        // zero, the two extensions keep the bottom end below the top end.
+        const double meet = std::clamp((bottom + top) / 2.0, r.BottomY(), r.TopY());
+        r.bottomExtension = static_cast<int>(meet - r.BottomY());
+        r.topExtension = static_cast<int>(meet - r.TopY());
     }
 }
 

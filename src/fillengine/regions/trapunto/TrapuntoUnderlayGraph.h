@@ -40,6 +40,9 @@ private:
     void InsetBranchings();
     /// Holds the ends of a fill underlay's regions that border on nothing in from the outline by its margin.
     void HoldInFreeEnds();
+    /// Brings the held-in ends of a region lower than its two insets together, so that they never pass each
+    /// other and leave the region.
+    void KeepEndsInside();
 
     double m_fillDensity = 4.0; ///< the main fill's density
 };
