@@ -111,6 +111,9 @@ private:
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
     /// side steps across the rows between two samples, the path turns through the corner of the step instead.
     void TurnThroughSideSteps(std::vector<CFillLinePoint>& run);
+    /// Travels straight from the entry to the walk's first vertex when the entry lies in a part too thin for the
+    /// walk's margin, far from any of its vertices, and the straight way keeps within the shape.
+    void LeadInFromEntry(CVertex* first);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
     void FollowJump(CVertex* start, CVertex* end);

@@ -25,6 +25,9 @@ constexpr double kLeastRowLength = 0.001;
 constexpr double kJumpSearch = 5.0;
 /// End mode of a merged decorative row, whose pattern follows the outline into the regions below.
 constexpr int kMergedRowMode = 32;
+/// An edge walk whose start lies farther than this many margins from the entry, where the part is too thin for
+/// it, is led in from the entry by travel.
+constexpr double kLeadInMargins = 3.0;
 /// How far outside the shape the corner of a side path's step may lie.
 constexpr double kCornerStray = 0.5;
 constexpr int kLeft = -1;
@@ -147,6 +150,8 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                     first = toLeft < toRight ? owner->bottomLeft : owner->bottomRight;
                     state.lastLevel = first->position.y;
                 }
+                if (underlay)
+                    LeadInFromEntry(first);
                 EmitPoint(first->position, first->objectKey, first->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             }
         }
@@ -321,6 +326,25 @@ void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, C
         if (x != GetVertexPosition(start).x || y != GetVertexPosition(start).y)
             EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+    }
+}
+
+void CTrapuntoGraph::LeadInFromEntry(CVertex* first)
+{
+    const double margin = GetBorderInset();
+    if (margin <= 0.0 || !request || !output)
+        return;
+    CPoint2D entry;
+    request->GetEntryPoint(entry.x, entry.y);
+    const CPoint2D to = GetVertexPosition(first);
+    const double distance = entry.Distance(to);
+    if (distance <= kLeadInMargins * margin || !ChordKeepsInside(entry, to))
+        return;
+    const double step = TravelLength > 0.0 ? TravelLength : margin;
+    const int pieces = static_cast<int>(std::ceil(distance / step));
+    for (int k = 0; k < pieces; ++k) {
+        const CPoint2D p = entry + (to - entry) * (static_cast<double>(k) / pieces);
+        output->WriteStitch(p.x, p.y, 0, CStitchFill::kDropShort);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/segments/SegmentRegion.h"
 #include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,11 @@ bool CTrapuntoUnderlayGraph::SewsFromStartVertex() const
 {
     // The route then begins where the entry search found its vertex, even when its first edge jumps to another
     // part of the shape or crosses to another row.
-    return IsFill() && heldIn;
+    if (IsFill())
+        return heldIn;
+    double x = 0.0;
+    double y = 0.0;
+    return underlayType == CSGUnderlayParams::kEdgeWalk && output && !output->GetLastStitch(x, y);
 }
 
 void CTrapuntoUnderlayGraph::HoldInFreeEnds()

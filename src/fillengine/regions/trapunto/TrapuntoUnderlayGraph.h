@@ -21,6 +21,10 @@ public:
     CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut) override;
     CPoint2D TransformPoint(double x, double y) override;
     void AdjustRegionEnds() override;
+    /// A fill underlay on the held-in outline, and an edge walk that begins the output, start at their start
+    /// vertex. An edge walk's borders are travelled in short pieces, which are not sewn while the needle can go on
+    /// straight; with no needle placed yet, the walk would begin only where a long piece first came, anywhere
+    /// round the shape.
     bool SewsFromStartVertex() const override;
     bool TravelsRoundShapeBends() const override;
 
