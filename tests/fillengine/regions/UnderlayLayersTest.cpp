@@ -364,15 +364,19 @@ TEST(FillUnderlayBorders, AFillUnderlayKeepsInsidePartsNarrowerThanTwoMargins)
 TEST(FillUnderlayBorders, AFillUnderlayOfSeparatePartsStartsInThePartOfTheEntry)
 {
     // Two round parts of one object, the entry on the first one's rightmost point: the underlay, held in by 10,
-    // starts 10 from it and comes back there, whichever part its route visits first.
+    // starts 10 from it and comes back there, whichever part its route visits first and wherever the rows
+    // leave the ends of its regions on the rounded outline.
     const std::vector<Polygon> parts{Circle({0, 0}, 40), Circle({120, 0}, 40)};
-    const std::vector<CPoint2D> stitches = FillUnderlayAlone(parts, 0.0, CSGUnderlayParams().Angle);
-    fixtures::Render("fill-underlay-two-parts", parts, stitches);
-    ASSERT_GT(stitches.size(), 20u);
     constexpr double kMargin = 10.0;
     const CPoint2D entry = parts.front().front();
-    EXPECT_LE(stitches.front().Distance(entry), kMargin + 0.5);
-    EXPECT_LE(stitches.back().Distance(entry), kMargin + 0.5);
+    for (const double rows : {0.0, 45.0, 135.0}) {
+        SCOPED_TRACE(rows);
+        const std::vector<CPoint2D> stitches = FillUnderlayAlone(parts, rows, CSGUnderlayParams().Angle);
+        fixtures::Render("fill-underlay-two-parts-" + std::to_string(static_cast<int>(rows)), parts, stitches);
+        ASSERT_GT(stitches.size(), 20u);
+        EXPECT_LE(stitches.front().Distance(entry), kMargin + 0.5);
+        EXPECT_LE(stitches.back().Distance(entry), kMargin + 0.5);
+    }
 }
 
 } // namespace

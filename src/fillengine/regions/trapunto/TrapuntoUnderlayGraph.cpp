@@ -164,6 +164,24 @@ bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const
     return IsFill() && heldIn;
 }
 
+CVertex* CTrapuntoUnderlayGraph::SplitRegionAt(
+    CGraphRegion* region, double y, int side, int computeEnds, int exact, CGraphRegion** newRegion)
+{
+    // A split within half a row spacing of a region's end takes the end's corner. The spacing of a fill underlay
+    // is wide, and where the held-in outline rounds off, that corner can lie far along the side from the point
+    // asked for, such as the entry: the split is then made where it was asked.
+    if (!exact && IsFill() && heldIn && region) {
+        const bool left = side == -1;
+        const CPoint2D at = left ? region->LeftPointAt(y) : region->RightPointAt(y);
+        const bool nearerTop = std::abs(region->TopY() - y) < std::abs(y - region->BottomY());
+        const CVertex* corner = nearerTop ? (left ? region->topLeft : region->topRight)
+                                          : (left ? region->bottomLeft : region->bottomRight);
+        if (corner && corner->position.Distance(at) > Density / 2.0)
+            exact = 1;
+    }
+    return CTrapuntoGraph::SplitRegionAt(region, y, side, computeEnds, exact, newRegion);
+}
+
 CPoint2D CTrapuntoUnderlayGraph::TransformPoint(double x, double y)
 {
     if (IsFill()) {

@@ -27,6 +27,8 @@ public:
     /// round the shape.
     bool SewsFromStartVertex() const override;
     bool TravelsRoundShapeBends() const override;
+    CVertex* SplitRegionAt(
+        CGraphRegion* region, double y, int side, int computeEnds, int exact, CGraphRegion** newRegion) override;
 
     int UnderlayWidthType = 0;
     double UnderlayWidthPct = 60.0;
