@@ -101,10 +101,13 @@ protected:
 
     void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
     /// A left-button drag through the window's own events: the moves and the release come from timers while the
-    /// view follows the drag inside the press.
+    /// view follows the drag inside the press. Every position lies in the view, as a user's would.
     void Drag(QPoint from, std::initializer_list<QPoint> through, int stepMs = 150)
     {
         QWidget* target = view->viewport();
+        for (const QPoint at : through)
+            EXPECT_TRUE(target->rect().contains(at))
+                << "drag position " << at.x() << "," << at.y() << " outside the view";
         int time = 0;
         for (const QPoint at : through) {
             time += stepMs;

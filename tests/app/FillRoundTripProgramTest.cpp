@@ -78,6 +78,14 @@ double Density(const COutlines& fill)
 /// A new design in which a single line and a fill with a hole are digitised by clicks and keys, as the user does.
 class FillRoundTripProgram : public NewDesignProgram {
 protected:
+    /// The shapes reach 900 pixels across: the window is made large enough for the view to show all of them,
+    /// since a drag applies only what the pointer does inside the view.
+    void SetUp() override
+    {
+        NewDesignProgram::SetUp();
+        app.MainFrame()->resize(kFrameSize);
+        QTest::qWait(50);
+    }
     COru4Doc& Doc() { return design->Document(); }
     /// A press in edit mode: the view follows the button inside the press, so the release comes from a timer.
     void Press(QPoint at)
@@ -86,21 +94,6 @@ protected:
         QTimer::singleShot(60, canvas, [canvas, at] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, at); });
         QTest::mousePress(canvas, Qt::LeftButton, {}, at);
         QTest::qWait(120);
-    }
-    /// A drag in edit mode through the window's own events, which the view follows inside the press.
-    void Drag(QPoint from, std::initializer_list<QPoint> through)
-    {
-        QWidget* canvas = view->viewport();
-        int time = 0;
-        for (const QPoint at : through) {
-            time += 150;
-            QTimer::singleShot(time, canvas, [canvas, at] { QTest::mouseMove(canvas, at); });
-        }
-        const QPoint last = *(through.end() - 1);
-        QTimer::singleShot(
-            time + 60, canvas, [canvas, last] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, last); });
-        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-        QTest::qWait(time + 120);
     }
     CPoint2D Design(QPoint at) const { return view->DesignFromDevice(at.x(), at.y()); }
     void Enter() { QTest::keyClick(view, Qt::Key_Return); }
@@ -161,6 +154,7 @@ protected:
             CPoint2D(std::max(low.x, high.x), std::max(low.y, high.y))};
     }
 
+    static constexpr QSize kFrameSize{1440, 900};
     static constexpr QPoint kHole[] = {QPoint(660, 200), QPoint(660, 340), QPoint(800, 340), QPoint(800, 200)};
 };
 

@@ -203,5 +203,23 @@ TEST(EditingProtocol, ADraggedPointShowsWhereItIsAndWithAltHowFarFromItsNeighbou
     }
 }
 
+TEST(EditingProtocol, ADraggedPointStaysWhereItWasWhileThePointerIsOutsideTheWindow)
+{
+    Protocol p;
+    p.view.clipToClient = true;
+    COutlines walk(ObjectTypeCode::kWalk);
+    for (const CPoint2D& at : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(200, -200)})
+        walk.MainPoints().Append(at, PointKind::Corner);
+    walk.CalcWireframeAt({}, 4);
+    // Moves count from 250 ms after the press; the last one leaves the 400 pixel wide window.
+    unsigned time = 200;
+    for (const double x : {240.0, 260.0, 450.0})
+        p.view.script.Add({InputEventKind::MouseMove, x, 10, 0, 0, time += 100});
+    p.view.script.Add({InputEventKind::LeftUp, 450, 10, 0, 0, time});
+    EditContext context = p.Context();
+    EXPECT_EQ(walk.HitTestHandles(context, {200, 0}, 2, 0, 0), kWireframeChange);
+    EXPECT_EQ(walk.MainPoints()[1]->GetPoint(), CPoint2D(260, -10)) << "the last position inside the window";
+}
+
 } // namespace
 } // namespace corvantia

@@ -31,6 +31,7 @@ public:
         height = clientHeight;
         return true;
     }
+    bool InClientArea(double x, double y) const override { return !clipToClient || CEditView::InClientArea(x, y); }
     void ShowCursorValues(const CPoint2D& at, const CPoint2D* from) override
     {
         cursor = at;
@@ -43,6 +44,9 @@ public:
     int clientWidth = 400;
     int clientHeight = 300;
     bool refuse = false;
+    /// Whether pointer positions outside the client size count as outside the window; off by default, since most
+    /// scripts move through negative device y.
+    bool clipToClient = false;
     EditGrid grid;
     std::string status;
     /// The last position shown while a drag ran, and the point its length was measured from, if any.

@@ -74,6 +74,16 @@ public:
         (void)width, (void)height;
         return false;
     }
+    /// Whether a pointer position in device pixels lies inside the window's client area. A view without a window
+    /// takes every position.
+    virtual bool InClientArea(double x, double y) const
+    {
+        int width = 0;
+        int height = 0;
+        if (!GetClientSize(width, height))
+            return true;
+        return x >= 0 && y >= 0 && x < width && y < height;
+    }
     /// Scrolls while the pointer, at (`x`, `y`) in device pixels, lies near or beyond the window's edge, until it
     /// comes back inside, and then gives the pointer's position in `x` and `y`. False, with nothing changed, when
     /// the point lies inside or the view cannot scroll; with `testOnly` only tells whether it would scroll.

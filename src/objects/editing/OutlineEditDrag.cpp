@@ -140,6 +140,9 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
         }
         if (event.time - pressTime < kStartDelayMs)
             continue;
+        // A pointer that left the window moves nothing until it comes back.
+        if (!view.InClientArea(event.x, event.y))
+            continue;
         if (m_pPressedStitch) {
             grid.SnapPoint(at);
             if (!StitchDragApplies(context, at, press))
