@@ -129,6 +129,9 @@ public:
     /// Removes the trailing rubber point and places the width points at their defaults.
     int DropRubberPoint();
     DigitizePoint* GetLastPoint(DigitizePoint** outPoint) override;
+    /// The line and its rails are computed where the placement puts them; the line's points are marked there.
+    void DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe, COutlineDrawParams& params,
+        const void* caller, const CGeneralTransformation* transformation) override;
     /// The finished rails joined at their ends, or while the width is not given an offset preview of the line,
     /// the two width points with the width line between them, and the entry and exit points.
     void DrawEditHandles(COutlineDrawParams& params, const void* caller = nullptr,

@@ -226,6 +226,12 @@ void DrawModeMarkers(CSingleline& line, COutlineDrawParams& params, int mode, co
 
 } // namespace
 
+void CSingleline::DrawWireframe(const DigitizePointList& list, const DigitizePtArray& wireframe,
+    COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
+{
+    DrawPlacedWireframe(list, wireframe, params, caller, transformation, true);
+}
+
 void CSingleline::DrawEditHandles(
     COutlineDrawParams& params, const void* caller, const CGeneralTransformation* transformation)
 {

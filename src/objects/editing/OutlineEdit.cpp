@@ -91,12 +91,13 @@ bool IsBreak(int type)
 }
 
 /// Whether the object computes the line through its points where its placement puts it, and marks the points
-/// there, while it keeps them where they were digitised: runs and vector lines (splice and direction lines too).
+/// there, while it keeps them where they were digitised: runs, single lines (their width points too) and vector
+/// lines (splice and direction lines too).
 bool ComputesLinePlaced(const COutlines& object)
 {
     const int type = object.ObjectType();
     return type == ObjectTypeCode::kVectorLine || type == ObjectTypeCode::kManual
-        || dynamic_cast<const CWalk*>(&object) != nullptr;
+        || type == ObjectTypeCode::kSingleLineColumn || dynamic_cast<const CWalk*>(&object) != nullptr;
 }
 
 /// The code a hit test answers while it only classifies the point under the pointer.
@@ -495,9 +496,6 @@ const CAffineTransformation* COutlineEdit::MarkPlacementOf(const DigitizePoint* 
         return marker < 0 || group.IsDirectionMarkerPlaced(marker) ? m_owner.GetTransformation() : nullptr;
     }
     if (type == ObjectTypeCode::kComplexFillOutline || ComputesLinePlaced(m_owner))
-        return m_owner.GetTransformation();
-    // A single line shows its width points on its placed rails.
-    if (type == ObjectTypeCode::kSingleLineColumn && OtherWidthPoint(point))
         return m_owner.GetTransformation();
     // A column computes its rails where its placement puts them and marks their points there.
     if (!m_owner.IsColumnObject())

@@ -195,8 +195,8 @@ public:
         DigitizePoint* first = nullptr, DigitizePoint* second = nullptr);
 
     /// The placement under which a point's mark is shown: the owner's for its entry and exit and, outside
-    /// lettering, for the points of a placed fill's outlines and lines, of runs and vector lines, of a column's
-    /// rails and their handles and for a single line's width points; else null.
+    /// lettering, for the points of a placed fill's outlines and lines, of runs, single lines and vector lines,
+    /// and of a column's rails and their handles; else null.
     const CAffineTransformation* MarkPlacementOf(const DigitizePoint* point) const;
     /// Where the point's mark is shown: where it is pressed, dragged and taken by a band.
     CPoint2D ShownAt(const DigitizePoint& point) const;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace corvantia {
@@ -57,6 +58,20 @@ protected:
         column->CalcWireframeAt({}, 4);
         return column;
     }
+    /// A complete single line along the points, its width points 60 apart at its start.
+    std::unique_ptr<CSingleline> PlacedSingleline()
+    {
+        auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr);
+        for (const double x : kXs)
+            line->MainPoints().Append(CPoint2D(x, 0), PointKind::Corner);
+        const CPoint2D first(0, 0);
+        const CPoint2D second(0, 60);
+        line->SetWidthPoint(&first, WidthPointKind::kFirst);
+        line->SetWidthPoint(&second, WidthPointKind::kSecond);
+        line->SetTransformation(&placement);
+        line->CalcWireframeAt({}, 4);
+        return line;
+    }
     CPoint2D Shown(const CPoint2D& own) const { return placement.TransformCopy(own); }
     /// The band round where the points along y 0 are shown, or round where they are kept.
     CRect2D BandRound(bool shown) const
@@ -89,6 +104,7 @@ TEST_F(PlacedPointsTest, ARunsPointsArePressedDraggedAndInsertedWhereTheyAreShow
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<COutlines>()>>> kinds{
         {"run", [this] { return Placed<CWalk>(); }},
         {"manual", [this] { return Placed<CManual>(); }},
+        {"single line", [this] { return PlacedSingleline(); }},
     };
     for (const auto& [name, make] : kinds) {
         SCOPED_TRACE(name);
@@ -133,6 +149,7 @@ TEST_F(PlacedPointsTest, ABandTakesThePointsWhereTheirMarksAreShown)
         {"run", [this] { return Placed<CWalk>(); }},
         {"manual", [this] { return Placed<CManual>(); }},
         {"vector line", [this] { return Placed<CVectorLine>(); }},
+        {"single line", [this] { return PlacedSingleline(); }},
         {"column", [this] { return PlacedColumn(); }},
     };
     for (const auto& [name, make] : kinds) {
@@ -148,22 +165,14 @@ TEST_F(PlacedPointsTest, ABandTakesThePointsWhereTheirMarksAreShown)
 
 TEST_F(PlacedPointsTest, ASingleLinesWidthPointIsHitOnItsPlacedRails)
 {
-    CSingleline line(SinglelinePosition::kCentre, nullptr);
-    for (const double x : kXs)
-        line.MainPoints().Append(CPoint2D(x, 0), PointKind::Corner);
-    const CPoint2D first(0, 0);
-    const CPoint2D second(0, 60);
-    line.SetWidthPoint(&first, WidthPointKind::kFirst);
-    line.SetWidthPoint(&second, WidthPointKind::kSecond);
-    line.SetTransformation(&placement);
-    line.CalcWireframeAt({}, 4);
+    auto line = PlacedSingleline();
     EditContext context = Context();
     DigitizePoint* found = nullptr;
-    EXPECT_EQ(line.PointEditor()->HitTest(context, Shown(second), COutlineEdit::Classify, &found, false),
+    EXPECT_EQ(line->PointEditor()->HitTest(context, Shown({0, 60}), COutlineEdit::Classify, &found, false),
         EditResult::kOverWidthPoint);
-    EXPECT_EQ(found, line.WidthPoint2());
+    EXPECT_EQ(found, line->WidthPoint2());
     EXPECT_EQ(
-        line.PointEditor()->HitTest(context, second, COutlineEdit::Classify, &found, false), EditResult::kNothing);
+        line->PointEditor()->HitTest(context, {0, 60}, COutlineEdit::Classify, &found, false), EditResult::kNothing);
 }
 
 TEST_F(PlacedPointsTest, APlacedRunsEntryIsHitAndDraggedWhereItsPlacementShowsIt)
@@ -205,24 +214,30 @@ int DarkPixelsNear(const Picture& picture, const CPoint2D& at, const SurfaceMatr
     return count;
 }
 
-TEST_F(PlacedPointsTest, APlacedRunMarksItsPointsOnItsPlacedPath)
+TEST_F(PlacedPointsTest, APlacedRunOrSingleLineMarksItsPointsOnItsPlacedLine)
 {
-    auto run = Placed<CWalk>();
-    PictureSurface surface(1000, 800);
-    const SurfaceMatrix toDevice{1, 0, 0, -1, 100, 700};
-    surface.SetTransform(toDevice);
-    COutlineDrawParams params(surface, 100, std::vector<ColorRef>{0});
-    params.m_nSelected = 1;
-    run->DrawEntryExitMarks(params, 1, nullptr);
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<COutlines>()>>> kinds{
+        {"run", [this] { return Placed<CWalk>(); }},
+        {"single-line", [this] { return PlacedSingleline(); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<COutlines> object = make();
+        PictureSurface surface(1000, 800);
+        const SurfaceMatrix toDevice{1, 0, 0, -1, 100, 700};
+        surface.SetTransform(toDevice);
+        COutlineDrawParams params(surface, 100, std::vector<ColorRef>{0});
+        params.m_nSelected = 1;
+        object->DrawEntryExitMarks(params, 1, nullptr);
+        // A single line marks its points while it is being reshaped.
+        object->DrawEditHandles(params, object.get(), nullptr);
 
-    const auto path = std::filesystem::path(::testing::TempDir()) / "placed-run-marks.png";
-    EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
-    std::printf("picture: %s\n", path.c_str());
-    // Away from the path's middle, where the kept and the shown line cross.
-    for (const double x : {0.0, 800.0}) {
-        SCOPED_TRACE(x);
-        EXPECT_GT(DarkPixelsNear(surface.GetPicture(), Shown({x, 0}), toDevice), 40);
-        EXPECT_EQ(DarkPixelsNear(surface.GetPicture(), {x, 0}, toDevice), 0);
+        const auto path = std::filesystem::path(::testing::TempDir()) / ("placed-" + std::string(name) + "-marks.png");
+        EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
+        std::printf("picture: %s\n", path.c_str());
+        // The last point, away from the middle where the kept and the shown line cross and from the width points.
+        EXPECT_GT(DarkPixelsNear(surface.GetPicture(), Shown({800, 0}), toDevice), 40);
+        EXPECT_EQ(DarkPixelsNear(surface.GetPicture(), {800, 0}, toDevice), 0);
     }
 }
 
