@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace corvantia {
 namespace {
@@ -770,6 +772,30 @@ TEST(MultiDirectionFill, RowsAlongDerivedLinesOfAStarKeepOutOfItsNotches)
         const fixtures::Straying straying = fixtures::MeasureStraying(star, stitches);
         EXPECT_LE(straying.farthest, 1.0);
         EXPECT_LE(straying.thread, c.threadOutside);
+    }
+}
+
+// Where the lines turn sharply, the strips of two neighbouring regions leave a notch between them in strip space,
+// where the shape has nothing, and the way from one row to the next may cut across it. A point there is mapped
+// from the nearest place on the nearer strip: carried by the mapping of the strip it left, past that strip's
+// rungs, it would put the needle outside the shape.
+TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
+{
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    // Both reached 0.50 outside before.
+    for (const std::string name : {"near-coincident", "islands-25"}) {
+        SCOPED_TRACE(name);
+        const auto shape
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+        ASSERT_NE(shape, shapes.end());
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        const auto fill
+            = fixtures::FillAlongLines(shape->outlines, fixtures::DeriveDirectionLines(shape->outlines), request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render("multi-direction-notch-" + name, shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 0.1);
     }
 }
 

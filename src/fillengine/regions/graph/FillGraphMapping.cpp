@@ -115,10 +115,13 @@ CPoint2D CFillGraph::MapPoint(const CPoint2D& point, int keyA, int keyB, double 
             *keyOut = keyA;
         return point;
     }
+    CPoint2D at = point;
+    if (curve)
+        keyA = curve->PieceHolding(at, effects, keyA);
     SelectObject(keyA);
     if (keyOut)
         *keyOut = keyA;
-    return TransformPoint(point.x, point.y);
+    return TransformPoint(at.x, at.y);
 }
 
 CPoint2D CFillGraph::GraphPointToDesign(const CGraphPoint& point, int* keyOut)

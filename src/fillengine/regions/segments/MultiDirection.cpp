@@ -1,4 +1,5 @@
 #include "fillengine/regions/segments/SegmentRegion.h"
+#include "fillengine/regions/segments/StripOutline.h"
 
 #include "fillengine/edgefill/EdgeFillTransformation.h"
 #include "fillengine/params/CustDensParams.h"
@@ -161,6 +162,29 @@ std::vector<CPoint2D> CSegmentRegion::MapRailPointsBetween(int rail, std::size_t
     for (CPoint2D& p : points)
         segment->rowTransform.TransformPoint(p);
     return points;
+}
+
+const CStripOutline& CSegmentRegion::MappedOutline()
+{
+    if (!m_mappedOutline)
+        m_mappedOutline = std::make_unique<CStripOutline>(mappedBoundary);
+    return *m_mappedOutline;
+}
+
+bool CSegmentRegion::StripReaches(const CPoint2D& p, double reach)
+{
+    return MappedOutline().Reaches(p, reach);
+}
+
+double CSegmentRegion::StripDistance(const CPoint2D& p, CPoint2D& nearest)
+{
+    return MappedOutline().DistanceTo(p, nearest);
+}
+
+void CSegmentRegion::ClearMappedBoundary()
+{
+    mappedBoundary.clear();
+    m_mappedOutline.reset();
 }
 
 namespace {
@@ -557,7 +581,7 @@ void CSegmentRegionList::FillMultiDirection(CSGFillEffects* effects, int& pieceC
         return;
     for (const auto& r : regions) {
         r->state = kUntouched;
-        r->mappedBoundary.clear();
+        r->ClearMappedBoundary();
     }
     auto outlines = std::make_unique<CScanOutlines>();
     outlines->BeginObject(0, kStripFillRule);
@@ -694,12 +718,15 @@ bool CSegmentRegionList::LocatePiece(const CPoint2D& point, CSGFillEffects* effe
     }
     if (!candidate)
         return false;
-    CSegmentRegion& r = *candidate;
-    if (r.segment->secondSide.empty()) {
-        piece = r.firstPiece;
-        return true;
-    }
-    piece = r.firstPiece + r.CurrentPiece();
+    piece = PieceWithin(*candidate, point, effects);
+    return true;
+}
+
+int CSegmentRegionList::PieceWithin(CSegmentRegion& r, const CPoint2D& point, CSGFillEffects* effects) const
+{
+    if (r.segment->secondSide.empty())
+        return r.firstPiece;
+    int piece = r.firstPiece + r.CurrentPiece();
     const double startLevel = r.GetStartLevel();
     const double endLevel = r.GetEndLevel();
     double bestGap = std::numeric_limits<double>::max();
@@ -732,7 +759,37 @@ bool CSegmentRegionList::LocatePiece(const CPoint2D& point, CSGFillEffects* effe
     }
     if (!qualified && (startLevel + endLevel) / 2.0 < point.y)
         piece = r.firstPiece + r.CurrentPiece();
-    return true;
+    return piece;
+}
+
+int CSegmentRegionList::PieceHolding(CPoint2D& point, CSGFillEffects* effects, int piece)
+{
+    CSegmentRegion* own = OwnerOfPiece(piece);
+    if (!own || own->mappedBoundary.size() < 3 || own->StripReaches(point, kOnOutline))
+        return piece;
+    // A point in no strip at all lies in a notch between strips, where the shape has nothing: carried by its
+    // piece's mapping past the rungs it would land far outside the shape. It is taken to the nearest place on the
+    // nearest strip's outline and mapped by that strip.
+    CSegmentRegion* best = nullptr;
+    double nearest = std::numeric_limits<double>::max();
+    CPoint2D place = point;
+    for (const auto& r : regions) {
+        if (!r->segment || !r->segment->mapping || r->mappedBoundary.size() < 3)
+            continue;
+        CPoint2D foot;
+        const double distance = r->StripDistance(point, foot);
+        if (distance == 0.0)
+            return piece;
+        if (distance < nearest) {
+            nearest = distance;
+            best = r.get();
+            place = foot;
+        }
+    }
+    if (!best)
+        return piece;
+    point = place;
+    return PieceWithin(*best, point, effects);
 }
 
 std::unique_ptr<CFillGraph> CSegmentRegionList::CreateGraph(CSGFillInformation* request, CSGFillEffects* effects)

@@ -17,6 +17,7 @@ class COutlineRegion;
 class CRegionPoint;
 class CScanOutlines;
 class CSegment;
+class CStripOutline;
 class CSGFillParams;
 
 /// One piece of a fill region between direction chords: its corners, its boundary, its neighbours across the
@@ -56,6 +57,13 @@ public:
     /// The strip points through which the rail runs between its points `index` and `index + 1`, in order from
     /// `index`: the mapping's own points between them, mapped as the rail points are.
     std::vector<CPoint2D> MapRailPointsBetween(int rail, std::size_t index) const;
+    /// Whether the region's outline in strip space, as the outline walk wrote it, holds the point or passes
+    /// within `reach` of it.
+    bool StripReaches(const CPoint2D& p, double reach);
+    /// How far the point lies outside that outline, and the nearest place on it; 0 inside it.
+    double StripDistance(const CPoint2D& p, CPoint2D& nearest);
+    /// Empties the mapped boundary before the outline walk writes it again.
+    void ClearMappedBoundary();
 
     CRegionPoint* a = nullptr; ///< start corner 1
     CRegionPoint* b = nullptr; ///< start corner 2
@@ -79,6 +87,11 @@ public:
     CPoint2D mappedD;
 
 private:
+    const CStripOutline& MappedOutline();
+
+    /// The mapped boundary as an outline, made when first asked for.
+    std::unique_ptr<CStripOutline> m_mappedOutline;
+
     void HandOnValues(CSegmentRegion* caller, bool forward);
 };
 
@@ -128,6 +141,12 @@ public:
     void LinkAdjacentPieces(CScanOutlines& outlines, double order);
     /// The piece between `first` and `second` that owns a strip point; false when the two are not connected.
     bool LocatePiece(const CPoint2D& point, CSGFillEffects* effects, int first, int second, int& piece);
+    /// A point this close to a strip's outline lies on it.
+    static constexpr double kOnOutline = 1e-6;
+    /// The piece that maps a strip point: the one it is given, unless the point lies in no strip and farther
+    /// than `kOnOutline` beyond that piece's; then the point moves to the nearest place on the nearest strip,
+    /// whose piece maps it.
+    int PieceHolding(CPoint2D& point, CSGFillEffects* effects, int piece);
     /// Appends one column per chain of regions.
     void ToColumns(std::vector<std::unique_ptr<CColumnRet>>& out);
     /// Builds the edge-fill transformation along the first column and the strip outline it fills.
@@ -157,6 +176,9 @@ private:
     void AddHoles(CSGFillEffects* effects, CScanOutlines& outlines);
     CSegmentRegion* FirstContaining(const CPoint2D& p) const;
     CSegmentRegion* OwnerOfPiece(int piece) const;
+    /// The piece of the region that owns a strip point: its first, or for a mapping of several pieces the one
+    /// whose stretch of the rails the point lies beside.
+    int PieceWithin(CSegmentRegion& r, const CPoint2D& point, CSGFillEffects* effects) const;
     void TraceNeighbours(CSegmentRegion& region, const std::vector<CRegionPoint*>& entry,
         const std::vector<CRegionPoint*>& far, int& counter);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace corvantia {
@@ -61,7 +62,7 @@ bool CStripOutline::BoxesMeet(const CStripOutline& other) const
     return m_high.x > other.m_low.x && other.m_high.x > m_low.x && m_high.y > other.m_low.y && other.m_high.y > m_low.y;
 }
 
-bool CStripOutline::HoldsDeeply(const CPoint2D& p, double depth) const
+bool CStripOutline::Holds(const CPoint2D& p) const
 {
     if (!Encloses() || p.x < m_low.x || p.x > m_high.x || p.y < m_low.y || p.y > m_high.y)
         return false;
@@ -74,8 +75,51 @@ bool CStripOutline::HoldsDeeply(const CPoint2D& p, double depth) const
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
             inside = !inside;
     }
-    if (!inside)
+    return inside;
+}
+
+bool CStripOutline::Reaches(const CPoint2D& p, double reach) const
+{
+    if (!Encloses() || p.x < m_low.x - reach || p.x > m_high.x + reach || p.y < m_low.y - reach
+        || p.y > m_high.y + reach)
         return false;
+    if (Holds(p))
+        return true;
+    const std::size_t n = m_points.size();
+    bool near = false;
+    ForEdgesNear(p.y - reach, p.y + reach, [&](std::size_t i) {
+        CPoint2D nearest;
+        if (!near && NearestPointOnSegment(m_points[i], m_points[(i + 1) % n], p, nearest) <= reach)
+            near = true;
+    });
+    return near;
+}
+
+double CStripOutline::DistanceTo(const CPoint2D& p, CPoint2D& nearest) const
+{
+    nearest = p;
+    if (!Encloses())
+        return std::numeric_limits<double>::max();
+    if (Holds(p))
+        return 0.0;
+    const std::size_t n = m_points.size();
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < n; ++i) {
+        CPoint2D foot;
+        const double d = NearestPointOnSegment(m_points[i], m_points[(i + 1) % n], p, foot);
+        if (d < best) {
+            best = d;
+            nearest = foot;
+        }
+    }
+    return best;
+}
+
+bool CStripOutline::HoldsDeeply(const CPoint2D& p, double depth) const
+{
+    if (!Holds(p))
+        return false;
+    const std::size_t n = m_points.size();
     bool nearEdge = false;
     ForEdgesNear(p.y - depth, p.y + depth, [&](std::size_t i) {
         CPoint2D nearest;

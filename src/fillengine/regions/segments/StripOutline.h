@@ -22,12 +22,17 @@ public:
 
     /// Whether the point lies inside (even-odd) and farther than `depth` from every edge.
     bool HoldsDeeply(const CPoint2D& p, double depth) const;
+    /// Whether the point lies inside or within `reach` of an edge.
+    bool Reaches(const CPoint2D& p, double reach) const;
+    /// How far the point lies from the outline when outside it, and the nearest place on the outline; 0 inside.
+    double DistanceTo(const CPoint2D& p, CPoint2D& nearest) const;
     /// Whether the outline reaches farther than `depth` into the other: a corner does, or the middle of a stretch
     /// of an edge between two places where it crosses the other's outline. Two strips that cross like an X have
     /// no corner inside each other, but each one's edges run through the other.
     bool ReachesInto(const CStripOutline& other, double depth) const;
 
 private:
+    bool Holds(const CPoint2D& p) const;
     std::size_t BandOf(double y) const;
     /// Calls `visit` with the index of every edge whose height range meets [fromY, toY]; an edge that spans
     /// several bands may be visited more than once.
