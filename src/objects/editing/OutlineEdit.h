@@ -284,6 +284,10 @@ private:
     CPoint2D OwnSpaceOf(const DigitizePoint& point, const CPoint2D& shown) const;
     /// For a width point of a single line the other width point; null otherwise.
     DigitizePoint* OtherWidthPoint(const DigitizePoint* point) const;
+    /// The point from which an Alt drag of `grabbed` (kept by `holder`) measures its angle: the node of a handle,
+    /// the point that a complex fill or a split outline names, the other width point of a single line, else the
+    /// point before it in its list, or after it for the first; null when there is none.
+    DigitizePoint* AltReferencePoint(COutlines& holder, DigitizePoint* grabbed, DigitizePoint* node) const;
     /// Moves the selected points (or reshapes the grabbed segment) so that the reference follows the pointer.
     void MoveDraggedPoints(
         const EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, const CPoint2D& reference);

@@ -6,6 +6,8 @@
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditView.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillOutline.h"
 #include "platform/input/InputSource.h"
 #include "stitches/points/DigitizePointList.h"
 
@@ -162,20 +164,9 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
                     at = CPoint2D(origin.x + handleDirection.x * f, origin.y + handleDirection.y * f);
                 }
             }
-            DigitizePoint* reference = nullptr;
-            if (alt) {
-                reference = node;
-                if (!reference)
-                    reference = OtherWidthPoint(grabbed);
-                if (!reference)
-                    if (DigitizePointList* list = holder.FindPointList(grabbed)) {
-                        reference = list->Previous(grabbed);
-                        if (!reference)
-                            reference = list->Next(grabbed);
-                    }
-                if (reference && at != ShownAt(*grabbed))
-                    SnapToConstraintLine(ShownAt(*reference), stepDegrees, at);
-            }
+            DigitizePoint* const reference = alt ? AltReferencePoint(holder, grabbed, node) : nullptr;
+            if (reference && at != ShownAt(*grabbed))
+                SnapToConstraintLine(ShownAt(*reference), stepDegrees, at);
             grid.SnapPoint(at);
             if (reference) {
                 const CPoint2D from = ShownAt(*reference);
@@ -223,6 +214,25 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
     if (abandoned && !moved)
         return kSegmentDragAbandoned;
     return moved;
+}
+
+DigitizePoint* COutlineEdit::AltReferencePoint(COutlines& holder, DigitizePoint* grabbed, DigitizePoint* node) const
+{
+    if (node)
+        return node;
+    // A fill names the point itself: the other end of its direction line, the centre of a tile frame for the
+    // frame's ends, the neighbour within the outline that holds the point.
+    if (auto* fill = dynamic_cast<CCmplxFill*>(&holder))
+        return fill->GetDirectionPartner(grabbed);
+    if (auto* outline = dynamic_cast<CCmplxFillOutline*>(&holder))
+        return outline->GetReferencePoint(grabbed);
+    if (DigitizePoint* other = OtherWidthPoint(grabbed))
+        return other;
+    DigitizePointList* list = holder.FindPointList(grabbed);
+    if (!list)
+        return nullptr;
+    DigitizePoint* previous = list->Previous(grabbed);
+    return previous ? previous : list->Next(grabbed);
 }
 
 bool COutlineEdit::StitchDragApplies(const EditContext& context, const CPoint2D& at, const CPoint2D& press)

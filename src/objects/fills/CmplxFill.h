@@ -162,7 +162,8 @@ public:
     /// The selection test of the base, only when the caller's flag asks for it; 0 otherwise.
     int HitTestObject(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action,
         int flag) override;
-    /// The other end of the direction line, or null.
+    /// The other end of the direction line for one of its ends; for any other point the point that the root outline
+    /// measures it against. Null when there is none.
     DigitizePoint* GetDirectionPartner(const DigitizePoint* point) const;
     /// While stitches are edited, the selected stitches. Otherwise the selected points of the outline tree (which
     /// asks before an outline goes whole), else those of a guide line, else those of the direction lines between

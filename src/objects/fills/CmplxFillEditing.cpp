@@ -190,7 +190,7 @@ DigitizePoint* CCmplxFill::GetDirectionPartner(const DigitizePoint* point) const
         return m_pDirectionEnd;
     if (point && point == m_pDirectionEnd)
         return m_pDirectionStart;
-    return nullptr;
+    return m_pRootFillOutline ? m_pRootFillOutline->GetReferencePoint(point) : nullptr;
 }
 
 bool CCmplxFill::MoveGuidePoint(DigitizePoint* point, const CPoint2D& offset)

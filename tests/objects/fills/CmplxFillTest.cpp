@@ -515,6 +515,55 @@ TEST(CmplxFill, DraggingAGuideEndWithTheMouseTakesTheLinesBetweenTheGuidesAlong)
     EXPECT_NEAR(fill->IntermediateLines()[1]->MainPoints().front()->GetY(), -100.0, 1e-9);
 }
 
+DigitizePoint* OutlineCorner(CCmplxFill& fill, int index)
+{
+    return fill.GetOutlines()[0]->MainPoints()[index];
+}
+
+DigitizePoint* HoleCorner(CCmplxFill& fill, int index)
+{
+    return fill.GetOutlines()[1]->MainPoints()[index];
+}
+
+TEST(CmplxFill, AnAltDragMeasuresFromThePointTheFillNames)
+{
+    RegisterFillClasses();
+    struct Case {
+        const char* name;
+        DigitizePoint* (*grabbed)(CCmplxFill&);
+        DigitizePoint* (*reference)(CCmplxFill&);
+    };
+    for (const Case& c : {
+             Case{"an outer corner from the corner before it", [](CCmplxFill& f) { return OutlineCorner(f, 2); },
+                 [](CCmplxFill& f) { return OutlineCorner(f, 1); }},
+             Case{"a hole's corner from the corner before it", [](CCmplxFill& f) { return HoleCorner(f, 2); },
+                 [](CCmplxFill& f) { return HoleCorner(f, 1); }},
+             Case{"the direction's end from its start", [](CCmplxFill& f) { return f.GetDirectionEnd(); },
+                 [](CCmplxFill& f) { return f.GetDirectionStart(); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto fill = DigitizedFill();
+        DigitizePoint* grabbed = c.grabbed(*fill);
+        const CPoint2D from = c.reference(*fill)->GetPoint();
+        const CPoint2D press = grabbed->GetPoint();
+        ScriptView view;
+        for (const unsigned time : {300u, 400u})
+            view.script.Add({InputEventKind::MouseMove, press.x + 40, -press.y - 12, 0, kModifierAlt, time});
+        view.script.Add({InputEventKind::LeftUp, press.x + 40, -press.y - 12, 0, kModifierAlt, 400});
+        std::vector<DigitizePoint*> selection;
+        EditContext context{view, selection};
+        EXPECT_EQ(fill->HitTestHandles(context, press, kLeft, 0, 0), EditResult::kWireframeChange);
+        ASSERT_TRUE(view.measuredFrom);
+        EXPECT_EQ(view.reference, from);
+        // The point keeps the pointer's distance from the reference, on the nearest line of the 15 degree steps.
+        const CPoint2D pointer(press.x + 40, press.y + 12);
+        const CPoint2D moved = grabbed->GetPoint() - from;
+        EXPECT_NEAR(std::hypot(moved.x, moved.y), pointer.Distance(from), 1e-6);
+        const double degrees = std::atan2(moved.y, moved.x) * 180 / M_PI;
+        EXPECT_NEAR(degrees / 15, std::round(degrees / 15), 1e-6) << degrees;
+    }
+}
+
 TEST(CmplxFill, AClickedPointGoesIntoTheOutlineFirstAndThenIntoTheGuideLine)
 {
     RegisterFillClasses();

@@ -134,6 +134,29 @@ TEST(FillOutlineEditing, AShiftDragOfAFrameEndStretchesTheWholeTile)
     EXPECT_DOUBLE_EQ(frame->m_dTrackRatioY, 2.0);
 }
 
+TEST(FillOutlineEditing, AnAltDragOfAFrameEndTurnsItsVectorInStepsAboutTheCentre)
+{
+    EditFixture f;
+    auto frame = PatternFrame(SplitKind::kTiled);
+    ASSERT_EQ(frame->m_CenterTilePoint.GetPoint(), CPoint2D(100, 50));
+    const CPoint2D pointer(290, 90);
+    double x = 0;
+    double y = 0;
+    f.view.DeviceFromDesign(pointer, x, y);
+    for (const unsigned time : {300u, 400u})
+        f.view.script.Add({InputEventKind::MouseMove, x, y, 0, kModifierAlt, time});
+    f.view.script.Add({InputEventKind::LeftUp, x, y, 0, kModifierAlt, 400});
+    EditContext context = f.Context(kModifierAlt);
+    EXPECT_EQ(frame->HitTestHandles(context, {300, 50}, kLeft, 0, 0), EditResult::kWireframeChange);
+    ASSERT_TRUE(f.view.measuredFrom);
+    EXPECT_EQ(f.view.reference, CPoint2D(100, 50));
+    // The pointer lies 11.9 degrees up from the centre: the end goes to the 15 degree line, as far out.
+    const double length = pointer.Distance(CPoint2D(100, 50));
+    constexpr double kStep = 15 * M_PI / 180;
+    EXPECT_NEAR(frame->m_XTilePoint.GetX(), 100 + length * std::cos(kStep), 1e-6);
+    EXPECT_NEAR(frame->m_XTilePoint.GetY(), 50 + length * std::sin(kStep), 1e-6);
+}
+
 TEST(FillOutlineEditing, HandlesReferencesAndTheFullRectangleIncludeTheFrame)
 {
     auto frame = PatternFrame(SplitKind::kPatternFrame);
