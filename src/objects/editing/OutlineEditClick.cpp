@@ -112,7 +112,6 @@ int COutlineEdit::OnButtonDown(
 
     DigitizePoint* first = nullptr;
     DigitizePoint* second = nullptr;
-    bool insert = true;
     if (pointType == kCtrlAction) {
         // The Ctrl action reshapes the segment under the press from the first move on and inserts nothing.
         if (FindHitPart(position, context, &first, &second) == PartNothing || !first || !second)
@@ -141,23 +140,22 @@ int COutlineEdit::OnButtonDown(
             if (HasHandle(ObjectOfPoint(first), *first) || HasHandle(ObjectOfPoint(second), *second))
                 pointType = PointKind::Curve;
         } else if (ctrl) {
-            insert = false;
+            // Ctrl on a segment that stayed put leaves the outline and the picked points as they are.
+            return EditResult::kNothing;
         }
     }
-    if (insert) {
-        int closing = 0;
-        m_owner.ClosePointList(true, &closing, false);
-        const int inserted = InsertPointAt(context, position, pointType, newPoint);
-        m_owner.ClosePointList(false, &closing, false);
-        if (inserted) {
-            if (selectionResult)
-                *selectionResult = EditResult::kSelected;
-            result = inserted == 2 && context.editMode == EditMode::kStitches ? EditResult::kStitchesChange
-                                                                              : EditResult::kWireframeChange;
-            PlayInsertionSound(pointType);
-            FinishEdit(result);
-            return result;
-        }
+    int closing = 0;
+    m_owner.ClosePointList(true, &closing, false);
+    const int inserted = InsertPointAt(context, position, pointType, newPoint);
+    m_owner.ClosePointList(false, &closing, false);
+    if (inserted) {
+        if (selectionResult)
+            *selectionResult = EditResult::kSelected;
+        result = inserted == 2 && context.editMode == EditMode::kStitches ? EditResult::kStitchesChange
+                                                                          : EditResult::kWireframeChange;
+        PlayInsertionSound(pointType);
+        FinishEdit(result);
+        return result;
     }
     if (!context.selection.empty()) {
         ClearSelectedPoints(context);

@@ -157,5 +157,17 @@ TEST(OutlineEditClick, AnAbandonedSegmentDragPutsACurvePointOnACurvedSegment)
     }
 }
 
+TEST(OutlineEditClick, ACtrlPressOnASegmentThatDoesNotDragItKeepsThePickedPointsAndAnswersNothing)
+{
+    PressedWalk pressed;
+    pressed.view.script.Add({InputEventKind::LeftUp, 500, 0, 0, 0, 100});
+    EditContext context = pressed.Context();
+    context.modifiers = kModifierCtrl;
+    context.selection.push_back(pressed.walk.m_mainPoints[2]);
+    EXPECT_EQ(pressed.Press(context, {500, 0}, PointKind::Corner), EditResult::kNothing);
+    EXPECT_EQ(context.selection.size(), 1u);
+    EXPECT_EQ(pressed.walk.MainPoints().size(), 3u);
+}
+
 } // namespace
 } // namespace corvantia
