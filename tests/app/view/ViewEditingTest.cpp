@@ -11,6 +11,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/MachineFunctions.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -145,6 +146,69 @@ TEST(ViewEditing, ASelectedFillShowsItsSpliceLineOverItsStitches)
     const int shown = static_cast<int>(std::floor(x + 0.5));
     EXPECT_EQ(BluePixelsInColumn(f.view.RetainedPicture(), shown), 0) << "the picture holds the stitches alone";
     EXPECT_GT(BluePixelsInColumn(f.view.grab().toImage(), shown), 100) << "the splice line is drawn over them";
+}
+
+/// An element of a given type that counts how often it is asked for its marks.
+class MarksCounter final : public COutlines {
+public:
+    explicit MarksCounter(int type) : COutlines(type) { }
+    void DrawEntryExitMarks(COutlineDrawParams&, int, const CGeneralTransformation*) override { ++asked; }
+    int asked = 0;
+};
+
+/// Pure blue pixels of the image, the colour of highlighted outlines.
+int BluePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            count += c.blue() >= 200 && c.red() <= 60 && c.green() <= 60 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST(ViewEditing, MarkerElementsLayTheirMarksOverThePictureEvenWhenHidden)
+{
+    ViewFixture f;
+    struct Case {
+        int type;
+        bool asked;
+    };
+    for (const Case c :
+        {Case{ObjectTypeCode::kSequin, true}, Case{ObjectTypeCode::kBorer, true}, Case{ObjectTypeCode::kTrim, false}}) {
+        SCOPED_TRACE(c.type);
+        auto element = std::make_unique<MarksCounter>(c.type);
+        element->m_bHidden = 1;
+        MarksCounter* counter = element.get();
+        f.document.GetDesign(0)->AddChild(std::move(element));
+        f.view.grab();
+        EXPECT_EQ(counter->asked > 0, c.asked);
+        f.document.GetDesign(0)->TakeChild(counter);
+    }
+}
+
+TEST(ViewEditing, ASelectedDesignShowsItsObjectsHighlightedOverThePicture)
+{
+    ViewFixture f;
+    f.DigitizeWalk({QPoint(120, 360), QPoint(260, 120), QPoint(400, 360)});
+    CDesign* design = f.document.GetDesign(0);
+    design->AddChild(std::make_unique<CColorChange>());
+    f.DigitizeWalk({QPoint(440, 120), QPoint(520, 360), QPoint(600, 120)});
+    auto sequin = std::make_unique<CSequin>(CSequin::DefaultDiameter, CSequin::DefaultFunctionType);
+    sequin->Move(300, -300);
+    design->AddChild(std::move(sequin));
+    f.view.StartEditMode();
+    f.document.ClearSelection();
+    f.view.Redraw();
+    EXPECT_EQ(BluePixels(f.view.grab().toImage()), 0) << "nothing selected, nothing is highlighted";
+
+    f.document.Selection() = {design};
+    f.Screenshot("view-selected-design.png");
+    EXPECT_GT(BluePixels(f.view.grab().toImage()), 400) << "both walks are drawn highlighted";
+
+    f.document.Selection() = {design, design->GetChild(1)};
+    EXPECT_EQ(BluePixels(f.view.grab().toImage()), 0) << "with a colour change beside it the design is not alone";
 }
 
 TEST(ViewEditing, TheComplexFillInputDigitizesAnOutlineGroupThatTheTrackerMoves)
