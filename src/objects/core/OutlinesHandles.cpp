@@ -17,6 +17,20 @@ std::unique_ptr<DigitizePoint> CopyOf(const DigitizePoint* point)
     return point ? std::make_unique<DigitizePoint>(*point) : nullptr;
 }
 
+/// Puts a handle on one side of a node. A handle already there takes the new one's place and kind and stays the
+/// same point, so that whatever refers to it, such as the points picked for editing, still does; without a new
+/// handle the side is emptied when `removeMissing` asks for it.
+void PutHandle(std::unique_ptr<DigitizePoint>& side, std::unique_ptr<DigitizePoint> handle, bool removeMissing)
+{
+    if (handle && side) {
+        *side = *handle;
+        side->SetData(handle->GetData());
+        return;
+    }
+    if (handle || removeMissing)
+        side = std::move(handle);
+}
+
 /// The identifier after `id` in the order in which free identifiers are sought: 0 is never used.
 std::uint16_t NextIdentifier(std::uint16_t id)
 {
@@ -93,10 +107,8 @@ int COutlines::AttachHandles(
         m_pointOwners[id] = node;
     }
     BezierStruct& record = *found->second;
-    if (in || removeMissing)
-        record.m_pIn = std::move(in);
-    if (out || removeMissing)
-        record.m_pOut = std::move(out);
+    PutHandle(record.m_pIn, std::move(in), removeMissing);
+    PutHandle(record.m_pOut, std::move(out), removeMissing);
     if (!record.m_pIn && !record.m_pOut) {
         m_pointObjects.erase(found);
         m_pointOwners.erase(id);

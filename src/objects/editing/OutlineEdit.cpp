@@ -547,17 +547,19 @@ int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* p
         return IsPointKindGroupA(type) ? EditResult::kOverPoint : EditResult::kNothing;
     case Toggle: {
         if (type == PointKind::SmoothBezier || type == PointKind::BezierHandle || IsPointKindGroupA(type)) {
+            // A dragged handle is picked alone for the drag and gives the picked points back itself, less any
+            // handle that the drag took off its node.
             const std::vector<DigitizePoint*> remembered = context.selection;
-            context.selection.assign(1, point);
             const bool handle = type == PointKind::BezierHandle;
+            if (!handle)
+                context.selection.assign(1, point);
             if (DragPoints(context, point->GetPoint(), point, !handle)) {
-                if (handle)
-                    context.selection = remembered;
-                else
+                if (!handle)
                     context.selection.assign(1, point);
                 return EditResult::kWireframeChange;
             }
-            context.selection = remembered;
+            if (!handle)
+                context.selection = remembered;
         }
         const auto again = std::find(context.selection.begin(), context.selection.end(), point);
         if (again != context.selection.end()) {

@@ -293,7 +293,8 @@ private:
         const EditContext& context, const CPoint2D& position, DigitizePoint* grabbed, const CPoint2D& reference);
     void ReshapeSegment(
         DigitizePoint& first, DigitizePoint& second, const CPoint2D& target, double t, const CPoint2D& thirdDerivative);
-    void ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second);
+    /// Makes a straight segment a Bezier segment, or a Bezier one straight; handles taken off leave `picked`.
+    void ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second, std::vector<DigitizePoint*>& picked);
     /// Follows the pull from a point until the button is released; true when a handle came out of it.
     bool PullHandle(EditContext& context, DigitizePointList& list, COutlines& holder, DigitizePoint& point);
     /// Toggles the one selected stitch of an expanded-stitch object between a stitch and a jump.

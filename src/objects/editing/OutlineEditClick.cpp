@@ -125,7 +125,7 @@ int COutlineEdit::OnButtonDown(
     if (FindHitPart(position, context, &first, &second) != PartNothing && first && second) {
         const bool ctrl = (context.modifiers & kModifierCtrl) != 0;
         if (pointType == PointKind::Curve && ctrl) {
-            ToggleSegmentCurve(*first, *second);
+            ToggleSegmentCurve(*first, *second, context.selection);
             FinishEdit(EditResult::kWireframeChange);
             return EditResult::kWireframeChange;
         }
@@ -216,7 +216,7 @@ void COutlineEdit::FinishEdit(int result)
     m_owner.GenerateStitches(kGenerateAll);
 }
 
-void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second)
+void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& second, std::vector<DigitizePoint*>& picked)
 {
     COutlines& object = ObjectOfPoint(&first);
     DigitizePoint* firstIn = nullptr;
@@ -240,6 +240,7 @@ void COutlineEdit::ToggleSegmentCurve(DigitizePoint& first, DigitizePoint& secon
     } else {
         object.AttachAtPoint(&first, keepFirstIn.get(), nullptr);
         object.AttachAtPoint(&second, nullptr, keepSecondOut.get());
+        std::erase_if(picked, [&](const DigitizePoint* point) { return point == firstOut || point == secondIn; });
     }
     for (DigitizePoint* end : {&first, &second})
         if (end->GetType() == PointKind::SmoothBezier)

@@ -201,7 +201,8 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
         else
             holder.AttachAtPoint(node, keepOther ? keep.get() : nullptr, nullptr);
         node->SetType(PointKind::CuspBezier);
-        std::erase(context.selection, grabbed);
+        // Neither of the node's handles stays picked: the dropped one is gone, and the node now edits as a cusp.
+        std::erase_if(context.selection, [&](const DigitizePoint* picked) { return picked == in || picked == out; });
     }
     if (started)
         holder.RecalcOutlineCurves();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace corvantia {
@@ -167,6 +168,80 @@ TEST(OutlineEditClick, ACtrlPressOnASegmentThatDoesNotDragItKeepsThePickedPoints
     EXPECT_EQ(pressed.Press(context, {500, 0}, PointKind::Corner), EditResult::kNothing);
     EXPECT_EQ(context.selection.size(), 1u);
     EXPECT_EQ(pressed.walk.MainPoints().size(), 3u);
+}
+
+/// The walk's middle point made a smooth node with handles 300 units to either side.
+struct PressedNode : PressedWalk {
+    PressedNode()
+    {
+        node->SetType(PointKind::SmoothBezier);
+        const DigitizePoint in(CPoint2D(700, 0), PointKind::BezierHandle);
+        const DigitizePoint out(CPoint2D(1300, 0), PointKind::BezierHandle);
+        walk.AttachAtPoint(node, &in, &out);
+        walk.m_nDigitizingState = 1;
+        walk.CalcWireframeAt({}, 4);
+    }
+    std::pair<DigitizePoint*, DigitizePoint*> Handles()
+    {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        walk.FindAttachedAtPoint(node, &in, &out);
+        return {in, out};
+    }
+    DigitizePoint* node = walk.m_mainPoints[1];
+};
+
+TEST(OutlineEditClick, AHandleDroppedOnItsNodeGoesAndTheNodesHandlesLeaveTheSelection)
+{
+    PressedNode pressed;
+    // The node's incoming handle was picked before its outgoing one is dragged onto the node.
+    pressed.selection.assign(1, pressed.Handles().first);
+    pressed.ScriptDrag({1300, 0}, {-300, 0});
+    EditContext context = pressed.Context();
+    EXPECT_EQ(pressed.Press(context, {1300, 0}, PointKind::Corner), EditResult::kWireframeChange);
+    const auto [in, out] = pressed.Handles();
+    EXPECT_EQ(out, nullptr);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->GetPoint(), CPoint2D(700, 0));
+    EXPECT_EQ(pressed.node->GetType(), PointKind::CuspBezier);
+    EXPECT_TRUE(context.selection.empty());
+}
+
+TEST(OutlineEditClick, APickedHandleStaysPickedWhileTheCurveBesideItIsReshaped)
+{
+    PressedNode pressed;
+    DigitizePoint* picked = pressed.Handles().second;
+    pressed.selection.assign(1, picked);
+    pressed.ScriptDrag({1500, 0}, {0, 200});
+    EditContext context = pressed.Context();
+    EXPECT_EQ(pressed.Press(context, {1500, 0}, PointKind::Corner), EditResult::kWireframeChange);
+    // The handle moved with the curve and is still the point the selection holds.
+    EXPECT_EQ(pressed.Handles().second, picked);
+    ASSERT_EQ(context.selection.size(), 1u);
+    EXPECT_EQ(context.selection.front(), pressed.Handles().second);
+    EXPECT_GT(pressed.Handles().second->GetPoint().y, 0);
+}
+
+TEST(OutlineEditClick, HandlesThatCtrlAndTheRightButtonTakeOffASegmentLeaveTheSelection)
+{
+    PressedWalk pressed;
+    DigitizePoint* first = pressed.walk.m_mainPoints[0];
+    const DigitizePoint out(CPoint2D(333, 100), PointKind::BezierHandle);
+    const DigitizePoint in(CPoint2D(666, 100), PointKind::BezierHandle);
+    pressed.walk.AttachAtPoint(first, nullptr, &out);
+    pressed.walk.AttachAtPoint(pressed.walk.m_mainPoints[1], &in, nullptr);
+    pressed.walk.CalcWireframeAt({}, 4);
+    DigitizePoint* picked = nullptr;
+    pressed.walk.FindAttachedAtPoint(first, nullptr, &picked);
+    pressed.selection.assign(1, picked);
+    EditContext context = pressed.Context();
+    context.modifiers = kModifierCtrl;
+    // The press lies on the curve halfway along, where it bulges by three quarters of the handles' lift.
+    EXPECT_EQ(pressed.Press(context, {500, 75}, PointKind::Curve), EditResult::kWireframeChange);
+    DigitizePoint* left = nullptr;
+    pressed.walk.FindAttachedAtPoint(first, nullptr, &left);
+    EXPECT_EQ(left, nullptr);
+    EXPECT_TRUE(context.selection.empty());
 }
 
 } // namespace
