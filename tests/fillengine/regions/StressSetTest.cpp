@@ -531,11 +531,12 @@ TEST(FillStressSet, ZigzagUnderlaysKeepInsideBetweenTheirRows)
 
 namespace corvantia {
 
-TEST(FillStressSet, ZigzagUnderlaysStartAtTheEntryOnARoundedEnd)
+TEST(FillStressSet, UnderlaysSewnInRowsStartAtTheEntryOnARoundedEnd)
 {
     // Rows across a ring end at its rightmost point in a short row between two corners; the entry lies between
     // them, on the vertex where the end's row edge starts.
-    for (const int underlay : {CSGUnderlayParams::kZigZag, CSGUnderlayParams::kDoubleZigZag}) {
+    for (const int underlay :
+        {CSGUnderlayParams::kZigZag, CSGUnderlayParams::kDoubleZigZag, CSGUnderlayParams::kCenterWalk}) {
         SCOPED_TRACE(underlay);
         const UnderlayCase c{"", Ring(), Degrees(90), underlay};
         const std::vector<CPoint2D> stitches = UnderlayAlone(c);

@@ -100,9 +100,9 @@ void CColUnderlayGraph::FindEndVertices(
 CVertex* CColUnderlayGraph::NearestAtRegionEnd(CVertex* found, const CPoint2D& point)
 {
     // A region's end across a rounded part of the shape is a row of some width; the corner found for a point at
-    // the middle of that end lies half the row away. The zigzag underlay's route starts where the top layer will
-    // enter, at the end's own vertex nearest the point.
-    if (!found || (underlayType != CSGUnderlayParams::kZigZag && underlayType != CSGUnderlayParams::kDoubleZigZag))
+    // the middle of that end lies half the row away. The underlay's route starts where the top layer will enter,
+    // at the end's own vertex nearest the point.
+    if (!found || underlayType == kBareGraph)
         return found;
     CVertex* best = found;
     double nearest = GetVertexPosition(found).Distance(point);

@@ -36,8 +36,8 @@ public:
     double fillDensity = 4.0;
 
 private:
-    /// For a zigzag underlay, the vertex at the found vertex's region end that lies nearest the point: the
-    /// corners stand at the ends of that end's row, the row edges start between them.
+    /// For an underlay, the vertex at the found vertex's region end that lies nearest the point: the corners
+    /// stand at the ends of that end's row, the row edges start between them.
     CVertex* NearestAtRegionEnd(CVertex* found, const CPoint2D& point);
 };
 
