@@ -148,14 +148,12 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
     // The derived lines cut a shape into strips whose rows bend. The stitches and the lines between them keep
     // inside the shape and leave no gap wider than the row spacing and half a millimetre, also with short stitches,
     // where blocks of short and long rows are laid in the bends.
-    // Along the derived lines of these shapes, rows still lay short stretches of thread across the outline's
-    // bends, each less than a unit outside; their fills are held to how much thread they laid outside and how wide
-    // they gaped when last measured, so that they get no worse. Thread outside catches rows laid across a narrow
-    // gap, whose needle points can never lie far from the outline.
-    const std::map<std::string, Bounds> straying{{"wavy-10000", {1.0, 12.0, 3.75}}, {"comb-fine-40", {1.0, 25.0, 5.0}}};
-    // With short stitches the 10,000-point wave lays less than half the thread outside that it lays without; that
-    // fill is held to its own figures.
-    const std::map<std::string, Bounds> strayingWithShortRows{{"wavy-10000", {1.0, 4.5, 3.75}}};
+    // Along the derived lines of the 10,000-point wave, rows still lay short stretches of thread across the
+    // outline's bends, each less than a unit outside; that fill is held to how much thread it laid outside and how
+    // wide it gaped when last measured, so that it gets no worse. Thread outside catches rows laid across a narrow
+    // gap, whose needle points can never lie far from the outline: between the teeth of the fine comb, turns whose
+    // last stitch the filter moved past a corner laid 23 units there.
+    const std::map<std::string, Bounds> straying{{"wavy-10000", {1.0, 4.5, 3.75}}};
     constexpr double kRowSpacing = 4.0;
     constexpr double kHalfMillimetre = 5.0;
     constexpr double kThreadOutside = 5.0;
@@ -177,9 +175,7 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         SCOPED_TRACE("with short stitches");
         const std::vector<CPoint2D> shortened = FillAlong(shape, derived, true);
         ExpectSoundStitches(shortened);
-        const auto exception = strayingWithShortRows.find(shape.name);
-        ExpectWithin(shape, shortened,
-            exception != strayingWithShortRows.end() ? exception->second : boundsOf(straying, shape.name));
+        ExpectWithin(shape, shortened, boundsOf(straying, shape.name));
     }
     EXPECT_GE(withLines, 3);
 }

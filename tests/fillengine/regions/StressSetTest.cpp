@@ -237,7 +237,7 @@ TEST(FillStressSet, ALetterFilledAcrossFromItsCornerStartsThereAndStaysInside)
         {{{0, 0}, {300, 0}, {300, 500}, {0, 500}}, {{60, 300}, {60, 440}, {240, 440}, {240, 300}},
             {{60, 60}, {60, 240}, {240, 240}, {240, 60}}}};
     constexpr double kInside = 0.5;
-    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kZigZag}) {
+    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kCenterWalk}) {
         SCOPED_TRACE(underlay);
         const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
             letter, std::numbers::pi / 2, 70.0, RunEnds{{0, 0}, {300, 500}}, WithUnderlay(underlay));
@@ -542,6 +542,28 @@ TEST(FillStressSet, UnderlaysSewnInRowsStartAtTheEntryOnARoundedEnd)
         const std::vector<CPoint2D> stitches = UnderlayAlone(c);
         ASSERT_FALSE(stitches.empty());
         EXPECT_LE(stitches.front().Distance(c.shape.outlines.front().front()), 1.0);
+    }
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, AStitchMovedOntoAShortOnesEndStillGoesRoundTheCorner)
+{
+    // Two squares touching at one corner, rows across. A stitch too short to keep moves the last stitch onto its
+    // own end, and the stitch into the moved one, taken round the shape's corners for where it ended before, then
+    // cut across the notch beside the touching corner: 24 units of thread outside on the fill.
+    const fixtures::Shape corner = StressShape("self-touching-corner");
+    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kCenterWalk}) {
+        SCOPED_TRACE(underlay);
+        const fixtures::Polygon& outer = corner.outlines.front();
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
+            corner, Degrees(90), 70.0, RunEnds{outer.front(), outer[outer.size() / 2]}, WithUnderlay(underlay));
+        ASSERT_GT(stitches.size(), 30u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(corner.outlines, stitches);
+        EXPECT_LE(straying.farthest, 0.1);
+        EXPECT_LE(straying.thread, 0.1);
     }
 }
 

@@ -247,6 +247,8 @@ private:
     COutlineRegion* ShapeRegion() const;
     const CRegionOutlineIndex* ShapeIndex();
     void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);
+    /// Takes the stitch into the last one round the shape's bends after the output moved the last stitch.
+    void BendMovedStitch();
 };
 
 /// True when no point of either chain of the region lies on a splice.

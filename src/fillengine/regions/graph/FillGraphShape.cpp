@@ -214,7 +214,35 @@ int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
     if (output->GetLastStitch(x, y))
         for (const CPoint2D& bend : BendsWithinShape({x, y}, p))
             output->WriteStitch(bend.x, bend.y, 0, 0);
-    return output->WriteStitch(p.x, p.y, flag1, flag2);
+    const int count = output->NumberOfStitches();
+    const int result = output->WriteStitch(p.x, p.y, flag1, flag2);
+    if (result != 0 && output->NumberOfStitches() == count)
+        BendMovedStitch();
+    return result;
+}
+
+void CFillGraph::BendMovedStitch()
+{
+    // A stitch too short to keep moved the last stitch onto its own end. The stitch into the moved one was
+    // taken round the shape's bends for where it ended before, and may now cut across a corner beside it.
+    const int count = output->NumberOfStitches();
+    if (count < 2)
+        return;
+    CPoint2D before;
+    CPoint2D moved;
+    int beforeFlag = 0;
+    int movedFlag = 0;
+    output->GetStitch(count - 2, before.x, before.y, beforeFlag);
+    output->GetStitch(count - 1, moved.x, moved.y, movedFlag);
+    const std::vector<CPoint2D> bends = BendsWithinShape(before, moved);
+    if (bends.empty())
+        return;
+    // The moved stitch is dropped where it lies too near the last bend to be kept: the bend lies on the outline
+    // beside it, and moving the bend onto it would cut the corner again.
+    output->DeleteLastStitch();
+    for (const CPoint2D& bend : bends)
+        output->WriteStitch(bend.x, bend.y, 0, 0);
+    output->WriteStitch(moved.x, moved.y, movedFlag, CStitchFill::kDropShort);
 }
 
 } // namespace corvantia
