@@ -864,6 +864,9 @@ public:
     /// Whether the object's outline may be changed now. Stitches edited by hand are given up first, after the
     /// user agreed unless the warning is switched off; 0 when the user declined.
     virtual int HasEditableOutline(bool askAttached);
+    /// Whether changing the outline now would ask the user first: the object has stitches edited by hand, is not
+    /// locked, and the warning is on.
+    bool AsksBeforeOutlineChange() const;
 
     // Fill outlines: the tree of outlines that an object carries (the complex fill its outline and holes, other
     // objects their split outlines), and the outlines selected inside the object.

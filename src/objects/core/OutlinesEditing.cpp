@@ -90,8 +90,7 @@ int COutlines::HasEditableOutline(bool askAttached)
         for (const auto& attached : m_AttachedObjects)
             if (attached->GetLetterCount() != 0)
                 return 1;
-    const bool warn = CurrentHost().Profile().GetInt(ProfileSection::kSettings, "ShowEditWarning", 0) == 0;
-    if (warn && GetEditingStitches() != 0 && !m_bLocked) {
+    if (AsksBeforeOutlineChange()) {
         PromptMessage question;
         question.text = LookupText(EditText::kEditWarning);
         question.buttons = PromptButtons::YesNo;
@@ -101,6 +100,12 @@ int COutlines::HasEditableOutline(bool askAttached)
     }
     SetEditingStitches(0);
     return 1;
+}
+
+bool COutlines::AsksBeforeOutlineChange() const
+{
+    const bool warn = CurrentHost().Profile().GetInt(ProfileSection::kSettings, "ShowEditWarning", 0) == 0;
+    return warn && GetEditingStitches() != 0 && !m_bLocked;
 }
 
 OutlineList COutlines::EditAttachedObjects()

@@ -259,6 +259,8 @@ private:
     static void PlayInsertionSound(int pointType);
     /// Whether a step of a stitch drag to `at` is applied; gives the owner its hand-edited stitch state.
     bool StitchDragApplies(const EditContext& context, const CPoint2D& at, const CPoint2D& press);
+    /// Whether dragging the point must first ask the owner to let go of stitches edited by hand.
+    bool NeedsConsentToMove(const DigitizePoint& grabbed) const;
     /// Moves the selected stitches by the pointer's way since the last step.
     void DragStitches(EditContext& context, const CPoint2D& position);
     /// The candidates of the hit test by the owner's kind and the edit mode, tried in order.

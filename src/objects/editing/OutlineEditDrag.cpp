@@ -28,6 +28,7 @@ constexpr double kHandleDropAtFullZoom = 1000;
 constexpr int kWireframeDragging = 61;
 constexpr int kWireframeFinished = 4;
 constexpr int kDraggedPoint = 62;
+constexpr int kLetteringHandle = 45;
 constexpr int kGrabbedSegment = 63;
 /// The answer for a segment drag abandoned with Esc or a double click before anything moved.
 constexpr int kSegmentDragAbandoned = 2;
@@ -137,6 +138,17 @@ int COutlineEdit::DragPoints(EditContext& context, const CPoint2D& position, Dig
         if (!started) {
             if (at.Distance(press) <= kStartDistanceAtFullZoom / zoom && !(ctrl && segment))
                 continue;
+            // Moving the outline of an object whose stitches were edited by hand lets those edits go, which the
+            // owner asks about first unless its warning is off. The question takes the mouse, so the drag it was
+            // asked for ends there and moves nothing; once the user agreed, the next drag moves the points.
+            if (!m_pPressedStitch && NeedsConsentToMove(*grabbed)) {
+                if (m_owner.AsksBeforeOutlineChange()) {
+                    view.EndTracking();
+                    m_owner.HasEditableOutline(false);
+                    break;
+                }
+                m_owner.HasEditableOutline(false);
+            }
             started = true;
             m_owner.CalcWireframeAt(CPoint2D(), kWireframeDragging);
         }
@@ -234,6 +246,14 @@ DigitizePoint* COutlineEdit::AltReferencePoint(COutlines& holder, DigitizePoint*
         return nullptr;
     DigitizePoint* previous = list->Previous(grabbed);
     return previous ? previous : list->Next(grabbed);
+}
+
+bool COutlineEdit::NeedsConsentToMove(const DigitizePoint& grabbed) const
+{
+    // A lettering handle moves the letters, not the outline whose stitches were edited.
+    constexpr int kEditedLetterSpacing = 2;
+    const int state = m_owner.GetEditingStitches();
+    return state != 0 && !(grabbed.GetType() == kLetteringHandle && state == kEditedLetterSpacing);
 }
 
 bool COutlineEdit::StitchDragApplies(const EditContext& context, const CPoint2D& at, const CPoint2D& press)

@@ -244,5 +244,47 @@ TEST(OutlineEditClick, HandlesThatCtrlAndTheRightButtonTakeOffASegmentLeaveTheSe
     EXPECT_TRUE(context.selection.empty());
 }
 
+TEST(OutlineEditClick, DraggingAPointOfHandEditedStitchesAsksFirstAndOnlyTheNextDragMovesIt)
+{
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    PressedWalk pressed;
+    pressed.walk.SetEditingStitches(1);
+    DigitizePoint* middle = pressed.walk.m_mainPoints[1];
+    // The question ends the drag it was asked for: nothing moves and the press only picked the point.
+    pressed.ScriptDrag({1000, 0}, {0, 300});
+    EditContext context = pressed.Context();
+    EXPECT_EQ(pressed.Press(context, {1000, 0}, PointKind::Corner), EditResult::kSelected);
+    EXPECT_EQ(middle->GetPoint(), CPoint2D(1000, 0));
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+    // The user let the edits go, answering with the rest of the gesture: the next drag moves the point without
+    // asking again.
+    EXPECT_EQ(pressed.walk.GetEditingStitches(), 0);
+    while (!pressed.view.script.Empty())
+        pressed.view.script.NextEvent();
+    pressed.ScriptDrag({1000, 0}, {0, 300});
+    EXPECT_EQ(pressed.Press(context, {1000, 0}, PointKind::Corner), EditResult::kWireframeChange);
+    EXPECT_NEAR(middle->GetPoint().y, 300, 1e-6);
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+    SetCurrentPrompts(nullptr);
+}
+
+TEST(OutlineEditClick, WithTheEditWarningOffAPointOfHandEditedStitchesIsDraggedAtOnce)
+{
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    CurrentHost().Profile().WriteInt("Settings", "ShowEditWarning", 1);
+    PressedWalk pressed;
+    pressed.walk.SetEditingStitches(1);
+    pressed.ScriptDrag({1000, 0}, {0, 300});
+    EditContext context = pressed.Context();
+    EXPECT_EQ(pressed.Press(context, {1000, 0}, PointKind::Corner), EditResult::kWireframeChange);
+    EXPECT_NEAR(pressed.walk.m_mainPoints[1]->GetPoint().y, 300, 1e-6);
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(pressed.walk.GetEditingStitches(), 0);
+    CurrentHost().Profile().WriteInt("Settings", "ShowEditWarning", 0);
+    SetCurrentPrompts(nullptr);
+}
+
 } // namespace
 } // namespace corvantia
