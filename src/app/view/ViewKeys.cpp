@@ -324,7 +324,8 @@ void COru4View::CommitNudge()
                 if (object->GetEditingStitches() == 0)
                     object->GenerateStitches(kGenerateAll);
             }
-        } else if (m_document.GetEditMode() != kEditModeExpanded && m_nudge.object->GetEditingStitches() == 0) {
+        } else if (m_document.GetEditMode() != kEditModeExpanded && m_nudge.object->HasEditableOutline(false)) {
+            // A nudged point of stitches edited by hand lays them out again only once the user let the edits go.
             m_nudge.object->GenerateStitches(kGenerateAll);
         }
     }

@@ -437,6 +437,24 @@ TEST(ViewEditing, ShiftWithTheArrowsNudgesTheSelectionAsOneUndoStep)
     ExpectNear(f.document.GetDesign(0)->GetChild(0)->MainPoints()[0]->GetPoint(), first, 1e-9);
 }
 
+TEST(ViewEditing, ANudgedPointOfHandEditedStitchesAsksBeforeTheStitchesAreLaidOutAgain)
+{
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    walk->SetEditingStitches(1);
+    f.view.SelectedPoints().assign(1, walk->MainPoints()[1]);
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    QTest::keyPress(&f.view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyRelease(&f.view, Qt::Key_Right, Qt::ShiftModifier);
+    // The user agreed: the hand edits are let go and the walk is stitched along its new outline.
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(walk->GetEditingStitches(), 0);
+    SetCurrentPrompts(nullptr);
+}
+
 TEST(ViewEditing, TheArrowsStepTheSelectionToTheNeighbouringObject)
 {
     ViewFixture f;
