@@ -4,7 +4,9 @@
 #include "platform/numbers/Rounding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -18,9 +20,8 @@ constexpr double kDegreesPi = 3.141592654;
 /// How many units in the last place an angle may lie from a whole number of right angles and still count as one.
 constexpr double kRightAngleUlps = 4.0;
 
-} // namespace
-
-TurnFactors TurnFactorsOf(double angle)
+/// The factors of a turn, worked out afresh.
+TurnFactors ComputeTurnFactors(double angle)
 {
     constexpr double kRightAngle = std::numbers::pi / 2.0;
     const double quarters = std::nearbyint(angle / kRightAngle);
@@ -30,6 +31,23 @@ TurnFactors TurnFactorsOf(double angle)
     static constexpr TurnFactors kQuarterTurns[] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
     const auto quarter = static_cast<long long>(std::fmod(quarters, 4.0) + 4.0) % 4;
     return kQuarterTurns[quarter];
+}
+
+} // namespace
+
+TurnFactors TurnFactorsOf(double angle)
+{
+    // Mapping a fill turns every point by the same angle, so the factors of the last angle are kept; the angle's
+    // bits are compared, so that only the very same angle shares them.
+    struct LastTurn {
+        std::uint64_t angleBits = 0; // +0.0, whose turn changes nothing
+        TurnFactors factors;
+    };
+    thread_local LastTurn last;
+    const auto bits = std::bit_cast<std::uint64_t>(angle);
+    if (bits != last.angleBits)
+        last = {bits, ComputeTurnFactors(angle)};
+    return last.factors;
 }
 
 double CPoint2D::Distance(const CPoint2D& other) const
