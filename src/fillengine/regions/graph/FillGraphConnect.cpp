@@ -53,15 +53,17 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
     const double bottom = region.BottomY();
     const double h = region.TopY() - bottom;
     const int n = static_cast<int>(std::floor(h)) + 1;
+    // The row's pieces, each from its graph-space start to its end, with their images in design space.
+    std::vector<CPoint2D> along;
+    std::vector<CPoint2D> pieces;
     for (int i = 0; i <= n; ++i) {
         const double y = bottom + static_cast<double>(i) / n * h;
         int leftKey = kNoObjectKey;
         int rightKey = kNoObjectKey;
         const CPoint2D lp = region.LeftPointAt(y, &leftKey);
         const CPoint2D rp = region.RightPointAt(y, &rightKey);
-        // The row's pieces, each from its graph-space start to its end, with their images in design space.
-        std::vector<CPoint2D> along;
-        std::vector<CPoint2D> pieces;
+        along.clear();
+        pieces.clear();
         if (select) {
             const CPoint2D ml = graph.MapPoint(lp, leftKey, leftKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
             const CPoint2D mr = graph.MapPoint(rp, rightKey, rightKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
@@ -73,7 +75,7 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
             }
         } else {
             along = {lp, rp};
-            pieces = along;
+            pieces = {lp, rp};
         }
         for (std::size_t j = 1; j < pieces.size(); ++j) {
             const double t = FootFraction(pieces[j - 1], pieces[j], p);

@@ -202,7 +202,7 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
 std::vector<CPoint2D> CFillGraph::BendsWithinShape(const CPoint2D& from, const CPoint2D& to)
 {
     std::vector<CPoint2D> bends;
-    if (ShapeIndex() && !ShapeIndex()->Empty())
+    if (const CRegionOutlineIndex* index = ShapeIndex(); index && !index->Empty())
         AppendBends(from, to, 0, bends);
     return bends;
 }

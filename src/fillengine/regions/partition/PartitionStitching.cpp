@@ -224,6 +224,9 @@ bool CPartitionGraph::NearestInside(double level, double& x)
             nearest = std::abs(inside - x);
             best = inside;
         }
+        // Within a region, x is where it stays: no other region comes nearer.
+        if (nearest == 0.0)
+            break;
     }
     x = best;
     return nearest < std::numeric_limits<double>::max();
