@@ -379,5 +379,36 @@ TEST(FillUnderlayBorders, AFillUnderlayOfSeparatePartsStartsInThePartOfTheEntry)
     }
 }
 
+TEST(FillUnderlayBorders, AFillUnderlayOverTheSpikesOfAStarEndsAndKeepsInside)
+{
+    // Rows at 30 degrees run along some of the star's thin spikes; the travel along a spike's side turns through
+    // the corners where the side steps along the rows, and near such a corner no shorter stitch keeps inside.
+    // The travel still moves on there, and the fill over the underlay is sewn.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
+    ASSERT_NE(star, shapes.end());
+    const Polygon& outer = star->outlines.front();
+    const double rows = 30.0 * std::numbers::pi / 180.0;
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(std::cos(rows), std::sin(rows));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    int counter = 1;
+    const auto fill = fixtures::FillObjects({star->outlines}, effects, request, &counter);
+    effects.PopTransformation();
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("fill-underlay-star-30", star->outlines, stitches);
+    ASSERT_GT(stitches.size(), 1000u);
+    EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
+}
+
 } // namespace
 } // namespace corvantia

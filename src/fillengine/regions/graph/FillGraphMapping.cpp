@@ -376,7 +376,12 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
         double sy = 0.0;
         const CPoint2D from = output->GetLastStitch(sx, sy) ? CPoint2D(sx, sy) : previous;
         while (nextPosition - position > leastAdvance && !ChordKeepsInside(from, next)) {
-            nextPosition = position + std::max(leastAdvance, (nextPosition - position) / 2.0);
+            // Far along the way, position plus the least advance can lie a rounding above the least advance
+            // from position: the step is then as short as it gets.
+            const double shorter = position + std::max(leastAdvance, (nextPosition - position) / 2.0);
+            if (shorter >= nextPosition)
+                break;
+            nextPosition = shorter;
             curve.PointAtLength(next, nextPosition);
             lastStep = false;
         }
