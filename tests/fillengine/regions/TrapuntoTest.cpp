@@ -353,6 +353,46 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
     }
 }
 
+TEST(TrapuntoUnderlay, AnUnderlayThatBeginsInAPartTooThinForItsMarginIsLedInFromTheEntryWithinTheShape)
+{
+    // The entry lies at the tip of a spike 12 wide, too thin for the margin of 10 on both sides: no row of the
+    // fill underlay lies in it. The underlay starts at the entry and travels in to its first row, round the
+    // spike's bend where it has one, and along the spike of a star.
+    const Polygon straightSpike{{350, 106}, {200, 106}, {200, 200}, {0, 200}, {0, 0}, {200, 0}, {200, 94}, {350, 94}};
+    const Polygon bentSpike{
+        {350, 300}, {338, 300}, {338, 106}, {200, 106}, {200, 200}, {0, 200}, {0, 0}, {200, 0}, {200, 94}, {350, 94}};
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
+    ASSERT_NE(star, shapes.end());
+    struct Case {
+        const char* name;
+        std::vector<Polygon> outlines;
+        int type;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {
+        {"fill-straight-spike", {straightSpike}, CSGUnderlayParams::kFillUnderlay, 0.0},
+        {"fill-bent-spike", {bentSpike}, CSGUnderlayParams::kFillUnderlay, 45.0},
+        {"fill-star", star->outlines, CSGUnderlayParams::kFillUnderlay, 135.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Polygon& outer = c.outlines.front();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        UnderlayOnly(c.type)(*request.GetStitchParams());
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer.front().x, outer.front().y);
+        const double a = c.angle * std::numbers::pi / 180.0;
+        const auto fill = fixtures::FillAlongLines(c.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const auto stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(std::string("underlay-led-in-") + c.name, c.outlines, stitches);
+        ASSERT_GT(stitches.size(), 10u);
+        EXPECT_LE(stitches.front().Distance(outer.front()), 1.0);
+        EXPECT_LE(fixtures::MeasureStraying(c.outlines, stitches).farthest, 1.0);
+    }
+}
+
 TEST(TrapuntoUnderlay, AFillUnderlaySewsItsRowsAtItsOwnAngleAndDensity)
 {
     const std::vector<Polygon> square{Rect(0, 0, 300, 300)};

@@ -58,6 +58,9 @@ public:
     /// Whether the route's first stitch is its start vertex. A fill sews from there; an underlay whose vertices
     /// lie on the outline it keeps its margin from begins with its first row or border instead.
     virtual bool SewsFromStartVertex() const { return !underlay; }
+    /// The margin an underlay keeps from the outline; an underlay that starts more than a few margins from the
+    /// entry is led in from it. 0 leads nothing in.
+    virtual double LeadInMargin() const { return GetBorderInset(); }
 
     int EStitchMode = 0;
     int BorderMode = kBordersOff;
@@ -111,9 +114,10 @@ private:
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
     /// side steps across the rows between two samples, the path turns through the corner of the step instead.
     void TurnThroughSideSteps(std::vector<CFillLinePoint>& run);
-    /// Travels straight from the entry to the walk's first vertex when the entry lies in a part too thin for the
-    /// walk's margin, far from any of its vertices, and the straight way keeps within the shape.
-    void LeadInFromEntry(CVertex* first);
+    /// Travels from the entry to the design point where an underlay begins, its first vertex or its entry row,
+    /// when the entry lies in a part too thin for the underlay's margin, far from that point, keeping within the
+    /// shape. Only an underlay that begins the output is led in.
+    void LeadInFromEntry(const CPoint2D& to);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
     void FollowJump(CVertex* start, CVertex* end);

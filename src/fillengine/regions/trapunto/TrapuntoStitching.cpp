@@ -25,7 +25,7 @@ constexpr double kLeastRowLength = 0.001;
 constexpr double kJumpSearch = 5.0;
 /// End mode of a merged decorative row, whose pattern follows the outline into the regions below.
 constexpr int kMergedRowMode = 32;
-/// An edge walk whose start lies farther than this many margins from the entry, where the part is too thin for
+/// An underlay whose start lies farther than this many margins from the entry, where the part is too thin for
 /// it, is led in from the entry by travel.
 constexpr double kLeadInMargins = 3.0;
 /// How far outside the shape the corner of a side path's step may lie.
@@ -136,8 +136,14 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
             firstRecord = false;
             const bool sewsEntryRow = !underlay || underlayType == CSGUnderlayParams::kFillUnderlay;
             if (entryRow.flag && sewsEntryRow && m_stitchLine
-                && !m_stitchLine->CanPassGap(std::abs(entryRow.x2 - entryRow.x1)))
+                && !m_stitchLine->CanPassGap(std::abs(entryRow.x2 - entryRow.x1))) {
+                if (underlay) {
+                    SelectObject(entryRow.leftKey);
+                    LeadInFromEntry(MapPoint(
+                        {entryRow.x1, entryRow.y}, entryRow.leftKey, entryRow.leftKey, kUnset, kUnset, nullptr));
+                }
                 SewRow(nullptr, entryRow.x1, entryRow.x2, entryRow.y, entryRow.leftKey, entryRow.rightKey, 1, 0);
+            }
             state.lastLevel = start->position.y;
             if (SewsFromStartVertex()) {
                 CVertex* first = start;
@@ -151,7 +157,7 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                     state.lastLevel = first->position.y;
                 }
                 if (underlay)
-                    LeadInFromEntry(first);
+                    LeadInFromEntry(GetVertexPosition(first));
                 EmitPoint(first->position, first->objectKey, first->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             }
         }
@@ -329,22 +335,30 @@ void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, C
     }
 }
 
-void CTrapuntoGraph::LeadInFromEntry(CVertex* first)
+void CTrapuntoGraph::LeadInFromEntry(const CPoint2D& to)
 {
-    const double margin = GetBorderInset();
-    if (margin <= 0.0 || !request || !output)
+    const double margin = LeadInMargin();
+    double x = 0.0;
+    double y = 0.0;
+    if (margin <= 0.0 || !request || !output || output->GetLastStitch(x, y))
         return;
     CPoint2D entry;
     request->GetEntryPoint(entry.x, entry.y);
-    const CPoint2D to = GetVertexPosition(first);
-    const double distance = entry.Distance(to);
-    if (distance <= kLeadInMargins * margin || !ChordKeepsInside(entry, to))
+    if (entry.Distance(to) <= kLeadInMargins * margin)
         return;
+    // Where the straight way would leave the shape, the lead-in goes round the shape's bends as travel does.
+    std::vector<CPoint2D> legs = BendsWithinShape(entry, to);
+    legs.insert(legs.begin(), entry);
+    legs.push_back(to);
     const double step = TravelLength > 0.0 ? TravelLength : margin;
-    const int pieces = static_cast<int>(std::ceil(distance / step));
-    for (int k = 0; k < pieces; ++k) {
-        const CPoint2D p = entry + (to - entry) * (static_cast<double>(k) / pieces);
-        output->WriteStitch(p.x, p.y, 0, CStitchFill::kDropShort);
+    for (std::size_t leg = 0; leg + 1 < legs.size(); ++leg) {
+        const CPoint2D& a = legs[leg];
+        const CPoint2D& b = legs[leg + 1];
+        const int pieces = std::max(1, static_cast<int>(std::ceil(a.Distance(b) / step)));
+        for (int k = 0; k < pieces; ++k) {
+            const CPoint2D p = a + (b - a) * (static_cast<double>(k) / pieces);
+            output->WriteStitch(p.x, p.y, 0, CStitchFill::kDropShort);
+        }
     }
 }
 

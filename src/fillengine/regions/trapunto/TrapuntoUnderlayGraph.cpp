@@ -239,6 +239,12 @@ bool CTrapuntoUnderlayGraph::SewsFromStartVertex() const
     return underlayType == CSGUnderlayParams::kEdgeWalk && output && !output->GetLastStitch(x, y);
 }
 
+double CTrapuntoUnderlayGraph::LeadInMargin() const
+{
+    // A fill underlay on the held-in outline keeps its margin there, not through the border inset.
+    return IsFill() && heldIn ? BorderInset : GetBorderInset();
+}
+
 void CTrapuntoUnderlayGraph::HoldInFreeEnds()
 {
     // The row ends keep the margin from the sides; the first and the last rows keep it from the outline above

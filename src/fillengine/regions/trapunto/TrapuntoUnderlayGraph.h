@@ -27,6 +27,7 @@ public:
     /// round the shape.
     bool SewsFromStartVertex() const override;
     bool TravelsRoundShapeBends() const override;
+    double LeadInMargin() const override;
     CVertex* SplitRegionAt(
         CGraphRegion* region, double y, int side, int computeEnds, int exact, CGraphRegion** newRegion) override;
 
