@@ -410,5 +410,28 @@ TEST(FillUnderlayBorders, AFillUnderlayOverTheSpikesOfAStarEndsAndKeepsInside)
     EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
 }
 
+TEST(FillUnderlayBorders, TheTopLayerEnteredInsideByAFillUnderlayReachesItsFirstCutWithinTheShape)
+{
+    // The top layer begins where the underlay ended, inside the spiral, with an entry row too short to sew. From
+    // that row's end it goes down the slanted side to its first cut rather than straight down from the row's end,
+    // which would put a stitch beside the side.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto spiral = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "spiral"; });
+    ASSERT_NE(spiral, shapes.end());
+    const Polygon& outer = spiral->outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const double rows = 135.0 * std::numbers::pi / 180.0;
+    const auto fill
+        = fixtures::FillAlongLines(spiral->outlines, {{{0.0, 0.0}, {std::cos(rows), std::sin(rows)}}}, request);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("fill-underlay-then-top-spiral-135", spiral->outlines, stitches);
+    ASSERT_GT(stitches.size(), 1000u);
+    EXPECT_LE(fixtures::MeasureStraying(spiral->outlines, stitches).farthest, 1.0);
+}
+
 } // namespace
 } // namespace corvantia

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,10 @@ struct CPartitionGraph::StitchState {
     std::vector<CFillLinePoint> pending;
     bool pendingCentred = false;
     CPoint2D designPosition;
+    /// The end of the entry row, where the needle stands until the next stitch whether the row was sewn or was
+    /// too short to sew, and the number of stitches the output held then.
+    std::optional<CPoint2D> entryRowEnd;
+    int stitchesAtEntryRowEnd = 0;
 
     /// The pending move along a cut has been taken up.
     void EndMove()
@@ -415,7 +420,11 @@ void CPartitionGraph::TravelAlongLevel(
     // there to the level the same way.
     double from = state.currentX;
     const bool onLastRow = lastPoint.x == state.currentX;
-    const CPoint2D standing = onLastRow ? lastPoint : CPoint2D(state.currentX, state.cutLevel);
+    const bool atEntryRowEnd = state.entryRowEnd && state.entryRowEnd->x == state.currentX
+        && output->NumberOfStitches() == state.stitchesAtEntryRowEnd;
+    const CPoint2D standing = onLastRow ? lastPoint
+        : atEntryRowEnd                 ? *state.entryRowEnd
+                                        : CPoint2D(state.currentX, state.cutLevel);
     std::vector<CPoint2D> way;
     if (standing.y != level) {
         // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape.
@@ -547,6 +556,8 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
             if (entryRow.flag) {
                 CheckTravelLength(entryRow.leftKey, entryRow.rightKey, entryRow.x1, entryRow.x2, entryRow.y);
                 state.currentX = entryRow.x2;
+                state.entryRowEnd = CPoint2D(entryRow.x2, entryRow.y);
+                state.stitchesAtEntryRowEnd = output->NumberOfStitches();
             } else {
                 EmitPoint(entry->position, entry->objectKey, entry->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             }
