@@ -312,13 +312,15 @@ public:
     /// one list to the next: `relative` sums the steps from point to point, `mode` is a `ChecksumMode`. 0 when
     /// every list is empty.
     std::uint32_t GetOutlineChecksum(int relative, int mode);
-    /// Gives the node copies of the given handles (position, kind and all); a handle not given is removed.
-    /// Answers 0 when the node carries an identifier that this object does not know.
+    /// Gives the node the given handles' position, kind and all: a handle already on that side stays the same
+    /// point and takes them, so that what refers to it still does; a missing one is made. A handle not given is
+    /// removed. Answers 0 when the node carries an identifier that this object does not know.
     virtual int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out);
     /// Hands the given handle points to the node's record, which owns them from then on; with `removeMissing`
-    /// a handle not given is dropped, otherwise it stays.
+    /// a handle not given is dropped, otherwise it stays. With `keepExisting` a handle already on a side takes the
+    /// given one's place instead, and the given one goes.
     int AttachHandles(DigitizePoint* node, std::unique_ptr<DigitizePoint> in, std::unique_ptr<DigitizePoint> out,
-        bool removeMissing = true);
+        bool removeMissing = true, bool keepExisting = false);
     /// The handle record of a node, or null.
     BezierStruct* FindHandles(const DigitizePoint* point) const;
     /// Gives points the handles that another object keeps for them. With a source list each of its points goes to

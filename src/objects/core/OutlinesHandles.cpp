@@ -17,12 +17,13 @@ std::unique_ptr<DigitizePoint> CopyOf(const DigitizePoint* point)
     return point ? std::make_unique<DigitizePoint>(*point) : nullptr;
 }
 
-/// Puts a handle on one side of a node. A handle already there takes the new one's place and kind and stays the
-/// same point, so that whatever refers to it, such as the points picked for editing, still does; without a new
-/// handle the side is emptied when `removeMissing` asks for it.
-void PutHandle(std::unique_ptr<DigitizePoint>& side, std::unique_ptr<DigitizePoint> handle, bool removeMissing)
+/// Puts a handle on one side of a node; without a new handle the side is emptied when `removeMissing` asks for it.
+/// With `keepExisting` a handle already there takes the new one's place and kind and stays the same point, so that
+/// whatever refers to it, such as the points picked for editing, still does.
+void PutHandle(
+    std::unique_ptr<DigitizePoint>& side, std::unique_ptr<DigitizePoint> handle, bool removeMissing, bool keepExisting)
 {
-    if (handle && side) {
+    if (keepExisting && handle && side) {
         *side = *handle;
         side->SetData(handle->GetData());
         return;
@@ -81,17 +82,17 @@ void BezierStruct::Serialize(CArchive& ar)
 
 int COutlines::AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out)
 {
-    return AttachHandles(node, CopyOf(in), CopyOf(out), true);
+    return AttachHandles(node, CopyOf(in), CopyOf(out), true, true);
 }
 
-int COutlines::AttachHandles(
-    DigitizePoint* node, std::unique_ptr<DigitizePoint> in, std::unique_ptr<DigitizePoint> out, bool removeMissing)
+int COutlines::AttachHandles(DigitizePoint* node, std::unique_ptr<DigitizePoint> in, std::unique_ptr<DigitizePoint> out,
+    bool removeMissing, bool keepExisting)
 {
     if (!node)
         return 0;
     for (auto it = m_AttachedObjects.rbegin(); it != m_AttachedObjects.rend(); ++it)
         if ((*it)->m_mainPoints.Contains(node))
-            return (*it)->AttachHandles(node, std::move(in), std::move(out), removeMissing);
+            return (*it)->AttachHandles(node, std::move(in), std::move(out), removeMissing, keepExisting);
 
     auto id = static_cast<std::uint16_t>(node->GetId());
     auto found = m_pointObjects.find(id);
@@ -107,8 +108,8 @@ int COutlines::AttachHandles(
         m_pointOwners[id] = node;
     }
     BezierStruct& record = *found->second;
-    PutHandle(record.m_pIn, std::move(in), removeMissing);
-    PutHandle(record.m_pOut, std::move(out), removeMissing);
+    PutHandle(record.m_pIn, std::move(in), removeMissing, keepExisting);
+    PutHandle(record.m_pOut, std::move(out), removeMissing, keepExisting);
     if (!record.m_pIn && !record.m_pOut) {
         m_pointObjects.erase(found);
         m_pointOwners.erase(id);
