@@ -568,3 +568,39 @@ TEST(FillStressSet, AStitchMovedOntoAShortOnesEndStillGoesRoundTheCorner)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, ZigzagFillsKeepInsideWhereTheyTravel)
+{
+    // A zigzag fill lays no travel along a level: its next stitch runs straight from the needle. Where that
+    // stitch would cut across a gap (between a comb's teeth, over a wave's trough or a hole's edge), the needle
+    // travels along the level first, and a travel run that would start at its middle starts at its first point.
+    struct Case {
+        const char* name;
+        fixtures::Shape shape;
+        double angle;
+        int stitchType;
+    };
+    const Case cases[] = {
+        {"across a comb's teeth", StressShape("comb-7"), Degrees(30), CSGFillParams::kZigZag},
+        {"tackle across a comb's teeth", StressShape("comb-7"), Degrees(30), CSGFillParams::kTackle},
+        {"over a wave's trough", StressShape("wavy-10000"), Degrees(30), CSGFillParams::kZigZag},
+        {"between teeth too fine for a row", StressShape("comb-fine-40"), Degrees(90), CSGFillParams::kZigZag},
+        {"beside two holes that touch", StressShape("hole-touching-hole"), Degrees(45), CSGFillParams::kZigZag},
+        {"beside a letter's holes", StressShape("letter-B"), Degrees(0), CSGFillParams::kZigZag},
+        {"beside a hole touching the border", StressShape("hole-touching-border"), Degrees(0), CSGFillParams::kZigZag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.outlines.empty());
+        const fixtures::Polygon& outer = c.shape.outlines.front();
+        const std::vector<CPoint2D> stitches
+            = FillAsAnObjectDoes(c.shape, c.angle, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]},
+                [&](CSGStitchParams& p) { p.MainFill.StitchType = c.stitchType; });
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace corvantia

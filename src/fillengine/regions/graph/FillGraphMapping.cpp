@@ -330,8 +330,15 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
         }
     }
 
+    // A run that starts at a row's end may skip its first points and begin at its middle point, as long as the
+    // needle reaches that point inside the shape. Where the needle stands elsewhere (a zigzag line lays no travel
+    // along a level, so the needle may still stand on another part), the run begins at its first point.
+    double needleX = 0.0;
+    double needleY = 0.0;
+    const bool fromMiddle = middle < run.size() && toMiddle < maximumStep
+        && (!output->GetLastStitch(needleX, needleY) || ChordKeepsInside({needleX, needleY}, run[middle].design));
     double position = 0.0;
-    if (middle < run.size() && toMiddle < maximumStep) {
+    if (fromMiddle) {
         // Start from the run's middle point, the first of the following points that the output takes.
         position = toMiddle;
         std::size_t i = middle;

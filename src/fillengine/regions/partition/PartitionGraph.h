@@ -65,6 +65,8 @@ public:
     /// Sews the travel between two x at a level unless the stitch line counts it as a short gap; answers whether
     /// it sewed. The keys map the lower and the upper of the two x.
     bool CheckTravelLength(int lowKey, int highKey, double from, double to, double level);
+    /// Sews the travel between two x at a level as plain stitches, a zigzag line's mode set aside for it.
+    void SewTravelStretch(int lowKey, int highKey, double from, double to, double level);
     int HasBentRowRegion();
 
 private:

@@ -157,9 +157,7 @@ bool CPartitionGraph::CheckTravelLength(int lowKey, int highKey, double from, do
     if (m_stitchLine->IsZigZag()) {
         if (!underlay || d <= TravelLength)
             return false;
-        m_stitchLine->zigZag = 0;
-        m_stitchLine->StitchRow(this, nullptr, from, to, level, lowKey, highKey, 0, 0, nullptr);
-        m_stitchLine->zigZag = 1;
+        SewTravelStretch(lowKey, highKey, from, to, level);
         return true;
     }
     if (m_stitchLine->IsShortRow(d)) {
@@ -169,6 +167,14 @@ bool CPartitionGraph::CheckTravelLength(int lowKey, int highKey, double from, do
     }
     m_stitchLine->StitchRow(this, nullptr, from, to, level, lowKey, highKey, 0, 0, nullptr);
     return true;
+}
+
+void CPartitionGraph::SewTravelStretch(int lowKey, int highKey, double from, double to, double level)
+{
+    const int zigzag = m_stitchLine->zigZag;
+    m_stitchLine->zigZag = 0;
+    m_stitchLine->StitchRow(this, nullptr, from, to, level, lowKey, highKey, 0, 0, nullptr);
+    m_stitchLine->zigZag = zigzag;
 }
 
 bool CPartitionGraph::StretchInside(double level, double from, double to)
@@ -461,7 +467,13 @@ void CPartitionGraph::TravelAlongLevel(
     const int toKey = KeyAt({to, level}, rowKey);
     const int lowKey = from <= to ? fromKey : toKey;
     const int highKey = from <= to ? toKey : fromKey;
-    if (!CheckTravelLength(lowKey, highKey, from, to, level))
+    // A zigzag fill lays no travel along a level: its next stitch runs straight from the needle to the aim. Where
+    // that stitch would leave the shape, the needle travels along the level first.
+    const CPoint2D needle = way.size() >= 2 ? way[way.size() - 2] : standing;
+    const bool zigzagFill = !underlay && m_stitchLine && m_stitchLine->IsZigZag();
+    if (zigzagFill && from != to && !StraightWayInside(needle, {aim, aimLevel}))
+        SewTravelStretch(lowKey, highKey, from, to, level);
+    else if (!CheckTravelLength(lowKey, highKey, from, to, level))
         return;
     // A travel row stops at its last stitch position before the end; the rest of the way would run straight to
     // the next point, on another level, across whatever outline lies between. It ends at the aim instead.
