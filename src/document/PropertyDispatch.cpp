@@ -114,7 +114,15 @@ bool COru4Doc::SetProperty(
             if (object && ExchangeObject(manager, *object, *m_pDefaults, own))
                 stored = true;
     }
+    // The objects were stitched again: stitches picked from their old stitches no longer exist.
+    const bool hadPicks = stored && (!m_selectedStitches.empty() || !m_currentStitches.empty());
+    if (hadPicks) {
+        m_selectedStitches.clear();
+        m_currentStitches.clear();
+    }
     EndUndoAction(!stored, 0, HintObjectsChanged);
+    if (hadPicks)
+        UpdateViews(nullptr, HintPointsDeselected);
     return stored;
 }
 

@@ -109,6 +109,26 @@ TEST_F(ContextBarProgram, ANewStitchLengthRegeneratesTheWalkAsOneUndoStep)
     EXPECT_EQ(restored->Stitches().size(), stitchesBefore);
 }
 
+TEST_F(ContextBarProgram, ANewStitchLengthLetsGoOfTheStitchesPickedFromTheOldStitches)
+{
+    COru4Doc& document = design->Document();
+    auto* walk = static_cast<CWalk*>(object);
+    ASSERT_GT(walk->GetStitchCount(), 2);
+    document.SelectedStitches() = {walk->GetStitchAndPart(1, nullptr)};
+    document.CurrentStitches() = {walk->GetStitchAndPart(2, nullptr)};
+    auto* field = qobject_cast<QLineEdit*>(Control("walk.StLength"));
+    ASSERT_NE(field, nullptr);
+    const double shown = field->text().split(' ').front().toDouble();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(shown / 4));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(30);
+    ASSERT_GT(walk->GetStitchCount(), 2) << "the walk is stitched again";
+    EXPECT_TRUE(document.SelectedStitches().empty()) << "no pick points into the walk's former stitches";
+    EXPECT_TRUE(document.CurrentStitches().empty());
+}
+
 TEST_F(ContextBarProgram, WhileAKindIsDigitizedTheBarsShowItAndEditItsDefaultsAsOneUndoStep)
 {
     COru4Doc& document = design->Document();
