@@ -604,3 +604,25 @@ TEST(FillStressSet, ZigzagFillsKeepInsideWhereTheyTravel)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, AnEdgeWalkEnteredAtARoundedEndStartsBesideTheEntry)
+{
+    // With rows across the shape, the walk's region ends at the entry in a level connector between two corners
+    // held in by the margin; the entry lies between them.
+    const UnderlayCase cases[] = {
+        {"ring entered at its rightmost point", Ring(), Degrees(90), CSGUnderlayParams::kEdgeWalk},
+        {"near-coincident outline", StressShape("near-coincident"), Degrees(90), CSGUnderlayParams::kEdgeWalk},
+    };
+    const double margin = CSGUnderlayParams{}.GetBorderMargin();
+    for (const UnderlayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPoint2D> stitches = UnderlayAlone(c);
+        ASSERT_GT(stitches.size(), 20u);
+        EXPECT_LE(stitches.front().Distance(c.shape.outlines.front().front()), margin);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace corvantia

@@ -110,7 +110,7 @@ private:
     void StitchSingleRow(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
-    void StitchConnector(StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    void StitchConnector(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
     /// side steps across the rows between two samples, the path turns through the corner of the step instead.
     void TurnThroughSideSteps(std::vector<CFillLinePoint>& run);
@@ -118,6 +118,8 @@ private:
     /// when the entry lies in a part too thin for the underlay's margin, far from that point, keeping within the
     /// shape. Only an underlay that begins the output is led in.
     void LeadInFromEntry(const CPoint2D& to);
+    /// The x along the level from startX to endX, in side steps, whose design point lies nearest the entry.
+    double LevelXNearestEntry(double startX, double endX, double y, int key);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
     void FollowJump(CVertex* start, CVertex* end);

@@ -40,6 +40,8 @@ struct CTrapuntoGraph::SequenceState {
     double lastLevel = 0.0;
     bool rowsSewn = false;
     bool eStitch = false;
+    /// The walk begins on the level connector across its region's end, at the point nearest the entry.
+    bool startNearEntry = false;
 };
 
 void CTrapuntoGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
@@ -145,7 +147,13 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                 SewRow(nullptr, entryRow.x1, entryRow.x2, entryRow.y, entryRow.leftKey, entryRow.rightKey, 1, 0);
             }
             state.lastLevel = start->position.y;
-            if (SewsFromStartVertex()) {
+            const bool levelConnector = (edge->kind == kBottomConnector || edge->kind == kTopConnector)
+                && start->position.y == end->position.y;
+            if (SewsFromStartVertex() && underlayType == CSGUnderlayParams::kEdgeWalk && levelConnector) {
+                // An edge walk that begins across a region's end travels the end's connector; the part of it
+                // before the point nearest the entry carries no stitch, so the walk begins there.
+                state.startNearEntry = true;
+            } else if (SewsFromStartVertex()) {
                 CVertex* first = start;
                 if (start->flags & kMappedRungVertex) {
                     CGraphRegion* owner = edge->ownerRegion;
@@ -182,7 +190,7 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         case kBottomConnector:
         case kTopConnector:
         case kCornerLinkEdge:
-            StitchConnector(record, start, end);
+            StitchConnector(state, record, start, end);
             state.lastLevel = end->position.y;
             break;
         case kJumpEdge:
@@ -229,6 +237,26 @@ void CTrapuntoGraph::StitchSingleRow(SequenceState& state, StitchEdgeStruct& rec
     state.lastLevel = m_stitchLine ? m_stitchLine->lastPoint.y : y;
     if (record.sew)
         state.rowsSewn = true;
+}
+
+double CTrapuntoGraph::LevelXNearestEntry(double startX, double endX, double y, int key)
+{
+    CPoint2D entry;
+    if (!request)
+        return startX;
+    request->GetEntryPoint(entry.x, entry.y);
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(endX - startX) / kSideStep)));
+    double best = startX;
+    double nearest = kUnset;
+    for (int k = 0; k <= pieces; ++k) {
+        const double x = startX + (endX - startX) * (static_cast<double>(k) / pieces);
+        const double d = MapPoint({x, y}, key, key, kUnset, kUnset, nullptr).Distance(entry);
+        if (d < nearest) {
+            nearest = d;
+            best = x;
+        }
+    }
+    return best;
 }
 
 void CTrapuntoGraph::StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
@@ -303,8 +331,17 @@ void CTrapuntoGraph::TravelBorder(SequenceState& state, StitchEdgeStruct& record
     state.rowsSewn = false;
 }
 
-void CTrapuntoGraph::StitchConnector(StitchEdgeStruct& record, CVertex* start, CVertex* end)
+void CTrapuntoGraph::StitchConnector(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
 {
+    if (state.startNearEntry) {
+        state.startNearEntry = false;
+        const double y = start->position.y;
+        const double x = LevelXNearestEntry(start->position.x, end->position.x, y, start->objectKey);
+        LeadInFromEntry(MapPoint({x, y}, start->objectKey, start->objectKey, kUnset, kUnset, nullptr));
+        EmitPoint({x, y}, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        SewRow(nullptr, x, end->position.x, y, start->objectKey, end->objectKey, 1, 0);
+        return;
+    }
     const CPoint2D target = GetVertexPosition(end);
     double d = 0.0;
     double x = 0.0;
