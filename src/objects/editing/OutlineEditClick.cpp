@@ -158,6 +158,9 @@ int COutlineEdit::OnButtonDown(
         return result;
     }
     if (!context.selection.empty()) {
+        // The points picked on a split outline stay picked: the fill that owns it decides when they are let go.
+        if (m_owner.ObjectType() == ObjectTypeCode::kComplexFillOutline)
+            return EditResult::kNothing;
         ClearSelectedPoints(context);
         return EditResult::kDeselected;
     }

@@ -2,6 +2,7 @@
 
 #include "objects/core/KindRegistry.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -168,6 +169,28 @@ TEST(OutlineEditClick, ACtrlPressOnASegmentThatDoesNotDragItKeepsThePickedPoints
     EXPECT_EQ(pressed.Press(context, {500, 0}, PointKind::Corner), EditResult::kNothing);
     EXPECT_EQ(context.selection.size(), 1u);
     EXPECT_EQ(pressed.walk.MainPoints().size(), 3u);
+}
+
+TEST(OutlineEditClick, APressOnNothingLetsThePickedPointsGoExceptOnASplitOutline)
+{
+    PressedWalk pressed;
+    CCmplxFillOutline split(OutlineType::kParent);
+    for (const CPoint2D& corner : {CPoint2D(0, 0), CPoint2D(1000, 0), CPoint2D(1000, 1000), CPoint2D(0, 1000)})
+        split.MainPoints().Append(corner, PointKind::Corner);
+    split.CalcWireframeAt({}, 4);
+    struct Case {
+        COutlines& object;
+        int result;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{pressed.walk, EditResult::kDeselected, 0}, Case{split, EditResult::kNothing, 1}}) {
+        SCOPED_TRACE(c.object.ObjectType());
+        EditContext context = pressed.Context();
+        context.selection.push_back(c.object.MainPoints()[1]);
+        EXPECT_EQ(
+            c.object.PointEditor()->OnButtonDown(context, {5000, 5000}, PointKind::Corner, nullptr, nullptr), c.result);
+        EXPECT_EQ(context.selection.size(), c.kept);
+    }
 }
 
 /// The walk's middle point made a smooth node with handles 300 units to either side.
