@@ -350,7 +350,7 @@ int COutlineEdit::HitTestListed(EditContext& context, const CPoint2D& position, 
         if (mode == SelectedOnly
             && std::find(context.selection.begin(), context.selection.end(), point) == context.selection.end())
             continue;
-        if (const int result = ActOnHitPoint(context, mode, point, found))
+        if (const int result = ActOnHitPoint(context, position, mode, point, found))
             return result;
     }
     return EditResult::kNothing;
@@ -526,7 +526,8 @@ DigitizePoint* COutlineEdit::OtherWidthPoint(const DigitizePoint* point) const
     return nullptr;
 }
 
-int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* point, DigitizePoint** found)
+int COutlineEdit::ActOnHitPoint(
+    EditContext& context, const CPoint2D& position, int mode, DigitizePoint* point, DigitizePoint** found)
 {
     if (m_owner.m_bLocked || m_owner.m_bHidden || !point)
         return EditResult::kNothing;
@@ -553,7 +554,8 @@ int COutlineEdit::ActOnHitPoint(EditContext& context, int mode, DigitizePoint* p
             const bool handle = type == PointKind::BezierHandle;
             if (!handle)
                 context.selection.assign(1, point);
-            if (DragPoints(context, point->GetPoint(), point, !handle)) {
+            // The drag starts where the press was, which for a placed object is not where the point is kept.
+            if (DragPoints(context, position, point, !handle)) {
                 if (!handle)
                     context.selection.assign(1, point);
                 return EditResult::kWireframeChange;

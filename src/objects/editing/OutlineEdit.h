@@ -142,7 +142,9 @@ public:
 
     /// Finds the point under the pointer and acts on it by the mode; answers an edit result and the point.
     int HitTest(EditContext& context, const CPoint2D& position, int mode, DigitizePoint** found, bool skipHandles);
-    int ActOnHitPoint(EditContext& context, int mode, DigitizePoint* point, DigitizePoint** found);
+    /// Acts by the mode on the point found under the press at `position`.
+    int ActOnHitPoint(
+        EditContext& context, const CPoint2D& position, int mode, DigitizePoint* point, DigitizePoint** found);
     /// Which editable list has a segment under the pointer, with the two digitised points that bound it.
     int FindHitPart(const CPoint2D& position, EditContext& context, DigitizePoint** first, DigitizePoint** second);
 

@@ -143,6 +143,33 @@ TEST_F(PlacedPointsTest, ARunsPointsArePressedDraggedAndInsertedWhereTheyAreShow
     }
 }
 
+TEST_F(PlacedPointsTest, AToggledPointOfAPlacedRunOnlyDragsOnceThePointerLeavesWhereItWasPressed)
+{
+    std::unique_ptr<CWalk> run = Placed<CWalk>();
+    COutlineEdit& editor = *run->PointEditor();
+    DigitizePoint* point = run->MainPoints()[1];
+    const CPoint2D from = Shown(point->GetPoint());
+    struct Case {
+        CPoint2D shift;
+        int result;
+    };
+    // A wobble of two units is still a click; sixty units make a drag.
+    for (const Case& c : {Case{{2, 1}, EditResult::kSelected}, Case{{60, -40}, EditResult::kWireframeChange}}) {
+        SCOPED_TRACE(c.shift.x);
+        selection.clear();
+        EditContext context = Context();
+        const CPoint2D to = Shown(point->GetPoint()) + c.shift;
+        view.script.Add({InputEventKind::MouseMove, to.x, -to.y, 0, 0, 400});
+        view.script.Add({InputEventKind::LeftUp, to.x, -to.y, 0, 0, 500});
+        DigitizePoint* found = nullptr;
+        EXPECT_EQ(editor.HitTest(context, Shown(point->GetPoint()), COutlineEdit::Toggle, &found, false), c.result);
+        EXPECT_EQ(found, point);
+        EXPECT_EQ(selection, std::vector<DigitizePoint*>{point});
+        const CPoint2D expected = c.result == EditResult::kSelected ? from : from + CPoint2D(60, -40);
+        EXPECT_NEAR(Shown(point->GetPoint()).Distance(expected), 0.0, 1e-6);
+    }
+}
+
 TEST_F(PlacedPointsTest, ABandTakesThePointsWhereTheirMarksAreShown)
 {
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<COutlines>()>>> kinds{
