@@ -160,7 +160,8 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
             const int next = std::clamp(index + (forward ? static_cast<int>(a) : -static_cast<int>(a)), 0, count - 1);
             if (next != index) {
                 m_selectedPoints.assign(1, (*part.points)[static_cast<std::size_t>(next)]);
-                viewport()->update();
+                // Every view, this one too, moves its marks and highlight to the newly picked point.
+                m_document.UpdateViews(nullptr, kHintObjectChanged, object);
             }
             return;
         }

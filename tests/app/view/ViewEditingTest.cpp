@@ -3,6 +3,7 @@
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/DocumentClasses.h"
+#include "document/DocumentObserver.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
@@ -21,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace corvantia::testing {
 namespace {
@@ -469,6 +473,35 @@ TEST(ViewEditing, TheArrowsStepTheSelectionToTheNeighbouringObject)
     EXPECT_EQ(f.document.Selection().front(), second) << "the last object has no neighbour after it";
     QTest::keyClick(&f.view, Qt::Key_Left);
     EXPECT_EQ(f.document.Selection().front(), first);
+}
+
+TEST(ViewEditing, ThePlainArrowsStepThePickedPointAndEveryViewMovesItsHighlightThere)
+{
+    struct HintLog final : CDocumentObserver {
+        void OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object) override
+        {
+            hints.emplace_back(hint, object);
+        }
+        std::vector<std::pair<int, COutlines*>> hints;
+    };
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    ASSERT_EQ(f.document.Selection().size(), 1u);
+    HintLog other;
+    f.document.AddObserver(&other);
+    f.view.SelectedPoints().assign(1, walk->MainPoints()[0]);
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    f.document.RemoveObserver(&other);
+    const DigitizePoint* picked = walk->MainPoints()[1];
+    ASSERT_EQ(f.view.SelectedPoints(), std::vector<DigitizePoint*>{walk->MainPoints()[1]});
+    const std::vector<std::pair<int, COutlines*>> expected{{HintStitchesSelected, walk}};
+    EXPECT_EQ(other.hints, expected);
+    ASSERT_TRUE(f.view.HighlightRect().has_value());
+    const CRect2D& highlight = *f.view.HighlightRect();
+    EXPECT_TRUE(highlight.left <= picked->GetX() && picked->GetX() <= highlight.right);
+    EXPECT_TRUE(std::min(highlight.top, highlight.bottom) <= picked->GetY()
+        && picked->GetY() <= std::max(highlight.top, highlight.bottom));
 }
 
 TEST(ViewEditing, InExpandedEditingTheArrowsStepAndNudgeTheCurrentStitchAndEscapeLeavesIt)
