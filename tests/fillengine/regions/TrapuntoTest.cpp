@@ -637,5 +637,44 @@ TEST(TrapuntoFill, AnObjectOffThePathFromEntryToExitIsSewnThroughAJump)
         EXPECT_LE(fixtures::WidestGap(object, stitches, rowSpacing), rowSpacing + 0.5);
 }
 
+TEST(TrapuntoFill, SeparateIslandsAcrossTheRowsEndAtTheExit)
+{
+    // Rows run up and down; the exit is a corner of the left island, so the fill goes over to the right island
+    // and comes back over the bridge to end there.
+    const std::vector<Polygon> islands{Rect(0, 0, 200, 200), Rect(350, 50, 500, 200)};
+    const CPoint2D entry{0, 0};
+    const CPoint2D exit{200, 200};
+    for (const bool decorative : {false, true}) {
+        SCOPED_TRACE(decorative ? "decorative" : "trapunto");
+        CDirectionLines lines;
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(0.0, 0.0);
+        lines.AddPoint(0.0, 1.0);
+        lines.EndDirectionLine();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        if (decorative)
+            Decorative(*request.GetStitchParams());
+        else
+            request.GetFillParams()->Trapunto = 1;
+        request.SetEntryPoint(entry.x, entry.y);
+        request.SetExitPoint(exit.x, exit.y);
+        CSGFillEffects effects;
+        effects.PushTransformation(&lines);
+        int counter = 1;
+        const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects({islands}, effects, request, &counter);
+        effects.PopTransformation();
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render(decorative ? "decorative-two-islands" : "trapunto-two-islands", islands, stitches);
+        EXPECT_LE(stitches.front().Distance(entry), 5.0);
+        EXPECT_LE(stitches.back().Distance(exit), 5.0);
+        for (const Polygon& island : islands)
+            EXPECT_GT(std::count_if(stitches.begin(), stitches.end(),
+                          [&](const CPoint2D& p) { return fixtures::Inside({island}, p); }),
+                20);
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -122,7 +122,9 @@ private:
     double LevelXNearestEntry(double startX, double endX, double y, int key);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
-    void FollowJump(CVertex* start, CVertex* end);
+    /// Sews the connected graph that a jump edge leads to, when it is still to be sewn; hands back the jump
+    /// vertex when it did, none otherwise.
+    CVertex* FollowJump(CVertex* start, CVertex* end);
     /// Moves a row's two ends as every sewn row is moved: by the stitch line, then in by the border inset.
     void MakeRowEnds(CGraphRegion* region, double& startX, double& endX, double y, int leftKey, int rightKey);
     void SewRow(CGraphRegion* region, double x1, double x2, double y, int keyA, int keyB, int rowFlag, int endMode);

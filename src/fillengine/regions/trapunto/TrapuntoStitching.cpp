@@ -42,6 +42,9 @@ struct CTrapuntoGraph::SequenceState {
     bool eStitch = false;
     /// The walk begins on the level connector across its region's end, at the point nearest the entry.
     bool startNearEntry = false;
+    /// The jump vertex through which a connected graph was sewn, while nothing of this graph has been sewn since:
+    /// the needle stands in that graph.
+    CVertex* awayAt = nullptr;
 };
 
 void CTrapuntoGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
@@ -169,6 +172,8 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                 EmitPoint(first->position, first->objectKey, first->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             }
         }
+        if (edge->kind != kJumpEdge)
+            state.awayAt = nullptr;
         switch (edge->kind) {
         case kLastRowEdge:
         case kFirstRowEdge:
@@ -194,12 +199,18 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
             state.lastLevel = end->position.y;
             break;
         case kJumpEdge:
-            FollowJump(start, end);
+            if (CVertex* jump = FollowJump(start, end))
+                state.awayAt = jump;
             break;
         default:
             break;
         }
     }
+    // A route that ends by coming back over a jump ends at the jump's vertex, not where the connected graph
+    // left the needle.
+    if (state.awayAt)
+        EmitPoint(state.awayAt->position, state.awayAt->objectKey, state.awayAt->objectKey, kUnset, kUnset, nullptr, 0,
+            0, 0.0);
     if (exitRow.flag && !underlay)
         SewRow(nullptr, exitRow.x1, exitRow.x2, exitRow.y, exitRow.leftKey, exitRow.rightKey, 1, 0);
 }
@@ -406,20 +417,21 @@ bool CTrapuntoGraph::NeedleReachesStraight(const CPoint2D& target)
     return !output || !output->GetLastStitch(x, y) || ChordKeepsInside(CPoint2D(x, y), target);
 }
 
-void CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
+CVertex* CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
 {
     CVertex* jump = (end->flags & kJumpVertex) ? end : start;
     CFillGraph* target = jump->connectedGraph;
     if (!target || target->sequenced != 2)
-        return;
+        return nullptr;
     const bool listed = std::any_of(connectedGraphs.begin(), connectedGraphs.end(),
         [target](const ConnectedGraphStruct& c) { return c.graph == target; });
     if (!listed)
-        return;
+        return nullptr;
     target->sequenced = 1;
     target->entryPoint = target->exitPoint = GetVertexPosition(jump);
     target->Stitch(output, request, effects);
     lastPoint = {kUnset, kUnset};
+    return jump;
 }
 
 void CTrapuntoGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
