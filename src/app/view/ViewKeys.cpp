@@ -146,7 +146,8 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
         = object->ObjectType() == ObjectTypeCode::kExpandedStitches || m_document.GetEditMode() == kEditModeExpanded;
     if (stitchEditing && (!m_document.SelectedStitches().empty() || !m_document.CurrentStitches().empty())) {
         if (StepCurrentStitch(*object, static_cast<int>(a), forward)) {
-            m_document.UpdateViews(this, kHintObjectChanged);
+            // Every view, this one too, moves its current-stitch marker and highlight to the new stitch.
+            m_document.UpdateViews(nullptr, kHintObjectChanged, object);
             SelectionChanged();
         }
         return;

@@ -504,6 +504,33 @@ TEST(ViewEditing, ThePlainArrowsStepThePickedPointAndEveryViewMovesItsHighlightT
         && picked->GetY() <= std::max(highlight.top, highlight.bottom));
 }
 
+TEST(ViewEditing, InExpandedEditingAnArrowThatStepsTheCurrentStitchTellsEveryViewOfTheObject)
+{
+    struct HintLog final : CDocumentObserver {
+        void OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object) override
+        {
+            hints.emplace_back(hint, object);
+        }
+        std::vector<std::pair<int, COutlines*>> hints;
+    };
+    ViewFixture f;
+    COutlines* walk = f.DigitizeWalk({{120, 360}, {260, 120}, {400, 360}});
+    f.view.StartEditMode();
+    f.view.ToggleExpandedEditing();
+    ASSERT_EQ(f.document.GetEditMode(), 3);
+    const StitchArray& stitches = walk->Stitches();
+    ASSERT_GT(stitches.size(), 4u);
+    f.document.SelectedStitches().assign(1, const_cast<CExpandedPoint*>(&stitches[2]));
+    HintLog other;
+    f.document.AddObserver(&other);
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    f.document.RemoveObserver(&other);
+    ASSERT_EQ(f.document.SelectedStitches().size(), 1u);
+    EXPECT_EQ(f.document.SelectedStitches().front(), &stitches[3]);
+    const std::pair<int, COutlines*> stepped{HintStitchesSelected, walk};
+    EXPECT_NE(std::find(other.hints.begin(), other.hints.end(), stepped), other.hints.end());
+}
+
 TEST(ViewEditing, InExpandedEditingTheArrowsStepAndNudgeTheCurrentStitchAndEscapeLeavesIt)
 {
     ViewFixture f;
