@@ -157,6 +157,9 @@ TEST(CriticalPoint, ConnectionsLabelTheirEnds)
     EXPECT_EQ(restA, b);
     EXPECT_EQ(restB, d);
     EXPECT_EQ(FindSharedEdge(Record({a, b, c}), Record({a, pts.At(5, 5), d}), restA, restB), 0);
+    // Triangles on one side of their shared side, or meeting at a reflex corner, make no quadrilateral.
+    EXPECT_EQ(FindSharedEdge(Record({a, b, c}), Record({a, c, pts.At(8, 2)}), restA, restB), 0);
+    EXPECT_EQ(FindSharedEdge(Record({a, b, c}), Record({a, c, pts.At(20, 40)}), restA, restB), 0);
 }
 
 } // namespace

@@ -315,6 +315,17 @@ int FindSharedEdge(const CCriticalPoint& a, const CCriticalPoint& b, CDPoint*& r
     };
     restA = rest(a, b);
     restB = rest(b, a);
+    // The four points make one quadrilateral only where it is convex: the line between the free points crosses
+    // the shared side.
+    CDPoint* side[2] = {nullptr, nullptr};
+    int found = 0;
+    for (int i = 0; i < 3; ++i)
+        if (a.points[i] != restA)
+            side[found++] = a.points[i];
+    if (!restA || !restB || !SegmentsCross(restA, restB, side[0], side[1])) {
+        restA = restB = nullptr;
+        return 0;
+    }
     return 1;
 }
 

@@ -47,7 +47,8 @@ int TestConnections(CCriticalPoint& cp, CriticalPoints& all, int cycle, const CO
 /// Moves the option on to the next one a trial would take; four-point records skip their placeholder options,
 /// the others wrap round to 0.
 void AdvanceOption(CCriticalPoint& cp);
-/// 1 when two triangles share exactly one side; restA and restB receive each one's third point.
+/// 1 when two triangles share exactly one side and the quadrilateral of their four points is convex; restA and
+/// restB receive each one's third point.
 int FindSharedEdge(const CCriticalPoint& a, const CCriticalPoint& b, CDPoint*& restA, CDPoint*& restB);
 /// Replaces the connections by those of the current option; label is the record's position plus 1.
 void BuildConnections(CCriticalPoint& cp, int label);
