@@ -164,7 +164,7 @@ void InsertCrossings(IslandLineList& list, CIslandOutline* island, const std::ve
 }
 
 /// Clips the island's records to its parent: a record outside it goes, and where the island reaches past the
-/// parent's boundary a copy of the record is left on that boundary.
+/// parent's boundary a copy of the record is left on the nearest boundary of the parent that lies in the island.
 void ClipToParent(IslandLineList& list, CIslandOutline* island, double c)
 {
     CIslandOutline* parent = island->parent;
@@ -184,8 +184,8 @@ void ClipToParent(IslandLineList& list, CIslandOutline* island, double c)
             for (Record u = std::prev(r);; --u) {
                 if (IsOwn(*u, island))
                     break;
-                if (u->island == parent) {
-                    if (u->t != r->t && island->IsPointInside(u->t, c)) {
+                if (u->island == parent && (u->t == r->t || island->IsPointInside(u->t, c))) {
+                    if (u->t != r->t) {
                         IslandLineOut copy = *r;
                         copy.t = u->t;
                         list.insert(u, copy);
@@ -200,8 +200,8 @@ void ClipToParent(IslandLineList& list, CIslandOutline* island, double c)
             for (Record u = std::next(r); u != list.end(); ++u) {
                 if (IsOwn(*u, island))
                     break;
-                if (u->island == parent) {
-                    if (u->t != r->t && island->IsPointInside(u->t, c)) {
+                if (u->island == parent && (u->t == r->t || island->IsPointInside(u->t, c))) {
+                    if (u->t != r->t) {
                         IslandLineOut copy = *r;
                         copy.t = u->t;
                         list.insert(std::next(u), copy);
