@@ -69,4 +69,27 @@ TEST(DirectionClipping, LinesOutsideOrAlongTheBoundaryMakeNoChord)
     EXPECT_EQ(pairs, 2);
 }
 
+TEST(DirectionClipping, ALineThroughARingVertexCrossesThere)
+{
+    // The line meets the bottom vertex just beyond the end of the edge before it and just before the start of
+    // the edge after it, as rounding leaves it.
+    const CPoint2D vertex(50.588711604611099, 1.2440164746195348);
+    COutlineRegion region;
+    region.newOutline = 1;
+    for (const CPoint2D p : {CPoint2D{0.3, 50.7}, vertex, CPoint2D{100.9, 50.3}, CPoint2D{50.5, 100.2}})
+        region.AddPoint(0, p.x, p.y, 0, 0, 0);
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(49.060986491153834, -25.312700966371757);
+    lines.AddPoint(60.547372121296327, 174.3571839566072);
+    lines.AddPoint(65.0, 180.0);
+    EXPECT_EQ(CountLinesInRegion(lines, region), 1);
+    ASSERT_EQ(region.storedDirections.size(), 1u);
+    EXPECT_EQ(RingSize(region), 5);
+    region.ForEachPoint([&](const CRegionPoint* p) {
+        if (p->position == vertex)
+            EXPECT_EQ(p->directionLinks.size(), 1u);
+    });
+}
+
 } // namespace corvantia

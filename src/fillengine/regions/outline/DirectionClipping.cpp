@@ -46,6 +46,22 @@ bool Meet(const CPoint2D& e0, const CPoint2D& e1, const CPoint2D& a, const CPoin
     return true;
 }
 
+/// Where the segment a-b meets the edge prev-p: t along the edge and u along the segment. A meeting just beyond
+/// the edge's end that the following edge sees just before its own start is the vertex p itself: rounding must
+/// not let the line slip through between the two edges.
+bool MeetEdge(
+    const CRegionPoint& prev, const CRegionPoint& p, const CPoint2D& a, const CPoint2D& b, double& t, double& u)
+{
+    if (!Meet(prev.position, p.position, a, b, t, u))
+        return false;
+    double nextT = 0.0;
+    double nextU = 0.0;
+    if (t > 1.0 && t <= 1.0 + kAtEnd && Meet(p.position, p.next->position, a, b, nextT, nextU) && nextT < 0.0
+        && nextT >= -kAtEnd)
+        t = 1.0;
+    return true;
+}
+
 int NewAttributeD(const CRegionPoint* a, const CRegionPoint* b)
 {
     return (a->attributeD < 0 && b->attributeD < 0) ? std::min(a->attributeD, b->attributeD)
@@ -128,7 +144,7 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
                     double t = 0.0;
                     double u = 0.0;
                     bool taken = false;
-                    if (Meet(prev->position, p->position, a, b, t, u)) {
+                    if (MeetEdge(*prev, *p, a, b, t, u)) {
                         const bool onBoth = t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
                         const bool extended = twoPoints && t >= -kAtEnd && t <= 1.0 && u > -w && u < 1.0 + w;
                         taken = onBoth || extended;
