@@ -77,6 +77,19 @@ TEST(ScanOutlines, SplitsOutlinesIntoMonotoneChainsWithoutLevelRuns)
     EXPECT_EQ(EdgesOf(riser), (std::vector<Polygon>{{{10, 0}, {10, 4}}, {{12, 4}, {12, 8}}, {{0, 8}, {0, 0}}}));
 }
 
+TEST(ScanOutlines, AnOutlineBegunOnALevelRunKeepsTheRunOutOfItsChains)
+{
+    // The staircase side of an L begun at its inner corner: the closing chain and the first chain both rise, but
+    // the level run between them belongs to neither.
+    CScanOutlines engine;
+    AddOutline(engine, {{20, 10}, {10, 10}, {10, 20}, {0, 20}, {0, 0}, {20, 0}});
+    EXPECT_EQ(EdgesOf(engine), (std::vector<Polygon>{{{10, 10}, {10, 20}}, {{0, 20}, {0, 0}}, {{20, 0}, {20, 10}}}));
+    engine.Evaluate(0);
+    std::vector<ScanShape> shapes;
+    engine.GetRegionOutlines(shapes, 0.0);
+    EXPECT_DOUBLE_EQ(std::abs(RegionArea(shapes)), 300.0);
+}
+
 TEST(ScanOutlines, DropsOutlinesWithoutHeight)
 {
     CScanOutlines engine;

@@ -158,6 +158,10 @@ void CScanOutlines::CloseOutline(CScanOutline& outline)
     CScanEdge& head = *outline.Edges.front();
     if ((last.End.y - last.Start.y) * (head.End.y - head.Start.y) <= 0.0)
         return;
+    // An outline that begins with a level run starts its first chain at the run's far end; the closing chain
+    // ends at the run's near end. Joined, the chain would run back along the level run.
+    if (head.Start != last.End)
+        return;
     // The closing chain and the first chain run the same way: they are one chain.
     for (std::size_t i = 0; i < head.Points.size(); ++i) {
         CScanPoint* p = head.Points[i];
