@@ -2,6 +2,7 @@
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/parallel/ParallelObjects.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
@@ -243,14 +244,20 @@ TEST(AutoDirection, ParallelEvaluationGivesTheLinesOfOneThread)
             p.x += 1200.0 * i;
         objects.push_back({band});
     }
+    if (AvailableProcessors() < 2)
+        GTEST_SKIP() << "one processor: the regions are built on the calling thread either way";
     const Derived together = Derive(objects);
     const Derived one = Derive(objects, true);
     const std::vector<DerivedLine>& alone = one.lines;
     ASSERT_GT(alone.size(), 40u);
+    EXPECT_EQ(together.mode, one.mode);
     ASSERT_EQ(together.lines.size(), alone.size());
+    // Line by line, in region order: both ends and the outline points they are linked to.
     for (std::size_t i = 0; i < alone.size(); ++i) {
         EXPECT_EQ(together.lines[i].a, alone[i].a) << i;
         EXPECT_EQ(together.lines[i].b, alone[i].b) << i;
+        EXPECT_EQ(together.lines[i].keyA, alone[i].keyA) << i;
+        EXPECT_EQ(together.lines[i].keyB, alone[i].keyB) << i;
     }
     // The fill that follows along the derived lines is the same, bit for bit.
     const std::vector<CPoint2D> stitches = FillAlongLines(objects, together);
