@@ -561,3 +561,51 @@ TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
+{
+    // Rows at 90 degrees run beside the splices. Turned into the row frame, a splice's points lie a rounding
+    // apart in height, so each piece's outline begins on a level run that climbs by that rounding.
+    const Polygon bar{{0, 0}, {600, 0}, {600, 150}, {0, 150}};
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    fixtures::AddOutline(polygon, bar);
+    polygon.EndObject();
+    CSplices splices;
+    for (const double x : {200.0, 400.0}) {
+        splices.BeginSplice(static_cast<int>(x), 0);
+        splices.AddPoint(x, -20.0, 1, -1);
+        splices.AddLineTo(x, 170.0);
+        splices.EndSplice();
+    }
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(std::cos(M_PI / 2), std::sin(M_PI / 2));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(600, 150);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("pipeline-bar-cut-along-rows", {bar}, stitches);
+
+    EXPECT_EQ(counter, 4); // three pieces
+    const double rowSpacing = request.GetFillParams()->Density / 2.0;
+    EXPECT_LE(fixtures::WidestGap({bar}, stitches, rowSpacing), rowSpacing + 5.0);
+    EXPECT_LE(fixtures::FarthestOutside({bar}, stitches), 1.0);
+}
+
+} // namespace
+} // namespace corvantia
