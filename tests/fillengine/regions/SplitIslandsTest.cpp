@@ -140,6 +140,55 @@ TEST(SplitIslands, LineCrossingsOwnTheStretchesOfTheInnermostFillSplit)
     EXPECT_EQ(ownerAt(350), &root);
 }
 
+TEST(SplitIslands, AFillSplitOwnsEveryStretchOfItsParentThatItSpans)
+{
+    // The parent has two notches in its top; the inner split spans both, so one of the parent's stretches lies
+    // inside the inner split with no end of the inner split beside it.
+    CIslandOutline root(CIslandOutline::kRootType);
+    CIslandOutline& notched = *root.AddChild(CIslandOutline::kFillSplit);
+    AddClosedOutline(notched,
+        {{0, 0}, {300, 0}, {300, 100}, {220, 100}, {220, 50}, {200, 50}, {200, 100}, {120, 100}, {120, 50}, {100, 50},
+            {100, 100}, {0, 100}});
+    CIslandOutline& inner = *notched.AddChild(CIslandOutline::kFillSplit);
+    AddClosedOutline(inner, {{50, 60}, {250, 60}, {250, 90}, {50, 90}});
+    root.PrepareIslands();
+
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        const CPoint2D from(ascending ? -10 : 310, 75);
+        const CPoint2D to(ascending ? 310 : -10, 75);
+        IslandLineList list;
+        std::vector<CPoint2D> points;
+        CrossLine(&root, list, {from, to}, from, to, points);
+        std::vector<std::pair<double, const CIslandOutline*>> changes;
+        std::vector<const CIslandOutline*> open;
+        for (const IslandLineOut& r : list) {
+            ASSERT_TRUE(r.matched);
+            if (r.enter) {
+                open.push_back(r.island);
+            } else {
+                ASSERT_FALSE(open.empty());
+                open.pop_back();
+            }
+            changes.emplace_back(r.t, open.empty() ? nullptr : open.back());
+        }
+        const auto ownerAt = [&](double t) {
+            const CIslandOutline* owner = nullptr;
+            for (const auto& [at, who] : changes)
+                if (ascending ? at <= t : at >= t)
+                    owner = who;
+            return owner;
+        };
+        struct Stretch {
+            double t;
+            const CIslandOutline* owner;
+        };
+        for (const Stretch& s : {Stretch{20, &notched}, {70, &inner}, {110, &root}, {160, &inner}, {210, &root},
+                 {240, &inner}, {270, &notched}})
+            EXPECT_EQ(ownerAt(s.t), s.owner) << s.t;
+    }
+}
+
 TEST(SplitIslands, AFillSplitSewsItsRowsWithItsOwnStitchLength)
 {
     CDirectionLines lines;

@@ -254,7 +254,8 @@ void ClipLine(CIslandOutline* island, IslandLineList& list, double t0, double t1
     InsertCrossings(list, island, crossings, t0 <= t1);
     if (!OwnsStretches(*island))
         return;
-    if (island->parent && island->parent->firstOutlineClosed == 1)
+    const bool clipped = island->parent && island->parent->firstOutlineClosed == 1;
+    if (clipped)
         ClipToParent(list, island, c);
 
     const double lo = std::min(t0, t1);
@@ -280,10 +281,19 @@ void ClipLine(CIslandOutline* island, IslandLineList& list, double t0, double t1
         } else if (!rOwn && sOwn) {
             TakeOverSpan(list, island, s, r, false, c);
             r = s;
-        } else {
-            if (rOwn && sOwn && island->IsPointInside((r->t + s->t) / 2.0, c)) {
+        } else if (rOwn && sOwn) {
+            if (island->IsPointInside((r->t + s->t) / 2.0, c)) {
                 *r = {r->t, island, 1, 1};
                 *s = {s->t, island, 0, 1};
+            }
+            r = s;
+        } else {
+            // A stretch of the parent between two of the parent's gaps, which the island spans, has none of the
+            // island's own ends beside it; the island owns it all the same.
+            const double middle = (r->t + s->t) / 2.0;
+            if (clipped && island->IsPointInside(middle, c) && island->parent->IsPointInside(middle, c)) {
+                list.insert(s, {r->t, island, 1, 1});
+                list.insert(s, {s->t, island, 0, 1});
             }
             r = s;
         }
