@@ -140,23 +140,14 @@ TEST(SplitIslands, LineCrossingsOwnTheStretchesOfTheInnermostFillSplit)
     EXPECT_EQ(ownerAt(350), &root);
 }
 
-TEST(SplitIslands, AFillSplitOwnsEveryStretchOfItsParentThatItSpans)
+/// Which island owns each stretch of the line at height y, crossed in either direction; `expected` gives the
+/// owner at sample positions.
+void ExpectOwners(CIslandOutline& root, double y, const std::vector<std::pair<double, const CIslandOutline*>>& expected)
 {
-    // The parent has two notches in its top; the inner split spans both, so one of the parent's stretches lies
-    // inside the inner split with no end of the inner split beside it.
-    CIslandOutline root(CIslandOutline::kRootType);
-    CIslandOutline& notched = *root.AddChild(CIslandOutline::kFillSplit);
-    AddClosedOutline(notched,
-        {{0, 0}, {300, 0}, {300, 100}, {220, 100}, {220, 50}, {200, 50}, {200, 100}, {120, 100}, {120, 50}, {100, 50},
-            {100, 100}, {0, 100}});
-    CIslandOutline& inner = *notched.AddChild(CIslandOutline::kFillSplit);
-    AddClosedOutline(inner, {{50, 60}, {250, 60}, {250, 90}, {50, 90}});
-    root.PrepareIslands();
-
     for (const bool ascending : {true, false}) {
         SCOPED_TRACE(ascending);
-        const CPoint2D from(ascending ? -10 : 310, 75);
-        const CPoint2D to(ascending ? 310 : -10, 75);
+        const CPoint2D from(ascending ? -10 : 410, y);
+        const CPoint2D to(ascending ? 410 : -10, y);
         IslandLineList list;
         std::vector<CPoint2D> points;
         CrossLine(&root, list, {from, to}, from, to, points);
@@ -168,24 +159,48 @@ TEST(SplitIslands, AFillSplitOwnsEveryStretchOfItsParentThatItSpans)
                 open.push_back(r.island);
             } else {
                 ASSERT_FALSE(open.empty());
+                ASSERT_EQ(open.back(), r.island);
                 open.pop_back();
             }
             changes.emplace_back(r.t, open.empty() ? nullptr : open.back());
         }
-        const auto ownerAt = [&](double t) {
-            const CIslandOutline* owner = nullptr;
+        for (const auto& [t, owner] : expected) {
+            const CIslandOutline* found = nullptr;
             for (const auto& [at, who] : changes)
                 if (ascending ? at <= t : at >= t)
-                    owner = who;
-            return owner;
-        };
-        struct Stretch {
-            double t;
-            const CIslandOutline* owner;
-        };
-        for (const Stretch& s : {Stretch{20, &notched}, {70, &inner}, {110, &root}, {160, &inner}, {210, &root},
-                 {240, &inner}, {270, &notched}})
-            EXPECT_EQ(ownerAt(s.t), s.owner) << s.t;
+                    found = who;
+            EXPECT_EQ(found, owner) << t;
+        }
+    }
+}
+
+TEST(SplitIslands, AFillSplitOwnsWhatItSharesWithAllItsParentsAndNothingElse)
+{
+    {
+        // The parent has two notches in its top; the inner split spans both, so one of the parent's stretches
+        // lies inside the inner split with no end of the inner split beside it.
+        CIslandOutline root(CIslandOutline::kRootType);
+        CIslandOutline& notched = *root.AddChild(CIslandOutline::kFillSplit);
+        AddClosedOutline(notched,
+            {{0, 0}, {300, 0}, {300, 100}, {220, 100}, {220, 50}, {200, 50}, {200, 100}, {120, 100}, {120, 50},
+                {100, 50}, {100, 100}, {0, 100}});
+        CIslandOutline& inner = *notched.AddChild(CIslandOutline::kFillSplit);
+        AddClosedOutline(inner, {{50, 60}, {250, 60}, {250, 90}, {50, 90}});
+        root.PrepareIslands();
+        ExpectOwners(root, 75,
+            {{20, &notched}, {70, &inner}, {110, &root}, {160, &inner}, {210, &root}, {240, &inner}, {270, &notched}});
+    }
+    {
+        // Each split reaches out of its parent; the innermost lies wholly outside its grandparent.
+        CIslandOutline root(CIslandOutline::kRootType);
+        CIslandOutline& outer = *root.AddChild(CIslandOutline::kFillSplit);
+        AddClosedOutline(outer, {{100, -50}, {200, -50}, {200, 50}, {100, 50}});
+        CIslandOutline& middle = *outer.AddChild(CIslandOutline::kFillSplit);
+        AddClosedOutline(middle, {{150, -40}, {300, -40}, {300, 40}, {150, 40}});
+        CIslandOutline& inner = *middle.AddChild(CIslandOutline::kSatinSplit);
+        AddClosedOutline(inner, {{250, -30}, {350, -30}, {350, 30}, {250, 30}});
+        root.PrepareIslands();
+        ExpectOwners(root, 0.5, {{50, &root}, {120, &outer}, {170, &middle}, {230, &root}, {280, &root}, {380, &root}});
     }
 }
 

@@ -137,6 +137,17 @@ std::vector<double> CrossStraight(CIslandOutline& island, double t0, double t1, 
 
 using Record = IslandLineList::iterator;
 
+/// Whether the position lies in the island's parent and in every island above that, as far up as parents clip
+/// their children: a parent owns no stretch outside its own parent, so neither may the island.
+bool InsideClippingParents(const CIslandOutline& island, double t, double c)
+{
+    for (const CIslandOutline* child = &island; child->parent && child->parent->firstOutlineClosed == 1;
+         child = child->parent)
+        if (!child->parent->IsPointInside(t, c))
+            return false;
+    return true;
+}
+
 bool IsOwn(const IslandLineOut& r, const CIslandOutline* island)
 {
     return r.island == island;
@@ -176,7 +187,7 @@ void ClipToParent(IslandLineList& list, CIslandOutline* island, double c)
         const bool beforeShares = r != list.begin() && std::prev(r)->island == parent && std::prev(r)->t == r->t;
         const bool afterShares
             = std::next(r) != list.end() && std::next(r)->island == parent && std::next(r)->t == r->t;
-        if (parent->IsPointInside(r->t, c) || beforeShares || afterShares) {
+        if (InsideClippingParents(*island, r->t, c) || beforeShares || afterShares) {
             ++r;
             continue;
         }
@@ -291,7 +302,9 @@ void ClipLine(CIslandOutline* island, IslandLineList& list, double t0, double t1
             // A stretch of the parent between two of the parent's gaps, which the island spans, has none of the
             // island's own ends beside it; the island owns it all the same.
             const double middle = (r->t + s->t) / 2.0;
-            if (clipped && island->IsPointInside(middle, c) && island->parent->IsPointInside(middle, c)) {
+            const bool parentStretch = r->island == island->parent && s->island == island->parent;
+            if (clipped && parentStretch && island->IsPointInside(middle, c)
+                && InsideClippingParents(*island, middle, c)) {
                 list.insert(s, {r->t, island, 1, 1});
                 list.insert(s, {s->t, island, 0, 1});
             }
