@@ -353,6 +353,64 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
     }
 }
 
+/// The point of the outer outline's sides, sampled every 5 units and away from its corners, farthest from the
+/// thread, and that distance.
+std::pair<double, CPoint2D> FarthestSideFromThread(
+    const Polygon& outer, const std::vector<CPoint2D>& stitches, double cornerReach)
+{
+    std::pair<double, CPoint2D> farthest{0.0, {}};
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        const CPoint2D a = outer[i];
+        const CPoint2D b = outer[(i + 1) % outer.size()];
+        const double length = a.Distance(b);
+        for (double t = cornerReach; t <= length - cornerReach; t += 5.0) {
+            const CPoint2D p = a + (b - a) * (t / length);
+            double nearest = 1e300;
+            for (std::size_t k = 1; k < stitches.size(); ++k)
+                nearest = std::min(nearest, fixtures::SegmentDistance(stitches[k - 1], stitches[k], p));
+            if (nearest > farthest.first)
+                farthest = {nearest, p};
+        }
+    }
+    return farthest;
+}
+
+TEST(TrapuntoUnderlay, AnEdgeWalkWalksEverySideOfTheShapeAlsoWhereTheRowsEndAlongIt)
+{
+    // With rows across the letter, its left and right sides are the ends of the regions left and right of the
+    // holes; below two round holes, the bottom is the end of the region there. The route between the borders
+    // could go back along a border instead of along such an end, and once left the letter's right side and the
+    // bottom under the holes unwalked.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {{"letter-B", 90.0}, {"hole-touching-hole", 0.0}};
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const double margin = CSGUnderlayParams().BorderMargin;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
+        ASSERT_NE(shape, shapes.end());
+        const Polygon& outer = shape->outlines.front();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        UnderlayOnly(CSGUnderlayParams::kEdgeWalk)(*request.GetStitchParams());
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const double a = c.angle * std::numbers::pi / 180.0;
+        const auto fill
+            = fixtures::FillAlongLines(shape->outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const auto stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(std::string("edgewalk-every-side-") + c.shape, shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 10u);
+        const auto [distance, where] = FarthestSideFromThread(outer, stitches, 2.0 * margin);
+        EXPECT_LE(distance, 1.5 * margin) << "side unwalked at " << where.x << " " << where.y;
+        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+        EXPECT_LE(stitches.front().Distance(outer.front()), 2.0 * margin);
+    }
+}
+
 TEST(TrapuntoUnderlay, AnUnderlayThatBeginsInAPartTooThinForItsMarginIsLedInFromTheEntryWithinTheShape)
 {
     // The entry lies at the tip of a spike 12 wide, too thin for the margin of 10 on both sides: no row of the

@@ -4,6 +4,7 @@
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/segments/SegmentRegion.h"
+#include "fillengine/regions/sequencer/GraphSequencer.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 
@@ -131,7 +132,7 @@ bool CTrapuntoUnderlayGraph::IsStitchEdge(CEdge* edge, StitchEdgeKey& key)
         return true;
     }
     if (underlayType == CSGUnderlayParams::kEdgeWalk) {
-        if (edge->kind != kLeftBorderEdge && edge->kind != kRightBorderEdge)
+        if (edge->kind != kLeftBorderEdge && edge->kind != kRightBorderEdge && !m_walkedEnds.contains(edge))
             return false;
         key = reinterpret_cast<StitchEdgeKey>(edge);
         return true;
@@ -155,6 +156,61 @@ void CTrapuntoUnderlayGraph::FindEndVertices(
     query.mode = VertexQuery::kEntry;
     if (CVertex* v = FindVertexNear(query))
         entry = exit = v;
+}
+
+void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+{
+    // Only the borders are stitch edges; the route crosses a region's free end only where its travel needs to.
+    // Where it found a shorter way, as where rows run across a straight side of the shape, that side would be
+    // left unwalked: the walk is then routed again with every free end to be sewn.
+    const bool reroute = underlayType == CSGUnderlayParams::kEdgeWalk && m_walkedEnds.empty() && !route.empty()
+        && route.front().edge && route.back().edge && LeavesFreeEndOut(route);
+    if (!reroute) {
+        CTrapuntoGraph::StitchSequence(route);
+        return;
+    }
+    for (const auto& e : m_edges)
+        if (IsWalkedFreeEnd(*e))
+            m_walkedEnds.insert(e.get());
+    const StitchEdgeStruct& first = route.front();
+    const StitchEdgeStruct& last = route.back();
+    CGraphSequencer walk;
+    walk.computeEnds = 0;
+    walk.startVertex = first.forward ? first.edge->first : first.edge->second;
+    walk.endVertex = last.forward ? last.edge->second : last.edge->first;
+    std::vector<CEdge*> pairings;
+    for (const auto& e : m_edges)
+        if (e->kind == kPairingEdge)
+            pairings.push_back(e.get());
+    for (CEdge* e : pairings)
+        RemoveEdge(e, false);
+    walk.Sequence(this, nullptr, nullptr);
+    walk.EmitSequence();
+}
+
+bool CTrapuntoUnderlayGraph::LeavesFreeEndOut(const std::list<StitchEdgeStruct>& route)
+{
+    std::unordered_set<const CEdge*> travelled;
+    for (const StitchEdgeStruct& record : route)
+        travelled.insert(record.edge);
+    return std::any_of(m_edges.begin(), m_edges.end(),
+        [&](const auto& e) { return !travelled.contains(e.get()) && IsWalkedFreeEnd(*e); });
+}
+
+bool CTrapuntoUnderlayGraph::IsWalkedFreeEnd(CEdge& edge)
+{
+    return IsFreeEnd(edge) && GetVertexPosition(edge.first).Distance(GetVertexPosition(edge.second)) > UnderlayStLength;
+}
+
+bool CTrapuntoUnderlayGraph::IsFreeEnd(const CEdge& edge) const
+{
+    if (edge.kind != kBottomConnector && edge.kind != kTopConnector)
+        return false;
+    const bool bottom = edge.kind == kBottomConnector;
+    return std::any_of(m_regions.begin(), m_regions.end(), [&](const auto& r) {
+        return bottom ? r->regionsBelow.empty() && edge.Joins(r->bottomLeft, r->bottomRight)
+                      : r->regionsAbove.empty() && edge.Joins(r->topLeft, r->topRight);
+    });
 }
 
 bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const

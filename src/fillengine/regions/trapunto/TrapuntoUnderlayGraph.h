@@ -2,6 +2,10 @@
 
 #include "fillengine/regions/trapunto/TrapuntoGraph.h"
 
+#include <list>
+#include <unordered_set>
+#include <vector>
+
 namespace corvantia {
 
 /// The edge-walk and fill underlays, sewn on the trapunto ladder. An edge walk sews only the borders, held in
@@ -15,6 +19,8 @@ public:
 
     void Build(CScanOutlines& outlines, CSGFillInformation* request, double density) override;
     bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
+    /// An edge walk sews the region ends that border on nothing as well when its route would leave them out.
+    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
     void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
     void FindEndVertices(
         CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint) override;
@@ -43,6 +49,12 @@ public:
 
 private:
     bool IsFill() const;
+    /// Whether the route leaves out a region end that borders on nothing and is longer than a stitch.
+    bool LeavesFreeEndOut(const std::list<StitchEdgeStruct>& route);
+    /// The connector across a region's end that borders on nothing.
+    bool IsFreeEnd(const CEdge& edge) const;
+    /// A free end longer than a stitch of the walk, which the walk sews.
+    bool IsWalkedFreeEnd(CEdge& edge);
     void TrimNarrowEnds();
     void InsetBranchings();
     /// Holds the ends of a fill underlay's regions that border on nothing in from the outline by its margin.
@@ -52,6 +64,8 @@ private:
     void KeepEndsInside();
 
     double m_fillDensity = 4.0; ///< the main fill's density
+    /// Free region ends an edge walk sews because its first route left them out.
+    std::unordered_set<const CEdge*> m_walkedEnds;
 };
 
 } // namespace corvantia
