@@ -151,4 +151,25 @@ TEST(FillGraphMapping, APointAfterAGapPassedOverIsReachedWithoutTravelStitches)
     EXPECT_EQ(output.NumberOfStitches(), 10);
 }
 
+// A hole whose side runs along a flat side of the outline leaves the sweep two sides that lie on each other there,
+// paired into a region of no width. Its ends are not squared: over the flat stretch that would carry them out over
+// the hole and beyond the outline.
+TEST(FillGraphBuild, ARegionOfNoWidthKeepsItsEndsWhereTheyAre)
+{
+    const Polygon outline{{0, 0}, {30, 0}, {30, 10}, {-120, 6}, {-100, 5}, {-50, 2.5}};
+    const Polygon hole{{0, 0}, {10, 1}, {-80, 5}, {-100, 5}};
+    CScanOutlines engine;
+    Sweep(engine, {outline, hole});
+    PlainGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    ASSERT_FALSE(graph.Regions().empty());
+    for (const auto& r : graph.Regions())
+        for (const auto* chain : {&r->leftChain, &r->rightChain})
+            for (const CGraphPoint& p : *chain) {
+                SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+                // Every chain point lies on or within the outline's sides: right of its lower flat side.
+                EXPECT_GE(p.x, -20.0 * p.y - 1e-6);
+            }
+}
+
 } // namespace corvantia

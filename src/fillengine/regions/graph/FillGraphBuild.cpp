@@ -19,6 +19,8 @@ constexpr double kShortEnd = 5.0;
 /// A free end is squared over this last stretch when its corner lies farther inward than kTaper.
 constexpr double kSquaringStretch = 0.5;
 constexpr double kTaper = 7.0;
+/// Sides closer than this at every height run together: what little lies between them is rounding.
+constexpr double kNoWidth = 1e-9;
 
 CGraphPoint FromScanPoint(const CScanPoint& p)
 {
@@ -198,12 +200,31 @@ void CFillGraph::PruneShortEnds()
     }
 }
 
+namespace {
+
+/// Whether the two sides run together at every height where either side has a point.
+bool HasNoWidth(CGraphRegion& region)
+{
+    const auto together = [&region](const CGraphPoint& p) {
+        return std::abs(region.RightPointAt(p.y).x - region.LeftPointAt(p.y).x) <= kNoWidth;
+    };
+    return std::all_of(region.leftChain.begin(), region.leftChain.end(), together)
+        && std::all_of(region.rightChain.begin(), region.rightChain.end(), together);
+}
+
+} // namespace
+
 void CFillGraph::SquareFreeEnds()
 {
     for (const auto& owned : m_regions) {
         CGraphRegion& r = *owned;
         if (r.leftChain.empty() || r.rightChain.empty())
             throw std::invalid_argument("graph region without a chain");
+        // Where a hole's side runs along the outline's, the sweep pairs the two into a region of no width. It has
+        // no tapered end to square: widened over a flat stretch of its sides, its end would reach out over the
+        // hole and past the outline.
+        if (HasNoWidth(r))
+            continue;
         if (r.regionsAbove.empty()) {
             const double xL = r.leftChain.back().x;
             const double xR = r.rightChain.back().x;
