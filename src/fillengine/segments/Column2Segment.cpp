@@ -20,6 +20,9 @@ constexpr double kShortPiece = 0.05;
 constexpr double kNoLength = 0.00001;
 /// Where the column is measured when its centre line runs longer than both sides: this far from the short side.
 constexpr double kLongSideShare = 0.85;
+/// A column whose centre line moves across its rungs by less than this share of its length is a sliver lying
+/// along its rungs rather than a band across them.
+constexpr double kSliverAdvance = 0.25;
 
 std::vector<double> RunningLengths(const std::vector<CPoint2D>& side)
 {
@@ -63,6 +66,18 @@ std::vector<CPoint2D> Positions(const std::vector<CRegionPoint*>& chain)
     for (const CRegionPoint* p : chain)
         points.push_back(p->position);
     return points;
+}
+
+/// How far the middle of a rung moves across the rungs from one rung to the next: the part of its step that is
+/// square to the two rungs' mean direction.
+double MiddleAdvance(const CColumn2Segment::ScanStruct& from, const CColumn2Segment::ScanStruct& to)
+{
+    const CPoint2D step = (to.p1 + 0.5 * (to.p2 - to.p1)) - (from.p1 + 0.5 * (from.p2 - from.p1));
+    const CPoint2D along = (from.p2 - from.p1) + (to.p2 - to.p1);
+    const double length = std::hypot(along.x, along.y);
+    if (length <= kNoLength)
+        return std::hypot(step.x, step.y);
+    return std::fabs(step.x * along.y - step.y * along.x) / length;
 }
 
 } // namespace
@@ -182,6 +197,7 @@ void CColumn2Segment::MeasureColumn(double secondLength, double firstLength)
 {
     double centreLine = 0.0;
     double nearLong = 0.0;
+    double across = 0.0;
     // The second side counts as the short one only when the first side is the shorter.
     const bool secondShort = firstLength < secondLength;
     CPoint2D previousMid;
@@ -194,15 +210,35 @@ void CColumn2Segment::MeasureColumn(double secondLength, double firstLength)
         if (k > 0) {
             centreLine += mid.Distance(previousMid);
             nearLong += near.Distance(previousNear);
+            across += MiddleAdvance(rungs[k - 1], rungs[k]);
         }
         previousMid = mid;
         previousNear = near;
     }
     columnLength = centreLine >= secondLength && centreLine >= firstLength ? nearLong : centreLine;
+    // Rows are laid one row spacing apart along the column's length. In a sliver between two rungs that nearly
+    // lie along each other, the centre line runs along the rungs, and rows laid by its length would pile up
+    // across the sliver's narrow width; there the length is how far the centre line moves across the rungs.
     const int n = RungCount();
-    for (int k = 0; k < n; ++k)
-        rungs[k].y = double(k) / (n - 1) * columnLength;
+    unevenRungs = across > 0.0 && across < kSliverAdvance * centreLine;
+    reachSpacing = unevenRungs ? columnLength / (n - 1) : 0.0;
+    if (unevenRungs) {
+        LayRungsByAdvance();
+    } else {
+        for (int k = 0; k < n; ++k)
+            rungs[k].y = double(k) / (n - 1) * columnLength;
+    }
     rungSpacing = columnLength / (n - 1);
+}
+
+void CColumn2Segment::LayRungsByAdvance()
+{
+    // Each rung lies as far along the column from the one before as its middle moves across, so the rows fan out
+    // where the sliver widens instead of bunching where its rungs slide along each other.
+    rungs.front().y = 0.0;
+    for (std::size_t k = 1; k < rungs.size(); ++k)
+        rungs[k].y = rungs[k - 1].y + MiddleAdvance(rungs[k - 1], rungs[k]);
+    columnLength = rungs.back().y;
 }
 
 void CColumn2Segment::MapSidePoints(const SideLengths& lengths, bool first)
@@ -249,11 +285,40 @@ void CColumn2Segment::MoveTo(int atEnd, double x, double y)
 
 int CColumn2Segment::RungAt(double y, double& e) const
 {
+    const int a = unevenRungs ? UnevenRungAt(y, e) : EvenRungAt(y, e);
+    if (reachSpacing > 0.0 && e > 1.0)
+        e = 1.0 + (y - rungs[a + 1].y) / reachSpacing;
+    else if (reachSpacing > 0.0 && e < 0.0)
+        e = (y - rungs[a].y) / reachSpacing;
+    return a;
+}
+
+int CColumn2Segment::EvenRungAt(double y, double& e) const
+{
     const int last = RungCount() - 2;
     const double base = owner ? owner->y0 : rungs.front().y;
     int a = static_cast<int>(std::floor((y - base) / rungSpacing));
     a = std::clamp(a, 0, std::max(last, 0));
     e = (y - rungs[a].y) / rungSpacing;
+    return a;
+}
+
+int CColumn2Segment::UnevenRungAt(double y, double& e) const
+{
+    // The last rung at or below y, searched among the rungs that begin a stretch; below the first and above the
+    // last the end stretches reach on.
+    const auto firstStart = rungs.begin() + 1;
+    const auto lastStart = rungs.end() - 1;
+    const auto above = std::upper_bound(
+        firstStart, lastStart, y, [](double level, const ScanStruct& rung) { return level < rung.y; });
+    const int a = static_cast<int>(above - rungs.begin()) - 1;
+    const double span = rungs[a + 1].y - rungs[a].y;
+    if (span > kNoLength)
+        e = (y - rungs[a].y) / span;
+    else if (y < rungs[a].y)
+        e = -1.0;
+    else
+        e = y > rungs[a + 1].y ? 2.0 : 0.0;
     return a;
 }
 

@@ -79,6 +79,11 @@ public:
     std::list<Region*> doneRegions;
     double rungSpacing = 2.0;
     double columnLength = 0.0;
+    /// Beyond its end rungs a sliver column reaches on at the spacing its centre line would give evenly laid rungs;
+    /// 0 for a column that reaches on at its own rung spacing.
+    double reachSpacing = 0.0;
+    /// The rungs of a sliver column lie as far apart as they move across; the others lie evenly.
+    bool unevenRungs = false;
     std::vector<ScanStruct> rungs;
     std::vector<CPoint2D> secondSidePoints;
     std::vector<CPoint2D> firstSidePoints;
@@ -95,6 +100,11 @@ private:
     void MapSidePoints(const SideLengths& lengths, bool first);
     /// The rung below y and the fraction of the way to the next one.
     int RungAt(double y, double& e) const;
+    int EvenRungAt(double y, double& e) const;
+    /// Found by search among rungs laid by how far they move across.
+    int UnevenRungAt(double y, double& e) const;
+    /// Lays a sliver's rungs apart by how far each moves across from the one before, and sets its length.
+    void LayRungsByAdvance();
     /// A region's point as the outline takes it: offset, mapped into the target strip, turned and chained.
     void EmitPoint(COutlineSink& output, CPoint2D point, CPoint2D partner, int kind, CSGFillEffects* effects,
         double angle, double offset) const;

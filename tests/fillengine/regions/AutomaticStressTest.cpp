@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -178,6 +179,55 @@ TEST(AutomaticStress, EveryAwkwardShapeFillsAlongItsDerivedLinesInsideAndCovered
         ExpectWithin(shape, shortened, boundsOf(straying, shape.name));
     }
     EXPECT_GE(withLines, 3);
+}
+
+/// The most stitch lines that cross one stretch of `stretch` units along a level line, over level lines every
+/// half unit across the stitches' extent.
+int MostLinesAcrossLevel(const std::vector<CPoint2D>& stitches, double stretch)
+{
+    double low = stitches.front().y;
+    double high = low;
+    for (const CPoint2D& p : stitches) {
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    int most = 0;
+    std::vector<double> crossings;
+    for (double level = std::floor(low) + 0.25; level < high; level += 0.5) {
+        crossings.clear();
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            const CPoint2D& a = stitches[i - 1];
+            const CPoint2D& b = stitches[i];
+            if ((a.y > level) != (b.y > level))
+                crossings.push_back(a.x + (level - a.y) / (b.y - a.y) * (b.x - a.x));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        std::size_t from = 0;
+        for (std::size_t to = 0; to < crossings.size(); ++to) {
+            while (crossings[to] - crossings[from] > stretch)
+                ++from;
+            most = std::max(most, static_cast<int>(to - from + 1));
+        }
+    }
+    return most;
+}
+
+// Between two teeth of a comb a derived line leaves a wedge-shaped column whose rungs nearly lie along each other.
+// Its rows are laid by how far the column moves across, so they fan over the wedge rather than piling up beside
+// the tooth, where 36 lines once crossed six units of one level.
+TEST(AutomaticStress, RowsInACombsToothWedgeFanOutInsteadOfPilingUp)
+{
+    constexpr double kStretch = 6.0;
+    constexpr int kMostLines = 18;
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto comb = std::find_if(
+        shapes.begin(), shapes.end(), [](const fixtures::Shape& shape) { return shape.name == "comb-7"; });
+    ASSERT_NE(comb, shapes.end());
+    const std::vector<CPoint2D> stitches = FillAlong(*comb, fixtures::DeriveDirectionLines(comb->outlines), false);
+    fixtures::Render("derived-comb-wedge", comb->outlines, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LE(MostLinesAcrossLevel(stitches, kStretch), kMostLines);
+    EXPECT_LE(fixtures::FarthestOutside(comb->outlines, stitches), 1.0);
 }
 
 TEST(AutomaticStress, ShortRowBlocksAlongDerivedLinesKeepToTheTeethOfAComb)
