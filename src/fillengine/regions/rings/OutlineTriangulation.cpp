@@ -1,4 +1,6 @@
 #include "fillengine/regions/rings/OutlinePoints.h"
+
+#include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/rings/VornoiDiagram.h"
 
 #include <algorithm>
@@ -25,25 +27,6 @@ double Length(const CPoint2D& v)
 double Cross(const CPoint2D& u, const CPoint2D& v)
 {
     return u.x * v.y - u.y * v.x;
-}
-
-/// Signed crossing of the ray from (X, Y) towards increasing x with the edge a→b; the crossing's x is
-/// reported for the on-edge test.
-int CrossScanEdge(const CPoint2D& a, const CPoint2D& b, double X, double Y, double& crossing)
-{
-    if (a.y == b.y || (a.x <= X && b.x <= X))
-        return 0;
-    if (Y < std::min(a.y, b.y) || Y > std::max(a.y, b.y))
-        return 0;
-    const double x = a.x + (Y - a.y) / (b.y - a.y) * (b.x - a.x);
-    crossing = x;
-    if (x < X)
-        return 0;
-    if (a.y < Y)
-        return 1;
-    if (b.y < Y)
-        return -1;
-    return 0;
 }
 
 bool IsRingNeighbourOf(const CDPoint* p, const CPoint2D& position)
@@ -170,7 +153,7 @@ bool COutlinePoints::IsPointInside(int lastRing, int& touched, double x, double 
         }
         auto count = [&](const CPoint2D& a, const CPoint2D& b) {
             double crossing = 0.0;
-            const int c = CrossScanEdge(a, b, x, y, crossing);
+            const int c = CIslandOutline::CrossScanEdge(a, b, x, y, CPoint2D(), crossing);
             if (c != 0 && std::abs(crossing - x) < kOnEdge)
                 touched = 1;
             sum += c;
