@@ -35,7 +35,6 @@ constexpr int kHintSelection = 45313;
 constexpr int kHintOutlinesChanged = 45303;
 constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
-constexpr int kHintObjectChanged = 45400;
 constexpr int kEditModeInput = 0;
 constexpr int kEditModeEdit = 1;
 constexpr int kEditModeExpanded = 3;
@@ -147,7 +146,7 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
     if (stitchEditing && (!m_document.SelectedStitches().empty() || !m_document.CurrentStitches().empty())) {
         if (StepCurrentStitch(*object, static_cast<int>(a), forward)) {
             // Every view, this one too, moves its current-stitch marker and highlight to the new stitch.
-            m_document.UpdateViews(nullptr, kHintObjectChanged, object);
+            m_document.UpdateViews(nullptr, HintStitchesSelected, object);
             SelectionChanged();
         }
         return;
@@ -162,7 +161,7 @@ void COru4View::MoveSelectionByKey(int key, int repeat, int step, bool down, boo
             if (next != index) {
                 m_selectedPoints.assign(1, (*part.points)[static_cast<std::size_t>(next)]);
                 // Every view, this one too, moves its marks and highlight to the newly picked point.
-                m_document.UpdateViews(nullptr, kHintObjectChanged, object);
+                m_document.UpdateViews(nullptr, HintStitchesSelected, object);
             }
             return;
         }
