@@ -734,5 +734,35 @@ TEST(TrapuntoFill, SeparateIslandsAcrossTheRowsEndAtTheExit)
     }
 }
 
+TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
+{
+    // Slanting rows end the route beside a gap between two teeth, a short way up a tooth's side from the corner
+    // chosen for the exit; each piece of side from the last row down to that corner is too short to be sewn.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto fine
+        = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "comb-fine-40"; });
+    ASSERT_NE(fine, shapes.end());
+    const std::vector<Polygon>& comb = fine->outlines;
+    const CPoint2D entry = comb.front().front();
+    const CPoint2D exit = {196.0, 20.0};
+    const double angle = 135.0 * std::numbers::pi / 180.0;
+    for (const bool decorative : {false, true}) {
+        SCOPED_TRACE(decorative ? "decorative" : "trapunto");
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        if (decorative)
+            request.GetFillParams()->StitchType = CSGFillParams::kDecorative;
+        else
+            request.GetFillParams()->Trapunto = 1;
+        request.SetEntryPoint(entry.x, entry.y);
+        request.SetExitPoint(exit.x, exit.y);
+        const auto fill = fixtures::FillAlongLines(comb, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}}, request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render(decorative ? "decorative-fine-comb-end" : "trapunto-fine-comb-end", comb, stitches);
+        EXPECT_LE(stitches.back().Distance(exit), 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -90,8 +90,9 @@ protected:
     void RowEndsAt(
         CGraphRegion& region, double y, bool extendEnds, CPoint2D& left, CPoint2D& right, int& leftKey, int& rightKey);
     /// Travels along one side (-1 left, 1 right) between two heights; answers the path's last point in graph space.
-    CPoint2D TravelBoundary(
-        CGraphRegion& region, int side, double from, double to, const CVertex* start, const CVertex* end);
+    /// A path too short to be worth sewing is left out; it is appended to `unsewn` when that is given.
+    CPoint2D TravelBoundary(CGraphRegion& region, int side, double from, double to, const CVertex* start,
+        const CVertex* end, std::vector<CFillLinePoint>* unsewn = nullptr);
     /// Removes every vertex that has no edge and is no region corner.
     void RemoveLooseVertices(bool keepCorners);
     void UpdateAllWeights();
@@ -111,6 +112,8 @@ private:
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchConnector(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    /// Sews the side travel left out at the route's end when it brings the needle nearer the exit.
+    void FinishUnsewnTravel(std::vector<CFillLinePoint>& run);
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
     /// side steps across the rows between two samples, the path turns through the corner of the step instead.
     void TurnThroughSideSteps(std::vector<CFillLinePoint>& run);

@@ -33,6 +33,26 @@ constexpr double kCornerStray = 0.5;
 constexpr int kLeft = -1;
 constexpr int kRight = 1;
 
+CFillLinePoint ToLinePoint(const SideRecord& s)
+{
+    return {s.graph, s.leftX, s.rightX, s.emitted, s.leftKey, s.rightKey, 0};
+}
+
+/// Whether the record only travels along a side: a border, or a span of rows that is not sewn.
+bool TravelsBorder(const CEdge& edge, const StitchEdgeStruct& record)
+{
+    switch (edge.kind) {
+    case CTrapuntoGraph::kLeftBorderEdge:
+    case CTrapuntoGraph::kRightBorderEdge:
+        return true;
+    case CTrapuntoGraph::kLeftSpanEdge:
+    case CTrapuntoGraph::kRightSpanEdge:
+        return !record.sew;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 /// What the walk over a route carries from one record to the next.
@@ -45,6 +65,10 @@ struct CTrapuntoGraph::SequenceState {
     /// The jump vertex through which a connected graph was sewn, while nothing of this graph has been sewn since:
     /// the needle stands in that graph.
     CVertex* awayAt = nullptr;
+    /// The border travel left out since the last record that sewed anything, each piece too short to be worth
+    /// sewing before the next row. Where the route ends with such pieces, they still take the needle to the
+    /// route's end vertex.
+    std::vector<CFillLinePoint> unsewnTravel;
 };
 
 void CTrapuntoGraph::Prepare(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
@@ -75,8 +99,8 @@ void CTrapuntoGraph::MakeRowEnds(
     }
 }
 
-CPoint2D CTrapuntoGraph::TravelBoundary(
-    CGraphRegion& region, int side, double from, double to, const CVertex* start, const CVertex* end)
+CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double from, double to, const CVertex* start,
+    const CVertex* end, std::vector<CFillLinePoint>* unsewn)
 {
     const double mappedBottom = region.BottomY() + region.bottomExtension;
     if (start && (start->flags & kMappedRungVertex))
@@ -86,15 +110,23 @@ CPoint2D CTrapuntoGraph::TravelBoundary(
     std::vector<SideRecord> samples;
     const double length = region.BuildSideSegment(
         side, &samples, m_stitchLine.get(), this, true, false, underlay ? &region : nullptr, from, to, kSideStep);
-    if (samples.empty())
+    if (samples.empty()) {
+        // A side piece too low to sample still ends at its end vertex.
+        if (unsewn && end && to != from)
+            unsewn->push_back({end->position, kUnset, kUnset,
+                MapPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr), end->objectKey,
+                end->objectKey, 0});
         return {side == kLeft ? region.LeftPointAt(to).x : region.RightPointAt(to).x, to};
+    }
+    std::vector<CFillLinePoint> run;
+    run.reserve(samples.size());
+    for (const SideRecord& s : samples)
+        run.push_back(ToLinePoint(s));
     if (length > kShortestTravel || !NeedleReachesStraight(samples.back().emitted)) {
-        std::vector<CFillLinePoint> run;
-        run.reserve(samples.size());
-        for (const SideRecord& s : samples)
-            run.push_back({s.graph, s.leftX, s.rightX, s.emitted, s.leftKey, s.rightKey, 0});
         TurnThroughSideSteps(run);
         EmitTravelRun(run, TravelLength);
+    } else if (unsewn) {
+        unsewn->insert(unsewn->end(), run.begin(), run.end());
     }
     return samples.back().graph;
 }
@@ -174,6 +206,8 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         }
         if (edge->kind != kJumpEdge)
             state.awayAt = nullptr;
+        if (!TravelsBorder(*edge, record))
+            state.unsewnTravel.clear();
         switch (edge->kind) {
         case kLastRowEdge:
         case kFirstRowEdge:
@@ -211,8 +245,27 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     if (state.awayAt)
         EmitPoint(state.awayAt->position, state.awayAt->objectKey, state.awayAt->objectKey, kUnset, kUnset, nullptr, 0,
             0, 0.0);
+    if (!underlay)
+        FinishUnsewnTravel(state.unsewnTravel);
     if (exitRow.flag && !underlay)
         SewRow(nullptr, exitRow.x1, exitRow.x2, exitRow.y, exitRow.leftKey, exitRow.rightKey, 1, 0);
+}
+
+void CTrapuntoGraph::FinishUnsewnTravel(std::vector<CFillLinePoint>& run)
+{
+    // The route ends at the vertex chosen for the exit. Side travel too short to sew before a row still takes the
+    // needle there when nothing follows it, unless the needle already stands nearer the exit.
+    double x = 0.0;
+    double y = 0.0;
+    if (run.empty() || !output || !output->GetLastStitch(x, y)
+        || !(run.back().design.Distance(exitPoint) < CPoint2D(x, y).Distance(exitPoint)))
+        return;
+    if (run.size() == 1) {
+        EmitGraphPoint(run.front());
+        return;
+    }
+    TurnThroughSideSteps(run);
+    EmitTravelRun(run, TravelLength);
 }
 
 void CTrapuntoGraph::StitchSingleRow(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
@@ -329,13 +382,13 @@ void CTrapuntoGraph::TravelBorder(SequenceState& state, StitchEdgeStruct& record
         line.YPullOffset -= BorderOffset;
         line.XPullComp *= BorderScale / 100.0;
         line.YPullComp *= BorderScale / 100.0;
-        TravelBoundary(*owner, side, from, end->position.y, start, end);
+        TravelBoundary(*owner, side, from, end->position.y, start, end, &state.unsewnTravel);
         line.XPullOffset = offsets[0];
         line.YPullOffset = offsets[1];
         line.XPullComp = percentages[0];
         line.YPullComp = percentages[1];
     } else {
-        TravelBoundary(*owner, side, from, end->position.y, start, end);
+        TravelBoundary(*owner, side, from, end->position.y, start, end, &state.unsewnTravel);
     }
     // The needle now stands at the border's far end.
     state.lastLevel = end->position.y;
