@@ -127,7 +127,7 @@ int CDecorativeStitchLine::StitchRow(CFillGraph* graph, CGraphRegion* region, do
     const bool probe = rowCode == kWholeRowProbe || rowCode == kRowEndProbe;
     if (counted && !probe)
         rowLengths.push_back(std::fabs(x1 - x0));
-    if (!counted || !region || primaryPattern.size() < 2) {
+    if (!counted || !region || !LaysPattern()) {
         if (!output)
             return 0;
         if (rowCode == kRowEndProbe) {

@@ -33,6 +33,8 @@ public:
     int StitchWholeRow(CFillGraph* graph, CGraphRegion* region, double y) override;
     /// The outline point where the row's pattern first enters the region.
     void GetRowEnd(CPoint2D& out, CFillGraph* graph, CGraphRegion* region, int side, double y) override;
+    /// Whether the rows carry the pattern; a pattern of fewer than two points leaves them plain rows.
+    bool LaysPattern() const { return primaryPattern.size() >= 2; }
 
     std::vector<StitchPoint> primaryPattern;
     std::vector<StitchPoint> reversePattern;

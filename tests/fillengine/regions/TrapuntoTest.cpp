@@ -224,6 +224,12 @@ void Decorative(CSGStitchParams& p)
     p.MainFill.Density = 20.0;
 }
 
+/// Two legs 100 wide and 100 tall under a crown 100 tall, with an opening 100 wide between the legs.
+Polygon Arch()
+{
+    return {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 0}, {300, 0}, {300, 200}, {0, 200}};
+}
+
 /// A zigzag motif 40 long and 15 high.
 void Zigzag(CSGFillInformation& request)
 {
@@ -247,6 +253,9 @@ TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
         // The motif's legs meet the comb's inner corners where a tooth rises from the base: a leg that starts
         // on a tooth's side follows the outline round the corner instead of cutting across the gap.
         {"decorative-comb", {Comb(4)}, Decorative, Zigzag},
+        // Without a motif the rows are plain: each leg of an arch ends with its own last row, none across the
+        // opening under the crown.
+        {"decorative-plain-arch", {Arch()}, Decorative},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,26 +539,33 @@ TEST(TrapuntoFill, AnEStitchSewsEveryRowThereAndBackFromTheLeft)
     EXPECT_GT(plainRows, 40);
 }
 
-TEST(TrapuntoGraph, ADecorativeFillMergesTheLastRowsOfRegionsThatJoinAbove)
+TEST(TrapuntoGraph, ADecorativeFillWithAMotifMergesTheLastRowsOfRegionsThatJoinAbove)
 {
-    // An arch: two legs meet under the crown, so their last rows become one row across both.
-    const Polygon arch{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 0}, {300, 0}, {300, 200}, {0, 200}};
-    for (const int stitchType : {CSGFillParams::kDecorative, CSGFillParams::kFill}) {
-        SCOPED_TRACE(stitchType);
+    // An arch: two legs meet under the crown, so their last rows become one row across both, over which the
+    // motif follows the outline down into the opening. Plain rows, without a motif, are not merged.
+    struct Case {
+        int stitchType;
+        bool motif;
+        bool merged;
+    };
+    const Case cases[] = {
+        {CSGFillParams::kDecorative, true, true},
+        {CSGFillParams::kDecorative, false, false},
+        {CSGFillParams::kFill, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.stitchType << " motif " << c.motif);
         CSGFillInformation request;
         request.GetFillParams()->Trapunto = 1;
-        request.GetFillParams()->StitchType = stitchType;
-        auto graph = BuildGraph({arch}, request);
+        request.GetFillParams()->StitchType = c.stitchType;
+        if (c.motif)
+            Zigzag(request);
+        auto graph = BuildGraph({Arch()}, request);
         const int lastRowsBefore = KindCounts(*graph)[CTrapuntoGraph::kLastRowEdge];
         graph->CloseRegionRing();
         auto counts = KindCounts(*graph);
-        if (stitchType == CSGFillParams::kDecorative) {
-            EXPECT_EQ(counts[CTrapuntoGraph::kMergedRowEdge], 1);
-            EXPECT_EQ(counts[CTrapuntoGraph::kLastRowEdge], lastRowsBefore - 2);
-        } else {
-            EXPECT_EQ(counts[CTrapuntoGraph::kMergedRowEdge], 0);
-            EXPECT_EQ(counts[CTrapuntoGraph::kLastRowEdge], lastRowsBefore);
-        }
+        EXPECT_EQ(counts[CTrapuntoGraph::kMergedRowEdge], c.merged ? 1 : 0);
+        EXPECT_EQ(counts[CTrapuntoGraph::kLastRowEdge], lastRowsBefore - (c.merged ? 2 : 0));
     }
 }
 

@@ -376,7 +376,10 @@ double CTrapuntoGraph::GetBorderInset() const
 
 bool CTrapuntoGraph::CloseRegionRing()
 {
-    if (decorative)
+    // A merged row lays its pattern over the regions that join above, following the outline down between them;
+    // a plain row would run straight across the gap, so rows without a pattern stay each region's own.
+    const auto* line = dynamic_cast<const CDecorativeStitchLine*>(m_stitchLine.get());
+    if (decorative && line && line->LaysPattern())
         MergeDecorativeRows();
     AddConnectedGraphJumps();
     CGraphRegion* top = nullptr;
