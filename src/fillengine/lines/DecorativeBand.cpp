@@ -518,9 +518,11 @@ CPoint2D TravelAlongOutline(
     const NearestEdge from = NearestEdgeOf(piece, a);
     const NearestEdge to = NearestEdgeOf(piece, b);
     std::vector<CFillLinePoint> run;
+    // Every point keeps its own place in fill space: the run's stitching steps between points there, and the
+    // graph's needle position ends at the run's last point.
     const auto add = [&](CPoint2D p, int id) {
         CFillLinePoint point;
-        point.graph = from.foot;
+        point.graph = p;
         point.design = p;
         point.leftKey = point.rightKey = id;
         run.push_back(point);

@@ -63,6 +63,15 @@ Polygon Comb(int teeth)
     return result;
 }
 
+/// The outline turned a quarter turn about the origin.
+Polygon Turned(const Polygon& outline)
+{
+    Polygon result;
+    for (const CPoint2D& p : outline)
+        result.push_back({-p.y, p.x});
+    return result;
+}
+
 struct Stitch {
     CPoint2D p;
     int flag = 0;
@@ -253,6 +262,9 @@ TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
         // The motif's legs meet the comb's inner corners where a tooth rises from the base: a leg that starts
         // on a tooth's side follows the outline round the corner instead of cutting across the gap.
         {"decorative-comb", {Comb(4)}, Decorative, Zigzag},
+        // With rows along the teeth, the needle follows the outline round each gap's end from one tooth's side to
+        // the next; none of the travel cuts back across a gap.
+        {"decorative-comb-along-teeth", {Turned(Comb(4))}, Decorative, Zigzag},
         // Without a motif the rows are plain: each leg of an arch ends with its own last row, none across the
         // opening under the crown.
         {"decorative-plain-arch", {Arch()}, Decorative},
