@@ -201,6 +201,19 @@ TEST(SplitIslands, AFillSplitOwnsWhatItSharesWithAllItsParentsAndNothingElse)
         AddClosedOutline(inner, {{250, -30}, {350, -30}, {350, 30}, {250, 30}});
         root.PrepareIslands();
         ExpectOwners(root, 0.5, {{50, &root}, {120, &outer}, {170, &middle}, {230, &root}, {280, &root}, {380, &root}});
+
+        // A plain split there cuts no row where its parent owns nothing.
+        CIslandOutline& cut = *middle.AddChild(CIslandOutline::kSplit);
+        AddClosedOutline(cut, {{180, -20}, {260, -20}, {260, 20}, {180, 20}});
+        root.PrepareIslands();
+        IslandLineList list;
+        std::vector<CPoint2D> points;
+        CrossLine(&root, list, {{-10, 0.5}, {410, 0.5}}, {-10, 0.5}, {410, 0.5}, points);
+        std::vector<double> cuts;
+        for (const IslandLineOut& r : list)
+            if (r.island == &cut)
+                cuts.push_back(r.t);
+        EXPECT_EQ(cuts, std::vector<double>{180.0});
     }
 }
 

@@ -26,12 +26,24 @@ bool Intersects(const CIslandOutline::Rect& a, const CIslandOutline::Rect& b)
         && b.top <= a.bottom;
 }
 
-/// Whether a split island keeps a crossing: strictly inside the line and inside its parent.
+/// Whether the position lies in the island's parent and in every island above that, as far up as parents clip
+/// their children: a parent owns no stretch outside its own parent, so neither may the island.
+bool InsideClippingParents(const CIslandOutline& island, double t, double c)
+{
+    for (const CIslandOutline* child = &island; child->parent && child->parent->firstOutlineClosed == 1;
+         child = child->parent)
+        if (!child->parent->IsPointInside(t, c))
+            return false;
+    return true;
+}
+
+/// Whether a split island keeps a crossing: strictly inside the line, inside its parent and inside the splits
+/// that clip the parent.
 bool SplitKeeps(const CIslandOutline& island, double t, double lo, double hi, double c)
 {
     if (!(t > lo && t < hi))
         return false;
-    return !island.parent || island.parent->IsPointInside(t, c);
+    return !island.parent || (island.parent->IsPointInside(t, c) && InsideClippingParents(*island.parent, t, c));
 }
 
 std::vector<double> CrossPolyline(CIslandOutline& island, double t0, double t1, double c)
@@ -136,17 +148,6 @@ std::vector<double> CrossStraight(CIslandOutline& island, double t0, double t1, 
 }
 
 using Record = IslandLineList::iterator;
-
-/// Whether the position lies in the island's parent and in every island above that, as far up as parents clip
-/// their children: a parent owns no stretch outside its own parent, so neither may the island.
-bool InsideClippingParents(const CIslandOutline& island, double t, double c)
-{
-    for (const CIslandOutline* child = &island; child->parent && child->parent->firstOutlineClosed == 1;
-         child = child->parent)
-        if (!child->parent->IsPointInside(t, c))
-            return false;
-    return true;
-}
 
 bool IsOwn(const IslandLineOut& r, const CIslandOutline* island)
 {
