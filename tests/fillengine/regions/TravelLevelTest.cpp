@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -61,6 +62,29 @@ TEST(TravelAlongLevels, ACutThatTouchesARoundPartAtOnePointIsNotFollowedOutOfThe
         const fixtures::Polygon& outer = shape->outlines.front();
         EXPECT_LE(stitches.front().Distance(outer.front()), 1.0);
         EXPECT_LE(stitches.back().Distance(outer[outer.size() / 2]), 1.0);
+    }
+}
+
+TEST(TravelAlongLevels, ATopFillStepsFromARowsEndToTheNextLevelInsideTheShape)
+{
+    // Rows nearly along a wave's curved trough end on it; the needle steps to the next level, where the trough's
+    // wall has already turned away from the row's end. It steps to the nearest place inside at that level, not
+    // straight across at the row end's place, which lay up to 2.3 units outside.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto wavy
+        = std::find_if(shapes.begin(), shapes.end(), [](const fixtures::Shape& s) { return s.name == "wavy-10000"; });
+    ASSERT_NE(wavy, shapes.end());
+    for (const double degrees : {85.0, 105.0, 160.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees");
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*wavy, degrees);
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render("travel-level-wavy-" + std::to_string(static_cast<int>(degrees)), wavy->outlines, stitches);
+        // Needle points only: the wave's 10,000 points make sampling every stitch's thread slow.
+        double farthest = 0.0;
+        for (const CPoint2D& p : stitches)
+            if (!fixtures::Inside(wavy->outlines, p))
+                farthest = std::max(farthest, fixtures::DistanceToOutline(wavy->outlines, p));
+        EXPECT_LE(farthest, 1.0);
     }
 }
 

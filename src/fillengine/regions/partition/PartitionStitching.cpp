@@ -433,13 +433,15 @@ void CPartitionGraph::TravelAlongLevel(
                                         : CPoint2D(state.currentX, state.cutLevel);
     std::vector<CPoint2D> way;
     if (standing.y != level) {
-        // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape.
+        // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape; where
+        // there is no way, the needle steps to the nearest place inside at the level rather than straight across
+        // from where it stands, which lies beside the outline where the shape curves away between the levels.
         way = WayToLevel(standing, level, 0);
         if (way.empty() && !SegmentInside(standing, {standing.x, level}))
             way = WayToLevel(standing, level, kWayHalvings);
         if (!way.empty())
             from = way.back().x;
-        else if (underlay)
+        else
             from = EnterLevel(level, from);
     }
     const double to = endAt(level);
