@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 
 namespace corvantia {
 namespace {
@@ -32,6 +33,17 @@ TEST(ParallelObjects, ResultsComeBackInObjectOrderOnePerObject)
         EXPECT_EQ(built.load(), count);
         EXPECT_LE(threadsSeen.size(), static_cast<std::size_t>(std::min(count, workers)));
     }
+}
+
+TEST(ParallelObjects, AnObjectThatCannotBeBuiltFailsTheCallOnTheCallersThread)
+{
+    // Thrown on a worker, the exception would end the program; it reaches the caller instead.
+    const auto build = [](int index, std::mutex&) {
+        if (index == 3)
+            throw std::runtime_error("object 3 cannot be built");
+        return std::make_unique<int>(index);
+    };
+    EXPECT_THROW((BuildInParallel<int>(40, 4, build)), std::runtime_error);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,8 @@ int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount);
 /// Builds one result per object on `workers` joinable threads. Each worker takes the next object index under one
 /// lock, builds outside it, and stores the result in that object's slot under the lock again; the results come back
 /// in object order whatever order they finished in. The builder gets the lock for the few shared writes it makes.
+/// When a build throws, no further object is begun, and the first exception thrown is thrown again on the caller's
+/// thread once every worker has stopped: an exception must not leave a worker thread, which would end the program.
 template <class Result>
 std::vector<std::unique_ptr<Result>> BuildInParallel(
     int count, int workers, const std::function<std::unique_ptr<Result>(int, std::mutex&)>& build)
@@ -28,18 +31,26 @@ std::vector<std::unique_ptr<Result>> BuildInParallel(
     std::vector<std::unique_ptr<Result>> slots(static_cast<std::size_t>(count));
     std::mutex lock;
     int next = 0;
+    std::exception_ptr failure;
     const auto work = [&] {
-        for (;;) {
-            int index;
-            {
+        try {
+            for (;;) {
+                int index;
+                {
+                    std::lock_guard guard(lock);
+                    if (next >= count)
+                        return;
+                    index = next++;
+                }
+                std::unique_ptr<Result> result = build(index, lock);
                 std::lock_guard guard(lock);
-                if (next >= count)
-                    return;
-                index = next++;
+                slots[static_cast<std::size_t>(index)] = std::move(result);
             }
-            std::unique_ptr<Result> result = build(index, lock);
+        } catch (...) {
             std::lock_guard guard(lock);
-            slots[static_cast<std::size_t>(index)] = std::move(result);
+            if (!failure)
+                failure = std::current_exception();
+            next = count;
         }
     };
     std::vector<std::thread> threads;
@@ -48,6 +59,8 @@ std::vector<std::unique_ptr<Result>> BuildInParallel(
         threads.emplace_back(work);
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return slots;
 }
 
