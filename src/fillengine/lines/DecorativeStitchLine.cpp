@@ -282,7 +282,8 @@ void DecorativeRow::FirstContact(CPoint2D previous, CPoint2D q)
     CGraphPoint target;
     NearestOnPiece(*hit.piece, target, 0, previous, q);
     Travel(*hit.piece, 0, hit.point, target);
-    m_lastAdded = previous;
+    // The needle now stands on the outline beside the pattern's first segment; later travel starts there.
+    m_lastAdded = target;
 }
 
 void DecorativeRow::StitchPoint(const corvantia::StitchPoint& sp, CPoint2D q)

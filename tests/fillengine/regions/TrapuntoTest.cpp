@@ -762,6 +762,18 @@ TEST(TrapuntoFill, SeparateIslandsAcrossTheRowsEndAtTheExit)
     }
 }
 
+TEST(TrapuntoFill, ADecorativeRowThatFirstMeetsTheOutlineInsideANotchStartsWhereTheNeedleStands)
+{
+    // A notch cut into the left side lies in the bands of the rows beside it. A row's motif first meets the
+    // outline on one side of the notch while the needle stands on the other, where the travel up the side left
+    // it; the row starts from there instead of jumping across the notch to the far side's foot.
+    const std::vector<Polygon> notched{{{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 180}, {120, 150}, {0, 120}}};
+    const auto stitches = Points(RunFill(notched, Decorative, {0, 0}, {0, 300}, Zigzag));
+    fixtures::Render("decorative-notch", notched, stitches);
+    ASSERT_GT(stitches.size(), 200u);
+    EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
+}
+
 TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
 {
     // Slanting rows end the route beside a gap between two teeth, a short way up a tooth's side from the corner
