@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace corvantia {
@@ -90,6 +92,16 @@ TEST(VoronoiSweep, CollinearNeighboursDoNotJoinAcrossTheMiddleOne)
         {285.7143, 0.0, 1}, {298.5549, 33.6427, 0}, {298.1175, 37.3657, 3}, {297.6801, 41.0887, 2}};
     const std::set<Edge> edges = Bisectors(sites);
     EXPECT_EQ(edges, (std::set<Edge>{{0, 1}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}));
+}
+
+TEST(VoronoiSweep, RunningOutOfMemoryNamesTheSiteAndGoesOn)
+{
+    const std::vector<VoronoiSite> sites{{0, 0, 0}, {10, 0, 1}, {5, 8, 2}, {5, 20, 3}};
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(SweepVoronoiBisectors(sites, [](int, int) { throw std::bad_alloc(); }), std::bad_alloc);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message.rfind("Insufficient memory processing site 2 (", 0), 0u) << message;
+    EXPECT_NE(message.find(" bytes in use)\n"), std::string::npos) << message;
 }
 
 } // namespace

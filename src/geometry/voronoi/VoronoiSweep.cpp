@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <limits>
+#include <new>
 
 namespace corvantia {
 
@@ -65,6 +68,15 @@ public:
         const int root = static_cast<int>(std::sqrt(static_cast<double>(m_sites.size()) + 4.0));
         m_hash.assign(static_cast<std::size_t>(2 * root), nullptr);
         m_queue.assign(static_cast<std::size_t>(4 * root), HalfEdge{});
+    }
+
+    /// The sweep's place among the sites and the bytes its nodes take, for the report of a failed allocation.
+    int SiteIndex() const { return static_cast<int>(m_next); }
+    std::size_t BytesInUse() const
+    {
+        return m_sites.capacity() * sizeof(Site) + m_hash.capacity() * sizeof(HalfEdge*)
+            + m_queue.capacity() * sizeof(HalfEdge) + m_halfEdges.size() * sizeof(HalfEdge)
+            + m_edges.size() * sizeof(Edge) + m_vertices.size() * sizeof(Site);
     }
 
     void Run()
@@ -400,7 +412,13 @@ void SweepVoronoiBisectors(const std::vector<VoronoiSite>& sites, const std::fun
     if (sites.size() < 3)
         return;
     Sweep sweep(sites, link);
-    sweep.Run();
+    try {
+        sweep.Run();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "Insufficient memory processing site %d (%d bytes in use)\n", sweep.SiteIndex(),
+            static_cast<int>(std::min<std::size_t>(sweep.BytesInUse(), std::numeric_limits<int>::max())));
+        throw;
+    }
 }
 
 } // namespace corvantia

@@ -17,7 +17,8 @@ struct VoronoiSite {
 /// their indexes, which gives the Delaunay neighbours of every site.
 ///
 /// The sites must be sorted by y, then x, without two at the same position. Fewer than three sites give
-/// no bisector.
+/// no bisector. When memory runs out the sweep names the site it was at on the standard error stream, and the
+/// allocation failure goes on to the caller.
 void SweepVoronoiBisectors(const std::vector<VoronoiSite>& sites, const std::function<void(int, int)>& link);
 
 } // namespace corvantia
