@@ -374,43 +374,63 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
     }
 }
 
-/// The point of the outer outline's sides, sampled every 5 units and away from its corners, farthest from the
-/// thread, and that distance.
-std::pair<double, CPoint2D> FarthestSideFromThread(
-    const Polygon& outer, const std::vector<CPoint2D>& stitches, double cornerReach)
+/// The point of the outlines farthest from the thread, sampled every 5 units, and that distance; samples within
+/// `reach` of a sharp corner, where a walk held in by its margin turns off, or of another outline are left out.
+std::pair<double, CPoint2D> FarthestOutlineFromThread(
+    const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches, double reach)
 {
+    constexpr double kSharpTurn = 0.5; // radians
+    std::vector<CPoint2D> corners;
+    for (const Polygon& outline : outlines)
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const CPoint2D in = outline[i] - outline[(i + outline.size() - 1) % outline.size()];
+            const CPoint2D out = outline[(i + 1) % outline.size()] - outline[i];
+            const double turn = std::abs(std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y));
+            if (turn > kSharpTurn)
+                corners.push_back(outline[i]);
+        }
     std::pair<double, CPoint2D> farthest{0.0, {}};
-    for (std::size_t i = 0; i < outer.size(); ++i) {
-        const CPoint2D a = outer[i];
-        const CPoint2D b = outer[(i + 1) % outer.size()];
-        const double length = a.Distance(b);
-        for (double t = cornerReach; t <= length - cornerReach; t += 5.0) {
-            const CPoint2D p = a + (b - a) * (t / length);
-            double nearest = 1e300;
-            for (std::size_t k = 1; k < stitches.size(); ++k)
-                nearest = std::min(nearest, fixtures::SegmentDistance(stitches[k - 1], stitches[k], p));
-            if (nearest > farthest.first)
-                farthest = {nearest, p};
+    for (std::size_t o = 0; o < outlines.size(); ++o) {
+        const Polygon& outline = outlines[o];
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const CPoint2D a = outline[i];
+            const CPoint2D b = outline[(i + 1) % outline.size()];
+            const double length = a.Distance(b);
+            for (double t = 0.0; t < length; t += 5.0) {
+                const CPoint2D p = a + (b - a) * (t / length);
+                const bool nearCorner = std::any_of(
+                    corners.begin(), corners.end(), [&](const CPoint2D& c) { return c.Distance(p) < reach; });
+                bool nearOther = false;
+                for (std::size_t k = 0; k < outlines.size(); ++k)
+                    nearOther = nearOther || (k != o && fixtures::DistanceToOutline({outlines[k]}, p) < reach);
+                if (nearCorner || nearOther)
+                    continue;
+                double nearest = 1e300;
+                for (std::size_t k = 1; k < stitches.size(); ++k)
+                    nearest = std::min(nearest, fixtures::SegmentDistance(stitches[k - 1], stitches[k], p));
+                if (nearest > farthest.first)
+                    farthest = {nearest, p};
+            }
         }
     }
     return farthest;
 }
 
-TEST(TrapuntoUnderlay, AnEdgeWalkWalksEverySideOfTheShapeAlsoWhereTheRowsEndAlongIt)
+TEST(TrapuntoUnderlay, AnEdgeWalkWalksTheWholeOutlineAlsoWhereTheRowsEndAlongIt)
 {
     // With rows across the letter, its left and right sides are the ends of the regions left and right of the
-    // holes; below two round holes, the bottom is the end of the region there. The route between the borders
-    // could go back along a border instead of along such an end, and once left the letter's right side and the
-    // bottom under the holes unwalked.
+    // holes; below and beside round holes, the ends of the regions there follow the holes' arcs. The route between
+    // the borders could go back along a border instead of along such an end, and once left the letter's right
+    // side, the bottom under the holes and an arc of a hole unwalked.
     struct Case {
         const char* shape;
         double angle; ///< of the rows, in degrees
     };
-    const Case cases[] = {{"letter-B", 90.0}, {"hole-touching-hole", 0.0}};
+    const Case cases[] = {{"letter-B", 90.0}, {"hole-touching-hole", 0.0}, {"hole-touching-hole", 30.0}};
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const double margin = CSGUnderlayParams().BorderMargin;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shape);
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
         const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
         ASSERT_NE(shape, shapes.end());
         const Polygon& outer = shape->outlines.front();
@@ -423,12 +443,15 @@ TEST(TrapuntoUnderlay, AnEdgeWalkWalksEverySideOfTheShapeAlsoWhereTheRowsEndAlon
         const auto fill
             = fixtures::FillAlongLines(shape->outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
         const auto stitches = fixtures::StitchPoints(*fill);
-        fixtures::Render(std::string("edgewalk-every-side-") + c.shape, shape->outlines, stitches);
+        fixtures::Render(
+            std::string("edgewalk-whole-outline-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape->outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
-        const auto [distance, where] = FarthestSideFromThread(outer, stitches, 2.0 * margin);
-        EXPECT_LE(distance, 1.5 * margin) << "side unwalked at " << where.x << " " << where.y;
+        const auto [distance, where] = FarthestOutlineFromThread(shape->outlines, stitches, 2.0 * margin);
+        EXPECT_LE(distance, 1.5 * margin) << "unwalked at " << where.x << " " << where.y;
         EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
-        EXPECT_LE(stitches.front().Distance(outer.front()), 2.0 * margin);
+        // It still begins beside the entry; at a corner under slanted rows the margin lies farther along the row.
+        EXPECT_LE(stitches.front().Distance(outer.front()), 3.0 * margin);
     }
 }
 

@@ -160,17 +160,17 @@ void CTrapuntoUnderlayGraph::FindEndVertices(
 
 void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
 {
-    // Only the borders are stitch edges; the route crosses a region's free end only where its travel needs to.
-    // Where it found a shorter way, as where rows run across a straight side of the shape, that side would be
-    // left unwalked: the walk is then routed again with every free end to be sewn.
+    // Only the borders are stitch edges; the route crosses a region's end only where its travel needs to. Where it
+    // found a shorter way, as where rows run across a straight side of the shape or below a round hole, that part
+    // of the outline would be left unwalked: the walk is then routed again with every region end to be sewn.
     const bool reroute = underlayType == CSGUnderlayParams::kEdgeWalk && m_walkedEnds.empty() && !route.empty()
-        && route.front().edge && route.back().edge && LeavesFreeEndOut(route);
+        && route.front().edge && route.back().edge && LeavesRegionEndOut(route);
     if (!reroute) {
         CTrapuntoGraph::StitchSequence(route);
         return;
     }
     for (const auto& e : m_edges)
-        if (IsWalkedFreeEnd(*e))
+        if (IsWalkedRegionEnd(*e))
             m_walkedEnds.insert(e.get());
     const StitchEdgeStruct& first = route.front();
     const StitchEdgeStruct& last = route.back();
@@ -188,29 +188,21 @@ void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     walk.EmitSequence();
 }
 
-bool CTrapuntoUnderlayGraph::LeavesFreeEndOut(const std::list<StitchEdgeStruct>& route)
+bool CTrapuntoUnderlayGraph::LeavesRegionEndOut(const std::list<StitchEdgeStruct>& route)
 {
     std::unordered_set<const CEdge*> travelled;
     for (const StitchEdgeStruct& record : route)
         travelled.insert(record.edge);
     return std::any_of(m_edges.begin(), m_edges.end(),
-        [&](const auto& e) { return !travelled.contains(e.get()) && IsWalkedFreeEnd(*e); });
+        [&](const auto& e) { return !travelled.contains(e.get()) && IsWalkedRegionEnd(*e); });
 }
 
-bool CTrapuntoUnderlayGraph::IsWalkedFreeEnd(CEdge& edge)
+bool CTrapuntoUnderlayGraph::IsWalkedRegionEnd(CEdge& edge)
 {
-    return IsFreeEnd(edge) && GetVertexPosition(edge.first).Distance(GetVertexPosition(edge.second)) > UnderlayStLength;
-}
-
-bool CTrapuntoUnderlayGraph::IsFreeEnd(const CEdge& edge) const
-{
-    if (edge.kind != kBottomConnector && edge.kind != kTopConnector)
-        return false;
-    const bool bottom = edge.kind == kBottomConnector;
-    return std::any_of(m_regions.begin(), m_regions.end(), [&](const auto& r) {
-        return bottom ? r->regionsBelow.empty() && edge.Joins(r->bottomLeft, r->bottomRight)
-                      : r->regionsAbove.empty() && edge.Joins(r->topLeft, r->topRight);
-    });
+    // The connectors across region ends follow the outline there: a free end, or the end of a region between two
+    // neighbours at a split or a merge, with its dip or bump.
+    const bool regionEnd = edge.kind == kBottomConnector || edge.kind == kTopConnector;
+    return regionEnd && GetVertexPosition(edge.first).Distance(GetVertexPosition(edge.second)) > UnderlayStLength;
 }
 
 bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const

@@ -19,7 +19,7 @@ public:
 
     void Build(CScanOutlines& outlines, CSGFillInformation* request, double density) override;
     bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
-    /// An edge walk sews the region ends that border on nothing as well when its route would leave them out.
+    /// An edge walk sews the region ends as well when its route would leave one out.
     void StitchSequence(std::list<StitchEdgeStruct>& route) override;
     void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
     void FindEndVertices(
@@ -49,12 +49,11 @@ public:
 
 private:
     bool IsFill() const;
-    /// Whether the route leaves out a region end that borders on nothing and is longer than a stitch.
-    bool LeavesFreeEndOut(const std::list<StitchEdgeStruct>& route);
-    /// The connector across a region's end that borders on nothing.
-    bool IsFreeEnd(const CEdge& edge) const;
-    /// A free end longer than a stitch of the walk, which the walk sews.
-    bool IsWalkedFreeEnd(CEdge& edge);
+    /// Whether the route leaves out a region end longer than a stitch.
+    bool LeavesRegionEndOut(const std::list<StitchEdgeStruct>& route);
+    /// A connector across a region's end longer than a stitch of the walk, which the walk sews when its route
+    /// would leave a region end out.
+    bool IsWalkedRegionEnd(CEdge& edge);
     void TrimNarrowEnds();
     void InsetBranchings();
     /// Holds the ends of a fill underlay's regions that border on nothing in from the outline by its margin.
@@ -64,7 +63,7 @@ private:
     void KeepEndsInside();
 
     double m_fillDensity = 4.0; ///< the main fill's density
-    /// Free region ends an edge walk sews because its first route left them out.
+    /// The region ends an edge walk sews because its first route left one out.
     std::unordered_set<const CEdge*> m_walkedEnds;
 };
 
