@@ -339,6 +339,21 @@ TEST(TrapuntoUnderlay, AnEdgeWalkSewsTheBordersHeldInByItsMarginAndEndsWhereItSt
     }
 }
 
+/// The stitches of an edge walk sewn alone over `outlines` with rows at `degrees`, entering at the first point of the
+/// outer outline and leaving halfway round it.
+std::vector<CPoint2D> EdgeWalkAlone(const std::vector<Polygon>& outlines, double degrees)
+{
+    const Polygon& outer = outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    UnderlayOnly(CSGUnderlayParams::kEdgeWalk)(*request.GetStitchParams());
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const double a = degrees * std::numbers::pi / 180.0;
+    return fixtures::StitchPoints(
+        *fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request));
+}
+
 TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearTheEntry)
 {
     // A needle too thin for two margins, whose held-in ends would pass each other; a letter and a comb with rows
@@ -358,15 +373,7 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
         const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
         ASSERT_NE(shape, shapes.end());
         const Polygon& outer = shape->outlines.front();
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        UnderlayOnly(CSGUnderlayParams::kEdgeWalk)(*request.GetStitchParams());
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const double a = c.angle * std::numbers::pi / 180.0;
-        const auto fill
-            = fixtures::FillAlongLines(shape->outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-        const auto stitches = fixtures::StitchPoints(*fill);
+        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
         fixtures::Render(std::string("edgewalk-held-in-") + c.shape, shape->outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
         EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
@@ -434,15 +441,7 @@ TEST(TrapuntoUnderlay, AnEdgeWalkWalksTheWholeOutlineAlsoWhereTheRowsEndAlongIt)
         const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
         ASSERT_NE(shape, shapes.end());
         const Polygon& outer = shape->outlines.front();
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        UnderlayOnly(CSGUnderlayParams::kEdgeWalk)(*request.GetStitchParams());
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const double a = c.angle * std::numbers::pi / 180.0;
-        const auto fill
-            = fixtures::FillAlongLines(shape->outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-        const auto stitches = fixtures::StitchPoints(*fill);
+        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
         fixtures::Render(
             std::string("edgewalk-whole-outline-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
             shape->outlines, stitches);
