@@ -565,17 +565,17 @@ TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
 namespace corvantia {
 namespace {
 
-TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
+const Polygon kBar{{0, 0}, {600, 0}, {600, 150}, {0, 150}};
+
+/// Fills the bar, cut across by a splice at each of `cuts` that reaches past it, with rows at `degrees`.
+std::vector<CPoint2D> FillSplicedBar(const std::vector<double>& cuts, double degrees, double overlap, int* pieces)
 {
-    // Rows at 90 degrees run beside the splices. Turned into the row frame, a splice's points lie a rounding
-    // apart in height, so each piece's outline begins on a level run that climbs by that rounding.
-    const Polygon bar{{0, 0}, {600, 0}, {600, 150}, {0, 150}};
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
-    fixtures::AddOutline(polygon, bar);
+    fixtures::AddOutline(polygon, kBar);
     polygon.EndObject();
     CSplices splices;
-    for (const double x : {200.0, 400.0}) {
+    for (const double x : cuts) {
         splices.BeginSplice(static_cast<int>(x), 0);
         splices.AddPoint(x, -20.0, 1, -1);
         splices.AddLineTo(x, 170.0);
@@ -584,12 +584,13 @@ TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
     lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(std::cos(M_PI / 2), std::sin(M_PI / 2));
+    lines.AddPoint(std::cos(degrees * M_PI / 180), std::sin(degrees * M_PI / 180));
     lines.EndDirectionLine();
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetFillParams()->SpliceOverlap = overlap;
     request.SetEntryPoint(0, 0);
     request.SetExitPoint(600, 150);
     std::unique_ptr<CPolygonIterator> regions(
@@ -598,13 +599,52 @@ TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
     std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
     fill->GenerateStitches(&request, &effects);
     effects.PopTransformation();
-    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-    fixtures::Render("pipeline-bar-cut-along-rows", {bar}, stitches);
+    if (pieces)
+        *pieces = counter - 1;
+    return fixtures::StitchPoints(*fill);
+}
 
-    EXPECT_EQ(counter, 4); // three pieces
-    const double rowSpacing = request.GetFillParams()->Density / 2.0;
-    EXPECT_LE(fixtures::WidestGap({bar}, stitches, rowSpacing), rowSpacing + 5.0);
-    EXPECT_LE(fixtures::FarthestOutside({bar}, stitches), 1.0);
+TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
+{
+    // Rows at 90 degrees run beside the splices. Turned into the row frame, a splice's points lie a rounding
+    // apart in height, so each piece's outline begins on a level run that climbs by that rounding.
+    int pieces = 0;
+    const std::vector<CPoint2D> stitches = FillSplicedBar({200.0, 400.0}, 90.0, 2.0, &pieces);
+    fixtures::Render("pipeline-bar-cut-along-rows", {kBar}, stitches);
+
+    EXPECT_EQ(pieces, 3);
+    const double rowSpacing = CSGFillParams().Density / 2.0;
+    EXPECT_LE(fixtures::WidestGap({kBar}, stitches, rowSpacing), rowSpacing + 5.0);
+    EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 1.0);
+}
+
+TEST(FillPipeline, PiecesOfASplicedFillOverlapAcrossTheSplice)
+{
+    // The pieces are sewn from left to right. Across the rows, the first piece's rows reach past the splice by
+    // half the overlap, as the next piece's reach back over it, so that the two share a band as wide as the
+    // overlap.
+    for (const std::vector<double>& cuts : {std::vector<double>{300.0}, std::vector<double>{200.0, 400.0}})
+        for (const double overlap : {0.0, 2.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << cuts.size() << " cuts, overlap " << overlap);
+            const std::vector<CPoint2D> stitches = FillSplicedBar(cuts, 0.0, overlap, nullptr);
+            const double seam = cuts.front();
+            // The first piece's stitches come before the first that lies well inside the second piece.
+            double reach = -1.0;
+            for (const CPoint2D& p : stitches) {
+                if (p.x > seam + overlap + 10.0)
+                    break;
+                reach = std::max(reach, p.x - seam);
+            }
+            EXPECT_NEAR(reach, overlap / 2.0, 0.01);
+        }
+    // Along the rows and slanted, the overlap never takes a stitch out of the shape.
+    for (const double degrees : {0.0, 45.0, 90.0})
+        for (const double overlap : {2.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, overlap " << overlap);
+            const std::vector<CPoint2D> stitches = FillSplicedBar({200.0, 400.0}, degrees, overlap, nullptr);
+            EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 1.0);
+            EXPECT_LE(fixtures::WidestGap({kBar}, stitches, 2.0), 7.0);
+        }
 }
 
 } // namespace

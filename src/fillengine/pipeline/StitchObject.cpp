@@ -239,11 +239,13 @@ void CStitchObject::BuildWireframe(
         COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) {
             CPoint2D q = ToFillSpace(effects, p->position);
             const int kind = p->attributeB != 0 ? p->attributeB : kScanVertex;
+            // A point keeps the splice end it stands for and the splice it lies on, by which the pieces of a
+            // spliced fill find their seams and overlap across them.
             if (m_plainWireframe)
-                m_plainWireframe->AddPoint(CScanOutlines::kAdd, kNoLink, kind, 0, -1, 0, q.x, q.y);
+                m_plainWireframe->AddPoint(CScanOutlines::kAdd, p->key, kind, 0, -1, p->attributeA, q.x, q.y);
             if (region.customDensity)
                 region.customDensity->CalcWireframe(q.x, q.y);
-            m_wireframe->AddPoint(CScanOutlines::kAdd, kNoLink, kind, 0, -1, 0, q.x, q.y);
+            m_wireframe->AddPoint(CScanOutlines::kAdd, p->key, kind, 0, -1, p->attributeA, q.x, q.y);
         });
         m_wireframe->EndOutline(true);
         if (m_plainWireframe)

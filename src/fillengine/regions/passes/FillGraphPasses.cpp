@@ -91,6 +91,22 @@ void OverlapEnd(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double 
         (bottom ? r.bottomSpliceOverlap : r.topSpliceOverlap) = v;
 }
 
+/// Moves the chain's points that lie on the splice across it by `shift`, each as far as it stays inside the
+/// pass: where the outline crosses the rows at the splice, a point moved along the rows would leave it.
+template <class OnSplice>
+void ReachAcross(std::vector<CGraphPoint>& chain, CFillGraph& g, const PassRegions& pass, double shift, OnSplice onS)
+{
+    for (CGraphPoint& p : chain) {
+        if (!onS(p))
+            continue;
+        const CPoint2D moved(p.x + shift, p.y);
+        const CPoint2D design
+            = g.MapPoint(moved, p.objectKey, p.objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+        if (AnyGraphContainsPoint(pass, design))
+            p.x = moved.x;
+    }
+}
+
 CGraphPoint SidePoint(CGraphRegion& r, int code, double height)
 {
     int key = kNoObjectKey;
@@ -124,17 +140,26 @@ void ConnectFillGraphs(FillGraphList& graphs, const std::list<SpliceConnect*>& s
                 if (std::find(list.begin(), list.end(), r) == list.end())
                     list.push_back(r);
             };
+            // A point lies on the splice when it stands for one of its ends or carries its tag.
+            auto onS = [&](const CGraphPoint& p) { return p.spliceTag == a || p.spliceTag == b || p.value == t; };
+            // An end of a region lies on the splice when both its corners do, apart: the splice runs along its
+            // rows there. A splice that reaches past the outline leaves its own ends outside it, and the corners
+            // carry its tag alone.
+            auto endOnSplice = [&](const CGraphPoint& left, const CGraphPoint& right) {
+                return PairIs(left.spliceTag, right.spliceTag, a, b)
+                    || (onS(left) && onS(right) && static_cast<const CPoint2D&>(left) != right);
+            };
             for (CGraphRegion* r : pass.regions) {
                 auto onSplice = [t](const CGraphPoint& p) { return p.value == t && p.spliceTag == 0; };
                 if (std::any_of(r->leftChain.begin(), r->leftChain.end(), onSplice)
                     || std::any_of(r->rightChain.begin(), r->rightChain.end(), onSplice))
                     addOnce(side, r);
-                if (PairIs(r->leftChain.front().spliceTag, r->rightChain.front().spliceTag, a, b)) {
+                if (endOnSplice(r->leftChain.front(), r->rightChain.front())) {
                     ends.push_back(r);
                     endIsBottom.push_back(true);
                     addOnce(side, r);
                 }
-                if (PairIs(r->leftChain.back().spliceTag, r->rightChain.back().spliceTag, a, b)) {
+                if (endOnSplice(r->leftChain.back(), r->rightChain.back())) {
                     ends.push_back(r);
                     endIsBottom.push_back(false);
                     addOnce(side, r);
@@ -142,17 +167,21 @@ void ConnectFillGraphs(FillGraphList& graphs, const std::list<SpliceConnect*>& s
             }
             if (ends.size() == 1) {
                 OverlapEnd(*ends.front(), *pass.graphOf.at(ends.front()), pass, overlap, endIsBottom.front());
-            } else if (ends.size() >= 2) {
-                for (CGraphRegion* r : side) {
-                    auto onS
-                        = [&](const CGraphPoint& p) { return p.spliceTag == a || p.spliceTag == b || p.value == t; };
-                    for (CGraphPoint& p : r->leftChain)
-                        if (onS(p))
-                            p.x -= overlap / 2.0;
-                    for (CGraphPoint& p : r->rightChain)
-                        if (onS(p))
-                            p.x += overlap / 2.0;
-                }
+                continue;
+            }
+            if (side.size() < 2)
+                continue;
+            // Two or more pieces meet at the splice and share the overlap: a piece whose side lies on it reaches
+            // across by half of it, a piece whose rows end on it lays its rows past it by half of it. Moving the
+            // corners of an end sideways would only widen the rows along the splice past the outline.
+            for (std::size_t i = 0; i < ends.size(); ++i)
+                OverlapEnd(*ends[i], *pass.graphOf.at(ends[i]), pass, overlap / 2.0, endIsBottom[i]);
+            for (CGraphRegion* r : side) {
+                if (std::find(ends.begin(), ends.end(), r) != ends.end())
+                    continue;
+                CFillGraph& g = *pass.graphOf.at(r);
+                ReachAcross(r->leftChain, g, pass, -overlap / 2.0, onS);
+                ReachAcross(r->rightChain, g, pass, overlap / 2.0, onS);
             }
         }
     }
