@@ -214,20 +214,25 @@ int MostLinesAcrossLevel(const std::vector<CPoint2D>& stitches, double stretch)
 
 // Between two teeth of a comb a derived line leaves a wedge-shaped column whose rungs nearly lie along each other.
 // Its rows are laid by how far the column moves across, so they fan over the wedge rather than piling up beside
-// the tooth, where 36 lines once crossed six units of one level.
+// the tooth, where 36 lines once crossed six units of one level (62 on the fine comb). In the fine comb's first
+// tooth the rungs leave the shape at once across the notch beside it; the needle no longer runs up and down the
+// tooth's side there to sew nothing, which laid 26 lines across six units.
 TEST(AutomaticStress, RowsInACombsToothWedgeFanOutInsteadOfPilingUp)
 {
     constexpr double kStretch = 6.0;
     constexpr int kMostLines = 18;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto comb = std::find_if(
-        shapes.begin(), shapes.end(), [](const fixtures::Shape& shape) { return shape.name == "comb-7"; });
-    ASSERT_NE(comb, shapes.end());
-    const std::vector<CPoint2D> stitches = FillAlong(*comb, fixtures::DeriveDirectionLines(comb->outlines), false);
-    fixtures::Render("derived-comb-wedge", comb->outlines, stitches);
-    ASSERT_GT(stitches.size(), 100u);
-    EXPECT_LE(MostLinesAcrossLevel(stitches, kStretch), kMostLines);
-    EXPECT_LE(fixtures::FarthestOutside(comb->outlines, stitches), 1.0);
+    for (const std::string name : {"comb-7", "comb-fine-40"}) {
+        SCOPED_TRACE(name);
+        const auto comb = std::find_if(
+            shapes.begin(), shapes.end(), [&](const fixtures::Shape& shape) { return shape.name == name; });
+        ASSERT_NE(comb, shapes.end());
+        const std::vector<CPoint2D> stitches = FillAlong(*comb, fixtures::DeriveDirectionLines(comb->outlines), false);
+        fixtures::Render("derived-wedge-" + name, comb->outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(MostLinesAcrossLevel(stitches, kStretch), kMostLines);
+        EXPECT_LE(fixtures::FarthestOutside(comb->outlines, stitches), 1.0);
+    }
 }
 
 TEST(AutomaticStress, ShortRowBlocksAlongDerivedLinesKeepToTheTeethOfAComb)

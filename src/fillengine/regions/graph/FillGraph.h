@@ -64,6 +64,8 @@ struct CFillLinePoint {
 class CFillGraph {
 public:
     static constexpr double kUnset = std::numeric_limits<double>::max();
+    /// A travel stitch may pass this far beside the regions, beyond what its ends do, before its step is shortened.
+    static constexpr double kChordStray = 0.5;
 
     CFillGraph();
     virtual ~CFillGraph();
@@ -138,7 +140,10 @@ public:
     std::vector<CPoint2D> RegionOutline(CGraphRegion& region);
     /// Whether a straight travel stitch keeps within the graph's regions, or strays beside them by little more
     /// than its ends do. A graph without regions has nothing to keep within.
-    bool ChordKeepsInside(const CPoint2D& from, const CPoint2D& to);
+    bool ChordKeepsInside(const CPoint2D& from, const CPoint2D& to, double stray = kChordStray);
+    /// Whether a way from one point through others to a last one keeps within the graph's regions: each point near
+    /// them and each stitch between them keeping in.
+    bool MappedWayKeepsInside(const CPoint2D& from, const std::vector<CPoint2D>& between, const CPoint2D& to);
     /// Travel stitches from the last point toward a graph point of the same object, `distance` away from the last
     /// stitch in the design, a travel length apart at most; the point itself is left to the caller.
     void TravelTo(const CPoint2D& point, double distance);
@@ -223,6 +228,9 @@ protected:
     void EraseRegion(std::size_t index);
     /// Leaves out the regions whose sides lie the wrong way round, where an end of them is free.
     void DropInsideOutRegions();
+    /// Leaves out the regions whose two sides run together all along, where an end of them is free; true when
+    /// it left any out.
+    bool DropRegionsWithoutWidth();
     void MergeVerticalChains();
     void PruneShortEnds();
     void SquareFreeEnds();

@@ -98,6 +98,8 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
 
     DropInsideOutRegions();
     MergeVerticalChains();
+    if (curve && DropRegionsWithoutWidth())
+        MergeVerticalChains();
     if (underlay)
         PruneShortEnds();
     SquareFreeEnds();
@@ -150,6 +152,45 @@ void CFillGraph::DropInsideOutRegions()
     }
 }
 
+namespace {
+
+/// Whether the two sides run together at every height where either side has a point.
+bool HasNoWidth(CGraphRegion& region)
+{
+    const auto together = [&region](const CGraphPoint& p) {
+        return std::abs(region.RightPointAt(p.y).x - region.LeftPointAt(p.y).x) <= kNoWidth;
+    };
+    return std::all_of(region.leftChain.begin(), region.leftChain.end(), together)
+        && std::all_of(region.rightChain.begin(), region.rightChain.end(), together);
+}
+
+} // namespace
+
+bool CFillGraph::DropRegionsWithoutWidth()
+{
+    // In the strips of a fill along direction lines, the part of a rung outside the shape is cut out as an island;
+    // where it begins at the rung's end, the island's side runs along the strip's own side, and the sweep pairs
+    // the two into regions of no width. There is nothing to sew in them, and the needle would only travel up and
+    // down the side to reach them. Dropping one can free the end of the next, so the pass repeats.
+    bool droppedAny = false;
+    bool dropped = true;
+    while (dropped) {
+        dropped = false;
+        for (std::size_t i = 0; i < m_regions.size();) {
+            CGraphRegion* r = m_regions[i].get();
+            if (r->leftChain.empty() || r->rightChain.empty() || !(r->regionsAbove.empty() || r->regionsBelow.empty())
+                || !HasNoWidth(*r)) {
+                ++i;
+                continue;
+            }
+            EraseRegion(i);
+            dropped = true;
+            droppedAny = true;
+        }
+    }
+    return droppedAny;
+}
+
 void CFillGraph::MergeVerticalChains()
 {
     bool merged = true;
@@ -199,20 +240,6 @@ void CFillGraph::PruneShortEnds()
         }
     }
 }
-
-namespace {
-
-/// Whether the two sides run together at every height where either side has a point.
-bool HasNoWidth(CGraphRegion& region)
-{
-    const auto together = [&region](const CGraphPoint& p) {
-        return std::abs(region.RightPointAt(p.y).x - region.LeftPointAt(p.y).x) <= kNoWidth;
-    };
-    return std::all_of(region.leftChain.begin(), region.leftChain.end(), together)
-        && std::all_of(region.rightChain.begin(), region.rightChain.end(), together);
-}
-
-} // namespace
 
 void CFillGraph::SquareFreeEnds()
 {

@@ -24,8 +24,8 @@ constexpr double kMinBlendSpan = 1.0;
 constexpr double kTravelFallbackStep = 7.5;
 constexpr double kTravelTolerance = 3.0;
 constexpr double kLeastTravelAdvance = 1.0;
-/// A travel stitch may pass this far beside the regions, beyond what its ends do, before its step is shortened.
-constexpr double kChordStray = 0.5;
+/// The way between two strips is mapped point by point where its straight stitch strays beside the regions at all.
+constexpr double kNoStray = 0.0;
 /// A travel stitch that meets a region outline is tested at points this far apart...
 constexpr double kChordSampleStep = 0.5;
 /// ...unless an end lies this far outside: such a run keeps to no region here, and its stitches are left alone.
@@ -260,7 +260,7 @@ void CFillGraph::DropOutlineIndex()
     m_shapeIndex.reset();
 }
 
-bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to)
+bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to, double stray)
 {
     const CRegionOutlineIndex& index = OutlineIndex();
     if (index.Empty())
@@ -270,12 +270,24 @@ bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to)
     const double endsOutside = std::max(fromOutside, toOutside);
     if (endsOutside >= kFarOutside || (endsOutside == 0.0 && !index.MeetsOutline(from, to)))
         return true;
-    const double allowance = kChordStray + endsOutside;
+    const double allowance = stray + endsOutside;
     const int steps = static_cast<int>(std::ceil(Length(to - from) / kChordSampleStep));
     for (int i = 1; i < steps; ++i)
         if (index.Outside(from + (to - from) * (static_cast<double>(i) / steps), allowance) >= allowance)
             return false;
     return true;
+}
+
+bool CFillGraph::MappedWayKeepsInside(const CPoint2D& from, const std::vector<CPoint2D>& between, const CPoint2D& to)
+{
+    const CRegionOutlineIndex& index = OutlineIndex();
+    CPoint2D at = from;
+    for (const CPoint2D& p : between) {
+        if (index.Outside(p, kChordStray) >= kChordStray || !ChordKeepsInside(at, p))
+            return false;
+        at = p;
+    }
+    return ChordKeepsInside(at, to);
 }
 
 void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double maximumStep)
@@ -300,14 +312,21 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
         const CFillLinePoint& a = run[i - 1];
         const CFillLinePoint& b = run[i];
         const double d = Length(b.design - a.design);
-        if (d > TravelLength && a.leftKey == b.leftKey && a.rightKey == b.rightKey) {
+        const bool sameObjects = a.leftKey == b.leftKey && a.rightKey == b.rightKey;
+        if (d > TravelLength && (sameObjects || (curve && !ChordKeepsInside(a.design, b.design, kNoStray)))) {
             const int n = static_cast<int>(d / TravelLength) + 1;
+            std::vector<CPoint2D> between;
             for (int j = 1; j < n; ++j) {
                 const double t = static_cast<double>(j) / n;
                 const CFillLinePoint& ends = t > 0.5 ? b : a;
                 const CPoint2D g = a.graph + (b.graph - a.graph) * t;
-                path.push_back(MapPoint(g, ends.leftKey, ends.rightKey, ends.leftX, ends.rightX, nullptr));
+                between.push_back(MapPoint(g, ends.leftKey, ends.rightKey, ends.leftX, ends.rightX, nullptr));
             }
+            // Between the points of two strips along direction lines, the straight stitch can cut across a notch
+            // of the shape that the way between them goes round: there the way is mapped point by point, as long
+            // as the mapped way keeps to the regions.
+            if (sameObjects || MappedWayKeepsInside(a.design, between, b.design))
+                path.insert(path.end(), between.begin(), between.end());
         }
         path.push_back(b.design);
         quarterWidth = std::min(quarterWidth, std::abs(b.leftX - b.rightX) / 4.0);
