@@ -7,14 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace corvantia {
 
 namespace {
 
 /// Fills the shape as a fill object does, rows at the angle in degrees, entering at the outline's first point and
-/// leaving at its middle point, as a user's entry and exit points on the outline do.
-std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double degrees)
+/// leaving at its middle point, as a user's entry and exit points on the outline do, with rows of the stitch type.
+std::vector<CPoint2D> FillFromOutlinePoints(
+    const fixtures::Shape& shape, double degrees, int stitchType = CSGFillParams::kFill)
 {
     const double angle = degrees * std::numbers::pi / 180.0;
     CDirectionLines lines;
@@ -26,6 +28,7 @@ std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = 70.0;
+    request.GetStitchParams()->MainFill.StitchType = stitchType;
     const fixtures::Polygon& outer = shape.outlines.front();
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
@@ -34,6 +37,13 @@ std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double
     EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
     effects.PopTransformation();
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
+}
+
+const fixtures::Shape* FindShape(const std::vector<fixtures::Shape>& shapes, const std::string& name)
+{
+    const auto found
+        = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+    return found != shapes.end() ? &*found : nullptr;
 }
 
 } // namespace
@@ -50,9 +60,8 @@ TEST(TravelAlongLevels, ACutThatTouchesARoundPartAtOnePointIsNotFollowedOutOfThe
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees");
-        const auto shape
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == c.shape; });
-        ASSERT_NE(shape, shapes.end());
+        const fixtures::Shape* shape = FindShape(shapes, c.shape);
+        ASSERT_NE(shape, nullptr);
         const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees);
         ASSERT_FALSE(stitches.empty());
         fixtures::Render("travel-level-" + shape->name + "-" + std::to_string(static_cast<int>(c.degrees)),
@@ -85,6 +94,38 @@ TEST(TravelAlongLevels, ATopFillStepsFromARowsEndToTheNextLevelInsideTheShape)
             if (!fixtures::Inside(wavy->outlines, p))
                 farthest = std::max(farthest, fixtures::DistanceToOutline(wavy->outlines, p));
         EXPECT_LE(farthest, 1.0);
+    }
+}
+
+TEST(TravelAlongLevels, TravelBesideAHoleWhoseEdgeLiesOnTheCutKeepsToTheEdge)
+{
+    // Rows that run along a hole's edge reach it on a cut; the travel level just off that cut lies inside the hole
+    // where the needle stands and enters the shape only beyond the hole. The travel keeps to the cut, on the hole's
+    // edge, instead of sewing along the hole's inside, stitch after stitch a unit into the hole.
+    struct Case {
+        const char* shape;
+        double degrees;
+        int stitchType;
+    };
+    const Case cases[] = {
+        {"hole-touching-border", 90.0, CSGFillParams::kFill},
+        {"hole-touching-border", 90.0, CSGFillParams::kZigZag},
+        {"comb-fine-40", 90.0, CSGFillParams::kFill},
+    };
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees, type "
+            + std::to_string(c.stitchType));
+        const fixtures::Shape* shape = FindShape(shapes, c.shape);
+        ASSERT_NE(shape, nullptr);
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees, c.stitchType);
+        ASSERT_GT(stitches.size(), 100u);
+        fixtures::Render(
+            "travel-beside-hole-" + shape->name + "-" + std::to_string(c.stitchType), shape->outlines, stitches);
+        const fixtures::Straying straying = fixtures::MeasureStraying(shape->outlines, stitches);
+        EXPECT_LE(straying.farthest, 0.75);
+        EXPECT_LE(straying.thread, 1.0);
+        EXPECT_LE(fixtures::WidestGap(shape->outlines, stitches, 0.5), 9.0);
     }
 }
 

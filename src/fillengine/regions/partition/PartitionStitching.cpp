@@ -424,7 +424,6 @@ void CPartitionGraph::TravelAlongLevel(
     // and on a slanted boundary: it goes to the level along the boundary, since straight up or down it would
     // leave the shape. Where the needle stands elsewhere, at the end of a bridge or link on the cut, it goes from
     // there to the level the same way.
-    double from = state.currentX;
     const bool onLastRow = lastPoint.x == state.currentX;
     const bool atEntryRowEnd = state.entryRowEnd && state.entryRowEnd->x == state.currentX
         && output->NumberOfStitches() == state.stitchesAtEntryRowEnd;
@@ -432,17 +431,35 @@ void CPartitionGraph::TravelAlongLevel(
         : atEntryRowEnd                 ? *state.entryRowEnd
                                         : CPoint2D(state.currentX, state.cutLevel);
     std::vector<CPoint2D> way;
-    if (standing.y != level) {
+    double from = state.currentX;
+    const auto reachLevel = [&](double at) {
+        way.clear();
+        from = state.currentX;
+        if (standing.y == at)
+            return;
         // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape; where
         // there is no way, the needle steps to the nearest place inside at the level rather than straight across
         // from where it stands, which lies beside the outline where the shape curves away between the levels.
-        way = WayToLevel(standing, level, 0);
-        if (way.empty() && !SegmentInside(standing, {standing.x, level}))
-            way = WayToLevel(standing, level, kWayHalvings);
+        way = WayToLevel(standing, at, 0);
+        if (way.empty() && !SegmentInside(standing, {standing.x, at}))
+            way = WayToLevel(standing, at, kWayHalvings);
         if (!way.empty())
             from = way.back().x;
         else
-            from = EnterLevel(level, from);
+            from = EnterLevel(at, from);
+    };
+    reachLevel(level);
+    // Where the needle steps off the cut and finds no way onto the offset level, and the level does not reach the
+    // shape for longer than a stitch beside the needle, as inside a hole whose edge lies on the cut, its travel would
+    // run along the hole's inside until the level enters the shape: it keeps to the cut, on the hole's edge.
+    const auto besideBy = [this](double at, double x) {
+        double inside = x;
+        return NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
+    };
+    if (level != state.cutLevel && standing.y != level && way.empty() && besideBy(level, standing.x) > GetStitchLength()
+        && StretchInside(state.cutLevel, startAt(state.cutLevel), endAt(state.cutLevel))) {
+        level = state.cutLevel;
+        reachLevel(level);
     }
     const double to = endAt(level);
     // A zigzag underlay's move that passed over cuts at several heights has no one level within the shape from its
