@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -194,6 +195,31 @@ TEST(DecorativeLine, RowsStayInsideTheRegion)
     surface.SetPen(Pen{MakeColorRef(200, 40, 40), 1, PenStyle::Solid});
     surface.Polyline(path);
     EXPECT_EQ(WritePng(surface.GetPicture(), std::filesystem::path(testing::TempDir()) / "decorative-band.png"), "");
+}
+
+TEST(DecorativeBand, ABandFollowingRegionsRoundAHoleCollectsEachRegionOnce)
+{
+    // Four regions round a hole, all within one band: one below, two beside the hole, one above. Following the
+    // band edges down past the region entered from leads round the ring back to where the walk began.
+    CGraphRegion below, left, right, above;
+    MakeRegion(below, {{0, 0, 0, 1}, {0, 4, 0, 1}}, {{30, 0, 0, 2}, {30, 4, 0, 2}});
+    MakeRegion(left, {{0, 4, 0, 1}, {0, 8, 0, 1}}, {{10, 4, 0, 3}, {10, 8, 0, 3}});
+    MakeRegion(right, {{20, 4, 0, 4}, {20, 8, 0, 4}}, {{30, 4, 0, 2}, {30, 8, 0, 2}});
+    MakeRegion(above, {{0, 8, 0, 1}, {0, 12, 0, 1}}, {{30, 8, 0, 2}, {30, 12, 0, 2}});
+    below.regionsAbove = {&left, &right};
+    left.regionsBelow = {&below};
+    left.regionsAbove = {&above};
+    right.regionsBelow = {&below};
+    right.regionsAbove = {&above};
+    above.regionsBelow = {&left, &right};
+
+    BandPieces pieces;
+    std::vector<CGraphRegion*> visited;
+    CollectBandEdges(20.0, &below, -2.0, 14.0, pieces, CDecorativeStitchLine::kFollowBelow, visited);
+    ASSERT_EQ(visited.size(), 4u);
+    for (CGraphRegion* region : {&below, &left, &right, &above})
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), region), 1);
+    EXPECT_FALSE(pieces.empty());
 }
 
 } // namespace

@@ -73,6 +73,7 @@ private:
     }
     void WalkLeftUp(CGraphRegion* region, bool closes);
     void WalkRightDown(CGraphRegion* region);
+    bool Enter(CGraphRegion* region);
 
     double m_low;
     double m_top = 0.0;
@@ -123,9 +124,20 @@ void BandWalker::WalkRightDown(CGraphRegion* region)
     }
 }
 
+bool BandWalker::Enter(CGraphRegion* region)
+{
+    // Regions linked round a hole form a ring: walking on past the region entered from leads back to where the
+    // walk began, and on round for ever. Each region's boundary is collected once.
+    if (std::find(m_visited.begin(), m_visited.end(), region) != m_visited.end())
+        return false;
+    m_visited.push_back(region);
+    return true;
+}
+
 void BandWalker::Walk(CGraphRegion* region, CGraphRegion* from)
 {
-    m_visited.push_back(region);
+    if (!Enter(region))
+        return;
     Open();
     WalkLeftUp(region, true);
     if (m_top > region->TopY()) {
@@ -148,7 +160,8 @@ void BandWalker::Walk(CGraphRegion* region, CGraphRegion* from)
 
 void BandWalker::WalkBelow(CGraphRegion* region, CGraphRegion* from)
 {
-    m_visited.push_back(region);
+    if (!Enter(region))
+        return;
     const auto& above = region->regionsAbove;
     auto it = std::find(above.begin(), above.end(), from);
     if (it != above.end())
