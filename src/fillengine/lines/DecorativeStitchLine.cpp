@@ -351,6 +351,11 @@ void DecorativeRow::StitchPoint(const corvantia::StitchPoint& sp, CPoint2D q)
             m_line.lastPoint = settle.point;
         }
     }
+    if (inside && m_pendingExit && !Inside(0.5 * (m_segmentStart + q))) {
+        // The segment left the shape and comes back onto the outline at its own end, too near for a crossing
+        // to be found there: the needle follows the outline from the exit instead of cutting across outside.
+        Travel(*m_pendingExit->piece, 0, m_pendingExit->point, q);
+    }
     if (inside) {
         m_graph.EmitPoint(q, id1, id2, std::min(m_x0, m_x1), std::max(m_x0, m_x1), nullptr, sp.flags, 0, 0.0);
         m_pendingExit.reset();

@@ -796,6 +796,17 @@ TEST(TrapuntoFill, ADecorativeRowThatFirstMeetsTheOutlineInsideANotchStartsWhere
     EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
 }
 
+TEST(TrapuntoFill, AMotifLegThatCrossesANotchOntoItsFarSideFollowsTheOutlineRound)
+{
+    // With the exit on the bottom edge, a row's motif leg leaves through the notch's upper side and ends exactly
+    // on its lower side: its end counts as inside, and no crossing is found so near it.
+    const std::vector<Polygon> notched{{{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 180}, {120, 150}, {0, 120}}};
+    const auto stitches = Points(RunFill(notched, Decorative, {0, 0}, {300, 0}, Zigzag));
+    fixtures::Render("decorative-notch-leg", notched, stitches);
+    ASSERT_GT(stitches.size(), 200u);
+    EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
+}
+
 TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
 {
     // Slanting rows end the route beside a gap between two teeth, a short way up a tooth's side from the corner
