@@ -807,6 +807,24 @@ TEST(TrapuntoFill, AMotifLegThatCrossesANotchOntoItsFarSideFollowsTheOutlineRoun
     EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
 }
 
+TEST(TrapuntoFill, TravelAlongASideDoesNotCutAcrossAnInwardCorner)
+{
+    // The travel down the star's left side passes the inward corners between its spikes: a stitch from one side
+    // of such a corner to the other has both ends on the outline and crosses none of it, yet lies outside.
+    constexpr int kPoints = 16;
+    Polygon star;
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / kPoints;
+        const double r = i % 2 ? 60.0 : 200.0;
+        star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const std::vector<Polygon> outlines{star};
+    const auto stitches = Points(RunFill(outlines, Trapunto, star.front(), star[kPoints / 2]));
+    fixtures::Render("trapunto-star-inward-corners", outlines, stitches);
+    ASSERT_GT(stitches.size(), 200u);
+    EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
+}
+
 TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
 {
     // Slanting rows end the route beside a gap between two teeth, a short way up a tooth's side from the corner

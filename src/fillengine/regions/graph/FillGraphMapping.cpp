@@ -268,7 +268,12 @@ bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to, doub
     const double fromOutside = index.Outside(from, kFarOutside);
     const double toOutside = index.Outside(to, kFarOutside);
     const double endsOutside = std::max(fromOutside, toOutside);
-    if (endsOutside >= kFarOutside || (endsOutside == 0.0 && !index.MeetsOutline(from, to)))
+    if (endsOutside >= kFarOutside)
+        return true;
+    // A chord that crosses no outline lies wholly on one side of it between its ends. Ends inside tell which side
+    // only when they lie clear of the outline: a chord between two points on the outline, as on the two sides of
+    // an inward corner, can lie wholly outside.
+    if (endsOutside == 0.0 && !index.MeetsOutline(from, to) && index.Outside(0.5 * (from + to), kFarOutside) == 0.0)
         return true;
     const double allowance = stray + endsOutside;
     const int steps = static_cast<int>(std::ceil(Length(to - from) / kChordSampleStep));
