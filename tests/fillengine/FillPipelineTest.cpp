@@ -567,32 +567,45 @@ namespace {
 
 const Polygon kBar{{0, 0}, {600, 0}, {600, 150}, {0, 150}};
 
-/// Fills the bar, cut across by a splice at each of `cuts` that reaches past it, with rows at `degrees`.
-std::vector<CPoint2D> FillSplicedBar(const std::vector<double>& cuts, double degrees, double overlap, int* pieces)
+struct SplicedFill {
+    Polygon outline;
+    std::vector<std::pair<CPoint2D, CPoint2D>> cuts;
+    double degrees = 0.0;
+    double overlap = CSGFillParams().SpliceOverlap;
+    int underlayType = CSGUnderlayParams::kNone;
+};
+
+/// Fills the outline, cut into pieces by a straight splice along each of the cuts, entered at its first point and
+/// left at its middle one.
+std::vector<CPoint2D> FillSpliced(const SplicedFill& f, int* pieces = nullptr)
 {
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
-    fixtures::AddOutline(polygon, kBar);
+    fixtures::AddOutline(polygon, f.outline);
     polygon.EndObject();
     CSplices splices;
-    for (const double x : cuts) {
-        splices.BeginSplice(static_cast<int>(x), 0);
-        splices.AddPoint(x, -20.0, 1, -1);
-        splices.AddLineTo(x, 170.0);
+    int index = 1;
+    for (const auto& [from, to] : f.cuts) {
+        splices.BeginSplice(index++, 0);
+        splices.AddPoint(from.x, from.y, 1, -1);
+        splices.AddLineTo(to.x, to.y);
         splices.EndSplice();
     }
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
     lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(std::cos(degrees * M_PI / 180), std::sin(degrees * M_PI / 180));
+    lines.AddPoint(std::cos(f.degrees * M_PI / 180), std::sin(f.degrees * M_PI / 180));
     lines.EndDirectionLine();
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    request.GetFillParams()->SpliceOverlap = overlap;
-    request.SetEntryPoint(0, 0);
-    request.SetExitPoint(600, 150);
+    request.GetFillParams()->SpliceOverlap = f.overlap;
+    request.GetStitchParams()->PrimaryUnderlay.Type = f.underlayType;
+    const CPoint2D& entry = f.outline.front();
+    const CPoint2D& exit = f.outline[f.outline.size() / 2];
+    request.SetEntryPoint(entry.x, entry.y);
+    request.SetExitPoint(exit.x, exit.y);
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
     int counter = 1;
@@ -602,6 +615,15 @@ std::vector<CPoint2D> FillSplicedBar(const std::vector<double>& cuts, double deg
     if (pieces)
         *pieces = counter - 1;
     return fixtures::StitchPoints(*fill);
+}
+
+/// Fills the bar, cut across by a splice at each of `cuts` that reaches past it, with rows at `degrees`.
+std::vector<CPoint2D> FillSplicedBar(const std::vector<double>& cuts, double degrees, double overlap, int* pieces)
+{
+    SplicedFill f{kBar, {}, degrees, overlap};
+    for (const double x : cuts)
+        f.cuts.push_back({{x, -20.0}, {x, 170.0}});
+    return FillSpliced(f, pieces);
 }
 
 TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
@@ -645,6 +667,39 @@ TEST(FillPipeline, PiecesOfASplicedFillOverlapAcrossTheSplice)
             EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 1.0);
             EXPECT_LE(fixtures::WidestGap({kBar}, stitches, 2.0), 7.0);
         }
+}
+
+TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
+{
+    // The stem of a T is cut off by a splice, once across the stem and once along the bar's top edge, where the
+    // splice reaches past the stem over the outline. The stem's underlay is sewn from the bar's, entered where the
+    // two pieces touch: the needle goes in and comes back within the shape.
+    const Polygon tee{{0, 0}, {600, 0}, {600, 150}, {375, 150}, {375, 500}, {225, 500}, {225, 150}, {0, 150}};
+    const std::pair<CPoint2D, CPoint2D> acrossStem{{200, 200}, {400, 200}};
+    const std::pair<CPoint2D, CPoint2D> alongTop{{200, 150}, {400, 150}};
+    struct Case {
+        const char* name;
+        std::pair<CPoint2D, CPoint2D> cut;
+        int underlayType;
+        double degrees;
+    };
+    const Case cases[] = {
+        {"centre-walk-across-45", acrossStem, CSGUnderlayParams::kCenterWalk, 45.0},
+        {"zigzag-along-0", alongTop, CSGUnderlayParams::kZigZag, 0.0},
+        {"zigzag-along-45", alongTop, CSGUnderlayParams::kZigZag, 45.0},
+        {"double-zigzag-along-0", alongTop, CSGUnderlayParams::kDoubleZigZag, 0.0},
+        {"double-zigzag-along-45", alongTop, CSGUnderlayParams::kDoubleZigZag, 45.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplicedFill f{tee, {c.cut}, c.degrees};
+        f.underlayType = c.underlayType;
+        int pieces = 0;
+        const std::vector<CPoint2D> stitches = FillSpliced(f, &pieces);
+        fixtures::Render(std::string("pipeline-tee-") + c.name, {tee}, stitches);
+        EXPECT_EQ(pieces, 2);
+        EXPECT_LE(fixtures::FarthestOutside({tee}, stitches), 1.0);
+    }
 }
 
 } // namespace

@@ -113,6 +113,8 @@ private:
     /// rows, `from` already in the run and `to` about to join it, where the straight way would leave the shape.
     void PendWalkCorners(StitchState& state, const CFillLinePoint& from, const CFillLinePoint& to);
     void EmitPending(StitchState& state);
+    /// The point of a connection through which an underlay's needle enters the joined graph and comes back.
+    CPoint2D JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);
     void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);

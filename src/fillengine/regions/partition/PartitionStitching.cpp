@@ -2,6 +2,7 @@
 
 #include "fillengine/lines/StitchLine.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/result/StitchFill.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ constexpr int kWalkSewnCode = 26;
 constexpr int kWalkTravelledCode = 27;
 /// The row code of a chain's last row: its end point is sewn.
 constexpr int kChainEndRow = 2;
+/// A point this close to a graph's regions lies within the graph where two graphs are joined.
+constexpr double kJoinTolerance = 0.5;
 
 CVertex* EntryOf(const StitchEdgeStruct& s)
 {
@@ -864,6 +867,22 @@ void CPartitionGraph::PendWalkCorners(StitchState& state, const CFillLinePoint& 
         pendCorner(to, std::clamp(to.graph.x, low, high));
 }
 
+CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key)
+{
+    // The connection joins the side point of each graph nearest to where the two touch. Where they touch along
+    // the rows, as on a cut that runs along them, the nearest side point of one graph can lie far along the
+    // other's end, beside it: the needle goes through the one of the two points that lies within both graphs.
+    const CPoint2D here = MapPoint(connection.here, key, key, kUnset, kUnset, nullptr);
+    if (GraphContainsPoint(other, here.x, here.y, kJoinTolerance))
+        return connection.here;
+    const CPoint2D there = other.GraphPointToDesign(connection.there, nullptr);
+    const CPoint2D thereHere = MapPoint(connection.there, key, key, kUnset, kUnset, nullptr);
+    const bool sameFrame = Length(there - thereHere) <= kJoinTolerance;
+    if (sameFrame && GraphContainsPoint(*this, there.x, there.y, kJoinTolerance))
+        return connection.there;
+    return connection.here;
+}
+
 void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections,
     double x, double level, int key, bool selectPoint)
 {
@@ -887,17 +906,24 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             }
             EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
         }
-        // A zigzag underlay sews no row start around a joined graph: its needle goes there and comes back through the
+        // An underlay sews no row start around a joined graph: its needle goes there and comes back through the
         // point where the two graphs touch, which lies inside both. The joined graph starts as if the needle stood
-        // at its entry, and the rows after it go on straight from where the needle was left.
+        // at its entry, and the rows after it go on straight from where the needle was left. Without that point a
+        // joined centre walk would start with a stitch straight from the middle of this graph's row to the middle
+        // of its own, across whatever outline lies between.
         const int hereKey = c.here.objectKey == kNoObjectKey ? key : c.here.objectKey;
-        if (SewsZigzagUnderlay())
-            EmitPoint(c.here, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        const bool throughJoin = underlay && underlayType != kBareGraphType;
+        const CPoint2D join = throughJoin ? JoinPoint(c, *other, hereKey) : CPoint2D();
+        if (throughJoin)
+            EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         stitched = true;
         other->Stitch(output, request, effects);
         lastPoint = {kUnset, kUnset};
-        if (SewsZigzagUnderlay())
-            EmitPoint(c.here, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        if (throughJoin) {
+            // The way back starts in the joined graph's piece, round its own bends.
+            other->WriteWithinShape(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr), 0, 0);
+            EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        }
     }
     if (stitched && !underlay)
         EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 1, 0.0);
