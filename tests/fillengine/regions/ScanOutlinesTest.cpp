@@ -266,6 +266,35 @@ TEST(ScanOutlines, CutLinesSplitRegions)
         EXPECT_TRUE(next->Left.empty() || next->Left.front()->y == 5.0);
 }
 
+TEST(ScanOutlines, BothPiecesOfACutOutlineKnowWhereTheCutLeavesIt)
+{
+    // The outline's slanted bottom and top cross the cut: the corners of both pieces there lie on the cut and
+    // carry its tag.
+    constexpr int kCutTag = 7;
+    CScanOutlines engine;
+    AddObject(engine, {{{0, 0}, {20, 2}, {20, 12}, {0, 10}}});
+    CScanOutlines cut;
+    cut.BeginObject(0, 1);
+    cut.BeginOutline();
+    for (const double y : {-5.0, 5.0, 15.0})
+        cut.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, kCutTag, 10.0, y);
+    cut.EndOutline(false);
+    engine.AppendCutOutlines(cut);
+    engine.Evaluate(0);
+    std::vector<ScanShape> pieces;
+    engine.GetRegionOutlines(pieces, 0.0);
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const ScanShape& piece : pieces) {
+        int seamEnds = 0;
+        for (const CScanPoint* p : piece.front())
+            if (p->x == 10.0 && (std::abs(p->y - 1.0) < 1e-9 || std::abs(p->y - 11.0) < 1e-9)) {
+                EXPECT_EQ(p->value, kCutTag) << p->y;
+                ++seamEnds;
+            }
+        EXPECT_GE(seamEnds, 2);
+    }
+}
+
 TEST(ScanOutlines, CoincidentVerticesShareTheFirstLink)
 {
     CScanOutlines engine;

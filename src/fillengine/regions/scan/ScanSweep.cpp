@@ -241,6 +241,13 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
         CScanPoint* twin = CopyPoint(*crossing);
         const bool first = pair.First->SplitAt(crossing);
         const bool second = pair.Second->SplitAt(twin);
+        // Where a cut meets an outline, the point lies on the cut on either side of it: both copies carry the
+        // cut's tag, so that the pieces on both sides know the end of their common seam.
+        if (pair.First->IsCut() != pair.Second->IsCut()) {
+            const int cutTag = pair.First->IsCut() ? crossing->value : twin->value;
+            crossing->value = cutTag;
+            twin->value = cutTag;
+        }
         if (first || second) {
             if (pair.At.y != m_event.y)
                 m_event = pair.At;
