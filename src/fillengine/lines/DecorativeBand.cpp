@@ -522,8 +522,8 @@ void CutToLastTurn(std::vector<CFillLinePoint>& run)
 
 } // namespace
 
-CPoint2D TravelAlongOutline(
-    const Edge& piece, CFillGraph& graph, int flags, CPoint2D a, CPoint2D b, double travelLength)
+CPoint2D TravelAlongOutline(const Edge& piece, CFillGraph& graph, int flags, CPoint2D a, CPoint2D b,
+    double travelLength, std::vector<CFillLinePoint>* unsewn)
 {
     const CPoint2D none(kHuge, kHuge);
     if (piece.points.size() < 2)
@@ -552,13 +552,24 @@ CPoint2D TravelAlongOutline(
             add(piece.points[i], piece.points[i].objectKey);
     }
     add(to.foot, to.id);
-    if (flags & kTravelToLastTurn)
+    const auto toDesign = [&graph](std::vector<CFillLinePoint>& points) {
+        for (CFillLinePoint& p : points)
+            p.design = graph.MapPoint(p.design, p.leftKey, p.rightKey, 0.0, 0.0, nullptr);
+    };
+    if (flags & kTravelToLastTurn) {
+        const std::vector<CFillLinePoint> whole = run;
         CutToLastTurn(run);
+        if (unsewn && run.size() < whole.size()) {
+            // The unsewn way begins where the sewn part stops, or where the needle stands when none is sewn.
+            const std::size_t from = run.empty() ? 0 : run.size() - 1;
+            unsewn->assign(whole.begin() + static_cast<std::ptrdiff_t>(from), whole.end());
+            toDesign(*unsewn);
+        }
+    }
     if (run.empty())
         return none;
     const CPoint2D last = run.back().design;
-    for (CFillLinePoint& p : run)
-        p.design = graph.MapPoint(p.design, p.leftKey, p.rightKey, 0.0, 0.0, nullptr);
+    toDesign(run);
     graph.EmitTravelRun(run, travelLength);
     return last;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphElements.h"
 
 #include <memory>
@@ -63,8 +64,9 @@ BandHit NearestOnBandMapped(const BandPieces& pieces, CFillGraph& graph, CPoint2
 /// Travel flags: cut the run back to its last turn in y; start at A itself when it lies far from B.
 enum TravelFlags { kTravelToLastTurn = 1, kTravelFromStart = 8 };
 /// Carries the needle along the piece from A to B through the graph; answers the run's last point, or the largest
-/// double in x and y when the run is empty.
-CPoint2D TravelAlongOutline(
-    const Edge& piece, CFillGraph& graph, int flags, CPoint2D a, CPoint2D b, double travelLength);
+/// double in x and y when the run is empty. The part of the way that a cut to the last turn leaves unsewn, from
+/// where the needle stops, goes to `unsewn` when given.
+CPoint2D TravelAlongOutline(const Edge& piece, CFillGraph& graph, int flags, CPoint2D a, CPoint2D b,
+    double travelLength, std::vector<CFillLinePoint>* unsewn = nullptr);
 
 } // namespace corvantia

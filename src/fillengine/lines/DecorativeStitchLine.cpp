@@ -125,6 +125,8 @@ int CDecorativeStitchLine::StitchRow(CFillGraph* graph, CGraphRegion* region, do
 {
     lastPoint = CPoint2D(x1, y);
     const bool probe = rowCode == kWholeRowProbe || rowCode == kRowEndProbe;
+    if (!probe)
+        unsewnRowEnd.clear();
     if (counted && !probe)
         rowLengths.push_back(std::fabs(x1 - x0));
     if (!counted || !region || !LaysPattern()) {
@@ -175,9 +177,10 @@ private:
     {
         m_graph.EmitPoint(c, c.objectKey, c.objectKey, kHuge, kHuge, nullptr, 0, 0, 0.0);
     }
-    CPoint2D Travel(const Edge& piece, int flags, CPoint2D from, CPoint2D to)
+    CPoint2D Travel(
+        const Edge& piece, int flags, CPoint2D from, CPoint2D to, std::vector<CFillLinePoint>* unsewn = nullptr)
     {
-        return TravelAlongOutline(piece, m_graph, flags, from, to, m_line.TravelLength);
+        return TravelAlongOutline(piece, m_graph, flags, from, to, m_line.TravelLength, unsewn);
     }
     static bool StandsOn(const Edge& piece, CPoint2D p)
     {
@@ -416,7 +419,7 @@ void DecorativeRow::FinishRow()
     const CPoint2D none(kHuge, kHuge);
     if (m_lastAdded) {
         if (end.piece) {
-            const CPoint2D last = Travel(*end.piece, kTravelToLastTurn, *m_lastAdded, end.point);
+            const CPoint2D last = Travel(*end.piece, kTravelToLastTurn, *m_lastAdded, end.point, &m_line.unsewnRowEnd);
             m_line.lastPoint = last == none ? CPoint2D(end.point) : last;
         }
         return;
@@ -424,7 +427,8 @@ void DecorativeRow::FinishRow()
     const CPoint2D rowStart(m_x0, m_y);
     const BandHit start = NearestOnBand(m_pieces, 0, rowStart, rowStart);
     if (end.piece && start.piece) {
-        const CPoint2D last = Travel(*end.piece, kTravelToLastTurn | kTravelFromStart, start.point, end.point);
+        const CPoint2D last
+            = Travel(*end.piece, kTravelToLastTurn | kTravelFromStart, start.point, end.point, &m_line.unsewnRowEnd);
         m_line.lastPoint = last == none ? CPoint2D(end.point) : last;
     }
 }

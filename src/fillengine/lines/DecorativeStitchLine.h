@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fillengine/lines/PartitionLine.h"
+#include "fillengine/regions/graph/FillGraph.h"
 
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     double patternHeight = 0.0;
     CPoint2D rowEndPoint;
     double decorativeAngle = 0.0;
+    /// The way along the outline to the last sewn row's end that the row left unsewn, past its last turn: the
+    /// next row's travel goes there anyway, but a fill that ends with the row may still want it.
+    std::vector<CFillLinePoint> unsewnRowEnd;
 
 private:
     void ReadPatterns(const CSGFillInformation& request);

@@ -825,6 +825,25 @@ TEST(TrapuntoFill, TravelAlongASideDoesNotCutAcrossAnInwardCorner)
     EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
 }
 
+TEST(TrapuntoFill, ADecorativeFillThatEndsWithARowGoesOnAlongTheOutlineToItsExit)
+{
+    // Rows across the square end by the exit corner; the last row's motif stops a half repeat short of it, and
+    // the way on to the corner runs along the outline without a turn, which a row leaves to the next row.
+    const std::vector<Polygon> square{Rect(0, 0, 400, 400)};
+    const CPoint2D exit{400.0, 400.0};
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    Decorative(*request.GetStitchParams());
+    Zigzag(request);
+    request.SetEntryPoint(0.0, 0.0);
+    request.SetExitPoint(exit.x, exit.y);
+    const auto fill = fixtures::FillAlongLines(square, {{{0.0, 0.0}, {0.0, 1.0}}}, request);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    ASSERT_FALSE(stitches.empty());
+    fixtures::Render("decorative-square-end", square, stitches);
+    EXPECT_LE(stitches.back().Distance(exit), 1.0);
+}
+
 TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
 {
     // Slanting rows end the route beside a gap between two teeth, a short way up a tooth's side from the corner

@@ -112,6 +112,8 @@ private:
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchConnector(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    /// Takes the way to a decorative row's end that the row left unsewn as the travel left out so far.
+    void KeepUnsewnRowEnd(SequenceState& state);
     /// Sews the side travel left out at the route's end when it brings the needle nearer the exit.
     void FinishUnsewnTravel(std::vector<CFillLinePoint>& run);
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the

@@ -1,5 +1,6 @@
 #include "fillengine/regions/trapunto/TrapuntoGraph.h"
 
+#include "fillengine/lines/DecorativeStitchLine.h"
 #include "fillengine/lines/StitchLine.h"
 #include "fillengine/params/StitchParams.h"
 #include "fillengine/regions/graph/GraphRegion.h"
@@ -251,6 +252,14 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         SewRow(nullptr, exitRow.x1, exitRow.x2, exitRow.y, exitRow.leftKey, exitRow.rightKey, 1, 0);
 }
 
+void CTrapuntoGraph::KeepUnsewnRowEnd(SequenceState& state)
+{
+    // A decorative row may stop short of its end on the outline, at its last turn; should the route end here,
+    // the rest of that way takes the needle on towards the exit.
+    if (auto* line = dynamic_cast<CDecorativeStitchLine*>(m_stitchLine.get()))
+        state.unsewnTravel = std::move(line->unsewnRowEnd);
+}
+
 void CTrapuntoGraph::FinishUnsewnTravel(std::vector<CFillLinePoint>& run)
 {
     // The route ends at the vertex chosen for the exit. Side travel too short to sew before a row still takes the
@@ -298,6 +307,7 @@ void CTrapuntoGraph::StitchSingleRow(SequenceState& state, StitchEdgeStruct& rec
     TravelBoundary(*travelled, side, state.lastLevel, p.y, nullptr, nullptr);
     SewRow(owner, startX, endX, y, start->objectKey, end->objectKey, record.sew,
         edge->kind == kMergedRowEdge ? kMergedRowMode : 0);
+    KeepUnsewnRowEnd(state);
     state.lastLevel = m_stitchLine ? m_stitchLine->lastPoint.y : y;
     if (record.sew)
         state.rowsSewn = true;
@@ -362,6 +372,7 @@ void CTrapuntoGraph::StitchRowSpan(SequenceState& state, StitchEdgeStruct& recor
         if (row == last)
             break;
     }
+    KeepUnsewnRowEnd(state);
     m_stitchLine->EndRows();
     state.rowsSewn = true;
 }
