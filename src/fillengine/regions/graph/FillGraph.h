@@ -226,6 +226,8 @@ protected:
     void StitchAttachedUnderlays(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
     /// Removes a region from the list and from its neighbours' lists.
     void EraseRegion(std::size_t index);
+    /// Removes, in one pass, every region with a free end that `drop` picks; true when it removed any.
+    bool EraseFreeEndedRegions(bool (*drop)(CGraphRegion&));
     /// Leaves out the regions whose sides lie the wrong way round, where an end of them is free.
     void DropInsideOutRegions();
     /// Leaves out the regions whose two sides run together all along, where an end of them is free; true when

@@ -135,21 +135,29 @@ void CFillGraph::EraseRegion(std::size_t index)
     m_regions.erase(m_regions.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+bool CFillGraph::EraseFreeEndedRegions(bool (*drop)(CGraphRegion&))
+{
+    bool erased = false;
+    for (std::size_t i = 0; i < m_regions.size();) {
+        CGraphRegion& r = *m_regions[i];
+        const bool freeEnd = r.regionsAbove.empty() || r.regionsBelow.empty();
+        if (r.leftChain.empty() || r.rightChain.empty() || !freeEnd || !drop(r)) {
+            ++i;
+            continue;
+        }
+        EraseRegion(i);
+        erased = true;
+    }
+    return erased;
+}
+
 void CFillGraph::DropInsideOutRegions()
 {
     // Where the strips of a fill along direction lines meet at a chord, the sweep can pair the sides of two
     // strips the wrong way round over a sliver of height. Such a region encloses nothing to sew; kept, it would be a
     // part of its own that the needle must travel to and back, across the shape's boundary. It is left out when an end
     // of it is free, so that no two regions lose their link through it.
-    for (std::size_t i = 0; i < m_regions.size();) {
-        CGraphRegion* r = m_regions[i].get();
-        if (r->leftChain.empty() || r->rightChain.empty() || !(r->regionsAbove.empty() || r->regionsBelow.empty())
-            || !IsInsideOut(*r)) {
-            ++i;
-            continue;
-        }
-        EraseRegion(i);
-    }
+    EraseFreeEndedRegions(IsInsideOut);
 }
 
 namespace {
@@ -173,21 +181,8 @@ bool CFillGraph::DropRegionsWithoutWidth()
     // the two into regions of no width. There is nothing to sew in them, and the needle would only travel up and
     // down the side to reach them. Dropping one can free the end of the next, so the pass repeats.
     bool droppedAny = false;
-    bool dropped = true;
-    while (dropped) {
-        dropped = false;
-        for (std::size_t i = 0; i < m_regions.size();) {
-            CGraphRegion* r = m_regions[i].get();
-            if (r->leftChain.empty() || r->rightChain.empty() || !(r->regionsAbove.empty() || r->regionsBelow.empty())
-                || !HasNoWidth(*r)) {
-                ++i;
-                continue;
-            }
-            EraseRegion(i);
-            dropped = true;
-            droppedAny = true;
-        }
-    }
+    while (EraseFreeEndedRegions(HasNoWidth))
+        droppedAny = true;
     return droppedAny;
 }
 
