@@ -799,5 +799,44 @@ TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
     }
 }
 
+// The ends of a pair line that lie on the boundary on either side of a chord's end are no pair that one piece of
+// the fill can use, so they leave its stitches as they are. Taken as a pair, they led the fill 1.19 outside.
+TEST(MultiDirectionFill, APairOfPointsOnEitherSideOfAChordLeavesTheFillAsItWas)
+{
+    const std::vector<Polygon> needle = {{{0, 0}, {500, 0.8}, {0, 1.6}}};
+    auto fill = [&](bool withPairs) {
+        CDirectionLines lines;
+        auto add = [&lines](int kind, const Line& line) {
+            lines.BeginDirectionLine(kind);
+            for (const CPoint2D& p : line)
+                lines.AddPoint(p.x, p.y);
+            lines.EndDirectionLine();
+        };
+        add(0, {{166.67, -10}, {238.1, 11.6}});
+        add(0, {{333.33, -10}, {277.78, 11.6}});
+        if (withPairs) {
+            add(1, {{250.3, 0.4}, {250, 0.9}});
+            add(1, {{250.3, 1.2}, {0, 0.5}});
+        }
+        lines.SetMultiDirectionType();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        request.SetEntryPoint(0, 0);
+        request.SetExitPoint(0, 1.6);
+        CSGFillEffects effects;
+        effects.PushTransformation(&lines);
+        int counter = 1;
+        const std::vector<CPoint2D> stitches
+            = fixtures::StitchPoints(*fixtures::FillObjects({needle}, effects, request, &counter));
+        effects.PopTransformation();
+        return stitches;
+    };
+    const std::vector<CPoint2D> plain = fill(false);
+    const std::vector<CPoint2D> paired = fill(true);
+    ASSERT_GT(plain.size(), 100u);
+    EXPECT_TRUE(paired == plain) << paired.size() << " stitches, " << plain.size() << " without the pair lines";
+    EXPECT_LE(fixtures::MeasureStraying(needle, paired).farthest, 0.1);
+}
+
 } // namespace
 } // namespace corvantia

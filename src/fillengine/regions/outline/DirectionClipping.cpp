@@ -8,7 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <numbers>
+#include <optional>
+#include <utility>
 
 namespace corvantia {
 
@@ -19,6 +20,10 @@ constexpr double kShortSegment = 0.00001;
 constexpr double kExtensionUnit = 0.01;
 constexpr double kSameCrossing = 2.0;
 constexpr double kSortTolerance = 1e-7;
+/// Crossings closer than this along the line lie at one place; how far their rings run ahead orders them.
+constexpr double kSamePosition = 0.00001;
+/// Rings that run as far ahead as each other within this keep their crossings in the order found.
+constexpr double kSameAhead = 1e-9;
 constexpr double kMinSpan = 0.01;
 /// A span whose way along the ring is at most this many times its straight length runs along the boundary.
 constexpr double kAlongBoundary = 1.02;
@@ -72,7 +77,64 @@ struct Crossing {
     CRegionPoint* point = nullptr;
     double position = 0.0;
     double angle = 0.0;
+    /// How far the ring runs ahead along the line from the crossing: the sum of the cosines of the angles that
+    /// its two ring edges leaving the crossing make with the line's direction, from -2 (both behind) to 2.
+    double ahead = 0.0;
 };
+
+/// The unit direction from p to the nearest ring point in the given direction that does not coincide with it.
+CPoint2D DirectionToNeighbour(const CRegionPoint* p, bool forward)
+{
+    for (const CRegionPoint* q = forward ? p->next : p->previous; q != p; q = forward ? q->next : q->previous)
+        if (q->position != p->position) {
+            const CPoint2D d = q->position - p->position;
+            return d * (1.0 / Length(d));
+        }
+    return {};
+}
+
+double RingAhead(const CRegionPoint* p, double lineAngle)
+{
+    const CPoint2D along(std::cos(lineAngle), std::sin(lineAngle));
+    const CPoint2D toNext = DirectionToNeighbour(p, true);
+    const CPoint2D toPrevious = DirectionToNeighbour(p, false);
+    return toNext.x * along.x + toNext.y * along.y + toPrevious.x * along.x + toPrevious.y * along.y;
+}
+
+/// Whether crossing x comes before y along the line. Where a line passes through a point at which the outline
+/// touches itself, two crossings lie at one place; the one whose ring lies behind comes first, so that each span
+/// runs between points of the part of the outline it passes, whichever way the rings are wound. A span along an
+/// edge that starts there keeps to the point on that edge.
+bool ComesBefore(const Crossing& x, const Crossing& y)
+{
+    if (std::abs(x.position - y.position) < kSamePosition)
+        return x.ahead < y.ahead - kSameAhead;
+    return x.position < y.position - kSortTolerance;
+}
+
+/// Insertion sort: crossings in order of discovery, each moved back past those it comes before.
+void SortAlongLine(std::vector<Crossing>& crossings)
+{
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+        Crossing moving = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && ComesBefore(moving, crossings[j - 1]); --j)
+            crossings[j] = crossings[j - 1];
+        crossings[j] = moving;
+    }
+}
+
+/// The index of the crossing nearest `to`, leaving out `except`.
+std::size_t NearestCrossing(const std::vector<Crossing>& crossings, const CPoint2D& to, std::size_t except)
+{
+    std::size_t best = crossings.size();
+    for (std::size_t i = 0; i < crossings.size(); ++i)
+        if (i != except
+            && (best == crossings.size()
+                || Length(crossings[i].point->position - to) < Length(crossings[best].point->position - to)))
+            best = i;
+    return best;
+}
 
 /// A new ring point at a crossing between prev and its successor; the region owns it.
 CRegionPoint* InsertBetween(COutlineRegion& region, CRegionPoint* prev, const CPoint2D& at)
@@ -89,6 +151,95 @@ CRegionPoint* InsertBetween(COutlineRegion& region, CRegionPoint* prev, const CP
     prev->next = n;
     p->previous = n;
     return n;
+}
+
+/// The nearest place to a point on one ring edge, the edge given by its end point (its start is the previous one).
+struct EdgeFoot {
+    CRegionPoint* edgeEnd = nullptr;
+    double distance = std::numeric_limits<double>::max();
+    CPoint2D foot;
+};
+
+struct EdgePair {
+    EdgeFoot a;
+    EdgeFoot b;
+};
+
+double DistanceToEdge(const CRegionPoint* end, const CPoint2D& q, CPoint2D& foot)
+{
+    const CPoint2D s = end->previous->position;
+    const CPoint2D d = end->position - s;
+    const double l2 = d.x * d.x + d.y * d.y;
+    const double t = l2 == 0.0 ? 0.0 : std::clamp(((q.x - s.x) * d.x + (q.y - s.y) * d.y) / l2, 0.0, 1.0);
+    foot = s + d * t;
+    return Length(q - foot);
+}
+
+/// The edges nearest to a and to b within one stretch of a ring between two chord ends (or within a whole ring
+/// without chords), over the stretch where both lie within reach and nearest together. A pair is of use only
+/// where it lies on one stretch: that is the boundary a single end piece of the region sees.
+std::optional<EdgePair> NearestEdgePair(const COutlineRegion& region, const CPoint2D& a, const CPoint2D& b)
+{
+    std::optional<EdgePair> best;
+    double bestSum = std::numeric_limits<double>::max();
+    for (CRegionPoint* first : region.outlines) {
+        CRegionPoint* start = first;
+        for (CRegionPoint* p = first->next; p != first; p = p->next)
+            if (!p->directionLinks.empty()) {
+                start = p;
+                break;
+            }
+        EdgePair seen;
+        for (CRegionPoint* p = start->next;; p = p->next) {
+            CPoint2D foot;
+            if (const double d = DistanceToEdge(p, a, foot); d < seen.a.distance)
+                seen.a = {p, d, foot};
+            if (const double d = DistanceToEdge(p, b, foot); d < seen.b.distance)
+                seen.b = {p, d, foot};
+            const bool stretchEnds = !p->directionLinks.empty() || p == start;
+            if (!stretchEnds)
+                continue;
+            const double sum = seen.a.distance + seen.b.distance;
+            if (seen.a.distance < kSecondKindReach && seen.b.distance < kSecondKindReach && sum < bestSum) {
+                bestSum = sum;
+                best = seen;
+            }
+            if (p == start)
+                break;
+            seen = EdgePair{};
+        }
+    }
+    return best;
+}
+
+/// The ring point for one end of a pair: a new point at the foot when it lies clear of both ends of the edge
+/// s-e, else the nearer end. `within` is the point after which a new point goes; it differs from s when the
+/// other end of the pair was already placed on the same edge, nearer s.
+CRegionPoint* PairEnd(
+    COutlineRegion& region, CRegionPoint* s, CRegionPoint* e, CRegionPoint* within, const CPoint2D& foot)
+{
+    const double fromStart = Length(foot - s->position);
+    const double fromEnd = Length(foot - e->position);
+    if (fromStart >= kSecondKindEndMargin && fromEnd >= kSecondKindEndMargin)
+        return InsertBetween(region, within, foot);
+    return fromStart <= fromEnd ? s : e;
+}
+
+/// Places the two ends of a pair on their edges. When both lie on one edge the second goes on the side of the
+/// first that its foot lies on, so that the edge's points stay in order along it.
+std::pair<CRegionPoint*, CRegionPoint*> PlacePairEnds(COutlineRegion& region, const EdgePair& pair)
+{
+    CRegionPoint* sA = pair.a.edgeEnd->previous;
+    CRegionPoint* eA = pair.a.edgeEnd;
+    CRegionPoint* sB = pair.b.edgeEnd->previous;
+    CRegionPoint* eB = pair.b.edgeEnd;
+    CRegionPoint* first = PairEnd(region, sA, eA, sA, pair.a.foot);
+    CRegionPoint* within = sB;
+    const bool firstInsideSameEdge = eA == eB && first != sA && first != eA;
+    if (firstInsideSameEdge && Length(pair.b.foot - sB->position) > Length(first->position - sB->position))
+        within = first;
+    CRegionPoint* second = PairEnd(region, sB, eB, within, pair.b.foot);
+    return {first, second};
 }
 
 } // namespace
@@ -172,7 +323,7 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
                     if (!known) {
                         const double along = Length(at->position - a)
                             * ((at->position - a).x * (b - a).x + (at->position - a).y * (b - a).y < 0.0 ? -1.0 : 1.0);
-                        crossings.push_back({at, running + along, angle});
+                        crossings.push_back({at, running + along, angle, RingAhead(at, angle)});
                     }
                     p = next;
                 } while (p != first);
@@ -181,25 +332,17 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
         }
         if (crossings.size() > 1)
             region.storedDirections.push_back({line, points});
-        std::stable_sort(crossings.begin(), crossings.end(),
-            [](const Crossing& x, const Crossing& y) { return x.position < y.position - kSortTolerance; });
+        SortAlongLine(crossings);
 
+        // A two-point line whose ends both lie near the outline is sewn only between the crossings there.
         std::size_t from = 0;
         std::size_t to = crossings.size();
         if (twoPoints && crossings.size() >= 2) {
-            std::size_t nearFirst = 0;
-            std::size_t nearLast = 0;
-            for (std::size_t i = 0; i < crossings.size(); ++i) {
-                if (Length(crossings[i].point->position - points.front())
-                    < Length(crossings[nearFirst].point->position - points.front()))
-                    nearFirst = i;
-                if (Length(crossings[i].point->position - points.back())
-                    < Length(crossings[nearLast].point->position - points.back()))
-                    nearLast = i;
-            }
+            const std::size_t nearFirst = NearestCrossing(crossings, points.front(), crossings.size());
+            const std::size_t nearLast = NearestCrossing(crossings, points.back(), nearFirst);
             const double sum = Length(crossings[nearFirst].point->position - points.front())
                 + Length(crossings[nearLast].point->position - points.back());
-            if (nearFirst != nearLast && sum <= kEndsNearOutline) {
+            if (sum <= kEndsNearOutline) {
                 from = std::min(nearFirst, nearLast);
                 to = std::max(nearFirst, nearLast) + 1;
             }
@@ -236,69 +379,11 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
         const std::vector<CPoint2D> points = readLine(1, line);
         if (points.size() != 2)
             continue;
-        struct Nearest {
-            CRegionPoint* edgeEnd = nullptr; ///< the edge's end point; its start is the previous point
-            double distance = std::numeric_limits<double>::max();
-            CPoint2D foot;
-        };
-        Nearest bestA;
-        Nearest bestB;
-        double bestSum = std::numeric_limits<double>::max();
-        auto nearestOnEdge = [](const CRegionPoint* end, const CPoint2D& q, CPoint2D& foot) {
-            const CPoint2D s = end->previous->position;
-            const CPoint2D d = end->position - s;
-            const double l2 = d.x * d.x + d.y * d.y;
-            const double t = l2 == 0.0 ? 0.0 : std::clamp(((q.x - s.x) * d.x + (q.y - s.y) * d.y) / l2, 0.0, 1.0);
-            foot = s + d * t;
-            return Length(q - foot);
-        };
-        for (CRegionPoint* first : region.outlines) {
-            CRegionPoint* start = first;
-            for (CRegionPoint* p = first->next; p != first; p = p->next)
-                if (!p->directionLinks.empty()) {
-                    start = p;
-                    break;
-                }
-            Nearest seenA;
-            Nearest seenB;
-            CRegionPoint* p = start->next;
-            auto consider = [&] {
-                if (seenA.distance < kSecondKindReach && seenB.distance < kSecondKindReach
-                    && seenA.distance + seenB.distance < bestSum) {
-                    bestSum = seenA.distance + seenB.distance;
-                    bestA = seenA;
-                    bestB = seenB;
-                }
-            };
-            while (true) {
-                CPoint2D foot;
-                const double da = nearestOnEdge(p, points[0], foot);
-                if (da < seenA.distance)
-                    seenA = {p, da, foot};
-                const double db = nearestOnEdge(p, points[1], foot);
-                if (db < seenB.distance)
-                    seenB = {p, db, foot};
-                if (!p->directionLinks.empty() || p == start) {
-                    consider();
-                    if (p == start)
-                        break;
-                }
-                p = p->next;
-            }
-        }
-        if (!bestA.edgeEnd || !bestB.edgeEnd)
+        const std::optional<EdgePair> ends = NearestEdgePair(region, points[0], points[1]);
+        if (!ends)
             continue;
-        auto endPoint = [&region](const Nearest& n) {
-            CRegionPoint* s = n.edgeEnd->previous;
-            CRegionPoint* e = n.edgeEnd;
-            if (Length(n.foot - s->position) >= kSecondKindEndMargin
-                && Length(n.foot - e->position) >= kSecondKindEndMargin)
-                return InsertBetween(region, s, n.foot);
-            return Length(n.foot - s->position) <= Length(n.foot - e->position) ? s : e;
-        };
-        CRegionPoint* first = endPoint(bestA);
-        CRegionPoint* second = endPoint(bestB);
-        if (first && second && first != second) {
+        const auto [first, second] = PlacePairEnds(region, *ends);
+        if (first != second) {
             first->attributeC = pair;
             second->attributeC = pair + 1;
             ++result;
