@@ -22,11 +22,6 @@ constexpr double kRowPiece = 20.0;
 /// Bridge ends are looked for this close to the nearest facing ring points.
 constexpr double kBridgeTolerance = 2.0;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 /// Where along the segment from a to b, as a fraction of it, the point nearest to p lies.
 double FootFraction(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
 {
@@ -67,7 +62,7 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
         if (select) {
             const CPoint2D ml = graph.MapPoint(lp, leftKey, leftKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
             const CPoint2D mr = graph.MapPoint(rp, rightKey, rightKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
-            const int k = std::max(1, static_cast<int>(Length(mr - ml) / kRowPiece));
+            const int k = std::max(1, static_cast<int>(mr.Distance(ml) / kRowPiece));
             for (int j = 0; j <= k; ++j) {
                 const CPoint2D g = lp + (rp - lp) * (static_cast<double>(j) / k);
                 along.push_back(g);
@@ -80,7 +75,7 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
         for (std::size_t j = 1; j < pieces.size(); ++j) {
             const double t = FootFraction(pieces[j - 1], pieces[j], p);
             const CPoint2D foot = pieces[j - 1] + (pieces[j] - pieces[j - 1]) * t;
-            const double d = Length(p - foot);
+            const double d = p.Distance(foot);
             if (d < hit.distance) {
                 hit.distance = d;
                 hit.foot = foot;
@@ -174,8 +169,8 @@ bool CFillGraph::BridgeThroughRings(
         double bestDistance = kUnset;
         for (CGraphRegion* c : candidates) {
             double h = 0.0;
-            const double d = std::min(Length(c->NearestOnLeftChain(this, true, h, target) - target),
-                Length(c->NearestOnRightChain(this, true, h, target) - target));
+            const double d = std::min(c->NearestOnLeftChain(this, true, h, target).Distance(target),
+                c->NearestOnRightChain(this, true, h, target).Distance(target));
             if (d < bestDistance) {
                 bestDistance = d;
                 best = c;
@@ -223,7 +218,7 @@ bool CFillGraph::BridgeThroughRings(
     l->MarkComponent();
     m->MarkComponent();
     NewEdge(l, m, kBridgeEdge,
-        kBridgeWeightPerUnit * Length(GetVertexPosition(m) - GetVertexPosition(l)) + kBridgeWeightBase);
+        kBridgeWeightPerUnit * GetVertexPosition(m).Distance(GetVertexPosition(l)) + kBridgeWeightBase);
     return true;
 }
 
@@ -235,7 +230,7 @@ void CFillGraph::BridgeToNearest(CVertex* v)
     for (const auto& other : m_vertices) {
         if (other->mark != CVertex::kComponentMark)
             continue;
-        const double d = Length(GetVertexPosition(other.get()) - from);
+        const double d = GetVertexPosition(other.get()).Distance(from);
         if (d < best) {
             best = d;
             nearest = other.get();
@@ -267,9 +262,9 @@ bool CFillGraph::LinkRingEnds(CGraphRegion*& top, CGraphRegion*& bottom)
     if (!highest->topLeft || !highest->topRight || !lowest->bottomLeft || !lowest->bottomRight)
         return false;
     const bool leftMeets
-        = Length(GetVertexPosition(highest->topLeft) - GetVertexPosition(lowest->bottomLeft)) < kRingGap;
+        = GetVertexPosition(highest->topLeft).Distance(GetVertexPosition(lowest->bottomLeft)) < kRingGap;
     const bool rightMeets
-        = Length(GetVertexPosition(lowest->bottomRight) - GetVertexPosition(highest->topRight)) < kRingGap;
+        = GetVertexPosition(lowest->bottomRight).Distance(GetVertexPosition(highest->topRight)) < kRingGap;
     if (!leftMeets || !rightMeets)
         return false;
     NewEdge(highest->topLeft, lowest->bottomLeft, kRingClosureEdge, kRingClosureWeight);
@@ -304,7 +299,7 @@ RegionEnd NearestEnd(CFillGraph& graph, const CPoint2D& a, const CPoint2D& b)
             const CVertex* rt = top ? r->topRight : r->bottomRight;
             if (!l || !rt)
                 continue;
-            const double score = Length(a - l->position) + Length(b - rt->position);
+            const double score = a.Distance(l->position) + b.Distance(rt->position);
             if (score < bestScore) {
                 bestScore = score;
                 best = {r.get(), top};
@@ -326,8 +321,8 @@ int CFillGraph::LinkGraph(const CPoint2D& a, const CPoint2D& b, CFillGraph* othe
     CVertex* myRight = mine.top ? mine.region->topRight : mine.region->bottomRight;
     CVertex* theirLeft = theirs.top ? theirs.region->topLeft : theirs.region->bottomLeft;
     CVertex* theirRight = theirs.top ? theirs.region->topRight : theirs.region->bottomRight;
-    const bool touching = Length(myLeft->position - theirLeft->position) < kTouchingEnds
-        && Length(myRight->position - theirRight->position) < kTouchingEnds;
+    const bool touching = myLeft->position.Distance(theirLeft->position) < kTouchingEnds
+        && myRight->position.Distance(theirRight->position) < kTouchingEnds;
     if (touching && mine.top != theirs.top) {
         const bool mineLower = mine.top;
         const bool merged = mineLower ? MergeRegions(this, mine.region, other, theirs.region)
@@ -362,7 +357,7 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
         const CPoint2D pR = r->NearestOnRightChain(this, query.select != 0, yR, query.point);
         const bool interior
             = query.mode != VertexQuery::kPlain && !(underlay && underlayType != 4) && AllowInteriorEntryExit != 0;
-        double distance = std::min(Length(query.point - pL), Length(query.point - pR));
+        double distance = std::min(query.point.Distance(pL), query.point.Distance(pR));
         RowHit hit;
         if (interior) {
             hit = NearestRowPoint(*this, *r, query.point, query.select != 0);
@@ -372,7 +367,7 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
             continue;
         bestDistance = distance;
         best = r;
-        rightSide = Length(query.point - pL) > Length(query.point - pR);
+        rightSide = query.point.Distance(pL) > query.point.Distance(pR);
         bestY = rightSide ? yR : yL;
         int leftKey = kNoObjectKey;
         int rightKey = kNoObjectKey;
@@ -383,8 +378,8 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
                                                                   : nullptr;
         if (record) {
             *record = FillRowRecord{};
-            const double span = Length(pL - pR);
-            if (interior && Length(hit.foot - pL) > kInteriorMargin && Length(hit.foot - pR) > kInteriorMargin
+            const double span = pL.Distance(pR);
+            if (interior && hit.foot.Distance(pL) > kInteriorMargin && hit.foot.Distance(pR) > kInteriorMargin
                 && span > kInteriorMargin) {
                 // The interior end is where the point's foot lies along its own row. The nearest boundary
                 // points may lie on other rows, and a fraction taken between them can reach past the row's ends.
@@ -416,13 +411,13 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
         result = rightSide ? best->topRight : best->topLeft;
         distance = dt;
     }
-    if (distance > 0.0 && result && Length(chosen - result->position) > tol) {
+    if (distance > 0.0 && result && chosen.Distance(result->position) > tol) {
         // A split at the region's very end makes no new vertex there: it answers a neighbour of the end's middle
         // vertex along the end, which can lie farther from the point than the corner itself. The corner then stands.
         const std::size_t verticesBefore = m_vertices.size();
         CVertex* split = SplitRegionAt(best, bestY, rightSide ? 1 : -1, query.kind, 1, query.extra);
         const bool madeNothing = m_vertices.size() == verticesBefore;
-        if (split && madeNothing && Length(chosen - split->position) > Length(chosen - result->position))
+        if (split && madeNothing && chosen.Distance(split->position) > chosen.Distance(result->position))
             return result;
         return split;
     }
@@ -477,7 +472,7 @@ CPoint2D CFillGraph::NearestFillPoint(CPoint2D& out, FillRowRecord* record, cons
         out = hit.foot;
         if (record) {
             record->y = hit.y;
-            record->x1 = Length(pL - pR) > 0.01 ? hit.x : hit.leftX;
+            record->x1 = pL.Distance(pR) > 0.01 ? hit.x : hit.leftX;
         }
     }
     return out;
@@ -499,7 +494,7 @@ double CFillGraph::GetMaxWidth(CPoint2D& first, CPoint2D& second)
             int rightKey = kNoObjectKey;
             const CPoint2D l = r->LeftPointAt(y, &leftKey);
             const CPoint2D rt = r->RightPointAt(y, &rightKey);
-            const double width = Length(l - rt);
+            const double width = l.Distance(rt);
             if (width > widest) {
                 widest = width;
                 first = MapPoint(l, leftKey, rightKey, l.x, rt.x, nullptr);

@@ -31,11 +31,6 @@ constexpr double kChordSampleStep = 0.5;
 /// ...unless an end lies this far outside: such a run keeps to no region here, and its stitches are left alone.
 constexpr double kFarOutside = 5.0;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 } // namespace
 
 void CFillGraph::SetDensity(double density)
@@ -160,7 +155,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     if (haveLast && !(lastPoint.x == kUnset && lastPoint.y == kUnset) && !direct && !afterGap) {
         const CPoint2D q(qx, qy);
         const double reach = std::max(GetStitchLength(), TravelLength);
-        const double d = Length(p - q);
+        const double d = p.Distance(q);
         if (d > reach && key == lastObjectKey) {
             TravelTo(point, d);
         } else if (d > std::max(minimumJump, TravelLength)) {
@@ -190,7 +185,7 @@ void CFillGraph::TravelTo(const CPoint2D& point, double distance)
         const std::vector<CPoint2D> bends
             = TravelsRoundShapeBends() ? BendsWithinShape(fromDesign, toDesign) : std::vector<CPoint2D>{};
         if (bends.empty()) {
-            const double length = corners.size() == 1 ? distance : Length(toDesign - fromDesign);
+            const double length = corners.size() == 1 ? distance : toDesign.Distance(fromDesign);
             const int n = static_cast<int>(length / TravelLength) + 1;
             for (int i = 1; i < n; ++i) {
                 const CPoint2D g = from + (to - from) * (static_cast<double>(i) / n);
@@ -212,7 +207,7 @@ void CFillGraph::TravelRoundBends(const CPoint2D& from, const std::vector<CPoint
     CPoint2D a = from;
     for (std::size_t b = 0; b <= bends.size(); ++b) {
         const CPoint2D z = b < bends.size() ? bends[b] : to;
-        const int n = static_cast<int>(Length(z - a) / TravelLength) + 1;
+        const int n = static_cast<int>(z.Distance(a) / TravelLength) + 1;
         for (int i = 1; i < n; ++i)
             WriteWithinShape(a + (z - a) * (static_cast<double>(i) / n), 0, 0);
         if (b < bends.size())
@@ -276,7 +271,7 @@ bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to, doub
     if (endsOutside == 0.0 && !index.MeetsOutline(from, to) && index.Outside(0.5 * (from + to), kFarOutside) == 0.0)
         return true;
     const double allowance = stray + endsOutside;
-    const int steps = static_cast<int>(std::ceil(Length(to - from) / kChordSampleStep));
+    const int steps = static_cast<int>(std::ceil(to.Distance(from) / kChordSampleStep));
     for (int i = 1; i < steps; ++i)
         if (index.Outside(from + (to - from) * (static_cast<double>(i) / steps), allowance) >= allowance)
             return false;
@@ -316,7 +311,7 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
     for (std::size_t i = 1; i < run.size(); ++i) {
         const CFillLinePoint& a = run[i - 1];
         const CFillLinePoint& b = run[i];
-        const double d = Length(b.design - a.design);
+        const double d = b.design.Distance(a.design);
         const bool sameObjects = a.leftKey == b.leftKey && a.rightKey == b.rightKey;
         if (d > TravelLength && (sameObjects || (curve && !ChordKeepsInside(a.design, b.design, kNoStray)))) {
             const int n = static_cast<int>(d / TravelLength) + 1;
@@ -347,7 +342,7 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
     double toMiddle = 0.0;
     for (std::size_t i = 0; i < run.size(); ++i) {
         if (i > 0)
-            toMiddle += Length(run[i].design - run[i - 1].design);
+            toMiddle += run[i].design.Distance(run[i - 1].design);
         if (run[i].middle) {
             middle = i;
             break;
@@ -368,7 +363,7 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
         std::size_t i = middle;
         for (; i < run.size(); ++i) {
             if (i > middle)
-                position += Length(run[i].design - run[i - 1].design);
+                position += run[i].design.Distance(run[i - 1].design);
             if (EmitGraphPoint(run[i]) != 0)
                 break;
         }

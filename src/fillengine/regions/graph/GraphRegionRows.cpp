@@ -4,6 +4,7 @@
 #include "fillengine/lines/StitchLine.h"
 #include "fillengine/rows/ShortStitchEvaluator.h"
 #include "fillengine/transform/SGTransformation.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,10 @@ constexpr double kStrictMargin = 0.01;
 constexpr double kTolerance = 0.00001;
 constexpr double kMinTurn = 0.00001;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 double AngleBetween(const CPoint2D& u, const CPoint2D& v)
 {
-    const double lu = Length(u);
-    const double lv = Length(v);
+    const double lu = VectorLength(u);
+    const double lv = VectorLength(v);
     if (lu == 0.0 || lv == 0.0)
         return 0.0;
     return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0));
@@ -38,7 +34,7 @@ double AngleBetween(const CPoint2D& u, const CPoint2D& v)
 
 CPoint2D Toward(const CPoint2D& from, const CPoint2D& to, double distance)
 {
-    const double length = Length(to - from);
+    const double length = to.Distance(from);
     return length == 0.0 ? from : from + (to - from) * (distance / length);
 }
 
@@ -202,7 +198,7 @@ void CGraphRegion::BuildRowBlocks(CFillGraph& graph, double lo, double hi, doubl
         block.startPosition = p;
 
         const bool turns
-            = Length(R0 - L0) >= 1.0 && Length(R1 - L1) >= 1.0 && AngleBetween(R0 - L0, R1 - L1) >= kMinTurn;
+            = R0.Distance(L0) >= 1.0 && R1.Distance(L1) >= 1.0 && AngleBetween(R0 - L0, R1 - L1) >= kMinTurn;
         if (turns) {
             std::vector<CPoint2D> lefts;
             std::vector<CPoint2D> rights;
@@ -212,12 +208,12 @@ void CGraphRegion::BuildRowBlocks(CFillGraph& graph, double lo, double hi, doubl
                 lefts.push_back(l);
                 rights.push_back(r);
             }
-            double m = std::min(Length(R0 - L0), Length(R1 - L1));
+            double m = std::min(R0.Distance(L0), R1.Distance(L1));
             double advanceLeft = 0.0;
             double advanceRight = 0.0;
             CPoint2D foot;
             for (int i = 0; i <= k; ++i) {
-                m = std::min(m, Length(rights[i] - lefts[i]));
+                m = std::min(m, rights[i].Distance(lefts[i]));
                 if (i >= 1) {
                     advanceLeft += PointLineDistance(lefts[i], lefts[i - 1], rights[i - 1], foot);
                     advanceRight += PointLineDistance(rights[i], lefts[i - 1], rights[i - 1], foot);
@@ -225,7 +221,7 @@ void CGraphRegion::BuildRowBlocks(CFillGraph& graph, double lo, double hi, doubl
             }
             double length = 0.0;
             for (int i = 0; i <= k; ++i) {
-                const double rowLength = Length(rights[i] - lefts[i]);
+                const double rowLength = rights[i].Distance(lefts[i]);
                 const double q = std::max(m, 0.75 * rowLength);
                 CPoint2D pivot;
                 if (rowLength < 1.0)
@@ -361,7 +357,7 @@ bool CGraphRegion::MeasureRowTurn(CFillGraph& graph, double& largestTurn)
             const CPoint2D a = graph.GraphPointToDesign(p, nullptr);
             const CPoint2D b = graph.GraphPointToDesign(CGraphPoint(other.x, other.y, 0, otherKey), nullptr);
             const CPoint2D row = leftSide ? b - a : a - b;
-            if (Length(row) > 0.0 && Length(compared) > 0.0)
+            if (VectorLength(row) > 0.0 && VectorLength(compared) > 0.0)
                 largestTurn = std::max(largestTurn, std::abs(AngleBetween(compared, row)));
             compared = row;
         }

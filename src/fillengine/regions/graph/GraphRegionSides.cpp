@@ -16,11 +16,6 @@ constexpr double kLevelSide = 0.00001;
 /// Nearest points closer than this to a segment end take that end's height.
 constexpr double kAtSegmentEnd = 0.01;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 CPoint2D NearestOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
 {
     const CPoint2D d = b - a;
@@ -33,7 +28,7 @@ CPoint2D NearestOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& 
 
 double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
 {
-    return Length(p - NearestOnSegment(a, b, p));
+    return p.Distance(NearestOnSegment(a, b, p));
 }
 
 /// The neighbour across one end whose corners lie nearest to the cached corner positions.
@@ -70,11 +65,11 @@ double PointLineDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b
     const double lengthSquared = d.x * d.x + d.y * d.y;
     if (lengthSquared == 0.0) {
         foot = a;
-        return Length(p - a);
+        return p.Distance(a);
     }
     const double t = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared;
     foot = a + d * t;
-    return Length(p - foot);
+    return p.Distance(foot);
 }
 
 CPoint2D CGraphRegion::ChainPointAt(const std::vector<CGraphPoint>& chain, int& cursor, double y, int* key) const
@@ -239,25 +234,25 @@ CPoint2D CGraphRegion::NearestOnChain(
     auto design
         = [&](const CGraphPoint& p) { return map && graph ? graph->GraphPointToDesign(p, nullptr) : CPoint2D(p); };
     CPoint2D best = design(chain.front());
-    double bestDistance = Length(best - target);
+    double bestDistance = best.Distance(target);
     height = chain.front().y;
     CPoint2D a = best;
     for (std::size_t i = 1; i < chain.size(); ++i) {
         const CPoint2D b = design(chain[i]);
         const CPoint2D nearest = NearestOnSegment(a, b, target);
-        const double distance = Length(nearest - target);
+        const double distance = nearest.Distance(target);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = nearest;
             const double ya = chain[i - 1].y;
             const double yb = chain[i].y;
-            const double span = Length(b - a);
-            if (Length(nearest - a) <= kAtSegmentEnd || span == 0.0)
+            const double span = b.Distance(a);
+            if (nearest.Distance(a) <= kAtSegmentEnd || span == 0.0)
                 height = ya;
-            else if (Length(nearest - b) <= kAtSegmentEnd)
+            else if (nearest.Distance(b) <= kAtSegmentEnd)
                 height = yb;
             else
-                height = ya + Length(nearest - a) / span * (yb - ya);
+                height = ya + nearest.Distance(a) / span * (yb - ya);
         }
         a = b;
     }

@@ -6,6 +6,7 @@
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/segments/Segment.h"
 #include "fillengine/transform/DirectionEffects.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,15 +26,10 @@ constexpr double kProgramPi = 3.141592654;
 constexpr double kSpliceGap = 0.01;
 constexpr double kCurveGap = 0.01;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 double AngleDegrees(const CPoint2D& u, const CPoint2D& v)
 {
-    const double lu = Length(u);
-    const double lv = Length(v);
+    const double lu = VectorLength(u);
+    const double lv = VectorLength(v);
     if (lu == 0.0 || lv == 0.0)
         return 0.0;
     return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0)) * 180.0 / kProgramPi;
@@ -44,7 +40,7 @@ double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
     const CPoint2D d = b - a;
     const double l2 = d.x * d.x + d.y * d.y;
     const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
-    return Length(p - (a + d * t));
+    return p.Distance(a + d * t);
 }
 
 } // namespace
@@ -128,11 +124,11 @@ void COutlineRegion::MeasureOutlines()
         CRegionPoint* before = first;
         for (CRegionPoint* p = first->next; p != first; p = p->next) {
             p->outlineIndex = static_cast<int>(ring);
-            sum += Length(p->position - before->position);
+            sum += p->position.Distance(before->position);
             p->arcLength = sum;
             before = p;
         }
-        first->arcLength = sum + Length(first->position - before->position);
+        first->arcLength = sum + first->position.Distance(before->position);
     }
 }
 
@@ -160,7 +156,7 @@ void COutlineRegion::RemovePoint(CRegionPoint* p, CRegionPoint* heir)
 
 void COutlineRegion::SplitLongEdge(CRegionPoint* s, CRegionPoint* p)
 {
-    const double d = Length(p->position - s->position);
+    const double d = p->position.Distance(s->position);
     if (d <= kLongEdge)
         return;
     const int n = static_cast<int>(std::floor(d * kPieceFactor));
@@ -202,7 +198,7 @@ void COutlineRegion::CleanOutlines()
         ForEachRingPoint(p, [&remaining](const CRegionPoint*) { ++remaining; });
         for (; remaining > 0 && p->next != p; --remaining) {
             CRegionPoint* next = p->next;
-            const double d = Length(p->position - s->position);
+            const double d = p->position.Distance(s->position);
             const double angle = AngleDegrees(next->position - p->position, s->position - p->position);
             if ((angle < kSpikeDegrees || d <= kSamePoint) && (p->key == 0 || s->key == 0)) {
                 RemovePoint(p, s);
@@ -436,7 +432,7 @@ int COutlineRegion::ApplyAdditionalSplices(const std::list<AdditionalSplice*>& s
                     pts[nearEnd]->attributeD = -1;
                     CRegionPoint* after = runStart;
                     auto insertCopy = [&](const CRegionPoint* src, bool negate) {
-                        if (Length(src->position - after->position) < kSpliceGap)
+                        if (src->position.Distance(after->position) < kSpliceGap)
                             return;
                         CRegionPoint* c = NewPoint();
                         *c = *src;
@@ -482,7 +478,7 @@ std::unique_ptr<CCurvedDirectionTrans> COutlineRegion::MakeCurvedDirection(
     CPoint2D endPoint;
     double length = 0.0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
-        const double segment = Length(pts[i] - pts[i - 1]);
+        const double segment = pts[i].Distance(pts[i - 1]);
         const double from = length;
         length += segment;
         auto at = [&](double target) {
@@ -504,7 +500,7 @@ std::unique_ptr<CCurvedDirectionTrans> COutlineRegion::MakeCurvedDirection(
             ++between;
         }
     }
-    if (!passedStart || !passedEnd || between == 0 || Length(endPoint - startPoint) <= kCurveGap)
+    if (!passedStart || !passedEnd || between == 0 || endPoint.Distance(startPoint) <= kCurveGap)
         return nullptr;
     auto curve = std::make_unique<CCurvedDirectionTrans>();
     curve->Init(startPoint.x, startPoint.y, endPoint.x, endPoint.y, v0, v1);

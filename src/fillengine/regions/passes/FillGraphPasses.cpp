@@ -23,11 +23,6 @@ constexpr int kVisited = -2;
 constexpr double kBandHeight = 4.0;
 constexpr double kContainTolerance = 0.5;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 struct PassRegions {
     std::vector<CGraphRegion*> regions;
     std::map<const CGraphRegion*, CFillGraph*> graphOf;
@@ -308,7 +303,7 @@ void ConnectGraphs(FillGraphList& graphs)
             double bestDistance = CFillGraph::kUnset;
             for (const auto* chain : {&r->leftChain, &r->rightChain})
                 for (const CGraphPoint& p : *chain) {
-                    const double d = Length(g->GraphPointToDesign(p, nullptr) - u);
+                    const double d = g->GraphPointToDesign(p, nullptr).Distance(u);
                     if (d < bestDistance) {
                         bestDistance = d;
                         best = p;
@@ -369,8 +364,8 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
                 if (r->bottomLeft)
                     g->SelectObject(r->bottomLeft->objectKey);
                 double h = 0.0;
-                const double d = std::min(Length(r->NearestOnLeftChain(g, true, h, p) - p),
-                    Length(r->NearestOnRightChain(g, true, h, p) - p));
+                const double d = std::min(r->NearestOnLeftChain(g, true, h, p).Distance(p),
+                    r->NearestOnRightChain(g, true, h, p).Distance(p));
                 if (d < bestDistance) {
                     bestDistance = d;
                     best = g;
@@ -472,7 +467,7 @@ int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D&
             const CPoint2D d = b - a;
             const double l2 = d.x * d.x + d.y * d.y;
             const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
-            if (Length(p - (a + d * t)) < tolerance)
+            if (p.Distance(a + d * t) < tolerance)
                 return 1;
         }
     }

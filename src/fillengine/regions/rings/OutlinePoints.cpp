@@ -17,11 +17,6 @@ constexpr double kMergeDistance = 0.5;
 /// Rings of at most this area are dropped by Clean when asked.
 constexpr double kSmallRingArea = 2.0;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 } // namespace
 
 CDPoint::CDPoint(const CDPoint& other) : CPoint2D(other)
@@ -124,7 +119,7 @@ void COutlinePoints::Subdivide(int ring, CDPoint* from, const CDPoint& to, doubl
 {
     if (step <= 0.0)
         return;
-    const int n = static_cast<int>(std::ceil(Length(to - *from) / step)) + 1;
+    const int n = static_cast<int>(std::ceil(to.Distance(*from) / step)) + 1;
     // Exactly one fixed end hands its partner's attribute to the points between; else the larger one wins.
     int attribute = std::max(from->attribute, to.attribute);
     if ((from->fixedFlag != 0) != (to.fixedFlag != 0))
@@ -222,7 +217,7 @@ void COutlinePoints::Clean(bool removeSmall)
             continue;
         CDPoint* p = head;
         do {
-            while (p->next != p && Length(*p->next - *p) < kMergeDistance) {
+            while (p->next != p && p->next->Distance(*p) < kMergeDistance) {
                 CDPoint* gone = p->next;
                 if (gone == head)
                     head = gone->next;
@@ -264,12 +259,12 @@ void COutlinePoints::ComputeArcLengths()
         CDPoint* p = head->next;
         CDPoint* before = head;
         while (p != head) {
-            sum += Length(*p - *before);
+            sum += p->Distance(*before);
             p->arcLength = sum;
             before = p;
             p = p->next;
         }
-        head->arcLength = sum + Length(*head - *before);
+        head->arcLength = sum + head->Distance(*before);
     }
 }
 
@@ -315,7 +310,7 @@ std::unique_ptr<RingLinkIndex> IndexRingLinks(const COutlinePoints& set)
         const std::size_t from = ringOf.at(p);
         for (const CDPoint* l : p->links) {
             const std::size_t to = groupOf(l);
-            const double length = Length(*l - *p);
+            const double length = l->Distance(*p);
             const RingLinkIndex::Link link{length, order++, p, l};
             if (to == from)
                 continue;
@@ -341,7 +336,7 @@ const RingLinkIndex::Link* ScanForShortestOpenLink(const COutlinePoints& set, Ri
         for (const CDPoint* l : p->links) {
             if (l->objectIndex != 0)
                 continue;
-            const double d = Length(*l - *p);
+            const double d = l->Distance(*p);
             if (d < best.length) {
                 best = {d, 0, p, l};
                 found = true;
@@ -419,7 +414,7 @@ double GetLongestLink(const OutlinePointsHolder& holder)
     double longest = 0.0;
     holder.points->ForEachPoint([&](const CDPoint* p) {
         for (const CDPoint* l : p->links)
-            longest = std::max(longest, Length(*l - *p));
+            longest = std::max(longest, l->Distance(*p));
     });
     return longest;
 }
@@ -453,7 +448,7 @@ double DistanceToSegment(const CPoint2D& a, const CPoint2D& b, CPoint2D& closest
     const double dd = d.x * d.x + d.y * d.y;
     const double t = dd == 0.0 ? 0.0 : ((p.x - b.x) * d.x + (p.y - b.y) * d.y) / dd;
     closest = t < 0.0 ? b : (t > 1.0 ? a : b + d * t);
-    return Length(p - closest);
+    return p.Distance(closest);
 }
 
 bool PointOnSegment(double x1, double y1, double x2, double y2, double px, double py, double tol)
@@ -479,7 +474,7 @@ bool IntersectRingSegments(const CPoint2D& a, int& parallel, const CPoint2D& c, 
         return s >= -tol && s <= 1.0 + tol && t >= -tol && t <= 1.0 + tol;
     }
     parallel = 1;
-    const double cb = Length(b - c);
+    const double cb = b.Distance(c);
     if (a == c || d == c) {
         point = c;
         s = 0.0;
@@ -494,23 +489,23 @@ bool IntersectRingSegments(const CPoint2D& a, int& parallel, const CPoint2D& c, 
     }
     if (PointOnSegment(c.x, c.y, b.x, b.y, a.x, a.y, tol)) {
         point = a;
-        s = cb == 0.0 ? 0.0 : Length(a - c) / cb;
+        s = cb == 0.0 ? 0.0 : a.Distance(c) / cb;
         t = 0.0;
         return true;
     }
     if (PointOnSegment(c.x, c.y, b.x, b.y, d.x, d.y, tol)) {
         point = d;
-        s = cb == 0.0 ? 0.0 : Length(d - c) / cb;
+        s = cb == 0.0 ? 0.0 : d.Distance(c) / cb;
         t = 1.0;
         return true;
     }
-    const double ad = Length(d - a);
+    const double ad = d.Distance(a);
     for (const bool atC : {true, false}) {
         const CPoint2D& q = atC ? c : b;
         if (PointOnSegment(a.x, a.y, d.x, d.y, q.x, q.y, tol)) {
             point = q;
             s = atC ? 0.0 : 1.0;
-            t = ad == 0.0 ? 0.0 : Length(q - a) / ad;
+            t = ad == 0.0 ? 0.0 : q.Distance(a) / ad;
             return true;
         }
     }

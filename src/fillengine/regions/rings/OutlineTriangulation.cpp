@@ -2,6 +2,7 @@
 
 #include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/rings/VornoiDiagram.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ constexpr double kCrossTolerance = 0.0001;
 constexpr double kOnSegmentTolerance = 0.00001;
 constexpr int kSideRight = 1;
 constexpr int kSideLeft = 2;
-
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 double Cross(const CPoint2D& u, const CPoint2D& v)
 {
@@ -286,7 +282,7 @@ void COutlinePoints::InsertRingEdge(CDPoint* p, CDPoint* q, int nested, int defe
     unsigned sides = 0;
     bool crossed = false;
     bool retriangulate = false;
-    const double pq = Length(*q - *p);
+    const double pq = q->Distance(*p);
     auto positionTaken = [&](const CPoint2D& at) {
         return std::any_of(made.begin(), made.end(), [&](const Inserted& n) { return *n.point == at; });
     };
@@ -301,7 +297,7 @@ void COutlinePoints::InsertRingEdge(CDPoint* p, CDPoint* q, int nested, int defe
         }
         CPoint2D closest;
         DistanceToSegment(*q, *p, closest, at);
-        made.push_back({n, pq == 0.0 ? 0.0 : Length(closest - *p) / pq});
+        made.push_back({n, pq == 0.0 ? 0.0 : closest.Distance(*p) / pq});
     };
 
     std::vector<CDPoint*> work{p, q};
@@ -392,7 +388,7 @@ void COutlinePoints::InsertRingEdge(CDPoint* p, CDPoint* q, int nested, int defe
     for (const Inserted& n : made) {
         LinkAfter(before, n.point);
         n.point->source = before->source;
-        n.point->arcLength = before->arcLength + Length(*n.point - *before);
+        n.point->arcLength = before->arcLength + n.point->Distance(*before);
         LinkBoth(before, n.point);
         before = n.point;
     }
@@ -424,8 +420,8 @@ bool COutlinePoints::TraceFace(CDPoint* a, CDPoint* b, std::vector<CDPoint*>& po
             if (*l == *previous)
                 continue;
             const CPoint2D dir = *l - *current;
-            const double lb = Length(back);
-            const double ld = Length(dir);
+            const double lb = VectorLength(back);
+            const double ld = VectorLength(dir);
             double theta = (lb == 0.0 || ld == 0.0)
                 ? 0.0
                 : std::acos(std::clamp((back.x * dir.x + back.y * dir.y) / (lb * ld), -1.0, 1.0));
