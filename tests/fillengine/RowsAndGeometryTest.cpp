@@ -82,6 +82,17 @@ TEST(PlaneGeometry, IntersectionsAnglesAndDistances)
     EXPECT_EQ(PointInTriangle(CPoint2D(5, 5), o, u, v), 0);
     EXPECT_EQ(PointInTriangle(CPoint2D(1, 1), o, u, CPoint2D(20, 0)), 0);
 
+    // Nearest points on a segment: the foot inside it, an end beyond it, the start of one without length.
+    const CPoint2D from(0, 0), to(10, 0);
+    EXPECT_EQ(NearestFractionOnSegment(from, to, CPoint2D(4, 3)), 0.4);
+    EXPECT_EQ(DistanceFromSegment(from, to, CPoint2D(4, 3)), 3.0);
+    EXPECT_EQ(NearestFractionOnSegment(from, to, CPoint2D(-6, 8)), 0.0);
+    EXPECT_EQ(DistanceFromSegment(from, to, CPoint2D(-6, 8)), 10.0);
+    EXPECT_EQ(NearestFractionOnSegment(from, to, CPoint2D(13, 4)), 1.0);
+    EXPECT_EQ(DistanceFromSegment(from, to, CPoint2D(13, 4)), 5.0);
+    EXPECT_EQ(NearestFractionOnSegment(to, to, CPoint2D(13, 4)), 0.0);
+    EXPECT_EQ(DistanceFromSegment(to, to, CPoint2D(13, 4)), 5.0);
+
     CPoint2D first, second;
     EXPECT_EQ(SegmentDistance(CPoint2D(0, 0), CPoint2D(10, 10), CPoint2D(0, 10), CPoint2D(10, 0), first, second), 0.0);
     EXPECT_EQ(first, CPoint2D(5, 5));

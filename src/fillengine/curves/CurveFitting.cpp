@@ -1,5 +1,7 @@
 #include "fillengine/curves/CurveFitting.h"
 
+#include "fillengine/plane/PlaneGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -358,14 +360,6 @@ double ChordAngle(CPoint2D before, CPoint2D at, CPoint2D after)
     return std::acos(std::clamp(Dot(u, v) / (lu * lv), -1.0, 1.0));
 }
 
-double DistanceToSegment(CPoint2D p, CPoint2D a, CPoint2D b)
-{
-    const CPoint2D d = b - a;
-    const double dd = Dot(d, d);
-    const double t = dd == 0.0 ? 0.0 : std::clamp(Dot(p - a, d) / dd, 0.0, 1.0);
-    return p.Distance(a + t * d);
-}
-
 } // namespace
 
 void FlattenBezier(
@@ -393,7 +387,7 @@ void FlattenBezier(
         bool flat = true;
         bool refine = false;
         for (int i = 1; i <= n - 1 && !refine; ++i) {
-            if (i <= n - 2 && DistanceToSegment(pts[i], pts[i - 1], pts[i + 1]) > kFlatness)
+            if (i <= n - 2 && DistanceFromSegment(pts[i - 1], pts[i + 1], pts[i]) > kFlatness)
                 flat = false;
             const CPoint2D step = pts[i] - pts[i - 1];
             const double sq = Dot(step, step);

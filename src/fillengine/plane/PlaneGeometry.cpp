@@ -90,17 +90,24 @@ int PointInTriangle(const CPoint2D& t, const CPoint2D& o, const CPoint2D& u, con
     return alpha >= 0.0 && beta >= 0.0 && alpha + beta < l;
 }
 
-double NearestPointOnSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t, CPoint2D& nearest)
+double NearestFractionOnSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t)
 {
     const CPoint2D d = e - s;
     const double dd = d.x * d.x + d.y * d.y;
-    if (dd == 0.0) {
-        nearest = s;
-    } else {
-        const double f = std::clamp(((t.x - s.x) * d.x + (t.y - s.y) * d.y) / dd, 0.0, 1.0);
-        nearest = s + f * d;
-    }
+    return dd == 0.0 ? 0.0 : std::clamp(((t.x - s.x) * d.x + (t.y - s.y) * d.y) / dd, 0.0, 1.0);
+}
+
+double NearestPointOnSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t, CPoint2D& nearest)
+{
+    const CPoint2D d = e - s;
+    nearest = d.x * d.x + d.y * d.y == 0.0 ? s : s + NearestFractionOnSegment(s, e, t) * d;
     return nearest.Distance(t);
+}
+
+double DistanceFromSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t)
+{
+    CPoint2D nearest;
+    return NearestPointOnSegment(s, e, t, nearest);
 }
 
 double SegmentDistance(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2,

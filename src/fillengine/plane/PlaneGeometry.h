@@ -27,8 +27,13 @@ double PointAngle(const CPoint2D* p, const CPoint2D* a, const CPoint2D* b);
 int PointOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, double tol);
 /// Whether T lies in triangle O, U, V: the two sides through O count as inside, side U-V as outside.
 int PointInTriangle(const CPoint2D& t, const CPoint2D& o, const CPoint2D& u, const CPoint2D& v);
+/// Where along segment S-E, as a fraction in [0, 1] of its length, the point nearest to T lies; 0 when the
+/// segment has no length.
+double NearestFractionOnSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t);
 /// The point of segment S-E nearest to T (S when the segment has no length); returns its distance.
 double NearestPointOnSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t, CPoint2D& nearest);
+/// Distance from T to the nearest point of segment S-E.
+double DistanceFromSegment(const CPoint2D& s, const CPoint2D& e, const CPoint2D& t);
 /// Distance between two segments with the nearest point of each; 0 at their meeting point when they meet.
 double SegmentDistance(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2,
     CPoint2D& onFirst, CPoint2D& onSecond);

@@ -1,6 +1,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/rings/OutlinePoints.h"
 #include "fillengine/request/FillInformation.h"
 
@@ -21,16 +22,6 @@ constexpr double kInteriorMargin = 5.0;
 constexpr double kRowPiece = 20.0;
 /// Bridge ends are looked for this close to the nearest facing ring points.
 constexpr double kBridgeTolerance = 2.0;
-
-/// Where along the segment from a to b, as a fraction of it, the point nearest to p lies.
-double FootFraction(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
-{
-    const CPoint2D d = b - a;
-    const double lengthSquared = d.x * d.x + d.y * d.y;
-    if (lengthSquared == 0.0)
-        return 0.0;
-    return std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
-}
 
 /// The nearest point of a region's rows to P, sampling one row per unit of height: the foot in design space, and
 /// in graph space the row it lies on, its left end and where along it the foot lies.
@@ -73,7 +64,7 @@ RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& 
             pieces = {lp, rp};
         }
         for (std::size_t j = 1; j < pieces.size(); ++j) {
-            const double t = FootFraction(pieces[j - 1], pieces[j], p);
+            const double t = NearestFractionOnSegment(pieces[j - 1], pieces[j], p);
             const CPoint2D foot = pieces[j - 1] + (pieces[j] - pieces[j - 1]) * t;
             const double d = p.Distance(foot);
             if (d < hit.distance) {

@@ -2,6 +2,7 @@
 #include "fillengine/regions/graph/GraphRegion.h"
 
 #include "fillengine/lines/StitchLine.h"
+#include "fillengine/plane/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +16,6 @@ namespace {
 constexpr double kLevelSide = 0.00001;
 /// Nearest points closer than this to a segment end take that end's height.
 constexpr double kAtSegmentEnd = 0.01;
-
-CPoint2D NearestOnSegment(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
-{
-    const CPoint2D d = b - a;
-    const double lengthSquared = d.x * d.x + d.y * d.y;
-    if (lengthSquared == 0.0)
-        return a;
-    const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
-    return a + d * t;
-}
-
-double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
-{
-    return p.Distance(NearestOnSegment(a, b, p));
-}
 
 /// The neighbour across one end whose corners lie nearest to the cached corner positions.
 CGraphRegion* NearestNeighbour(
@@ -220,7 +206,7 @@ double CGraphRegion::InsetX(int side, double y, double margin)
         samples.push_back(SidePointAt(!right, h, nullptr, true));
     }
     for (std::size_t i = 1; i < samples.size() && !beyondMiddle(); ++i) {
-        while (!beyondMiddle() && SegmentDistance(samples[i - 1], samples[i], {candidate, y}) < margin)
+        while (!beyondMiddle() && DistanceFromSegment(samples[i - 1], samples[i], {candidate, y}) < margin)
             candidate += inward;
     }
     return beyondMiddle() ? middle : candidate;
@@ -239,7 +225,8 @@ CPoint2D CGraphRegion::NearestOnChain(
     CPoint2D a = best;
     for (std::size_t i = 1; i < chain.size(); ++i) {
         const CPoint2D b = design(chain[i]);
-        const CPoint2D nearest = NearestOnSegment(a, b, target);
+        CPoint2D nearest;
+        NearestPointOnSegment(a, b, target, nearest);
         const double distance = nearest.Distance(target);
         if (distance < bestDistance) {
             bestDistance = distance;

@@ -2,6 +2,7 @@
 
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/pipeline/StitchObject.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/segments/Segment.h"
@@ -33,14 +34,6 @@ double AngleDegrees(const CPoint2D& u, const CPoint2D& v)
     if (lu == 0.0 || lv == 0.0)
         return 0.0;
     return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0)) * 180.0 / kProgramPi;
-}
-
-double SegmentDistance(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
-{
-    const CPoint2D d = b - a;
-    const double l2 = d.x * d.x + d.y * d.y;
-    const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
-    return p.Distance(a + d * t);
 }
 
 } // namespace
@@ -404,8 +397,9 @@ int COutlineRegion::ApplyAdditionalSplices(const std::list<AdditionalSplice*>& s
                     double bestEnd = bestStart;
                     bool endLast = false;
                     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-                        const double ds = SegmentDistance(pts[i]->position, pts[i + 1]->position, runStart->position);
-                        const double de = SegmentDistance(pts[i]->position, pts[i + 1]->position, runEnd->position);
+                        const double ds
+                            = DistanceFromSegment(pts[i]->position, pts[i + 1]->position, runStart->position);
+                        const double de = DistanceFromSegment(pts[i]->position, pts[i + 1]->position, runEnd->position);
                         if (ds < bestStart) {
                             bestStart = ds;
                             nearStart = i;

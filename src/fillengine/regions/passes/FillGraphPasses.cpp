@@ -1,6 +1,7 @@
 #include "fillengine/regions/passes/FillGraphPasses.h"
 
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
@@ -463,13 +464,8 @@ int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D&
         const CPoint2D& b = e.to;
         if (a.y != b.y)
             sum += CrossingSign(a, b, p);
-        if (tolerance > 0.0) {
-            const CPoint2D d = b - a;
-            const double l2 = d.x * d.x + d.y * d.y;
-            const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
-            if (p.Distance(a + d * t) < tolerance)
-                return 1;
-        }
+        if (tolerance > 0.0 && DistanceFromSegment(a, b, p) < tolerance)
+            return 1;
     }
     return sum;
 }
