@@ -69,6 +69,9 @@ TEST(PlaneGeometry, IntersectionsAnglesAndDistances)
     const CPoint2D p(0, 0), east(1, 0), north(0, 1), south(0, -1);
     EXPECT_NEAR(PointAngle(&p, &east, &north), std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(PointAngle(&p, &east, &south), 3 * std::numbers::pi / 2, 1e-12);
+    EXPECT_EQ(AngleBetween(east, CPoint2D(-2, 0)), std::numbers::pi);
+    EXPECT_NEAR(AngleBetween(east, CPoint2D(3, 3)), std::numbers::pi / 4, 1e-15);
+    EXPECT_EQ(AngleBetween(east, p), 0.0);
 
     const CPoint2D a(0, 0), b(10, 10);
     EXPECT_EQ(PointOnSegment(a, b, a, 1e-5), 1);

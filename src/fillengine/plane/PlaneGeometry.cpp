@@ -1,5 +1,7 @@
 #include "fillengine/plane/PlaneGeometry.h"
 
+#include "geometry/points/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,6 +50,13 @@ double VectorAngle(const double u[2], double wx, double wy)
     if (lu == 0.0 || lw == 0.0)
         return 0.0;
     return std::acos(std::clamp((u[0] * wx + u[1] * wy) / (lu * lw), -1.0, 1.0));
+}
+
+double AngleBetween(const CPoint2D& u, const CPoint2D& v)
+{
+    if (VectorLength(u) == 0.0 || VectorLength(v) == 0.0)
+        return 0.0;
+    return Vector2(u).AngleTo(Vector2(v));
 }
 
 double PointAngle(const CPoint2D* p, const CPoint2D* a, const CPoint2D* b)

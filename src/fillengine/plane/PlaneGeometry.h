@@ -20,6 +20,8 @@ int SegmentsCross(const CPoint2D* a, const CPoint2D* b, const CPoint2D* c, const
 
 /// Unsigned angle between u and w, in [0, pi].
 double VectorAngle(const double u[2], double wx, double wy);
+/// Unsigned angle between u and v in [0, pi], as Vector2::AngleTo measures it; 0 when either has no length.
+double AngleBetween(const CPoint2D& u, const CPoint2D& v);
 /// Counter-clockwise angle at p from a to b, in [0, 2 pi).
 double PointAngle(const CPoint2D* p, const CPoint2D* a, const CPoint2D* b);
 

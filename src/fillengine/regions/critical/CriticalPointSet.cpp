@@ -79,15 +79,10 @@ private:
     const COutlinePoints& m_points;
 };
 
-double AngleBetween(const CPoint2D& a, const CPoint2D& b)
-{
-    return Vector2(a).AngleTo(Vector2(b));
-}
-
 /// How far the outline turns at a point: 0 on a straight stretch, pi where it reverses.
 double TurningAngle(const CDPoint* p)
 {
-    return AngleBetween(*p - *p->prev, *p->next - *p);
+    return Vector2(*p - *p->prev).AngleTo(Vector2(*p->next - *p));
 }
 
 bool Contains(const std::vector<CDPoint*>& points, const CDPoint* p)
@@ -220,7 +215,7 @@ void FormSpike(CriticalPointSet& set, const PointSetView& view, CDPoint* o)
         return;
     const CPoint2D back = *o->prev - *o;
     const CPoint2D ahead = *o->next - *o;
-    if (AngleBetween(back, ahead) > kSpikeCorner)
+    if (Vector2(back).AngleTo(Vector2(ahead)) > kSpikeCorner)
         return;
     CDPoint* best = nullptr;
     double widest = -1.0;
@@ -228,7 +223,7 @@ void FormSpike(CriticalPointSet& set, const PointSetView& view, CDPoint* o)
         if (view.OnOneStretch(o, v, kSameStretchRatio))
             continue;
         for (const CPoint2D& edge : {back, ahead}) {
-            const double angle = AngleBetween(*v - *o, edge);
+            const double angle = Vector2(*v - *o).AngleTo(Vector2(edge));
             if (angle > widest) {
                 widest = angle;
                 best = v;

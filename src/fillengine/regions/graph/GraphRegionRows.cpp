@@ -2,6 +2,7 @@
 #include "fillengine/regions/graph/GraphRegion.h"
 
 #include "fillengine/lines/StitchLine.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/rows/ShortStitchEvaluator.h"
 #include "fillengine/transform/SGTransformation.h"
 #include "geometry/points/VectorMath.h"
@@ -22,15 +23,6 @@ constexpr double kBlockHeight = 100.0;
 constexpr double kStrictMargin = 0.01;
 constexpr double kTolerance = 0.00001;
 constexpr double kMinTurn = 0.00001;
-
-double AngleBetween(const CPoint2D& u, const CPoint2D& v)
-{
-    const double lu = VectorLength(u);
-    const double lv = VectorLength(v);
-    if (lu == 0.0 || lv == 0.0)
-        return 0.0;
-    return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0));
-}
 
 CPoint2D Toward(const CPoint2D& from, const CPoint2D& to, double distance)
 {

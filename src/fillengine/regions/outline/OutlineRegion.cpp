@@ -7,7 +7,6 @@
 #include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/segments/Segment.h"
 #include "fillengine/transform/DirectionEffects.h"
-#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,15 +25,6 @@ constexpr double kPieceFactor = 0.25;
 constexpr double kProgramPi = 3.141592654;
 constexpr double kSpliceGap = 0.01;
 constexpr double kCurveGap = 0.01;
-
-double AngleDegrees(const CPoint2D& u, const CPoint2D& v)
-{
-    const double lu = VectorLength(u);
-    const double lv = VectorLength(v);
-    if (lu == 0.0 || lv == 0.0)
-        return 0.0;
-    return std::acos(std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0)) * 180.0 / kProgramPi;
-}
 
 } // namespace
 
@@ -192,7 +182,8 @@ void COutlineRegion::CleanOutlines()
         for (; remaining > 0 && p->next != p; --remaining) {
             CRegionPoint* next = p->next;
             const double d = p->position.Distance(s->position);
-            const double angle = AngleDegrees(next->position - p->position, s->position - p->position);
+            const double angle
+                = AngleBetween(next->position - p->position, s->position - p->position) * 180.0 / kProgramPi;
             if ((angle < kSpikeDegrees || d <= kSamePoint) && (p->key == 0 || s->key == 0)) {
                 RemovePoint(p, s);
                 p = next;

@@ -1,8 +1,8 @@
 #include "fillengine/regions/rings/OutlinePoints.h"
 
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/rings/VornoiDiagram.h"
-#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -420,11 +420,7 @@ bool COutlinePoints::TraceFace(CDPoint* a, CDPoint* b, std::vector<CDPoint*>& po
             if (*l == *previous)
                 continue;
             const CPoint2D dir = *l - *current;
-            const double lb = VectorLength(back);
-            const double ld = VectorLength(dir);
-            double theta = (lb == 0.0 || ld == 0.0)
-                ? 0.0
-                : std::acos(std::clamp((back.x * dir.x + back.y * dir.y) / (lb * ld), -1.0, 1.0));
+            double theta = AngleBetween(back, dir);
             if (Cross(back, dir) < 0.0)
                 theta = 2.0 * std::numbers::pi - theta;
             if (theta == 0.0)
