@@ -2,6 +2,7 @@
 
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/segments/Segment.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,6 @@ CPoint2D Unit(CPoint2D v)
 {
     const double l = std::hypot(v.x, v.y);
     return l > 0.0 ? CPoint2D(v.x / l, v.y / l) : v;
-}
-
-double Cross(CPoint2D a, CPoint2D b)
-{
-    return a.x * b.y - a.y * b.x;
 }
 
 CPoint2D Mapped(const CAffineTransformation& t, CPoint2D p)
@@ -137,9 +133,9 @@ void CArcFillSegment::Setup(double& fanLength)
 
     const auto& first = owner->firstSide;
     const CPoint2D q = Mapped(toLocal, first[first.size() > 1 ? 1 : 0]->position);
-    startSideSign = Cross(q - startCorner, startDir) < 0.0 ? -1 : 1;
+    startSideSign = CrossProduct(q - startCorner, startDir) < 0.0 ? -1 : 1;
     const CPoint2D qe = Mapped(toLocal, first[first.size() > 1 ? first.size() - 2 : 0]->position);
-    endSideSign = Cross(qe - endCross, endDir) < 0.0 ? -1 : 1;
+    endSideSign = CrossProduct(qe - endCross, endDir) < 0.0 ? -1 : 1;
 
     if (degenerate) {
         length = k - j;

@@ -6,6 +6,7 @@
 #include "fillengine/segments/Column2Segment.h"
 #include "fillengine/segments/FillSegment.h"
 #include "fillengine/transform/SGCurve.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +36,6 @@ void Apply(const CAffineTransformation& t, double& x, double& y)
     t.TransformPoint(p);
     x = p.x;
     y = p.y;
-}
-
-double Cross(CPoint2D a, CPoint2D b)
-{
-    return a.x * b.y - a.y * b.x;
 }
 
 } // namespace
@@ -161,7 +157,7 @@ bool CSegment::ChoosesColumn(double width, int crossings)
         return true;
     const CPoint2D startRung = s2 - s1;
     const CPoint2D endRung = e2 - e1;
-    if (Cross(startRung, endRung) > kParallelDeterminant && t != kOpenRange && IsInside(meeting))
+    if (CrossProduct(startRung, endRung) > kParallelDeterminant && t != kOpenRange && IsInside(meeting))
         return true;
     const double dirs[2] = {startRung.x, startRung.y};
     return crossings == 0 && width < kColumnWidth && VectorAngle(dirs, endRung.x, endRung.y) > kColumnTurn;
@@ -184,7 +180,7 @@ void CSegment::BuildStraight(CSegment* prev, int backward)
         const CPoint2D p = firstSide[i]->position;
         if (p == first || p == last || p.Distance(first) <= kSideProbe)
             continue;
-        m.sideSign = Cross(p - first, last - first) < 0.0 ? 1.0 : -1.0;
+        m.sideSign = CrossProduct(p - first, last - first) < 0.0 ? 1.0 : -1.0;
         break;
     }
     mapping = std::move(straight);

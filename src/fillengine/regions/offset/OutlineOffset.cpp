@@ -1,5 +1,7 @@
 #include "fillengine/regions/offset/OutlineOffset.h"
 
+#include "geometry/points/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -33,11 +35,6 @@ struct WaveVertex {
 };
 using Wave = std::vector<WaveVertex>;
 
-double Cross(const CPoint2D& a, const CPoint2D& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
 double Length(const CPoint2D& v)
 {
     return std::hypot(v.x, v.y);
@@ -58,7 +55,7 @@ CPoint2D LeftNormal(const CPoint2D& direction)
 /// Sine of the unsigned angle between two directions.
 double SineBetween(const CPoint2D& a, const CPoint2D& b)
 {
-    return std::fabs(Cross(Unit(a), Unit(b)));
+    return std::fabs(CrossProduct(Unit(a), Unit(b)));
 }
 
 /// True when the way from `at` to `from` and the way from `at` to `to` point almost the same way.
@@ -180,12 +177,12 @@ private:
         const std::size_t j = Next(i);
         const CPoint2D& ua = m_direction[i];
         const CPoint2D& ub = m_direction[j];
-        const double denominator = Cross(ua, ub);
+        const double denominator = CrossProduct(ua, ub);
         if (denominator == 0.0)
             return kNever;
         const CPoint2D gap = At(j) - At(i);
-        const double t = Cross(gap, ub) / denominator;
-        const double r = Cross(gap, ua) / denominator;
+        const double t = CrossProduct(gap, ub) / denominator;
+        const double r = CrossProduct(gap, ua) / denominator;
         if (!(t > 0.0 && r > 0.0))
             return kNever;
         const CPoint2D meeting = At(i) + ua.Scale(t);

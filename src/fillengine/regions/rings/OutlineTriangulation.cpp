@@ -3,6 +3,7 @@
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/rings/VornoiDiagram.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,6 @@ constexpr double kCrossTolerance = 0.0001;
 constexpr double kOnSegmentTolerance = 0.00001;
 constexpr int kSideRight = 1;
 constexpr int kSideLeft = 2;
-
-double Cross(const CPoint2D& u, const CPoint2D& v)
-{
-    return u.x * v.y - u.y * v.x;
-}
 
 bool IsRingNeighbourOf(const CDPoint* p, const CPoint2D& position)
 {
@@ -59,7 +55,7 @@ void COutlinePoints::ComputeOrientations()
         for (CDPoint* p = head->next; p != head; p = p->next)
             if (p->y < lowest->y || (p->y == lowest->y && p->x > lowest->x))
                 lowest = p;
-        outlines[ring].orientation = Cross(*lowest->prev - *lowest, *lowest->next - *lowest) >= 0.0 ? 1 : 0;
+        outlines[ring].orientation = CrossProduct(*lowest->prev - *lowest, *lowest->next - *lowest) >= 0.0 ? 1 : 0;
     }
 }
 
@@ -321,11 +317,11 @@ void COutlinePoints::InsertRingEdge(CDPoint* p, CDPoint* q, int nested, int defe
                     continue;
                 const bool ringEdge = L->next == K || K->next == L;
                 if (PointOnSegment(p->x, p->y, q->x, q->y, L->x, L->y, kOnSegmentTolerance)) {
-                    sides |= Cross(*K - *p, *q - *p) <= 0.0 ? kSideRight : kSideLeft;
+                    sides |= CrossProduct(*K - *p, *q - *p) <= 0.0 ? kSideRight : kSideLeft;
                     if (!deferred && !positionTaken(*L))
                         makeAt(*L, L, L);
                 } else if (PointOnSegment(p->x, p->y, q->x, q->y, K->x, K->y, kOnSegmentTolerance)) {
-                    sides |= Cross(*L - *p, *q - *p) <= 0.0 ? kSideRight : kSideLeft;
+                    sides |= CrossProduct(*L - *p, *q - *p) <= 0.0 ? kSideRight : kSideLeft;
                     if (positionTaken(*K)) {
                         if (nested)
                             retriangulate = true;
@@ -421,7 +417,7 @@ bool COutlinePoints::TraceFace(CDPoint* a, CDPoint* b, std::vector<CDPoint*>& po
                 continue;
             const CPoint2D dir = *l - *current;
             double theta = AngleBetween(back, dir);
-            if (Cross(back, dir) < 0.0)
+            if (CrossProduct(back, dir) < 0.0)
                 theta = 2.0 * std::numbers::pi - theta;
             if (theta == 0.0)
                 theta = 2.0 * std::numbers::pi;

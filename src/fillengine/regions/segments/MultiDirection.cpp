@@ -12,6 +12,7 @@
 #include "fillengine/segments/Segment.h"
 #include "fillengine/transform/DirectionEffects.h"
 #include "fillengine/transform/FillEffects.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,11 +80,6 @@ bool SideOfCrossing(const std::vector<CPoint2D>& line, const CPoint2D& p, const 
     return found;
 }
 
-double Cross(const CPoint2D& a, const CPoint2D& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
 /// Every region reachable from `start` through neighbour lists without passing `barrier`.
 std::set<CSegmentRegion*> Reachable(CSegmentRegion* start, CSegmentRegion* barrier)
 {
@@ -121,7 +117,7 @@ double DistanceToLine(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
     const double length = std::hypot(d.x, d.y);
     if (length == 0.0)
         return p.Distance(a);
-    return std::fabs(Cross(d, p - a)) / length;
+    return std::fabs(CrossProduct(d, p - a)) / length;
 }
 
 } // namespace
@@ -254,8 +250,8 @@ bool CSegmentRegion::CrossesChord(int direction, const CPoint2D& point, const CP
             return false;
         return sideN != sideO;
     }
-    const double sN = Cross(chord, point - from->position);
-    const double sO = Cross(chord, previous - from->position);
+    const double sN = CrossProduct(chord, point - from->position);
+    const double sO = CrossProduct(chord, previous - from->position);
     if (!(sO == 0.0 || (sN > 0.0) != (sO > 0.0)) || sN == 0.0)
         return false;
     const double length2 = chord.x * chord.x + chord.y * chord.y;

@@ -4,6 +4,7 @@
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/segments/Segment.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,6 @@ namespace {
 
 /// Each part of the boundary round a split that holds a chord makes the split this much better.
 constexpr double kChordPartBonus = 100000.0;
-
-double Cross(const CPoint2D& u, const CPoint2D& v)
-{
-    return u.x * v.y - u.y * v.x;
-}
 
 bool IsLinked(const CRegionPoint* p, const CRegionPoint* q)
 {
@@ -50,12 +46,12 @@ bool FindCrossings(const std::vector<CRegionPoint*>& boundary, std::size_t at, c
         if (e0 == boundary[at] || e1 == boundary[at] || e0->position == t || e1->position == t)
             continue;
         const CPoint2D edge = e1->position - e0->position;
-        const double det = Cross(direction, edge);
+        const double det = CrossProduct(direction, edge);
         if (det == 0.0)
             continue;
         const CPoint2D gap = e0->position - t;
-        const double along = Cross(gap, edge) / det; // distance along the direction
-        const double u = Cross(gap, direction) / det; // parameter on the edge
+        const double along = CrossProduct(gap, edge) / det; // distance along the direction
+        const double u = CrossProduct(gap, direction) / det; // parameter on the edge
         if (u < 0.0 || u > 1.0)
             continue;
         const int side = along > 0.0 ? 0 : 1;
@@ -142,12 +138,12 @@ bool FirstHit(const std::vector<CRegionPoint*>& boundary, std::size_t at, const 
         if (e0 == start || e1 == start || e0->position == t || e1->position == t)
             continue;
         const CPoint2D span = e1->position - e0->position;
-        const double det = Cross(direction, span);
+        const double det = CrossProduct(direction, span);
         if (det == 0.0)
             continue;
         const CPoint2D gap = e0->position - t;
-        const double along = Cross(gap, span) / det;
-        const double u = Cross(gap, direction) / det;
+        const double along = CrossProduct(gap, span) / det;
+        const double u = CrossProduct(gap, direction) / det;
         if (u < 0.0 || u > 1.0 || along <= 0.0 || along >= nearest)
             continue;
         nearest = along;
@@ -236,7 +232,7 @@ Seam ArmSeam(const COutlineRegion& region, const std::vector<CRegionPoint*>& bou
                 if (start.Distance(end) < kSeamClearance || !WellInside(boundary, middle)
                     || CrossesHole(region, start, end))
                     continue;
-                const double reach = std::fabs(Cross(along, middle - c0));
+                const double reach = std::fabs(CrossProduct(along, middle - c0));
                 if (!best.found || reach > best.reach) {
                     best.found = true;
                     best.reach = reach;
@@ -264,7 +260,7 @@ void ConsiderSplit(const std::vector<CRegionPoint*>& boundary, std::size_t at, c
     const CPoint2D t = boundary[at]->position;
     const CPoint2D before = boundary[(at + n - 1) % n]->position;
     const CPoint2D after = boundary[(at + 1) % n]->position;
-    if (!(Cross(direction, before - t) * Cross(direction, after - t) > 0.0))
+    if (!(CrossProduct(direction, before - t) * CrossProduct(direction, after - t) > 0.0))
         return;
     std::size_t edges[2];
     CPoint2D points[2];

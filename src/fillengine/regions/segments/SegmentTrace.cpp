@@ -2,6 +2,7 @@
 
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,6 @@ constexpr double kPairBonus = 10000.0;
 /// A chord that bounds two regions is closed.
 constexpr int kClosedChord = 2;
 
-double Cross(const CPoint2D& u, const CPoint2D& v)
-{
-    return u.x * v.y - u.y * v.x;
-}
-
 double Angle(const CPoint2D& u, const CPoint2D& v)
 {
     return Vector2(u).AngleTo(Vector2(v));
@@ -42,7 +38,7 @@ double TurnAngle(const CRegionPoint* k, const CRegionPoint* l, const CRegionPoin
     const CPoint2D u = k->position - l->position;
     const CPoint2D v = p->position - l->position;
     const double angle = Angle(u, v);
-    return Cross(u, v) < 0.0 ? 2.0 * kPi - angle : angle;
+    return CrossProduct(u, v) < 0.0 ? 2.0 * kPi - angle : angle;
 }
 
 bool HasSplitLink(const CRegionPoint* p, const CRegionPoint* q)
@@ -146,7 +142,7 @@ void ChooseFarCorners(CSegmentRegion& region)
             double penalty = 0.0;
             const CPoint2D& after = qi + 1 < n ? boundary[qi + 1]->position : a;
             bool skip = false;
-            if (!(Cross(after - qq, pp - qq) * Cross(b - pp, pp - qq) > 0.0)) {
+            if (!(CrossProduct(after - qq, pp - qq) * CrossProduct(b - pp, pp - qq) > 0.0)) {
                 skip = !partner;
                 penalty = kWrongSidePenalty;
             }
@@ -162,8 +158,8 @@ void ChooseFarCorners(CSegmentRegion& region)
                 int sideQP = 0;
                 bool convex = true;
                 const auto check = [&](const CPoint2D& x) {
-                    const double ab = Cross(b - a, x - a);
-                    const double qp = Cross(pp - qq, x - qq);
+                    const double ab = CrossProduct(b - a, x - a);
+                    const double qp = CrossProduct(pp - qq, x - qq);
                     const int sAB = ab > 0.0 ? 1 : (ab < 0.0 ? -1 : 0);
                     const int sQP = qp > 0.0 ? 1 : (qp < 0.0 ? -1 : 0);
                     if (sideAB == 0)
