@@ -2,7 +2,9 @@
 
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
+#include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +33,6 @@ constexpr double kEndsNearOutline = 2.0;
 constexpr double kSecondKindReach = 1.0;
 constexpr double kSecondKindEndMargin = 1.5;
 constexpr int kFirstPair = 2;
-
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 /// Parameters t along the edge and u along the segment of the lines' meeting point; false when parallel.
 bool Meet(const CPoint2D& e0, const CPoint2D& e1, const CPoint2D& a, const CPoint2D& b, double& t, double& u)
@@ -88,7 +85,7 @@ CPoint2D DirectionToNeighbour(const CRegionPoint* p, bool forward)
     for (const CRegionPoint* q = forward ? p->next : p->previous; q != p; q = forward ? q->next : q->previous)
         if (q->position != p->position) {
             const CPoint2D d = q->position - p->position;
-            return d * (1.0 / Length(d));
+            return d * (1.0 / VectorLength(d));
         }
     return {};
 }
@@ -131,7 +128,7 @@ std::size_t NearestCrossing(const std::vector<Crossing>& crossings, const CPoint
     for (std::size_t i = 0; i < crossings.size(); ++i)
         if (i != except
             && (best == crossings.size()
-                || Length(crossings[i].point->position - to) < Length(crossings[best].point->position - to)))
+                || crossings[i].point->position.Distance(to) < crossings[best].point->position.Distance(to)))
             best = i;
     return best;
 }
@@ -143,7 +140,7 @@ CRegionPoint* InsertBetween(COutlineRegion& region, CRegionPoint* prev, const CP
     CRegionPoint* n = region.MakePoint();
     n->position = at;
     n->outlineIndex = prev->outlineIndex;
-    n->arcLength = prev->arcLength + Length(at - prev->position);
+    n->arcLength = prev->arcLength + at.Distance(prev->position);
     n->attributeD = NewAttributeD(prev, p);
     n->attributeA = prev->key == 0 ? prev->attributeA : (p->key == 0 ? p->attributeA : 0);
     n->previous = prev;
@@ -167,12 +164,7 @@ struct EdgePair {
 
 double DistanceToEdge(const CRegionPoint* end, const CPoint2D& q, CPoint2D& foot)
 {
-    const CPoint2D s = end->previous->position;
-    const CPoint2D d = end->position - s;
-    const double l2 = d.x * d.x + d.y * d.y;
-    const double t = l2 == 0.0 ? 0.0 : std::clamp(((q.x - s.x) * d.x + (q.y - s.y) * d.y) / l2, 0.0, 1.0);
-    foot = s + d * t;
-    return Length(q - foot);
+    return NearestPointOnSegment(end->previous->position, end->position, q, foot);
 }
 
 /// The edges nearest to a and to b within one stretch of a ring between two chord ends (or within a whole ring
@@ -218,8 +210,8 @@ std::optional<EdgePair> NearestEdgePair(const COutlineRegion& region, const CPoi
 CRegionPoint* PairEnd(
     COutlineRegion& region, CRegionPoint* s, CRegionPoint* e, CRegionPoint* within, const CPoint2D& foot)
 {
-    const double fromStart = Length(foot - s->position);
-    const double fromEnd = Length(foot - e->position);
+    const double fromStart = foot.Distance(s->position);
+    const double fromEnd = foot.Distance(e->position);
     if (fromStart >= kSecondKindEndMargin && fromEnd >= kSecondKindEndMargin)
         return InsertBetween(region, within, foot);
     return fromStart <= fromEnd ? s : e;
@@ -236,7 +228,7 @@ std::pair<CRegionPoint*, CRegionPoint*> PlacePairEnds(COutlineRegion& region, co
     CRegionPoint* first = PairEnd(region, sA, eA, sA, pair.a.foot);
     CRegionPoint* within = sB;
     const bool firstInsideSameEdge = eA == eB && first != sA && first != eA;
-    if (firstInsideSameEdge && Length(pair.b.foot - sB->position) > Length(first->position - sB->position))
+    if (firstInsideSameEdge && pair.b.foot.Distance(sB->position) > first->position.Distance(sB->position))
         within = first;
     CRegionPoint* second = PairEnd(region, sB, eB, within, pair.b.foot);
     return {first, second};
@@ -277,7 +269,7 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
         for (std::size_t i = 1; i < points.size(); ++i) {
             const CPoint2D a = points[i - 1];
             const CPoint2D b = points[i];
-            const double length = Length(b - a);
+            const double length = b.Distance(a);
             if (length == 0.0)
                 continue;
             const double w = length < kShortSegment ? kExtensionUnit : 1.0 / length;
@@ -301,7 +293,7 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
                         taken = onBoth || extended;
                         if (taken && extended && !onBoth && previousCrossed && !crossings.empty()) {
                             const CPoint2D at = prev->position + (p->position - prev->position) * t;
-                            if (Length(crossings.back().point->position - at) <= kSameCrossing)
+                            if (crossings.back().point->position.Distance(at) <= kSameCrossing)
                                 taken = false;
                         }
                     }
@@ -321,7 +313,7 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
                     const bool known = std::any_of(
                         crossings.begin(), crossings.end(), [at](const Crossing& c) { return c.point == at; });
                     if (!known) {
-                        const double along = Length(at->position - a)
+                        const double along = at->position.Distance(a)
                             * ((at->position - a).x * (b - a).x + (at->position - a).y * (b - a).y < 0.0 ? -1.0 : 1.0);
                         crossings.push_back({at, running + along, angle, RingAhead(at, angle)});
                     }
@@ -340,8 +332,8 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
         if (twoPoints && crossings.size() >= 2) {
             const std::size_t nearFirst = NearestCrossing(crossings, points.front(), crossings.size());
             const std::size_t nearLast = NearestCrossing(crossings, points.back(), nearFirst);
-            const double sum = Length(crossings[nearFirst].point->position - points.front())
-                + Length(crossings[nearLast].point->position - points.back());
+            const double sum = crossings[nearFirst].point->position.Distance(points.front())
+                + crossings[nearLast].point->position.Distance(points.back());
             if (sum <= kEndsNearOutline) {
                 from = std::min(nearFirst, nearLast);
                 to = std::max(nearFirst, nearLast) + 1;
@@ -350,7 +342,7 @@ int CountLinesInRegion(CDirectionLines& lines, COutlineRegion& region)
         for (std::size_t i = from; i + 1 < to; ++i) {
             CRegionPoint* c1 = crossings[i].point;
             CRegionPoint* c2 = crossings[i + 1].point;
-            const double straight = Length(c2->position - c1->position);
+            const double straight = c2->position.Distance(c1->position);
             if (straight <= kMinSpan || region.ContainsPoint((c1->position + c2->position) * 0.5) == 0)
                 continue;
             ++result;

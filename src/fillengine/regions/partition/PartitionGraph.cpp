@@ -17,11 +17,6 @@ constexpr unsigned kTopVisited = 2;
 constexpr double kSplitTolerance = 1.0;
 constexpr double kFineSplitTolerance = 0.05;
 
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 CVertex* LowerEnd(const CEdge* e)
 {
     return e->first->position.y <= e->second->position.y ? e->first : e->second;
@@ -132,12 +127,12 @@ void CPartitionGraph::UpdateEdgeWeight(CEdge* edge)
             const double y = lower->position.y + static_cast<double>(i) / n * dy;
             const CPoint2D mid = (edge->ownerRegion->LeftPointAt(y) + edge->ownerRegion->RightPointAt(y)) * 0.5;
             if (i > 0)
-                sum += Length(mid - previous);
+                sum += mid.Distance(previous);
             previous = mid;
         }
         edge->weight = sum > kMinEdgeWeight ? sum : kMinEdgeWeight;
     } else if (edge->kind == kCutEdge || edge->kind == kSplitEdge) {
-        edge->weight = std::max(kMinEdgeWeight, Length(edge->first->position - edge->second->position));
+        edge->weight = std::max(kMinEdgeWeight, edge->first->position.Distance(edge->second->position));
     }
 }
 
@@ -203,7 +198,7 @@ CVertex* CPartitionGraph::SplitRegionAt(
         if (e->kind == kRowEdge)
             continue;
         CVertex* other = e->Other(split);
-        const double d = Length(other->position - target);
+        const double d = other->position.Distance(target);
         if (d < bestDistance) {
             bestDistance = d;
             best = other;

@@ -1,6 +1,7 @@
 #include "fillengine/regions/partition/PartitionGraph.h"
 
 #include "fillengine/lines/StitchLine.h"
+#include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/result/StitchFill.h"
@@ -76,19 +77,6 @@ std::pair<double, double> SpanAt(CGraphRegion& region, double level)
     const double left = region.LeftPointAt(level).x;
     const double right = region.RightPointAt(level).x;
     return {std::min(left, right), std::max(left, right)};
-}
-
-double Length(const CPoint2D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-double PointToSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
-{
-    const CPoint2D d = b - a;
-    const double l2 = d.x * d.x + d.y * d.y;
-    const double t = l2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0, 1.0);
-    return Length(p - (a + d * t));
 }
 
 /// Whether a row of a chain, sewn from startX to endX, reaches past the start of the row after it by more than a
@@ -201,7 +189,7 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
 
 bool CPartitionGraph::StraightWayInside(const CPoint2D& from, const CPoint2D& to)
 {
-    const int steps = std::max(2, static_cast<int>(std::ceil(Length(to - from) / kLevelSampleStep)));
+    const int steps = std::max(2, static_cast<int>(std::ceil(to.Distance(from) / kLevelSampleStep)));
     for (int i = 1; i < steps; ++i) {
         const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
         double inside = p.x;
@@ -317,7 +305,7 @@ std::vector<CPoint2D> CPartitionGraph::WayToLevel(
     for (std::size_t i = 2; i < walk.size(); ++i) {
         bool straight = true;
         for (std::size_t k = anchor + 1; k < i && straight; ++k)
-            straight = PointToSegment(walk[k], walk[anchor], walk[i]) <= kWayTolerance;
+            straight = DistanceFromSegment(walk[anchor], walk[i], walk[k]) <= kWayTolerance;
         if (!straight) {
             anchor = i - 1;
             way.push_back(walk[anchor]);
@@ -352,7 +340,7 @@ bool CPartitionGraph::SegmentInside(const CPoint2D& from, const CPoint2D& to)
     };
     const auto sampled = [&](double step, bool& touches) {
         touches = false;
-        const int steps = std::max(1, static_cast<int>(std::ceil(Length(to - from) / step)));
+        const int steps = std::max(1, static_cast<int>(std::ceil(to.Distance(from) / step)));
         for (int i = 1; i < steps; ++i) {
             const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
             const double strayHere = stray(p);
@@ -817,7 +805,7 @@ void CPartitionGraph::TravelThroughRegion(StitchState& state, Route::iterator it
                 }
             if (!state.pending.empty()) {
                 const CFillLinePoint last = state.pending.back(); // a copy: the points added below move the list
-                const double distance = Length(p.design - last.design);
+                const double distance = p.design.Distance(last.design);
                 if (distance > TravelLength / 2.0) {
                     const int pieces = static_cast<int>(std::ceil(2.0 * distance / TravelLength));
                     for (int j = 1; j < pieces; ++j) {
@@ -877,7 +865,7 @@ CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillG
         return connection.here;
     const CPoint2D there = other.GraphPointToDesign(connection.there, nullptr);
     const CPoint2D thereHere = MapPoint(connection.there, key, key, kUnset, kUnset, nullptr);
-    const bool sameFrame = Length(there - thereHere) <= kJoinTolerance;
+    const bool sameFrame = there.Distance(thereHere) <= kJoinTolerance;
     if (sameFrame && GraphContainsPoint(*this, there.x, there.y, kJoinTolerance))
         return connection.there;
     return connection.here;
