@@ -192,15 +192,21 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
     } else {
         double start = startMarked ? head.entry->position.y : head.region->RowPosition(firstIndex);
         double finish = endMarked ? tail.exit->position.y : tail.region->RowPosition(lastIndex);
-        // An end at a region's bottom or top reaches over into a graph joined there across a splice.
+        // An end at a region's bottom or top reaches over into a graph joined there across a splice; the answer is
+        // how far the rows may lie past the region's end there.
         const auto widen = [](const ChainElement& e, const CVertex* v, double& level) {
-            if (v->position.y == e.region->BottomY())
+            if (v->position.y == e.region->BottomY()) {
                 level -= e.region->bottomSpliceOverlap - e.region->bottomExtension;
-            else if (v->position.y == e.region->TopY())
+                return e.region->bottomSpliceOverlap;
+            }
+            if (v->position.y == e.region->TopY()) {
                 level += e.region->topSpliceOverlap + e.region->topExtension;
+                return e.region->topSpliceOverlap;
+            }
+            return 0.0;
         };
-        widen(head, head.entry, start);
-        widen(tail, tail.exit, finish);
+        const double startReach = widen(head, head.entry, start);
+        const double finishReach = widen(tail, tail.exit, finish);
         // Chain positions of the two ends.
         const double startPos = head.from + (start - head.entry->position.y);
         const double finishPos = tail.to + (finish - tail.exit->position.y);
@@ -264,6 +270,12 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
                 row.region = holder->region;
                 row.level = holder->region->RowPosition(
                     std::clamp(f, 0.0, 1.0), holder->entry->position.y, holder->exit->position.y, &row.evaluator);
+                // Past the chain's ends positions and levels run alike. A row there lies past the region's end as
+                // far as it reaches over a splice; beyond that, as by a rounding residue, it stays at the end.
+                if (f < 0.0 && holder == &head && startReach > 0.0)
+                    row.level += std::clamp(at - head.from, -startReach, startReach);
+                else if (f > 1.0 && holder == &tail && finishReach > 0.0)
+                    row.level += std::clamp(at - tail.to, -finishReach, finishReach);
                 row.level2 = row.level;
                 row.direction = direction;
                 direction = 1 - direction;
