@@ -222,5 +222,30 @@ TEST(DecorativeBand, ABandFollowingRegionsRoundAHoleCollectsEachRegionOnce)
     EXPECT_FALSE(pieces.empty());
 }
 
+TEST(DecorativeBand, TheStepAcrossARegionsBottomOverAnotherRegionIsNoOutline)
+{
+    // Two regions meet below a third at a valley. Walking up from the right one into the region above, the band
+    // passes from the valley to the left corner of the region above along its bottom, over the left region: the
+    // shape lies on both sides of that step, so a pattern line meeting it does not leave the shape there.
+    CGraphRegion left, right, above;
+    MakeRegion(left, {{0, 0, 0, 1}, {0, 4, 0, 1}}, {{8, 0, 0, 3}, {10, 4, 0, 3}});
+    MakeRegion(right, {{12, 0, 0, 4}, {10, 4, 0, 4}}, {{30, 0, 0, 2}, {30, 4, 0, 2}});
+    MakeRegion(above, {{0, 4, 0, 1}, {0, 12, 0, 1}}, {{30, 4, 0, 2}, {30, 12, 0, 2}});
+    left.regionsAbove = {&above};
+    right.regionsAbove = {&above};
+    above.regionsBelow = {&left, &right};
+
+    BandPieces pieces;
+    std::vector<CGraphRegion*> visited;
+    CollectBandEdges(20.0, &right, 2.0, 10.0, pieces, 0, visited);
+    BandHit hit;
+    EXPECT_FALSE(FirstCrossing(pieces, hit, {5, 6}, {5, 2}));
+    ASSERT_TRUE(FirstCrossing(pieces, hit, {-3, 6}, {3, 6}));
+    EXPECT_NEAR(hit.point.x, 0.0, 1e-9);
+    // The valley's side, where the step begins, is outline.
+    ASSERT_TRUE(FirstCrossing(pieces, hit, {9, 3}, {13, 3}));
+    EXPECT_NEAR(hit.point.x, 10.5, 1e-9);
+}
+
 } // namespace
 } // namespace corvantia

@@ -18,6 +18,10 @@ constexpr double kHuge = std::numeric_limits<double>::max();
 constexpr double kEndClearance = 1.0;
 /// Row mode that follows the band edges into the regions below.
 constexpr int kFollowBelow = 32;
+/// Chain ends this close together are one corner shared by two regions.
+constexpr double kSameCorner = 1e-6;
+/// How far above and below a step the shape is looked for.
+constexpr double kSideProbe = 1e-3;
 
 CGraphPoint BoundaryPoint(CGraphRegion* region, bool left, double y)
 {
@@ -71,6 +75,7 @@ private:
         m_pieces.push_back(std::move(m_open));
         m_open = std::make_unique<Edge>();
     }
+    void Begin(const CGraphPoint& start, CGraphRegion* region);
     void WalkLeftUp(CGraphRegion* region, bool closes);
     void WalkRightDown(CGraphRegion* region);
     bool Enter(CGraphRegion* region);
@@ -81,7 +86,49 @@ private:
     int m_mode;
     std::vector<CGraphRegion*>& m_visited;
     std::unique_ptr<Edge> m_open;
+    CGraphRegion* m_lastRegion = nullptr;
 };
+
+bool Covers(CGraphRegion* region, CPoint2D p)
+{
+    const auto& left = region->leftChain;
+    const auto& right = region->rightChain;
+    if (left.empty() || right.empty() || p.y < std::max(left.front().y, right.front().y)
+        || p.y > std::min(left.back().y, right.back().y))
+        return false;
+    return region->LeftPointAt(p.y).x <= p.x && p.x <= region->RightPointAt(p.y).x;
+}
+
+/// Whether the shape lies on both sides of the step from a to b, judged on the regions round the two chains.
+bool CrossesShape(CGraphRegion* from, CGraphRegion* to, CPoint2D a, CPoint2D b)
+{
+    std::vector<CGraphRegion*> near;
+    for (CGraphRegion* r : {from, to}) {
+        if (!r)
+            continue;
+        near.push_back(r);
+        near.insert(near.end(), r->regionsAbove.begin(), r->regionsAbove.end());
+        near.insert(near.end(), r->regionsBelow.begin(), r->regionsBelow.end());
+    }
+    const CPoint2D middle = 0.5 * (a + b);
+    const auto covered = [&](CPoint2D p) {
+        return std::any_of(near.begin(), near.end(), [&](CGraphRegion* r) { return Covers(r, p); });
+    };
+    return covered(middle + CPoint2D(0.0, kSideProbe)) && covered(middle - CPoint2D(0.0, kSideProbe));
+}
+
+void BandWalker::Begin(const CGraphPoint& start, CGraphRegion* region)
+{
+    // Chains of neighbouring regions meet at a shared corner. A chain that begins anywhere else is reached across a
+    // region's bottom or top; unless that side is outline, the step to it is a cut through the shape. The needle
+    // may travel along it, but a pattern line that meets it stays inside.
+    Edge& open = Open();
+    if (!open.points.empty() && open.points.back().Distance(start) > kSameCorner
+        && CrossesShape(m_lastRegion, region, open.points.back(), start))
+        open.cuts.push_back(open.points.size() - 1);
+    open.points.push_back(start);
+    m_lastRegion = region;
+}
 
 void BandWalker::WalkLeftUp(CGraphRegion* region, bool closes)
 {
@@ -92,7 +139,7 @@ void BandWalker::WalkLeftUp(CGraphRegion* region, bool closes)
             if (!(p.y > m_low))
                 continue;
             started = true;
-            Open().points.push_back(BoundaryPoint(region, true, std::max(m_low, bottom)));
+            Begin(BoundaryPoint(region, true, std::max(m_low, bottom)), region);
         }
         if (closes && p.y > m_top) {
             Open().points.push_back(BoundaryPoint(region, true, m_top));
@@ -113,7 +160,7 @@ void BandWalker::WalkRightDown(CGraphRegion* region)
             if (!(p.y < m_top))
                 continue;
             started = true;
-            Open().points.push_back(BoundaryPoint(region, false, std::min(m_top, top)));
+            Begin(BoundaryPoint(region, false, std::min(m_top, top)), region);
         }
         if (p.y < m_low) {
             Open().points.push_back(BoundaryPoint(region, false, m_low));
@@ -186,8 +233,12 @@ void BandWalker::JoinAcrossBottom(CGraphRegion* region)
         open.points.push_back(
             BoundaryPoint(region, false, std::max(m_low, CornerY(region->bottomRight, region->rightChain, true))));
     auto joined = std::make_unique<Edge>();
+    const Edge& first = *m_pieces.front();
     joined->points = open.points;
-    joined->points.insert(joined->points.end(), m_pieces.front()->points.begin(), m_pieces.front()->points.end());
+    joined->cuts = open.cuts;
+    for (const std::size_t cut : first.cuts)
+        joined->cuts.push_back(cut + open.points.size());
+    joined->points.insert(joined->points.end(), first.points.begin(), first.points.end());
     m_pieces.front() = std::move(joined);
     m_open.reset();
 }
@@ -348,6 +399,8 @@ bool IntersectPiece(const Edge& piece, CGraphPoint& crossing, double& distance, 
         return false;
     bool found = false;
     for (std::size_t i = 1; i < piece.points.size(); ++i) {
+        if (piece.IsCut(i - 1))
+            continue;
         const CGraphPoint& p = piece.points[i - 1];
         const CGraphPoint& q = piece.points[i];
         double s;

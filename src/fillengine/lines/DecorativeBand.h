@@ -3,6 +3,8 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphElements.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -17,13 +19,18 @@ struct EdgeStruct {
     std::vector<int> ids;
 };
 
-/// One piece of the region's outline inside a decorative band, with its whole-unit bounding rectangle.
+/// One piece of the region's outline inside a decorative band, with its whole-unit bounding rectangle. Where the
+/// walk passes from one region's chain to another's across a cut through the shape, the step between the two points
+/// is no outline: its index (the step from points[i] to points[i + 1]) is listed in cuts, in increasing order.
 struct Edge {
     std::vector<CGraphPoint> points;
+    std::vector<std::size_t> cuts;
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool IsCut(std::size_t step) const { return std::binary_search(cuts.begin(), cuts.end(), step); }
 };
 
 using BandPieces = std::vector<std::unique_ptr<Edge>>;
