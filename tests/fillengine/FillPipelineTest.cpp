@@ -711,6 +711,7 @@ TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
         {"zigzag-along-45", alongTop, CSGUnderlayParams::kZigZag, 45.0},
         {"double-zigzag-along-0", alongTop, CSGUnderlayParams::kDoubleZigZag, 0.0},
         {"double-zigzag-along-45", alongTop, CSGUnderlayParams::kDoubleZigZag, 45.0},
+        {"double-zigzag-across-90", acrossStem, CSGUnderlayParams::kDoubleZigZag, 90.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

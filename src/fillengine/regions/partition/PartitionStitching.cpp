@@ -902,8 +902,12 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
         const int hereKey = c.here.objectKey == kNoObjectKey ? key : c.here.objectKey;
         const bool throughJoin = underlay && underlayType != kBareGraphType;
         const CPoint2D join = throughJoin ? JoinPoint(c, *other, hereKey) : CPoint2D();
-        if (throughJoin)
+        if (throughJoin) {
+            // The way there is taken round this graph's bends, as the way back is round the joined graph's: a
+            // join point at a corner of the shape would otherwise be reached straight across the corner beside it.
+            WriteWithinShape(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr), 0, 0);
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        }
         stitched = true;
         other->Stitch(output, request, effects);
         lastPoint = {kUnset, kUnset};
