@@ -427,3 +427,46 @@ TEST(ScanOutlines, ContoursKeepTheAreaOfAwkwardPolygons)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ScanOutlines, BothPiecesKnowWhereACutPassesThroughAnOutlinePoint)
+{
+    // The cut passes exactly through a point of the outline's bottom and one of its top, once where the outline
+    // turns and once where it runs on: the corners of both pieces there lie on the cut and carry its tag.
+    constexpr int kCutTag = 7;
+    const std::vector<Polygon> outlines{
+        {{0, 0}, {10, 1}, {20, 0}, {20, 10}, {10, 11}, {0, 10}},
+        {{0, 0}, {10, -1}, {20, 0}, {20, 10}, {10, 11}, {0, 10}},
+        {{0, 0}, {10, 1}, {20, 2}, {20, 12}, {10, 11}, {0, 10}},
+    };
+    for (const Polygon& outline : outlines) {
+        SCOPED_TRACE(testing::Message() << "bottom through (10, " << outline[1].y << ")");
+        CScanOutlines engine;
+        AddObject(engine, {outline});
+        CScanOutlines cut;
+        cut.BeginObject(0, 1);
+        cut.BeginOutline();
+        for (const double y : {-5.0, 5.0, 15.0})
+            cut.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, kCutTag, 10.0, y);
+        cut.EndOutline(false);
+        engine.AppendCutOutlines(cut);
+        engine.Evaluate(0);
+        std::vector<ScanShape> pieces;
+        engine.GetRegionOutlines(pieces, 0.0);
+        ASSERT_EQ(pieces.size(), 2u);
+        for (const ScanShape& piece : pieces) {
+            int seamEnds = 0;
+            for (const CScanPoint* p : piece.front())
+                if (p->x == 10.0 && (p->y == outline[1].y || p->y == outline[4].y)) {
+                    EXPECT_EQ(p->value, kCutTag) << p->y;
+                    ++seamEnds;
+                }
+            EXPECT_GE(seamEnds, 2);
+        }
+    }
+}
+
+} // namespace
+} // namespace corvantia

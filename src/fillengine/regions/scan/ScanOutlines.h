@@ -79,6 +79,8 @@ private:
     int EdgePieceAgainst(const CScanEdge& a, const CScanEdge& b) const;
     bool GoesBefore(const CScanEdge* later, const CScanEdge* earlier) const;
     bool OnEventLine(const CScanEdge& edge) const;
+    /// The cut edge that passes through the outline edge's point on the event line, if any.
+    const CScanEdge* CutThrough(const CScanEdge& edge) const;
     bool IsInside(const std::vector<int>& counts) const;
     void BuildIntervals(Intervals& out, bool withRegions, bool maySort);
     void SortIntervals(Intervals& intervals, bool rebuild);

@@ -264,12 +264,30 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
     }
 }
 
+const CScanEdge* CScanOutlines::CutThrough(const CScanEdge& edge) const
+{
+    if (edge.IsCut())
+        return nullptr;
+    const double x = edge.CurrentPoint().x;
+    for (const CScanEdge* e : m_active)
+        if (e->IsCut() && !OnEventLine(*e) && std::abs(e->CurrentX - x) < kSameX)
+            return e;
+    return nullptr;
+}
+
 void CScanOutlines::AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge)
 {
     if (!region || (!chain.empty() && chain.back()->y == m_event.y))
         return;
     if (OnEventLine(edge)) {
-        chain.push_back(&edge.CurrentPoint());
+        CScanPoint* vertex = &edge.CurrentPoint();
+        // An outline point that a cut passes through lies on the cut, as a crossing does: the region takes a copy
+        // that carries the cut's tag. The outline keeps its own point, so that the tag goes no further along it.
+        if (const CScanEdge* cut = CutThrough(edge); cut && vertex->value != cut->Tag) {
+            vertex = CopyPoint(*vertex);
+            vertex->value = cut->Tag;
+        }
+        chain.push_back(vertex);
         return;
     }
     const CScanPoint& current = edge.CurrentPoint();
