@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -150,30 +149,6 @@ TEST(FillGraphMapping, APointAfterAGapPassedOverIsReachedWithoutTravelStitches)
     EXPECT_FALSE(graph.StitchLine()->TakeLongGapMark());
     emit(300.0);
     EXPECT_EQ(output.NumberOfStitches(), 10);
-}
-
-// A graph sewn after another, such as one joined to a row of a fill along direction lines, begins far from where
-// the needle stands: the way there is cut into steps, as between objects, not sewn as one long stitch.
-TEST(FillGraphMapping, TheFirstPointOfAGraphIsReachedInStepsNoLongerThanTheTravel)
-{
-    CSGFillInformation request;
-    CStitchFill output;
-    output.WriteStitch(0.0, 0.0, 0, 0); // where the graph sewn before left the needle
-    PlainGraph graph;
-    graph.Prepare(&output, &request, nullptr);
-    graph.TravelLength = 30.0;
-    graph.EmitPoint({0.0, 240.0}, 1, 1, CFillGraph::kUnset, CFillGraph::kUnset, nullptr, 0, 0, 0.0);
-    const double step = std::max(graph.TravelLength, graph.GetStitchLength());
-    ASSERT_GT(output.NumberOfStitches(), 2);
-    CPoint2D previous;
-    for (int i = 0; i < output.NumberOfStitches(); ++i) {
-        CPoint2D at;
-        int flag = 0;
-        output.GetStitch(i, at.x, at.y, flag);
-        EXPECT_LE(at.Distance(previous), step + 1e-9) << "stitch " << i;
-        previous = at;
-    }
-    EXPECT_EQ(previous, CPoint2D(0.0, 240.0));
 }
 
 // A hole whose side runs along a flat side of the outline leaves the sweep two sides that lie on each other there,

@@ -152,14 +152,11 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     double qx = 0.0;
     double qy = 0.0;
     const bool haveLast = output->GetLastStitch(qx, qy) != 0;
-    // The first point of a graph, or the first after a joined graph was sewn, has no way of its own back to the
-    // needle: it is reached in steps no longer than the travel, as across objects, never by one long stitch.
-    const bool graphHasLast = !(lastPoint.x == kUnset && lastPoint.y == kUnset);
-    if (haveLast && !direct && !afterGap) {
+    if (haveLast && !(lastPoint.x == kUnset && lastPoint.y == kUnset) && !direct && !afterGap) {
         const CPoint2D q(qx, qy);
         const double reach = std::max(GetStitchLength(), TravelLength);
         const double d = p.Distance(q);
-        if (graphHasLast && d > reach && key == lastObjectKey) {
+        if (d > reach && key == lastObjectKey) {
             TravelTo(point, d);
         } else if (d > std::max(minimumJump, TravelLength)) {
             restoreMax = output->SetMaxStLength(std::max(TravelLength, GetStitchLength()));
