@@ -39,6 +39,37 @@ Polygon Chain(const std::vector<CScanPoint*>& points)
     return result;
 }
 
+/// Cuts the engine's one object along x = 10 with a cut tagged `tag` and gives the pieces.
+std::vector<ScanShape> CutAlongXTen(CScanOutlines& engine, int tag)
+{
+    CScanOutlines cut;
+    cut.BeginObject(0, 1);
+    cut.BeginOutline();
+    for (const double y : {-5.0, 5.0, 15.0})
+        cut.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, tag, 10.0, y);
+    cut.EndOutline(false);
+    engine.AppendCutOutlines(cut);
+    engine.Evaluate(0);
+    std::vector<ScanShape> pieces;
+    engine.GetRegionOutlines(pieces, 0.0);
+    return pieces;
+}
+
+/// Each piece has its corners on the cut at heights `bottom` and `top`, and they carry the cut's tag.
+void ExpectSeamEndsTagged(const std::vector<ScanShape>& pieces, double bottom, double top, int tag)
+{
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const ScanShape& piece : pieces) {
+        int seamEnds = 0;
+        for (const CScanPoint* p : piece.front())
+            if (p->x == 10.0 && (std::abs(p->y - bottom) < 1e-9 || std::abs(p->y - top) < 1e-9)) {
+                EXPECT_EQ(p->value, tag) << p->y;
+                ++seamEnds;
+            }
+        EXPECT_GE(seamEnds, 2);
+    }
+}
+
 std::vector<Polygon> EdgesOf(const CScanOutlines& engine, std::size_t outline = 0)
 {
     std::vector<Polygon> edges;
@@ -273,26 +304,7 @@ TEST(ScanOutlines, BothPiecesOfACutOutlineKnowWhereTheCutLeavesIt)
     constexpr int kCutTag = 7;
     CScanOutlines engine;
     AddObject(engine, {{{0, 0}, {20, 2}, {20, 12}, {0, 10}}});
-    CScanOutlines cut;
-    cut.BeginObject(0, 1);
-    cut.BeginOutline();
-    for (const double y : {-5.0, 5.0, 15.0})
-        cut.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, kCutTag, 10.0, y);
-    cut.EndOutline(false);
-    engine.AppendCutOutlines(cut);
-    engine.Evaluate(0);
-    std::vector<ScanShape> pieces;
-    engine.GetRegionOutlines(pieces, 0.0);
-    ASSERT_EQ(pieces.size(), 2u);
-    for (const ScanShape& piece : pieces) {
-        int seamEnds = 0;
-        for (const CScanPoint* p : piece.front())
-            if (p->x == 10.0 && (std::abs(p->y - 1.0) < 1e-9 || std::abs(p->y - 11.0) < 1e-9)) {
-                EXPECT_EQ(p->value, kCutTag) << p->y;
-                ++seamEnds;
-            }
-        EXPECT_GE(seamEnds, 2);
-    }
+    ExpectSeamEndsTagged(CutAlongXTen(engine, kCutTag), 1.0, 11.0, kCutTag);
 }
 
 TEST(ScanOutlines, CoincidentVerticesShareTheFirstLink)
@@ -445,26 +457,7 @@ TEST(ScanOutlines, BothPiecesKnowWhereACutPassesThroughAnOutlinePoint)
         SCOPED_TRACE(testing::Message() << "bottom through (10, " << outline[1].y << ")");
         CScanOutlines engine;
         AddObject(engine, {outline});
-        CScanOutlines cut;
-        cut.BeginObject(0, 1);
-        cut.BeginOutline();
-        for (const double y : {-5.0, 5.0, 15.0})
-            cut.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, kCutTag, 10.0, y);
-        cut.EndOutline(false);
-        engine.AppendCutOutlines(cut);
-        engine.Evaluate(0);
-        std::vector<ScanShape> pieces;
-        engine.GetRegionOutlines(pieces, 0.0);
-        ASSERT_EQ(pieces.size(), 2u);
-        for (const ScanShape& piece : pieces) {
-            int seamEnds = 0;
-            for (const CScanPoint* p : piece.front())
-                if (p->x == 10.0 && (p->y == outline[1].y || p->y == outline[4].y)) {
-                    EXPECT_EQ(p->value, kCutTag) << p->y;
-                    ++seamEnds;
-                }
-            EXPECT_GE(seamEnds, 2);
-        }
+        ExpectSeamEndsTagged(CutAlongXTen(engine, kCutTag), outline[1].y, outline[4].y, kCutTag);
     }
 }
 
