@@ -433,5 +433,34 @@ TEST(FillUnderlayBorders, TheTopLayerEnteredInsideByAFillUnderlayReachesItsFirst
     EXPECT_LE(fixtures::MeasureStraying(spiral->outlines, stitches).farthest, 1.0);
 }
 
+TEST(DoubleZigzagUnderlay, TheSameRequestSewsTheSameStitchesEveryTime)
+{
+    // Splitting a region at a cut drops row edges whose twins stay; a twin must not read the dropped edge's sewing
+    // direction afterwards, or the rows it sews depend on what memory the dropped edge left behind.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
+    ASSERT_NE(star, shapes.end());
+    const Polygon& outer = star->outlines.front();
+    const auto lines = fixtures::DeriveDirectionLines(star->outlines);
+    const auto sew = [&] {
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kDoubleZigZag;
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        return fixtures::StitchPoints(*fixtures::FillAlongLines(star->outlines, lines, request));
+    };
+    const std::vector<CPoint2D> first = sew();
+    ASSERT_GT(first.size(), 1000u);
+    for (int again = 0; again < 4; ++again) {
+        const std::vector<CPoint2D> next = sew();
+        ASSERT_EQ(next.size(), first.size()) << "fill " << again + 2;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(next[i].x, first[i].x) << "stitch " << i << " of fill " << again + 2;
+            ASSERT_EQ(next[i].y, first[i].y) << "stitch " << i << " of fill " << again + 2;
+        }
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -127,6 +127,8 @@ void CFillGraph::RemoveEdge(CEdge* edge, bool keep)
         return;
     if (keep)
         it->release();
+    else if (edge->twin)
+        edge->twin->twin = nullptr; // the twin outlives the edge and must not read it any more
     m_edges.erase(it);
 }
 
