@@ -295,6 +295,16 @@ void CTrapuntoGraph::UpdateAllWeights()
         UpdateEdgeWeight(e.get());
 }
 
+void CTrapuntoGraph::RemovePairingEdges()
+{
+    std::vector<CEdge*> pairings;
+    for (const auto& e : m_edges)
+        if (e->kind == kPairingEdge)
+            pairings.push_back(e.get());
+    for (CEdge* e : pairings)
+        RemoveEdge(e, false);
+}
+
 void CTrapuntoGraph::RemoveLooseVertices(bool keepCorners)
 {
     auto isCorner = [this](const CVertex* v) {

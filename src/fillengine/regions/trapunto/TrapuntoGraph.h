@@ -95,6 +95,8 @@ protected:
         const CVertex* end, std::vector<CFillLinePoint>* unsewn = nullptr);
     /// Removes every vertex that has no edge and is no region corner.
     void RemoveLooseVertices(bool keepCorners);
+    /// Removes the pairing edges a route added, so that the next route is laid over the graph's own edges only.
+    void RemovePairingEdges();
     void UpdateAllWeights();
     /// Joins a region's corners to its neighbours' and siblings' corners (the connectors of a fresh build).
     void JoinNeighbours(CGraphRegion& region);

@@ -525,12 +525,7 @@ void CTrapuntoGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, C
         return;
 
     // The borders alone, as a closed tour from where the rows ended.
-    std::vector<CEdge*> pairings;
-    for (const auto& e : m_edges)
-        if (e->kind == kPairingEdge)
-            pairings.push_back(e.get());
-    for (CEdge* e : pairings)
-        RemoveEdge(e, false);
+    RemovePairingEdges();
     if (sequencer.endVertex) {
         CGraphSequencer tour;
         tour.computeEnds = 0;

@@ -178,12 +178,7 @@ void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     walk.computeEnds = 0;
     walk.startVertex = first.forward ? first.edge->first : first.edge->second;
     walk.endVertex = last.forward ? last.edge->second : last.edge->first;
-    std::vector<CEdge*> pairings;
-    for (const auto& e : m_edges)
-        if (e->kind == kPairingEdge)
-            pairings.push_back(e.get());
-    for (CEdge* e : pairings)
-        RemoveEdge(e, false);
+    RemovePairingEdges();
     walk.Sequence(this, nullptr, nullptr);
     walk.EmitSequence();
 }
