@@ -454,6 +454,52 @@ TEST(TrapuntoUnderlay, AnEdgeWalkWalksTheWholeOutlineAlsoWhereTheRowsEndAlongIt)
     }
 }
 
+/// The length of thread lying within `within` of an outline, sampled every unit.
+double ThreadNearOutline(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches, double within)
+{
+    double near = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const double length = stitches[i - 1].Distance(stitches[i]);
+        const int samples = std::max(1, static_cast<int>(length));
+        for (int k = 0; k < samples; ++k) {
+            const CPoint2D p = stitches[i - 1] + (stitches[i] - stitches[i - 1]) * ((k + 0.5) / samples);
+            if (fixtures::DistanceToOutline(outlines, p) < within)
+                near += length / samples;
+        }
+    }
+    return near;
+}
+
+TEST(TrapuntoUnderlay, AnEdgeWalkTravelsBetweenItsLoopsRoundHolesAwayFromTheirEdges)
+{
+    // With rows across the letter, the sides of its holes lie along row levels: the first row of the region
+    // beside a hole runs along the hole's side. The walk round a hole is joined to the walk round the letter by
+    // travel, which once went along that row, on the hole's edge. Only where the walk turns at a corner of a hole
+    // may it come near the edge.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {{"letter-B", 90.0}, {"letter-B", 0.0}};
+    constexpr double kNearCornersOnly = 20.0;
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
+        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
+        ASSERT_NE(shape, shapes.end());
+        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
+        fixtures::Render(
+            std::string("edgewalk-off-the-edges-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 10u);
+        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 1.0), kNearCornersOnly);
+        const auto [distance, where]
+            = FarthestOutlineFromThread(shape->outlines, stitches, 2.0 * CSGUnderlayParams().BorderMargin);
+        EXPECT_LE(distance, 1.5 * CSGUnderlayParams().BorderMargin) << "unwalked at " << where.x << " " << where.y;
+        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+    }
+}
+
 TEST(TrapuntoUnderlay, AnUnderlayThatBeginsInAPartTooThinForItsMarginIsLedInFromTheEntryWithinTheShape)
 {
     // The entry lies at the tip of a spike 12 wide, too thin for the margin of 10 on both sides: no row of the

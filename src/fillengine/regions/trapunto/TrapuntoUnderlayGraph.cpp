@@ -23,6 +23,9 @@ constexpr double kFreeEndRows = 1.5;
 constexpr double kBranchShare = 0.3;
 /// Points of an interpolated row closer than this are mapped with one object.
 constexpr double kLeastSpan = 0.01;
+/// Added to the weight of a row that runs along the outline at a split or a merge, so that an edge walk travels
+/// along it only where it has no other way: ten ordinary rows cost less.
+constexpr double kRowOnOutlineWeight = 1000000.0;
 
 } // namespace
 
@@ -172,6 +175,11 @@ void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     for (const auto& e : m_edges)
         if (IsWalkedRegionEnd(*e))
             m_walkedEnds.insert(e.get());
+    // The walks round holes are joined to the rest by travel across the regions, along rows; not along a row
+    // that would lay the travel on a hole's edge.
+    for (const auto& e : m_edges)
+        if (RunsAlongBranching(*e))
+            e->weight += kRowOnOutlineWeight;
     const StitchEdgeStruct& first = route.front();
     const StitchEdgeStruct& last = route.back();
     CGraphSequencer walk;
@@ -198,6 +206,20 @@ bool CTrapuntoUnderlayGraph::IsWalkedRegionEnd(CEdge& edge)
     // neighbours at a split or a merge, with its dip or bump.
     const bool regionEnd = edge.kind == kBottomConnector || edge.kind == kTopConnector;
     return regionEnd && GetVertexPosition(edge.first).Distance(GetVertexPosition(edge.second)) > UnderlayStLength;
+}
+
+bool CTrapuntoUnderlayGraph::RunsAlongBranching(const CEdge& edge) const
+{
+    // Where a region splits into two below it, its end between them borders on the outline: a hole, or a notch.
+    // Its first row, laid within the dip's depth of that end, runs along the outline there; so does the last row
+    // of a region where two merge above it.
+    const CGraphRegion* region = edge.ownerRegion;
+    if (!region || (edge.kind != kFirstRowEdge && edge.kind != kLastRowEdge))
+        return false;
+    const double y = edge.first->position.y;
+    const bool besideSplit = region->regionsBelow.size() > 1 && y - region->BottomY() < regionEndInset;
+    const bool besideMerge = region->regionsAbove.size() > 1 && region->TopY() - y < regionEndInset;
+    return besideSplit || besideMerge;
 }
 
 bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const

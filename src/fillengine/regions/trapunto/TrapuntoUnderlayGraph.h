@@ -54,6 +54,9 @@ private:
     /// A connector across a region's end longer than a stitch of the walk, which the walk sews when its route
     /// would leave a region end out.
     bool IsWalkedRegionEnd(CEdge& edge);
+    /// Whether a row lies so near a region's end at a split or a merge that travel along it would follow the
+    /// outline there.
+    bool RunsAlongBranching(const CEdge& edge) const;
     void TrimNarrowEnds();
     void InsetBranchings();
     /// Holds the ends of a fill underlay's regions that border on nothing in from the outline by its margin.
