@@ -660,27 +660,30 @@ TEST(FillPipeline, PiecesOfASplicedFillOverlapAcrossTheSplice)
             EXPECT_NEAR(reach, overlap / 2.0, 0.01);
         }
     // Along the rows the pieces' rows end on the splice. The first piece lays its last rows past it by half the
-    // overlap, and the next one begins as far before it, rather than spreading its rows up to the splice.
-    for (const double overlap : {2.0, 6.0}) {
-        SCOPED_TRACE(testing::Message() << "along the rows, overlap " << overlap);
-        const double seam = 200.0;
-        const std::vector<CPoint2D> stitches = FillSplicedBar({seam, 400.0}, 90.0, overlap, nullptr);
-        // A row runs across the bar, along y; the rows near the seam in the order they are sewn.
-        std::vector<double> rows;
-        for (std::size_t i = 1; i < stitches.size(); ++i)
-            if (std::abs(stitches[i].x - stitches[i - 1].x) < 0.01 && std::abs(stitches[i].y - stitches[i - 1].y) > 20.0
-                && std::abs(stitches[i].x - seam) < 8.0)
-                rows.push_back(stitches[i].x);
-        ASSERT_FALSE(rows.empty());
-        // The first piece's rows climb towards the seam until the needle turns back into the next piece.
-        std::size_t turn = 1;
-        while (turn < rows.size() && rows[turn] >= rows[turn - 1])
-            ++turn;
-        ASSERT_LT(turn, rows.size());
-        EXPECT_NEAR(rows[turn - 1] - seam, overlap / 2.0, 0.05);
-        EXPECT_NEAR(seam - *std::min_element(rows.begin() + static_cast<std::ptrdiff_t>(turn), rows.end()),
-            overlap / 2.0, 0.05);
-    }
+    // overlap, and the next one begins as far before it, rather than spreading its rows up to the splice. A row
+    // past the splice lies over the next piece, and is sewn straight, not taken round the splice as round a bend
+    // of the outline.
+    for (const std::vector<double>& cuts : {std::vector<double>{300.0}, std::vector<double>{200.0, 400.0}})
+        for (const double overlap : {2.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << "along the rows, " << cuts.size() << " cuts, overlap " << overlap);
+            const double seam = cuts.front();
+            const std::vector<CPoint2D> stitches = FillSplicedBar(cuts, 90.0, overlap, nullptr);
+            // A row runs across the bar, along y; the rows near the seam in the order they are sewn.
+            std::vector<double> rows;
+            for (std::size_t i = 1; i < stitches.size(); ++i)
+                if (std::abs(stitches[i].x - stitches[i - 1].x) < 0.01
+                    && std::abs(stitches[i].y - stitches[i - 1].y) > 20.0 && std::abs(stitches[i].x - seam) < 8.0)
+                    rows.push_back(stitches[i].x);
+            ASSERT_FALSE(rows.empty());
+            // The first piece's rows climb towards the seam until the needle turns back into the next piece.
+            std::size_t turn = 1;
+            while (turn < rows.size() && rows[turn] >= rows[turn - 1])
+                ++turn;
+            ASSERT_LT(turn, rows.size());
+            EXPECT_NEAR(rows[turn - 1] - seam, overlap / 2.0, 0.05);
+            EXPECT_NEAR(seam - *std::min_element(rows.begin() + static_cast<std::ptrdiff_t>(turn), rows.end()),
+                overlap / 2.0, 0.05);
+        }
     // Along the rows and slanted, the overlap never takes a stitch out of the shape.
     for (const double degrees : {0.0, 45.0, 90.0})
         for (const double overlap : {2.0, 6.0}) {

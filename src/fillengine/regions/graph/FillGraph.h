@@ -252,6 +252,9 @@ protected:
     std::unique_ptr<CRegionOutlineIndex> m_outlineIndex;
     /// The outline of the shape itself, where the regions are strips mapped onto it; made on first need.
     std::unique_ptr<CRegionOutlineIndex> m_shapeIndex;
+    /// For each point of each outline of the shape index, whether it lies on a splice, where the shape is one
+    /// piece of a cut fill and the next piece lies beyond.
+    std::vector<std::vector<bool>> m_shapeOnSplice;
 
 private:
     COutlineRegion* ShapeRegion() const;

@@ -36,38 +36,39 @@ constexpr double kEndTouching = 0.01;
 /// The stretch of a stitch outside the outline is measured at points this far apart.
 constexpr double kStraySampleStep = 0.25;
 
-/// The outline points passed between two crossings of one outline, the shorter way round, with the length of
-/// that way from crossing to crossing. A way is followed no farther than `longest`: one longer is given as empty,
-/// with the largest length.
-std::vector<CPoint2D> WayBetween(const std::vector<CPoint2D>& outline, const CRegionOutlineIndex::Crossing& first,
+/// The outline points passed between two crossings of one outline, the shorter way round, by their index in the
+/// outline, with the length of that way from crossing to crossing. A way is followed no farther than `longest`:
+/// one longer is given as empty, with the largest length.
+std::vector<int> WayBetween(const std::vector<CPoint2D>& outline, const CRegionOutlineIndex::Crossing& first,
     const CPoint2D& firstAt, const CRegionOutlineIndex::Crossing& second, const CPoint2D& secondAt, double longest,
     double& length)
 {
     const int edges = static_cast<int>(outline.size()) - 1;
-    const auto point = [&](int i) { return outline[static_cast<std::size_t>(((i % edges) + edges) % edges)]; };
+    const auto index = [edges](int i) { return ((i % edges) + edges) % edges; };
     const auto walk = [&](int step) {
-        std::vector<CPoint2D> way;
+        std::vector<int> way;
         double walked = 0.0;
         CPoint2D at = firstAt;
         // Forward from the first crossing, the first point passed ends its segment; backward, it starts it.
         int i = step > 0 ? first.edge + 1 : first.edge;
         const int end = step > 0 ? second.edge + 1 : second.edge;
         for (int n = 0; n < edges && ((i - end) % edges + edges) % edges != 0; ++n, i += step) {
-            walked += at.Distance(point(i));
+            const CPoint2D& next = outline[static_cast<std::size_t>(index(i))];
+            walked += at.Distance(next);
             if (walked > longest) {
                 length = std::numeric_limits<double>::max();
-                return std::vector<CPoint2D>{};
+                return std::vector<int>{};
             }
-            at = point(i);
-            way.push_back(at);
+            at = next;
+            way.push_back(index(i));
         }
         length = walked + at.Distance(secondAt);
         return way;
     };
     double forwardLength = 0.0;
-    std::vector<CPoint2D> forward = walk(1);
+    std::vector<int> forward = walk(1);
     forwardLength = length;
-    std::vector<CPoint2D> backward = walk(-1);
+    std::vector<int> backward = walk(-1);
     if (forwardLength <= length) {
         length = forwardLength;
         return forward;
@@ -138,11 +139,17 @@ const CRegionOutlineIndex* CFillGraph::ShapeIndex()
         return nullptr;
     if (!m_shapeIndex) {
         std::vector<std::vector<CPoint2D>> rings;
+        m_shapeOnSplice.clear();
         for (CRegionPoint* first : region->outlines) {
             std::vector<CPoint2D> ring;
-            COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) { ring.push_back(p->position); });
+            std::vector<bool> onSplice;
+            COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) {
+                ring.push_back(p->position);
+                onSplice.push_back(p->attributeA != 0);
+            });
             ring.push_back(ring.front());
             rings.push_back(std::move(ring));
+            m_shapeOnSplice.push_back(std::move(onSplice));
         }
         m_shapeIndex = std::make_unique<CRegionOutlineIndex>(rings);
     }
@@ -182,9 +189,18 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
             continue;
         double wayLength = 0.0;
         const double longest = kLongestWayRound * length;
-        const std::vector<CPoint2D> way
-            = WayBetween(index.Outline(out.outline), out, outAt, in, inAt, longest, wayLength);
-        if (way.empty() || wayLength > longest || WayFromPiece(way, outAt, inAt) <= worst)
+        const std::vector<CPoint2D>& outline = index.Outline(out.outline);
+        const std::vector<int> wayPoints = WayBetween(outline, out, outAt, in, inAt, longest, wayLength);
+        // Along a splice the fill goes on in the next piece, which the piece's rows overlap on purpose: a stitch
+        // past it lies over that piece, not outside the shape.
+        const std::vector<bool>& onSplice = m_shapeOnSplice[static_cast<std::size_t>(out.outline)];
+        if (std::all_of(wayPoints.begin(), wayPoints.end(),
+                [&onSplice](int i) { return onSplice[static_cast<std::size_t>(i)]; }))
+            continue;
+        std::vector<CPoint2D> way;
+        for (const int i : wayPoints)
+            way.push_back(outline[static_cast<std::size_t>(i)]);
+        if (wayLength > longest || WayFromPiece(way, outAt, inAt) <= worst)
             continue;
         const double stray = StrayFromWay(outAt, inAt, way);
         if (stray > worst) {
