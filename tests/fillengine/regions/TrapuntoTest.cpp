@@ -359,22 +359,24 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
     // A needle too thin for two margins, whose held-in ends would pass each other; a letter and a comb with rows
     // across them, where the sides step along the rows at the holes and between the teeth; a fine comb whose
     // walk, laid in short pieces, once began at its far end; and a star whose entry lies at the end of a spike
-    // too thin for the walk.
+    // too thin for the walk; and two round holes that touch, with rows nearly along the tangent where they touch,
+    // which leave a sliver of no width between them where the walks round both holes meet.
     struct Case {
         const char* shape;
         double angle; ///< of the rows, in degrees
     };
-    const Case cases[]
-        = {{"sliver-needle", 0.0}, {"letter-B", 90.0}, {"comb-7", 90.0}, {"comb-fine-40", 45.0}, {"star-30", 0.0}};
+    const Case cases[] = {{"sliver-needle", 0.0}, {"letter-B", 90.0}, {"comb-7", 90.0}, {"comb-fine-40", 45.0},
+        {"star-30", 0.0}, {"hole-touching-hole", 85.0}, {"hole-touching-hole", 95.0}};
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const double margin = CSGUnderlayParams().BorderMargin;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shape);
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
         const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
         ASSERT_NE(shape, shapes.end());
         const Polygon& outer = shape->outlines.front();
         const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
-        fixtures::Render(std::string("edgewalk-held-in-") + c.shape, shape->outlines, stitches);
+        fixtures::Render(std::string("edgewalk-held-in-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape->outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
         EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
         EXPECT_LE(stitches.front().Distance(outer.front()), 2.0 * margin);

@@ -541,14 +541,23 @@ void CTrapuntoGraph::RebuildOnMovedEnds(CVertex*& entry, CVertex*& exit)
             NewEdge(a, b, kind, kMinEdgeWeight);
     };
     // Between two neighbours across a region's end, travel dips into the region (or bumps), so that it keeps
-    // away from the corner where the two meet.
+    // away from the corner where the two meet. Where the region narrows between them, as in the cusp where two
+    // round holes touch, the middle between the neighbours can lie beyond the region's sides at the dip's depth:
+    // the dip then turns at the nearest point of the region's row there, as held in as the row's ends.
     auto dipBetween = [&](CGraphRegion& r, CVertex* k, CVertex* m, bool dip) {
         const int kind = dip ? kBottomConnector : kTopConnector;
         if (underlayType == CSGUnderlayParams::kEdgeWalk) {
             const double x = (k->position.x + m->position.x) / 2.0;
             const double d = std::min(GetColumnHeight(r, x, !dip) / 2.0, regionEndInset);
             if (d > 1.0) {
-                CVertex* v = NewVertex({x, dip ? m->position.y - d : m->position.y + d}, k->objectKey);
+                const double y = dip ? m->position.y - d : m->position.y + d;
+                CPoint2D left;
+                CPoint2D right;
+                int leftKey = kNoObjectKey;
+                int rightKey = kNoObjectKey;
+                RowEndsAt(r, y, true, left, right, leftKey, rightKey);
+                const double within = left.x <= right.x ? std::clamp(x, left.x, right.x) : (left.x + right.x) / 2.0;
+                CVertex* v = NewVertex({within, y}, k->objectKey);
                 v->flags = kDipVertex;
                 NewEdge(k, v, kind, kMinEdgeWeight);
                 NewEdge(v, m, kind, kMinEdgeWeight);

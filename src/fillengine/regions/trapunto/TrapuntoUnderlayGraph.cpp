@@ -23,6 +23,8 @@ constexpr double kFreeEndRows = 1.5;
 constexpr double kBranchShare = 0.3;
 /// Points of an interpolated row closer than this are mapped with one object.
 constexpr double kLeastSpan = 0.01;
+/// A branch at a split or a merge whose held-in end is narrower than this leaves no room for a walk.
+constexpr double kLeastBranchWidth = 0.01;
 /// Added to the weight of a row that runs along the outline at a split or a merge, so that an edge walk travels
 /// along it only where it has no other way: ten ordinary rows cost less.
 constexpr double kRowOnOutlineWeight = 1000000.0;
@@ -397,6 +399,13 @@ void CTrapuntoUnderlayGraph::InsetBranchings()
             w = height / 2.0 - 1.0;
         return w;
     };
+    // The branches reach into the region where they split or merge, so that their walks meet there. A branch
+    // without room for a walk at its end, as the sliver between two round holes that touch, keeps its end: laid
+    // on past it, its two borders would run on together along a hole's edge and across its rim.
+    auto reachInto = [](int& extension, double width, int a) {
+        if (width >= kLeastBranchWidth)
+            extension = a;
+    };
     for (const auto& owned : m_regions) {
         CGraphRegion& r = *owned;
         const double height = r.topLeft->position.y - r.bottomRight->position.y;
@@ -414,7 +423,9 @@ void CTrapuntoUnderlayGraph::InsetBranchings()
                 if (w <= 0.0)
                     continue;
                 const int a = -static_cast<int>(kBranchShare * w);
-                r.topExtension = d->bottomExtension = e->bottomExtension = a;
+                r.topExtension = a;
+                reachInto(d->bottomExtension, bottomWidth[indexOf(d)], a);
+                reachInto(e->bottomExtension, bottomWidth[indexOf(e)], a);
                 const double middle = (e->bottomLeft->position.x + d->bottomRight->position.x) / 2.0;
                 d->secondBottomCornerX = middle;
                 e->bottomCornerX = middle;
@@ -435,7 +446,9 @@ void CTrapuntoUnderlayGraph::InsetBranchings()
                 if (w <= 0.0)
                     continue;
                 const int a = static_cast<int>(kBranchShare * w);
-                r.bottomExtension = f->topExtension = g->topExtension = a;
+                r.bottomExtension = a;
+                reachInto(f->topExtension, topWidth[indexOf(f)], a);
+                reachInto(g->topExtension, topWidth[indexOf(g)], a);
                 const double middle = (g->topLeft->position.x + f->topRight->position.x) / 2.0;
                 f->secondTopCornerX = middle;
                 g->topCornerX = middle;
