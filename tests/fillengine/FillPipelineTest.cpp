@@ -694,6 +694,26 @@ TEST(FillPipeline, PiecesOfASplicedFillOverlapAcrossTheSplice)
         }
 }
 
+TEST(FillPipeline, ACutEndingOnTheOutlineOverlapsAcrossItWithinTheShape)
+{
+    // The cut ends exactly on the bar's bottom and top, rows running across it. The bar's bottom runs along the
+    // rows from the cut's end to the pieces' far corners; the pieces' bottom rows stay on it, and only their sides
+    // on the cut reach across, by half the overlap.
+    for (const double overlap : {2.0, 6.0}) {
+        SCOPED_TRACE(testing::Message() << "overlap " << overlap);
+        const double seam = 300.0;
+        const std::vector<CPoint2D> stitches = FillSpliced({kBar, {{{seam, 0.0}, {seam, 150.0}}}, 0.0, overlap});
+        EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 0.01);
+        double reach = -1.0;
+        for (const CPoint2D& p : stitches) {
+            if (p.x > seam + overlap + 10.0)
+                break;
+            reach = std::max(reach, p.x - seam);
+        }
+        EXPECT_NEAR(reach, overlap / 2.0, 0.01);
+    }
+}
+
 TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
 {
     // The stem of a T is cut off by a splice, once across the stem and once along the bar's top edge, where the
