@@ -15,10 +15,12 @@
 #include "fillengine/regions/rings/OutlinePoints.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/request/FillInformation.h"
+#include "fillengine/result/FillRefusal.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -28,6 +30,45 @@ namespace {
 
 /// Outlines are offset in the builder frame as they stand.
 constexpr double kOffsetScale = 1.0;
+
+/// Why the first point of the outline that the engine cannot take stops it, or null when it takes them all.
+const char* UnfillableOutlineReason(const CScanOutline& outline, const BuilderFrame& frame)
+{
+    for (const auto& edge : outline.Edges)
+        for (const CScanPoint* p : edge->Points)
+            if (const char* reason = UnfillablePointReason(frame.FromFrame(*p)))
+                return reason;
+    return nullptr;
+}
+
+/// Leaves out every object with a point the engine cannot take, before the sweep, where such a point would
+/// spoil the regions of every other object too. Each object left out is refused once, with its first reason.
+void RefuseUnfillableObjects(CScanOutlines& engine, const BuilderFrame& frame, std::vector<FillRefusal>& refusals)
+{
+    std::map<int, const char*> refused;
+    for (const CScanOutline& outline : engine.Outlines())
+        if (!outline.Edges.empty() && !refused.contains(outline.Edges.front()->Object))
+            if (const char* reason = UnfillableOutlineReason(outline, frame))
+                refused.emplace(outline.Edges.front()->Object, reason);
+    if (refused.empty())
+        return;
+    engine.RemoveOutlinesIf([&](const CScanOutline& outline) {
+        return !outline.Edges.empty() && refused.contains(outline.Edges.front()->Object);
+    });
+    for (const auto& [object, reason] : refused)
+        refusals.push_back({object, reason});
+}
+
+/// Leaves out every splice line with a point the engine cannot take; the objects are then not cut there.
+void RefuseUnfillableSpliceLines(CScanOutlines& splices, const BuilderFrame& frame, std::vector<FillRefusal>& refusals)
+{
+    splices.RemoveOutlinesIf([&](const CScanOutline& line) {
+        const char* reason = UnfillableOutlineReason(line, frame);
+        if (reason)
+            refusals.push_back({FillRefusal::kSpliceLine, reason});
+        return reason != nullptr;
+    });
+}
 
 /// Every point the engine holds for its outlines, once each.
 std::set<CScanPoint*> HeldPoints(const CScanOutlines& engine)
@@ -133,8 +174,10 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
     PolygonIteratorState& out = iterator->GetState();
     PolygonBuilderState& source = polygon->GetState();
     CScanOutlines& engine = *source.engine;
+    RefuseUnfillableObjects(engine, source.frame, out.refusals);
     if (splices) {
         PolygonBuilderState& cuts = splices->GetState();
+        RefuseUnfillableSpliceLines(*cuts.engine, cuts.frame, out.refusals);
         JoinControlPolygons(source, cuts);
         engine.AppendCutOutlines(*cuts.engine);
         PairSpliceEnds(*cuts.engine, out);
@@ -248,6 +291,29 @@ void LevelEffects(CSGFillEffects* effects, const CSGFillInformation* request)
     lines->SetLevel(x - (maxX - minX) / 2.0, y - (maxY - minY) / 2.0, angle);
 }
 
+/// Why an object of an iterator cannot be filled, or null when the engine takes every point of it.
+const char* UnfillableObjectReason(const ScanObject& object)
+{
+    for (const ScanOutline& outline : object)
+        for (const CScanPoint* p : outline)
+            if (const char* reason = UnfillablePointReason(*p))
+                return reason;
+    return nullptr;
+}
+
+/// The indexes of the objects that the engine can fill; every other one is refused with its reason.
+std::vector<std::size_t> FillableObjects(const std::vector<ScanObject>& objects, std::vector<FillRefusal>& refusals)
+{
+    std::vector<std::size_t> fillable;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (const char* reason = UnfillableObjectReason(objects[i]))
+            refusals.push_back({static_cast<int>(i), reason});
+        else
+            fillable.push_back(i);
+    }
+    return fillable;
+}
+
 } // namespace
 
 CStitchFill* CPolygonProcessor::EvaluateFill(
@@ -258,8 +324,10 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
     PolygonIteratorState& source = regions->GetState();
     MoveConnections(source, result);
     LevelEffects(effects, request);
+    result.refusals = source.refusals;
+    const std::vector<std::size_t> fillable = FillableObjects(source.objects, result.refusals);
 
-    const int objectCount = static_cast<int>(source.objects.size());
+    const int objectCount = static_cast<int>(fillable.size());
     const int workers = ParallelWorkersFor(effects, objectCount);
     int count = counter ? *counter : 1;
     if (workers > 0) {
@@ -269,7 +337,7 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
         const std::function<std::unique_ptr<PreparedRegion>(int, std::mutex&)> build
             = [&](int index, std::mutex& lock) {
                   auto prepared = std::make_unique<PreparedRegion>();
-                  prepared->region = RegionOf(source.objects[static_cast<std::size_t>(index)]);
+                  prepared->region = RegionOf(source.objects[fillable[static_cast<std::size_t>(index)]]);
                   prepared->stitched = PrepareRegionRings(*prepared->region, effects, request, &lock);
                   return prepared;
               };
@@ -279,8 +347,8 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
             result.regions.push_back(prepared->region.release());
         }
     } else {
-        for (const ScanObject& object : source.objects) {
-            std::unique_ptr<COutlineRegion> region = RegionOf(object);
+        for (const std::size_t index : fillable) {
+            std::unique_ptr<COutlineRegion> region = RegionOf(source.objects[index]);
             if (!result.additionalSplices.empty())
                 region->ApplyAdditionalSplices(result.additionalSplices);
             PrepareOutlineRegion(*region, effects, request, count);
@@ -301,6 +369,8 @@ void CPolygonProcessor::AppendFill(CStitchFill* fill, CStitchFill* other)
     CStitchFill::State& from = other->GetState();
     to.regions.splice(to.regions.end(), from.regions);
     to.spliceConnects.splice(to.spliceConnects.end(), from.spliceConnects);
+    to.refusals.insert(to.refusals.end(), from.refusals.begin(), from.refusals.end());
+    from.refusals.clear();
 }
 
 } // namespace corvantia

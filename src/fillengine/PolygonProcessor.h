@@ -16,6 +16,8 @@ public:
     /// receives the engine's status after the evaluation. The polygon and splices may be destroyed as soon as this
     /// returns; the caller deletes the iterator. A non-zero distance has every outline rebuilt at that distance in
     /// the builder frame, grown for a positive distance and shrunk for a negative one, and merged again.
+    /// An object or splice line with a point that has no position or lies beyond kLargestFillCoordinate is left
+    /// out, so that the others evaluate as they would alone, and the iterator's refusals say which and why.
     static CPolygonIterator* EvaluateOutlines(
         CPolygonObject* polygon, CSplices* splices, int mode, double distance, int unused, int* status);
     /// Proposes splice lines that cut branched and spiky outlines of the polygon into simpler pieces: a new
@@ -26,10 +28,11 @@ public:
     /// deletes. The iterator, the effect chain and the request are not taken over and must outlive the result's
     /// stitch generation. Each region's stitch object takes the counter's value, which then advances; a null
     /// counter counts from 1. With automatic direction and several objects the regions are built on one worker
-    /// per available processor.
+    /// per available processor. An object of the iterator with a point that has no position or lies beyond
+    /// kLargestFillCoordinate gets no region; the result's refusals say which and why, after the iterator's own.
     static CStitchFill* EvaluateFill(
         CPolygonIterator* regions, CSGFillEffects* effects, CSGFillInformation* request, int* counter);
-    /// Moves every region and splice connection of other to the end of fill's; other keeps none.
+    /// Moves every region, splice connection and refusal of other to the end of fill's; other keeps none.
     static void AppendFill(CStitchFill* fill, CStitchFill* other);
 };
 

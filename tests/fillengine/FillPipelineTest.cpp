@@ -1,6 +1,7 @@
 #include "fillengine/PolygonProcessor.h"
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
+#include "fillengine/input/ScanPoint.h"
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/regions/islands/IslandOutline.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -746,6 +748,143 @@ TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
         EXPECT_EQ(pieces, 2);
         EXPECT_LE(fixtures::FarthestOutside({tee}, stitches), 1.0);
     }
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+const Polygon kSoundSquare = Square(600, 600, 300);
+
+/// The stitches and refusals of a request through the entry points: each polygon one object, each line one
+/// splice line, rows along x, entered and left at the sound square's corners.
+struct RefusingRun {
+    std::vector<CPoint2D> stitches;
+    std::vector<FillRefusal> refusals;
+};
+
+RefusingRun FillRequest(const std::vector<Polygon>& objects, const std::vector<Polygon>& spliceLines = {})
+{
+    CPolygonObject polygon(1, 1.0);
+    for (const Polygon& object : objects) {
+        polygon.BeginObject(0, 1);
+        fixtures::AddOutline(polygon, object);
+        polygon.EndObject();
+    }
+    CSplices splices;
+    int index = 1;
+    for (const Polygon& line : spliceLines) {
+        splices.BeginSplice(index++, 0);
+        splices.AddPoint(line.front().x, line.front().y, 1, -1);
+        for (std::size_t i = 1; i < line.size(); ++i)
+            splices.AddLineTo(line[i].x, line[i].y);
+        splices.EndSplice();
+    }
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(600, 600);
+    request.SetExitPoint(900, 900);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    return {fixtures::StitchPoints(*fill), fill->GetRefusals()};
+}
+
+TEST(FillPipeline, AnObjectWithAPointTheEngineCannotTakeIsRefusedAloneAndTheOthersFillAsAlone)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double far = 1.0e12;
+    const char* noPosition = "no finite position";
+    const char* outside = "outside any embroidery area";
+    struct Case {
+        const char* name;
+        Polygon object;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a point that is not a number", {{0, 0}, {100, 0}, {nan, 50}, {0, 100}}, noPosition},
+        {"an infinite x", {{0, 0}, {100, 0}, {inf, 50}, {0, 100}}, noPosition},
+        {"an infinite y below", {{0, 0}, {100, -inf}, {100, 100}}, noPosition},
+        {"a square at 1e12", Square(far, far, 500), outside},
+        {"a square of 1e12", Square(0, 0, far), outside},
+        {"a strip to 1e12", {{0, 0}, {far, 0}, {far, 300}, {0, 300}}, outside},
+        {"a corner past a kilometre", Square(kLargestFillCoordinate - 299, 0, 300), outside},
+    };
+    const std::vector<CPoint2D> alone = FillRequest({kSoundSquare}).stitches;
+    ASSERT_GT(alone.size(), 500u);
+    for (const Case& c : cases)
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (first ? ", given first" : ", given second"));
+            const RefusingRun run
+                = FillRequest(first ? std::vector{c.object, kSoundSquare} : std::vector{kSoundSquare, c.object});
+            EXPECT_EQ(run.stitches, alone);
+            ASSERT_EQ(run.refusals.size(), 1u);
+            EXPECT_EQ(run.refusals[0].object, first ? 0 : 1);
+            EXPECT_NE(run.refusals[0].reason.find(c.reason), std::string::npos) << run.refusals[0].reason;
+        }
+    // A corner on the largest coordinate is still taken.
+    const RefusingRun edge = FillRequest({Square(kLargestFillCoordinate - 300, -300, 300)});
+    EXPECT_TRUE(edge.refusals.empty());
+    EXPECT_GT(edge.stitches.size(), 500u);
+}
+
+TEST(FillPipeline, ASpliceLineWithAPointTheEngineCannotTakeIsRefusedAndCutsNothing)
+{
+    const Polygon badLine{{750, 550}, {750, std::numeric_limits<double>::quiet_NaN()}, {750, 950}};
+    const RefusingRun run = FillRequest({kSoundSquare}, {badLine});
+    EXPECT_EQ(run.stitches, FillRequest({kSoundSquare}).stitches);
+    ASSERT_EQ(run.refusals.size(), 1u);
+    EXPECT_EQ(run.refusals[0].object, FillRefusal::kSpliceLine);
+}
+
+TEST(FillPipeline, TheFillEvaluationRefusesAnObjectOfTheIteratorThatHoldsSuchAPoint)
+{
+    // Two squares evaluated as they are; then one point of the second is moved where the engine cannot take it,
+    // as an iterator that a caller filled itself may hold.
+    CPolygonObject polygon(1, 1.0);
+    for (const Polygon& object : {kSoundSquare, Square(2000, 600, 300)}) {
+        polygon.BeginObject(0, 1);
+        fixtures::AddOutline(polygon, object);
+        polygon.EndObject();
+    }
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+    PolygonIteratorState& state = regions->GetState();
+    ASSERT_EQ(state.objects.size(), 2u);
+    const int far = state.objects[0].front().front()->x > 1500.0 ? 0 : 1;
+    state.objects[static_cast<std::size_t>(far)].front().front()->x = 1.0e12;
+
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(600, 600);
+    request.SetExitPoint(900, 900);
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+
+    EXPECT_EQ(fixtures::StitchPoints(*fill), FillRequest({kSoundSquare}).stitches);
+    ASSERT_EQ(fill->GetRefusals().size(), 1u);
+    EXPECT_EQ(fill->GetRefusals()[0].object, far);
+    EXPECT_EQ(fill->GetState().regions.size(), 1u);
 }
 
 } // namespace

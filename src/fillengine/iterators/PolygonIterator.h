@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/result/FillRefusal.h"
 #include "geometry/points/Point2D.h"
 
 #include <deque>
@@ -65,6 +66,7 @@ struct PolygonIteratorState {
     int ownsPoints = 0;
     std::deque<PendingCurvePoint> pending; ///< queued cubic nodes, returned before reading on
     std::vector<DirectionDefStruct> directions;
+    std::vector<FillRefusal> refusals; ///< what the evaluation left out, handed on to a fill result
 };
 
 /// Reads evaluated objects, outlines and points, and the same outlines as path commands rebuilt into lines and
@@ -91,6 +93,9 @@ public:
     virtual int GetNumDirections();
     virtual int GetDirection(int index, int& objectA, int& outlineA, int& segmentA, double& x1, double& y1,
         int& objectB, int& outlineB, int& segmentB, double& x2, double& y2);
+
+    /// The objects and splice lines the evaluation left out, and why.
+    const std::vector<FillRefusal>& GetRefusals() const { return m_state->refusals; }
 
     PolygonIteratorState& GetState() const { return *m_state; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/result/FillRefusal.h"
 #include "geometry/points/Point2D.h"
 
 #include <list>
@@ -48,6 +49,8 @@ public:
         /// Where the top layer of the fill being generated began to write its stitches; none while only underlays
         /// have written.
         std::optional<std::size_t> topLayerStart;
+        /// The objects and splice lines left unfilled, in the order the evaluations met them.
+        std::vector<FillRefusal> refusals;
     };
 
     CStitchFill();
@@ -67,6 +70,10 @@ public:
     /// The widest row of the regions' fills after GenerateStitches, the first region's on ties, with its start
     /// and end in design space; 0 without regions or rows, the outputs then untouched.
     int GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const;
+
+    /// The objects and splice lines of the request that the engine left unfilled, and why; the rest was filled
+    /// as it would be without them.
+    const std::vector<FillRefusal>& GetRefusals() const { return m_state->refusals; }
 
     int NumberOfStitches() const;
     /// Notes that a top layer begins to write here, unless one has begun already.

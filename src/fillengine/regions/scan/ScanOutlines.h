@@ -36,6 +36,8 @@ public:
     void BeginOutline();
     void AddPoint(int mode, ScanLink link, int kind, int source, int piece, int tag, double x, double y);
     void EndOutline(bool closed);
+    /// Forgets every outline that `drop` picks, before the evaluation; their points stay unused.
+    template <class Drop> void RemoveOutlinesIf(Drop drop) { std::erase_if(m_outlines, drop); }
     /// Attaches the open polylines of `cuts` as cut lines; `cuts` keeps them and must outlive the evaluation.
     void AppendCutOutlines(CScanOutlines& cuts);
     /// Sweeps everything into the regions of one class.
