@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -214,6 +215,54 @@ TEST(SplitIslands, AFillSplitOwnsWhatItSharesWithAllItsParentsAndNothingElse)
             if (r.island == &cut)
                 cuts.push_back(r.t);
         EXPECT_EQ(cuts, std::vector<double>{180.0});
+    }
+}
+
+TEST(SplitIslands, TileCopiesThatOverlapOrTouchOwnWhatTheyCoverAsOneCopyWould)
+{
+    // The tile frame is the user's: its steps may be shorter than the tile. Copies repeat every 30 units along
+    // the rows and every 50 across them, inside a fill split from 0 to 300; a point in two copies belongs to the
+    // tiles as a point in one copy does.
+    const Polygon diamond{{23, 35}, {43, 20}, {63, 35}, {43, 50}};
+    struct Case {
+        const char* name;
+        Polygon tile;
+        double y;
+    };
+    const Case cases[] = {
+        {"overlapping squares", Square(23, 20, 40), 30},
+        {"touching squares", Square(23, 20, 30), 30},
+        {"diamonds overlapping across their middles", diamond, 35},
+        {"diamonds apart near their tips", diamond, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIslandOutline root(CIslandOutline::kRootType);
+        CIslandOutline& split = *root.AddChild(CIslandOutline::kFillSplit);
+        AddClosedOutline(split, Square(0, 0, 300));
+        CIslandOutline& tiles = *split.AddChild(CIslandOutline::kFillSplit);
+        AddClosedOutline(tiles, c.tile);
+        tiles.tiled = 1;
+        tiles.tileStepA = {30, 0};
+        tiles.tileStepB = {0, 50};
+        root.PrepareIslands();
+        // The line meets the copies of one row only.
+        std::vector<Polygon> copies;
+        for (int i = -2; i <= 10; ++i) {
+            copies.push_back(c.tile);
+            for (CPoint2D& p : copies.back())
+                p.x += 30.0 * i;
+        }
+        std::vector<std::pair<double, const CIslandOutline*>> expected{{-5, &root}, {305, &root}};
+        for (double x = 1.3; x < 300; x += 3.7) {
+            if (fixtures::DistanceToOutline(copies, {x, c.y}) < 0.1)
+                continue;
+            const bool tiled = std::any_of(copies.begin(), copies.end(), [&](const Polygon& copy) {
+                return fixtures::Inside({copy}, {x, c.y});
+            });
+            expected.emplace_back(x, tiled ? &tiles : &split);
+        }
+        ExpectOwners(root, c.y, expected);
     }
 }
 

@@ -226,6 +226,24 @@ void ClipToParent(IslandLineList& list, CIslandOutline* island, double c)
     }
 }
 
+/// Whether the record already ends a stretch that the island owns.
+bool EndsOwnStretch(const IslandLineOut& r, const CIslandOutline* island)
+{
+    return IsOwn(r, island) && r.matched && !r.enter;
+}
+
+/// Makes the record the start of a stretch that the island owns. Where a stretch of the island already ends
+/// there, as where two tile copies overlap or touch, the island owns both sides: the record is no boundary, and
+/// the stretch that ended there goes on instead.
+void OpenOwnStretch(IslandLineOut& r, CIslandOutline* island)
+{
+    if (EndsOwnStretch(r, island)) {
+        r.matched = 0;
+        return;
+    }
+    r = {r.t, island, 1, 1};
+}
+
 /// The island takes over the stretch from its record e past the neighbour n, walking forward or backward to the
 /// next record of its own or of its parent; matched ends of other islands met on the way stay, moved there.
 void TakeOverSpan(IslandLineList& list, CIslandOutline* island, Record e, Record n, bool forward, double c)
@@ -252,11 +270,13 @@ void TakeOverSpan(IslandLineList& list, CIslandOutline* island, Record e, Record
             place = list.insert(place, copy);
         }
     }
-    e->matched = 1;
-    e->enter = forward ? 1 : 0;
-    stop->matched = 1;
-    stop->island = island;
-    stop->enter = forward ? 0 : 1;
+    if (forward) {
+        OpenOwnStretch(*e, island);
+        *stop = {stop->t, island, 0, 1};
+    } else {
+        *e = {e->t, island, 0, 1};
+        OpenOwnStretch(*stop, island);
+    }
 }
 
 void ClipLine(CIslandOutline* island, IslandLineList& list, double t0, double t1, double c)
@@ -295,7 +315,7 @@ void ClipLine(CIslandOutline* island, IslandLineList& list, double t0, double t1
             r = s;
         } else if (rOwn && sOwn) {
             if (island->IsPointInside((r->t + s->t) / 2.0, c)) {
-                *r = {r->t, island, 1, 1};
+                OpenOwnStretch(*r, island);
                 *s = {s->t, island, 0, 1};
             }
             r = s;
