@@ -3,6 +3,7 @@
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/request/FillInformation.h"
+#include "fillengine/result/FillRefusal.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
 #include "geometry/transform/AffineTransformation.h"
@@ -50,8 +51,9 @@ constexpr int kOrdinaryDirection = 0;
 constexpr int kFixedDirection = 1;
 /// Fewer stitches than this from the engine sew no area.
 constexpr int kLeastFillStitches = 2;
-/// Coordinates beyond a kilometre lie on no garment: such outlines come only from damaged data.
-constexpr double kLargestCoordinate = 1.0e7;
+/// Coordinates beyond a kilometre lie on no garment: such outlines come only from damaged data. The engine
+/// refuses them too.
+constexpr double kLargestCoordinate = kLargestFillCoordinate;
 
 /// The least row spacing and stitch length that a fill is stitched with. Smaller values, which only a damaged file
 /// holds, would ask the engine for more rows than positions can count.
@@ -326,6 +328,9 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     int counter = 1;
     std::unique_ptr<CStitchFill> fill(
         regions ? CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter) : nullptr);
+    // An outline the engine refuses, as one that the placement moves off any embroidery area, fails this fill.
+    if (fill && !fill->GetRefusals().empty())
+        throw std::domain_error(fill->GetRefusals().front().reason);
     bool replaced = false;
     if (fill) {
         fill->GenerateStitches(&request, &effects);

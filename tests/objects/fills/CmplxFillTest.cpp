@@ -302,6 +302,22 @@ TEST(CmplxFill, SettingsThatADamagedFileGivesLeaveThatGroupAloneWithoutStitchesA
     }
 }
 
+TEST(CmplxFill, AFillThatItsPlacementMovesOffAnyEmbroideryAreaHasNoStitchesAndSaysSo)
+{
+    RegisterFillClasses();
+    testing::AnsweringPrompts prompts(PromptAnswer::Ok);
+    std::unique_ptr<COutlines> group = DigitizedFill()->ConvertLegacy(nullptr, 1);
+    CAffineTransformation placement;
+    placement.Translate(2.0e7, 0.0);
+    group->SetTransformation(&placement);
+    group->GenerateStitches(1);
+    EXPECT_EQ(group->GetStitchCount(), 0);
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions.front().find("outside any embroidery area"), std::string::npos)
+        << prompts.questions.front();
+    group->SetTransformation(nullptr);
+}
+
 TEST(CmplxFill, ClassArchiveKeepsTheFillInEveryWrittenLayout)
 {
     RegisterFillClasses();
