@@ -129,4 +129,28 @@ TEST(TravelAlongLevels, TravelBesideAHoleWhoseEdgeLiesOnTheCutKeepsToTheEdge)
     }
 }
 
+TEST(ChainRowEnds, TheTipOfASpikeAlongTheRowsIsSewnToItsEnd)
+{
+    // A thin spike lies a degree or so off the rows: one row runs far out into it, past where the rows on either
+    // side of it begin again. That row is sewn to its end; ending it at its last stitch would leave the spike bare
+    // for up to a stitch beyond, 36 units of the kite and 40 of the star's spike.
+    struct Case {
+        fixtures::Shape shape;
+        double degrees;
+    };
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const fixtures::Shape* star = FindShape(shapes, "star-30");
+    ASSERT_NE(star, nullptr);
+    const fixtures::Shape kite{"kite", {{{60.0, 6.25}, {0.0, 0.0}, {60.0, -6.25}, {240.0, 0.0}}}};
+    const Case cases[] = {{kite, 1.0}, {kite, -1.0}, {*star, 85.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape.name + " at " + std::to_string(c.degrees) + " degrees");
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(c.shape, c.degrees);
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render("spike-tip-" + c.shape.name + "-" + std::to_string(c.degrees), c.shape.outlines, stitches);
+        EXPECT_LE(fixtures::WidestGap(c.shape.outlines, stitches, 0.5), 9.0);
+        EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace corvantia

@@ -79,21 +79,37 @@ std::pair<double, double> SpanAt(CGraphRegion& region, double level)
     return {std::min(left, right), std::max(left, right)};
 }
 
-/// Whether a row of a chain, sewn from startX to endX, reaches past the start of the row after it by more than a
-/// stitch. Such a row would end at its last stitch inside and turn back to the next row, and the stretch beyond,
-/// the tip of a spike that runs along the rows, would stay bare: its end is sewn.
-bool ReachesPastNextRow(
-    const std::vector<StitchingLine>& rows, std::size_t a, double startX, double endX, double stitchLength)
+/// How far a row's end, reached going in `sense`, lies beyond the start of a neighbouring row of its chain, which
+/// begins at the side where the row ends; none when the neighbour is not a sewn row.
+std::optional<double> ReachBeyondStart(const StitchingLine& neighbour, double endX, double sense)
+{
+    if (neighbour.placeholder || !neighbour.region)
+        return std::nullopt;
+    const double start = neighbour.direction == 1 ? neighbour.region->LeftPointAt(neighbour.level).x
+                                                  : neighbour.region->RightPointAt(neighbour.level).x;
+    return sense * (endX - start);
+}
+
+/// Whether row `a` of a chain, sewn from startX to endX, is sewn to its end. A row ends at its last stitch, and
+/// the rows on either side, which begin where it ends, cover the stretch beyond. Where the row reaches past the
+/// start of the next row by more than a stitch, or past the starts of both its neighbours by more than a row
+/// spacing, it is the only thread over the tip of a spike that runs along the rows: that tip would stay bare
+/// for up to a stitch beyond the row's last stitch, so the row's end is sewn.
+bool SewsToEnd(const std::vector<StitchingLine>& rows, std::size_t a, double startX, double endX, double stitchLength,
+    double rowSpacing)
 {
     if (a + 1 >= rows.size())
-        return false;
-    const StitchingLine& next = rows[a + 1];
-    if (next.placeholder || !next.region)
-        return false;
-    const double nextStart
-        = next.direction == 1 ? next.region->LeftPointAt(next.level).x : next.region->RightPointAt(next.level).x;
+        return true;
     const double sense = endX < startX ? -1.0 : 1.0;
-    return sense * (endX - nextStart) > stitchLength;
+    const std::optional<double> pastNext = ReachBeyondStart(rows[a + 1], endX, sense);
+    if (!pastNext)
+        return false;
+    if (*pastNext > stitchLength)
+        return true;
+    if (a == 0)
+        return false;
+    const std::optional<double> pastPrevious = ReachBeyondStart(rows[a - 1], endX, sense);
+    return pastPrevious && std::min(*pastNext, *pastPrevious) > rowSpacing;
 }
 
 } // namespace
@@ -988,9 +1004,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         SelectObject(leftKey);
         if (!row.placeholder) {
             AdjustRowEnds(startX, endX, row.level, leftKey, rightKey, kHalfPi, kHalfPi);
-            const int endMode = a + 1 == rows.size() || ReachesPastNextRow(rows, a, startX, endX, GetStitchLength())
-                ? kChainEndRow
-                : 0;
+            const int endMode = SewsToEnd(rows, a, startX, endX, GetStitchLength(), Density) ? kChainEndRow : 0;
             int made = 0;
             if (singlePoint) {
                 // Underlay rows give one point each: the middle of the row, or for a double zigzag one end.
