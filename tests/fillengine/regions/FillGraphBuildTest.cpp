@@ -173,3 +173,28 @@ TEST(FillGraphBuild, ARegionOfNoWidthKeepsItsEndsWhereTheyAre)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+// Where a cut runs along the outline for a stretch, the piece's outline runs out along the stretch and straight
+// back. The sweep makes such a spur a region of no width by itself, which holds nothing to sew; the graph leaves
+// it out. A graph with nothing but such regions, as of an outline held in to a line, keeps them.
+TEST(FillGraphBuild, ASpurOfTheOutlineMakesNoRegionOfItsOwn)
+{
+    CScanOutlines withSpur;
+    Sweep(withSpur, {{{0, 0}, {100, 0}, {100, 50}, {130, 80}, {100, 50}, {100, 100}, {0, 100}}});
+    PlainGraph graph;
+    graph.Build(withSpur, nullptr, 0.0);
+    ASSERT_FALSE(graph.Regions().empty());
+    for (const auto& r : graph.Regions())
+        for (const CGraphPoint& p : r->rightChain)
+            EXPECT_LE(p.x, 100.0) << p.y;
+
+    CScanOutlines line;
+    Sweep(line, {{{0, 0}, {30, 30}, {60, 60}, {30, 30}}});
+    PlainGraph lineGraph;
+    lineGraph.Build(line, nullptr, 0.0);
+    EXPECT_FALSE(lineGraph.Regions().empty());
+}
+
+} // namespace corvantia

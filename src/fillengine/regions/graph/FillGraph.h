@@ -233,6 +233,9 @@ protected:
     /// Leaves out the regions whose two sides run together all along, where an end of them is free; true when
     /// it left any out.
     bool DropRegionsWithoutWidth();
+    /// Leaves out the regions that reach along a line, their two sides running together all along, and touch no
+    /// other region, where the graph has regions with width.
+    void DropLoneRegionsWithoutWidth();
     void MergeVerticalChains();
     void PruneShortEnds();
     void SquareFreeEnds();

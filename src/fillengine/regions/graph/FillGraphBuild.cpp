@@ -102,6 +102,7 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
         MergeVerticalChains();
     if (underlay)
         PruneShortEnds();
+    DropLoneRegionsWithoutWidth();
     SquareFreeEnds();
     BuildCornerVertices();
 }
@@ -184,6 +185,21 @@ bool CFillGraph::DropRegionsWithoutWidth()
     while (EraseFreeEndedRegions(HasNoWidth))
         droppedAny = true;
     return droppedAny;
+}
+
+void CFillGraph::DropLoneRegionsWithoutWidth()
+{
+    // Where a cut runs along the outline for a stretch, a piece's outline goes out along the stretch and back: the
+    // sweep makes that spur regions of no width, each by itself beside the piece's own regions. There is nothing
+    // to sew in them, and the needle would travel out to them and back across the outline. A region that is a
+    // single point reaches along nothing and is left as it is, and a graph made of nothing but regions of no
+    // width, as of an outline held in to a line, keeps them.
+    const bool hasWidth = std::any_of(m_regions.begin(), m_regions.end(),
+        [](const auto& r) { return !r->leftChain.empty() && !r->rightChain.empty() && !HasNoWidth(*r); });
+    if (hasWidth)
+        EraseFreeEndedRegions([](CGraphRegion& r) {
+            return r.regionsAbove.empty() && r.regionsBelow.empty() && r.Height() > kNoWidth && HasNoWidth(r);
+        });
 }
 
 void CFillGraph::MergeVerticalChains()
