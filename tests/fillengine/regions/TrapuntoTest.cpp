@@ -924,3 +924,84 @@ TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The stitches of an underlay sewn alone over `outline`, cut into pieces along the straight line from `from` to
+/// `to`, with rows at `degrees`, entering at the outline's first point.
+std::vector<CPoint2D> UnderlayOverCutShape(
+    const Polygon& outline, const CPoint2D& from, const CPoint2D& to, int type, double degrees)
+{
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    fixtures::AddOutline(polygon, outline);
+    polygon.EndObject();
+    CSplices splices;
+    splices.BeginSplice(1, 0);
+    splices.AddPoint(from.x, from.y, 1, -1);
+    splices.AddLineTo(to.x, to.y);
+    splices.EndSplice();
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(std::cos(degrees * std::numbers::pi / 180.0), std::sin(degrees * std::numbers::pi / 180.0));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = type;
+    request.GetFillParams()->LineOptionC = 1;
+    request.SetEntryPoint(outline.front().x, outline.front().y);
+    request.SetExitPoint(outline[outline.size() / 2].x, outline[outline.size() / 2].y);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    return fixtures::StitchPoints(*fill);
+}
+
+TEST(TrapuntoUnderlay, AnUnderlayGoesIntoAPieceCutOffAlongTheRowsWithinTheShape)
+{
+    // The stem of a T is cut off along the bar's top edge, the cut reaching past the stem over the outline. The
+    // pieces are linked where the stem's corner lies on the bar's edge, far along it from the bar's own link
+    // point: the needle goes into the stem and back through a point on the cut. Where the cut runs along the
+    // outline, the stem's outline runs out along it and back: the walk does not follow it out.
+    const Polygon tee{{0, 0}, {600, 0}, {600, 150}, {375, 150}, {375, 500}, {225, 500}, {225, 150}, {0, 150}};
+    struct Case {
+        int type;
+        double degrees;
+    };
+    const Case cases[] = {
+        {CSGUnderlayParams::kEdgeWalk, 0.0},
+        {CSGUnderlayParams::kEdgeWalk, 45.0},
+        {CSGUnderlayParams::kEdgeWalk, 135.0},
+        {CSGUnderlayParams::kFillUnderlay, 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "underlay " << c.type << " at " << c.degrees);
+        const std::vector<CPoint2D> stitches = UnderlayOverCutShape(tee, {200, 150}, {400, 150}, c.type, c.degrees);
+        fixtures::Render(
+            "underlay-tee-" + std::to_string(c.type) + "-" + std::to_string(int(c.degrees)), {tee}, stitches);
+        ASSERT_GT(stitches.size(), 20u);
+        EXPECT_LE(fixtures::FarthestOutside({tee}, stitches), 1.0);
+        // Both pieces are sewn.
+        EXPECT_TRUE(std::any_of(stitches.begin(), stitches.end(), [](const CPoint2D& p) { return p.y > 400.0; }));
+    }
+    // The two loops of a self-crossing outline are pieces that touch where it crosses itself.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto bowtie
+        = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "self-crossing-bowtie"; });
+    ASSERT_NE(bowtie, shapes.end());
+    for (const double degrees : {30.0, 135.0}) {
+        SCOPED_TRACE(testing::Message() << "bowtie at " << degrees);
+        const std::vector<CPoint2D> stitches = EdgeWalkAlone(bowtie->outlines, degrees);
+        EXPECT_LE(fixtures::FarthestOutside(bowtie->outlines, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia

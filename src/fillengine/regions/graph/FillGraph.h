@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -156,6 +157,9 @@ public:
     /// The outline points round which the straight stitch from `from` to `to` has to bend to keep within the
     /// shape, in order; none where it keeps within, or where the graph does not know the shape's outline.
     std::vector<CPoint2D> BendsWithinShape(const CPoint2D& from, const CPoint2D& to);
+    /// The design point itself where it lies within the shape's own outline, else the outline's point nearest to
+    /// it; none where the graph does not know the shape's outline.
+    std::optional<CPoint2D> NearestShapePoint(const CPoint2D& p);
     /// Lets the stitch line move a row's ends; without a stitch line they stay.
     void AdjustRowEnds(double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2);
 

@@ -223,6 +223,25 @@ std::vector<CPoint2D> CFillGraph::BendsWithinShape(const CPoint2D& from, const C
     return bends;
 }
 
+std::optional<CPoint2D> CFillGraph::NearestShapePoint(const CPoint2D& p)
+{
+    const CRegionOutlineIndex* index = ShapeIndex();
+    if (!index || index->Empty())
+        return std::nullopt;
+    if (ShapeRegion()->ContainsPoint(p) != 0)
+        return p;
+    // No outline point lies farther than any one of them.
+    const double reach = p.Distance(index->Outline(0).front()) + 1.0;
+    const auto nearest = index->NearestSegment(p, reach, 0.0);
+    if (!nearest)
+        return std::nullopt;
+    const std::vector<CPoint2D>& ring = index->Outline(nearest->outline);
+    const auto edge = static_cast<std::size_t>(nearest->edge);
+    CPoint2D foot;
+    PointToSegmentDistance(ring[edge], ring[edge + 1], p, foot);
+    return foot;
+}
+
 int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
 {
     double x = 0.0;

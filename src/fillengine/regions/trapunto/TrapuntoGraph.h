@@ -3,6 +3,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
 #include <list>
+#include <optional>
 
 namespace corvantia {
 
@@ -132,6 +133,9 @@ private:
     /// Sews the connected graph that a jump edge leads to, when it is still to be sewn; hands back the jump
     /// vertex when it did, none otherwise.
     CVertex* FollowJump(CVertex* start, CVertex* end);
+    /// The design point through which the needle passes into a connected graph and back, where the two pieces
+    /// touch; none where they do not.
+    std::optional<CPoint2D> JoinPoint(const ConnectedGraphStruct& connection);
     /// Moves a row's two ends as every sewn row is moved: by the stitch line, then in by the border inset.
     void MakeRowEnds(CGraphRegion* region, double& startX, double& endX, double y, int leftKey, int rightKey);
     void SewRow(CGraphRegion* region, double x1, double x2, double y, int keyA, int keyB, int rowFlag, int endMode);

@@ -31,6 +31,8 @@ constexpr int kMergedRowMode = 32;
 constexpr double kLeadInMargins = 3.0;
 /// How far outside the shape the corner of a side path's step may lie.
 constexpr double kCornerStray = 0.5;
+/// A point this close to the outline of a connected graph's shape counts as lying in it.
+constexpr double kJoinTolerance = 0.5;
 constexpr int kLeft = -1;
 constexpr int kRight = 1;
 
@@ -52,6 +54,20 @@ bool TravelsBorder(const CEdge& edge, const StitchEdgeStruct& record)
     default:
         return false;
     }
+}
+
+/// Travels from the needle to a design point round the bends of the graph's own shape, and sews the point.
+void TravelRoundShape(CFillGraph& graph, const CPoint2D& to)
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (!graph.output)
+        return;
+    if (graph.output->GetLastStitch(x, y)) {
+        const CPoint2D from(x, y);
+        graph.TravelRoundBends(from, graph.BendsWithinShape(from, to), to);
+    }
+    graph.WriteWithinShape(to, 0, 0);
 }
 
 } // namespace
@@ -487,15 +503,38 @@ CVertex* CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
     CFillGraph* target = jump->connectedGraph;
     if (!target || target->sequenced != 2)
         return nullptr;
-    const bool listed = std::any_of(connectedGraphs.begin(), connectedGraphs.end(),
+    const auto link = std::find_if(connectedGraphs.begin(), connectedGraphs.end(),
         [target](const ConnectedGraphStruct& c) { return c.graph == target; });
-    if (!listed)
+    if (link == connectedGraphs.end())
         return nullptr;
+    // The needle goes into the connected graph's piece and comes back through a point that lies in both pieces,
+    // each way round its own piece's bends. Where the two touch along a cut that runs beside the rows, the jump
+    // vertex can lie far along the cut, beside the other piece: straight from there, the needle would cross the
+    // outline by the corner where the other piece begins.
+    const std::optional<CPoint2D> join = JoinPoint(*link);
     target->sequenced = 1;
-    target->entryPoint = target->exitPoint = GetVertexPosition(jump);
+    target->entryPoint = target->exitPoint = join ? *join : GetVertexPosition(jump);
+    if (join)
+        TravelRoundShape(*this, *join);
     target->Stitch(output, request, effects);
+    if (join)
+        TravelRoundShape(*target, *join);
     lastPoint = {kUnset, kUnset};
     return jump;
+}
+
+std::optional<CPoint2D> CTrapuntoGraph::JoinPoint(const ConnectedGraphStruct& connection)
+{
+    // The point of this piece nearest to where the link reaches the other graph, when the other piece holds it
+    // too: on the cut between the two pieces.
+    const CPoint2D there = connection.graph->GraphPointToDesign(connection.there, nullptr);
+    const std::optional<CPoint2D> here = NearestShapePoint(there);
+    if (!here)
+        return std::nullopt;
+    const std::optional<CPoint2D> inOther = connection.graph->NearestShapePoint(*here);
+    if (!inOther || inOther->Distance(*here) > kJoinTolerance)
+        return std::nullopt;
+    return here;
 }
 
 void CTrapuntoGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFillEffects* chain)
