@@ -301,12 +301,29 @@ const char* UnfillableObjectReason(const ScanObject& object)
     return nullptr;
 }
 
-/// The indexes of the objects that the engine can fill; every other one is refused with its reason.
-std::vector<std::size_t> FillableObjects(const std::vector<ScanObject>& objects, std::vector<FillRefusal>& refusals)
+/// Why the direction lines of the chain cannot direct a fill, or null when they can (or there are none).
+const char* UnusableDirectionReason(const CSGFillEffects* effects)
 {
+    const CDirectionLines* lines = effects ? effects->GetDirection() : nullptr;
+    if (!lines)
+        return nullptr;
+    for (const auto* kind : {&lines->GetState().lines, &lines->GetState().lines1})
+        for (const std::vector<CPoint2D>& line : *kind)
+            for (const CPoint2D& p : line)
+                if (const char* reason = UnusableDirectionPointReason(p))
+                    return reason;
+    return nullptr;
+}
+
+/// The indexes of the objects that the engine can fill; every other one is refused with its reason. Direction
+/// lines that cannot direct a fill leave every object refused.
+std::vector<std::size_t> FillableObjects(
+    const std::vector<ScanObject>& objects, const CSGFillEffects* effects, std::vector<FillRefusal>& refusals)
+{
+    const char* direction = UnusableDirectionReason(effects);
     std::vector<std::size_t> fillable;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (const char* reason = UnfillableObjectReason(objects[i]))
+        if (const char* reason = direction ? direction : UnfillableObjectReason(objects[i]))
             refusals.push_back({static_cast<int>(i), reason});
         else
             fillable.push_back(i);
@@ -323,9 +340,9 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
     CStitchFill::State& result = fill->GetState();
     PolygonIteratorState& source = regions->GetState();
     MoveConnections(source, result);
-    LevelEffects(effects, request);
     result.refusals = source.refusals;
-    const std::vector<std::size_t> fillable = FillableObjects(source.objects, result.refusals);
+    const std::vector<std::size_t> fillable = FillableObjects(source.objects, effects, result.refusals);
+    LevelEffects(effects, request);
 
     const int objectCount = static_cast<int>(fillable.size());
     const int workers = ParallelWorkersFor(effects, objectCount);

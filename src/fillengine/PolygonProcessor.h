@@ -29,7 +29,8 @@ public:
     /// stitch generation. Each region's stitch object takes the counter's value, which then advances; a null
     /// counter counts from 1. With automatic direction and several objects the regions are built on one worker
     /// per available processor. An object of the iterator with a point that has no position or lies beyond
-    /// kLargestFillCoordinate gets no region; the result's refusals say which and why, after the iterator's own.
+    /// kLargestFillCoordinate gets no region, and no object does when a direction line of the chain has a point
+    /// without a finite position; the result's refusals say which and why, after the iterator's own.
     static CStitchFill* EvaluateFill(
         CPolygonIterator* regions, CSGFillEffects* effects, CSGFillInformation* request, int* counter);
     /// Moves every region, splice connection and refusal of other to the end of fill's; other keeps none.

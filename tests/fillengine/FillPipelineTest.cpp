@@ -759,13 +759,14 @@ namespace {
 const Polygon kSoundSquare = Square(600, 600, 300);
 
 /// The stitches and refusals of a request through the entry points: each polygon one object, each line one
-/// splice line, rows along x, entered and left at the sound square's corners.
+/// splice line, rows along the direction line, entered and left at the sound square's corners.
 struct RefusingRun {
     std::vector<CPoint2D> stitches;
     std::vector<FillRefusal> refusals;
 };
 
-RefusingRun FillRequest(const std::vector<Polygon>& objects, const std::vector<Polygon>& spliceLines = {})
+RefusingRun FillRequest(const std::vector<Polygon>& objects, const std::vector<Polygon>& spliceLines = {},
+    const std::vector<CPoint2D>& direction = {{0, 0}, {100, 0}})
 {
     CPolygonObject polygon(1, 1.0);
     for (const Polygon& object : objects) {
@@ -784,8 +785,8 @@ RefusingRun FillRequest(const std::vector<Polygon>& objects, const std::vector<P
     }
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
-    lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(100.0, 0.0);
+    for (const CPoint2D& p : direction)
+        lines.AddPoint(p.x, p.y);
     lines.EndDirectionLine();
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
@@ -847,6 +848,21 @@ TEST(FillPipeline, ASpliceLineWithAPointTheEngineCannotTakeIsRefusedAndCutsNothi
     EXPECT_EQ(run.stitches, FillRequest({kSoundSquare}).stitches);
     ASSERT_EQ(run.refusals.size(), 1u);
     EXPECT_EQ(run.refusals[0].object, FillRefusal::kSpliceLine);
+}
+
+TEST(FillPipeline, ADirectionLineWithoutAFinitePositionRefusesEveryObjectItWouldDirect)
+{
+    // Such a line once left the fill turning for ever; a far one still only gives its angle.
+    const RefusingRun run = FillRequest(
+        {kSoundSquare, Square(1000, 600, 200)}, {}, {{0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}});
+    EXPECT_TRUE(run.stitches.empty());
+    ASSERT_EQ(run.refusals.size(), 2u);
+    for (const FillRefusal& refusal : run.refusals)
+        EXPECT_NE(refusal.reason.find("direction line"), std::string::npos) << refusal.reason;
+
+    const RefusingRun far = FillRequest({kSoundSquare}, {}, {{0, 1.0e300}, {1.0e300, 1.0e300}});
+    EXPECT_TRUE(far.refusals.empty());
+    EXPECT_EQ(far.stitches, FillRequest({kSoundSquare}).stitches);
 }
 
 TEST(FillPipeline, TheFillEvaluationRefusesAnObjectOfTheIteratorThatHoldsSuchAPoint)

@@ -22,4 +22,11 @@ const char* UnfillablePointReason(CPoint2D p)
     return nullptr;
 }
 
+const char* UnusableDirectionPointReason(CPoint2D p)
+{
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return "a direction line point has no finite position";
+    return nullptr;
+}
+
 } // namespace corvantia

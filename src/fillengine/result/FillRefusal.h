@@ -25,5 +25,8 @@ inline constexpr double kLargestFillCoordinate = 1.0e7;
 
 /// Why a point stops the outline that holds it from being filled; null when the engine can take it.
 const char* UnfillablePointReason(CPoint2D p);
+/// Why a point of a direction line stops the fill it directs; null when the engine can take it. Only a point
+/// without a finite position does: a far line still gives its angle.
+const char* UnusableDirectionPointReason(CPoint2D p);
 
 } // namespace corvantia
