@@ -384,11 +384,16 @@ double CTrapuntoGraph::GetBorderInset() const
     return BorderInset > 0.0 && underlay && underlayType == CSGUnderlayParams::kEdgeWalk ? BorderInset : 0.0;
 }
 
+CDecorativeStitchLine* CTrapuntoGraph::DecorativeLine() const
+{
+    return dynamic_cast<CDecorativeStitchLine*>(m_stitchLine.get());
+}
+
 bool CTrapuntoGraph::CloseRegionRing()
 {
     // A merged row lays its pattern over the regions that join above, following the outline down between them;
     // a plain row would run straight across the gap, so rows without a pattern stay each region's own.
-    const auto* line = dynamic_cast<const CDecorativeStitchLine*>(m_stitchLine.get());
+    const CDecorativeStitchLine* line = DecorativeLine();
     if (decorative && line && line->LaysPattern())
         MergeDecorativeRows();
     AddConnectedGraphJumps();

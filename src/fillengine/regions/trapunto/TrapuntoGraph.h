@@ -7,6 +7,8 @@
 
 namespace corvantia {
 
+class CDecorativeStitchLine;
+
 /// The graph of trapunto and decorative fills. Every region is laid out as a ladder: each stitched row is a rung
 /// with a vertex at both ends, consecutive rung ends are joined along the region's sides by border edges, and the
 /// rows are grouped into a first row, a last row and one span of the rows between. All travel between rows and
@@ -108,6 +110,8 @@ protected:
 
 private:
     struct SequenceState;
+    /// The stitch line where it lays decorative rows; none otherwise.
+    CDecorativeStitchLine* DecorativeLine() const;
     void MergeDecorativeRows();
     void AddConnectedGraphJumps();
     void RebuildOnMovedEnds(CVertex*& entry, CVertex*& exit);

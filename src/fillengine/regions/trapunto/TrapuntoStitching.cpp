@@ -272,7 +272,7 @@ void CTrapuntoGraph::KeepUnsewnRowEnd(SequenceState& state)
 {
     // A decorative row may stop short of its end on the outline, at its last turn; should the route end here,
     // the rest of that way takes the needle on towards the exit.
-    if (auto* line = dynamic_cast<CDecorativeStitchLine*>(m_stitchLine.get()))
+    if (CDecorativeStitchLine* line = DecorativeLine())
         state.unsewnTravel = std::move(line->unsewnRowEnd);
 }
 
