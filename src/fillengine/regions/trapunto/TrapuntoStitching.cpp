@@ -451,6 +451,10 @@ void CTrapuntoGraph::StitchConnector(SequenceState& state, StitchEdgeStruct& rec
             EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (TravelLength < d) {
+        // The needle stands far from the connector, where short travel before it was skipped; where the straight
+        // way from there would cross a gap of the shape, it goes to the connector's start first.
+        if (!NeedleReachesStraight(target))
+            EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (record.edge->kind != kCornerLinkEdge && (end->flags & kDipVertex)) {
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 1, 0.0);
