@@ -358,15 +358,17 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
 {
     // A needle too thin for two margins, whose held-in ends would pass each other; a letter and a comb with rows
     // across them, where the sides step along the rows at the holes and between the teeth; a fine comb whose
-    // walk, laid in short pieces, once began at its far end; and a star whose entry lies at the end of a spike
-    // too thin for the walk; and two round holes that touch, with rows nearly along the tangent where they touch,
-    // which leave a sliver of no width between them where the walks round both holes meet.
+    // walk, laid in short pieces, once began at its far end, and which with rows nearly along its teeth steps
+    // from tooth to tooth across the base; a star whose entry lies at the end of a spike too thin for the walk;
+    // and two round holes that touch, with rows nearly along the tangent where they touch, which leave a sliver
+    // of no width between them where the walks round both holes meet.
     struct Case {
         const char* shape;
         double angle; ///< of the rows, in degrees
     };
     const Case cases[] = {{"sliver-needle", 0.0}, {"letter-B", 90.0}, {"comb-7", 90.0}, {"comb-fine-40", 45.0},
-        {"star-30", 0.0}, {"hole-touching-hole", 85.0}, {"hole-touching-hole", 95.0}};
+        {"comb-fine-40", 105.0}, {"comb-fine-40", 85.0}, {"star-30", 0.0}, {"hole-touching-hole", 85.0},
+        {"hole-touching-hole", 95.0}};
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const double margin = CSGUnderlayParams().BorderMargin;
     for (const Case& c : cases) {
@@ -498,6 +500,28 @@ TEST(TrapuntoUnderlay, AnEdgeWalkTravelsBetweenItsLoopsRoundHolesAwayFromTheirEd
         const auto [distance, where]
             = FarthestOutlineFromThread(shape->outlines, stitches, 2.0 * CSGUnderlayParams().BorderMargin);
         EXPECT_LE(distance, 1.5 * CSGUnderlayParams().BorderMargin) << "unwalked at " << where.x << " " << where.y;
+        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+    }
+}
+
+TEST(TrapuntoUnderlay, AnEdgeWalkKeepsItsMarginFromSidesThatRunAlongTheRows)
+{
+    // With rows along a comb's teeth, each tooth's sides lie along the rows where the regions step from a tooth to
+    // the gap beside it: the end of a row there lies within the margin of the tooth's side far along the row. The
+    // walk once ran down every tooth's side on the outline. It may touch the outline only about the corners.
+    constexpr double kTouchingShare = 0.05;
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    for (const char* name : {"comb-7", "letter-B"}) {
+        SCOPED_TRACE(name);
+        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == name; });
+        ASSERT_NE(shape, shapes.end());
+        const auto stitches = EdgeWalkAlone(shape->outlines, 90.0);
+        fixtures::Render(std::string("edgewalk-along-the-rows-") + name, shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 10u);
+        double thread = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            thread += stitches[i - 1].Distance(stitches[i]);
+        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 1.0), kTouchingShare * thread);
         EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
     }
 }

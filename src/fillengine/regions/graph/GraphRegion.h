@@ -141,6 +141,9 @@ public:
     int boundsBottom = 0;
 
 private:
+    /// The x of a row end moved inward from its side (1 right, else left) until it lies `margin` away from that
+    /// side near the height, or until it passes `limit`.
+    double MarginFromSide(int side, double y, double margin, double limit);
     CPoint2D SidePointAt(bool left, double y, int* key, bool continueFlag);
     SideRecord SideSample(
         int side, CStitchLine* line, CFillGraph* graph, bool map, CGraphRegion* angleRegion, double y);

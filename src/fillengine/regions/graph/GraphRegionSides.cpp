@@ -189,15 +189,12 @@ double CGraphRegion::BoundaryAngle(int side, double y)
     return std::atan2(dy, dx);
 }
 
-double CGraphRegion::InsetX(int side, double y, double margin)
+double CGraphRegion::MarginFromSide(int side, double y, double margin, double limit)
 {
     const bool right = side == 1;
-    const CPoint2D l = LeftPointAt(y, nullptr, false);
-    const CPoint2D r = RightPointAt(y, nullptr, false);
-    const double middle = (l.x + r.x) / 2.0;
     const double inward = right ? -1.0 : 1.0;
-    double candidate = (right ? r.x : l.x) + inward * margin;
-    auto beyondMiddle = [&] { return right ? candidate < middle : candidate > middle; };
+    double candidate = (right ? RightPointAt(y, nullptr, false).x : LeftPointAt(y, nullptr, false).x) + inward * margin;
+    auto beyondLimit = [&] { return right ? candidate < limit : candidate > limit; };
 
     const int n = static_cast<int>(2.0 * std::abs(margin + 1.0));
     std::vector<CPoint2D> samples;
@@ -205,11 +202,30 @@ double CGraphRegion::InsetX(int side, double y, double margin)
         const double h = n == 0 ? y - margin : y - margin + 2.0 * margin * i / n;
         samples.push_back(SidePointAt(!right, h, nullptr, true));
     }
-    for (std::size_t i = 1; i < samples.size() && !beyondMiddle(); ++i) {
-        while (!beyondMiddle() && DistanceFromSegment(samples[i - 1], samples[i], {candidate, y}) < margin)
+    for (std::size_t i = 1; i < samples.size() && !beyondLimit(); ++i) {
+        while (!beyondLimit() && DistanceFromSegment(samples[i - 1], samples[i], {candidate, y}) < margin)
             candidate += inward;
     }
-    return beyondMiddle() ? middle : candidate;
+    return candidate;
+}
+
+double CGraphRegion::InsetX(int side, double y, double margin)
+{
+    const bool right = side == 1;
+    const double leftX = LeftPointAt(y, nullptr, false).x;
+    const double rightX = RightPointAt(y, nullptr, false).x;
+    const double middle = (leftX + rightX) / 2.0;
+    const double candidate = MarginFromSide(side, y, margin, right ? leftX : rightX);
+    const bool pastMiddle = right ? candidate < middle : candidate > middle;
+    if (!pastMiddle)
+        return candidate;
+    // Where the side runs along the rows for a while, as where it steps along them at the foot of a comb's
+    // tooth, the end of a long row lies within the margin of the side far along the row: it is held in as far as
+    // that takes, past the row's middle, unless it would pass the other end held in from its own side.
+    const double other = MarginFromSide(-side, y, margin, right ? rightX : leftX);
+    const bool passesOther = right ? candidate < other : candidate > other;
+    const bool beyondRow = right ? candidate < leftX : candidate > rightX;
+    return passesOther || beyondRow ? middle : candidate;
 }
 
 CPoint2D CGraphRegion::NearestOnChain(
