@@ -716,6 +716,21 @@ TEST(FillPipeline, ACutEndingOnTheOutlineOverlapsAcrossItWithinTheShape)
     }
 }
 
+TEST(FillPipeline, PiecesReachAcrossASpliceOnlyWithinTheShapeAtAnInnerCorner)
+{
+    // The splice runs along the T's bar top and ends past the stem, so the stem's inner corners lie on it. Where
+    // the bar's side reaches up into the stem, the row ends beside a corner would follow its side up past the
+    // corner, off the shape: the side stays put there.
+    const Polygon tee{{0, 0}, {600, 0}, {600, 150}, {375, 150}, {375, 500}, {225, 500}, {225, 150}, {0, 150}};
+    for (const double degrees : {45.0, 90.0})
+        for (const double overlap : {2.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, overlap " << overlap);
+            const std::vector<CPoint2D> stitches = FillSpliced({tee, {{{200, 150}, {400, 150}}}, degrees, overlap});
+            // A side point within half a unit of the outline counts as lying on it.
+            EXPECT_LE(fixtures::FarthestOutside({tee}, stitches), 0.5);
+        }
+}
+
 TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
 {
     // The stem of a T is cut off by a splice, once across the stem and once along the bar's top edge, where the

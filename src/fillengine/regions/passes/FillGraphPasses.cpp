@@ -23,6 +23,8 @@ constexpr int kReached = 2;
 constexpr int kVisited = -2;
 constexpr double kBandHeight = 4.0;
 constexpr double kContainTolerance = 0.5;
+/// A side between two chain points is tested for lying inside at this many parts of it.
+constexpr int kSideSamples = 4;
 
 struct PassRegions {
     std::vector<CGraphRegion*> regions;
@@ -87,19 +89,59 @@ void OverlapEnd(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double 
         (bottom ? r.bottomSpliceOverlap : r.topSpliceOverlap) = v;
 }
 
+bool InsidePass(CFillGraph& g, const PassRegions& pass, const CGraphPoint& p)
+{
+    return AnyGraphContainsPoint(
+        pass, g.MapPoint(p, p.objectKey, p.objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr));
+}
+
+/// Whether the side between two neighbouring chain points stays inside the pass at the points between them.
+bool SideInsidePass(CFillGraph& g, const PassRegions& pass, const CGraphPoint& a, const CGraphPoint& b)
+{
+    for (int i = 1; i < kSideSamples; ++i) {
+        const double f = static_cast<double>(i) / kSideSamples;
+        CGraphPoint between = a;
+        between.x = a.x + (b.x - a.x) * f;
+        between.y = a.y + (b.y - a.y) * f;
+        if (!InsidePass(g, pass, between))
+            return false;
+    }
+    return true;
+}
+
 /// Moves the chain's points that lie on the splice across it by `shift`, each as far as it stays inside the
-/// pass: where the outline crosses the rows at the splice, a point moved along the rows would leave it.
+/// pass: where the outline crosses the rows at the splice, a point moved along the rows would leave it. A moved
+/// point whose side to a neighbour left in place would leave the pass, as at an inner corner of the outline where
+/// the splice ends, stays in place too.
 template <class OnSplice>
 void ReachAcross(std::vector<CGraphPoint>& chain, CFillGraph& g, const PassRegions& pass, double shift, OnSplice onS)
 {
-    for (CGraphPoint& p : chain) {
-        if (!onS(p))
+    const std::vector<CGraphPoint> before = chain;
+    std::vector<bool> moved(chain.size(), false);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (!onS(chain[i]))
             continue;
-        const CPoint2D moved(p.x + shift, p.y);
-        const CPoint2D design
-            = g.MapPoint(moved, p.objectKey, p.objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
-        if (AnyGraphContainsPoint(pass, design))
-            p.x = moved.x;
+        CGraphPoint p = chain[i];
+        p.x += shift;
+        if (InsidePass(g, pass, p)) {
+            chain[i].x = p.x;
+            moved[i] = true;
+        }
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            if (!moved[i])
+                continue;
+            const bool leavesBelow = i > 0 && !moved[i - 1] && !SideInsidePass(g, pass, chain[i - 1], chain[i]);
+            const bool leavesAbove
+                = i + 1 < chain.size() && !moved[i + 1] && !SideInsidePass(g, pass, chain[i], chain[i + 1]);
+            if (leavesBelow || leavesAbove) {
+                chain[i].x = before[i].x;
+                moved[i] = false;
+                changed = true;
+            }
+        }
     }
 }
 
