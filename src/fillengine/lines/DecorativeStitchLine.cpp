@@ -24,6 +24,8 @@ constexpr int kDecorativeInRow = 2;
 constexpr int kFewestScanBins = 3;
 /// Crossings closer than this are not joined by a travel run.
 constexpr double kJoinGap = 1.0;
+/// A region's lowest row, rounded to the row spacing, lies less than this share of the spacing under its bottom.
+constexpr double kRowRounding = 0.02;
 
 struct Box {
     double minX = kHuge;
@@ -245,11 +247,21 @@ void DecorativeRow::Prepare()
         GetBandLimits(m_visited, lo, hi, &m_region);
         ClampBandEdges(m_pieces, lo, hi, m_region.TopY());
     }
+    // A region's lowest row may lie a hair under the region's bottom. Where the shape goes on below that bottom,
+    // into the regions linked there, the band's scan lines under it cross the region where it begins; else the
+    // pattern points on the row would count as outside, and the needle would settle for each of them on the
+    // nearest outline, which may lie at the far end of the row.
+    const double bottom = m_region.BottomY();
+    const double underBottom = m_region.regionsBelow.empty() || m_rowCode == CDecorativeStitchLine::kFollowBelow
+        ? bottom
+        : bottom - kRowRounding * m_region.rowSpacing;
     double minCross = kHuge;
     double maxCross = -kHuge;
     m_lines.resize(n + 1);
     for (int i = 0; i <= n; ++i) {
-        CollectCrossings(m_lines[i], &m_region, &m_visited, m_bandBottom + i * m_bin, lo, hi);
+        const double y = m_bandBottom + i * m_bin;
+        const double at = y < bottom && y >= underBottom ? bottom : y;
+        CollectCrossings(m_lines[i], &m_region, &m_visited, at, lo, hi);
         if (!m_lines[i].xs.empty()) {
             minCross = std::min(minCross, m_lines[i].xs.front());
             maxCross = std::max(maxCross, m_lines[i].xs.back());

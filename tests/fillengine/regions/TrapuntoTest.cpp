@@ -946,6 +946,78 @@ TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
     }
 }
 
+/// A body 1138 wide and 588 tall with a spike 24 wide and 200 tall on its top, and the holes.
+std::vector<Polygon> Spike(const std::vector<Polygon>& holes)
+{
+    std::vector<Polygon> outlines{{{-738.2, -248.0}, {400.0, -248.0}, {400.0, 340.0}, {-100.0, 340.0}, {-112.0, 540.0},
+        {-124.0, 340.0}, {-738.2, 340.0}}};
+    outlines.insert(outlines.end(), holes.begin(), holes.end());
+    return outlines;
+}
+
+/// Fills the outlines as a fill object hands a decorative fill to the engine: a 40 x 20 zigzag motif laid out by
+/// its pattern frame, whose centre sets the rows' level and whose periods give the stitch length and the row
+/// distance, along a slanted direction line; entry and exit by opposite corners.
+std::vector<CPoint2D> FramedMotifFill(const std::vector<Polygon>& outlines, double degrees, double density)
+{
+    CSGFillInformation request;
+    CSGFillParams& fill = *request.GetFillParams();
+    fill.StitchType = CSGFillParams::kDecorative;
+    fill.StLength = 38.0;
+    fill.Density = density;
+    request.BeginAddDecorative(std::numbers::pi / 2.0);
+    for (int i = 0; i <= 4; ++i)
+        request.AddStitch(10.0 * i, i % 2 ? 20.0 : 0.0, 0);
+    request.EndAddDecorative();
+    request.SetEntryPoint(390.0, -248.0);
+    request.SetExitPoint(-728.2, 340.0);
+    CDirectionLines lines;
+    const double a = degrees * std::numbers::pi / 180.0;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(-300.0, 0.0);
+    lines.AddPoint(-300.0 + 200.0 * std::cos(a), 200.0 * std::sin(a));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.SetLevel(-169.0, 146.0);
+    effects.PushTransformation(&lines);
+    int counter = 1;
+    const auto result = fixtures::FillObjects({outlines}, effects, request, &counter);
+    effects.PopTransformation();
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*result);
+    fixtures::Render("decorative-framed-motif-" + std::to_string(static_cast<int>(degrees)), outlines, stitches);
+    return stitches;
+}
+
+TEST(TrapuntoFill, AFramedMotifSewsNoStitchLongerThanItsRepeatWhereTheShapeSplitsIntoRegions)
+{
+    // Rows at 104 degrees: the region that holds the entry is split there, and the row laid under its bottom,
+    // where the outline is, stays with the lower part. Rows at 134 degrees beside the hole: a region's lowest row
+    // lies a hair under its bottom, where the shape goes on into the regions below. The motif's low points on
+    // such rows are sewn where they lie, not each reached from one far corner of the region.
+    struct Case {
+        const char* name;
+        std::vector<Polygon> holes;
+        double degrees;
+        double density;
+    };
+    const Case cases[] = {
+        {"split at the entry", {}, 104.0, 34.93},
+        {"lowest row under a joined bottom", {Rect(0.0, -200.0, 250.0, -50.0)}, 134.0, 36.76},
+    };
+    constexpr double kRepeat = 38.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Polygon> outlines = Spike(c.holes);
+        const std::vector<CPoint2D> stitches = FramedMotifFill(outlines, c.degrees, c.density);
+        ASSERT_GT(stitches.size(), 1000u);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+        EXPECT_LE(longest, kRepeat);
+        EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia
 

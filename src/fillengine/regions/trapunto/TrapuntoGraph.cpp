@@ -674,7 +674,6 @@ CVertex* CTrapuntoGraph::SplitRegionAt(
     upper->topSpliceOverlap = region->topSpliceOverlap;
     upper->topCornerX = region->topCornerX;
     upper->secondTopCornerX = region->secondTopCornerX;
-    upper->rowMapping = region->rowMapping;
     upper->skipped = region->skipped;
     region->topExtension = 0;
     region->upwardContinuation = 0;
