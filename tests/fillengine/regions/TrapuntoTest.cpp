@@ -856,27 +856,31 @@ TEST(TrapuntoFill, SeparateIslandsAcrossTheRowsEndAtTheExit)
     }
 }
 
-TEST(TrapuntoFill, ADecorativeRowThatFirstMeetsTheOutlineInsideANotchStartsWhereTheNeedleStands)
+TEST(TrapuntoFill, DecorativeRowsBesideANotchKeepToTheShape)
 {
-    // A notch cut into the left side lies in the bands of the rows beside it. A row's motif first meets the
-    // outline on one side of the notch while the needle stands on the other, where the travel up the side left
-    // it; the row starts from there instead of jumping across the notch to the far side's foot.
+    // A notch cut into the left side lies in the bands of the rows beside it.
+    struct Case {
+        const char* name;
+        CPoint2D exit;
+    };
+    const Case cases[] = {
+        // A row's motif first meets the outline on one side of the notch while the needle stands on the other,
+        // where the travel up the side left it; the row starts from there instead of jumping across the notch to
+        // the far side's foot.
+        {"decorative-notch", {0, 300}},
+        // With the exit on the bottom edge, a row's motif leg leaves through the notch's upper side and ends exactly
+        // on its lower side: its end counts as inside, and no crossing is found so near it. The needle follows the
+        // outline round.
+        {"decorative-notch-leg", {300, 0}},
+    };
     const std::vector<Polygon> notched{{{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 180}, {120, 150}, {0, 120}}};
-    const auto stitches = Points(RunFill(notched, Decorative, {0, 0}, {0, 300}, Zigzag));
-    fixtures::Render("decorative-notch", notched, stitches);
-    ASSERT_GT(stitches.size(), 200u);
-    EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
-}
-
-TEST(TrapuntoFill, AMotifLegThatCrossesANotchOntoItsFarSideFollowsTheOutlineRound)
-{
-    // With the exit on the bottom edge, a row's motif leg leaves through the notch's upper side and ends exactly
-    // on its lower side: its end counts as inside, and no crossing is found so near it.
-    const std::vector<Polygon> notched{{{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 180}, {120, 150}, {0, 120}}};
-    const auto stitches = Points(RunFill(notched, Decorative, {0, 0}, {300, 0}, Zigzag));
-    fixtures::Render("decorative-notch-leg", notched, stitches);
-    ASSERT_GT(stitches.size(), 200u);
-    EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stitches = Points(RunFill(notched, Decorative, {0, 0}, c.exit, Zigzag));
+        fixtures::Render(c.name, notched, stitches);
+        ASSERT_GT(stitches.size(), 200u);
+        EXPECT_LE(fixtures::MeasureStraying(notched, stitches).farthest, 1.0);
+    }
 }
 
 TEST(TrapuntoFill, TravelAlongASideDoesNotCutAcrossAnInwardCorner)
