@@ -2,10 +2,16 @@
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/regions/sequencer/GraphSequencer.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 namespace corvantia {
@@ -116,6 +122,60 @@ TEST(PartitionGraph, SplittingARegionInsertsRowAndSplitEdges)
     CVertex* right = graph.SplitRegionAt(region, 20.5, 1, 0, 0, nullptr);
     EXPECT_EQ(graph.Vertices().size(), vertices + 3);
     EXPECT_EQ(right->position, CPoint2D(40, 20));
+}
+
+} // namespace corvantia
+
+namespace corvantia {
+
+// A graph joined to a region, such as a comb's tooth cut off its base by a splice, is sewn when the needle passes
+// the end of the row nearest to it that lies nearer to it: at the row's start when the row begins there, at its
+// end otherwise. A row sewn from right to left begins at its right end, so a join beside its left end waits for
+// the row's end, and the needle never goes down the whole row to reach the joined graph and back.
+TEST(PartitionGraph, AJoinedGraphIsSewnAtTheRowEndNearerToItWhicheverWayTheRowRuns)
+{
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {200, 0}, {200, 100}, {0, 100}}});
+    CSGFillInformation request;
+    CStitchFill output;
+    CPartitionGraph graph;
+    graph.Build(engine, &request, 0.0);
+    graph.Prepare(&output, &request, nullptr);
+    ASSERT_EQ(graph.Regions().size(), 1u);
+    CGraphRegion& region = *graph.Regions().front();
+    // Joins beside both ends of two neighbouring rows, which run opposite ways; each joins a graph of its own, as
+    // a graph stays attached to one row only.
+    std::array<CPartitionGraph, 4> joined;
+    const std::array<CPoint2D, 4> at{{{1.0, 50.0}, {199.0, 50.0}, {1.0, 52.0}, {199.0, 52.0}}};
+    for (std::size_t i = 0; i < at.size(); ++i)
+        region.connections.push_back({&joined[i], nullptr, {at[i].x, at[i].y}, {at[i].x, at[i].y}});
+
+    CGraphSequencer sequencer;
+    sequencer.Sequence(&graph, nullptr, nullptr);
+    CPartitionGraph::Route route = sequencer.Route();
+    auto first = std::find_if(route.begin(), route.end(), [](const StitchEdgeStruct& s) { return s.edge && s.sew; });
+    ASSERT_NE(first, route.end());
+    auto position = first;
+    std::vector<StitchingLine> rows;
+    graph.StitchFillChain(first, position, route.end(), rows, 0.0);
+
+    std::set<int> directions;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "join at " << at[i].x << ", " << at[i].y);
+        const auto holds = [&](const std::vector<ConnectGraphRegion>& list) {
+            return std::any_of(
+                list.begin(), list.end(), [&](const ConnectGraphRegion& c) { return c.graph == &joined[i]; });
+        };
+        const auto row = std::find_if(rows.begin(), rows.end(),
+            [&](const StitchingLine& r) { return holds(r.startConnections) || holds(r.endConnections); });
+        ASSERT_NE(row, rows.end());
+        directions.insert(row->direction);
+        const double startX = row->direction == 1 ? 0.0 : 200.0;
+        const bool nearerStart = std::abs(at[i].x - startX) < 100.0;
+        EXPECT_EQ(holds(row->startConnections), nearerStart);
+        EXPECT_EQ(holds(row->endConnections), !nearerStart);
+    }
+    EXPECT_EQ(directions.size(), 2u);
 }
 
 } // namespace corvantia

@@ -330,6 +330,31 @@ TEST(FillStressSet, AnUnderlayThatFindsNoRoomInsideItsMarginLeavesTheStartToTheT
     }
 }
 
+TEST(FillStressSet, AFillOverSeparateIslandsLeavesNoNeedlePointBetweenThem)
+{
+    // Each island is a graph of its own, joined to the one sewn before it at the row end nearer to it. The needle
+    // goes from island to island in one stitch that can be trimmed, never in steps that would pin thread to the
+    // bare fabric between them.
+    constexpr double kMaxStitch = 70.0;
+    constexpr double kOnOutline = 1.0;
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto islands
+        = std::find_if(shapes.begin(), shapes.end(), [](const fixtures::Shape& s) { return s.name == "islands-25"; });
+    ASSERT_NE(islands, shapes.end());
+    for (const double degrees : {0.0, 30.0, 45.0, 90.0, 135.0}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees");
+        const std::vector<CPoint2D> stitches
+            = FillAsAnObjectDoes(*islands, degrees * std::numbers::pi / 180.0, kMaxStitch, true);
+        ASSERT_GT(stitches.size(), 1000u);
+        int between = 0;
+        for (const CPoint2D& p : stitches)
+            if (!fixtures::Inside(islands->outlines, p)
+                && fixtures::DistanceToOutline(islands->outlines, p) > kOnOutline)
+                ++between;
+        EXPECT_EQ(between, 0);
+    }
+}
+
 TEST(FillStressSet, ACentreWalkStartsAtTheEntryAndWalksInsideTheShape)
 {
     // A centre walk sews the middles of the rows. It starts where the fill is entered and travels from there to

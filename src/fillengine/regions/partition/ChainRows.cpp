@@ -323,10 +323,13 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
             for (StitchingLine& r : rows)
                 if (std::abs(r.level - c.here.y) < std::abs(nearest->level - c.here.y))
                     nearest = &r;
+            // The joined graph is sewn where the row passes the end nearer to it. A row sewn from right to left
+            // begins at its right end, so there the nearer end's list is the other one.
             const double lx = nearest->region->LeftPointAt(nearest->level).x;
             const double rx = nearest->region->RightPointAt(nearest->level).x;
-            (std::abs(c.here.x - lx) <= std::abs(c.here.x - rx) ? nearest->startConnections : nearest->endConnections)
-                .push_back(c);
+            const bool nearerLeft = std::abs(c.here.x - lx) <= std::abs(c.here.x - rx);
+            const bool atStart = nearerLeft == (nearest->direction == 1);
+            (atStart ? nearest->startConnections : nearest->endConnections).push_back(c);
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
