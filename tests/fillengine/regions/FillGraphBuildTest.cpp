@@ -1,13 +1,16 @@
 #include "fillengine/lines/StitchLine.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace corvantia {
@@ -149,6 +152,74 @@ TEST(FillGraphMapping, APointAfterAGapPassedOverIsReachedWithoutTravelStitches)
     EXPECT_FALSE(graph.StitchLine()->TakeLongGapMark());
     emit(300.0);
     EXPECT_EQ(output.NumberOfStitches(), 10);
+}
+
+namespace {
+
+/// A shape of the given rings, as the region a fill keeps within.
+std::unique_ptr<COutlineRegion> ShapeOf(const std::vector<Polygon>& rings)
+{
+    auto region = std::make_unique<COutlineRegion>();
+    int key = 1;
+    for (const Polygon& ring : rings) {
+        region->newOutline = 1;
+        for (const CPoint2D& p : ring)
+            region->AddPoint(key++, p.x, p.y, 0, 0, 0);
+    }
+    return region;
+}
+
+} // namespace
+
+// A graph sewn after another, such as the base of a comb after a tooth joined to it, begins away from where the
+// needle stands. Where the straight way there keeps within the shape, it is cut into steps no longer than the
+// travel; across the gap between two separate parts of the shape it stays one stitch, which can be trimmed, and
+// leaves no needle point on the bare fabric between them.
+TEST(FillGraphMapping, TheFirstPointOfAGraphIsReachedInStepsOnlyWhereTheWayThereKeepsWithinTheShape)
+{
+    const Polygon comb{{0, 0}, {300, 0}, {300, 260}, {240, 260}, {240, 60}, {60, 60}, {60, 260}, {0, 260}};
+    const Polygon leftIsland{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const Polygon rightIsland{{200, 0}, {300, 0}, {300, 100}, {200, 100}};
+    struct Case {
+        const char* name;
+        std::vector<Polygon> shape;
+        CPoint2D needle;
+        CPoint2D first;
+        bool stepped;
+    };
+    const Case cases[] = {
+        {"from a tooth's foot across the base", {comb}, {60, 60}, {295, 5}, true},
+        {"across the gap between two islands", {leftIsland, rightIsland}, {100, 50}, {200, 50}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<COutlineRegion> shape = ShapeOf(c.shape);
+        CSGFillInformation request;
+        CStitchFill output;
+        output.WriteStitch(c.needle.x, c.needle.y, 0, 0); // where the graph sewn before left the needle
+        PlainGraph graph;
+        graph.Prepare(&output, &request, nullptr);
+        graph.shape = shape.get();
+        graph.TravelLength = 30.0;
+        graph.EmitPoint(c.first, 1, 1, CFillGraph::kUnset, CFillGraph::kUnset, nullptr, 0, 0, 0.0);
+        std::vector<CPoint2D> stitches;
+        for (int i = 0; i < output.NumberOfStitches(); ++i) {
+            CPoint2D at;
+            int flag = 0;
+            output.GetStitch(i, at.x, at.y, flag);
+            stitches.push_back(at);
+        }
+        ASSERT_FALSE(stitches.empty());
+        EXPECT_EQ(stitches.back(), c.first);
+        if (!c.stepped) {
+            EXPECT_EQ(stitches.size(), 2u);
+            continue;
+        }
+        EXPECT_GT(stitches.size(), 2u);
+        const double step = std::max(graph.TravelLength, graph.GetStitchLength());
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            EXPECT_LE(stitches[i].Distance(stitches[i - 1]), step + 1e-9) << "stitch " << i;
+    }
 }
 
 // A hole whose side runs along a flat side of the outline leaves the sweep two sides that lie on each other there,

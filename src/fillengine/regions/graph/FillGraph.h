@@ -160,6 +160,9 @@ public:
     /// The design point itself where it lies within the shape's own outline, else the outline's point nearest to
     /// it; none where the graph does not know the shape's outline.
     std::optional<CPoint2D> NearestShapePoint(const CPoint2D& p);
+    /// Whether the straight stitch from `from` to `to` keeps within the shape's own outline, holes left out; false
+    /// where the graph does not know the shape's outline.
+    bool StraightWithinShape(const CPoint2D& from, const CPoint2D& to);
     /// Lets the stitch line move a row's ends; without a stitch line they stay.
     void AdjustRowEnds(double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2);
 

@@ -152,13 +152,18 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     double qx = 0.0;
     double qy = 0.0;
     const bool haveLast = output->GetLastStitch(qx, qy) != 0;
-    if (haveLast && !(lastPoint.x == kUnset && lastPoint.y == kUnset) && !direct && !afterGap) {
+    const bool graphHasLast = !(lastPoint.x == kUnset && lastPoint.y == kUnset);
+    if (haveLast && !direct && !afterGap) {
         const CPoint2D q(qx, qy);
         const double reach = std::max(GetStitchLength(), TravelLength);
         const double d = p.Distance(q);
-        if (d > reach && key == lastObjectKey) {
+        // The first point of a graph, or the first after a graph joined to it was sewn, has no way of its own
+        // from where the needle stands. Where the straight way there keeps within the shape, as from a comb's
+        // tooth across its base, it is cut into steps as between objects; across a gap between separate parts
+        // it stays one stitch, which can be trimmed, rather than pinning thread to the bare fabric between.
+        if (graphHasLast && d > reach && key == lastObjectKey) {
             TravelTo(point, d);
-        } else if (d > std::max(minimumJump, TravelLength)) {
+        } else if (d > std::max(minimumJump, TravelLength) && (graphHasLast || StraightWithinShape(q, p))) {
             restoreMax = output->SetMaxStLength(std::max(TravelLength, GetStitchLength()));
         }
     }

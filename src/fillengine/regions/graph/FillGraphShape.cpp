@@ -242,6 +242,27 @@ std::optional<CPoint2D> CFillGraph::NearestShapePoint(const CPoint2D& p)
     return foot;
 }
 
+bool CFillGraph::StraightWithinShape(const CPoint2D& from, const CPoint2D& to)
+{
+    const CRegionOutlineIndex* index = ShapeIndex();
+    if (!index || index->Empty())
+        return false;
+    // Between two crossings of the outline the stitch lies wholly on one side of it. An end on the outline, or a
+    // rounding outside it, makes a piece outside too short to count.
+    std::vector<double> cuts{0.0};
+    for (const CRegionOutlineIndex::Crossing& crossing : index->Crossings(from, to))
+        cuts.push_back(crossing.t);
+    cuts.push_back(1.0);
+    const double length = from.Distance(to);
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        if ((cuts[k] - cuts[k - 1]) * length <= 2.0 * kShapeStray)
+            continue;
+        if (ShapeRegion()->ContainsPoint(from + (to - from) * (0.5 * (cuts[k - 1] + cuts[k]))) == 0)
+            return false;
+    }
+    return true;
+}
+
 int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
 {
     double x = 0.0;
