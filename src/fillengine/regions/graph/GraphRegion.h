@@ -77,6 +77,9 @@ public:
     /// length; the samples go to `output` when given, running from the first height to the second.
     double BuildSideSegment(int side, std::vector<SideRecord>* output, CStitchLine* line, CFillGraph* graph, bool map,
         bool continueFlag, CGraphRegion* angleRegion, double first, double second, double step);
+    /// One sample of a side path at height y, made as each of BuildSideSegment's samples is.
+    SideRecord SideSample(
+        int side, CStitchLine* line, CFillGraph* graph, bool map, CGraphRegion* angleRegion, double y);
 
     // Row questions.
     void GetRowRange(CFillGraph& graph, const CVertex* start, const CVertex* end, bool upward, int& first, int& last,
@@ -145,8 +148,6 @@ private:
     /// side near the height, or until it passes `limit`.
     double MarginFromSide(int side, double y, double margin, double limit);
     CPoint2D SidePointAt(bool left, double y, int* key, bool continueFlag);
-    SideRecord SideSample(
-        int side, CStitchLine* line, CFillGraph* graph, bool map, CGraphRegion* angleRegion, double y);
     CPoint2D NearestOnChain(const std::vector<CGraphPoint>& chain, CFillGraph* graph, bool map, double& height,
         const CPoint2D& target) const;
     void BuildRowBlocks(CFillGraph& graph, double lo, double hi, double& total);

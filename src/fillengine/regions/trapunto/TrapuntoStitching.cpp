@@ -128,11 +128,14 @@ CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double f
     const double length = region.BuildSideSegment(
         side, &samples, m_stitchLine.get(), this, true, false, underlay ? &region : nullptr, from, to, kSideStep);
     if (samples.empty()) {
-        // A side piece too low to sample still ends at its end vertex.
-        if (unsewn && end && to != from)
-            unsewn->push_back({end->position, kUnset, kUnset,
+        // A side piece too low to sample still ends at its end vertex, between the ends of the row there.
+        if (unsewn && end && to != from) {
+            const SideRecord row = region.SideSample(
+                side, m_stitchLine.get(), this, true, underlay ? &region : nullptr, end->position.y);
+            unsewn->push_back({end->position, row.leftX, row.rightX,
                 MapPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr), end->objectKey,
                 end->objectKey, 0});
+        }
         return {side == kLeft ? region.LeftPointAt(to).x : region.RightPointAt(to).x, to};
     }
     std::vector<CFillLinePoint> run;
