@@ -360,15 +360,16 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
     // across them, where the sides step along the rows at the holes and between the teeth; a fine comb whose
     // walk, laid in short pieces, once began at its far end, and which with rows nearly along its teeth steps
     // from tooth to tooth across the base; a star whose entry lies at the end of a spike too thin for the walk;
-    // and two round holes that touch, with rows nearly along the tangent where they touch, which leave a sliver
-    // of no width between them where the walks round both holes meet.
+    // two round holes that touch, with rows nearly along the tangent where they touch, which leave a sliver of
+    // no width between them where the walks round both holes meet; and two squares that touch at a corner, between
+    // which the walk is bridged through the corner.
     struct Case {
         const char* shape;
         double angle; ///< of the rows, in degrees
     };
     const Case cases[] = {{"sliver-needle", 0.0}, {"letter-B", 90.0}, {"comb-7", 90.0}, {"comb-fine-40", 45.0},
         {"comb-fine-40", 105.0}, {"comb-fine-40", 85.0}, {"star-30", 0.0}, {"hole-touching-hole", 85.0},
-        {"hole-touching-hole", 95.0}};
+        {"hole-touching-hole", 95.0}, {"self-touching-corner", 5.0}, {"self-touching-corner", 35.0}};
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const double margin = CSGUnderlayParams().BorderMargin;
     for (const Case& c : cases) {

@@ -134,6 +134,9 @@ private:
     double LevelXNearestEntry(double startX, double endX, double y, int key);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
+    /// Travels from the needle towards a bridge's end vertex round the shape's bends, where the straight way would
+    /// leave the shape between two parts that touch.
+    void TravelBridge(CVertex* end);
     /// Sews the connected graph that a jump edge leads to, when it is still to be sewn; hands back the jump
     /// vertex when it did, none otherwise.
     CVertex* FollowJump(CVertex* start, CVertex* end);

@@ -256,6 +256,10 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
             if (CVertex* jump = FollowJump(start, end))
                 state.awayAt = jump;
             break;
+        case kBridgeEdge:
+            if (underlayType == CSGUnderlayParams::kEdgeWalk)
+                TravelBridge(end);
+            break;
         default:
             break;
         }
@@ -502,6 +506,24 @@ bool CTrapuntoGraph::NeedleReachesStraight(const CPoint2D& target)
     double x = 0.0;
     double y = 0.0;
     return !output || !output->GetLastStitch(x, y) || ChordKeepsInside(CPoint2D(x, y), target);
+}
+
+void CTrapuntoGraph::TravelBridge(CVertex* end)
+{
+    // Two parts of one outline that touch at a point are bridged from a vertex of one to a vertex of the other.
+    // An edge walk, held in on both sides, goes over through the point where they touch rather than straight
+    // across the fabric beside it; the travel to the bridge's end is then laid as a whole, round the bends.
+    double x = 0.0;
+    double y = 0.0;
+    if (!output || !output->GetLastStitch(x, y))
+        return;
+    const CPoint2D from(x, y);
+    const CPoint2D to = GetVertexPosition(end);
+    const std::vector<CPoint2D> bends = BendsWithinShape(from, to);
+    if (bends.empty())
+        return;
+    TravelRoundBends(from, bends, to);
+    EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
 }
 
 CVertex* CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
