@@ -124,6 +124,92 @@ TEST(PartitionGraph, SplittingARegionInsertsRowAndSplitEdges)
     EXPECT_EQ(right->position, CPoint2D(40, 20));
 }
 
+TEST(PartitionGraph, PullCompensationMovesTheCornersToTheRowEnds)
+{
+    // An offset of 3 lays every row 3 beyond the outline on either side; the corners, where the route turns along
+    // the cuts and where it starts and ends, go with the row ends, a point where the sides meet included. Without
+    // compensation no vertex moves.
+    struct Case {
+        const char* name;
+        Polygon outline;
+    };
+    const Case cases[] = {
+        {"comb of 4", Comb(4)},
+        {"diamond", {{50, 0}, {100, 50}, {50, 100}, {0, 50}}},
+    };
+    for (const Case& c : cases)
+        for (const double offset : {0.0, 3.0}) {
+            SCOPED_TRACE(std::string(c.name) + ", offset " + std::to_string(offset));
+            CScanOutlines engine;
+            Sweep(engine, {c.outline});
+            CSGFillInformation request;
+            request.GetPullCompParams()->XPullOffset = offset;
+            CStitchFill fill;
+            CPartitionGraph graph;
+            graph.Build(engine, &request, 0.0);
+            graph.Prepare(&fill, &request, nullptr);
+
+            struct Corners {
+                const CVertex* vertices[4];
+                CPoint2D positions[4];
+            };
+            const auto cornersOf = [](const CGraphRegion& r) {
+                Corners k{{r.bottomLeft, r.bottomRight, r.topLeft, r.topRight}, {}};
+                for (int i = 0; i < 4; ++i)
+                    k.positions[i] = k.vertices[i]->position;
+                return k;
+            };
+            std::vector<Corners> before;
+            for (const auto& r : graph.Regions())
+                before.push_back(cornersOf(*r));
+            const std::size_t vertexCount = graph.Vertices().size();
+            CGraphRegion* first = graph.Regions().front().get();
+            CVertex* start = first->bottomLeft;
+            CVertex* end = first->topRight;
+            graph.AdjustEndVertices(start, end);
+
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const Corners after = cornersOf(*graph.Regions()[i]);
+                for (int k = 0; k < 4; ++k) {
+                    const double outward = k % 2 == 0 ? -offset : offset;
+                    EXPECT_EQ(after.positions[k], before[i].positions[k] + CPoint2D(outward, 0.0));
+                    if (offset == 0.0)
+                        EXPECT_EQ(after.vertices[k], before[i].vertices[k]);
+                }
+            }
+            if (offset == 0.0)
+                EXPECT_EQ(graph.Vertices().size(), vertexCount);
+            // The route's ends follow their corners; the diamond's top corner, where both sides meet, goes left.
+            EXPECT_EQ(start, first->bottomLeft);
+            const bool pointTop = before.front().vertices[2] == before.front().vertices[3];
+            EXPECT_EQ(end, pointTop ? first->topLeft : first->topRight);
+            // Every edge joins vertices of the graph, and no vertex is left without an edge.
+            std::vector<const CVertex*> vertices;
+            for (const auto& v : graph.Vertices()) {
+                vertices.push_back(v.get());
+                EXPECT_FALSE(v->incidentEdges.empty());
+            }
+            for (const auto& e : graph.Edges()) {
+                EXPECT_NE(std::find(vertices.begin(), vertices.end(), e->first), vertices.end());
+                EXPECT_NE(std::find(vertices.begin(), vertices.end(), e->second), vertices.end());
+            }
+
+            // The route over the moved corners still sews every row edge once.
+            CGraphSequencer sequencer;
+            sequencer.computeEnds = 0;
+            sequencer.startVertex = start;
+            sequencer.endVertex = end;
+            sequencer.Sequence(&graph, nullptr, nullptr);
+            std::map<const CEdge*, int> sewn;
+            for (const StitchEdgeStruct& s : sequencer.Route())
+                if (s.edge && s.sew)
+                    ++sewn[s.edge];
+            for (const auto& r : graph.Regions())
+                for (const CEdge* e : r->rowEdges)
+                    EXPECT_EQ(sewn[e], 1);
+        }
+}
+
 } // namespace corvantia
 
 namespace corvantia {

@@ -282,7 +282,8 @@ TEST(FillStressSet, AnExitAtTheTipOfANeedleTooThinToFillIsReachedAlongTheNeedle)
 {
     // The needle's tip is sharper than the spikes that cleaning takes out of an outline, so its far half is left out
     // of the regions and its tip lies far from every vertex. The run travels on along the needle to an exit at the
-    // tip; an exit beyond the tip, off the shape, is not followed.
+    // tip, also from rows that pull compensation lays beyond the outline; an exit beyond the tip, off the shape, is
+    // not followed.
     const fixtures::Shape needle{"needle", {{{0, 0}, {500, 0.8}, {0, 1.6}}}};
     const CPoint2D tip{500.0, 0.8};
     const CPoint2D beyondTip{700.0, 0.8};
@@ -291,23 +292,27 @@ TEST(FillStressSet, AnExitAtTheTipOfANeedleTooThinToFillIsReachedAlongTheNeedle)
         std::optional<double> angle;
         CPoint2D exit;
         bool reached;
+        double pullOffset = 0.0;
     };
     const Case cases[] = {
         {"rows along", std::nullopt, tip, true},
         {"rows across", std::numbers::pi / 2, tip, true},
         {"rows along, exit off the shape", std::nullopt, beyondTip, false},
         {"rows across, exit off the shape", std::numbers::pi / 2, beyondTip, false},
+        {"rows across, pulled beyond the outline", std::numbers::pi / 2, tip, true, 3.0},
+        {"rows slanted, pulled beyond the outline", std::numbers::pi / 6, tip, true, 3.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(needle, c.angle, 70.0, RunEnds{{0.0, 0.0}, c.exit});
+        const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(needle, c.angle, 70.0, RunEnds{{0.0, 0.0}, c.exit},
+            [&c](CSGStitchParams& params) { params.PullCompensation.XPullOffset = c.pullOffset; });
         ASSERT_FALSE(stitches.empty());
         if (c.reached)
             EXPECT_LE(stitches.back().Distance(tip), 1.0);
         else
             EXPECT_LE(stitches.back().x, tip.x / 2 + 1.0);
         EXPECT_LE(stitches.front().Distance({0, 0}), 5.0);
-        EXPECT_LE(fixtures::FarthestOutside(needle.outlines, stitches), 1.0);
+        EXPECT_LE(fixtures::FarthestOutside(needle.outlines, stitches), 1.0 + c.pullOffset);
         for (std::size_t i = 1; i < stitches.size(); ++i)
             EXPECT_LE(stitches[i].Distance(stitches[i - 1]), 70.0 + 1e-6);
     }

@@ -1,11 +1,13 @@
 #include "fillengine/regions/partition/PartitionGraph.h"
 
+#include "fillengine/lines/StitchLine.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace corvantia {
 
@@ -16,6 +18,7 @@ constexpr unsigned kTopVisited = 2;
 /// A split level this close to an existing row vertex uses that vertex.
 constexpr double kSplitTolerance = 1.0;
 constexpr double kFineSplitTolerance = 0.05;
+constexpr double kHalfPi = std::numbers::pi / 2;
 
 CVertex* LowerEnd(const CEdge* e)
 {
@@ -301,9 +304,91 @@ void CPartitionGraph::MoveEdgeEnd(CVertex* newVertex, CVertex* oldVertex, CEdge*
         oldVertex->incidentEdges.erase(it);
 }
 
+void CPartitionGraph::RemoveCutEdges()
+{
+    for (const auto& e : m_edges)
+        if (e->kind == kCutEdge)
+            for (CVertex* v : {e->first, e->second})
+                if (auto it = std::find(v->incidentEdges.begin(), v->incidentEdges.end(), e.get());
+                    it != v->incidentEdges.end())
+                    v->incidentEdges.erase(it);
+    std::erase_if(m_edges, [](const std::unique_ptr<CEdge>& e) {
+        if (e->kind != kCutEdge)
+            return false;
+        if (e->twin)
+            e->twin->twin = nullptr;
+        return true;
+    });
+}
+
+void CPartitionGraph::MoveCornersToRowEnds(CVertex*& start, CVertex*& end)
+{
+    RemoveCutEdges();
+
+    // A corner moves to where the stitch line puts the end of its row; the edges that reached it, and the route's
+    // ends, follow it. A corner that two regions share is left behind by both, each taking its own row's end.
+    const auto moveCorner = [&](CVertex*& corner, double x) {
+        CVertex* old = corner;
+        corner = NewVertex({x, old->position.y}, old->objectKey);
+        const std::vector<CEdge*> incident = old->incidentEdges;
+        for (CEdge* e : incident)
+            MoveEdgeEnd(corner, old, e);
+        if (start == old)
+            start = corner;
+        if (end == old)
+            end = corner;
+    };
+    const auto moveRow = [&](CVertex*& left, CVertex*& right) {
+        double x1 = left->position.x;
+        double x2 = right->position.x;
+        AdjustRowEnds(x1, x2, left->position.y, left->objectKey, right->objectKey, kHalfPi, kHalfPi);
+        // Ends that meet, at a point of the shape, make a row of no direction, whose ends the stitch line may
+        // move either way: the left corner stays the left one.
+        if (x1 > x2 && left->position.x <= right->position.x)
+            std::swap(x1, x2);
+        moveCorner(left, x1);
+        moveCorner(right, x2);
+    };
+    for (const auto& owned : m_regions) {
+        CGraphRegion* r = owned.get();
+        r->walkFlags = 0;
+        moveRow(r->bottomLeft, r->bottomRight);
+        SelectObject(r->bottomLeft->objectKey);
+        const std::size_t rows = std::min(r->leftRowVertices.size(), r->rightRowVertices.size());
+        for (std::size_t i = 0; i < rows; ++i) {
+            CVertex* left = r->leftRowVertices[i];
+            CVertex* right = r->rightRowVertices[i];
+            AdjustRowEnds(left->position.x, right->position.x, left->position.y, left->objectKey, right->objectKey,
+                kHalfPi, kHalfPi);
+        }
+        moveRow(r->topLeft, r->topRight);
+    }
+
+    AddCutEdges();
+    DropBareVertices(start, end);
+    for (const auto& e : m_edges)
+        UpdateEdgeWeight(e.get());
+}
+
+void CPartitionGraph::DropBareVertices(const CVertex* start, const CVertex* end)
+{
+    // A vertex that a region or the route still names stays, whether or not an edge reaches it.
+    std::unordered_set<const CVertex*> named{start, end};
+    for (const auto& r : m_regions) {
+        named.insert({r->bottomLeft, r->bottomRight, r->topLeft, r->topRight});
+        named.insert(r->leftRowVertices.begin(), r->leftRowVertices.end());
+        named.insert(r->rightRowVertices.begin(), r->rightRowVertices.end());
+    }
+    std::erase_if(m_vertices,
+        [&named](const std::unique_ptr<CVertex>& v) { return v->incidentEdges.empty() && !named.contains(v.get()); });
+}
+
 void CPartitionGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)
 {
-    // Row ends move only when a stitch line changes them; this graph's rows keep their ends.
+    // An underlay's corners stay on the outline, where its inset rows are reached from: moved to its row ends,
+    // they would begin the underlay at its first row's inset end, far from the entry where the needle stands.
+    if (!underlay && m_stitchLine && m_stitchLine->IsPullCompensated())
+        MoveCornersToRowEnds(start, end);
     if (regionEndInset > 0.0)
         SetRegionEndOffsets();
     if (underlay)

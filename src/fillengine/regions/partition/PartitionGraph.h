@@ -71,6 +71,13 @@ public:
 
 private:
     struct StitchState;
+    /// Moves every region's corners to where the stitch line puts the ends of its bottom and top rows, and its row
+    /// vertices likewise, with the edges and route ends that reach them, and joins the cuts again between them.
+    void MoveCornersToRowEnds(CVertex*& start, CVertex*& end);
+    void RemoveCutEdges();
+    /// Deletes the vertices that no edge reaches any more, but for the regions' corners and row vertices and the
+    /// route's ends.
+    void DropBareVertices(const CVertex* start, const CVertex* end);
     /// Whether the graph sews a zigzag or double zigzag underlay.
     bool SewsZigzagUnderlay() const;
     /// Marks the short rows and the long rows of the blocks where a chain's rows converge toward one side.
