@@ -392,9 +392,12 @@ void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bo
             p -= l;
     }
     const bool countedSequin = sequin && counted;
-    SetInRow(rowCount > 0);
+    // A row's start follows the turn from the row before it. The first row of a block has none: the needle may
+    // stand far from it, along the outline, and reaches it as it reaches any other point, by travel.
+    SetInRow(rowCount > 1);
     if (!slanted && (rowCode % 2 == 0 || sequin))
         Emit(x0, row.startLevel, countedSequin ? kSequinEnd : 0, 1, kRowStartJump * l);
+    SetInRow(rowCount > 0);
     // The places of a sequin row lie a sequin apart, which may be longer than a stitch: a stitch put between them
     // would end the row's run of sequins. This holds also for the rows sewn outside a block of rows, such as the
     // first and last rows of a ladder.

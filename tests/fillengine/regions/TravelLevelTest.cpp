@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -14,9 +15,10 @@ namespace corvantia {
 namespace {
 
 /// Fills the shape as a fill object does, rows at the angle in degrees, entering at the outline's first point and
-/// leaving at its middle point, as a user's entry and exit points on the outline do, with rows of the stitch type.
-std::vector<CPoint2D> FillFromOutlinePoints(
-    const fixtures::Shape& shape, double degrees, int stitchType = CSGFillParams::kFill)
+/// leaving at its middle point, as a user's entry and exit points on the outline do, with rows of the stitch type,
+/// after `setUp` changed the request.
+std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double degrees,
+    int stitchType = CSGFillParams::kFill, const std::function<void(CSGFillInformation&)>& setUp = {})
 {
     const double angle = degrees * std::numbers::pi / 180.0;
     CDirectionLines lines;
@@ -29,6 +31,8 @@ std::vector<CPoint2D> FillFromOutlinePoints(
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = 70.0;
     request.GetStitchParams()->MainFill.StitchType = stitchType;
+    if (setUp)
+        setUp(request);
     const fixtures::Polygon& outer = shape.outlines.front();
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
@@ -151,6 +155,29 @@ TEST(ChainRowEnds, TheTipOfASpikeAlongTheRowsIsSewnToItsEnd)
         EXPECT_LE(fixtures::WidestGap(c.shape.outlines, stitches, 0.5), 9.0);
         EXPECT_LE(fixtures::FarthestOutside(c.shape.outlines, stitches), 1.0);
     }
+}
+
+TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)
+{
+    // A trapunto's block of rows at the comb's base begins far along the base's edge from where the needle was
+    // left. The needle travels there in travel stitches; it went in one stitch of 107 units along the edge, as if
+    // turning from a row before, which only the machine's filter cut.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const fixtures::Shape* comb = FindShape(shapes, "comb-fine-40");
+    ASSERT_NE(comb, nullptr);
+    constexpr double kMachineStitch = 127.0;
+    const std::vector<CPoint2D> stitches
+        = FillFromOutlinePoints(*comb, 135.0, CSGFillParams::kFill, [](CSGFillInformation& request) {
+              request.GetFilterParams()->MaxStitchLength = kMachineStitch;
+              request.GetFillParams()->Trapunto = 1;
+          });
+    ASSERT_GT(stitches.size(), 100u);
+    const CSGFillInformation defaults;
+    const double travel = defaults.GetFillParams()->GetTravelLength();
+    double longest = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+    EXPECT_LE(longest, std::max(travel, defaults.GetFillParams()->StLength));
 }
 
 } // namespace corvantia
