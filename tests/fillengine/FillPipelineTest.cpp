@@ -731,6 +731,34 @@ TEST(FillPipeline, PiecesReachAcrossASpliceOnlyWithinTheShapeAtAnInnerCorner)
         }
 }
 
+TEST(FillPipeline, PiecesOverlapAcrossASpliceAlongTheRowsOfATurnedFill)
+{
+    // The T's stem is cut across, along the rows. The cut's points come back from the frame the pieces were cut in
+    // a rounding apart in height; the seam still ends both pieces, and each lays its rows past it by half the
+    // overlap.
+    const Polygon tee{{0, 0}, {600, 0}, {600, 150}, {375, 150}, {375, 500}, {225, 500}, {225, 150}, {0, 150}};
+    const double seam = 200.0;
+    for (const double overlap : {2.0, 6.0}) {
+        SCOPED_TRACE(testing::Message() << "overlap " << overlap);
+        const std::vector<CPoint2D> stitches = FillSpliced({tee, {{{200, seam}, {400, seam}}}, 0.0, overlap});
+        // A row runs across the stem, along x; the rows near the seam in the order they are sewn.
+        std::vector<double> rows;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            if (std::abs(stitches[i].y - stitches[i - 1].y) < 0.01 && std::abs(stitches[i].x - stitches[i - 1].x) > 20.0
+                && std::abs(stitches[i].y - seam) < 8.0)
+                rows.push_back(stitches[i].y);
+        ASSERT_FALSE(rows.empty());
+        // The lower piece's rows climb to the seam and past it before the upper piece's begin below it.
+        std::size_t turn = 1;
+        while (turn < rows.size() && rows[turn] >= rows[turn - 1])
+            ++turn;
+        ASSERT_LT(turn, rows.size());
+        EXPECT_NEAR(rows[turn - 1] - seam, overlap / 2.0, 0.05);
+        EXPECT_NEAR(seam - *std::min_element(rows.begin() + static_cast<std::ptrdiff_t>(turn), rows.end()),
+            overlap / 2.0, 0.05);
+    }
+}
+
 TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
 {
     // The stem of a T is cut off by a splice, once across the stem and once along the bar's top edge, where the

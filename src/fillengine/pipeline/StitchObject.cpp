@@ -45,6 +45,15 @@ CPoint2D ToFillSpace(CSGFillEffects* effects, CPoint2D p)
     return p;
 }
 
+/// Neighbouring points of one splice whose heights in the fill space differ by no more than this many units in the
+/// last place lie level: the cut's points come back from the frame the pieces were cut in a rounding apart.
+constexpr double kLevelUlps = 4.0;
+
+bool WithinRounding(double a, double b)
+{
+    return std::abs(a - b) <= kLevelUlps * std::numeric_limits<double>::epsilon() * std::max(std::abs(a), std::abs(b));
+}
+
 /// Restores the request's underlay selector when a layer's build ends, however it ends.
 class UnderlaySelector {
 public:
@@ -236,8 +245,19 @@ void CStitchObject::BuildWireframe(
         m_wireframe->BeginOutline();
         if (m_plainWireframe)
             m_plainWireframe->BeginOutline();
+        const CRegionPoint* previous = nullptr;
+        CPoint2D previousAt;
         COutlineRegion::ForEachRingPoint(first, [&](CRegionPoint* p) {
             CPoint2D q = ToFillSpace(effects, p->position);
+            // A seam that runs along the rows stays level, rather than splitting into pieces of no height where
+            // its points climb or fall by a rounding; a point given twice stays where it was put the first time.
+            if (previous && p->position == previous->position)
+                q = previousAt;
+            else if (previous && p->attributeA != 0 && p->attributeA == previous->attributeA
+                && WithinRounding(q.y, previousAt.y))
+                q.y = previousAt.y;
+            previous = p;
+            previousAt = q;
             const int kind = p->attributeB != 0 ? p->attributeB : kScanVertex;
             // A point keeps the splice end it stands for and the splice it lies on, by which the pieces of a
             // spliced fill find their seams and overlap across them.
