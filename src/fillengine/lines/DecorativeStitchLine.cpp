@@ -24,6 +24,10 @@ constexpr int kDecorativeInRow = 2;
 constexpr int kFewestScanBins = 3;
 /// Crossings closer than this are not joined by a travel run.
 constexpr double kJoinGap = 1.0;
+/// A pattern stitch is never meant to cross a gap of the shape: one that would is taken round along the outline,
+/// by a way up to this many times as long as the stitch. A longer way, as down a comb's gap between two teeth,
+/// makes more thread along the outline than the stitch puts outside.
+constexpr double kPatternWayRound = 10.0;
 /// A region's lowest row, rounded to the row spacing, lies less than this share of the spacing under its bottom.
 constexpr double kRowRounding = 0.02;
 
@@ -445,23 +449,45 @@ void DecorativeRow::FinishRow()
     }
 }
 
+/// Marks the graph's stitches as those of a pattern row while it lives: no travel between them, and any that
+/// would cross a gap taken round along the outline in travel steps.
+class PatternRowMarks {
+public:
+    explicit PatternRowMarks(CFillGraph& graph) : m_graph(graph)
+    {
+        m_graph.directStitch = kDecorativeInRow;
+        m_graph.longestWayRound = kPatternWayRound;
+        m_graph.waysRoundInSteps = true;
+    }
+    ~PatternRowMarks()
+    {
+        m_graph.directStitch = 0;
+        m_graph.longestWayRound = CFillGraph::kLongestWayRound;
+        m_graph.waysRoundInSteps = false;
+    }
+    PatternRowMarks(const PatternRowMarks&) = delete;
+    PatternRowMarks& operator=(const PatternRowMarks&) = delete;
+
+private:
+    CFillGraph& m_graph;
+};
+
 } // namespace
 
 int CDecorativeStitchLine::StitchDecorativeRow(
     CFillGraph* graph, CGraphRegion* region, double x0, double x1, double y, int edgeA, int edgeB, int rowCode)
 {
-    const bool probe = rowCode == kWholeRowProbe || rowCode == kRowEndProbe;
-    if (!probe)
-        graph->directStitch = kDecorativeInRow;
     DecorativeRow row(*this, *graph, *region, x0, x1, y, edgeA, edgeB, rowCode);
     row.Prepare();
-    const bool entered = row.RunSteps(probe);
-    if (probe && entered)
-        return 1;
-    if (!probe)
+    if (rowCode == kWholeRowProbe || rowCode == kRowEndProbe) {
+        if (row.RunSteps(true))
+            return 1;
+    } else {
+        const PatternRowMarks marks(*graph);
+        row.RunSteps(false);
         row.FinishRow();
+    }
     rowIndex += rowStep;
-    graph->directStitch = 0;
     return 1;
 }
 

@@ -1104,5 +1104,32 @@ TEST(TrapuntoUnderlay, AnUnderlayGoesIntoAPieceCutOffAlongTheRowsWithinTheShape)
     }
 }
 
+TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlongTheOutline)
+{
+    // The motif is taller than the gap between two of the star's spikes where a row's band passes over it, and the
+    // band's outline on the gap's two sides meets only below the band: a leg from one spike to the next is taken
+    // round the gap's inner corner along the outline instead of straight across the gap.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
+    ASSERT_NE(star, shapes.end());
+    const std::vector<Polygon>& outlines = star->outlines;
+    const Polygon& outer = outlines.front();
+    for (const double degrees : {30.0, 90.0, 135.0}) {
+        SCOPED_TRACE(degrees);
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        Decorative(*request.GetStitchParams());
+        Zigzag(request);
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const double a = degrees * std::numbers::pi / 180.0;
+        const auto fill = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render("decorative-star-gap-" + std::to_string(static_cast<int>(degrees)), outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

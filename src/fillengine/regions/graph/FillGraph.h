@@ -67,6 +67,9 @@ public:
     static constexpr double kUnset = std::numeric_limits<double>::max();
     /// A travel stitch may pass this far beside the regions, beyond what its ends do, before its step is shortened.
     static constexpr double kChordStray = 0.5;
+    /// The way round a bend of the outline that a stitch is taken along is at most this many times as long as the
+    /// stitch; a longer way is no bend but a gap between two parts of the shape, which the route crosses on purpose.
+    static constexpr double kLongestWayRound = 3.0;
 
     CFillGraph();
     virtual ~CFillGraph();
@@ -195,6 +198,10 @@ public:
     CPoint2D lastPoint{kUnset, kUnset};
     int lastObjectKey = -1;
     int directStitch = 0;
+    /// The longest way round a bend, in stitch lengths, that the stitches being written are taken along, and
+    /// whether that way is sewn in travel steps rather than straight to each bend.
+    double longestWayRound = kLongestWayRound;
+    bool waysRoundInSteps = false;
     int underlayType = -2;
     int selected = 0;
     int sequenced = 0;

@@ -27,9 +27,6 @@ namespace {
 constexpr double kShapeStray = 0.5;
 /// Bends within bends are followed this deep.
 constexpr int kMostBendDepth = 8;
-/// The way round a bend, along the outline, is at most this many times as long as the stitch; a longer way is no
-/// bend but a gap between two parts of the shape, which the route crosses on purpose.
-constexpr double kLongestWayRound = 3.0;
 /// A stitch end this close outside the outline counts as lying on it; inside, only one this close.
 constexpr double kEndOnOutline = 1.0;
 constexpr double kEndTouching = 0.01;
@@ -188,7 +185,7 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         if (outAt.Distance(inAt) <= 2.0 * kShapeStray)
             continue;
         double wayLength = 0.0;
-        const double longest = kLongestWayRound * length;
+        const double longest = longestWayRound * length;
         const std::vector<CPoint2D>& outline = index.Outline(out.outline);
         const std::vector<int> wayPoints = WayBetween(outline, out, outAt, in, inAt, longest, wayLength);
         // Along a splice the fill goes on in the next piece, which the piece's rows overlap on purpose: a stitch
@@ -267,9 +264,14 @@ int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
 {
     double x = 0.0;
     double y = 0.0;
-    if (output->GetLastStitch(x, y))
-        for (const CPoint2D& bend : BendsWithinShape({x, y}, p))
-            output->WriteStitch(bend.x, bend.y, 0, 0);
+    if (output->GetLastStitch(x, y)) {
+        const std::vector<CPoint2D> bends = BendsWithinShape({x, y}, p);
+        if (waysRoundInSteps && !bends.empty())
+            TravelRoundBends({x, y}, bends, p);
+        else
+            for (const CPoint2D& bend : bends)
+                output->WriteStitch(bend.x, bend.y, 0, 0);
+    }
     const int count = output->NumberOfStitches();
     const int result = output->WriteStitch(p.x, p.y, flag1, flag2);
     if (result != 0 && output->NumberOfStitches() == count)
