@@ -509,20 +509,30 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsItsMarginFromSidesThatRunAlongTheRows)
 {
     // With rows along a comb's teeth, each tooth's sides lie along the rows where the regions step from a tooth to
     // the gap beside it: the end of a row there lies within the margin of the tooth's side far along the row. The
-    // walk once ran down every tooth's side on the outline. It may touch the outline only about the corners.
-    constexpr double kTouchingShare = 0.05;
+    // walk once ran down every tooth's side on the outline, and with rows a few degrees off the sides it ran
+    // beside them less than 3 units away. It may touch the outline only about the corners.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {{"comb-7", 90.0}, {"comb-7", 85.0}, {"letter-B", 95.0}};
+    constexpr double kNearCornersOnly = 20.0;
+    constexpr double kNearShare = 0.05;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    for (const char* name : {"comb-7", "letter-B"}) {
-        SCOPED_TRACE(name);
-        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == name; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
+        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
         ASSERT_NE(shape, shapes.end());
-        const auto stitches = EdgeWalkAlone(shape->outlines, 90.0);
-        fixtures::Render(std::string("edgewalk-along-the-rows-") + name, shape->outlines, stitches);
+        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
+        fixtures::Render(
+            std::string("edgewalk-along-the-rows-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape->outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
         double thread = 0.0;
         for (std::size_t i = 1; i < stitches.size(); ++i)
             thread += stitches[i - 1].Distance(stitches[i]);
-        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 1.0), kTouchingShare * thread);
+        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 1.0), kNearCornersOnly);
+        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 3.0), kNearShare * thread);
         EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
     }
 }

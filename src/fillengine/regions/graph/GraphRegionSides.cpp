@@ -202,9 +202,17 @@ double CGraphRegion::MarginFromSide(int side, double y, double margin, double li
         const double h = n == 0 ? y - margin : y - margin + 2.0 * margin * i / n;
         samples.push_back(SidePointAt(!right, h, nullptr, true));
     }
-    for (std::size_t i = 1; i < samples.size() && !beyondLimit(); ++i) {
-        while (!beyondLimit() && DistanceFromSegment(samples[i - 1], samples[i], {candidate, y}) < margin)
-            candidate += inward;
+    // Moving away from one piece of the side can bring the end within the margin of a piece already passed, as
+    // where the side steps along the rows: the pieces are gone over again until none is nearer than the margin.
+    bool moved = true;
+    while (moved && !beyondLimit()) {
+        moved = false;
+        for (std::size_t i = 1; i < samples.size() && !beyondLimit(); ++i) {
+            while (!beyondLimit() && DistanceFromSegment(samples[i - 1], samples[i], {candidate, y}) < margin) {
+                candidate += inward;
+                moved = true;
+            }
+        }
     }
     return candidate;
 }
