@@ -628,6 +628,31 @@ std::vector<CPoint2D> FillSplicedBar(const std::vector<double>& cuts, double deg
     return FillSpliced(f, pieces);
 }
 
+/// How far the pieces on either side of a seam along the rows reach past it: the first piece sewn up to the
+/// seam, by its last row, and the next one, by its first rows. Rows run along y across a seam at x = `seam`.
+struct SeamReach {
+    double first = 0.0;
+    double next = 0.0;
+};
+
+SeamReach ReachPastSeam(const std::vector<CPoint2D>& stitches, double seam)
+{
+    // The rows near the seam, in the order they are sewn.
+    std::vector<double> rows;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        if (std::abs(stitches[i].x - stitches[i - 1].x) < 0.01 && std::abs(stitches[i].y - stitches[i - 1].y) > 20.0
+            && std::abs(stitches[i].x - seam) < 8.0)
+            rows.push_back(stitches[i].x);
+    // The first piece's rows climb towards the seam until the needle turns back into the next piece.
+    std::size_t turn = 1;
+    while (turn < rows.size() && rows[turn] >= rows[turn - 1])
+        ++turn;
+    if (turn >= rows.size())
+        return {-1.0, -1.0};
+    return {
+        rows[turn - 1] - seam, seam - *std::min_element(rows.begin() + static_cast<std::ptrdiff_t>(turn), rows.end())};
+}
+
 TEST(FillPipeline, APieceCutOffBySplicesAlongTheRowsIsCoveredToItsCorners)
 {
     // Rows at 90 degrees run beside the splices. Turned into the row frame, a splice's points lie a rounding
@@ -669,22 +694,9 @@ TEST(FillPipeline, PiecesOfASplicedFillOverlapAcrossTheSplice)
         for (const double overlap : {2.0, 6.0}) {
             SCOPED_TRACE(testing::Message() << "along the rows, " << cuts.size() << " cuts, overlap " << overlap);
             const double seam = cuts.front();
-            const std::vector<CPoint2D> stitches = FillSplicedBar(cuts, 90.0, overlap, nullptr);
-            // A row runs across the bar, along y; the rows near the seam in the order they are sewn.
-            std::vector<double> rows;
-            for (std::size_t i = 1; i < stitches.size(); ++i)
-                if (std::abs(stitches[i].x - stitches[i - 1].x) < 0.01
-                    && std::abs(stitches[i].y - stitches[i - 1].y) > 20.0 && std::abs(stitches[i].x - seam) < 8.0)
-                    rows.push_back(stitches[i].x);
-            ASSERT_FALSE(rows.empty());
-            // The first piece's rows climb towards the seam until the needle turns back into the next piece.
-            std::size_t turn = 1;
-            while (turn < rows.size() && rows[turn] >= rows[turn - 1])
-                ++turn;
-            ASSERT_LT(turn, rows.size());
-            EXPECT_NEAR(rows[turn - 1] - seam, overlap / 2.0, 0.05);
-            EXPECT_NEAR(seam - *std::min_element(rows.begin() + static_cast<std::ptrdiff_t>(turn), rows.end()),
-                overlap / 2.0, 0.05);
+            const SeamReach reach = ReachPastSeam(FillSplicedBar(cuts, 90.0, overlap, nullptr), seam);
+            EXPECT_NEAR(reach.first, overlap / 2.0, 0.05);
+            EXPECT_NEAR(reach.next, overlap / 2.0, 0.05);
         }
     // Along the rows and slanted, the overlap never takes a stitch out of the shape.
     for (const double degrees : {0.0, 45.0, 90.0})
@@ -713,6 +725,17 @@ TEST(FillPipeline, ACutEndingOnTheOutlineOverlapsAcrossItWithinTheShape)
             reach = std::max(reach, p.x - seam);
         }
         EXPECT_NEAR(reach, overlap / 2.0, 0.01);
+    }
+    // With the rows along the cut, both pieces end on it: each lays its rows past it by half the overlap, the
+    // piece whose outline gives the seam's end twice, the cut's point and the bar's own, as well.
+    for (const double overlap : {2.0, 6.0}) {
+        SCOPED_TRACE(testing::Message() << "along the rows, overlap " << overlap);
+        const double seam = 300.0;
+        const std::vector<CPoint2D> stitches = FillSpliced({kBar, {{{seam, 0.0}, {seam, 150.0}}}, 90.0, overlap});
+        EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 0.01);
+        const SeamReach reach = ReachPastSeam(stitches, seam);
+        EXPECT_NEAR(reach.first, overlap / 2.0, 0.05);
+        EXPECT_NEAR(reach.next, overlap / 2.0, 0.05);
     }
 }
 

@@ -59,6 +59,34 @@ TEST(OutlineRegion, CleaningSplitsLongEdgesAndDropsDuplicatesAndSpikes)
         EXPECT_LT(p.y, 4.0);
 }
 
+TEST(OutlineRegion, CleaningKeepsAKeyedPointWhereTheOutlineGoesOnFromItsCopy)
+{
+    // A piece's outline comes back with the seam's end given twice: the splice end's own keyed point, then the
+    // outline's point at the same place. The keyed point is no spike tip; it keeps its key and the seam up to it
+    // keeps the splice's tag.
+    constexpr int kSeamEnd = 9;
+    constexpr int kSpliceTag = 1;
+    COutlineRegion region;
+    region.AddPoint(kSeamEnd - 1, 0, 0, 0, kSpliceTag, 0);
+    region.AddPoint(0, 0, 75, 0, kSpliceTag, 0);
+    region.AddPoint(kSeamEnd, 0, 150, 0, kSpliceTag, 0);
+    region.AddPoint(0, 0, 150, 0, 0, 0);
+    region.AddPoint(0, 300, 150, 0, 0, 0);
+    region.AddPoint(0, 300, 0, 0, 0, 0);
+    region.CleanOutlines();
+    const CRegionPoint* end = nullptr;
+    COutlineRegion::ForEachRingPoint(region.outlines.at(0), [&](const CRegionPoint* p) {
+        if (p->key == kSeamEnd)
+            end = p;
+        if (p->position.x == 0.0 && p->position.y > 0.0 && p->position.y < 150.0)
+            EXPECT_EQ(p->attributeA, kSpliceTag) << "at y " << p->position.y;
+    });
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->position, CPoint2D(0, 150));
+    const std::vector<CPoint2D> ring = Ring(region, 0);
+    EXPECT_EQ(std::count(ring.begin(), ring.end(), CPoint2D(0, 150)), 1);
+}
+
 TEST(OutlineRegion, ContainmentCountsCrossingsOnce)
 {
     COutlineRegion region;

@@ -26,6 +26,16 @@ constexpr double kProgramPi = 3.141592654;
 constexpr double kSpliceGap = 0.01;
 constexpr double kCurveGap = 0.01;
 
+/// The first point after p that lies apart from it: a point given twice has no direction to its copy, and the
+/// outline's turn at p is the turn to where it goes on.
+const CRegionPoint* FirstApart(const CRegionPoint* p)
+{
+    const CRegionPoint* ahead = p->next;
+    while (ahead != p && ahead->position == p->position)
+        ahead = ahead->next;
+    return ahead;
+}
+
 } // namespace
 
 int CrossingSign(const CPoint2D& a, const CPoint2D& b, const CPoint2D& q)
@@ -183,7 +193,7 @@ void COutlineRegion::CleanOutlines()
             CRegionPoint* next = p->next;
             const double d = p->position.Distance(s->position);
             const double angle
-                = AngleBetween(next->position - p->position, s->position - p->position) * 180.0 / kProgramPi;
+                = AngleBetween(FirstApart(p)->position - p->position, s->position - p->position) * 180.0 / kProgramPi;
             if ((angle < kSpikeDegrees || d <= kSamePoint) && (p->key == 0 || s->key == 0)) {
                 RemovePoint(p, s);
                 p = next;
