@@ -28,6 +28,9 @@ constexpr int kSequinShapeType = 3;
 constexpr int kSequinPatternType = 4;
 constexpr int kRecalculate = 4;
 constexpr double kFullPercent = 100.0;
+/// How far below a whole percentage a measured period may fall and still count as it: turning the frame to the
+/// fill's direction leaves its length that much short of the one laid out.
+constexpr double kPercentRounding = 1e-6;
 /// "None" of the auto-adjust switch: for fills it asks for offset rows.
 constexpr int kOffsetRows = 2;
 /// A frame turned less than this from the fill's direction is left as it is, radians.
@@ -250,7 +253,7 @@ void COutlineGroup::WriteBackPatternPeriods(CDecorativeParams& record)
     const double baseAlong = pattern.layout.patternWidth * pattern.appliedScaleX;
     const double baseAcross = pattern.patternHeight * pattern.appliedScaleY;
     if (baseAlong > 0.0)
-        record.Spacing = static_cast<int>(along / baseAlong * kFullPercent);
+        record.Spacing = static_cast<int>(std::floor(along / baseAlong * kFullPercent + kPercentRounding));
     if (baseAcross > 0.0)
         record.VerticalSpacing = across / baseAcross * kFullPercent;
     // The fill's own line parameters carry the periods: the engine lays one repeat per stitch length.

@@ -2,6 +2,7 @@
 
 #include "fillengine/params/StitchParams.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/ArchiveHelpers.h"
 #include "objects/FakePatternLibrary.h"
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/KindRegistry.h"
@@ -289,6 +290,33 @@ TEST_F(PatternFill, TheFrameTurnsToTheFillsDirection)
     const CPoint2D along = frame.m_XTilePoint.GetPoint() - frame.m_CenterTilePoint.GetPoint();
     EXPECT_NEAR(along.x, along.y, 1e-6);
     EXPECT_NEAR(std::hypot(along.x, along.y), 38.0, 1e-6);
+}
+
+TEST_F(PatternFill, AFrameTurnedToTheDirectionKeepsItsWholeSpacingSoTheFillSewsAlikeWhenReadBack)
+{
+    // Turning the frame leaves its length a rounding short of the laid-out period: the spacing stays 100, and a
+    // copy read back, which lays its frame out again from the spacing, sews the same stitches.
+    for (const CPoint2D direction :
+        {CPoint2D(100, 14.05), CPoint2D(100, 50.95), CPoint2D(100, 100), CPoint2D(-30, 100)}) {
+        SCOPED_TRACE(::testing::PrintToString(std::atan2(direction.y, direction.x) * 180 / std::numbers::pi));
+        auto group = Square(CSGFillParams::kDecorative);
+        group->AddDirectionLine({0, 0}, direction);
+        group->GenerateStitches(1);
+        EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 100);
+        EXPECT_NEAR(group->Style().Params.MainFill.StLength, 38.0, 1e-6);
+        const std::vector<CPoint2D> sewn = NeedlePoints(*group);
+        ASSERT_GT(sewn.size(), 100U);
+
+        const std::unique_ptr<COutlineGroup> copy = testing::RoundTrip(*group);
+        ASSERT_NE(copy, nullptr);
+        copy->GenerateStitches(1);
+        const std::vector<CPoint2D> again = NeedlePoints(*copy);
+        ASSERT_EQ(again.size(), sewn.size());
+        double farthest = 0.0;
+        for (std::size_t i = 0; i < sewn.size(); ++i)
+            farthest = std::max(farthest, again[i].Distance(sewn[i]));
+        EXPECT_LT(farthest, 1e-6);
+    }
 }
 
 TEST_F(PatternFill, ASequinFillFramesItsSequinAndSpacingsOfNoneOrAllLayOutAlike)
