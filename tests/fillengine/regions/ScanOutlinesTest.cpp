@@ -331,6 +331,36 @@ TEST(ScanOutlines, CoincidentVerticesShareTheFirstLink)
                 }
 }
 
+TEST(ScanOutlines, ALevelRunKeepsAPointsLinkWhereItWasGiven)
+{
+    // The rectangle's top runs level from (10, 5) to (0, 5) through a linked point at (5, 5), as a splice's end on
+    // the outline is. The run is not stored, and the chain that begins at its far end does not stand for that
+    // point; given twice at the far end itself, the link goes with the point's copy.
+    constexpr ScanLink kGiven = 7;
+    struct Case {
+        const char* name;
+        CPoint2D linked;
+        ScanLink farEnd;
+    };
+    for (const Case& c : {Case{"inside the run", {5, 5}, kNoLink}, Case{"at its far end", {0, 5}, kGiven}}) {
+        SCOPED_TRACE(c.name);
+        CScanOutlines engine;
+        engine.BeginObject(0, 1);
+        engine.BeginOutline();
+        for (const CPoint2D& p : Polygon{{0, 0}, {10, 0}, {10, 5}})
+            engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, p.x, p.y);
+        engine.AddPoint(CScanOutlines::kAdd, kGiven, kScanVertex, 0, -1, 0, c.linked.x, c.linked.y);
+        engine.AddPoint(CScanOutlines::kAdd, kNoLink, kScanVertex, 0, -1, 0, 0, 5);
+        engine.EndOutline(true);
+        engine.EndObject();
+        const auto& edges = engine.Outlines().at(0).Edges;
+        ASSERT_EQ(edges.size(), 2u);
+        const CScanPoint& top = *edges.back()->Points.front();
+        EXPECT_EQ(CPoint2D(top), CPoint2D(0, 5));
+        EXPECT_EQ(top.userValue, c.farEnd);
+    }
+}
+
 TEST(ScanOutlines, OffsetMovesSidesInwardButKeepsTwoUnits)
 {
     struct Case {

@@ -1141,5 +1141,31 @@ TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlon
     }
 }
 
+TEST(TrapuntoUnderlay, AnEdgeWalkBesideACutAlongTheOutlineIsHeldInAtTheFarCorner)
+{
+    // The T's stem is cut off along the bar's top, the cut beginning on the outline at (200, 150) and the rows
+    // running along it. The bar's top left corner, far from the cut, is walked round held in, as the others are:
+    // the walk's left side goes up as far as its top runs.
+    const Polygon tee{{0, 0}, {600, 0}, {600, 150}, {375, 150}, {375, 500}, {225, 500}, {225, 150}, {0, 150}};
+    const std::vector<CPoint2D> stitches
+        = UnderlayOverCutShape(tee, {200, 150}, {400, 150}, CSGUnderlayParams::kEdgeWalk, 0.0);
+    fixtures::Render("underlay-tee-along-top-corner", {tee}, stitches);
+    double left = 1e9;
+    double top = -1e9;
+    for (const CPoint2D& p : stitches) {
+        if (p.x < 100.0 && p.y > 100.0 && p.y < 150.0)
+            left = std::min(left, p.x);
+        if (p.x > 20.0 && p.x < 150.0 && p.y > 100.0 && p.y < 150.0)
+            top = std::max(top, p.y);
+    }
+    ASSERT_LT(left, 20.0);
+    ASSERT_GT(top, 130.0);
+    const auto nearest = std::min_element(stitches.begin(), stitches.end(), [&](const CPoint2D& a, const CPoint2D& b) {
+        return a.Distance({left, top}) < b.Distance({left, top});
+    });
+    EXPECT_LE(nearest->Distance({left, top}), 0.5);
+    EXPECT_LE(fixtures::FarthestOutside({tee}, stitches), 0.01);
+}
+
 } // namespace
 } // namespace corvantia

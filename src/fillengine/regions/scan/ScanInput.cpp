@@ -125,7 +125,9 @@ void CScanOutlines::AddPoint(int mode, ScanLink link, int kind, int source, int 
         edge->Points.push_back(makePoint());
         edge->End = CPoint2D(x, y);
     } else {
-        if (m_current.userValue != kNoLink && link == kNoLink)
+        // A point given again where the last one lies stands for what that one stood for. Along a level run the
+        // identity stays where it was given: the run's far end, which begins the next chain, is another point.
+        if (m_current.userValue != kNoLink && link == kNoLink && x == m_current.x)
             link = m_current.userValue;
         if (x != m_current.x)
             m_levelPending = true;
