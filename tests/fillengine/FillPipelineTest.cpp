@@ -795,6 +795,7 @@ TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
         std::pair<CPoint2D, CPoint2D> cut;
         int underlayType;
         double degrees;
+        double overlap = CSGFillParams().SpliceOverlap;
     };
     const Case cases[] = {
         {"centre-walk-across-45", acrossStem, CSGUnderlayParams::kCenterWalk, 45.0},
@@ -803,10 +804,13 @@ TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
         {"double-zigzag-along-0", alongTop, CSGUnderlayParams::kDoubleZigZag, 0.0},
         {"double-zigzag-along-45", alongTop, CSGUnderlayParams::kDoubleZigZag, 45.0},
         {"double-zigzag-across-90", acrossStem, CSGUnderlayParams::kDoubleZigZag, 90.0},
+        // The overlap moves the stem's join across the splice, past the lower piece's outline: the way there
+        // still goes round the inner corner.
+        {"double-zigzag-across-90-overlap-6", acrossStem, CSGUnderlayParams::kDoubleZigZag, 90.0, 6.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SplicedFill f{tee, {c.cut}, c.degrees};
+        SplicedFill f{tee, {c.cut}, c.degrees, c.overlap};
         f.underlayType = c.underlayType;
         int pieces = 0;
         const std::vector<CPoint2D> stitches = FillSpliced(f, &pieces);

@@ -55,6 +55,9 @@ constexpr int kWalkTravelledCode = 27;
 constexpr int kChainEndRow = 2;
 /// A point this close to a graph's regions lies within the graph where two graphs are joined.
 constexpr double kJoinTolerance = 0.5;
+/// A join point farther than this past the piece's own outline is reached through the outline's nearest point;
+/// nearer, it counts as lying on the outline, as row ends do.
+constexpr double kJoinPastShape = 1.0;
 
 CVertex* EntryOf(const StitchEdgeStruct& s)
 {
@@ -921,7 +924,12 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
         if (throughJoin) {
             // The way there is taken round this graph's bends, as the way back is round the joined graph's: a
             // join point at a corner of the shape would otherwise be reached straight across the corner beside it.
-            WriteWithinShape(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr), 0, 0);
+            // A join that the overlap moved across a splice lies past this piece's outline, over the joined piece;
+            // the way there goes round the bends to the outline's point nearest to it, and on over the splice.
+            const CPoint2D joinAt = MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr);
+            if (const auto onShape = NearestShapePoint(joinAt); onShape && onShape->Distance(joinAt) > kJoinPastShape)
+                WriteWithinShape(*onShape, 0, 0);
+            WriteWithinShape(joinAt, 0, 0);
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         }
         stitched = true;
