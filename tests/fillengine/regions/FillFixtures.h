@@ -143,13 +143,43 @@ inline double ThreadOutside(const std::vector<Polygon>& outlines, const CPoint2D
     return length * outside / samples;
 }
 
-/// The outline that holds the point, within a unit, taken alone; -1 for none.
-inline int OutlineHolding(const std::vector<Polygon>& outlines, const CPoint2D& p)
+/// For each outline, the separate part of the shape it bounds: an outer outline is a part of its own, a hole
+/// belongs to the outline right around it (under the even-odd rule, the one a level shallower).
+inline std::vector<int> PartsOfOutlines(const std::vector<Polygon>& outlines)
 {
-    for (std::size_t i = 0; i < outlines.size(); ++i)
-        if (Inside({outlines[i]}, p) || DistanceToOutline({outlines[i]}, p) <= 1.0)
-            return static_cast<int>(i);
-    return -1;
+    const std::size_t n = outlines.size();
+    std::vector<int> depth(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j && !outlines[i].empty() && Inside({outlines[j]}, outlines[i].front()))
+                ++depth[i];
+    std::vector<int> part(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        part[i] = static_cast<int>(i);
+        if (depth[i] % 2 == 0)
+            continue;
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j && depth[j] == depth[i] - 1 && Inside({outlines[j]}, outlines[i].front()))
+                part[i] = static_cast<int>(j);
+    }
+    return part;
+}
+
+/// The separate part of the shape that the point lies in or nearest to: the part of the nearest outline. A point
+/// inside the shape is always nearest to an outline of its own part, since the way to any other part crosses that
+/// part's boundary first; a point outside, say a row end pulled past the side, goes with the side it left.
+inline int PartNearest(const std::vector<Polygon>& outlines, const std::vector<int>& parts, const CPoint2D& p)
+{
+    int nearest = -1;
+    double best = 1e300;
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        const double d = DistanceToOutline({outlines[i]}, p);
+        if (d < best) {
+            best = d;
+            nearest = parts[i];
+        }
+    }
+    return nearest;
 }
 
 struct Straying {
@@ -158,7 +188,9 @@ struct Straying {
 };
 
 /// How far the stitches, and the straight lines between them, reach outside the outlines, and how much thread lies
-/// outside. A bridge, the straight way from one separate part of the shape to another, may run outside.
+/// outside. A bridge, the straight way from one separate part of the shape to another, may run outside: the thread
+/// of a stitch whose ends go with different parts is not counted, but each needle point still is, so a row end
+/// pulled past the side where a bridge begins reads as far as it was pulled, not as the width of the gap.
 inline Straying MeasureStraying(const std::vector<Polygon>& outlines, const std::vector<CPoint2D>& stitches)
 {
     constexpr double kThreadMargin = 0.5;
@@ -166,9 +198,10 @@ inline Straying MeasureStraying(const std::vector<Polygon>& outlines, const std:
     const std::size_t n = stitches.size();
     std::vector<bool> inside(n);
     std::vector<int> part(n);
+    const std::vector<int> parts = PartsOfOutlines(outlines);
     for (std::size_t i = 0; i < n; ++i) {
         inside[i] = Inside(outlines, stitches[i]) || DistanceToOutline(outlines, stitches[i]) <= 1.0;
-        part[i] = OutlineHolding(outlines, stitches[i]);
+        part[i] = PartNearest(outlines, parts, stitches[i]);
     }
     std::vector<bool> onBridge(n, false);
     for (std::size_t i = 0; i < n; ++i) {
@@ -183,12 +216,23 @@ inline Straying MeasureStraying(const std::vector<Polygon>& outlines, const std:
         onBridge[i] = inside[before] && inside[after] && part[before] != part[after]
             && SegmentDistance(stitches[before], stitches[after], stitches[i]) <= kOnBridge;
     }
+    // The stitch from i - 1 to i goes from one part to another when its ends go with different parts and the
+    // stitches reach those parts: the run was last inside the first part and is next inside the second. A needle
+    // point near another part that the run leaves again without entering it is straying, not a bridge.
+    std::vector<int> lastInsidePart(n, -1);
+    std::vector<int> nextInsidePart(n, -1);
+    for (std::size_t i = 0; i < n; ++i)
+        lastInsidePart[i] = inside[i] ? part[i] : i > 0 ? lastInsidePart[i - 1] : -1;
+    for (std::size_t i = n; i-- > 0;)
+        nextInsidePart[i] = inside[i] ? part[i] : i + 1 < n ? nextInsidePart[i + 1] : -1;
+    const auto crossesToAnotherPart = [&](std::size_t i) {
+        return part[i - 1] != part[i] && lastInsidePart[i - 1] == part[i - 1] && nextInsidePart[i] == part[i];
+    };
     Straying straying;
     for (std::size_t i = 0; i < n; ++i) {
         if (!onBridge[i] && !Inside(outlines, stitches[i]))
             straying.farthest = std::max(straying.farthest, DistanceToOutline(outlines, stitches[i]));
-        const bool bridge
-            = i > 0 && (onBridge[i - 1] || onBridge[i] || (inside[i - 1] && inside[i] && part[i - 1] != part[i]));
+        const bool bridge = i > 0 && (onBridge[i - 1] || onBridge[i] || crossesToAnotherPart(i));
         if (i > 0 && !bridge) {
             straying.farthest
                 = std::max(straying.farthest, FarthestOutsideBetween(outlines, stitches[i - 1], stitches[i]));

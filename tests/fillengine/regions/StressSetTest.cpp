@@ -360,6 +360,31 @@ TEST(FillStressSet, AFillOverSeparateIslandsLeavesNoNeedlePointBetweenThem)
     }
 }
 
+TEST(FillStressSet, TheStrayingMeasureExcusesOnlyTheBridgesBetweenSeparateParts)
+{
+    // Two squares a gap apart, the first with a hole. A bridge may cross the gap even where it begins at a row end
+    // pulled past the side; a stitch over the hole, or one that goes out near the other square and comes back
+    // without entering it, strays.
+    const std::vector<fixtures::Polygon> squares = {{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{40, 40}, {60, 40}, {60, 60}, {40, 60}}, {{150, 0}, {250, 0}, {250, 100}, {150, 100}}};
+    struct Case {
+        const char* what;
+        std::vector<CPoint2D> stitches;
+        double farthest;
+    };
+    const Case cases[] = {
+        {"a bridge from a row end pulled 3 past the side", {{10, 20}, {103, 20}, {160, 40}, {240, 40}}, 3.0},
+        {"a bridge into a row end pulled 3 past the side", {{90, 20}, {147, 40}, {240, 40}}, 3.0},
+        {"a bridge between rows ending on the sides", {{10, 20}, {100, 20}, {150, 25}, {240, 25}}, 0.0},
+        {"a stitch across the hole", {{5, 50}, {70, 50}}, 10.0},
+        {"a stitch out near the other square and back", {{90, 20}, {147, 20}, {90, 25}}, 25.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(fixtures::MeasureStraying(squares, c.stitches).farthest, c.farthest, 0.3);
+    }
+}
+
 TEST(FillStressSet, ACentreWalkStartsAtTheEntryAndWalksInsideTheShape)
 {
     // A centre walk sews the middles of the rows. It starts where the fill is entered and travels from there to
