@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace corvantia {
@@ -796,6 +797,43 @@ TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
         fixtures::Render("multi-direction-notch-" + name, shape->outlines, stitches);
         ASSERT_GT(stitches.size(), 100u);
         EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 0.1);
+    }
+}
+
+// A point on the outline between two strips, as a decorative row's travel along the band's edge meets it, lies in
+// the strip next to the one its outline point came from. It is mapped by the strip that holds it: carried by the
+// other strip's mapping past that strip's rungs, it put the needle 49.6 units under a comb's base and 127 units
+// beside the fine comb's teeth.
+TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
+{
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    struct Case {
+        const char* name;
+        double outside;
+    };
+    for (const Case& c : {Case{"comb-7", 1.0}, Case{"comb-fine-40", 2.0}}) {
+        SCOPED_TRACE(c.name);
+        const auto shape
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == c.name; });
+        ASSERT_NE(shape, shapes.end());
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        CSGFillParams& main = request.GetStitchParams()->MainFill;
+        main.StitchType = CSGFillParams::kDecorative;
+        main.StLength = 40.0;
+        main.Density = 20.0;
+        request.BeginAddDecorative(std::numbers::pi / 4.0);
+        for (int i = 0; i <= 4; ++i)
+            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+        const Polygon& outer = shape->outlines.front();
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const auto fill
+            = fixtures::FillAlongLines(shape->outlines, fixtures::DeriveDirectionLines(shape->outlines), request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(std::string("multi-direction-motif-") + c.name, shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::FarthestOutside(shape->outlines, stitches), c.outside);
     }
 }
 

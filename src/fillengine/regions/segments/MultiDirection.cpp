@@ -763,9 +763,10 @@ int CSegmentRegionList::PieceHolding(CPoint2D& point, CSGFillEffects* effects, i
     CSegmentRegion* own = OwnerOfPiece(piece);
     if (!own || own->mappedBoundary.size() < 3 || own->StripReaches(point, kOnOutline))
         return piece;
-    // A point in no strip at all lies in a notch between strips, where the shape has nothing: carried by its
-    // piece's mapping past the rungs it would land far outside the shape. It is taken to the nearest place on the
-    // nearest strip's outline and mapped by that strip.
+    // Carried by its piece's mapping past that strip's rungs, a point would land far outside the shape. A point
+    // that lies in another strip, as one taken along the outline across the chord between two strips does, is
+    // mapped by the strip that holds it. A point in no strip at all lies in a notch between strips, where the
+    // shape has nothing: it is taken to the nearest place on the nearest strip's outline and mapped by that strip.
     CSegmentRegion* best = nullptr;
     double nearest = std::numeric_limits<double>::max();
     CPoint2D place = point;
@@ -775,7 +776,7 @@ int CSegmentRegionList::PieceHolding(CPoint2D& point, CSGFillEffects* effects, i
         CPoint2D foot;
         const double distance = r->StripDistance(point, foot);
         if (distance == 0.0)
-            return piece;
+            return PieceWithin(*r, point, effects);
         if (distance < nearest) {
             nearest = distance;
             best = r.get();

@@ -143,9 +143,9 @@ public:
     bool LocatePiece(const CPoint2D& point, CSGFillEffects* effects, int first, int second, int& piece);
     /// A point this close to a strip's outline lies on it.
     static constexpr double kOnOutline = 1e-6;
-    /// The piece that maps a strip point: the one it is given, unless the point lies in no strip and farther
-    /// than `kOnOutline` beyond that piece's; then the point moves to the nearest place on the nearest strip,
-    /// whose piece maps it.
+    /// The piece that maps a strip point: the one it is given, unless the point lies farther than `kOnOutline`
+    /// beyond that piece's strip. Then a point in another strip is mapped by that strip's piece, and a point in
+    /// no strip moves to the nearest place on the nearest strip, whose piece maps it.
     int PieceHolding(CPoint2D& point, CSGFillEffects* effects, int piece);
     /// Appends one column per chain of regions.
     void ToColumns(std::vector<std::unique_ptr<CColumnRet>>& out);
