@@ -2,6 +2,7 @@
 
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
 #include "platform/numbers/Random.h"
 
 #include <algorithm>
@@ -235,6 +236,16 @@ void CPartitionLine::SetInRow(bool inRow)
     m_graph->directStitch = inRow ? 1 : 0;
 }
 
+bool CPartitionLine::LiesBeyondTurn(double x, double y, double reach)
+{
+    double qx = 0.0;
+    double qy = 0.0;
+    if (!output || !output->GetLastStitch(qx, qy))
+        return false;
+    const CPoint2D p = m_graph->MapPoint(CPoint2D(x, y), m_edgeA, m_edgeB, m_xMin, m_xMax, nullptr);
+    return p.Distance(CPoint2D(qx, qy)) > reach;
+}
+
 bool CPartitionLine::Emit(double x, double y, int code, int kind, double jump)
 {
     return m_graph->EmitPoint(CPoint2D(x, y), m_edgeA, m_edgeB, m_xMin, m_xMax, nullptr, code, kind, jump) != 0;
@@ -393,10 +404,14 @@ void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bo
     }
     const bool countedSequin = sequin && counted;
     // A row's start follows the turn from the row before it. The first row of a block has none: the needle may
-    // stand far from it, along the outline, and reaches it as it reaches any other point, by travel.
-    SetInRow(rowCount > 1);
-    if (!slanted && (rowCode % 2 == 0 || sequin))
+    // stand far from it, along the outline, and reaches it as it reaches any other point, by travel. So does a
+    // row whose start lies farther from the needle than a row's first stitch may: where a side of the shape runs
+    // along the rows, the row before can end far back along it, and one straight turn would lie loose along the
+    // side.
+    if (!slanted && (rowCode % 2 == 0 || sequin)) {
+        SetInRow(rowCount > 1 && !LiesBeyondTurn(x0, row.startLevel, kRowStartJump * l));
         Emit(x0, row.startLevel, countedSequin ? kSequinEnd : 0, 1, kRowStartJump * l);
+    }
     SetInRow(rowCount > 0);
     // The places of a sequin row lie a sequin apart, which may be longer than a stitch: a stitch put between them
     // would end the row's run of sequins. This holds also for the rows sewn outside a block of rows, such as the

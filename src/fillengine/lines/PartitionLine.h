@@ -80,6 +80,8 @@ public:
     int rowStep = 0;
 
 protected:
+    /// Whether the point of the current row at (x, y) lies farther than `reach` from the needle in the design.
+    bool LiesBeyondTurn(double x, double y, double reach);
     /// One point of the current row through the graph; answers whether the graph added it.
     bool Emit(double x, double y, int code, int kind, double jump = 0.0);
     void SetInRow(bool inRow);

@@ -180,4 +180,33 @@ TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)
     EXPECT_LE(longest, std::max(travel, defaults.GetFillParams()->StLength));
 }
 
+TEST(RowStarts, ARowStartingFarAlongASideThatRunsAlongTheRowsIsReachedByTravel)
+{
+    // With rows along a comb's teeth, the row beside a tooth's side ends in the base, and the next row, in the
+    // tooth, starts at the tooth's far end: the turn between them ran the side's whole length in one stitch, 20 to
+    // 30 mm, which only a machine's maximum would cut. A star's spike lying along the rows did the same. Without a
+    // maximum, no stitch is now longer than a row's first stitch may jump, 1.3 stitch lengths.
+    struct Case {
+        const char* shape;
+        double degrees;
+    };
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const Case cases[] = {{"comb-7", 90.0}, {"comb-fine-40", 90.0}, {"star-30", 0.0}};
+    const CSGFillInformation defaults;
+    const double reach = 1.3 * defaults.GetFillParams()->StLength;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.degrees) + " degrees");
+        const fixtures::Shape* shape = FindShape(shapes, c.shape);
+        ASSERT_NE(shape, nullptr);
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees, CSGFillParams::kFill,
+            [](CSGFillInformation& request) { request.GetFilterParams()->MaxStitchLength = 0.0; });
+        ASSERT_GT(stitches.size(), 100u);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+        EXPECT_LE(longest, reach);
+        EXPECT_LE(fixtures::FarthestOutside(shape->outlines, stitches), 1.0);
+    }
+}
+
 } // namespace corvantia
