@@ -911,6 +911,20 @@ TEST(FillPipeline, AnObjectWithAPointTheEngineCannotTakeIsRefusedAloneAndTheOthe
     EXPECT_GT(edge.stitches.size(), 500u);
 }
 
+TEST(FillPipeline, AnObjectFarFromTheOtherWithinTheLargestCoordinateKeepsItsStitches)
+{
+    // The move from one square to the other, a kilometre away, is too long to split into stitches of the longest
+    // length. It is kept whole, as the move between them; refused, it left the needle at the first
+    // square and every stitch of the far one was refused after it.
+    const Polygon farSquare = Square(kLargestFillCoordinate - 300, -300, 300);
+    const RefusingRun run = FillRequest({kSoundSquare, farSquare});
+    EXPECT_TRUE(run.refusals.empty());
+    const auto nearFar = std::count_if(
+        run.stitches.begin(), run.stitches.end(), [](const CPoint2D& p) { return p.x > kLargestFillCoordinate / 2; });
+    EXPECT_GT(nearFar, 500);
+    EXPECT_GT(static_cast<long>(run.stitches.size()) - nearFar, 500);
+}
+
 TEST(FillPipeline, ASpliceLineWithAPointTheEngineCannotTakeIsRefusedAndCutsNothing)
 {
     const Polygon badLine{{750, 550}, {750, std::numeric_limits<double>::quiet_NaN()}, {750, 950}};

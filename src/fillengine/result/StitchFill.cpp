@@ -9,6 +9,7 @@
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/segments/SegmentRegion.h"
 #include "fillengine/request/FillInformation.h"
+#include "fillengine/result/FillRefusal.h"
 
 #include <cmath>
 #include <iterator>
@@ -102,12 +103,16 @@ int CStitchFill::WriteStitch(double x, double y, int flag, int mode)
     }
     if (s.maxStLength > 0.0 && d > s.maxStLength) {
         const double pieces = std::floor(d / s.maxStLength);
-        if (!(pieces <= kMostSplitPieces))
+        if (pieces <= kMostSplitPieces) {
+            const CPoint2D from = last;
+            const int n = static_cast<int>(pieces);
+            for (int k = 1; k <= n; ++k)
+                AppendStitch(from + (double(k) / (n + 1)) * (p - from), 0);
+        } else if (UnfillablePointReason(p)) {
             return 0;
-        const CPoint2D from = last;
-        const int n = static_cast<int>(pieces);
-        for (int k = 1; k <= n; ++k)
-            AppendStitch(from + (double(k) / (n + 1)) * (p - from), 0);
+        }
+        // A move too long to split, between two objects far apart on one design, is kept whole: refusing it
+        // would leave the needle behind, and every later stitch of the far object would be refused too.
     }
     AppendStitch(p, flag);
     s.merged = 0;

@@ -25,7 +25,8 @@ class CStitchFill {
 public:
     /// The shortest stitch the filter ever lets through, whatever the minimum says.
     static constexpr double kFloorMinStitch = 1.0;
-    /// A long stitch is split into at most this many pieces; one that would need more lies off any design.
+    /// A long stitch is split into at most this many pieces; one that would need more, a move between objects far
+    /// apart, is kept whole.
     static constexpr double kMostSplitPieces = 100000.0;
     /// Mode bits of WriteStitch: what to do with a stitch shorter than the minimum.
     enum ShortStitchMode { kDropShort = 0, kMoveLastToShort = 1, kMergeShortAtMidpoint = 2 };
