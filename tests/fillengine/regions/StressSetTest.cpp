@@ -339,25 +339,30 @@ TEST(FillStressSet, AFillOverSeparateIslandsLeavesNoNeedlePointBetweenThem)
 {
     // Each island is a graph of its own, joined to the one sewn before it at the row end nearer to it. The needle
     // goes from island to island in one stitch that can be trimmed, never in steps that would pin thread to the
-    // bare fabric between them.
+    // bare fabric between them. An underlay coming back from the island joined to it, from deep inside that
+    // island, first travels inside to the island's outline nearest the join, so the stitch across is no longer
+    // than the gap instead of longer than the longest stitch.
     constexpr double kMaxStitch = 70.0;
     constexpr double kOnOutline = 1.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const auto islands
         = std::find_if(shapes.begin(), shapes.end(), [](const fixtures::Shape& s) { return s.name == "islands-25"; });
     ASSERT_NE(islands, shapes.end());
-    for (const double degrees : {0.0, 30.0, 45.0, 90.0, 135.0}) {
-        SCOPED_TRACE(testing::Message() << degrees << " degrees");
-        const std::vector<CPoint2D> stitches
-            = FillAsAnObjectDoes(*islands, degrees * std::numbers::pi / 180.0, kMaxStitch, true);
-        ASSERT_GT(stitches.size(), 1000u);
-        int between = 0;
-        for (const CPoint2D& p : stitches)
-            if (!fixtures::Inside(islands->outlines, p)
-                && fixtures::DistanceToOutline(islands->outlines, p) > kOnOutline)
-                ++between;
-        EXPECT_EQ(between, 0);
-    }
+    const fixtures::Polygon& outer = islands->outlines.front();
+    const RunEnds onOutline{outer.front(), outer[outer.size() / 2]};
+    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kZigZag, CSGUnderlayParams::kCenterWalk})
+        for (const double degrees : {0.0, 30.0, 45.0, 90.0, 135.0}) {
+            SCOPED_TRACE(testing::Message() << "underlay " << underlay << ", " << degrees << " degrees");
+            const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
+                *islands, degrees * std::numbers::pi / 180.0, kMaxStitch, onOutline, WithUnderlay(underlay));
+            ASSERT_GT(stitches.size(), 1000u);
+            int between = 0;
+            for (const CPoint2D& p : stitches)
+                if (!fixtures::Inside(islands->outlines, p)
+                    && fixtures::DistanceToOutline(islands->outlines, p) > kOnOutline)
+                    ++between;
+            EXPECT_EQ(between, 0);
+        }
 }
 
 TEST(FillStressSet, TheStrayingMeasureExcusesOnlyTheBridgesBetweenSeparateParts)

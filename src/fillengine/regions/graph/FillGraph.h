@@ -157,6 +157,10 @@ public:
     /// Writes a stitch to the output. Where the straight stitch from the last one would cut across a bend of the
     /// shape's own outline, it is first taken round the bend.
     int WriteWithinShape(const CPoint2D& p, int flag1, int flag2);
+    /// Writes the needle's way from the last stitch to `p` as `WriteWithinShape` does, except that a way across
+    /// the bare fabric between separate parts of the shape leaves this shape at its outline's point nearest to
+    /// `p`: a long stitch over the gap, cut to the maximum length, would pin thread to the fabric in the gap.
+    int WriteWayTo(const CPoint2D& p);
     /// The outline points round which the straight stitch from `from` to `to` has to bend to keep within the
     /// shape, in order; none where it keeps within, or where the graph does not know the shape's outline.
     std::vector<CPoint2D> BendsWithinShape(const CPoint2D& from, const CPoint2D& to);
@@ -166,6 +170,10 @@ public:
     /// Whether the straight stitch from `from` to `to` keeps within the shape's own outline, holes left out; false
     /// where the graph does not know the shape's outline.
     bool StraightWithinShape(const CPoint2D& from, const CPoint2D& to);
+    /// Whether the straight stitch from `from` to `to` crosses bare fabric between separate parts of the shape:
+    /// it leaves the shape's own outline and there is no bend of the outline to take it round; false where the
+    /// graph does not know the shape's outline.
+    bool CrossesGap(const CPoint2D& from, const CPoint2D& to);
     /// Lets the stitch line move a row's ends; without a stitch line they stay.
     void AdjustRowEnds(double& x1, double& x2, double y, int leftKey, int rightKey, double angle1, double angle2);
 

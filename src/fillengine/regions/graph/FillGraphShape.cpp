@@ -260,6 +260,12 @@ bool CFillGraph::StraightWithinShape(const CPoint2D& from, const CPoint2D& to)
     return true;
 }
 
+bool CFillGraph::CrossesGap(const CPoint2D& from, const CPoint2D& to)
+{
+    const CRegionOutlineIndex* index = ShapeIndex();
+    return index && !index->Empty() && !StraightWithinShape(from, to) && BendsWithinShape(from, to).empty();
+}
+
 int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
 {
     double x = 0.0;
@@ -277,6 +283,23 @@ int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
     if (result != 0 && output->NumberOfStitches() == count)
         BendMovedStitch();
     return result;
+}
+
+int CFillGraph::WriteWayTo(const CPoint2D& p)
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (!output->GetLastStitch(x, y) || p.Distance({x, y}) <= TravelLength || !CrossesGap({x, y}, p))
+        return WriteWithinShape(p, 0, 0);
+    // The needle first travels inside to the outline's point nearest to where it is going, so that the stitch
+    // across the gap is no longer than the gap.
+    const CPoint2D from(x, y);
+    if (const auto leave = NearestShapePoint(p);
+        leave && leave->Distance(p) > kShapeStray && leave->Distance(p) < from.Distance(p)) {
+        TravelRoundBends(from, BendsWithinShape(from, *leave), *leave);
+        output->WriteStitch(leave->x, leave->y, 0, 0);
+    }
+    return output->WriteStitch(p.x, p.y, 0, 0);
 }
 
 void CFillGraph::BendMovedStitch()

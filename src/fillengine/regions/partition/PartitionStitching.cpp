@@ -937,7 +937,7 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
         lastPoint = {kUnset, kUnset};
         if (throughJoin) {
             // The way back starts in the joined graph's piece, round its own bends.
-            other->WriteWithinShape(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr), 0, 0);
+            other->WriteWayTo(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr));
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         }
     }
