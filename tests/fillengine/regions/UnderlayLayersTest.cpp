@@ -464,3 +464,40 @@ TEST(DoubleZigzagUnderlay, TheSameRequestSewsTheSameStitchesEveryTime)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// Along the lines that automatic direction derives, a centre walk goes from one strip's region to the next,
+// where the regions' sides belong to different parts of the outline. Its way there was taken as the end of a
+// gap between rows and reached in one straight stitch, with no maximum length to cut it: 114.7 units across a
+// comb's base and 90.3 beside two outlines that nearly meet. It goes in steps like the rest of the walk.
+TEST(UnderlayLayers, ACentreWalkAlongDerivedLinesGoesInStepsBetweenRegions)
+{
+    constexpr double kWalkStep = 60.0; // the longer of the walk's and the line's stitch lengths
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    for (const std::string name : {"comb-fine-40", "near-coincident"}) {
+        SCOPED_TRACE(name);
+        const auto shape
+            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
+        ASSERT_NE(shape, shapes.end());
+        const Polygon& outer = shape->outlines.front();
+        CSGFillInformation request;
+        request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kCenterWalk;
+        request.GetStitchParams()->MainFill.LineOptionC = 1;
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const auto fill
+            = fixtures::FillAlongLines(shape->outlines, fixtures::DeriveDirectionLines(shape->outlines), request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render("centre-walk-derived-" + name, shape->outlines, stitches);
+        ASSERT_GT(stitches.size(), 40u);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+        EXPECT_LE(longest, kWalkStep + 0.5);
+    }
+}
+
+} // namespace
+} // namespace corvantia

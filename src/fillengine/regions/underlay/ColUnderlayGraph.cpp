@@ -155,6 +155,17 @@ void CColUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     CPartitionGraph::StitchSequence(route);
 }
 
+int CColUnderlayGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut,
+    int flag1, int flag2, double minimumJump)
+{
+    // A centre walk sews no rows, so it passes over no gap between them: the line's mark of a gap (left on from
+    // the start of the rows, or from a short row the walk did not sew) would have the walk's next point reached
+    // in one straight stitch, however far, instead of in steps of its stitch length.
+    if (underlayType == CSGUnderlayParams::kCenterWalk && StitchLine())
+        StitchLine()->TakeLongGapMark();
+    return CPartitionGraph::EmitPoint(point, keyA, keyB, low, high, keyOut, flag1, flag2, minimumJump);
+}
+
 void CColUnderlayGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)
 {
     std::map<const CGraphRegion*, double> bottomWidth;

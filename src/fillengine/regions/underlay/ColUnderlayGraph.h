@@ -26,6 +26,8 @@ public:
         CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint) override;
     void StitchSequence(std::list<StitchEdgeStruct>& route) override;
     void AdjustEndVertices(CVertex*& start, CVertex*& end) override;
+    int EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1, int flag2,
+        double minimumJump) override;
 
     int widthType = 0;
     double widthPct = 0.0;
