@@ -306,19 +306,12 @@ void CPartitionGraph::MoveEdgeEnd(CVertex* newVertex, CVertex* oldVertex, CEdge*
 
 void CPartitionGraph::RemoveCutEdges()
 {
+    std::vector<CEdge*> cuts;
     for (const auto& e : m_edges)
         if (e->kind == kCutEdge)
-            for (CVertex* v : {e->first, e->second})
-                if (auto it = std::find(v->incidentEdges.begin(), v->incidentEdges.end(), e.get());
-                    it != v->incidentEdges.end())
-                    v->incidentEdges.erase(it);
-    std::erase_if(m_edges, [](const std::unique_ptr<CEdge>& e) {
-        if (e->kind != kCutEdge)
-            return false;
-        if (e->twin)
-            e->twin->twin = nullptr;
-        return true;
-    });
+            cuts.push_back(e.get());
+    for (CEdge* e : cuts)
+        RemoveEdge(e, false);
 }
 
 void CPartitionGraph::MoveCornersToRowEnds(CVertex*& start, CVertex*& end)
