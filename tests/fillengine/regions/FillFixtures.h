@@ -58,6 +58,14 @@ inline std::vector<Shape> LoadShapes(const std::string& path)
     return shapes;
 }
 
+/// The shape of the stress set with that name, or a shape without outlines when the set has none of it.
+inline Shape StressShape(const std::string& name)
+{
+    static const auto shapes = LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const auto found = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == name; });
+    return found != shapes.end() ? *found : Shape{name, {}};
+}
+
 /// Whether the point lies inside the outlines under the even-odd rule.
 inline bool Inside(const std::vector<Polygon>& outlines, const CPoint2D& p)
 {

@@ -489,14 +489,7 @@ TEST(FillStressSet, LegsBetweenRowsOfNeighbouringRegionsKeepInsideTheShape)
 
 namespace {
 
-fixtures::Shape StressShape(const std::string& name)
-{
-    static const auto shapes
-        = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto found
-        = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-    return found != shapes.end() ? *found : fixtures::Shape{name, {}};
-}
+using fixtures::StressShape;
 
 /// A ring 300 units across its outer circle and 120 across its hole.
 fixtures::Shape Ring()

@@ -370,18 +370,17 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsWithinThinPartsStepsAndHolesAndBeginsNearT
     const Case cases[] = {{"sliver-needle", 0.0}, {"letter-B", 90.0}, {"comb-7", 90.0}, {"comb-fine-40", 45.0},
         {"comb-fine-40", 105.0}, {"comb-fine-40", 85.0}, {"star-30", 0.0}, {"hole-touching-hole", 85.0},
         {"hole-touching-hole", 95.0}, {"self-touching-corner", 5.0}, {"self-touching-corner", 35.0}};
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const double margin = CSGUnderlayParams().BorderMargin;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
-        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
-        ASSERT_NE(shape, shapes.end());
-        const Polygon& outer = shape->outlines.front();
-        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outer = shape.outlines.front();
+        const auto stitches = EdgeWalkAlone(shape.outlines, c.angle);
         fixtures::Render(std::string("edgewalk-held-in-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
-            shape->outlines, stitches);
+            shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
-        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
         EXPECT_LE(stitches.front().Distance(outer.front()), 2.0 * margin);
     }
 }
@@ -439,21 +438,20 @@ TEST(TrapuntoUnderlay, AnEdgeWalkWalksTheWholeOutlineAlsoWhereTheRowsEndAlongIt)
         double angle; ///< of the rows, in degrees
     };
     const Case cases[] = {{"letter-B", 90.0}, {"hole-touching-hole", 0.0}, {"hole-touching-hole", 30.0}};
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const double margin = CSGUnderlayParams().BorderMargin;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
-        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
-        ASSERT_NE(shape, shapes.end());
-        const Polygon& outer = shape->outlines.front();
-        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outer = shape.outlines.front();
+        const auto stitches = EdgeWalkAlone(shape.outlines, c.angle);
         fixtures::Render(
             std::string("edgewalk-whole-outline-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
-            shape->outlines, stitches);
+            shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
-        const auto [distance, where] = FarthestOutlineFromThread(shape->outlines, stitches, 2.0 * margin);
+        const auto [distance, where] = FarthestOutlineFromThread(shape.outlines, stitches, 2.0 * margin);
         EXPECT_LE(distance, 1.5 * margin) << "unwalked at " << where.x << " " << where.y;
-        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
         // It still begins beside the entry; at a corner under slanted rows the margin lies farther along the row.
         EXPECT_LE(stitches.front().Distance(outer.front()), 3.0 * margin);
     }
@@ -487,21 +485,20 @@ TEST(TrapuntoUnderlay, AnEdgeWalkTravelsBetweenItsLoopsRoundHolesAwayFromTheirEd
     };
     const Case cases[] = {{"letter-B", 90.0}, {"letter-B", 0.0}};
     constexpr double kNearCornersOnly = 20.0;
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
-        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
-        ASSERT_NE(shape, shapes.end());
-        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const auto stitches = EdgeWalkAlone(shape.outlines, c.angle);
         fixtures::Render(
             std::string("edgewalk-off-the-edges-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
-            shape->outlines, stitches);
+            shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
-        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 1.0), kNearCornersOnly);
+        EXPECT_LE(ThreadNearOutline(shape.outlines, stitches, 1.0), kNearCornersOnly);
         const auto [distance, where]
-            = FarthestOutlineFromThread(shape->outlines, stitches, 2.0 * CSGUnderlayParams().BorderMargin);
+            = FarthestOutlineFromThread(shape.outlines, stitches, 2.0 * CSGUnderlayParams().BorderMargin);
         EXPECT_LE(distance, 1.5 * CSGUnderlayParams().BorderMargin) << "unwalked at " << where.x << " " << where.y;
-        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
     }
 }
 
@@ -518,22 +515,21 @@ TEST(TrapuntoUnderlay, AnEdgeWalkKeepsItsMarginFromSidesThatRunAlongTheRows)
     const Case cases[] = {{"comb-7", 90.0}, {"comb-7", 85.0}, {"letter-B", 95.0}};
     constexpr double kNearCornersOnly = 20.0;
     constexpr double kNearShare = 0.05;
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
-        const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.name == c.shape; });
-        ASSERT_NE(shape, shapes.end());
-        const auto stitches = EdgeWalkAlone(shape->outlines, c.angle);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const auto stitches = EdgeWalkAlone(shape.outlines, c.angle);
         fixtures::Render(
             std::string("edgewalk-along-the-rows-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
-            shape->outlines, stitches);
+            shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 10u);
         double thread = 0.0;
         for (std::size_t i = 1; i < stitches.size(); ++i)
             thread += stitches[i - 1].Distance(stitches[i]);
-        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 1.0), kNearCornersOnly);
-        EXPECT_LE(ThreadNearOutline(shape->outlines, stitches, 3.0), kNearShare * thread);
-        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 1.0);
+        EXPECT_LE(ThreadNearOutline(shape.outlines, stitches, 1.0), kNearCornersOnly);
+        EXPECT_LE(ThreadNearOutline(shape.outlines, stitches, 3.0), kNearShare * thread);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
     }
 }
 
