@@ -14,6 +14,7 @@
 #include "formats/exp/JumpTrims.h"
 #include "formats/home/HomeFormats.h"
 #include "formats/save/ExpandedFileSave.h"
+#include "formats/save/StitchFileReach.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ExpandedFilter.h"
 #include "objects/core/ObjectTypes.h"
@@ -226,7 +227,10 @@ bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
         return false;
     // A trim is written as the number of small jumps the user chose for Tajima files.
     const int jumpsPerTrim = std::clamp(CTajimaFD::JumpsPerTrimSetting(), kMinJumpsPerTrim, kMaxJumpsPerTrim);
-    return SaveDstFile(path, CollectStitches(), DstLabel(path), jumpsPerTrim);
+    const std::vector<CExpandedPoint> stitches = CollectStitches();
+    if (!StitchFileCanHold(stitches, path.string()))
+        return false;
+    return SaveDstFile(path, stitches, DstLabel(path), jumpsPerTrim);
 }
 
 bool COru4Doc::SaveDesignImage(const std::filesystem::path& path, int size) const

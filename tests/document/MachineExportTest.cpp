@@ -10,7 +10,10 @@
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
+#include "formats/save/ExpandedFileSave.h"
+#include "formats/save/StitchFileReach.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace corvantia::testing {
 namespace {
@@ -388,6 +392,91 @@ TEST(MachineExport, AConversionThatFailsOnAFullDiskKeepsTheFileItWasToReplace)
             EXPECT_FALSE(written);
             ASSERT_TRUE(fs::exists(output)) << (styled ? "styled" : "converted");
             EXPECT_EQ(ReadFileBytes(output).size(), 5U) << "the older file is left as it was";
+        }
+    }
+}
+
+TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWriterAndANearerOneReadsBack)
+{
+    // One fill of two squares, the second far from the first. Almost a kilometre away the design cannot be held by any
+    // machine file, which places the needle at most 1638.4 mm from the origin: every writer says so and writes
+    // nothing, where it once wrote a file that no reader could open. A metre and a half away it is written, and
+    // each file reads back with the fill's stitches where they were, the way between them in jumps.
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
+    SetCurrentHost(&host);
+    struct Restore {
+        ~Restore() { SetCurrentHost(nullptr); }
+    } restore;
+    host.Profile().WriteInt("Settings", "ReturnToOrigin", 0);
+    const auto square = [](double x) { return std::vector<CPoint2D>{{x, 0}, {x + 300, 0}, {x + 300, 300}, {x, 300}}; };
+    const auto readDisk = [](CFDisk&& disk, const fs::path& path) {
+        std::vector<std::uint8_t> expanded, condensed;
+        EXPECT_EQ(disk.ReadDesign(0, expanded, condensed, CIXDirEntry(path.string(), 0, 0, 0), true), 0);
+        std::vector<CExpandedPoint> points;
+        EXPECT_EQ(ReadExpStitches(expanded, points), ExpReadFault::None);
+        return points;
+    };
+    struct Writer {
+        const char* extension;
+        bool (COru4Doc::*write)(const fs::path&);
+        std::function<std::vector<CExpandedPoint>(const fs::path&)> read;
+    };
+    const Writer writers[] = {
+        {".exp", &COru4Doc::SaveExpFile,
+            [](const fs::path& path) {
+                std::vector<CExpandedPoint> points;
+                EXPECT_TRUE(ReadExpFile(path, points));
+                return points;
+            }},
+        {".dst", &COru4Doc::WriteDstFile, [](const fs::path& path) { return ReadDstFile(path); }},
+        {".fdr", &COru4Doc::WriteFdrFile, [&](const fs::path& path) { return readDisk(CBarFDR(), path); }},
+        {".fmc", &COru4Doc::WriteFmcFile, [&](const fs::path& path) { return readDisk(CBarFMC(), path); }},
+        {".zsk", &COru4Doc::WriteZskFile, [&](const fs::path& path) { return readDisk(CZSK(), path); }},
+    };
+    for (const double far : {9.9e6, 15000.0}) {
+        SCOPED_TRACE(::testing::Message() << "second square at " << far);
+        ReplyingPrompts prompts(PromptAnswer::Ok);
+        COru4Doc document;
+        auto design = std::make_unique<CDesign>(0);
+        auto group = std::make_unique<COutlineGroup>(nullptr);
+        group->AddFillOutline(square(0));
+        group->AddFillOutline(square(far));
+        group->CalcWireframeAt({}, 4);
+        group->GenerateStitches(1);
+        const auto& fill = group->m_stitches;
+        ASSERT_GT(
+            std::count_if(fill.begin(), fill.end(), [&](const CExpandedPoint& p) { return p.GetX2D() > far; }), 200);
+        design->AddChild(std::move(group));
+        document.InsertDesign(false, std::move(design));
+        // What the machine sews: the fill's stitches as the stitch filter leaves them.
+        CSaveParams params;
+        params.returnToOrigin = false;
+        std::vector<CExpandedPoint> filtered;
+        CExpandedFileSave().CollectDesign(filtered, {document.GetDesign(0)}, &params, StitchFilter::On);
+        const std::vector<Placed> sewn = Sewn(filtered);
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(writer.extension);
+            const fs::path path = folder / (std::string("Far") + writer.extension);
+            prompts.questions.clear();
+            const bool written = (document.*writer.write)(path);
+            if (far > kStitchFileReach) {
+                EXPECT_FALSE(written);
+                EXPECT_FALSE(fs::exists(path));
+                ASSERT_EQ(prompts.questions.size(), 1u);
+                EXPECT_NE(prompts.questions[0].find("reaches 990030 mm from its origin"), std::string::npos)
+                    << prompts.questions[0];
+                continue;
+            }
+            ASSERT_TRUE(written);
+            EXPECT_TRUE(prompts.questions.empty());
+            const std::vector<Placed> back = Sewn(writer.read(path));
+            ASSERT_EQ(back.size(), sewn.size());
+            for (std::size_t i = 0; i < sewn.size(); ++i) {
+                ASSERT_NEAR(back[i].x, sewn[i].x, 1.0) << i;
+                ASSERT_NEAR(back[i].y, sewn[i].y, 1.0) << i;
+            }
         }
     }
 }

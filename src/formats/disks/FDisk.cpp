@@ -1,6 +1,7 @@
 #include "formats/disks/FDisk.h"
 
 #include "formats/save/ExpandedFileSave.h"
+#include "formats/save/StitchFileReach.h"
 
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
@@ -165,6 +166,13 @@ std::vector<CExpandedPoint> CollectDiskStitches(const std::vector<CDesign*>& des
 std::vector<CExpandedPoint> CFDisk::CollectTargetStitches() const
 {
     return CollectDiskStitches(m_designs, m_settings);
+}
+
+int CFDisk::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
+{
+    if (!StitchFileCanHold(CollectTargetStitches(), name))
+        return DiskStatus::BeyondReach;
+    return WriteTargetDesign(drive, reserved, name, toFile);
 }
 
 int CFDisk::SetFormat(int formatCode, int drive)

@@ -28,6 +28,8 @@ inline constexpr int SectorNotFound = 4;
 inline constexpr int UnknownMedia = 12;
 /// The user declined to replace a design; not reported.
 inline constexpr int Declined = 13;
+/// The design reaches farther than a machine file can hold; the user has been told, so it is not reported again.
+inline constexpr int BeyondReach = 14;
 inline constexpr int NoDiskette = 128;
 inline constexpr int DirectoryFull = 256;
 inline constexpr int DiskFull = 257;
@@ -135,8 +137,10 @@ public:
     /// Shows the kind's options dialog; with hideCancel set it can only be closed with OK. Answers a status.
     virtual int ShowOptions(int drive, bool hideCancel) = 0;
     virtual bool HasOptions() const = 0;
-    /// Writes the target designs under the name; with toFile set the name is a file path.
-    virtual int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) = 0;
+    /// Writes the target designs under the name; with toFile set the name is a file path. A design that reaches
+    /// farther from its origin than a machine file can hold is refused before anything is written or replaced:
+    /// the user is told, and the answer is DiskStatus::BeyondReach.
+    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile);
     /// DiskStatus::Detected when the diskette carries this kind's layout.
     virtual int DetectFormat(int drive) = 0;
 
@@ -162,6 +166,10 @@ public:
     int FormatTrack(int drive, int cylinder, int head);
     int LockDrive(int drive);
     int UnlockDrive(int drive);
+
+protected:
+    /// The kind's own writing of the target designs, once they are known to fit a machine file.
+    virtual int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) = 0;
 
 private:
     FloppyImage* Drive(int drive);

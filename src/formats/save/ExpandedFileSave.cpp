@@ -2,6 +2,7 @@
 
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
+#include "formats/save/StitchFileReach.h"
 #include "objects/core/ExpandedFilter.h"
 #include "objects/core/Outlines.h"
 #include "platform/host/Prompts.h"
@@ -134,8 +135,14 @@ bool CExpandedFileSave::FlushFile()
     if (!m_fileOpen)
         return true;
     m_fileOpen = false;
-    if (!WriteFileBytes(m_path, WriteExpBytes(m_fileStitches)))
+    // A design that reaches farther than a machine file can hold is not written at all: its records would put
+    // the needle where no reader follows.
+    if (const double extent = StitchFileExtent(m_fileStitches); extent > kStitchFileReach) {
+        m_beyondReach = extent;
         m_ok = false;
+    } else if (!WriteFileBytes(m_path, WriteExpBytes(m_fileStitches))) {
+        m_ok = false;
+    }
     m_fileStitches.clear();
     return m_ok;
 }
@@ -143,7 +150,9 @@ bool CExpandedFileSave::FlushFile()
 bool CExpandedFileSave::OpenNextFile(const std::string& name)
 {
     Flush();
-    FlushFile();
+    // The file that failed is the one the message names.
+    if (!FlushFile())
+        return false;
     m_path = WithStitchExtension(m_path.parent_path() / name, kExpExtension);
     m_fileOpen = true;
     return true;
@@ -159,7 +168,10 @@ bool CExpandedFileSave::Save(
     Finish();
     FlushFile();
     if (!m_ok) {
-        ShowWriteFailure(m_path);
+        if (m_beyondReach > 0.0)
+            TellBeyondStitchFileReach(m_path.string(), m_beyondReach);
+        else
+            ShowWriteFailure(m_path);
         return false;
     }
     return result;

@@ -41,8 +41,8 @@ public:
     bool OpenNextFile(const std::string& name) override;
 
     /// Writes the designs, through the stitch filter, to a ".exp" file (the extension is added when missing). A
-    /// file that cannot be written shows "Failed to write" with the path and answers false, leaving an older file
-    /// whole.
+    /// file that cannot be written, or a design that reaches farther from its origin than a machine file can hold,
+    /// shows "Failed to write" with the path and the reason and answers false, leaving an older file whole.
     bool Save(const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params);
     /// Collects the designs' stitches, in sewing order, into target.
     bool CollectDesign(std::vector<CExpandedPoint>& target, const std::vector<CDesign*>& designs,
@@ -75,6 +75,8 @@ private:
     std::vector<CExpandedPoint> m_fileStitches;
     bool m_fileOpen = false;
     bool m_ok = true;
+    /// How far the design reached when a file was refused for reaching beyond a machine file; 0 otherwise.
+    double m_beyondReach = 0.0;
     int m_objectFlag = 1;
     int m_colorIndex = -1;
 };

@@ -275,5 +275,53 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
     SetCurrentPrompts(nullptr);
 }
 
+// A design whose second object lies a kilometre from the first reaches farther than any machine file can hold.
+// Every writer refuses it before it writes or replaces anything, and says why once.
+TEST(EveryFormat, ADesignBeyondTheReachOfAMachineFileIsRefusedBeforeAnythingIsWritten)
+{
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const testing::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.Path();
+    auto design = std::make_unique<CDesign>();
+    design->AddChild(InColour(Stitched(kRed, {{0, 0}, {30, 0}, {30, 30}}), kRed, 0));
+    design->AddChild(InColour(Stitched(kRed, {{1.0e7, 0}, {1.0e7 + 30, 0}}), kRed, 0));
+    const CSaveParams params = NoWayBack();
+    const auto refusedOnce = [&] {
+        const auto messages = prompts.Messages();
+        prompts.Clear();
+        return messages.size() == 1 && messages[0].text.find("reaches 1000003 mm") != std::string::npos;
+    };
+    {
+        CExpandedFileSave saver;
+        EXPECT_FALSE(saver.Save(folder / "far.exp", {design.get()}, &params));
+        EXPECT_FALSE(std::filesystem::exists(folder / "far.exp"));
+        EXPECT_TRUE(refusedOnce());
+    }
+    const auto onDisk = [&](auto&& disk, const std::string& image, const std::string& name) {
+        SCOPED_TRACE(image);
+        disk.InsertImage(0, folder / image);
+        EXPECT_EQ(disk.Format(0), 0);
+        disk.SetTargetDesigns({design.get()});
+        disk.SetTargetSettings(params);
+        EXPECT_EQ(disk.WriteDesign(0, 0, name, false), DiskStatus::BeyondReach);
+        EXPECT_TRUE(refusedOnce());
+        std::vector<CIXDirEntry*> entries;
+        disk.ReadDirectory(0, entries);
+        EXPECT_TRUE(entries.empty());
+        const std::filesystem::path file = folder / (image + ".file");
+        EXPECT_EQ(disk.WriteDesign(0, 0, file.string(), true), DiskStatus::BeyondReach);
+        EXPECT_TRUE(refusedOnce());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    };
+    onDisk(CTajimaFD(), "tajima.img", "ROSE");
+    onDisk(CBarFDR(), "fdr.img", "5:ROSE");
+    onDisk(CBarFMC(), "fmc.img", "5");
+    onDisk(CZSK(), "zsk.img", "5");
+    onDisk(CVarnoFD(), "own.img", "ROSE.EXP");
+    onDisk(CSolvane(), "older.img", "1001");
+    SetCurrentPrompts(nullptr);
+}
+
 } // namespace
 } // namespace corvantia

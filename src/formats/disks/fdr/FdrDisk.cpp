@@ -471,7 +471,7 @@ int CBarFDR::ShowOptions(int /*drive*/, bool hideCancel)
     return DiskStatus::Ok;
 }
 
-int CBarFDR::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
+int CBarFDR::WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     auto encode = [&] { return EncodeFdrDesign(CollectTargetStitches(), m_needles); };
     if (toFile) {

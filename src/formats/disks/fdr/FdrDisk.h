@@ -47,12 +47,14 @@ public:
     /// The needle dialog: the needle of each colour change.
     int ShowOptions(int drive, bool hideCancel) override;
     bool HasOptions() const override { return true; }
-    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
     std::array<int, 100>& Needles() { return m_needles; }
     /// A number from 1 to 99, then optionally ":" and a name of at most 8 characters.
     static bool IsValidDesignName(const std::string& name, int* number = nullptr, std::string* label = nullptr);
+
+protected:
+    int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
     using Sector = std::array<std::uint8_t, 256>;

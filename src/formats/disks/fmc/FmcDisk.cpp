@@ -357,7 +357,7 @@ int CBarFMC::ShowOptions(int /*drive*/, bool hideCancel)
     return DiskStatus::Ok;
 }
 
-int CBarFMC::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
+int CBarFMC::WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     auto encode = [&] { return EncodeFmcDesign(CollectTargetStitches(), m_needles); };
     if (toFile) {

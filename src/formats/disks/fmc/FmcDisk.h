@@ -42,10 +42,12 @@ public:
     /// The needle dialog of FDR designs.
     int ShowOptions(int drive, bool hideCancel) override;
     bool HasOptions() const override { return true; }
-    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
     std::array<int, 100>& Needles() { return m_needles; }
+
+protected:
+    int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
     int ReadTrack(int drive, std::uint8_t* buffer, int block);

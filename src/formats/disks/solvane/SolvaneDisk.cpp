@@ -658,7 +658,7 @@ int CSolvane::ShowOptions(int /*drive*/, bool /*hideCancel*/)
     return DiskStatus::Ok;
 }
 
-int CSolvane::WriteDesign(int drive, int /*reserved*/, const std::string& name, bool /*toFile*/)
+int CSolvane::WriteTargetDesign(int drive, int /*reserved*/, const std::string& name, bool /*toFile*/)
 {
     if (!IsValidName(name))
         return DiskStatus::InvalidName;

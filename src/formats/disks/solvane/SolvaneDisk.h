@@ -81,7 +81,6 @@ public:
     /// "Solvane Sizes": the four design heights.
     int ShowOptions(int drive, bool hideCancel) override;
     bool HasOptions() const override { return true; }
-    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
     static bool IsValidName(const std::string& name);
@@ -92,6 +91,9 @@ public:
 
     int ReadLogical(int drive, int sector, std::uint8_t* out);
     int WriteLogical(int drive, int sector, const std::uint8_t* bytes);
+
+protected:
+    int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
     int WriteSectors(int drive, int number, const std::vector<std::uint8_t>& bytes);

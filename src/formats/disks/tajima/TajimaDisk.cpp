@@ -288,7 +288,7 @@ std::vector<std::uint8_t> CTajimaFD::EncodeTarget(const std::string& label)
     return WriteDst(CollectTargetStitches(), label, m_jumpsPerTrim);
 }
 
-int CTajimaFD::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
+int CTajimaFD::WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     m_jumpsPerTrim = std::clamp(JumpsPerTrimSetting(), kMinJumpsPerTrim, kMaxJumpsPerTrim);
     if (toFile) {

@@ -21,7 +21,6 @@ public:
     /// "Tajima File Options"; in the write form the boot record stays as it is.
     int ShowOptions(int drive, bool writeForm) override;
     bool HasOptions() const override { return true; }
-    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
     int JumpsPerTrim() const { return m_jumpsPerTrim; }
@@ -34,6 +33,9 @@ public:
 
     /// The jumps per trim kept in the profile, which DST files written anywhere use for a trim.
     static int JumpsPerTrimSetting();
+
+protected:
+    int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
     void SetJumpsPerTrim(int jumps);

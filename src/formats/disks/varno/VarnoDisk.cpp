@@ -383,7 +383,7 @@ int CVarnoFD::WriteData(int drive, const std::string& name, const std::vector<st
     return Flush(drive);
 }
 
-int CVarnoFD::WriteDesign(int drive, int reserved, const std::string& requested, bool toFile)
+int CVarnoFD::WriteTargetDesign(int drive, int reserved, const std::string& requested, bool toFile)
 {
     if (m_step != 1) {
         ShowMessage("Cannot write to Varno double-stepped diskette.");

@@ -42,12 +42,14 @@ public:
     int DeleteDesign(int drive, const CIXDirEntry& entry) override;
     int ShowOptions(int, bool) override { return 0; }
     bool HasOptions() const override { return false; }
-    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
     /// Letters, digits and "$" before the extension, which is "EXP" or "DAV" when there is one.
     static bool IsValidName(const std::string& name);
     int CountFree() const;
+
+protected:
+    int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
     int Read(int drive, int sector, std::uint8_t* out);

@@ -366,7 +366,7 @@ int CZSK::ShowOptions(int /*drive*/, bool /*hideCancel*/)
     return DiskStatus::Ok;
 }
 
-int CZSK::WriteDesign(int drive, int reserved, const std::string& name, bool toFile)
+int CZSK::WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     if (toFile) {
         ShowOptions(drive, false);

@@ -40,7 +40,6 @@ public:
     /// "ZSK Options": the needle dialog on this disk's needle table.
     int ShowOptions(int drive, bool hideCancel) override;
     bool HasOptions() const override { return true; }
-    int WriteDesign(int drive, int reserved, const std::string& name, bool toFile) override;
     int DetectFormat(int drive) override;
 
     ZskNeedleTable& Needles() { return m_needles; }
@@ -49,6 +48,9 @@ public:
     /// A design number from 1 to 999, with at most three characters.
     static bool IsValidName(const std::string& name, int* number = nullptr);
     int FreeBlocks() const;
+
+protected:
+    int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
     int ReadBlock(int drive, int block, std::uint8_t* out);
