@@ -820,6 +820,33 @@ TEST(FillPipeline, AnUnderlayEntersAPieceJoinedAcrossASpliceWithinTheShape)
     }
 }
 
+TEST(FillPipeline, ASpliceCrossingAnOutlineAlongTheRowsOverlapsOnlyAcrossItsSides)
+{
+    // A slanted cut crosses the square's bottom and top, which run along the rows. Each piece's bottom runs along
+    // the outline from where the cut crosses it: no row is laid below it, and the pieces' sides on the cut reach
+    // across by half the overlap, sideways along the rows.
+    const Polygon square{{0, 0}, {300, 0}, {300, 300}, {0, 300}};
+    const double slant = 60.0 * M_PI / 180.0;
+    const CPoint2D along(std::cos(slant), std::sin(slant));
+    const CPoint2D centre(150, 150);
+    for (const double overlap : {2.0, 6.0}) {
+        SCOPED_TRACE(testing::Message() << "overlap " << overlap);
+        const std::vector<CPoint2D> stitches
+            = FillSpliced({square, {{centre - along * 300.0, centre + along * 300.0}}, 0.0, overlap});
+        EXPECT_LE(fixtures::FarthestOutside({square}, stitches), 0.01);
+        // The first piece, entered at the square's first corner, lies left of the cut. Its stitches come before
+        // the first that lies well inside the other piece.
+        const auto pastCut = [&](const CPoint2D& p) { return along.y * (p.x - centre.x) - along.x * (p.y - centre.y); };
+        double reach = -1.0;
+        for (const CPoint2D& p : stitches) {
+            if (pastCut(p) > overlap + 10.0)
+                break;
+            reach = std::max(reach, pastCut(p));
+        }
+        EXPECT_NEAR(reach, overlap / 2.0 * along.y, 0.05);
+    }
+}
+
 } // namespace
 } // namespace corvantia
 

@@ -182,16 +182,17 @@ void ConnectFillGraphs(FillGraphList& graphs, const std::list<SpliceConnect*>& s
             auto onS = [&](const CGraphPoint& p) { return p.spliceTag == a || p.spliceTag == b || p.value == t; };
             // An end of a region lies on the splice when both its corners do, apart: the splice runs along its
             // rows there. A splice that reaches past the outline leaves its own ends outside it, and the corners
-            // carry its tag alone. Two corners that stand for one and the same end of the splice lie on it only
-            // by its tag: an outline that runs along the rows from a splice's end hands that end on to the corner
-            // at its far end, and the region's end there runs along the outline, across the splice.
+            // carry its tag alone. Two corners apart that carry one and the same point's identity do not: that
+            // point is where the splice meets an outline that runs along the rows, carried along the region's end
+            // to its far corner, as squaring a tapered end does. The end runs along the outline from there, across
+            // the splice; only corners that carry the splice's tag alone lie on it by that tag.
             auto endOnSplice = [&](const CGraphPoint& left, const CGraphPoint& right) {
                 if (PairIs(left.spliceTag, right.spliceTag, a, b))
                     return true;
                 if (static_cast<const CPoint2D&>(left) == right)
                     return false;
                 if (left.spliceTag == right.spliceTag)
-                    return left.value == t && right.value == t;
+                    return left.spliceTag == 0 && left.value == t && right.value == t;
                 return onS(left) && onS(right);
             };
             for (CGraphRegion* r : pass.regions) {
