@@ -847,6 +847,36 @@ TEST(FillPipeline, ASpliceCrossingAnOutlineAlongTheRowsOverlapsOnlyAcrossItsSide
     }
 }
 
+TEST(FillPipeline, APieceOverlapsPastASpliceOnlyWhereAnotherPieceLiesBeyond)
+{
+    // Each splice runs along the rows. Past a stretch of it with nothing beyond, or with a piece beyond that
+    // narrows, the rows would be laid off the shape.
+    const Polygon bowTie{{0, 0}, {300, 300}, {300, 0}, {0, 300}};
+    const Polygon diamond{{150, 0}, {300, 150}, {150, 300}, {0, 150}};
+    struct Case {
+        const char* name;
+        Polygon outline;
+        std::pair<CPoint2D, CPoint2D> cut;
+        double degrees;
+    };
+    const Case cases[] = {
+        // The splice lies on the outline: along one triangle's end, and beyond it lies only the fabric.
+        {"bow-tie-edge", bowTie, {{450, -150}, {-150, 450}}, 135.0},
+        // The diamond narrows below the splice: the lower piece is narrower than the upper one's end at every
+        // height past it.
+        {"diamond", diamond, {{-50, 100}, {350, 100}}, 0.0},
+    };
+    for (const Case& c : cases)
+        for (const double overlap : {2.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", overlap " << overlap);
+            const std::vector<CPoint2D> stitches = FillSpliced({c.outline, {c.cut}, c.degrees, overlap});
+            fixtures::Render(std::string("pipeline-overlap-") + c.name, {c.outline}, stitches);
+            // An end moved past the splice counts as lying over the piece beyond within half a unit of its outline.
+            EXPECT_LE(fixtures::FarthestOutside({c.outline}, stitches), 0.5);
+            EXPECT_LE(fixtures::WidestGap({c.outline}, stitches, 2.0), 7.0);
+        }
+}
+
 } // namespace
 } // namespace corvantia
 

@@ -67,26 +67,50 @@ void Link(
     r2->connections.push_back({g1, r1, p2, p1});
 }
 
-/// Moves a region's bottom (or top) end past the splice while both ends stay inside the pass.
+/// Whether a design point lies inside a region of the pass other than `own`, or within the tolerance of its
+/// outline.
+bool InsideOtherRegion(const PassRegions& pass, const CGraphRegion& own, const CPoint2D& p)
+{
+    for (CGraphRegion* r : pass.regions)
+        if (r != &own && RegionContainsPoint(*r, *pass.graphOf.at(r), p, kContainTolerance) != 0)
+            return true;
+    return false;
+}
+
+/// Whether the region's bottom (or top) end, moved past the splice by `d`, lies over other regions of the pass
+/// along its whole width: at its corners and at the points between them.
+bool EndLiesOverOtherRegions(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double d, bool bottom)
+{
+    const CVertex* left = bottom ? r.bottomLeft : r.topLeft;
+    const CVertex* right = bottom ? r.bottomRight : r.topRight;
+    const double y = bottom ? left->position.y - d : left->position.y + d;
+    for (int i = 0; i <= kSideSamples; ++i) {
+        const double f = static_cast<double>(i) / kSideSamples;
+        const CVertex* corner = i == kSideSamples ? right : left;
+        const double x = left->position.x + (right->position.x - left->position.x) * f;
+        const CPoint2D p
+            = g.MapPoint({x, y}, corner->objectKey, corner->objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+        if (!InsideOtherRegion(pass, r, p))
+            return false;
+    }
+    return true;
+}
+
+/// Moves a region's bottom (or top) end past the splice in steps, as far as the moved end lies over other regions
+/// of the pass along its whole width. The region itself does not count: its first steps lie within the containment
+/// tolerance of its own end whether or not anything lies beyond it.
 void OverlapEnd(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double v, bool bottom)
 {
     const int n = static_cast<int>(std::ceil(v * 3.0));
-    bool accepted = false;
+    double reached = 0.0;
     for (int i = 1; i <= n; ++i) {
         const double d = i * v / n;
-        const CVertex* left = bottom ? r.bottomLeft : r.topLeft;
-        const CVertex* right = bottom ? r.bottomRight : r.topRight;
-        const double y = bottom ? left->position.y - d : left->position.y + d;
-        const CPoint2D a = g.MapPoint(
-            {left->position.x, y}, left->objectKey, left->objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
-        const CPoint2D b = g.MapPoint({right->position.x, y}, right->objectKey, right->objectKey, CFillGraph::kUnset,
-            CFillGraph::kUnset, nullptr);
-        if (!AnyGraphContainsPoint(pass, a) || !AnyGraphContainsPoint(pass, b))
+        if (!EndLiesOverOtherRegions(r, g, pass, d, bottom))
             break;
-        accepted = true;
+        reached = d;
     }
-    if (accepted)
-        (bottom ? r.bottomSpliceOverlap : r.topSpliceOverlap) = v;
+    if (reached > 0.0)
+        (bottom ? r.bottomSpliceOverlap : r.topSpliceOverlap) = reached;
 }
 
 bool InsidePass(CFillGraph& g, const PassRegions& pass, const CGraphPoint& p)
