@@ -399,9 +399,10 @@ TEST(MachineExport, AConversionThatFailsOnAFullDiskKeepsTheFileItWasToReplace)
 TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWriterAndANearerOneReadsBack)
 {
     // One fill of two squares, the second far from the first. Almost a kilometre away the design cannot be held by any
-    // machine file, which places the needle at most 1638.4 mm from the origin: every writer says so and writes
-    // nothing, where it once wrote a file that no reader could open. A metre and a half away it is written, and
-    // each file reads back with the fill's stitches where they were, the way between them in jumps.
+    // machine file, which places the needle at most 1638.4 mm from the origin (a condensed file anything at most
+    // 546.1 mm): every writer says so and writes nothing, where it once wrote a file that no reader could open or
+    // that put the far square elsewhere. A metre and a half away it is written, and each stitch file reads back
+    // with the fill's stitches where they were, the way between them in jumps.
     RegisterDocumentFixtures();
     TempFolder folder;
     WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
@@ -422,8 +423,12 @@ TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWri
         const char* extension;
         bool (COru4Doc::*write)(const fs::path&);
         std::function<std::vector<CExpandedPoint>(const fs::path&)> read;
+        /// How far from the origin the kind of file holds the design, in 0.1 mm.
+        double reach = kStitchFileReach;
     };
     const Writer writers[] = {
+        // A condensed file's positions hold no more than 546.1 mm.
+        {".dav", &COru4Doc::WriteDavFile, nullptr, 5461.0},
         {".exp", &COru4Doc::SaveExpFile,
             [](const fs::path& path) {
                 std::vector<CExpandedPoint> points;
@@ -461,12 +466,12 @@ TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWri
             const fs::path path = folder / (std::string("Far") + writer.extension);
             prompts.questions.clear();
             const bool written = (document.*writer.write)(path);
-            if (far > kStitchFileReach) {
+            if (far > writer.reach) {
                 EXPECT_FALSE(written);
                 EXPECT_FALSE(fs::exists(path));
                 ASSERT_EQ(prompts.questions.size(), 1u);
-                EXPECT_NE(prompts.questions[0].find("reaches 990030 mm from its origin"), std::string::npos)
-                    << prompts.questions[0];
+                const std::string reaches = "reaches " + std::to_string(static_cast<int>((far + 300) / 10)) + " mm";
+                EXPECT_NE(prompts.questions[0].find(reaches), std::string::npos) << prompts.questions[0];
                 continue;
             }
             ASSERT_TRUE(written);

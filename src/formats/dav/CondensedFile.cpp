@@ -3,6 +3,8 @@
 #include "colors/ColorInfo.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
+#include "formats/save/StitchFileReach.h"
+#include "geometry/points/Rect2D.h"
 #include "objects/condensed/DavToWf.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -12,6 +14,7 @@
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/condensed/EmbData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +33,10 @@ constexpr std::uint8_t kHighX = 0x10;
 constexpr std::uint8_t kHighY = 0x08;
 /// Condensed magnitudes are in 1/60 mm, six to each 0.1 mm.
 constexpr int kUnitsPerTenth = 6;
+/// The largest magnitude a position record holds (fifteen bits), and so how far from the origin, in 0.1 mm, a
+/// condensed file can place anything.
+constexpr int kLargestMagnitude = 0x7FFF;
+constexpr double kCondensedReach = static_cast<double>(kLargestMagnitude) / kUnitsPerTenth;
 
 bool IsFunctionOrData(std::uint8_t lead)
 {
@@ -47,6 +54,23 @@ double DecodeMagnitude(std::uint8_t high, std::uint8_t low, bool bit14)
 {
     const int magnitude = (((high & 0x7F) + (bit14 ? 128 : 0)) << 7) + (low & 0x7F);
     return static_cast<double>(magnitude) / kUnitsPerTenth;
+}
+
+/// How far from the origin, along either axis, the object reaches: its bounds, and the position records it
+/// hands over, whose 16-bit positions may already have wrapped round when the object lies farther out.
+double CondensedExtent(COutlines& object, const CondensedList& records)
+{
+    double extent = 0.0;
+    CRect2D bounds;
+    if (object.GetBoundingRect(bounds, 0))
+        extent = std::max(
+            {std::fabs(bounds.left), std::fabs(bounds.right), std::fabs(bounds.top), std::fabs(bounds.bottom)});
+    for (const auto& record : records)
+        if (!IsFunctionOrData(record->Byte(0) | kAlways)) {
+            const IntPoint at = static_cast<const CCondensedPoint&>(*record).GetPoint();
+            extent = std::max({extent, std::fabs(static_cast<double>(at.x)), std::fabs(static_cast<double>(at.y))});
+        }
+    return extent;
 }
 
 } // namespace
@@ -181,6 +205,12 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
                 records.push_back(std::make_unique<CDavFunc09>());
             object->AppendCondensedRecords(records);
         }
+        // An object beyond what the records can hold would come back elsewhere: the job stops unwritten.
+        if (const double extent = CondensedExtent(*object, records); extent > kCondensedReach) {
+            m_beyondReach = extent;
+            m_ok = false;
+            return false;
+        }
         Put(records);
         if (object->ObjectType() == ObjectTypeCode::kColorChange)
             m_lastSewn = nullptr;
@@ -220,6 +250,12 @@ bool CCondensedSave::Save(
     CSaveParams condensed = params ? *params : CSaveParams{};
     condensed.connectNames = false;
     const bool result = WriteDesignObjects(*this, designs, &condensed);
+    if (m_beyondReach > 0.0) {
+        m_fileOpen = false;
+        m_fileBytes.clear();
+        TellBeyondStitchFileReach(m_path.string(), m_beyondReach, kCondensedReach);
+        return false;
+    }
     return FlushFile() && result;
 }
 
@@ -227,12 +263,22 @@ bool CCondensedSave::CollectBytes(
     std::vector<std::uint8_t>& bytes, const std::vector<CDesign*>& designs, const CSaveParams* params)
 {
     m_target = &bytes;
+    const std::size_t kept = bytes.size();
     m_lastSewn = nullptr;
     CSaveParams condensed = params ? *params : CSaveParams{};
     condensed.connectNames = false;
     const bool result = WriteDesignObjects(*this, designs, &condensed);
     m_target = nullptr;
+    if (m_beyondReach > 0.0) {
+        bytes.resize(kept);
+        return false;
+    }
     return result;
+}
+
+void CCondensedSave::TellBeyondReach(const std::string& path) const
+{
+    TellBeyondStitchFileReach(path, m_beyondReach, kCondensedReach);
 }
 
 } // namespace corvantia

@@ -42,11 +42,19 @@ public:
     bool WriteObjects(const std::vector<COutlines*>& objects) override;
     bool OpenNextFile(const std::string& name) override;
 
-    /// Writes the designs to a ".dav" file, through a temporary file renamed into place.
+    /// Writes the designs to a ".dav" file, through a temporary file renamed into place. A design that reaches
+    /// farther from its origin than a condensed file can hold is not written: the user is told, and the answer
+    /// is false.
     bool Save(const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params);
-    /// Appends the designs' encoded records to bytes.
+    /// Appends the designs' encoded records to bytes. A design beyond the reach of a condensed file appends
+    /// nothing and answers false; BeyondReach then tells how far it reached.
     bool CollectBytes(
         std::vector<std::uint8_t>& bytes, const std::vector<CDesign*>& designs, const CSaveParams* params);
+    /// How far the design reached when it was refused for reaching beyond a condensed file, in 0.1 mm; 0 when it
+    /// was not.
+    double BeyondReach() const { return m_beyondReach; }
+    /// Tells the user why the file at the path was not written: the design reaches beyond a condensed file.
+    void TellBeyondReach(const std::string& path) const;
 
 private:
     bool FlushFile();
@@ -57,6 +65,7 @@ private:
     std::vector<std::uint8_t> m_fileBytes;
     bool m_fileOpen = false;
     bool m_ok = true;
+    double m_beyondReach = 0.0;
     /// The last object of the job that sews, whose colour the next object is compared with.
     const COutlines* m_lastSewn = nullptr;
 };

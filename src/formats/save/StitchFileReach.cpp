@@ -50,13 +50,13 @@ bool FitsStitchFile(std::span<const CExpandedPoint> records)
     return StitchFileExtent(records) <= kStitchFileReach;
 }
 
-void TellBeyondStitchFileReach(const std::string& path, double extent)
+void TellBeyondStitchFileReach(const std::string& path, double extent, double reach)
 {
     PromptMessage message;
-    const std::string reach = std::isfinite(extent) ? "reaches " + Millimetres(extent) + " from its origin"
-                                                    : "holds a position that is not a number";
-    message.text = "Failed to write " + path + "\nThe design " + reach + "; a machine file holds stitches within "
-        + Millimetres(kStitchFileReach) + " of the origin. Move the design's objects closer together.";
+    const std::string reaches = std::isfinite(extent) ? "reaches " + Millimetres(extent) + " from its origin"
+                                                      : "holds a position that is not a number";
+    message.text = "Failed to write " + path + "\nThe design " + reaches + "; this kind of machine file holds nothing "
+        + "beyond " + Millimetres(reach) + ". Move the design's objects closer together.";
     message.icon = PromptIcon::Error;
     CurrentPrompts().Ask(message);
 }

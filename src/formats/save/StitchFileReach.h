@@ -20,8 +20,8 @@ double StitchFileExtent(std::span<const CExpandedPoint> records);
 bool FitsStitchFile(std::span<const CExpandedPoint> records);
 
 /// Tells the user, as an error, that the file at the path was not written because the design reaches the extent
-/// given (in 0.1 mm), farther than a machine file can hold.
-void TellBeyondStitchFileReach(const std::string& path, double extent);
+/// given (in 0.1 mm), farther than the reach of that kind of file.
+void TellBeyondStitchFileReach(const std::string& path, double extent, double reach = kStitchFileReach);
 
 /// Answers true when the records fit a machine file; otherwise tells the user why the file at the path is not
 /// written and answers false.

@@ -409,6 +409,18 @@ int CVarnoFD::WriteTargetDesign(int drive, int reserved, const std::string& requ
     const WaitCursor wait;
     if (!IsValidName(name))
         return DiskStatus::InvalidName;
+    // The design is encoded before anything on the disk is replaced, so that one the disk cannot take leaves
+    // the older design there.
+    std::vector<std::uint8_t> bytes;
+    if (Upper(std::filesystem::path(name).extension().string()) == ".DAV") {
+        CCondensedSave saver;
+        if (!saver.CollectBytes(bytes, TargetDesigns(), nullptr) && saver.BeyondReach() > 0.0) {
+            saver.TellBeyondReach(name);
+            return DiskStatus::BeyondReach;
+        }
+    } else {
+        bytes = EncodeExpanded(CollectTargetStitches());
+    }
     LockDrive(drive);
     int status = LoadDirectory(drive);
     for (std::size_t i = 0; i < m_entries.size() && !status; ++i) {
@@ -423,16 +435,8 @@ int CVarnoFD::WriteTargetDesign(int drive, int reserved, const std::string& requ
             status = LoadDirectory(drive);
         break;
     }
-    if (!status) {
-        std::vector<std::uint8_t> bytes;
-        if (Upper(std::filesystem::path(name).extension().string()) == ".DAV") {
-            CCondensedSave saver;
-            saver.CollectBytes(bytes, TargetDesigns(), nullptr);
-        } else {
-            bytes = EncodeExpanded(CollectTargetStitches());
-        }
+    if (!status)
         status = WriteData(drive, name, bytes);
-    }
     UnlockDrive(drive);
     return status;
 }
