@@ -595,6 +595,11 @@ private:
     bool ReloadSequinPattern(const CDecorativeParams& record);
     /// Answers whether the pattern objects are the ones the record names.
     bool ReloadDecorativePattern(const CDecorativeParams& record);
+    /// After the pattern was installed afresh: when the frame read with the fill belongs to it, the frame is kept
+    /// as laid out and only the objects take the stored size.
+    void KeepStoredPatternFrame(const CDecorativeParams& record);
+    /// After reading: the frame that came with a decorative fill belongs to the pattern its record names.
+    void NoteStoredPatternFrame();
     void LayOutPatternFrame(const CDecorativeParams& record, bool sequins);
     void ScalePattern(const CDecorativeParams& record, bool sequins);
     void AlignPatternFrame();

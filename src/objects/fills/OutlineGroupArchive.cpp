@@ -162,6 +162,8 @@ void COutlineGroup::Serialize(CArchive& ar)
     SerializePointPairs(ar);
     std::int32_t fillRule = m_nFillRule;
     Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction
+    if (ar.IsLoading())
+        NoteStoredPatternFrame();
     if (!ownState) {
         if (m_nEditingStitches != 0 && m_pSequin)
             UpdateSequinOutput();

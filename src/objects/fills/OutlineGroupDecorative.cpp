@@ -133,15 +133,38 @@ bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
     if (pattern.loadedName != record.DecorativePattern) {
+        bool installed = false;
         if (auto objects = LibraryObjects(record.DecorativePattern, kDecorativePatternType)) {
             pattern.CalcDecorativeSpacing(*objects);
             pattern.loadedName = record.DecorativePattern;
+            installed = true;
         }
         pattern.patternCurrent = 0;
         pattern.appliedScaleX = 1.0;
         pattern.appliedScaleY = 1.0;
+        if (installed)
+            KeepStoredPatternFrame(record);
     }
     return pattern.loadedName == record.DecorativePattern;
+}
+
+void COutlineGroup::KeepStoredPatternFrame(const CDecorativeParams& record)
+{
+    // The frame read with the fill is that of this pattern at its stored size: laying it out again from the
+    // written-back spacings would not give it back, since the row spacing was measured on whole coordinates.
+    CDecorativePattern& pattern = DecorativePatternRecord();
+    const bool stored = m_pRootFillOutline && pattern.storedFrameName == record.DecorativePattern;
+    pattern.storedFrameName.clear();
+    if (!stored)
+        return;
+    pattern.ScaleTo(record.DecWidth / kFullPercent, record.DecHeight / kFullPercent);
+    pattern.patternCurrent = 1;
+}
+
+void COutlineGroup::NoteStoredPatternFrame()
+{
+    if (Style().Params.MainFill.StitchType == CSGFillParams::kDecorative && m_pRootFillOutline)
+        DecorativePatternRecord().storedFrameName = Style().GetFillDecorativeParams()->DecorativePattern;
 }
 
 void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool sequins)

@@ -145,6 +145,8 @@ void COutlineGroup::SerializeKeyedDecorations(CXArchive& ar)
     const int type = Style().Params.MainFill.StitchType;
     if (type == CSGFillParams::kDecorative)
         SerializeKeyedPattern(ar);
+    if (ar.IsLoading())
+        NoteStoredPatternFrame();
     if (type == CSGFillParams::kSequin) {
         // Written even without a sequin object: reading it gives the group one, which takes its pattern later.
         if (ar.IsStoring() && ar.ObjectBegin("SequinObject")) {

@@ -43,6 +43,9 @@ public:
     int patternCurrent = 1;
     /// Set once a fill's row spacing was taken from the pattern; later patterns keep that spacing.
     int fillSpacingSet = 0;
+    /// The pattern for which a fill's frame was read with the fill, laid out, scaled and turned; empty when the
+    /// frame was not read. Installing that pattern keeps the frame and brings only the objects to their size.
+    std::string storedFrameName;
 };
 
 } // namespace corvantia

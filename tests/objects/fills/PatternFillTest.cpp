@@ -66,6 +66,15 @@ std::vector<CPoint2D> NeedlePoints(const COutlineGroup& group, bool sequinDropsO
     return points;
 }
 
+/// The largest distance between points of the same index; the smaller count bounds the comparison.
+double FarthestShift(const std::vector<CPoint2D>& a, const std::vector<CPoint2D>& b)
+{
+    double farthest = 0.0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        farthest = std::max(farthest, a[i].Distance(b[i]));
+    return farthest;
+}
+
 /// How many of the points of a placed fill, taken back through its placement, lie farther than `distance` from
 /// every point of the same fill unplaced.
 int CountElsewhere(const std::vector<CPoint2D>& placed, const CAffineTransformation& placement,
@@ -294,8 +303,8 @@ TEST_F(PatternFill, TheFrameTurnsToTheFillsDirection)
 
 TEST_F(PatternFill, AFrameTurnedToTheDirectionKeepsItsWholeSpacingSoTheFillSewsAlikeWhenReadBack)
 {
-    // Turning the frame leaves its length a rounding short of the laid-out period: the spacing stays 100, and a
-    // copy read back, which lays its frame out again from the spacing, sews the same stitches.
+    // Turning the frame leaves its length a rounding short of the laid-out period: the spacing stays 100, so a
+    // frame laid out again from it spans the same period, and a copy read back sews the same stitches.
     for (const CPoint2D direction :
         {CPoint2D(100, 14.05), CPoint2D(100, 50.95), CPoint2D(100, 100), CPoint2D(-30, 100)}) {
         SCOPED_TRACE(::testing::PrintToString(std::atan2(direction.y, direction.x) * 180 / std::numbers::pi));
@@ -317,6 +326,91 @@ TEST_F(PatternFill, AFrameTurnedToTheDirectionKeepsItsWholeSpacingSoTheFillSewsA
             farthest = std::max(farthest, again[i].Distance(sewn[i]));
         EXPECT_LT(farthest, 1e-6);
     }
+}
+
+TEST_F(PatternFill, AFillReadBackKeepsItsTurnedAndScaledFrameAndSewsTheSameStitchesBitForBit)
+{
+    // The row spacing written back from a turned frame is measured on whole coordinates, so laying the frame out
+    // again from it gives another spacing (at 104.6 degrees 35.43 becomes 34.91, and 1408 stitches 1425): the
+    // copy keeps the frame it was stored with.
+    struct Case {
+        double degrees;
+        double width;
+        double height;
+        double vertical;
+    };
+    for (const Case& c : {Case{8.0, 100, 100, 0}, Case{23.0, 100, 100, 0}, Case{61.0, 100, 100, 0},
+             Case{104.6, 100, 100, 0}, Case{143.0, 100, 100, 0}, Case{37.0, 130, 80, 0}, Case{52.0, 100, 100, 115}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.degrees));
+        auto group = Square(CSGFillParams::kDecorative);
+        CDecorativeParams& record = *group->Style().GetFillDecorativeParams();
+        record.DecWidth = c.width;
+        record.DecHeight = c.height;
+        record.VerticalSpacing = c.vertical;
+        const double radians = c.degrees * std::numbers::pi / 180.0;
+        group->AddDirectionLine({200, 200}, {200 + 100 * std::cos(radians), 200 + 100 * std::sin(radians)});
+        group->GenerateStitches(1);
+        const std::vector<CPoint2D> sewn = NeedlePoints(*group);
+        ASSERT_GT(sewn.size(), 100U);
+        const double rows = group->Style().Params.MainFill.Density;
+
+        for (int generation = 1; generation <= 2; ++generation) {
+            SCOPED_TRACE(generation);
+            const std::unique_ptr<COutlineGroup> copy = testing::RoundTrip(*group);
+            ASSERT_NE(copy, nullptr);
+            copy->GenerateStitches(1);
+            EXPECT_EQ(copy->Style().Params.MainFill.Density, rows);
+            const std::vector<CPoint2D> again = NeedlePoints(*copy);
+            EXPECT_TRUE(again == sewn) << again.size() << " stitches for " << sewn.size() << ", farthest shift "
+                                       << FarthestShift(again, sewn);
+            group = testing::RoundTrip(*copy);
+            ASSERT_NE(group, nullptr);
+            group->GenerateStitches(1);
+        }
+    }
+}
+
+TEST_F(PatternFill, AResizedSequinFillReadBackKeepsItsSizeAndDropsItsSequinsWhereTheyWere)
+{
+    auto group = Square(CSGFillParams::kSequin);
+    CDecorativeParams& record = *group->Style().GetFillSequinParams();
+    record.Mode = CDecorativeParams::kSequinMode;
+    record.DecWidth = 130.0;
+    record.DecHeight = 120.0;
+    group->GenerateStitches(1);
+    const std::vector<CPoint2D> drops = NeedlePoints(*group, true);
+    ASSERT_GT(drops.size(), 10U);
+    const double period = group->Style().Params.MainFill.StLength;
+    for (int generation = 1; generation <= 2; ++generation) {
+        SCOPED_TRACE(generation);
+        group = testing::RoundTrip(*group);
+        ASSERT_NE(group, nullptr);
+        group->GenerateStitches(1);
+        EXPECT_EQ(group->Style().Params.MainFill.StLength, period);
+        const std::vector<CPoint2D> again = NeedlePoints(*group, true);
+        EXPECT_TRUE(again == drops) << again.size() << " sequins for " << drops.size() << ", farthest shift "
+                                    << FarthestShift(again, drops);
+    }
+}
+
+TEST_F(PatternFill, AFillReadBackWithAnotherPatternNameLaysItsFrameOutForThatPattern)
+{
+    m_library.Add(kDecorativeType, "Wide", [] {
+        Objects objects;
+        auto zigzag = std::make_unique<CManual>();
+        for (int i = 0; i <= 4; ++i)
+            zigzag->CalcWireframeAt(CPoint2D(20 * i, (i % 2) * 30), 2);
+        objects.push_back(std::move(zigzag));
+        return objects;
+    });
+    auto group = Square(CSGFillParams::kDecorative);
+    group->AddDirectionLine({0, 0}, {100, 30});
+    group->GenerateStitches(1);
+    const std::unique_ptr<COutlineGroup> copy = testing::RoundTrip(*group);
+    ASSERT_NE(copy, nullptr);
+    copy->Style().GetFillDecorativeParams()->DecorativePattern = "Wide";
+    copy->GenerateStitches(1);
+    EXPECT_NEAR(copy->Style().Params.MainFill.StLength, 78.0, 1e-6) << "the frame spans the new pattern";
 }
 
 TEST_F(PatternFill, ASequinFillFramesItsSequinAndSpacingsOfNoneOrAllLayOutAlike)
