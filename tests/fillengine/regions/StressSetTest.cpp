@@ -338,10 +338,10 @@ TEST(FillStressSet, AnUnderlayThatFindsNoRoomInsideItsMarginLeavesTheStartToTheT
 TEST(FillStressSet, AFillOverSeparateIslandsLeavesNoNeedlePointBetweenThem)
 {
     // Each island is a graph of its own, joined to the one sewn before it at the row end nearer to it. The needle
-    // goes from island to island in one stitch that can be trimmed, never in steps that would pin thread to the
-    // bare fabric between them. An underlay coming back from the island joined to it, from deep inside that
-    // island, first travels inside to the island's outline nearest the join, so the stitch across is no longer
-    // than the gap instead of longer than the longest stitch.
+    // goes from island to island over gaps narrower than the longest stitch in one stitch that can be trimmed,
+    // never in steps that would pin thread to the bare fabric between them. An underlay coming back from the island
+    // joined to it, from deep inside that island, first travels inside to the island's outline nearest the join, so the
+    // stitch across is no longer than the gap instead of longer than the longest stitch.
     constexpr double kMaxStitch = 70.0;
     constexpr double kOnOutline = 1.0;
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");

@@ -160,7 +160,8 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
         // The first point of a graph, or the first after a graph joined to it was sewn, has no way of its own
         // from where the needle stands. Where the straight way there keeps within the shape, as from a comb's
         // tooth across its base, it is cut into steps as between objects; across a gap between separate parts
-        // it stays one stitch, which can be trimmed, rather than pinning thread to the bare fabric between.
+        // it is not stepped: it goes over in as few stitches as the longest stitch allows, so a gap no wider than
+        // that is crossed in one stitch, which can be trimmed, rather than pinning thread to the bare fabric.
         if (graphHasLast && d > reach && key == lastObjectKey) {
             TravelTo(point, d);
         } else if (d > std::max(minimumJump, TravelLength) && (graphHasLast || StraightWithinShape(q, p))) {
