@@ -396,6 +396,41 @@ TEST(MachineExport, AConversionThatFailsOnAFullDiskKeepsTheFileItWasToReplace)
     }
 }
 
+TEST(MachineExport, AFillOfSeparateIslandsGoesFromOneToTheOtherInJumpsWithoutANeedlePointBetween)
+{
+    // The fill leaves the way from one island to the other as one move, since no longest stitch is set for it;
+    // every machine file takes a move longer than its reach in jumps, so the needle does not go into the bare
+    // fabric between the islands.
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{0, 0}, {200, 0}, {200, 200}, {0, 200}});
+    group->AddFillOutline({{350, 50}, {500, 50}, {500, 200}, {350, 200}});
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    ASSERT_GT(group->GetStitchCount(), 500);
+    design->AddChild(std::move(group));
+    document.InsertDesign(false, std::move(design));
+    ASSERT_TRUE(document.SaveExpFile(folder / "Islands.exp"));
+    ASSERT_TRUE(document.WriteDstFile(folder / "Islands.dst"));
+    std::vector<CExpandedPoint> exp;
+    ASSERT_TRUE(ReadExpFile(folder / "Islands.exp", exp));
+    for (const auto& [name, read] : {std::pair{"exp", exp}, std::pair{"dst", ReadDstFile(folder / "Islands.dst")}}) {
+        SCOPED_TRACE(name);
+        int needlePoints = 0;
+        int jumps = 0;
+        for (const CExpandedPoint& p : read) {
+            const bool between = p.GetX2D() > 201 && p.GetX2D() < 349 && p.GetY2D() > 49 && p.GetY2D() < 201;
+            needlePoints += between && p.GetFunction() == ExpandedFunction::Stitch;
+            jumps += between && p.GetFunction() == 4;
+        }
+        EXPECT_EQ(needlePoints, 0);
+        EXPECT_GE(jumps, 1);
+    }
+}
+
 TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWriterAndANearerOneReadsBack)
 {
     // One fill of two squares, the second far from the first. Almost a kilometre away the design cannot be held by any
