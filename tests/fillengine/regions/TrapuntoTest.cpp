@@ -1163,5 +1163,29 @@ TEST(TrapuntoUnderlay, AnEdgeWalkBesideACutAlongTheOutlineIsHeldInAtTheFarCorner
     EXPECT_LE(fixtures::FarthestOutside({tee}, stitches), 0.01);
 }
 
+TEST(TrapuntoUnderlay, AnEdgeWalkOverACombCutAcrossItsTeethKeepsOutOfTheGaps)
+{
+    // The fine comb's teeth are too thin for the walk's margin, and the cut across them leaves each tooth's tip a
+    // piece of its own. The walk reaches every tip from within the comb: through a vertex from which the way to
+    // the tip keeps inside, and along sides that run along the rows where the cut's pieces meet them; its dips
+    // between two teeth stay within the tooth below.
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    const Polygon& outline = comb.outlines.front();
+    const double cut = 150.0 * std::numbers::pi / 180.0;
+    const CPoint2D middle{198.0, 100.0};
+    const CPoint2D along{450.0 * std::cos(cut), 450.0 * std::sin(cut)};
+    for (const double degrees : {80.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        const std::vector<CPoint2D> stitches
+            = UnderlayOverCutShape(outline, middle - along, middle + along, CSGUnderlayParams::kEdgeWalk, degrees);
+        fixtures::Render("edgewalk-cut-comb-" + std::to_string(static_cast<int>(degrees)), comb.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(comb.outlines, stitches);
+        EXPECT_LE(straying.farthest, 1.0);
+        EXPECT_LE(straying.thread, 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -73,6 +73,30 @@ bool HasRows(CFillGraph& graph, CGraphRegion& region)
     return first <= last;
 }
 
+/// How far into a neighbour across a region's end a dip looks for the fabric at x.
+constexpr double kDipProbe = 1.0;
+
+/// How deep a dip or a bump at x can reach: the column height at x, except that the column stops at a neighbour
+/// that holds no fabric at x just past the shared end. Where the neighbour's side runs along that end, its corner
+/// lies at the far end of the side's piece there: the corners then lie on both sides of x while the neighbour
+/// holds nothing at x but its outline.
+double DipReach(CGraphRegion& region, double x, bool upward)
+{
+    const double height = std::abs(region.topLeft->position.y - region.bottomLeft->position.y);
+    for (CGraphRegion* next : upward ? region.regionsAbove : region.regionsBelow) {
+        const CVertex* a = upward ? next->bottomLeft : next->topLeft;
+        const CVertex* b = upward ? next->bottomRight : next->topRight;
+        if ((a->position.x - x) * (b->position.x - x) > 0.0)
+            continue;
+        const double probe = std::min(kDipProbe, (next->TopY() - next->BottomY()) / 2.0);
+        const double y = upward ? next->BottomY() + probe : next->TopY() - probe;
+        if (x < next->LeftPointAt(y).x || x > next->RightPointAt(y).x)
+            return height;
+        return height + DipReach(*next, x, upward);
+    }
+    return height;
+}
+
 } // namespace
 
 double GetColumnHeight(const CGraphRegion& region, double x, bool upward)
@@ -465,21 +489,32 @@ void CTrapuntoGraph::MergeDecorativeRows()
     }
 }
 
+CVertex* CTrapuntoGraph::JumpVertexFor(const CPoint2D& connection)
+{
+    // The needle travels from the jump vertex to the connection and back, round the shape's bends. The nearest
+    // vertex can lie across a gap that travel does not go round, as where a comb's teeth are too thin to hold
+    // vertices of their own: the nearest vertex from which the way keeps within the shape is taken then. Between
+    // separate islands no way keeps within, and the nearest of all stands.
+    std::vector<std::pair<double, CVertex*>> byDistance;
+    byDistance.reserve(m_vertices.size());
+    for (const auto& v : m_vertices)
+        byDistance.emplace_back(GetVertexPosition(v.get()).Distance(connection), v.get());
+    if (byDistance.empty())
+        return nullptr;
+    std::stable_sort(
+        byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, v] : byDistance)
+        if (ChordKeepsInside(GetVertexPosition(v), connection))
+            return v;
+    return byDistance.front().second;
+}
+
 void CTrapuntoGraph::AddConnectedGraphJumps()
 {
     for (const ConnectedGraphStruct& c : connectedGraphs) {
         if (!c.graph || c.graph->sequenced || c.graph->selected)
             continue;
-        const CPoint2D target = GraphPointToDesign(c.here, nullptr);
-        CVertex* nearest = nullptr;
-        double best = kUnset;
-        for (const auto& v : m_vertices) {
-            const double d = GetVertexPosition(v.get()).Distance(target);
-            if (d < best) {
-                best = d;
-                nearest = v.get();
-            }
-        }
+        CVertex* nearest = JumpVertexFor(GraphPointToDesign(c.here, nullptr));
         if (!nearest)
             continue;
         CVertex* copy = NewVertex(nearest->position, nearest->objectKey);
@@ -553,7 +588,7 @@ void CTrapuntoGraph::RebuildOnMovedEnds(CVertex*& entry, CVertex*& exit)
         const int kind = dip ? kBottomConnector : kTopConnector;
         if (underlayType == CSGUnderlayParams::kEdgeWalk) {
             const double x = (k->position.x + m->position.x) / 2.0;
-            const double d = std::min(GetColumnHeight(r, x, !dip) / 2.0, regionEndInset);
+            const double d = std::min(DipReach(r, x, !dip) / 2.0, regionEndInset);
             if (d > 1.0) {
                 const double y = dip ? m->position.y - d : m->position.y + d;
                 CPoint2D left;
@@ -653,7 +688,11 @@ CVertex* CTrapuntoGraph::SplitRegionAt(
         for (const CGraphPoint& p : chain)
             if (p.y > y)
                 upperChain.push_back(p);
-        std::erase_if(chain, [y](const CGraphPoint& p) { return p.y >= y; });
+        // A side that runs along the row at the split keeps its piece there in the region below, which ends at
+        // the new point; without that piece its side would cut straight across to the new point.
+        std::erase_if(chain, [y](const CGraphPoint& p) { return p.y > y; });
+        if (!chain.empty() && chain.back().y == y && chain.back().x == x)
+            chain.pop_back();
         chain.push_back(at);
     };
     splitChain(region->leftChain, upper->leftChain, leftSide.x, leftKey);

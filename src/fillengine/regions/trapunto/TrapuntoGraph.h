@@ -114,6 +114,8 @@ private:
     CDecorativeStitchLine* DecorativeLine() const;
     void MergeDecorativeRows();
     void AddConnectedGraphJumps();
+    /// The vertex through which the graph connected at the given design point is entered.
+    CVertex* JumpVertexFor(const CPoint2D& connection);
     void RebuildOnMovedEnds(CVertex*& entry, CVertex*& exit);
     void StitchSingleRow(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
