@@ -328,19 +328,22 @@ TEST_F(PatternFill, AFrameTurnedToTheDirectionKeepsItsWholeSpacingSoTheFillSewsA
     }
 }
 
-TEST_F(PatternFill, AFillReadBackKeepsItsTurnedAndScaledFrameAndSewsTheSameStitchesBitForBit)
+TEST_F(PatternFill, AFillReadBackKeepsItsTurnedScaledOrDraggedFrameAndSewsTheSameStitchesBitForBit)
 {
-    // The row spacing written back from a turned frame is measured on whole coordinates, so laying the frame out
-    // again from it gives another spacing (at 104.6 degrees 35.43 becomes 34.91, and 1408 stitches 1425): the
-    // copy keeps the frame it was stored with.
+    // The spacings written back from a frame are a rounded record of it: the row spacing of a turned frame is
+    // measured on whole coordinates (at 104.6 degrees laying the frame out again from it turns 35.43 into 34.91,
+    // and 1408 stitches into 1425), and the period of a frame dragged to 181.1 % is kept as 181. The copy keeps the
+    // frame it was stored with.
     struct Case {
         double degrees;
         double width;
         double height;
         double vertical;
+        double dragged;
     };
-    for (const Case& c : {Case{8.0, 100, 100, 0}, Case{23.0, 100, 100, 0}, Case{61.0, 100, 100, 0},
-             Case{104.6, 100, 100, 0}, Case{143.0, 100, 100, 0}, Case{37.0, 130, 80, 0}, Case{52.0, 100, 100, 115}}) {
+    for (const Case& c : {Case{8.0, 100, 100, 0, 1}, Case{23.0, 100, 100, 0, 1}, Case{61.0, 100, 100, 0, 1},
+             Case{104.6, 100, 100, 0, 1}, Case{143.0, 100, 100, 0, 1}, Case{37.0, 130, 80, 0, 1},
+             Case{52.0, 100, 100, 115, 1}, Case{6.0, 100, 100, 0, 1.811}}) {
         SCOPED_TRACE(::testing::PrintToString(c.degrees));
         auto group = Square(CSGFillParams::kDecorative);
         CDecorativeParams& record = *group->Style().GetFillDecorativeParams();
@@ -350,9 +353,17 @@ TEST_F(PatternFill, AFillReadBackKeepsItsTurnedAndScaledFrameAndSewsTheSameStitc
         const double radians = c.degrees * std::numbers::pi / 180.0;
         group->AddDirectionLine({200, 200}, {200 + 100 * std::cos(radians), 200 + 100 * std::sin(radians)});
         group->GenerateStitches(1);
+        if (c.dragged != 1) {
+            CCmplxFillOutline& frame = *group->GetRootFillOutline();
+            const CPoint2D centre = frame.m_CenterTilePoint.GetPoint();
+            frame.m_XTilePoint.SetPoint(centre + (frame.m_XTilePoint.GetPoint() - centre) * c.dragged);
+            group->GenerateStitches(1);
+            EXPECT_EQ(record.Spacing, 181);
+        }
         const std::vector<CPoint2D> sewn = NeedlePoints(*group);
         ASSERT_GT(sewn.size(), 100U);
         const double rows = group->Style().Params.MainFill.Density;
+        const double period = group->Style().Params.MainFill.StLength;
 
         for (int generation = 1; generation <= 2; ++generation) {
             SCOPED_TRACE(generation);
@@ -360,6 +371,7 @@ TEST_F(PatternFill, AFillReadBackKeepsItsTurnedAndScaledFrameAndSewsTheSameStitc
             ASSERT_NE(copy, nullptr);
             copy->GenerateStitches(1);
             EXPECT_EQ(copy->Style().Params.MainFill.Density, rows);
+            EXPECT_EQ(copy->Style().Params.MainFill.StLength, period);
             const std::vector<CPoint2D> again = NeedlePoints(*copy);
             EXPECT_TRUE(again == sewn) << again.size() << " stitches for " << sewn.size() << ", farthest shift "
                                        << FarthestShift(again, sewn);
