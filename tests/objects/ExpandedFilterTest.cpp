@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -36,6 +37,27 @@ TEST(ExpandedFilter, LongStitchesAreSplitIntoEqualJumps)
     EXPECT_EQ(Functions(filter.Output()), (std::vector<int>{4, 4, 0}));
     EXPECT_EQ(filter.Output()[0].GetPoint2D(), CPoint2D(85, 0));
     EXPECT_EQ(filter.Output()[1].GetPoint2D(), CPoint2D(169, 0));
+}
+
+TEST(ExpandedFilter, AMoveOutOfTheRangeOf16BitsIsSplitAlongItself)
+{
+    // Such a move once wrapped round: from (30, 0) to ten million units out, the jumps ran the other way, 212 of
+    // them towards (-26881, 0), before one stitch of the whole length.
+    for (const double x : {40030.0, 1.0e7}) {
+        SCOPED_TRACE(x);
+        CExpandedFilter filter;
+        filter.RequestAnchor();
+        filter.AddStitches({At(30, 0), At(x, 0)}, 0, 0);
+        filter.Apply();
+        const auto& out = filter.Output();
+        ASSERT_EQ(static_cast<double>(out.size()), 2 + std::floor((x - 30) / 127));
+        for (std::size_t i = 1; i + 1 < out.size(); ++i) {
+            ASSERT_EQ(out[i].GetFunctionCode(), 4);
+            ASSERT_GT(out[i].GetX2D(), out[i - 1].GetX2D());
+            ASSERT_LE(out[i].GetX2D() - out[i - 1].GetX2D(), 127.0);
+        }
+        EXPECT_EQ(out.back().GetPoint2D(), CPoint2D(x, 0));
+    }
 }
 
 TEST(ExpandedFilter, CleansDuplicatesShortStitchesAndDoubleTrims)

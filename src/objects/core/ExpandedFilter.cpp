@@ -75,20 +75,23 @@ void CExpandedFilter::AddStitches(const std::vector<CExpandedPoint>& stitches, i
 
 void CExpandedFilter::AddOutput(const CExpandedPoint& record)
 {
-    const float dx = static_cast<float>(record.GetX() - m_last.GetX());
-    const float dy = static_cast<float>(record.GetY() - m_last.GetY());
+    // Measured between whole positions, not their 16-bit cuts, which wrap round for a move past 3.2 m.
+    const IntPoint to = record.GetPoint();
+    const IntPoint from = m_last.GetPoint();
+    const float dx = static_cast<float>(static_cast<double>(to.x) - from.x);
+    const float dy = static_cast<float>(static_cast<double>(to.y) - from.y);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length > 0.0f && m_nMaxStitchLength > 0) {
         const float ux = dx / length;
         const float uy = dy / length;
         const int steps = static_cast<int>(length / static_cast<float>(m_nMaxStitchLength));
         const float step = length / static_cast<float>(steps + 1);
-        const CExpandedPoint from = m_last;
+        const CExpandedPoint start = m_last;
         for (int k = 1; k <= steps; ++k) {
             CExpandedPoint jump = record;
             jump.SetFunction(StitchFunction::Jump);
             jump.SetPoint2D(
-                {std::floor(from.GetX2D() + k * step * ux + 0.5), std::floor(from.GetY2D() + k * step * uy + 0.5)});
+                {std::floor(start.GetX2D() + k * step * ux + 0.5), std::floor(start.GetY2D() + k * step * uy + 0.5)});
             m_output.push_back(jump);
             m_last = jump;
         }
@@ -106,9 +109,9 @@ void CExpandedFilter::RemoveNearDuplicates()
         const CExpandedPoint& b = m_input[i + 1];
         if (Code(a) != 0 || Code(b) != 0)
             continue;
-        const int dx = std::abs(b.GetX() - a.GetX());
-        const int dy = std::abs(b.GetY() - a.GetY());
-        if (dx + dy <= 1)
+        const IntPoint pa = a.GetPoint();
+        const IntPoint pb = b.GetPoint();
+        if (std::abs(static_cast<double>(pb.x) - pa.x) + std::abs(static_cast<double>(pb.y) - pa.y) <= 1.0)
             m_input.erase(m_input.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
 }
@@ -187,7 +190,9 @@ void CExpandedFilter::MainPass()
             m_bAfterFunction = false;
             AddOutput(p);
         } else if (code == 0) {
-            const double length = std::hypot(p.GetX() - m_last.GetX(), p.GetY() - m_last.GetY());
+            const IntPoint at = p.GetPoint();
+            const IntPoint last = m_last.GetPoint();
+            const double length = std::hypot(static_cast<double>(at.x) - last.x, static_cast<double>(at.y) - last.y);
             if (!m_bAccumulateShortStitches || length > m_nShortStitchLength) {
                 budget = m_nShortStitchCount;
                 AddOutput(p);
@@ -232,7 +237,7 @@ void CExpandedFilter::Apply()
     MainPass();
     PlaceSequinDrops();
     const CExpandedPoint& final = m_input.back();
-    if (Code(final) == StitchFunction::Jump && (final.GetX() != m_last.GetX() || final.GetY() != m_last.GetY()))
+    if (Code(final) == StitchFunction::Jump && final.GetPoint() != m_last.GetPoint())
         AddOutput(final);
     m_input.clear();
     ChangeColumnWidth();
