@@ -803,7 +803,8 @@ TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
 // A point on the outline between two strips, as a decorative row's travel along the band's edge meets it, lies in
 // the strip next to the one its outline point came from. It is mapped by the strip that holds it: carried by the
 // other strip's mapping past that strip's rungs, it put the needle 49.6 units under a comb's base and 127 units
-// beside the fine comb's teeth.
+// beside the fine comb's teeth. Along a tooth's strip the tooth's sides run nearly with the rows, so the travel
+// along them goes through their corners: cutting the corner at a tooth's base took it 1.99 outside.
 TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
 {
     const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
@@ -811,7 +812,7 @@ TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
         const char* name;
         double outside;
     };
-    for (const Case& c : {Case{"comb-7", 1.0}, Case{"comb-fine-40", 2.0}}) {
+    for (const Case& c : {Case{"comb-7", 1.0}, Case{"comb-fine-40", 1.0}}) {
         SCOPED_TRACE(c.name);
         const auto shape
             = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == c.name; });

@@ -1187,5 +1187,41 @@ TEST(TrapuntoUnderlay, AnEdgeWalkOverACombCutAcrossItsTeethKeepsOutOfTheGaps)
     }
 }
 
+TEST(TrapuntoFill, TravelAlongASideThatRunsNearlyLevelGoesThroughTheSidesCorners)
+{
+    // Where a side runs nearly along the rows, as beside a star's spike or a comb's tooth with the rows slanted
+    // into it, two samples of the side a step apart in height lie far apart along it. The straight way between
+    // them cut the corner where the spike or tooth meets the rest of the shape, up to 1.19 outside; it now goes
+    // through the side's own corners between them.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+        bool motif;
+    };
+    const Case cases[] = {{"star-30", 0.0, false}, {"star-30", 45.0, false}, {"star-30", 135.0, false},
+        {"star-30", 45.0, true}, {"comb-fine-40", 45.0, true}, {"comb-fine-40", 135.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle) + (c.motif ? " with a motif" : ""));
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outer = shape.outlines.front();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        Decorative(*request.GetStitchParams());
+        if (c.motif)
+            Zigzag(request);
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const double a = c.angle * std::numbers::pi / 180.0;
+        const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(
+            std::string("decorative-level-side-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

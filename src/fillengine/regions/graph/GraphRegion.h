@@ -80,6 +80,11 @@ public:
     /// One sample of a side path at height y, made as each of BuildSideSegment's samples is.
     SideRecord SideSample(
         int side, CStitchLine* line, CFillGraph* graph, bool map, CGraphRegion* angleRegion, double y);
+    /// The corners of the left (-1) or right (1) side strictly between two heights, ordered from the first height
+    /// to the second, each mapped with the row ends at its height as a side sample is. Where a side runs nearly
+    /// level, its evenly spread samples lie far apart along it and pass its corners by.
+    std::vector<SideRecord> SideCornersBetween(
+        int side, CStitchLine* line, CFillGraph& graph, double first, double second);
 
     // Row questions.
     void GetRowRange(CFillGraph& graph, const CVertex* start, const CVertex* end, bool upward, int& first, int& last,

@@ -357,6 +357,28 @@ SideRecord CGraphRegion::SideSample(
     return r;
 }
 
+std::vector<SideRecord> CGraphRegion::SideCornersBetween(
+    int side, CStitchLine* line, CFillGraph& graph, double first, double second)
+{
+    std::vector<SideRecord> corners;
+    if (side != -1 && side != 1)
+        return corners;
+    const double lo = std::min(first, second);
+    const double hi = std::max(first, second);
+    for (const CGraphPoint& corner : side == -1 ? leftChain : rightChain) {
+        if (corner.y <= lo || corner.y >= hi)
+            continue;
+        SideRecord r = SideSample(side, line, &graph, false, nullptr, corner.y);
+        r.graph = corner;
+        (side == -1 ? r.leftKey : r.rightKey) = corner.objectKey;
+        r.emitted = graph.MapPoint(r.graph, r.leftKey, r.rightKey, r.leftX, r.rightX, nullptr);
+        corners.push_back(r);
+    }
+    if (first > second)
+        std::reverse(corners.begin(), corners.end());
+    return corners;
+}
+
 double CGraphRegion::BuildSideSegment(int side, std::vector<SideRecord>* output, CStitchLine* line, CFillGraph* graph,
     bool map, bool continueFlag, CGraphRegion* angleRegion, double first, double second, double step)
 {

@@ -126,8 +126,10 @@ private:
     /// Sews the side travel left out at the route's end when it brings the needle nearer the exit.
     void FinishUnsewnTravel(std::vector<CFillLinePoint>& run);
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
-    /// side steps across the rows between two samples, the path turns through the corner of the step instead.
-    void TurnThroughSideSteps(std::vector<CFillLinePoint>& run);
+    /// side steps across the rows between two samples, the path turns through the corner of the step instead;
+    /// where no such corner keeps within the shape and the path runs along one side of a region, it follows that
+    /// side's own corners between the two points.
+    void TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGraphRegion* region = nullptr, int side = 0);
     /// Travels from the entry to the design point where an underlay begins, its first vertex or its entry row,
     /// when the entry lies in a part too thin for the underlay's margin, far from that point, keeping within the
     /// shape. Only an underlay that begins the output is led in.

@@ -143,7 +143,7 @@ CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double f
     for (const SideRecord& s : samples)
         run.push_back(ToLinePoint(s));
     if (length > kShortestTravel || !NeedleReachesStraight(samples.back().emitted)) {
-        TurnThroughSideSteps(run);
+        TurnThroughSideSteps(run, &region, side);
         EmitTravelRun(run, TravelLength);
     } else if (unsewn) {
         unsewn->insert(unsewn->end(), run.begin(), run.end());
@@ -151,7 +151,7 @@ CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double f
     return samples.back().graph;
 }
 
-void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run)
+void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGraphRegion* region, int side)
 {
     const CRegionOutlineIndex& shape = OutlineIndex();
     for (std::size_t i = 1; i < run.size(); ++i) {
@@ -161,6 +161,7 @@ void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run)
             continue;
         // The step's corner lies at one point's height, level with the other: along the row from the first,
         // then along the side to the second; or along the side first, then along the row.
+        bool turned = false;
         for (const bool rowFirst : {true, false}) {
             const CFillLinePoint& level = rowFirst ? a : b;
             CFillLinePoint corner = level;
@@ -170,8 +171,17 @@ void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run)
             if (inside && ChordKeepsInside(a.design, corner.design) && ChordKeepsInside(corner.design, b.design)) {
                 run.insert(run.begin() + static_cast<std::ptrdiff_t>(i), corner);
                 ++i;
+                turned = true;
                 break;
             }
+        }
+        // A side that runs nearly level, as along direction lines where the outline runs with the rows, rises
+        // little between two samples that lie far apart along it: the way goes through its corners between them.
+        if (!turned && region) {
+            const std::vector<SideRecord> corners
+                = region->SideCornersBetween(side, m_stitchLine.get(), *this, a.graph.y, b.graph.y);
+            for (const SideRecord& corner : corners)
+                run.insert(run.begin() + static_cast<std::ptrdiff_t>(i++), ToLinePoint(corner));
         }
     }
 }
