@@ -600,6 +600,8 @@ private:
     void KeepStoredPatternFrame(const CDecorativeParams& record);
     /// After reading: the frame that came with a decorative fill belongs to the pattern its record names.
     void NoteStoredPatternFrame();
+    /// Moves and turns the pattern frame with the group, keeping its periods.
+    void TransformPatternFrame(const CGeneralTransformation& transformation, int flag);
     void LayOutPatternFrame(const CDecorativeParams& record, bool sequins);
     void ScalePattern(const CDecorativeParams& record, bool sequins);
     void AlignPatternFrame();

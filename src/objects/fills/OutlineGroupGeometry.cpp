@@ -393,6 +393,25 @@ CAffineTransformation RigidFrameMotion(const CCmplxFillOutline& split, const CGe
 
 } // namespace
 
+void COutlineGroup::TransformPatternFrame(const CGeneralTransformation& transformation, int flag)
+{
+    if (!m_pRootFillOutline)
+        return;
+    // The pattern frame moves and turns with the group but keeps its two periods.
+    CCmplxFillOutline& frame = *m_pRootFillOutline;
+    const auto period
+        = [&frame](const DigitizePoint& end) { return end.GetPoint().Distance(frame.m_CenterTilePoint.GetPoint()); };
+    const double along = period(frame.m_XTilePoint);
+    const double across = period(frame.m_YTilePoint);
+    frame.Transform(transformation, flag);
+    const CPoint2D centre = frame.m_CenterTilePoint.GetPoint();
+    for (const auto& [end, kept] : {std::pair{&frame.m_XTilePoint, along}, std::pair{&frame.m_YTilePoint, across}}) {
+        const double now = end->GetPoint().Distance(centre);
+        if (now > 0.0)
+            end->SetPoint(centre + (end->GetPoint() - centre) * (kept / now));
+    }
+}
+
 void COutlineGroup::Transform(const CGeneralTransformation& transformation, int flag)
 {
     const auto* affine
@@ -408,6 +427,7 @@ void COutlineGroup::Transform(const CGeneralTransformation& transformation, int 
             child->Transform(transformation, flag);
     }
     InvalidateRepeats();
+    TransformPatternFrame(transformation, flag);
     for (const auto& object : m_auxList)
         if (auto* line = dynamic_cast<COutlines*>(object.get()))
             line->Transform(transformation, 0);

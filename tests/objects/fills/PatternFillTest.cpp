@@ -382,6 +382,45 @@ TEST_F(PatternFill, AFillReadBackKeepsItsTurnedScaledOrDraggedFrameAndSewsTheSam
     }
 }
 
+TEST_F(PatternFill, AMovedOrTurnedFillTakesItsFrameAlongAndTheFrameKeepsItsPeriods)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->AddDirectionLine({0, 0}, {100, 30});
+    group->GenerateStitches(1);
+    const std::vector<CPoint2D> sewn = NeedlePoints(*group);
+    const CCmplxFillOutline& frame = *group->GetRootFillOutline();
+    const CPoint2D centre = frame.m_CenterTilePoint.GetPoint();
+    const double along = frame.m_XTilePoint.GetPoint().Distance(centre);
+    const double across = frame.m_YTilePoint.GetPoint().Distance(centre);
+
+    // A move carries the frame with the outline, so the motifs keep their places on the shape.
+    const CPoint2D offset(37, -21);
+    group->Move(offset.x, offset.y);
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    EXPECT_EQ(group->GetRootFillOutline()->m_CenterTilePoint.GetPoint(), centre + offset);
+    const std::vector<CPoint2D> moved = NeedlePoints(*group);
+    ASSERT_EQ(moved.size(), sewn.size());
+    double farthest = 0.0;
+    for (std::size_t i = 0; i < sewn.size(); ++i)
+        farthest = std::max(farthest, moved[i].Distance(sewn[i] + offset));
+    EXPECT_LT(farthest, 1e-6);
+
+    // A turn carries it round the same centre; a scaling leaves its periods as they were.
+    CAffineTransformation turn;
+    turn.RotateAbout(0.5, centre + offset);
+    group->Transform(turn, 0);
+    CAffineTransformation stretch;
+    stretch.Scale(1.5, 0.8);
+    group->Transform(stretch, 0);
+    const CCmplxFillOutline& after = *group->GetRootFillOutline();
+    CPoint2D expected = centre + offset;
+    stretch.TransformPoint(expected);
+    EXPECT_NEAR(after.m_CenterTilePoint.GetPoint().Distance(expected), 0.0, 1e-9);
+    EXPECT_NEAR(after.m_XTilePoint.GetPoint().Distance(after.m_CenterTilePoint.GetPoint()), along, 1e-9);
+    EXPECT_NEAR(after.m_YTilePoint.GetPoint().Distance(after.m_CenterTilePoint.GetPoint()), across, 1e-9);
+}
+
 TEST_F(PatternFill, AResizedSequinFillReadBackKeepsItsSizeAndDropsItsSequinsWhereTheyWere)
 {
     auto group = Square(CSGFillParams::kSequin);
