@@ -433,6 +433,11 @@ void COutlineGroup::Transform(const CGeneralTransformation& transformation, int 
             line->Transform(transformation, 0);
     for (const auto& splice : m_SpliceLines)
         splice->Transform(transformation, 0);
+    // The handles kept for taking an inserted anchor back lie where the outline's handles now are.
+    for (UndoInsertPoint& record : m_UndoInsertPoints)
+        for (DigitizePoint* handle : {record.previousOut.get(), record.nextIn.get()})
+            if (handle)
+                transformation.TransformDigitizePoint(*handle);
     for (DirectionEnds& ends : m_DirectionEnds) {
         transformation.TransformPoint(ends.end1);
         transformation.TransformPoint(ends.end2);

@@ -5,6 +5,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,36 @@ TEST(SplitGroups, AnchorsAreSharedAndTakenBackOnlyWhenNoSpliceEndsThere)
     EXPECT_FALSE(group.AddSpliceBetween(100, {200, 100}, {900, 900}));
     EXPECT_EQ(group.SpliceLines().size(), 1u);
     EXPECT_EQ(group.GetChild(0)->MainPoints().size(), 6u);
+}
+
+TEST(SplitGroups, AnAnchorTakenBackAfterTheGroupMovedGivesTheCurveItsMovedHandles)
+{
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    COutlines& outline = *group.GetChild(0);
+    DigitizePoint* from = outline.MainPoints()[2];
+    DigitizePoint* to = outline.MainPoints()[3];
+    ASSERT_EQ(from->GetPoint(), CPoint2D(400, 400));
+    const DigitizePoint out(CPoint2D(300, 450), PointKind::BezierHandle);
+    const DigitizePoint in(CPoint2D(100, 450), PointKind::BezierHandle);
+    outline.AttachAtPoint(from, nullptr, &out);
+    outline.AttachAtPoint(to, &in, nullptr);
+    group.CalcWireframeAt({}, 4);
+    // The middle of the curve from (400, 400) to (0, 400).
+    DigitizePoint* inserted = group.FindAnchorPoint(100, {200, 437.5});
+    ASSERT_NE(inserted, nullptr);
+
+    group.Move(100, 0);
+    group.CalcWireframeAt({}, 4);
+    ASSERT_TRUE(group.RemoveAnchorPoint(inserted));
+    DigitizePoint* fromOut = nullptr;
+    DigitizePoint* toIn = nullptr;
+    outline.FindAttachedAtPoint(from, nullptr, &fromOut);
+    outline.FindAttachedAtPoint(to, &toIn, nullptr);
+    ASSERT_NE(fromOut, nullptr);
+    ASSERT_NE(toIn, nullptr);
+    EXPECT_EQ(fromOut->GetPoint(), CPoint2D(400, 450));
+    EXPECT_EQ(toIn->GetPoint(), CPoint2D(200, 450));
 }
 
 TEST(OffsetGroups, OutlinesGrowAndHolesShrinkAndSmallShapesRefuseToShrink)
