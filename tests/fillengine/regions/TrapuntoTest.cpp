@@ -1223,5 +1223,44 @@ TEST(TrapuntoFill, TravelAlongASideThatRunsNearlyLevelGoesThroughTheSidesCorners
     }
 }
 
+TEST(TrapuntoUnderlay, AnEdgeWalkBesideASideNearlyAlongTheRowsDoesNotFoldBackNearIt)
+{
+    // With rows a few degrees off a comb's teeth, the rows at a tooth's top corner leave no room for the walk at
+    // the side, and their ends fall back to the rows' middles, a few units from the side. The walk then came down
+    // beside the side and went back up along its own thread to where the rows give room again. Away from the
+    // corners, where the walk rounds them, and from its way in from the entry, no needle point comes within half
+    // the margin of the outline.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {{"comb-7", 85.0}, {"comb-7", 95.0}, {"letter-B", 95.0}};
+    const double margin = CSGUnderlayParams().BorderMargin;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const auto stitches = EdgeWalkAlone(shape.outlines, c.angle);
+        fixtures::Render(std::string("edgewalk-no-fold-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        const CPoint2D entry = shape.outlines.front().front();
+        auto nearCorner = [&](const CPoint2D& p) {
+            if (entry.Distance(p) < 6.0 * margin)
+                return true;
+            for (const Polygon& outline : shape.outlines)
+                for (const CPoint2D& corner : outline)
+                    if (corner.Distance(p) < 1.5 * margin)
+                        return true;
+            return false;
+        };
+        int crowded = 0;
+        for (const CPoint2D& p : stitches)
+            if (!nearCorner(p) && fixtures::DistanceToOutline(shape.outlines, p) < margin / 2.0)
+                ++crowded;
+        EXPECT_EQ(crowded, 0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

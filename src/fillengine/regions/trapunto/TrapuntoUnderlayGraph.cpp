@@ -28,6 +28,12 @@ constexpr double kLeastBranchWidth = 0.01;
 /// Added to the weight of a row that runs along the outline at a split or a merge, so that an edge walk travels
 /// along it only where it has no other way: ten ordinary rows cost less.
 constexpr double kRowOnOutlineWeight = 1000000.0;
+/// The step by which a free end is held in until the walk has room.
+constexpr double kRoomStep = 1.0;
+/// The rise over which the direction of a side is taken.
+constexpr double kSideProbe = 1.0;
+/// A side whose rise is less than this share of its length runs nearly along the rows (below 10 degrees).
+constexpr double kAlongRows = 0.17;
 
 } // namespace
 
@@ -289,6 +295,7 @@ void CTrapuntoUnderlayGraph::AdjustRegionEnds()
     CStitchLine* line = StitchLine();
     if (line && line->IsPullCompensated() && underlayType == CSGUnderlayParams::kEdgeWalk) {
         InsetBranchings();
+        HoldFreeEndsWhereTheWalkHasRoom();
         KeepEndsInside();
     }
     if (IsFill())
@@ -325,6 +332,74 @@ void CTrapuntoUnderlayGraph::HoldInFreeEnds()
             r.topExtension = std::min(r.topExtension, -margin);
         if (r.regionsBelow.empty())
             r.bottomExtension = std::max(r.bottomExtension, margin);
+    }
+}
+
+CTrapuntoUnderlayGraph::WalkEnds CTrapuntoUnderlayGraph::WalkEndsAt(CGraphRegion& region, double y)
+{
+    // Where a row has no room for both of the walk's ends, each held in from its own side, the ends fall back to
+    // the row's middle. Where that side runs nearly along the rows, the middle lies near the side, far short of
+    // the margin, while a little farther in, the end held in from it lies far along the row.
+    WalkEnds ends;
+    const double middle = (region.LeftPointAt(y).x + region.RightPointAt(y).x) / 2.0;
+    ends.left = region.InsetX(-1, y, BorderInset);
+    ends.right = region.InsetX(1, y, BorderInset);
+    auto crowded = [&](int side, double x) {
+        if (x != middle)
+            return false;
+        const double step = y - kSideProbe >= region.BottomY() ? -kSideProbe : kSideProbe;
+        const CPoint2D a = side == -1 ? region.LeftPointAt(y) : region.RightPointAt(y);
+        const CPoint2D b = side == -1 ? region.LeftPointAt(y + step) : region.RightPointAt(y + step);
+        return std::abs(b.y - a.y) < kAlongRows * a.Distance(b);
+    };
+    ends.leftCrowded = crowded(-1, ends.left);
+    ends.rightCrowded = crowded(1, ends.right);
+    return ends;
+}
+
+double CTrapuntoUnderlayGraph::RoomyLevel(CGraphRegion& region, double from, double to)
+{
+    // The walk comes down the crowded rows near the side and, at the first row with room, turns back along the
+    // row to the end held in there, going over its own thread. That level is where the end is held in to, when
+    // the walk would turn back by more than its margin.
+    const double step = from < to ? kRoomStep : -kRoomStep;
+    double leftmost = kUnset;
+    double rightmost = -kUnset;
+    for (double y = from; step > 0.0 ? y < to : y > to; y += step) {
+        const WalkEnds ends = WalkEndsAt(region, y);
+        if (!ends.leftCrowded && !ends.rightCrowded && ends.right - ends.left >= BorderInset) {
+            const bool turnsBack = ends.left - leftmost > BorderInset || rightmost - ends.right > BorderInset;
+            return turnsBack ? y : from;
+        }
+        if (ends.leftCrowded)
+            leftmost = std::min(leftmost, ends.left);
+        if (ends.rightCrowded)
+            rightmost = std::max(rightmost, ends.right);
+    }
+    return from;
+}
+
+void CTrapuntoUnderlayGraph::HoldFreeEndsWhereTheWalkHasRoom()
+{
+    // A free end of a region whose side runs nearly along the rows can be wide and still leave the walk no room
+    // at the side; its border would run in beside the side and come back out on its own thread where the rows
+    // give room again. Such an end is held in to the first row level where the walk has room.
+    if (BorderInset <= 0.0)
+        return;
+    for (const auto& owned : m_regions) {
+        CGraphRegion& r = *owned;
+        const double top = r.TopY() + r.topExtension;
+        const double bottom = r.BottomY() + r.bottomExtension;
+        if (r.regionsAbove.empty()) {
+            const double level = RoomyLevel(r, top, bottom);
+            if (level != top)
+                r.topExtension = static_cast<int>(-(r.TopY() - level));
+        }
+        if (r.regionsBelow.empty()) {
+            const double level = RoomyLevel(r, bottom, top);
+            if (level != bottom)
+                r.bottomExtension = static_cast<int>(level - r.BottomY());
+        }
     }
 }
 

@@ -64,6 +64,21 @@ private:
     /// Brings the held-in ends of a region lower than its two insets together, so that they never pass each
     /// other and leave the region.
     void KeepEndsInside();
+    /// Holds a free end of a region in, where the walk would turn back on its own thread beside a side that runs
+    /// nearly along the rows, to the first row level where it has room.
+    void HoldFreeEndsWhereTheWalkHasRoom();
+    /// The walk's two ends at a row level, and whether each fell back to the row's middle beside a side that runs
+    /// nearly along the rows.
+    struct WalkEnds {
+        double left = 0.0;
+        double right = 0.0;
+        bool leftCrowded = false;
+        bool rightCrowded = false;
+    };
+    WalkEnds WalkEndsAt(CGraphRegion& region, double y);
+    /// The row level, going from a free end at `from` towards `to`, to which the end is held in so that the walk
+    /// does not turn back on its own thread; `from` where it would not.
+    double RoomyLevel(CGraphRegion& region, double from, double to);
 
     double m_fillDensity = 4.0; ///< the main fill's density
     /// The region ends an edge walk sews because its first route left one out.
