@@ -23,6 +23,7 @@
 #include "platform/numbers/Random.h"
 #include "platform/text/StringTable.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -44,6 +45,8 @@ constexpr int kColorChangeFunction = 1;
 constexpr int kCurvePointForm = 1;
 /// Function codes with which the engine marks a sequin run.
 constexpr int kSequinRunBegin = 50;
+constexpr int kSequinRunStep = 51;
+constexpr int kPlainStitch = 0;
 constexpr int kSequinRunStateSeen = COutlineGroup::kSequinRunsSeen;
 constexpr int kRecalculateSequin = 4;
 /// Direction kinds of the fill engine's direction lines.
@@ -418,12 +421,21 @@ void COutlineGroup::AppendEngineStitches(const CStitchFill& fill, std::size_t ba
     m_stitches.resize(base);
     const int n = fill.NumberOfStitches();
     bool sequinMode = Style().Params.MainFill.StitchType == CSGFillParams::kSequin;
+    // Without the sequin the record names, neither in the library nor with the fill, no sequin can be laid: the
+    // runs are sewn as the rows they follow, as a decorative fill without its motif sews its rows.
+    const bool rowsOnly
+        = sequinMode && !(m_pSequin && m_pSequin->m_strPatternName == Style().GetFillSequinParams()->SequinPattern);
     CDecorativeObjects* collection = nullptr;
     for (int i = 0; i < n; ++i) {
         double x = 0.0;
         double y = 0.0;
         int code = 0;
         fill.GetStitch(i, x, y, code);
+        if (rowsOnly) {
+            m_stitches.emplace_back(
+                code == kSequinRunBegin || code == kSequinRunStep ? kPlainStitch : code, CPoint2D(x, y), 0);
+            continue;
+        }
         if (!sequinMode && IsSequinRunStart(code)) {
             // Sequin runs in a fill that is not a sequin fill: the pass starts again as one.
             m_stitches.clear();

@@ -524,6 +524,33 @@ TEST_F(PatternFill, ASequinFillDropsSequinsAlongItsRows)
     WritePicture(*group, "fill-sequins.png");
 }
 
+TEST_F(PatternFill, ASequinFillWhoseSequinIsNowhereSewsItsRowsInsideTheShape)
+{
+    // Without its sequin the runs cannot be laid out as sequins; they are sewn as the rows they follow, and the
+    // travel between them is not joined up across the hole in single stitches.
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{0, 0}, {600, 0}, {600, 600}, {0, 600}});
+    group->AddFillOutline({{150, 150}, {150, 450}, {450, 450}, {450, 150}});
+    group->Style().Params.MainFill.StitchType = CSGFillParams::kSequin;
+    group->Style().GetFillSequinParams()->SequinPattern = "Nowhere";
+    group->AddDirectionLine({0, 0}, {100, 30});
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    EXPECT_EQ(group->GetSequinObject(), nullptr);
+    EXPECT_TRUE(NeedlePoints(*group, true).empty()) << "no sequin is dropped";
+    const std::vector<CPoint2D> sewn = NeedlePoints(*group);
+    ASSERT_GT(sewn.size(), 1000U) << "the rows are sewn";
+    double longest = 0.0;
+    int inHole = 0;
+    for (std::size_t i = 1; i < sewn.size(); ++i) {
+        longest = std::max(longest, sewn[i].Distance(sewn[i - 1]));
+        const CPoint2D middle = (sewn[i] + sewn[i - 1]) * 0.5;
+        inHole += middle.x > 151 && middle.x < 449 && middle.y > 151 && middle.y < 449;
+    }
+    EXPECT_LT(longest, 80.0);
+    EXPECT_EQ(inHole, 0);
+}
+
 TEST_F(PatternFill, EveryRowOfASequinFillIsSequinedFromEndToEnd)
 {
     // Where the first and last rows pass the engine outside its blocks of rows, their sequin places once got
