@@ -501,3 +501,39 @@ TEST(UnderlayLayers, ACentreWalkAlongDerivedLinesGoesInStepsBetweenRegions)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The underlay alone, as a fill object sews it with one straight direction line at `degrees`, from the outer
+/// outline's first point to its middle one.
+std::vector<CPoint2D> UnderlayAloneAt(const fixtures::Shape& shape, double degrees, int underlay)
+{
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const Polygon& outer = shape.outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = underlay;
+    request.GetStitchParams()->MainFill.LineOptionC = 1;
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const std::vector<fixtures::DirectionLine> along{{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}};
+    return fixtures::StitchPoints(*fixtures::FillAlongLines(shape.outlines, along, request));
+}
+
+// Rows nearly along a fine comb's teeth. From one tooth the underlay moves to the next along the cut that passes
+// the foot of the gap between them; the level beside that cut crosses the gap above the base, and the needle
+// stepped from its tooth straight onto the level in the next tooth, across the gap. It keeps to the cut instead,
+// which it reaches down its tooth's side.
+TEST(UnderlayLayers, AZigzagUnderlayGoesToTheNextToothOfACombThroughTheBase)
+{
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    const std::vector<CPoint2D> stitches = UnderlayAloneAt(comb, 100.0, CSGUnderlayParams::kZigZag);
+    fixtures::Render("zigzag-underlay-comb-fine-40-100", comb.outlines, stitches);
+    ASSERT_GT(stitches.size(), 400u);
+    EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
+}
+
+} // namespace
+} // namespace corvantia

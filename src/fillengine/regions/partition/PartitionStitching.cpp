@@ -461,12 +461,23 @@ void CPartitionGraph::TravelAlongLevel(
     reachLevel(level);
     // Where the needle steps off the cut and finds no way onto the offset level, and the level does not reach the
     // shape for longer than a stitch beside the needle, as inside a hole whose edge lies on the cut, its travel would
-    // run along the hole's inside until the level enters the shape: it keeps to the cut, on the hole's edge.
+    // run along the hole's inside until the level enters the shape: it keeps to the cut, on the hole's edge. So it
+    // does where the step to the nearest place inside at the offset level leaves the shape with no bend of the
+    // outline to take it round: where the cut passes the foot of a gap between two teeth, that place lies in the
+    // next tooth, across the gap.
     const auto besideBy = [this](double at, double x) {
         double inside = x;
         return NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
     };
-    if (level != state.cutLevel && standing.y != level && way.empty() && besideBy(level, standing.x) > GetStitchLength()
+    const auto stepCrossesGap = [&](const CPoint2D& onLevel) {
+        const int standingKey = KeyAt(standing, state.currentKey);
+        const int levelKey = KeyAt(onLevel, state.currentKey);
+        return CrossesGap(MapPoint(standing, standingKey, standingKey, kUnset, kUnset, nullptr),
+            MapPoint(onLevel, levelKey, levelKey, kUnset, kUnset, nullptr));
+    };
+    const bool noWayOntoLevel = standing.y != level && way.empty()
+        && (besideBy(level, standing.x) > GetStitchLength() || stepCrossesGap({from, level}));
+    if (level != state.cutLevel && noWayOntoLevel
         && StretchInside(state.cutLevel, startAt(state.cutLevel), endAt(state.cutLevel))) {
         level = state.cutLevel;
         reachLevel(level);
