@@ -535,5 +535,34 @@ TEST(UnderlayLayers, AZigzagUnderlayGoesToTheNextToothOfACombThroughTheBase)
     EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
 }
 
+// Rows across a letter with two holes, each hole's side lying on a row. Along the lower hole's side the partition
+// leaves a region without height, which the branching beside it gave rows lying in the letter's stem: the centre
+// walk went down the hole's side to them and back up, laying thread on that side three times.
+TEST(UnderlayLayers, ACentreWalkPassesAlongAHoleSideOnlyOnce)
+{
+    const fixtures::Shape letter = fixtures::StressShape("letter-B");
+    ASSERT_EQ(letter.outlines.size(), 3u);
+    const std::vector<CPoint2D> stitches = UnderlayAloneAt(letter, 90.0, CSGUnderlayParams::kCenterWalk);
+    fixtures::Render("centre-walk-letter-B-90", letter.outlines, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LE(fixtures::FarthestOutside(letter.outlines, stitches), 0.1);
+    // How much thread lies on the holes' left sides, x = 60, from y = 60 to 240 and from 300 to 440.
+    constexpr double kSideX = 60.0;
+    constexpr double kOnSide = 0.5;
+    const auto threadOnSide = [&](double low, double high) {
+        double length = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            const CPoint2D& a = stitches[i - 1];
+            const CPoint2D& b = stitches[i];
+            if (std::abs(a.x - kSideX) > kOnSide || std::abs(b.x - kSideX) > kOnSide)
+                continue;
+            length += std::max(0.0, std::min(high, std::max(a.y, b.y)) - std::max(low, std::min(a.y, b.y)));
+        }
+        return length;
+    };
+    EXPECT_LE(threadOnSide(60.0, 240.0), 180.0 + kOnSide);
+    EXPECT_LE(threadOnSide(300.0, 440.0), 140.0 + kOnSide);
+}
+
 } // namespace
 } // namespace corvantia

@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kEndSearch = 5.0;
 constexpr double kBranchShare = 0.3;
+/// A region lower than this, a rounding of none, has no height.
+constexpr double kFlatRegion = 1e-6;
 
 } // namespace
 
@@ -231,6 +233,9 @@ void CColUnderlayGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)
         }
     }
 
+    if (underlayType == CSGUnderlayParams::kCenterWalk)
+        KeepFlatRegionsUnextended();
+
     if (underlayType == CSGUnderlayParams::kCenterWalk || underlayType == CSGUnderlayParams::kDoubleZigZag) {
         std::vector<CEdge*> rows;
         for (const auto& e : m_edges)
@@ -259,6 +264,19 @@ void CColUnderlayGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)
         if (allStitched)
             e->covered = 1;
     }
+}
+
+void CColUnderlayGraph::KeepFlatRegionsUnextended()
+{
+    // A region without height lies along an edge of the shape that runs exactly along a row, as the side of a
+    // hole across the rows. It has no rows to lengthen: the ones that extending its ends into a branching gives
+    // it would lie in the region beyond, already walked, and the walk would travel to their middles along the
+    // edge and back.
+    for (const auto& r : m_regions)
+        if (r->TopY() - r->BottomY() < kFlatRegion) {
+            r->bottomExtension = 0;
+            r->topExtension = 0;
+        }
 }
 
 std::unique_ptr<CFillGraph> CreateFillGraph(CSGFillInformation* request)

@@ -41,6 +41,8 @@ private:
     /// For an underlay, the vertex at the found vertex's region end that lies nearest the point: the corners
     /// stand at the ends of that end's row, the row edges start between them.
     CVertex* NearestAtRegionEnd(CVertex* found, const CPoint2D& point);
+    /// Takes back the end extensions of regions without height, which hold no rows to walk.
+    void KeepFlatRegionsUnextended();
 };
 
 /// The graph that stitches a fill, an underlay or a trapunto fill, chosen from the request's generated-underlay
