@@ -78,6 +78,7 @@ private:
     void Begin(const CGraphPoint& start, CGraphRegion* region);
     void WalkLeftUp(CGraphRegion* region, bool closes);
     void WalkRightDown(CGraphRegion* region);
+    void BeginOnBareBottom(CGraphRegion* above, CGraphRegion* region);
     bool Enter(CGraphRegion* region);
 
     double m_low;
@@ -171,6 +172,26 @@ void BandWalker::WalkRightDown(CGraphRegion* region)
     }
 }
 
+void BandWalker::BeginOnBareBottom(CGraphRegion* above, CGraphRegion* region)
+{
+    // The outline leaves the region above down the side of its next region below; between that region and this
+    // one, the region above's bottom is outline too. Where the two corners are apart, as under a side of the shape
+    // that runs along the rows, the next piece begins with that stretch, so that a pattern line across it is seen
+    // to leave the shape.
+    const auto& below = above->regionsBelow;
+    const auto at = std::find(below.begin(), below.end(), region);
+    if (at == below.end() || std::next(at) == below.end())
+        return;
+    CGraphRegion* next = *std::next(at);
+    const double y = above->BottomY();
+    if (y < m_low || y > m_top || next->leftChain.empty() || region->rightChain.empty())
+        return;
+    const CGraphPoint corner = BoundaryPoint(next, true, y);
+    if (corner.Distance(BoundaryPoint(region, false, y)) <= kSameCorner)
+        return;
+    Begin(corner, next);
+}
+
 bool BandWalker::Enter(CGraphRegion* region)
 {
     // Regions linked round a hole form a ring: walking on past the region entered from leads back to where the
@@ -193,8 +214,10 @@ void BandWalker::Walk(CGraphRegion* region, CGraphRegion* from)
             if (next != from)
                 Walk(next, region);
         if (m_mode != kFollowBelow && !above.empty() && above.back() != from && !above.back()->regionsBelow.empty()
-            && above.back()->regionsBelow.back() != region)
+            && above.back()->regionsBelow.back() != region) {
             Close();
+            BeginOnBareBottom(above.back(), region);
+        }
     }
     WalkRightDown(region);
     if (m_mode == kFollowBelow && m_low < region->BottomY()) {

@@ -194,6 +194,7 @@ private:
         return NearestOnPiece(piece, foot, 0, p, p) <= kJoinGap;
     }
     void FirstContact(CPoint2D previous, CPoint2D q);
+    void TravelToRowEnd(const Edge& piece, int flags, CPoint2D from, const CGraphPoint& rowEnd);
     void StitchPoint(const corvantia::StitchPoint& sp, CPoint2D position);
     bool ProbePoint(CPoint2D previous, CPoint2D q, bool hasPrevious);
 
@@ -432,21 +433,35 @@ void DecorativeRow::FinishRow()
 {
     const CPoint2D rowEnd(m_x1, m_y);
     const BandHit end = NearestOnBand(m_pieces, 0, rowEnd, rowEnd);
-    const CPoint2D none(kHuge, kHuge);
     if (m_lastAdded) {
-        if (end.piece) {
-            const CPoint2D last = Travel(*end.piece, kTravelToLastTurn, *m_lastAdded, end.point, &m_line.unsewnRowEnd);
-            m_line.lastPoint = last == none ? CPoint2D(end.point) : last;
-        }
+        if (end.piece)
+            TravelToRowEnd(*end.piece, kTravelToLastTurn, *m_lastAdded, end.point);
         return;
     }
     const CPoint2D rowStart(m_x0, m_y);
     const BandHit start = NearestOnBand(m_pieces, 0, rowStart, rowStart);
-    if (end.piece && start.piece) {
-        const CPoint2D last
-            = Travel(*end.piece, kTravelToLastTurn | kTravelFromStart, start.point, end.point, &m_line.unsewnRowEnd);
-        m_line.lastPoint = last == none ? CPoint2D(end.point) : last;
-    }
+    if (end.piece && start.piece)
+        TravelToRowEnd(*end.piece, kTravelToLastTurn | kTravelFromStart, start.point, end.point);
+}
+
+void DecorativeRow::TravelToRowEnd(const Edge& piece, int flags, CPoint2D from, const CGraphPoint& rowEnd)
+{
+    const CPoint2D none(kHuge, kHuge);
+    std::vector<CFillLinePoint>& unsewn = m_line.unsewnRowEnd;
+    const CPoint2D last = Travel(piece, flags, from, rowEnd, &unsewn);
+    m_line.lastPoint = last == none ? CPoint2D(rowEnd) : last;
+    // The way past the last turn is left for the travel after the row, which sets out from the row's end. Where
+    // the row's pattern reached farther along the band than the row's own ends, as a row merged over regions
+    // that join above, the needle may stand beyond a gap of the shape from there: it then follows the outline
+    // all the way to the row's end.
+    double x = 0.0;
+    double y = 0.0;
+    if (unsewn.size() < 2 || !m_graph.output || !m_graph.output->GetLastStitch(x, y)
+        || m_graph.StraightWithinShape(CPoint2D(x, y), unsewn.back().design))
+        return;
+    m_graph.EmitTravelRun(unsewn, m_line.TravelLength);
+    m_line.lastPoint = unsewn.back().graph;
+    unsewn.clear();
 }
 
 /// Marks the graph's stitches as those of a pattern row while it lives: no travel between them, and any that

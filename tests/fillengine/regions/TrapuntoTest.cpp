@@ -1137,6 +1137,36 @@ TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlon
     }
 }
 
+TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
+{
+    // A fine comb whose teeth run along the rows: under a tooth's region, between the regions below it, the
+    // outline runs along the rows, and a motif leg from one tooth into the next crosses it. A star whose spikes
+    // join above: the row merged over them lays the motif along the band past its own end and beyond a trough
+    // between two spikes, from where the way back to the row's end follows the outline.
+    struct Case {
+        const char* shape;
+        double degrees;
+    };
+    for (const Case& c : {Case{"comb-fine-40", 90.0}, Case{"star-30", 125.0}}) {
+        SCOPED_TRACE(c.shape);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outer = shape.outlines.front();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        Decorative(*request.GetStitchParams());
+        Zigzag(request);
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const double a = c.degrees * std::numbers::pi / 180.0;
+        const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(std::string("decorative-bare-fabric-") + c.shape, shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+    }
+}
+
 TEST(TrapuntoUnderlay, AnEdgeWalkBesideACutAlongTheOutlineIsHeldInAtTheFarCorner)
 {
     // The T's stem is cut off along the bar's top, the cut beginning on the outline at (200, 150) and the rows
