@@ -1167,6 +1167,28 @@ TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
     }
 }
 
+TEST(TrapuntoFill, TheNeedleCrossesFromOnePartToAnotherThroughThePointWhereTheyTouch)
+{
+    // Two squares that meet at a corner. The route goes over from the lower square to the far end of the upper
+    // one's side; straight from where the lower square's row left the needle, it would run through the empty
+    // quarter beside the upper square.
+    const fixtures::Shape shape = fixtures::StressShape("self-touching-corner");
+    ASSERT_FALSE(shape.outlines.empty());
+    const Polygon& outer = shape.outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    Decorative(*request.GetStitchParams());
+    Zigzag(request);
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const double a = 85.0 * std::numbers::pi / 180.0;
+    const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("decorative-touching-corner-85", shape.outlines, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+}
+
 TEST(TrapuntoUnderlay, AnEdgeWalkBesideACutAlongTheOutlineIsHeldInAtTheFarCorner)
 {
     // The T's stem is cut off along the bar's top, the cut beginning on the outline at (200, 150) and the rows

@@ -267,7 +267,7 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                 state.awayAt = jump;
             break;
         case kBridgeEdge:
-            if (underlayType == CSGUnderlayParams::kEdgeWalk)
+            if (!underlay || underlayType == CSGUnderlayParams::kEdgeWalk)
                 TravelBridge(end);
             break;
         default:
@@ -521,8 +521,9 @@ bool CTrapuntoGraph::NeedleReachesStraight(const CPoint2D& target)
 void CTrapuntoGraph::TravelBridge(CVertex* end)
 {
     // Two parts of one outline that touch at a point are bridged from a vertex of one to a vertex of the other.
-    // An edge walk, held in on both sides, goes over through the point where they touch rather than straight
-    // across the fabric beside it; the travel to the bridge's end is then laid as a whole, round the bends.
+    // The needle goes over through the point where they touch rather than straight across the fabric beside it,
+    // from wherever the last row or walk left it; the travel to the bridge's end is laid as a whole, round the
+    // bends.
     double x = 0.0;
     double y = 0.0;
     if (!output || !output->GetLastStitch(x, y))
