@@ -25,9 +25,9 @@ constexpr int kFewestScanBins = 3;
 /// Crossings closer than this are not joined by a travel run.
 constexpr double kJoinGap = 1.0;
 /// A pattern stitch is never meant to cross a gap of the shape: one that would is taken round along the outline,
-/// by a way up to this many times as long as the stitch. A longer way, as down a comb's gap between two teeth,
-/// makes more thread along the outline than the stitch puts outside.
-constexpr double kPatternWayRound = 10.0;
+/// however long the way, as down a comb's gap between two teeth and up the other side. Only a gap between two
+/// separate parts, which no way along one outline joins, is crossed.
+constexpr double kPatternWayRound = std::numeric_limits<double>::infinity();
 /// A region's lowest row, rounded to the row spacing, lies less than this share of the spacing under its bottom.
 constexpr double kRowRounding = 0.02;
 

@@ -1140,15 +1140,16 @@ TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlon
 TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
 {
     // A fine comb whose teeth run along the rows: under a tooth's region, between the regions below it, the
-    // outline runs along the rows, and a motif leg from one tooth into the next crosses it. A star whose spikes
-    // join above: the row merged over them lays the motif along the band past its own end and beyond a trough
-    // between two spikes, from where the way back to the row's end follows the outline.
+    // outline runs along the rows, and a motif leg from one tooth into the next crosses it. Turned a little, a leg
+    // leaves one tooth and would enter the next at once: it goes down the gap and up the other side. A star whose
+    // spikes join above: the row merged over them lays the motif along the band past its own end and beyond a
+    // trough between two spikes, from where the way back to the row's end follows the outline.
     struct Case {
         const char* shape;
         double degrees;
     };
-    for (const Case& c : {Case{"comb-fine-40", 90.0}, Case{"star-30", 125.0}}) {
-        SCOPED_TRACE(c.shape);
+    for (const Case& c : {Case{"comb-fine-40", 90.0}, Case{"comb-fine-40", 85.0}, Case{"star-30", 125.0}}) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
         const Polygon& outer = shape.outlines.front();
@@ -1161,7 +1162,9 @@ TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
         const double a = c.degrees * std::numbers::pi / 180.0;
         const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
         const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-        fixtures::Render(std::string("decorative-bare-fabric-") + c.shape, shape.outlines, stitches);
+        fixtures::Render(
+            std::string("decorative-bare-fabric-") + c.shape + "-" + std::to_string(static_cast<int>(c.degrees)),
+            shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
         EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
     }
