@@ -877,6 +877,29 @@ TEST(FillPipeline, APieceOverlapsPastASpliceOnlyWhereAnotherPieceLiesBeyond)
         }
 }
 
+TEST(FillPipeline, AThinSpikeCutAlongItsMiddleByASpliceAlongTheRowsIsCoveredToItsTip)
+{
+    // The splice runs along the rows through the star's middle and along one spike's middle to its tip. Towards the
+    // tip the spike's halves are thinner than a row spacing, and only the rows laid along the splice between them
+    // cover it there.
+    const Polygon star = fixtures::StressShape("star-30").outlines.front();
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const CPoint2D& p : star) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const CPoint2D middle(0.5 * (x0 + x1), 0.5 * (y0 + y1));
+    const double along = 120.0 * M_PI / 180.0;
+    const double r = std::hypot(x1 - x0, y1 - y0);
+    const CPoint2D reach(r * std::cos(along), r * std::sin(along));
+    const std::vector<CPoint2D> stitches = FillSpliced({star, {{middle - reach, middle + reach}}, 120.0});
+    fixtures::Render("pipeline-spliced-spike", {star}, stitches);
+    const double rowSpacing = CSGFillParams().Density / 2.0;
+    EXPECT_LE(fixtures::WidestGap({star}, stitches, rowSpacing), rowSpacing + 5.0);
+}
+
 } // namespace
 } // namespace corvantia
 
