@@ -256,7 +256,11 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
                         ++n;
                 }
             }
-            const double spacing = length / n;
+        }
+        // An extent shorter than half a row spacing holds one row, at the chain's start: a free end's border, or
+        // the region's one row.
+        if (n >= 0) {
+            const double spacing = n > 0 ? length / n : 0.0;
             int direction = firstIndex % 2 == 0 ? 1 : 0;
             for (int k = 0; k <= n; ++k) {
                 const double at = AutoDensity ? densityTable->RowPosition(k)
