@@ -157,6 +157,25 @@ TEST(ChainRowEnds, TheTipOfASpikeAlongTheRowsIsSewnToItsEnd)
     }
 }
 
+TEST(ChainRowEnds, ASpikeTipThatNoRowReachesIsSewn)
+{
+    // The star's spikes lie a degree or two off the rows. At one degree a spike's tip lies between two rows,
+    // thinner than a row spacing across them, and reaches 28 units beyond the nearer row's end: that row goes out
+    // along the side to the tip. At two degrees the tip is the free end of a region lower than half a row
+    // spacing, squared over its last half unit; its one row lies at that end.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const fixtures::Shape* star = FindShape(shapes, "star-30");
+    ASSERT_NE(star, nullptr);
+    for (const double degrees : {25.0, 155.0, 50.0, 170.0}) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*star, degrees);
+        ASSERT_FALSE(stitches.empty());
+        fixtures::Render("spike-tip-star-" + std::to_string(degrees), star->outlines, stitches);
+        EXPECT_LE(fixtures::WidestGap(star->outlines, stitches, 0.5), 9.0);
+        EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
+    }
+}
+
 TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)
 {
     // A trapunto's block of rows at the comb's base begins far along the base's edge from where the needle was

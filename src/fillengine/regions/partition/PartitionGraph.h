@@ -23,7 +23,45 @@ struct StitchingLine {
     int gapFlag = 0;
     std::vector<ConnectGraphRegion> startConnections;
     std::vector<ConnectGraphRegion> endConnections;
+
+    /// A row sewn across its region's whole width: neither a short row nor a carrier of connections only.
+    bool IsFullRow() const { return !placeholder && kind == 0 && candidate == 0; }
 };
+
+/// A point of a region's side that no row reaches.
+struct SideTip {
+    CGraphPoint point;
+    const CGraphRegion* region = nullptr;
+    int side = 0; ///< -1 the left side, 1 the right
+};
+
+/// The side tips beside one row that it goes out to: before its start or after its end, in the order the needle
+/// passes them.
+struct SideTipVisits {
+    std::vector<SideTip> beforeStart;
+    std::vector<SideTip> afterEnd;
+};
+
+/// Where a side of the shape runs out between two rows of a chain, or between an end row and the chain's end
+/// (`chainStart`, `chainEnd`: the heights where the chain begins and ends), to a point farther than `reach` beyond
+/// where each row beside it meets that side, as at the tip of a spike that lies nearly along the rows: that point,
+/// left to the row beside it that meets the side nearest to it. Unless `firstStartKnown`, the chain's first row is
+/// reached from wherever the needle stood, so only its end goes out.
+std::vector<SideTipVisits> FindSideTips(const std::vector<StitchingLine>& rows, double chainStart, double chainEnd,
+    double reach, bool firstStartKnown = false);
+
+/// The side tips that a row of a region's grid at `level` goes out to (`direction` 1: the row runs from the
+/// region's left side to its right), the rows beside it lying a row spacing away within the region. The needle
+/// stands at the row's start before it begins, so either end may go out.
+SideTipVisits FindGridRowTips(CGraphRegion& region, double level, int direction, double reach);
+
+/// The way along the tip's side from a point beside it on that side, such as a row's end: the side's bends
+/// between the two, without `from` and the tip themselves.
+std::vector<CPoint2D> SideWayTo(const SideTip& tip, const CPoint2D& from);
+
+/// Sews the way along the tip's side from where the graph's needle stands out to the tip, and back along the side
+/// toward `back`, which it reaches when `reachBack`; points without an object key of their own map with `key`.
+void VisitSideTip(CFillGraph& graph, const SideTip& tip, const CPoint2D& back, int key, bool reachBack);
 
 /// The graph of ordinary fill rows: one or more row edges per region from the middle of its bottom row to the
 /// middle of its top row, cut edges that chain the vertices lying on a cut between regions, and split edges

@@ -968,6 +968,12 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         if (e->edge && e->sew)
             chainExit = ExitOf(*e);
 
+    // Tips of the sides that lie between the rows, beyond their reach, are sewn by the rows beside them.
+    const bool visitsTips = !underlay && m_stitchLine && !m_stitchLine->IsZigZag() && chainExit;
+    const std::vector<SideTipVisits> tips = visitsTips
+        ? FindSideTips(rows, EntryOf(*first)->position.y, chainExit->position.y, Density)
+        : std::vector<SideTipVisits>(rows.size());
+
     for (std::size_t a = 0; a < rows.size(); ++a) {
         StitchingLine& row = rows[a];
         CGraphRegion* region = row.region;
@@ -1023,7 +1029,9 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         SelectObject(leftKey);
         if (!row.placeholder) {
             AdjustRowEnds(startX, endX, row.level, leftKey, rightKey, kHalfPi, kHalfPi);
-            const int endMode = SewsToEnd(rows, a, startX, endX, GetStitchLength(), Density) ? kChainEndRow : 0;
+            const bool outToTips = !tips[a].afterEnd.empty();
+            const int endMode
+                = outToTips || SewsToEnd(rows, a, startX, endX, GetStitchLength(), Density) ? kChainEndRow : 0;
             int made = 0;
             if (singlePoint) {
                 // Underlay rows give one point each: the middle of the row, or for a double zigzag one end.
@@ -1048,6 +1056,10 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
             } else if (row.candidate != 0 && row.gapFlag) {
                 made = StitchShortRow(static_cast<int>(a), row);
             } else if (m_stitchLine) {
+                // A tip beside the row's start is visited on the way there, along the side.
+                if (a > 0 && lastPoint.x != kUnset)
+                    for (const SideTip& tip : tips[a].beforeStart)
+                        VisitSideTip(*this, tip, {startX, row.level}, startKey, false);
                 // The turn from the row before runs straight to this row's start, unless that would cut
                 // across the outline where the row reaches out farther than the one before.
                 if (a > 0 && lastPoint.x != kUnset)
@@ -1060,6 +1072,12 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
                 else
                     made = m_stitchLine->StitchRow(
                         this, region, startX, endX, row.level, leftKey, rightKey, 1, endMode, nullptr);
+                if (made && outToTips && lastPoint.x != kUnset) {
+                    const CPoint2D rowEnd = lastPoint;
+                    const int endKey = row.direction == 1 ? rightKey : leftKey;
+                    for (const SideTip& tip : tips[a].afterEnd)
+                        VisitSideTip(*this, tip, rowEnd, endKey, true);
+                }
             }
             state.currentKey = rightKey;
             if (made) {
