@@ -1,6 +1,8 @@
 #include "fillengine/lines/PartitionLine.h"
 
 #include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/partition/PartitionGraph.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "platform/numbers/Random.h"
@@ -74,7 +76,8 @@ CPartitionLine::CPartitionLine(const CSGFillInformation& request, CStitchFill* o
     SatinValue = trapuntoOrDecorative || sequin ? 0.0 : line.SatinValue;
     TravelLength = fill.GetTravelLength();
 
-    // Only the top layer gets a random edge.
+    // Only the top layer gets a random edge, and goes out to the side tips that its rows leave bare.
+    visitsSideTips = trapuntoOrDecorative && request.GetGenUnderlay() == -1;
     if (request.GetGenUnderlay() == -1) {
         RandomEdge = line.RandomEdge;
         RandomEdgeType = line.RandomEdgeType;
@@ -251,6 +254,17 @@ bool CPartitionLine::Emit(double x, double y, int code, int kind, double jump)
     return m_graph->EmitPoint(CPoint2D(x, y), m_edgeA, m_edgeB, m_xMin, m_xMax, nullptr, code, kind, jump) != 0;
 }
 
+bool CPartitionLine::RegionRunsRight(double y) const
+{
+    return m_region->RightPointAt(y).x >= m_region->LeftPointAt(y).x;
+}
+
+void CPartitionLine::VisitTips(const std::vector<SideTip>& tips, const CPoint2D& rowEnd, bool reachBack)
+{
+    for (const SideTip& tip : tips)
+        VisitSideTip(*m_graph, tip, rowEnd, tip.side == kLeftSide ? m_edgeA : m_edgeB, reachBack);
+}
+
 void CPartitionLine::ResetShortState(double x0, double x1)
 {
     if (shortState != 0 && std::min(kSatinStitchStretch * StLength, SatinValue) < std::fabs(x0 - x1))
@@ -274,10 +288,11 @@ int CPartitionLine::StitchSatinAlternation(double x0, double x1, double y, int r
     return 0;
 }
 
-int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion*, double x0, double x1, double y, int edgeA, int edgeB,
-    int counted, int rowCode, const double* yOverride)
+int CPartitionLine::StitchRow(CFillGraph* graph, CGraphRegion* region, double x0, double x1, double y, int edgeA,
+    int edgeB, int counted, int rowCode, const double* yOverride)
 {
     m_graph = graph;
+    m_region = region;
     m_edgeA = edgeA;
     m_edgeB = edgeB;
     m_xMin = std::min(x0, x1);
@@ -403,12 +418,18 @@ void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bo
             p -= l;
     }
     const bool countedSequin = sequin && counted;
+    // A trapunto's rows lie on its regions' grid. Where a side of the region runs out between them to a tip that
+    // no row reaches, the row beside it goes out to the tip along the side and comes back.
+    SideTipVisits tips;
+    if (visitsSideTips && m_region && counted && !slanted && row.startLevel == row.endLevel)
+        tips = FindGridRowTips(*m_region, y, (x1 > x0) == RegionRunsRight(y) ? 1 : 0, Density);
     // A row's start follows the turn from the row before it. The first row of a block has none: the needle may
     // stand far from it, along the outline, and reaches it as it reaches any other point, by travel. So does a
     // row whose start lies farther from the needle than a row's first stitch may: where a side of the shape runs
     // along the rows, the row before can end far back along it, and one straight turn would lie loose along the
     // side.
     if (!slanted && (rowCode % 2 == 0 || sequin)) {
+        VisitTips(tips.beforeStart, {x0, y}, false);
         SetInRow(rowCount > 1 && !LiesBeyondTurn(x0, row.startLevel, kRowStartJump * l));
         Emit(x0, row.startLevel, countedSequin ? kSequinEnd : 0, 1, kRowStartJump * l);
     }
@@ -430,8 +451,13 @@ void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bo
         p += direction * step;
     }
     lastPoint = CPoint2D(x1, slanted ? height : row.endLevel);
-    if (trapuntoOrDecorative || sequin || rowCode == 2 || wasContinued)
+    if (trapuntoOrDecorative || sequin || rowCode == 2 || wasContinued) {
         Emit(x1, slanted ? y : row.endLevel, countedSequin ? kSequinEnd : 0, kind);
+        if (!tips.afterEnd.empty()) {
+            SetInRow(false);
+            VisitTips(tips.afterEnd, {x1, y}, true);
+        }
+    }
     m_graph->directStitch = inRowBefore;
 }
 

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace corvantia {
 
 class CSGFillInformation;
+struct SideTip;
 class CSGStitchLineParams;
 class CStitchFill;
 
@@ -67,6 +69,8 @@ public:
     double Density = 0.0;
     double MinLineStitchLength = 0.0;
     int trapuntoOrDecorative = 0;
+    /// A trapunto's or decorative fill's top layer: its grid rows go out to the side tips between them.
+    bool visitsSideTips = false;
     int satin = 0;
     int shortState = 0;
     double randomShift = 0.0;
@@ -109,7 +113,14 @@ private:
     double RandomPhase();
     double PartitionOffset(double y) const;
 
+    /// Whether the region's right side lies to the right of its left side at height y.
+    bool RegionRunsRight(double y) const;
+    /// Goes out from the needle along the region's side to each tip and back toward the row's end `rowEnd`, which
+    /// it reaches when `reachBack`.
+    void VisitTips(const std::vector<SideTip>& tips, const CPoint2D& rowEnd, bool reachBack);
+
     CFillGraph* m_graph = nullptr;
+    CGraphRegion* m_region = nullptr;
     int m_edgeA = 0;
     int m_edgeB = 0;
     double m_xMin = 0.0;

@@ -176,6 +176,26 @@ TEST(ChainRowEnds, ASpikeTipThatNoRowReachesIsSewn)
     }
 }
 
+TEST(ChainRowEnds, TrapuntoRowsGoOutToASpikeTipBetweenThem)
+{
+    // A trapunto, and a decorative fill without a motif, sew each region's grid rows one by one. At one degree off
+    // the rows a spike's tip lies between two of them, at three degrees below a region's first row, 10 to 28 units
+    // beyond where the rows beside it end: the nearer row goes out along the side to the tip and back.
+    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
+    const fixtures::Shape* star = FindShape(shapes, "star-30");
+    ASSERT_NE(star, nullptr);
+    const auto trapunto = [](CSGFillInformation& request) { request.GetFillParams()->Trapunto = 1; };
+    for (const double degrees : {25.0, 135.0}) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        for (const auto& stitches : {FillFromOutlinePoints(*star, degrees, CSGFillParams::kFill, trapunto),
+                 FillFromOutlinePoints(*star, degrees, CSGFillParams::kDecorative)}) {
+            ASSERT_FALSE(stitches.empty());
+            EXPECT_LE(fixtures::WidestGap(star->outlines, stitches, 0.5), 9.0);
+            EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
+        }
+    }
+}
+
 TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)
 {
     // A trapunto's block of rows at the comb's base begins far along the base's edge from where the needle was
