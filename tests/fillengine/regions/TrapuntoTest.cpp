@@ -1170,6 +1170,28 @@ TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
     }
 }
 
+TEST(TrapuntoFill, ADecorativeFillEndsAtItsExitWhereTheSideThereRunsNearlyWithTheRows)
+{
+    // The exit lies on a finely waved side, a little above the end of its region, where the side runs nearly along
+    // the rows. The region's corner there lies within half the wide row spacing in height but 30 units along the
+    // side; the fill's last stitch is at the exit, not at that corner.
+    const fixtures::Shape shape = fixtures::StressShape("wavy-10000");
+    ASSERT_FALSE(shape.outlines.empty());
+    const Polygon& outer = shape.outlines.front();
+    const CPoint2D exit = outer[outer.size() / 2];
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    Decorative(*request.GetStitchParams());
+    Zigzag(request);
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(exit.x, exit.y);
+    const double a = 140.0 * std::numbers::pi / 180.0;
+    const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    ASSERT_GT(stitches.size(), 1000u);
+    EXPECT_LE(stitches.back().Distance(exit), 4.0);
+}
+
 TEST(TrapuntoFill, TheNeedleCrossesFromOnePartToAnotherThroughThePointWhereTheyTouch)
 {
     // Two squares that meet at a corner. The route goes over from the lower square to the far end of the upper

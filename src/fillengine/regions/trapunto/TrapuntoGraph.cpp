@@ -654,10 +654,18 @@ CVertex* CTrapuntoGraph::SplitRegionAt(
     const double bottom = region->BottomY();
     const double top = region->TopY();
     if (!exact) {
-        if (std::abs(y - bottom) < Density / 2.0)
-            return left ? region->bottomLeft : region->bottomRight;
-        if (std::abs(y - top) < Density / 2.0)
-            return left ? region->topLeft : region->topRight;
+        // A split within half a row spacing of a region's end takes the end's corner. Where the side runs nearly
+        // along the rows, the corner can lie far along it from the point asked for, such as the exit: the split
+        // is then made where it was asked. (An underlay graph judges its own corners.)
+        const CPoint2D at = left ? region->LeftPointAt(y) : region->RightPointAt(y);
+        const auto takes
+            = [&](CVertex* corner) { return underlay || !corner || corner->position.Distance(at) <= Density / 2.0; };
+        CVertex* bottomCorner = left ? region->bottomLeft : region->bottomRight;
+        CVertex* topCorner = left ? region->topLeft : region->topRight;
+        if (std::abs(y - bottom) < Density / 2.0 && takes(bottomCorner))
+            return bottomCorner;
+        if (std::abs(y - top) < Density / 2.0 && takes(topCorner))
+            return topCorner;
     }
     if (y <= bottom)
         return left ? region->bottomLeft : region->bottomRight;
