@@ -877,11 +877,9 @@ TEST(FillPipeline, APieceOverlapsPastASpliceOnlyWhereAnotherPieceLiesBeyond)
         }
 }
 
-TEST(FillPipeline, AThinSpikeCutAlongItsMiddleByASpliceAlongTheRowsIsCoveredToItsTip)
+/// The star of the stress set, cut through its middle by a splice along rows at `degrees`.
+SplicedFill StarSplicedAlongTheRows(double degrees)
 {
-    // The splice runs along the rows through the star's middle and along one spike's middle to its tip. Towards the
-    // tip the spike's halves are thinner than a row spacing, and only the rows laid along the splice between them
-    // cover it there.
     const Polygon star = fixtures::StressShape("star-30").outlines.front();
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const CPoint2D& p : star) {
@@ -891,13 +889,34 @@ TEST(FillPipeline, AThinSpikeCutAlongItsMiddleByASpliceAlongTheRowsIsCoveredToIt
         y1 = std::max(y1, p.y);
     }
     const CPoint2D middle(0.5 * (x0 + x1), 0.5 * (y0 + y1));
-    const double along = 120.0 * M_PI / 180.0;
+    const double along = degrees * M_PI / 180.0;
     const double r = std::hypot(x1 - x0, y1 - y0);
     const CPoint2D reach(r * std::cos(along), r * std::sin(along));
-    const std::vector<CPoint2D> stitches = FillSpliced({star, {{middle - reach, middle + reach}}, 120.0});
-    fixtures::Render("pipeline-spliced-spike", {star}, stitches);
+    return {star, {{middle - reach, middle + reach}}, degrees};
+}
+
+TEST(FillPipeline, AThinSpikeCutAlongItsMiddleByASpliceAlongTheRowsIsCoveredToItsTip)
+{
+    // The splice runs along the rows through the star's middle and along one spike's middle to its tip. Towards the
+    // tip the spike's halves are thinner than a row spacing, and only the rows laid along the splice between them
+    // cover it there.
+    const SplicedFill f = StarSplicedAlongTheRows(120.0);
+    const std::vector<CPoint2D> stitches = FillSpliced(f);
+    fixtures::Render("pipeline-spliced-spike", {f.outline}, stitches);
     const double rowSpacing = CSGFillParams().Density / 2.0;
-    EXPECT_LE(fixtures::WidestGap({star}, stitches, rowSpacing), rowSpacing + 5.0);
+    EXPECT_LE(fixtures::WidestGap({f.outline}, stitches, rowSpacing), rowSpacing + 5.0);
+}
+
+TEST(FillPipeline, APieceLeftWhereASpliceCrossesASpikeBesideANotchHandsOverWithinTheShape)
+{
+    // The splice along the rows crosses a spike's side a few units above the notch beside it, where the piece
+    // above is entered. The piece below is left on its end along the splice, and the needle goes over along the
+    // splice, not from the next spike's side below the notch straight across it.
+    for (const double degrees : {45.0, 100.0, 140.0}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees");
+        const SplicedFill f = StarSplicedAlongTheRows(degrees);
+        EXPECT_LE(fixtures::FarthestOutside({f.outline}, FillSpliced(f)), 1.0);
+    }
 }
 
 } // namespace

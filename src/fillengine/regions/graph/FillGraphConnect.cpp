@@ -20,6 +20,8 @@ constexpr double kTouchingEnds = 0.1;
 constexpr double kEndTolerance = 5.0;
 constexpr double kInteriorMargin = 5.0;
 constexpr double kRowPiece = 20.0;
+/// Rows are sampled at most this far apart in height.
+constexpr double kRowSampleStep = 1.0;
 /// Bridge ends are looked for this close to the nearest facing ring points.
 constexpr double kBridgeTolerance = 2.0;
 
@@ -352,6 +354,13 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
         RowHit hit;
         if (interior) {
             hit = NearestRowPoint(*this, *r, query.point, query.select != 0);
+            // The sampled rows pass within a sample step of every point of a side that climbs between them. A
+            // side that runs back along a row, as a piece's end along a splice beside a notch, holds points that
+            // no sampled row reaches: a point there lies on the region all the same.
+            if (distance + kRowSampleStep < hit.distance) {
+                hit.distance = distance;
+                hit.foot = query.point.Distance(pL) > query.point.Distance(pR) ? pR : pL;
+            }
             distance = hit.distance;
         }
         if (distance >= bestDistance)
