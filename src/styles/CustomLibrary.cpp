@@ -1,9 +1,14 @@
 #include "styles/CustomLibrary.h"
 
+#include "properties/values/ListDef.h"
+
+#include <algorithm>
+
 namespace corvantia {
 namespace {
 
 ICustomLibrary* g_library = nullptr;
+PatternNameLister g_lister = nullptr;
 
 } // namespace
 
@@ -15,6 +20,26 @@ ICustomLibrary* GetCustomLibrary()
 void SetCustomLibrary(ICustomLibrary* library)
 {
     g_library = library;
+}
+
+void SetPatternNameLister(PatternNameLister lister)
+{
+    g_lister = lister;
+}
+
+void AppendLibraryPatterns(CListDef& list, PatternListKind kind, int firstValue)
+{
+    if (!g_lister)
+        return;
+    std::vector<std::string> names;
+    g_lister(kind, names);
+    int value = firstValue;
+    for (const std::string& name : names) {
+        // A library may hold its own pattern and one a design brought under one name; the list offers it once.
+        const auto& listed = list.ItemNames();
+        if (std::find(listed.begin(), listed.end(), name) == listed.end())
+            list.AddItem(name, value++);
+    }
 }
 
 } // namespace corvantia

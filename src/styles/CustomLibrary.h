@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace corvantia {
 
 class CCustomID;
+class CListDef;
 
 /// What the project defaults ask of the custom pattern library: whether a pattern id is still held, and the
 /// first entry of each list. The library registers itself when it is present; until then the defaults treat
@@ -30,5 +34,27 @@ public:
 /// The library in use, or null when no library is available.
 ICustomLibrary* GetCustomLibrary();
 void SetCustomLibrary(ICustomLibrary* library);
+
+/// The pattern lists of the style pages, by the kind of pattern they offer.
+enum class PatternListKind : int {
+    TieIn = 0,
+    TieOff = 1,
+    DecorativeStitch = 2,
+    SequinPattern = 3,
+    SequinShape = 4,
+};
+
+/// Bits of the custom-list change word (CustomListChanges) that the pattern lists watch: the decoration lists
+/// share one, the tie lists the other.
+inline constexpr int kDecorationListsChangeBit = 0;
+inline constexpr int kTieListsChangeBit = 1;
+
+/// Appends the names of the library's patterns of a kind, in the library's order.
+using PatternNameLister = void (*)(PatternListKind kind, std::vector<std::string>& names);
+/// Installed by the pattern library while one is in use; null offers no patterns.
+void SetPatternNameLister(PatternNameLister lister);
+
+/// Adds one item per library pattern of the kind to the list, numbered on from firstValue.
+void AppendLibraryPatterns(CListDef& list, PatternListKind kind, int firstValue);
 
 } // namespace corvantia

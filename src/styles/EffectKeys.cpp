@@ -1,13 +1,16 @@
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/params/StitchParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ListDef.h"
 #include "styles/CrossStitchParams.h"
 #include "styles/CustDensView.h"
+#include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ListRegistry.h"
 #include "styles/StyleSubRecords.h"
 
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 
 namespace corvantia {
@@ -93,6 +96,41 @@ CListDef* WalkAdjustList()
 {
     static CListDef* list = RegisterListDef("Space,0,Size,1,None,2", 0);
     return list;
+}
+
+/// The extra item of a decoration list: no pattern. The library's patterns are numbered after it.
+constexpr int kNoPatternValue = 0;
+constexpr int kFirstPatternValue = kNoPatternValue + 1;
+
+/// A decoration list keeps the kind of pattern it offers as its user data.
+void FillDecorationList(CDynamicListDef* list, void* kind)
+{
+    AppendLibraryPatterns(
+        *list, static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind)), kFirstPatternValue);
+}
+
+CDynamicListDef* DecorationList(PatternListKind kind)
+{
+    return RegisterDynamicListDef(&FillDecorationList, reinterpret_cast<void*>(static_cast<std::intptr_t>(kind)),
+        kNoPatternValue, std::string(), 0);
+}
+
+/// The lists of the decorative stitches, sequin patterns and sequin shapes of the pattern library, emptied
+/// together when the library changed since they were filled.
+struct DecorationLists {
+    CDynamicListDef* decorative;
+    CDynamicListDef* sequinPattern;
+    CDynamicListDef* sequinShape;
+};
+
+const DecorationLists& CurrentDecorationLists()
+{
+    static const DecorationLists lists{DecorationList(PatternListKind::DecorativeStitch),
+        DecorationList(PatternListKind::SequinPattern), DecorationList(PatternListKind::SequinShape)};
+    if (CustomListChanges::TakeBit(kDecorationListsChangeBit))
+        for (CDynamicListDef* list : {lists.decorative, lists.sequinPattern, lists.sequinShape})
+            list->Reset();
+    return lists;
 }
 
 void Release(CPropManagerBase& manager, std::initializer_list<const char*> names)
@@ -242,18 +280,19 @@ void ExchangeDecorativeParams(
     CPropManagerBase& manager, CDecorativeParams& params, const std::string& section, bool sequin, bool fill)
 {
     manager.SetSection(section);
+    const DecorationLists& lists = CurrentDecorationLists();
     if (sequin) {
         if (params.SequinPattern.empty())
             params.SequinPattern = "Center";
         if (params.SequinShape.empty())
             params.SequinShape = "5mm Sequin";
-        manager.ExchangeString("SequinPattern", &params.SequinPattern);
-        manager.ExchangeString("SequinShape", &params.SequinShape);
+        manager.ExchangeEnumText("SequinPattern", &params.SequinPattern, lists.sequinPattern);
+        manager.ExchangeEnumText("SequinShape", &params.SequinShape, lists.sequinShape);
         manager.ExchangeInt("SequinColor", &params.SequinColor);
     } else {
         if (params.DecorativePattern.empty())
             params.DecorativePattern = "Bead";
-        manager.ExchangeString("DecorativePattern", &params.DecorativePattern);
+        manager.ExchangeEnumText("DecorativePattern", &params.DecorativePattern, lists.decorative);
     }
     if (fill)
         manager.ExchangeEnum("StitchMode", &params.StitchMode, StitchModeList());

@@ -22,6 +22,16 @@ CListDef* RegisterListDef(std::string_view text, int styleFlag)
     return Registry().back().get();
 }
 
+CDynamicListDef* RegisterDynamicListDef(
+    CDynamicListDef::FillCallback fill, void* userData, int extraValue, std::string extraText, int styleFlag)
+{
+    auto list
+        = std::make_unique<CDynamicListDef>(fill, extraValue, std::move(extraText), userData, extraValue, styleFlag);
+    CDynamicListDef* made = list.get();
+    Registry().push_back(std::move(list));
+    return made;
+}
+
 void DeleteListDefs()
 {
     Registry().clear();

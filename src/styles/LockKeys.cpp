@@ -1,13 +1,16 @@
 #include "styles/LockKeys.h"
 
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ListDef.h"
 #include "properties/values/Markers.h"
+#include "styles/CustomLibrary.h"
 #include "styles/ListRegistry.h"
 #include "styles/SpecialEffects.h"
 #include "styles/StyleSubRecords.h"
 #include "styles/TieParams.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 
@@ -42,6 +45,36 @@ std::string PresetName(int index)
     return "Style " + std::to_string(index + 1);
 }
 
+/// The extra item of a tie list: no tie chosen.
+constexpr int kNoTieValue = -1;
+
+/// A tie list offers the preset styles, numbered by their index, and then the library's ties of its kind; its
+/// user data is that kind.
+void FillTieList(CDynamicListDef* list, void* kind)
+{
+    for (int i = 0; i < kPresetTies; ++i)
+        list->AddItem(PresetName(i), i);
+    AppendLibraryPatterns(*list, static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind)), kPresetTies);
+}
+
+CDynamicListDef* TieList(PatternListKind kind)
+{
+    return RegisterDynamicListDef(
+        &FillTieList, reinterpret_cast<void*>(static_cast<std::intptr_t>(kind)), kNoTieValue, std::string(), 0);
+}
+
+/// The tie list for a key prefix; both lists are emptied when the library changed since they were filled.
+CDynamicListDef* TieListFor(const std::string& prefix)
+{
+    static CDynamicListDef* const tieIn = TieList(PatternListKind::TieIn);
+    static CDynamicListDef* const tieOff = TieList(PatternListKind::TieOff);
+    if (CustomListChanges::TakeBit(kTieListsChangeBit)) {
+        tieIn->Reset();
+        tieOff->Reset();
+    }
+    return prefix == "TieInParams." ? tieIn : tieOff;
+}
+
 /// The preset index that a style text names, or -1.
 int PresetOf(const std::string& text)
 {
@@ -69,6 +102,7 @@ void ReleaseTieKeys(CPropManagerBase& manager, const std::string& prefix, int on
 
 void ExchangeTieParams(CPropManagerBase& manager, const std::string& prefix, CTieParams& tie)
 {
+    CDynamicListDef* list = TieListFor(prefix);
     if (manager.IsDefining()) {
         std::string text;
         // A missing style is shown blank but never written, so that it reads back as missing.
@@ -78,10 +112,12 @@ void ExchangeTieParams(CPropManagerBase& manager, const std::string& prefix, CTi
             text = tie.m_strCustomName;
         else
             text = PresetName(tie.Style);
-        manager.ExchangeString(prefix + "Style", &text);
+        // Offered afresh each time, so that ties added to the library since are listed.
+        list->Reset();
+        manager.ExchangeEnumText(prefix + "Style", &text, list);
     } else {
         std::string text(kMixedText);
-        manager.ExchangeString(prefix + "Style", &text);
+        manager.ExchangeEnumText(prefix + "Style", &text, list);
         if (text == kMixedText) {
             if (manager.KeyFilterMode() == kKeyFilterAll) {
                 tie.m_strCustomName.clear();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -237,6 +238,44 @@ TEST_F(PatternLibrary, TiesDecorativeStitchesAndNamesComeBackFromTheirFolders)
     stitch->LoadPattern();
     ASSERT_EQ(stitch->m_outlines.size(), 1u);
     EXPECT_EQ(ObjectBytes(stitch->m_outlines), ObjectBytes(library.GetSpecialStitchAt(1)->m_outlines));
+}
+
+TEST_F(PatternLibrary, PatternsAreListedUnderTheKindTheyAreLookedUpBy)
+{
+    CCustomFactory library(folder.Path());
+    auto both = Shape("Knot", CustomType::kTie);
+    both->m_nTieKind = TieKind::kBoth;
+    auto tieOut = Shape("Loop", CustomType::kTie);
+    tieOut->m_nTieKind = TieKind::kTieOut;
+    library.AddPatternFill(std::move(both), nullptr);
+    library.AddPatternFill(std::move(tieOut), nullptr);
+    library.AddPatternFill(Shape("Star"), nullptr);
+    library.AddPatternFill(Shape("5mm Sequin", CustomType::kSequinShape), nullptr);
+    library.AddPatternFill(Shape("Center", CustomType::kSequinPattern), nullptr);
+    auto line = Stitched(kBlue, {{0, 0}, {40, 0}});
+    auto stitch = std::make_unique<CSpecialStitch>();
+    stitch->SetOutlines({line.get()});
+    stitch->SetName("Bead");
+    library.AddSpecialStitch(std::move(stitch), nullptr);
+
+    CCustomFactory reopened(folder.Path());
+    for (int bit = 0; bit < 16; ++bit)
+        CustomListChanges::TakeBit(bit);
+    reopened.LoadLibrary();
+    EXPECT_EQ(CustomListChanges::Mask(), CustomListChanges::kAllBits) << "a reload has the lists filled again";
+    const std::pair<int, std::vector<std::string>> cases[] = {{CustomType::kDecorativeStitch, {"Bead"}},
+        {CustomType::kSequinShape, {"5mm Sequin"}}, {CustomType::kSequinPattern, {"Center"}},
+        {CustomType::kTieIn, {"Knot"}}, {CustomType::kTieOut, {"Knot", "Loop"}}};
+    for (const auto& [type, expected] : cases) {
+        SCOPED_TRACE(type);
+        std::vector<std::string> names;
+        reopened.AppendPatternNames(type, names);
+        for (const std::string& name : names)
+            EXPECT_NE(reopened.FindCustom(name, type), nullptr) << name;
+        // The names come in the order of the library's folders.
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+    }
 }
 
 TEST_F(PatternLibrary, OldVersionIsReplacedOnlyWhenTheUserSaysSo)

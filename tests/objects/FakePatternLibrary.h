@@ -53,6 +53,12 @@ public:
         auto it = m_patterns.find({name, type});
         return it == m_patterns.end() ? nullptr : const_cast<FakePattern*>(&it->second);
     }
+    void AppendPatternNames(int type, std::vector<std::string>& names) const override
+    {
+        for (const auto& [key, pattern] : m_patterns)
+            if (key.second == type)
+                names.push_back(key.first);
+    }
     /// Patterns of a category are kept under the kind `kCategoryPattern`.
     ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string&) const override
     {

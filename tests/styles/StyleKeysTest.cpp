@@ -1,7 +1,10 @@
 #include "fillengine/params/CustDensParams.h"
 #include "properties/store/PropManagerBase.h"
+#include "properties/values/ListDef.h"
+#include "properties/values/ValueDef.h"
 #include "styles/CrossStitchParams.h"
 #include "styles/CustDensView.h"
+#include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
 #include "styles/StyleDefaults.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <variant>
 
 namespace corvantia {
@@ -826,6 +830,141 @@ TEST(StyleScale, FillOffsetReplacesTheColumnOffset)
     EXPECT_EQ(param.m_dXPullOffset, 5.0);
     EXPECT_EQ(param.m_dXPullComp, 50.0);
     EXPECT_EQ(param.m_dMinColWidth, 0.0);
+}
+
+/// The names that the pattern lists' library holds, by list kind.
+std::map<PatternListKind, std::vector<std::string>> g_libraryNames;
+
+void ListLibraryNames(PatternListKind kind, std::vector<std::string>& names)
+{
+    const auto found = g_libraryNames.find(kind);
+    if (found != g_libraryNames.end())
+        names.insert(names.end(), found->second.begin(), found->second.end());
+}
+
+class PatternLists : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetPatternNameLister(&ListLibraryNames);
+        CustomListChanges::MarkAll();
+    }
+    void TearDown() override
+    {
+        g_libraryNames.clear();
+        SetPatternNameLister(nullptr);
+        CustomListChanges::MarkAll();
+    }
+};
+
+/// The names that a key's list offers, as a list control shows them on opening.
+std::vector<std::string> ListedNames(CPropManagerBase& store, const std::string& key)
+{
+    const CValueDef* definition = store.FindOrAddStringDef(key);
+    if (!definition || definition->kind != kEnumValue)
+        return {};
+    CListDef* list = static_cast<const CEnumValueDef*>(definition)->list;
+    if (!list)
+        return {};
+    list->EnsureFilled();
+    return list->ItemNames();
+}
+
+const std::vector<std::string> kTiePresets = {"Style 1", "Style 2", "Style 3", "Style 4", "Style 5"};
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST_F(PatternLists, EachPatternKeyOffersTheLibrarysPatternsOfItsKind)
+{
+    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead", "Rope"}},
+        {PatternListKind::SequinPattern, {"Center", "Fixing"}},
+        {PatternListKind::SequinShape, {"5mm Sequin", "Square"}}, {PatternListKind::TieIn, {"Loop"}},
+        {PatternListKind::TieOff, {"Knot", "Loop"}}};
+    struct Case {
+        const char* group;
+        const char* key;
+        std::function<void(CStyleDefaults&)> enable;
+        std::vector<std::string> offered;
+        const char* shown;
+    };
+    const auto none = [](S&) {};
+    const Case cases[] = {
+        {"Fill", "fill.decorative.DecorativePattern", DecorativeFill, {"Bead", "Rope"}, "Bead"},
+        {"Fill.Sequin", "fill.sequin.SequinPattern", none, {"Center", "Fixing"}, "Center"},
+        {"Fill.Sequin", "fill.sequin.SequinShape", none, {"5mm Sequin", "Square"}, "5mm Sequin"},
+        {"Walk.Decorative", "walk.decorative.DecorativePattern", none, {"Bead", "Rope"}, "Bead"},
+        {"Walk", "walk.sequin.SequinPattern", SequinWalk, {"Center", "Fixing"}, "Center"},
+        {"Walk", "walk.sequin.SequinShape", SequinWalk, {"5mm Sequin", "Square"}, "5mm Sequin"},
+        {"", "lock.TieInParams.Style", TieInOn, Joined(kTiePresets, {"Loop"}), "Style 1"},
+        {"", "lock.TieOffParams.Style", TieOffOn, Joined(kTiePresets, {"Knot", "Loop"}), "Style 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CStyleDefaults style;
+        c.enable(style);
+        CPropManager store;
+        style.ExchangeProperties(store, CStyleDefaults::kDefine, c.group, 0, nullptr);
+        EXPECT_EQ(ListedNames(store, c.key), c.offered);
+        EXPECT_EQ(store.GetString(c.key), c.shown);
+    }
+}
+
+TEST_F(PatternLists, WithoutALibraryOnlyThePresetTiesAreOffered)
+{
+    SetPatternNameLister(nullptr);
+    CStyleDefaults style;
+    DecorativeFill(style);
+    TieInOn(style);
+    CPropManager store;
+    style.ExchangeProperties(store, CStyleDefaults::kDefine, "Fill", 0, nullptr);
+    EXPECT_TRUE(ListedNames(store, "fill.decorative.DecorativePattern").empty());
+    EXPECT_EQ(store.GetString("fill.decorative.DecorativePattern"), "Bead");
+    CPropManager lockStore;
+    style.ExchangeProperties(lockStore, CStyleDefaults::kDefine, "", 0, nullptr);
+    EXPECT_EQ(ListedNames(lockStore, "lock.TieInParams.Style"), kTiePresets);
+}
+
+TEST_F(PatternLists, AfterTheLibraryChangesTheListsOfferItsNewPatterns)
+{
+    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead"}}, {PatternListKind::TieIn, {"Loop"}}};
+    CStyleDefaults style;
+    DecorativeFill(style);
+    TieInOn(style);
+    const auto offered = [&](const char* group, const char* key) {
+        CPropManager store;
+        style.ExchangeProperties(store, CStyleDefaults::kDefine, group, 0, nullptr);
+        return ListedNames(store, key);
+    };
+    ASSERT_EQ(offered("Fill", "fill.decorative.DecorativePattern"), std::vector<std::string>{"Bead"});
+    ASSERT_EQ(offered("", "lock.TieInParams.Style"), Joined(kTiePresets, {"Loop"}));
+
+    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead", "Zigzag"}}, {PatternListKind::TieIn, {"Knot"}}};
+    CustomListChanges::MarkAll();
+    EXPECT_EQ(offered("Fill", "fill.decorative.DecorativePattern"), (std::vector<std::string>{"Bead", "Zigzag"}));
+    EXPECT_EQ(offered("", "lock.TieInParams.Style"), Joined(kTiePresets, {"Knot"}));
+}
+
+TEST_F(PatternLists, ATieChosenFromTheListBecomesAPresetOrACustomTie)
+{
+    g_libraryNames = {{PatternListKind::TieIn, {"Loop"}}};
+    CStyleDefaults source;
+    TieInOn(source);
+    CPropManager store;
+    source.ExchangeProperties(store, CStyleDefaults::kDefine, "", 0, nullptr);
+    for (const auto& [choice, style, name] :
+        {std::tuple<const char*, int, const char*>{"Style 3", 2, ""}, {"Loop", 2000, "Loop"}}) {
+        SCOPED_TRACE(choice);
+        store.SetString("lock.TieInParams.Style", choice);
+        CStyleDefaults target;
+        TieInOn(target);
+        target.ExchangeProperties(store, CStyleDefaults::kApplyAll, "", 0, nullptr);
+        EXPECT_EQ(target.GetTieParams()->TieInParams.Style, style);
+        EXPECT_EQ(target.GetTieParams()->TieInParams.m_strCustomName, name);
+    }
 }
 
 } // namespace

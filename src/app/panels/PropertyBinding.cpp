@@ -29,9 +29,12 @@ CValueDef* FindIn(const std::vector<CValueDef*>& definitions, const std::string&
 }
 
 /// The name a list control shows for an enumeration: its own text, else the name its list gives its value, so
-/// that a closed list shows the choice before its items are fetched. Empty for a mixed value.
+/// that a closed list shows the choice before its items are fetched. Empty for a mixed value and for a text
+/// chosen empty.
 std::string ChoiceText(const CEnumValueDef& choice)
 {
+    if (choice.IsChosenEmpty())
+        return {};
     if (!choice.text.empty() || !choice.list || choice.value == kMixedInt)
         return choice.text;
     return choice.list->GetItemName(choice.value);
@@ -59,7 +62,7 @@ void LoadDefinition(CDynamicControls& controls, const CValueDef& definition, int
     case kEnumValue: {
         const auto& choice = static_cast<const CEnumValueDef&>(definition);
         const std::string text = ChoiceText(choice);
-        if (text.empty())
+        if (text.empty() && choice.text.empty())
             controls.SetIntValue(key, choice.value, false, marker);
         else
             controls.SetStringValue(key, text, choice.value, false, marker);

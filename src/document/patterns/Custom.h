@@ -24,13 +24,13 @@ class DigitizePointList;
 namespace CustomType {
 inline constexpr int kShape = 0;
 inline constexpr int kEmbroideryShape = 1;
-inline constexpr int kDecorativeStitch = 2;
-inline constexpr int kSequinShape = 3;
-inline constexpr int kSequinPattern = 4;
+inline constexpr int kDecorativeStitch = PatternKind::kDecorativeStitch;
+inline constexpr int kSequinShape = PatternKind::kSequinShape;
+inline constexpr int kSequinPattern = PatternKind::kSequinPattern;
 inline constexpr int kTie = 5;
 /// Lookup codes of a tie usable as tie-in and as tie-out.
-inline constexpr int kTieIn = 20;
-inline constexpr int kTieOut = 21;
+inline constexpr int kTieIn = PatternKind::kTieIn;
+inline constexpr int kTieOut = PatternKind::kTieOut;
 } // namespace CustomType
 
 /// Sub-kinds of a tie pattern.

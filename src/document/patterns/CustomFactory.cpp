@@ -186,6 +186,7 @@ void CCustomFactory::LoadLibrary(const std::filesystem::path& root)
 {
     for (int i = 0; i < static_cast<int>(std::size(kFolders)); ++i)
         LoadFolder(root, i);
+    CustomListChanges::MarkAll();
 }
 
 void CCustomFactory::LoadFolder(const std::filesystem::path& root, int folderIndex)
@@ -328,7 +329,10 @@ bool CCustomFactory::DeleteCustom(CCustom* custom)
         list.erase(it);
         return true;
     };
-    return custom->IsSpecialStitch() ? unlink(m_specialStitches) : unlink(m_patternFills);
+    const bool removed = custom->IsSpecialStitch() ? unlink(m_specialStitches) : unlink(m_patternFills);
+    if (removed)
+        CustomListChanges::MarkAll();
+    return removed;
 }
 
 CCustom* CCustomFactory::FindCustomInList(bool specialStitches, const CCustomID* id) const
@@ -376,6 +380,18 @@ ILibraryPattern* CCustomFactory::FindPatternInCategory(const std::string& name, 
         if (fill->m_strName == name && fill->HasCategory(category))
             return fill.get();
     return nullptr;
+}
+
+void CCustomFactory::AppendPatternNames(int type, std::vector<std::string>& names) const
+{
+    if (type == CustomType::kDecorativeStitch) {
+        for (const auto& stitch : m_specialStitches)
+            names.push_back(stitch->m_strName);
+        return;
+    }
+    for (const auto& fill : m_patternFills)
+        if (FindOwnCustom(fill->m_strName, type) == fill.get())
+            names.push_back(fill->m_strName);
 }
 
 bool CCustomFactory::Matches(CPatternFill& fill, const PatternFillFilter& filter, bool counting) const

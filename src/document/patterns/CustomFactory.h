@@ -103,6 +103,8 @@ public:
     CCustom* FindCustom(const std::string& name, int type) const;
     ILibraryPattern* FindPattern(const std::string& name, int type) const override { return FindCustom(name, type); }
     ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const override;
+    /// The names of the patterns that FindCustom finds under that type code, in the library's order.
+    void AppendPatternNames(int type, std::vector<std::string>& names) const override;
 
     int CountPatternFills(const PatternFillFilter& filter) const;
     /// The n-th (from 1) pattern fill that the filter takes; null when there are fewer.

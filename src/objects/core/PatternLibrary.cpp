@@ -1,9 +1,35 @@
 #include "objects/core/PatternLibrary.h"
 
+#include "properties/values/ListDef.h"
+#include "styles/CustomLibrary.h"
+
 namespace corvantia {
 namespace {
 
 IPatternLibrary* g_patternLibrary = nullptr;
+
+int LookupKindOf(PatternListKind kind)
+{
+    switch (kind) {
+    case PatternListKind::TieIn:
+        return PatternKind::kTieIn;
+    case PatternListKind::TieOff:
+        return PatternKind::kTieOut;
+    case PatternListKind::DecorativeStitch:
+        return PatternKind::kDecorativeStitch;
+    case PatternListKind::SequinPattern:
+        return PatternKind::kSequinPattern;
+    case PatternListKind::SequinShape:
+        return PatternKind::kSequinShape;
+    }
+    return -1;
+}
+
+void ListRegisteredPatterns(PatternListKind kind, std::vector<std::string>& names)
+{
+    if (g_patternLibrary)
+        g_patternLibrary->AppendPatternNames(LookupKindOf(kind), names);
+}
 
 } // namespace
 
@@ -15,6 +41,8 @@ IPatternLibrary* GetPatternLibrary()
 void SetPatternLibrary(IPatternLibrary* library)
 {
     g_patternLibrary = library;
+    SetPatternNameLister(library ? &ListRegisteredPatterns : nullptr);
+    CustomListChanges::MarkAll();
 }
 
 ILibraryPattern* FindLibraryPattern(const std::string& name, int type)

@@ -61,6 +61,13 @@ public:
     /// The pattern of that name and library kind (2 a decorative stitch, 3 a sequin shape, 4 a sequin
     /// pattern); null when the library has none.
     virtual ILibraryPattern* FindPattern(const std::string& name, int type) const = 0;
+    /// Appends the names of the library's patterns of a kind, as FindPattern takes it (20 and 21 the ties usable
+    /// as tie-in and as tie-out), in the library's order.
+    virtual void AppendPatternNames(int type, std::vector<std::string>& names) const
+    {
+        (void)type;
+        (void)names;
+    }
     /// The pattern fill of that name filed under the category; null when the library has none.
     virtual ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string& category) const = 0;
     /// Files a copy of the object as the decorative stitch of a built-in name (0 or 1), which designs read from
@@ -78,8 +85,18 @@ public:
     virtual int DefaultSequinColor() const { return -1; }
 };
 
+/// Lookup kinds of the library's patterns.
+namespace PatternKind {
+inline constexpr int kDecorativeStitch = 2;
+inline constexpr int kSequinShape = 3;
+inline constexpr int kSequinPattern = 4;
+inline constexpr int kTieIn = 20;
+inline constexpr int kTieOut = 21;
+} // namespace PatternKind
+
 /// The library in use, or null.
 IPatternLibrary* GetPatternLibrary();
+/// Registers the library, whose patterns the style pages' pattern lists then offer; they are filled afresh.
 void SetPatternLibrary(IPatternLibrary* library);
 
 /// Shorthand for a lookup in the registered library; null without one.

@@ -1,6 +1,7 @@
 #include "properties/values/ValueDef.h"
 
 #include "properties/values/CustData.h"
+#include "properties/values/Markers.h"
 
 namespace corvantia {
 
@@ -58,6 +59,11 @@ std::unique_ptr<CValueDef> MakeValueDef(int kind)
     default:
         return nullptr;
     }
+}
+
+bool CEnumValueDef::IsChosenEmpty() const
+{
+    return text == kEmptyText;
 }
 
 } // namespace corvantia

@@ -106,6 +106,8 @@ public:
 class CEnumValueDef final : public CIntValueDef {
 public:
     CEnumValueDef() : CIntValueDef(kEnumValue) { }
+    /// Whether the text is the mark of an empty text chosen, which the pages show as no text.
+    bool IsChosenEmpty() const;
     std::string text;
     /// Not owned.
     CListDef* list = nullptr;
