@@ -566,3 +566,132 @@ TEST(UnderlayLayers, ACentreWalkPassesAlongAHoleSideOnlyOnce)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// A comb of seven teeth on a base, in design units, as a fill object hands it over: the five inner teeth are
+/// cut off the base at their feet, and the rows follow the lines automatic direction gives the pieces.
+struct SplicedComb {
+    static constexpr double kFoot = -211.667;
+    Polygon outline;
+    std::vector<std::pair<CPoint2D, CPoint2D>> splices;
+    std::vector<fixtures::DirectionLine> directions;
+};
+
+SplicedComb ProgramComb()
+{
+    constexpr double kPx = 2.645833333; // units per pixel of the drawing
+    constexpr double kLeft = -341.312;
+    constexpr double kToothWidth = 35 * kPx;
+    constexpr double kToothPitch = 70 * kPx;
+    constexpr double kTop = 582.083;
+    SplicedComb comb;
+    comb.outline.push_back({kLeft, -873.125});
+    for (int i = 0; i < 7; ++i) {
+        const double left = kLeft + i * kToothPitch;
+        const double right = left + kToothWidth;
+        if (i > 0)
+            comb.outline.push_back({left, SplicedComb::kFoot});
+        comb.outline.insert(comb.outline.end(), {{left, kTop}, {right, kTop}});
+        if (i < 6) {
+            comb.outline.push_back({right, SplicedComb::kFoot});
+            if (i > 0)
+                comb.splices.push_back({{left, SplicedComb::kFoot}, {right, SplicedComb::kFoot}});
+        }
+    }
+    comb.outline.push_back({862.542, -873.125});
+    comb.directions = {
+        {{-341.312, -865.463251}, {-14.829775, -211.667}},
+        {{-341.312, -691.626215}, {-20.3545, -211.667}},
+        {{-341.312, -509.65649}, {-77.104737, -211.667}},
+        {{-341.312, -327.732585}, {-203.15765, -211.667}},
+        {{-341.312, -100.123396}, {-248.708, -82.494588}},
+        {{-341.312, 218.281}, {-248.708, 218.281}},
+        {{-12.9882, -211.667}, {-190.46021, -873.125}},
+        {{29.105, -211.667}, {-30.480844, -873.125}},
+        {{154.963805, -211.667}, {148.247075, -873.125}},
+        {{370.426317, -211.667}, {383.37481, -873.125}},
+        {{503.561185, -211.667}, {562.071885, -873.125}},
+        {{526.553946, -211.667}, {714.463386, -873.125}},
+        {{534.2182, -211.667}, {862.542, -864.99262}},
+        {{551.318438, -211.667}, {862.542, -688.747294}},
+        {{602.61915, -211.667}, {862.542, -508.782316}},
+        {{751.50185, -211.667}, {862.542, -315.471547}},
+        {{769.938, -75.99995}, {862.542, -99.51963}},
+        {{769.938, 235.908742}, {862.542, 230.028822}},
+    };
+    for (int i = 1; i < 6; ++i)
+        for (const double level : {-13.2295, 185.208, 383.6455}) {
+            const double left = kLeft + i * kToothPitch;
+            comb.directions.push_back({{left, level}, {left + kToothWidth, level}});
+        }
+    return comb;
+}
+
+/// The stitches of the comb's underlay sewn alone, entering and leaving at the base's lower corners.
+std::vector<CPoint2D> SewSplicedComb(const SplicedComb& comb, int underlay)
+{
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    fixtures::AddOutline(polygon, comb.outline);
+    polygon.EndObject();
+    CSplices splices;
+    int number = 1;
+    for (const auto& [from, to] : comb.splices) {
+        splices.BeginSplice(number++, 0);
+        splices.AddPoint(from.x, from.y, 1, -1);
+        splices.AddLineTo(to.x, to.y);
+        splices.EndSplice();
+    }
+    CDirectionLines lines;
+    for (const auto& [a, b] : comb.directions) {
+        lines.BeginDirectionLine(0);
+        lines.AddPoint(a.x, a.y);
+        lines.AddPoint(b.x, b.y);
+        lines.EndDirectionLine();
+    }
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    CSGStitchParams& params = *request.GetStitchParams();
+    params.MainFill.Density = 3.8;
+    params.MainFill.StLength = 40.0;
+    params.MainFill.TravelLength = 25.0;
+    params.PrimaryUnderlay.Type = underlay;
+    params.PrimaryUnderlay.StLength = 24.0;
+    params.MainFill.LineOptionC = 1;
+    request.SetEntryPoint(836.083, -846.667);
+    request.SetExitPoint(-314.854, -846.667);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    return fixtures::StitchPoints(*fill);
+}
+
+// The underlay of the comb's base goes to each tooth cut off it through the point where the two pieces join, at
+// the tooth's foot, and back. A centre walk went there from the middle of the base in one stitch of 33 mm, which
+// the machine sews as it stands. It travels there in steps inside the base, and no walk has a stitch longer than
+// twice its own stitch length.
+TEST(UnderlayLayers, AnUnderlayGoesToAToothCutOffACombInTravelSteps)
+{
+    constexpr double kLongestStep = 48.0; // twice the walk's stitch length of 24
+    const SplicedComb comb = ProgramComb();
+    for (const int underlay :
+        {CSGUnderlayParams::kCenterWalk, CSGUnderlayParams::kEdgeWalk, CSGUnderlayParams::kFillUnderlay}) {
+        SCOPED_TRACE(underlay);
+        const std::vector<CPoint2D> stitches = SewSplicedComb(comb, underlay);
+        fixtures::Render("spliced-comb-underlay-" + std::to_string(underlay), {comb.outline}, stitches);
+        ASSERT_GT(stitches.size(), 200u);
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            EXPECT_LE(stitches[i].Distance(stitches[i - 1]), kLongestStep)
+                << "from (" << stitches[i - 1].x << ", " << stitches[i - 1].y << ")";
+        EXPECT_LE(fixtures::FarthestOutside({comb.outline}, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia

@@ -160,6 +160,9 @@ private:
     void EmitPending(StitchState& state);
     /// The point of a connection through which an underlay's needle enters the joined graph and comes back.
     CPoint2D JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key);
+    /// Travels from the last stitch to the design point `to` round the shape's bends, a travel length apart at
+    /// most, and stitches `to`.
+    void TravelWithinShape(const CPoint2D& to);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);
     void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);

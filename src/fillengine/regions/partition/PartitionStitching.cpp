@@ -901,6 +901,14 @@ CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillG
     return connection.here;
 }
 
+void CPartitionGraph::TravelWithinShape(const CPoint2D& to)
+{
+    CPoint2D from;
+    if (output->GetLastStitch(from.x, from.y))
+        TravelRoundBends(from, BendsWithinShape(from, to), to);
+    WriteWithinShape(to, 0, 0);
+}
+
 void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections,
     double x, double level, int key, bool selectPoint)
 {
@@ -937,10 +945,12 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             // join point at a corner of the shape would otherwise be reached straight across the corner beside it.
             // A join that the overlap moved across a splice lies past this piece's outline, over the joined piece;
             // the way there goes round the bends to the outline's point nearest to it, and on over the splice.
+            // The join can lie far from the needle, as at the foot of a comb's tooth seen from the middle of the
+            // base: the way there is travel, in steps no longer than the travel length.
             const CPoint2D joinAt = MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr);
             if (const auto onShape = NearestShapePoint(joinAt); onShape && onShape->Distance(joinAt) > kJoinPastShape)
-                WriteWithinShape(*onShape, 0, 0);
-            WriteWithinShape(joinAt, 0, 0);
+                TravelWithinShape(*onShape);
+            TravelWithinShape(joinAt);
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         }
         stitched = true;
