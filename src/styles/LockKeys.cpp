@@ -48,13 +48,14 @@ std::string PresetName(int index)
 /// The extra item of a tie list: no tie chosen.
 constexpr int kNoTieValue = -1;
 
-/// A tie list offers the preset styles, numbered by their index, and then the library's ties of its kind; its
-/// user data is that kind.
+/// A tie list offers the preset styles, numbered by their index; its user data is the kind of tie it lists.
+/// The library's ties are not offered: a tie chosen by name sews only the stitches it already carries, so a
+/// library tie picked here would be sewn as a preset instead of as itself.
 void FillTieList(CDynamicListDef* list, void* kind)
 {
+    (void)kind;
     for (int i = 0; i < kPresetTies; ++i)
         list->AddItem(PresetName(i), i);
-    AppendLibraryPatterns(*list, static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind)), kPresetTies);
 }
 
 CDynamicListDef* TieList(PatternListKind kind)
