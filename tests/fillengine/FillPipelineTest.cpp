@@ -919,6 +919,16 @@ TEST(FillPipeline, APieceLeftWhereASpliceCrossesASpikeBesideANotchHandsOverWithi
     }
 }
 
+TEST(FillPipeline, TheNeedleGoesOverToTheNextPieceRoundTheInnerCornersOfTheOneItLeaves)
+{
+    // The splice cuts the comb's base up the middle of a gap between two teeth. The left piece is left on its
+    // tooth's side just above the gap's floor, and the right piece begins on the splice below the floor: the way
+    // there goes round the tooth's inner corner, not across the gap.
+    const Polygon comb = fixtures::StressShape("comb-fine-40").outlines.front();
+    const std::vector<CPoint2D> stitches = FillSpliced({comb, {{{198.0, -400.0}, {198.0, 600.0}}}, 30.0});
+    EXPECT_LE(fixtures::FarthestOutside({comb}, stitches), 0.5);
+}
+
 } // namespace
 } // namespace corvantia
 

@@ -221,6 +221,9 @@ public:
     FillRowRecord exitRow;
     CSegmentRegionList* curve = nullptr; ///< the segment regions of a multi-direction fill; not owned
     COutlineRegion* shape = nullptr; ///< the region whose outline the stitches keep within, unless strips give it
+    /// While this graph is stitched, the graph of its pass sewn just before it, another piece of the shape: the
+    /// needle comes from there to this graph's first point. Not owned.
+    CFillGraph* previousPiece = nullptr;
     CFillGraph* firstUnderlay = nullptr;
     CFillGraph* secondUnderlay = nullptr;
     int AllowInteriorEntryExit = 0;

@@ -168,6 +168,11 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
             restoreMax = output->SetMaxStLength(std::max(TravelLength, GetStitchLength()));
         }
     }
+    // The first point of a graph sewn after another piece of the shape is reached from that piece: the way keeps
+    // round the bends of its outline first, then round this one's.
+    if (haveLast && !graphHasLast && previousPiece && previousPiece != this)
+        for (const CPoint2D& bend : previousPiece->BendsWithinShape({qx, qy}, p))
+            output->WriteStitch(bend.x, bend.y, 0, 0);
     directStitch = direct;
     lastPoint = point;
     lastObjectKey = key;

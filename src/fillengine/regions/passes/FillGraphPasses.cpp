@@ -487,7 +487,9 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
 void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
     CSGFillEffects* effects, const PrepareGraph& prepare)
 {
+    CFillGraph* previous = nullptr;
     for (CFillGraph* g : graphs) {
+        g->previousPiece = previous;
         if (request)
             request->CalcAutoStitchType(g->GetRepresentativeWidth());
         if (!g->underlay) {
@@ -497,6 +499,8 @@ void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, 
                 g->Prepare(output, request, effects);
         }
         g->Stitch(output, request, effects);
+        g->previousPiece = nullptr;
+        previous = g;
     }
 }
 
