@@ -43,6 +43,8 @@ struct SideRecord {
 class CGraphRegion {
 public:
     static constexpr double kUnset = std::numeric_limits<double>::max();
+    /// A region lower than this, a rounding of none, has no height.
+    static constexpr double kNoHeight = 1e-6;
     static constexpr unsigned kLeftWalked = 1;
     static constexpr unsigned kRightWalked = 2;
 
@@ -100,6 +102,9 @@ public:
     double BottomY() const { return bottomLeft ? bottomLeft->position.y : leftChain.front().y; }
     double TopY() const { return topLeft ? topLeft->position.y : leftChain.back().y; }
     double Height() const { return leftChain.back().y - leftChain.front().y; }
+    /// Whether the region has no height: it lies along an edge of the shape, or a splice, that runs exactly along
+    /// a row, and holds no rows of its own between its ends.
+    bool HasNoHeight() const { return Height() < kNoHeight; }
 
     std::vector<CGraphRegion*> regionsAbove;
     std::vector<CGraphRegion*> regionsBelow;

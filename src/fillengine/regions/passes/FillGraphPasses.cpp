@@ -25,8 +25,6 @@ constexpr double kBandHeight = 4.0;
 constexpr double kContainTolerance = 0.5;
 /// A side between two chain points is tested for lying inside at this many parts of it.
 constexpr int kSideSamples = 4;
-/// A region no higher than this across the rows lies along a splice that runs along them.
-constexpr double kNoHeight = 1e-9;
 
 struct PassRegions {
     std::vector<CGraphRegion*> regions;
@@ -114,7 +112,7 @@ void OverlapEnd(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double 
     // A region of no height lies along the splice itself, between the pieces on both sides: its rows are laid
     // along the splice, and the overlap only decides whether it gets any. It takes the whole overlap, as at the
     // thin tip of a spike that the splice runs along, where no other rows reach.
-    if (reached > 0.0 && r.Height() <= kNoHeight)
+    if (reached > 0.0 && r.HasNoHeight())
         reached = v;
     if (reached > 0.0)
         (bottom ? r.bottomSpliceOverlap : r.topSpliceOverlap) = reached;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kEndSearch = 5.0;
 constexpr double kBranchShare = 0.3;
-/// A region lower than this, a rounding of none, has no height.
-constexpr double kFlatRegion = 1e-6;
 
 } // namespace
 
@@ -273,7 +271,7 @@ void CColUnderlayGraph::KeepFlatRegionsUnextended()
     // it would lie in the region beyond, already walked, and the walk would travel to their middles along the
     // edge and back.
     for (const auto& r : m_regions)
-        if (r->TopY() - r->BottomY() < kFlatRegion) {
+        if (r->HasNoHeight()) {
             r->bottomExtension = 0;
             r->topExtension = 0;
         }
