@@ -17,6 +17,8 @@ namespace {
 constexpr double kHalfPi = std::numbers::pi / 2;
 /// A free region end whose row is wider than this gets its chain's end row exactly at the border.
 constexpr double kMarkedEndWidth = 3.0;
+/// A chain shorter than this from a free end's border to its row has no extent of its own.
+constexpr double kLeastBorderExtent = 0.01;
 constexpr std::array<double, 8> kShortRowTable{0.7, 0.9, 0.75, 0.85, 0.65, 0.8, 0.65, 0.85};
 constexpr double kMinShortening = 0.5;
 constexpr double kShortRowStretch = 1.4;
@@ -257,9 +259,9 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
                 }
             }
         }
-        // An extent shorter than half a row spacing holds one row, at the chain's start: a free end's border, or
-        // the region's one row.
-        if (n >= 0) {
+        // A chain from a free end's border to a row less than half a row spacing away holds one row, at that border.
+        // A region of no height, along an edge that lies on a row, holds none.
+        if (n >= 1 || (n == 0 && length > kLeastBorderExtent && (startMarked || endMarked))) {
             const double spacing = n > 0 ? length / n : 0.0;
             int direction = firstIndex % 2 == 0 ? 1 : 0;
             for (int k = 0; k <= n; ++k) {
